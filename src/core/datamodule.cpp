@@ -1,0 +1,74 @@
+#include "core/datamodule.h"
+
+#include "core/appstate.h"
+#include "core/dbo.h"
+#include "platform/ui/dialogs.h"
+#include "platform/win/programdir.h"
+
+namespace jxc {
+
+TF_DataModule* F_DataModule = nullptr;
+
+TF_DataModule::TF_DataModule()
+{
+    setObjectName(QStringLiteral("F_DataModule"));
+#define JXC_SET_FIXED_SQL(name, sql) name.setSql(QStringLiteral(sql));
+    JXC_FIXED_QUERIES(JXC_SET_FIXED_SQL)
+#undef JXC_SET_FIXED_SQL
+}
+
+TF_DataModule::~TF_DataModule()
+{
+    XLSConn.close();
+    ADOConnZT.close();
+    ADOConn.close();
+}
+
+db::Query* TF_DataModule::queryByName(const QString& name)
+{
+#define JXC_MATCH(qname) \
+    if (name == QLatin1String(#qname)) return &qname;
+    JXC_MATCH(QueryTmp) JXC_MATCH(QuerySelect) JXC_MATCH(QueryTmp2) JXC_MATCH(QueryTmpZT) JXC_MATCH(QueryXtzt)
+    JXC_MATCH(Q_Excel)
+    JXC_WORK_QUERIES(JXC_MATCH)
+#undef JXC_MATCH
+#define JXC_MATCH_FIXED(qname, sql) \
+    if (name == QLatin1String(#qname)) return &qname;
+    JXC_FIXED_QUERIES(JXC_MATCH_FIXED)
+#undef JXC_MATCH_FIXED
+    return nullptr;
+}
+
+void TF_DataModule::DataModuleCreate()
+{
+    const QString path = win::dataPath(QStringLiteral("jxc.mdb"));
+    if (win::isReadOnly(path)) win::clearReadOnly(path);  // a failure shows up when connecting
+    connectDatabase(QStringLiteral("jxc.mdb"));
+}
+
+bool TF_DataModule::ApplicationEvents1Exception(const QString& message)
+{
+    const QString text = message.toLower();
+    if (text.contains(QLatin1String("jxc.mdb"))) {
+        ui::showPlain(kBadDatabaseText);
+        requestProgramEnd(1);
+        return true;
+    }
+    ui::showPlain(text);
+    return false;
+}
+
+TF_DataModule* createDataModule()
+{
+    destroyDataModule();
+    F_DataModule = new TF_DataModule();
+    return F_DataModule;
+}
+
+void destroyDataModule()
+{
+    delete F_DataModule;
+    F_DataModule = nullptr;
+}
+
+}  // namespace jxc

@@ -1,0 +1,39 @@
+// The program: one instance, the loading window, the main window and the data module, the loop.
+
+#include "core/appstate.h"
+#include "core/datamodule.h"
+#include "core/forms/loading.h"
+#include "core/forms/mainform.h"
+#include "core/startupdb.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/win/singleinstance.h"
+
+int main(int argc, char** argv)
+{
+    jxc::win::SingleInstance instance(QStringLiteral("dnmavro"));
+    if (!instance.acquire()) return 0;  // another instance runs: end at once, without a message
+
+    jxc::ui::Application app(argc, argv);
+    jxc::ui::Application::setExceptionHandler([](const QString& message) {
+        if (jxc::F_DataModule) jxc::F_DataModule->ApplicationEvents1Exception(message);
+        else jxc::ui::showPlain(message.toLower());
+    });
+
+    {
+        jxc::TF_Loading loading;
+        loading.showModal();
+    }
+
+    jxc::F_MainForm = new jxc::TF_MainForm();
+    jxc::createDataModule();
+    jxc::ensureStartupDatabases();
+    jxc::ui::guarded([] { jxc::F_DataModule->DataModuleCreate(); });
+    if (jxc::programEnding()) return jxc::programExitCode();
+
+    jxc::F_MainForm->show();
+    int rc = jxc::programEnding() ? jxc::programExitCode() : app.exec();
+    delete jxc::F_MainForm;
+    jxc::destroyDataModule();
+    return rc;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The one exception type of the data layer.
+
+#include <QString>
+#include <stdexcept>
+
+namespace jxc::db {
+
+// A database error. `message()` is what the user is shown. Errors that concern the file itself
+// (missing, not a database, damaged) name the file in the message, as the provider's did, so the
+// global handler can tell "the start-up database is unusable" from an ordinary statement error;
+// `fileName()` always names it.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& fileName = {}, int code = 0, const QString& sql = {});
+
+    const QString& message() const { return message_; }
+    const QString& fileName() const { return fileName_; }
+    const QString& sql() const { return sql_; }
+    int code() const { return code_; }
+
+private:
+    QString message_;
+    QString fileName_;
+    QString sql_;
+    int code_;
+};
+
+}  // namespace jxc::db

@@ -1,0 +1,585 @@
+#include "platform/db/query.h"
+
+#include "platform/db/dberror.h"
+#include "platform/format/numtext.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace jxc::db {
+
+namespace {
+
+QSet<QString>& booleanColumns()
+{
+    static QSet<QString> set;
+    return set;
+}
+
+QVariant readColumn(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant();
+    }
+}
+
+QString utf8OrEmpty(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+}  // namespace
+
+void registerBooleanColumns(const QStringList& tableDotColumn)
+{
+    for (const QString& s : tableDotColumn) booleanColumns().insert(s.toLower());
+}
+
+bool isBooleanColumn(const QString& table, const QString& column)
+{
+    if (table.isEmpty()) return false;
+    return booleanColumns().contains(table.toLower() + QLatin1Char('.') + column.toLower());
+}
+
+// ---- Field ------------------------------------------------------------------------------------
+
+QString Field::name() const { return col_ >= 0 ? q_->cols_[col_].name : QString(); }
+
+QVariant Field::value() const { return q_->cell(col_); }
+
+bool Field::isNull() const { return q_->cell(col_).isNull(); }
+
+QString Field::asString() const { return Query::render(q_->cell(col_), q_->cols_[col_].isBool); }
+
+double Field::asFloat() const
+{
+    const QVariant& v = q_->cell(col_);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::LongLong:
+        return static_cast<double>(v.toLongLong());
+    case QMetaType::QString:
+        return fmt::textToFloat(v.toString());
+    default:
+        return v.isNull() ? 0.0 : v.toDouble();
+    }
+}
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant& v = q_->cell(col_);
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return std::llround(v.toDouble());
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 i = v.toString().trimmed().toLongLong(&ok);
+        return ok ? i : std::llround(fmt::textToFloat(v.toString()));
+    }
+    default:
+        return v.isNull() ? 0 : v.toLongLong();
+    }
+}
+
+int Field::asInteger() const { return static_cast<int>(asLargeInt()); }
+
+bool Field::asBool() const
+{
+    const QVariant& v = q_->cell(col_);
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || fmt::textToFloat(t) != 0.0;
+    }
+    return asFloat() != 0.0;
+}
+
+void Field::setValue(const QVariant& v) const
+{
+    auto* q = const_cast<Query*>(q_);
+    if (q->state_ != Query::State::Edit && q->state_ != Query::State::Insert) {
+        throw DbError(QStringLiteral("数据集不在编辑状态"), q->conn_ ? q->conn_->fileName() : QString());
+    }
+    QVariant stored = v;
+    if (v.typeId() == QMetaType::Bool) stored = QVariant(static_cast<qlonglong>(v.toBool() ? -1 : 0));
+    else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Long)
+        stored = QVariant(v.toLongLong());
+    else if (v.typeId() == QMetaType::Float) stored = QVariant(v.toDouble());
+    q->cellRef(col_) = stored;
+    q->dirty_[col_] = true;
+}
+
+// ---- Query ------------------------------------------------------------------------------------
+
+Query::Query(QObject* parent) : QObject(parent) {}
+
+Query::Query(Connection* conn, const QString& name, QObject* parent) : QObject(parent), conn_(conn)
+{
+    setObjectName(name);
+}
+
+QString Query::render(const QVariant& v, bool isBool)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        if (isBool) return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        if (isBool) return v.toDouble() != 0.0 ? QStringLiteral("True") : QStringLiteral("False");
+        return fmt::floatToText(v.toDouble());
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.isNull() ? QString() : v.toString();
+    }
+}
+
+void Query::setSql(const QString& sql, const Params& params)
+{
+    close();
+    sql_ = sql;
+    params_ = params;
+}
+
+void Query::open()
+{
+    close();
+    if (!conn_) throw DbError(QStringLiteral("查询“%1”没有连接").arg(objectName()));
+    sqlite3_stmt* st = conn_->prepare(sql_, params_);
+    conn_->beforeStatement(sql_);
+    const int n = sqlite3_column_count(st);
+    cols_.clear();
+    cols_.reserve(n);
+    QSet<QString> seen;
+    for (int i = 0; i < n; ++i) {
+        Column c;
+        c.name = utf8OrEmpty(sqlite3_column_name(st, i));
+        // Duplicate names of a join ("select a.*, b.*") get a suffix, so each can be read.
+        if (seen.contains(c.name.toLower())) {
+            int k = 1;
+            while (seen.contains(QStringLiteral("%1_%2").arg(c.name).arg(k).toLower())) ++k;
+            c.name = QStringLiteral("%1_%2").arg(c.name).arg(k);
+        }
+        seen.insert(c.name.toLower());
+        c.table = utf8OrEmpty(sqlite3_column_table_name(st, i));
+        c.origin = utf8OrEmpty(sqlite3_column_origin_name(st, i));
+        const QString decl = utf8OrEmpty(sqlite3_column_decltype(st, i)).toUpper();
+        c.isBool = isBooleanColumn(c.table, c.origin) || decl == QLatin1String("BIT") || decl == QLatin1String("BOOLEAN");
+        cols_.push_back(std::move(c));
+    }
+    cells_.clear();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) cells_.push_back(readColumn(st, i));
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+        cols_.clear();
+        cells_.clear();
+        conn_->raise(rc, sql_);
+    }
+    fromDb_ = true;
+    state_ = State::Browse;
+    rebuildView();
+    moveTo(recordCount() > 0 ? 0 : -1);
+    Q_EMIT changed();
+}
+
+void Query::setRows(const QStringList& columns, std::vector<std::vector<QVariant>> rows)
+{
+    close();
+    cols_.clear();
+    for (const QString& name : columns) cols_.push_back(Column{name, {}, {}, false});
+    cells_.clear();
+    cells_.reserve(rows.size() * cols_.size());
+    for (auto& r : rows) {
+        r.resize(cols_.size());
+        for (auto& v : r) cells_.push_back(std::move(v));
+    }
+    fromDb_ = false;
+    state_ = State::Browse;
+    rebuildView();
+    moveTo(recordCount() > 0 ? 0 : -1);
+    Q_EMIT changed();
+}
+
+void Query::refresh()
+{
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    const int idc = idColumn();
+    QVariant id;
+    const int pos = cur_;
+    if (idc >= 0 && cur_ >= 0) id = cell(idc);
+    open();
+    if (id.isValid() && !id.isNull()) {
+        if (locate(fieldName(idc), id)) return;
+    }
+    if (pos >= 0 && recordCount() > 0) setRecNo(std::min(pos, recordCount() - 1));
+}
+
+void Query::close()
+{
+    if (state_ == State::Inactive) return;
+    state_ = State::Inactive;
+    cells_.clear();
+    view_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    saved_.clear();
+    dirty_.clear();
+    Q_EMIT changed();
+}
+
+int Query::execSql()
+{
+    close();
+    if (!conn_) throw DbError(QStringLiteral("查询“%1”没有连接").arg(objectName()));
+    return conn_->exec(sql_, params_);
+}
+
+void Query::rebuildView()
+{
+    view_.clear();
+    if (!filter_) return;
+    const int n = rawRowCount();
+    for (int r = 0; r < n; ++r) {
+        if (filter_(*this, r)) view_.push_back(r);
+    }
+}
+
+void Query::setFilter(Predicate p)
+{
+    filter_ = std::move(p);
+    if (!isOpen()) return;
+    rebuildView();
+    moveTo(recordCount() > 0 ? 0 : -1);
+    Q_EMIT changed();
+}
+
+int Query::recordCount() const
+{
+    if (state_ == State::Inactive) return 0;
+    return filter_ ? static_cast<int>(view_.size()) : rawRowCount();
+}
+
+void Query::moveTo(int row)
+{
+    const int n = recordCount();
+    if (n == 0) {
+        cur_ = -1;
+        eof_ = bof_ = true;
+    } else {
+        cur_ = std::clamp(row, 0, n - 1);
+        eof_ = bof_ = false;
+    }
+    Q_EMIT currentChanged();
+}
+
+void Query::checkBrowse() const
+{
+    if (state_ == State::Edit || state_ == State::Insert) {
+        const_cast<Query*>(this)->post();
+    }
+}
+
+void Query::first()
+{
+    checkBrowse();
+    moveTo(0);
+}
+
+void Query::last()
+{
+    checkBrowse();
+    moveTo(recordCount() - 1);
+}
+
+void Query::next()
+{
+    checkBrowse();
+    if (cur_ + 1 >= recordCount()) {
+        eof_ = true;
+        return;
+    }
+    ++cur_;
+    bof_ = false;
+    Q_EMIT currentChanged();
+}
+
+void Query::prior()
+{
+    checkBrowse();
+    if (cur_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    --cur_;
+    eof_ = false;
+    Q_EMIT currentChanged();
+}
+
+void Query::setRecNo(int row)
+{
+    checkBrowse();
+    moveTo(row);
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        if (cols_[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const auto& c : cols_) names << c.name;
+    return names;
+}
+
+Field Query::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0) {
+        throw DbError(QStringLiteral("%1: 找不到字段 '%2'").arg(objectName().isEmpty() ? QStringLiteral("Query") : objectName(), name),
+                      conn_ ? conn_->fileName() : QString());
+    }
+    return Field(this, i);
+}
+
+const QVariant& Query::cell(int col) const
+{
+    static const QVariant null;
+    if (cur_ < 0 || col < 0 || col >= fieldCount()) return null;
+    return cells_[static_cast<size_t>(rawRow(cur_)) * cols_.size() + col];
+}
+
+QVariant& Query::cellRef(int col) { return cells_[static_cast<size_t>(rawRow(cur_)) * cols_.size() + col]; }
+
+QVariant Query::value(int row, int col) const
+{
+    if (row < 0 || row >= recordCount() || col < 0 || col >= fieldCount()) return {};
+    return cells_[static_cast<size_t>(rawRow(row)) * cols_.size() + col];
+}
+
+QString Query::text(int row, int col) const
+{
+    if (col < 0 || col >= fieldCount()) return {};
+    return render(value(row, col), cols_[col].isBool);
+}
+
+bool Query::locate(const QString& fieldName, const QVariant& value, bool caseInsensitive)
+{
+    const int col = fieldIndex(fieldName);
+    if (col < 0) return false;
+    checkBrowse();
+    const QString wanted = value.toString();
+    const bool numeric = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+                         value.typeId() == QMetaType::Double;
+    for (int r = 0; r < recordCount(); ++r) {
+        const QVariant& v = cells_[static_cast<size_t>(rawRow(r)) * cols_.size() + col];
+        bool hit;
+        if (numeric && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)) {
+            hit = fmt::round8(v.toDouble()) == fmt::round8(value.toDouble());
+        } else {
+            hit = render(v, cols_[col].isBool)
+                      .compare(wanted, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+        }
+        if (hit) {
+            moveTo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+int Query::idColumn() const
+{
+    const QString table = updateTable();
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        if (cols_[i].origin.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 &&
+            cols_[i].table.compare(table, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QString Query::updateTable() const
+{
+    if (!updateTable_.isEmpty()) return updateTable_;
+    // The table of the first "id" column decides; a single-table select has only one.
+    for (const auto& c : cols_) {
+        if (!c.table.isEmpty() && c.origin.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0) return c.table;
+    }
+    for (const auto& c : cols_) {
+        if (!c.table.isEmpty()) return c.table;
+    }
+    return {};
+}
+
+void Query::append()
+{
+    if (state_ == State::Inactive) throw DbError(QStringLiteral("数据集未打开"));
+    checkBrowse();
+    cells_.resize(cells_.size() + cols_.size());
+    const int raw = rawRowCount() - 1;
+    if (filter_) view_.push_back(raw);
+    cur_ = recordCount() - 1;
+    eof_ = bof_ = false;
+    dirty_.assign(cols_.size(), false);
+    saved_.clear();
+    state_ = State::Insert;
+    Q_EMIT changed();
+    Q_EMIT currentChanged();
+}
+
+void Query::edit()
+{
+    if (state_ == State::Edit || state_ == State::Insert) return;
+    if (state_ == State::Inactive || cur_ < 0) throw DbError(QStringLiteral("没有可修改的记录"));
+    saved_.assign(cells_.begin() + static_cast<long>(rawRow(cur_) * cols_.size()),
+                  cells_.begin() + static_cast<long>((rawRow(cur_) + 1) * cols_.size()));
+    dirty_.assign(cols_.size(), false);
+    state_ = State::Edit;
+}
+
+void Query::cancel()
+{
+    if (state_ == State::Insert) {
+        const int raw = rawRow(cur_);
+        cells_.erase(cells_.begin() + static_cast<long>(raw * cols_.size()),
+                     cells_.begin() + static_cast<long>((raw + 1) * cols_.size()));
+        state_ = State::Browse;
+        rebuildView();
+        moveTo(std::min(cur_, recordCount() - 1));
+        Q_EMIT changed();
+    } else if (state_ == State::Edit) {
+        std::copy(saved_.begin(), saved_.end(), cells_.begin() + static_cast<long>(rawRow(cur_) * cols_.size()));
+        state_ = State::Browse;
+        Q_EMIT rowChanged(cur_);
+    }
+    saved_.clear();
+    dirty_.clear();
+}
+
+void Query::post()
+{
+    if (state_ != State::Edit && state_ != State::Insert) return;
+    const QString table = updateTable();
+    const int idc = idColumn();
+    if (!fromDb_ || table.isEmpty() || (state_ == State::Edit && idc < 0)) {
+        throw DbError(QStringLiteral("该数据集不能写回数据库"), conn_ ? conn_->fileName() : QString(), 0, sql_);
+    }
+    QStringList names;
+    Params values;
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        if (!dirty_[i] || static_cast<int>(i) == idc) continue;
+        if (cols_[i].table.compare(table, Qt::CaseInsensitive) != 0) continue;
+        names << cols_[i].origin;
+        values << cell(static_cast<int>(i));
+    }
+    const bool inserting = state_ == State::Insert;
+    if (inserting) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("insert into %1 default values").arg(table);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+            sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(QLatin1Char(',')),
+                                                                       marks.join(QLatin1Char(',')));
+        }
+        conn_->exec(sql, values);
+        const qint64 newId = conn_->lastInsertId();
+        // Read the stored row back, so defaults the table fills in show in the data set.
+        QStringList origins;
+        std::vector<int> colsOfTable;
+        for (size_t i = 0; i < cols_.size(); ++i) {
+            if (cols_[i].table.compare(table, Qt::CaseInsensitive) == 0 && !cols_[i].origin.isEmpty()) {
+                origins << cols_[i].origin;
+                colsOfTable.push_back(static_cast<int>(i));
+            }
+        }
+        if (!origins.isEmpty()) {
+            sqlite3_stmt* st =
+                conn_->prepare(QStringLiteral("select %1 from %2 where rowid=?").arg(origins.join(QLatin1Char(',')), table),
+                               {newId});
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                for (size_t k = 0; k < colsOfTable.size(); ++k) cellRef(colsOfTable[k]) = readColumn(st, static_cast<int>(k));
+            }
+            sqlite3_reset(st);
+        }
+    } else if (!names.isEmpty()) {
+        QStringList sets;
+        for (const QString& n : names) sets << n + QStringLiteral("=?");
+        values << cell(idc);
+        conn_->exec(QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(QLatin1Char(','))), values);
+    }
+    state_ = State::Browse;
+    saved_.clear();
+    dirty_.clear();
+    Q_EMIT rowChanged(cur_);
+}
+
+void Query::remove()
+{
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == State::Inactive || cur_ < 0) throw DbError(QStringLiteral("没有可删除的记录"));
+    if (state_ == State::Edit) cancel();
+    const int idc = idColumn();
+    if (!fromDb_ || idc < 0) {
+        throw DbError(QStringLiteral("该数据集不能写回数据库"), conn_ ? conn_->fileName() : QString(), 0, sql_);
+    }
+    conn_->exec(QStringLiteral("delete from %1 where id=?").arg(updateTable()), {cell(idc)});
+    const int raw = rawRow(cur_);
+    cells_.erase(cells_.begin() + static_cast<long>(raw * cols_.size()),
+                 cells_.begin() + static_cast<long>((raw + 1) * cols_.size()));
+    rebuildView();
+    moveTo(std::min(cur_, recordCount() - 1));
+    Q_EMIT changed();
+}
+
+}  // namespace jxc::db
+
+namespace jxc::db {
+
+QString scalarText(Connection& c, const QString& sql, const Params& params, bool* found)
+{
+    sqlite3_stmt* st = c.prepare(sql, params);
+    c.beforeStatement(sql);
+    const int rc = sqlite3_step(st);
+    QString out;
+    if (rc == SQLITE_ROW) {
+        const bool isBool = isBooleanColumn(utf8OrEmpty(sqlite3_column_table_name(st, 0)),
+                                            utf8OrEmpty(sqlite3_column_origin_name(st, 0)));
+        out = Query::render(readColumn(st, 0), isBool);
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) c.raise(rc, sql);
+    if (found) *found = rc == SQLITE_ROW;
+    return out;
+}
+
+}  // namespace jxc::db

@@ -1,0 +1,60 @@
+#include "platform/ui/application.h"
+
+#include "platform/db/dberror.h"
+#include "platform/ui/dialogs.h"
+
+namespace jxc::ui {
+
+namespace {
+Application::ExceptionHandler& handler()
+{
+    static Application::ExceptionHandler h;
+    return h;
+}
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* e)
+{
+    try {
+        return QApplication::notify(receiver, e);
+    } catch (...) {
+        handleException(exceptionMessage(std::current_exception()));
+        return true;
+    }
+}
+
+void Application::setExceptionHandler(ExceptionHandler h) { handler() = std::move(h); }
+
+void Application::handleException(const QString& message)
+{
+    if (handler()) handler()(message);
+    else showPlain(message);
+}
+
+QString exceptionMessage(std::exception_ptr p)
+{
+    try {
+        std::rethrow_exception(p);
+    } catch (const db::DbError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+}
+
+bool guarded(const std::function<void()>& f)
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        Application::handleException(exceptionMessage(std::current_exception()));
+        return false;
+    }
+}
+
+}  // namespace jxc::ui

@@ -1,0 +1,29 @@
+#pragma once
+// The application object. Exceptions that escape an event handler reach one handler (the global
+// exception hook of the data module) instead of ending the program.
+
+#include <QApplication>
+
+#include <functional>
+
+namespace jxc::ui {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* e) override;
+
+    using ExceptionHandler = std::function<void(const QString& message)>;
+    static void setExceptionHandler(ExceptionHandler h);
+    // Passes an exception's message to the handler (or shows it when there is none).
+    static void handleException(const QString& message);
+};
+
+// Runs `f`; an exception it throws goes to the application's handler. Returns false then.
+bool guarded(const std::function<void()>& f);
+
+// The message of any exception, for the handler.
+QString exceptionMessage(std::exception_ptr p);
+
+}  // namespace jxc::ui

@@ -1,0 +1,179 @@
+#include "platform/ui/dialogs.h"
+
+#include "platform/ui/form.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace jxc::ui {
+
+namespace {
+Dialogs* installed = nullptr;
+
+QtDialogs& realDialogs()
+{
+    static QtDialogs d;
+    return d;
+}
+
+// Marks the opener for the time a modal thing of its own is open.
+class ModalScope {
+public:
+    ModalScope() : opener_(Form::activeForm())
+    {
+        if (opener_) opener_->beginModalChild();
+    }
+    ~ModalScope()
+    {
+        if (opener_) opener_->endModalChild();
+    }
+
+private:
+    QPointer<Form> opener_;
+};
+}  // namespace
+
+Dialogs& dialogs() { return installed ? *installed : realDialogs(); }
+
+void setDialogs(Dialogs* d) { installed = d; }
+
+void showInfo(const QString& text) { dialogs().messageBox(BoxKind::Info, kTitleInfo, text); }
+
+void showPlain(const QString& text) { dialogs().messageBox(BoxKind::Plain, kTitleInfo, text); }
+
+bool askYesNo(const QString& text) { return dialogs().messageBox(BoxKind::YesNo, kTitleAsk, text) == Answer::Yes; }
+
+Answer askYesNoCancel(const QString& text) { return dialogs().messageBox(BoxKind::YesNoCancel, kTitleAsk, text); }
+
+// ---- QtDialogs ---------------------------------------------------------------------------------
+
+Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& text)
+{
+    ModalScope scope;
+    QMessageBox box(Form::activeForm());
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon(kind == BoxKind::Plain ? QMessageBox::NoIcon : QMessageBox::Information);
+    QPushButton* ok = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    QPushButton* cancel = nullptr;
+    switch (kind) {
+    case BoxKind::Info:
+    case BoxKind::Plain:
+        ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        break;
+    case BoxKind::YesNo:
+        yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        break;
+    case BoxKind::YesNoCancel:
+        yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+        cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(cancel);
+        break;
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == yes) return Answer::Yes;
+    if (clicked && clicked == no) return Answer::No;
+    if (clicked && clicked == cancel) return Answer::Cancel;
+    if (kind == BoxKind::YesNo) return Answer::No;
+    if (kind == BoxKind::YesNoCancel) return Answer::Cancel;
+    return Answer::Ok;
+}
+
+QString QtDialogs::openFileName(const QString& caption, const QString& filter, const QString& dir)
+{
+    ModalScope scope;
+    return QFileDialog::getOpenFileName(Form::activeForm(), caption, dir, filter);
+}
+
+QString QtDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName)
+{
+    ModalScope scope;
+    return QFileDialog::getSaveFileName(Form::activeForm(), caption, fileName, filter);
+}
+
+int QtDialogs::runModal(Form* form)
+{
+    ModalScope scope;
+    return form->exec();
+}
+
+// ---- ScriptedDialogs ---------------------------------------------------------------------------
+
+ScriptedDialogs::ScriptedDialogs() { setDialogs(this); }
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (&dialogs() == this) setDialogs(nullptr);
+}
+
+Answer ScriptedDialogs::messageBox(BoxKind kind, const QString& title, const QString& text)
+{
+    shown.push_back({kind, title, text});
+    if (kind == BoxKind::Info || kind == BoxKind::Plain) return Answer::Ok;
+    if (answers.empty()) {
+        unexpected << QStringLiteral("question: ") + text;
+        return kind == BoxKind::YesNoCancel ? Answer::Cancel : Answer::No;
+    }
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QString ScriptedDialogs::openFileName(const QString& caption, const QString&, const QString&)
+{
+    if (files.empty()) {
+        unexpected << QStringLiteral("open file: ") + caption;
+        return {};
+    }
+    QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QString ScriptedDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName)
+{
+    return openFileName(caption, filter, fileName);
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList t;
+    for (const auto& s : shown) t << s.text;
+    return t;
+}
+
+int ScriptedDialogs::runModal(Form* form)
+{
+    ModalScope scope;
+    const QString name = form->className();
+    modalsShown << name;
+    auto it = scripts.find(name);
+    Script script;
+    if (it != scripts.end()) {
+        script = it->second;
+    } else {
+        unexpected << QStringLiteral("window: ") + name;
+    }
+    QPointer<Form> guard(form);
+    // The script runs inside the window's own modal loop, as a user would act once it is up.
+    QTimer::singleShot(0, form, [guard, script] {
+        if (!guard) return;
+        if (script) script(guard);
+        if (guard && guard->isVisible()) guard->reject();
+    });
+    return form->exec();
+}
+
+}  // namespace jxc::ui

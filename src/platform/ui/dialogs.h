@@ -1,0 +1,97 @@
+#pragma once
+// Everything modal goes through one service: message boxes, questions, file dialogs and the modal
+// showing of windows. The program uses the real one; tests install a ScriptedDialogs that answers
+// from a queue, records every text shown and plays the user inside nested modal windows.
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QWidget;
+
+namespace jxc::ui {
+
+class Form;
+
+enum class Answer { Ok, Yes, No, Cancel };
+
+enum class BoxKind {
+    Info,         // "系统提示", OK, information icon
+    Plain,        // "系统提示", OK, no icon (the global exception handler)
+    YesNo,        // "信息提醒", Yes/No
+    YesNoCancel,  // "信息提醒", Yes/No/Cancel
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual Answer messageBox(BoxKind kind, const QString& title, const QString& text) = 0;
+    virtual QString openFileName(const QString& caption, const QString& filter, const QString& dir) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) = 0;
+    // Shows the window modally; returns its result code (QDialog::Accepted / Rejected).
+    virtual int runModal(Form* form) = 0;
+};
+
+// The service in use (the real one unless a test installed another).
+Dialogs& dialogs();
+// Installs `d` (not owned); nullptr restores the real service.
+void setDialogs(Dialogs* d);
+
+// The system's boxes.
+inline const QString kTitleInfo = QStringLiteral("系统提示");
+inline const QString kTitleAsk = QStringLiteral("信息提醒");
+void showInfo(const QString& text);
+void showPlain(const QString& text);
+bool askYesNo(const QString& text);                // true on Yes
+Answer askYesNoCancel(const QString& text);
+
+// Real dialogs through Qt.
+class QtDialogs : public Dialogs {
+public:
+    Answer messageBox(BoxKind kind, const QString& title, const QString& text) override;
+    QString openFileName(const QString& caption, const QString& filter, const QString& dir) override;
+    QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) override;
+    int runModal(Form* form) override;
+};
+
+// Tests: queued answers, a record of what was shown, scripts that play the user in modal windows.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        BoxKind kind;
+        QString title;
+        QString text;
+    };
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Answers for the next questions, in order. A question with no queued answer is recorded in
+    // `unexpected` and answered No (Cancel for three-way questions).
+    void queueAnswer(Answer a) { answers.push_back(a); }
+    void queueFile(const QString& path) { files.push_back(path); }
+    // The script for a window, by class name (for example "TF_Login"), run inside its modal loop
+    // once it is shown; when the script leaves the window open, it is closed as by Esc.
+    using Script = std::function<void(Form*)>;
+    void onModal(const QString& className, Script s) { scripts[className] = std::move(s); }
+
+    Answer messageBox(BoxKind kind, const QString& title, const QString& text) override;
+    QString openFileName(const QString& caption, const QString& filter, const QString& dir) override;
+    QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) override;
+    int runModal(Form* form) override;
+
+    QStringList texts() const;       // every box's text in order
+    QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
+
+    std::vector<Shown> shown;
+    std::deque<Answer> answers;
+    std::deque<QString> files;
+    std::map<QString, Script> scripts;
+    QStringList modalsShown;         // class names of windows shown modally, in order
+    QStringList unexpected;          // questions and windows nobody scripted
+};
+
+}  // namespace jxc::ui

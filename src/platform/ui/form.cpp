@@ -1,0 +1,150 @@
+#include "platform/ui/form.h"
+
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace jxc::ui {
+
+namespace {
+
+// Watches the whole application: which window was deactivated last (so a Form can tell a real
+// return from another window from the return of a modal box it opened), and the key preview.
+class FormWatcher : public QObject {
+public:
+    QPointer<QWidget> lastDeactivated;
+    bool lastWasModal = false;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowDeactivate) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->isWindow()) {
+                lastDeactivated = w;
+                lastWasModal = w->isModal() || w->windowModality() != Qt::NonModal;
+            }
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w) return false;
+            // Once per key: at the focus widget, or at the window when nothing has focus.
+            QWidget* focus = QApplication::focusWidget();
+            if (w != focus && !(focus == nullptr && w->isWindow())) return false;
+            auto* form = qobject_cast<Form*>(w->window());
+            if (form && form->isEnabled() && form->FormKeyDown(static_cast<QKeyEvent*>(e))) return true;
+        }
+        return false;
+    }
+};
+
+FormWatcher* watcher()
+{
+    static FormWatcher* w = [] {
+        auto* fw = new FormWatcher;
+        if (qApp) qApp->installEventFilter(fw);
+        return fw;
+    }();
+    return w;
+}
+
+}  // namespace
+
+Form::Form(QWidget* parent) : QDialog(parent)
+{
+    watcher();
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form() = default;
+
+int Form::showModal() { return dialogs().runModal(this); }
+
+bool Form::closeForm()
+{
+    if (!isVisible()) return true;
+    reject();
+    return !isVisible();
+}
+
+void Form::endModalChild()
+{
+    if (modalChildren_ > 0) --modalChildren_;
+}
+
+Form* Form::activeForm()
+{
+    if (auto* f = qobject_cast<Form*>(QApplication::activeModalWidget())) return f;
+    if (auto* f = qobject_cast<Form*>(QApplication::activeWindow())) return f;
+    Form* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* f = qobject_cast<Form*>(w);
+        if (f && f->isVisible()) {
+            found = f;
+            if (f->isModal()) return f;
+        }
+    }
+    return found;
+}
+
+void Form::runActivate()
+{
+    ++activations_;
+    FormActivate();
+}
+
+void Form::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;  // the window system re-showing a window is no new show
+    FormShow();
+    runActivate();
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        FormWatcher* fw = watcher();
+        QWidget* prev = fw->lastDeactivated;
+        // Only a real return: another, non-modal window of ours was active just before, and no
+        // modal window or box of this one is open or has just closed.
+        const bool realReturn = modalChildren_ == 0 && prev && prev != this && !fw->lastWasModal;
+        fw->lastDeactivated = nullptr;
+        if (realReturn && isVisible()) runActivate();
+    }
+    return QDialog::event(e);
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    // No implicit Esc-closes or Enter-presses-the-default-button: scanners end every code with
+    // Enter, and each window decides in FormKeyDown what its keys do.
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void Form::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
+
+void Form::done(int r)
+{
+    if (closing_) {
+        QDialog::done(r);
+        return;
+    }
+    if (!FormCloseQuery()) return;
+    closing_ = true;
+    FormClose();
+    QDialog::done(r);
+    closing_ = false;
+}
+
+}  // namespace jxc::ui

@@ -1,0 +1,98 @@
+#pragma once
+// Form: the window base of the system. Gives the life cycle the windows are written against:
+//   FormCreate   once, after construction (create() calls it)
+//   FormShow     each time the window is shown
+//   FormActivate each time it is shown, and when it really becomes active again coming back from
+//                another non-modal window of the program; never because a modal window or a box
+//                it opened closed
+//   FormCloseQuery / FormClose  on closing, with a veto
+//   FormDestroy  before destruction
+//   FormKeyDown  sees every key first (key preview); return true when handled
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
+class QKeyEvent;
+
+namespace jxc::ui {
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // The class name the Parts give (TF_Login), used by scripts and by the window registry.
+    virtual QString className() const { return QString::fromLatin1(metaObject()->className()); }
+
+    // Shows the window modally through the dialog service; returns the result code.
+    int showModal();
+
+    // Closes as the window's own close button would (FormCloseQuery can veto).
+    bool closeForm();
+
+    virtual void FormCreate() {}
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    virtual bool FormCloseQuery() { return true; }
+    virtual void FormClose() {}
+    virtual void FormDestroy() {}
+    virtual bool FormKeyDown(QKeyEvent* e) { return false; }
+
+    // Times FormActivate has run (tests).
+    int activations() const { return activations_; }
+
+    // Called by the dialog service around anything modal this window opens, so the activation Qt
+    // reports when it returns is not taken for a real one.
+    void beginModalChild() { ++modalChildren_; }
+    void endModalChild();
+
+    // The topmost visible Form, which opens boxes and modal windows.
+    static Form* activeForm();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void done(int r) override;
+
+private:
+    void runActivate();
+    int activations_ = 0;
+    int modalChildren_ = 0;
+    bool skipNextActivate_ = false;
+    bool destroyed_ = false;
+    bool closing_ = false;
+};
+
+// The one instance per window class of the original (F_Cgjh for TF_Cgjh): created on first use,
+// kept between uses or freed when closed.
+template <class T>
+class FormInstance {
+public:
+    T* get()
+    {
+        if (!p_) {
+            p_ = new T();
+            p_->FormCreate();
+        }
+        return p_;
+    }
+    T* peek() const { return p_; }
+    bool exists() const { return !p_.isNull(); }
+    void free()
+    {
+        if (p_) {
+            delete p_.data();
+        }
+        p_.clear();
+    }
+
+private:
+    QPointer<T> p_;
+};
+
+}  // namespace jxc::ui

@@ -1,0 +1,156 @@
+#include "core/appstate.h"
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/startupdb.h"
+#include "platform/db/dberror.h"
+#include "support/fixtures.h"
+
+#include <QFile>
+
+using namespace jxc;
+
+class Dbo : public test::DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        execSql(QStringLiteral("create table jxc_tempspxf (id INTEGER PRIMARY KEY AUTOINCREMENT, a_name TEXT, g_sn TEXT, "
+                               "sl REAL)"));
+        for (int i = 1; i <= 3; ++i) {
+            execSql(QStringLiteral("insert into jxc_tempspxf (a_name, g_sn, sl) values (?,?,?)"),
+                    {QStringLiteral("admin"), QStringLiteral("G%1").arg(i), i * 1.5});
+        }
+    }
+};
+
+TEST_F(Dbo, GetSqlValueEdgeCases)
+{
+    EXPECT_EQ(getSqlValue(QStringLiteral("select g_sn from jxc_tempspxf where 1>2")), QString());
+    execSql(QStringLiteral("insert into jxc_tempspxf (a_name) values (null)"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select g_sn from jxc_tempspxf order by id desc")), QString());
+    EXPECT_EQ(getSqlValue(QStringLiteral("select g_sn from jxc_tempspxf where g_sn is not null order by g_sn desc")),
+              QStringLiteral("G3"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select sum(sl) from jxc_tempspxf")), QStringLiteral("9"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select 0.00001")), QStringLiteral("0.00001"));
+    EXPECT_FALSE(F_DataModule->QueryTmp.isOpen());
+    EXPECT_THROW(getSqlValue(QStringLiteral("select nothere from jxc_tempspxf")), db::DbError);
+}
+
+TEST_F(Dbo, DropTableNeverFails)
+{
+    EXPECT_NO_THROW(dropTable(QStringLiteral("jxc_nothere")));
+    EXPECT_NO_THROW(dropTable(QStringLiteral("x; drop table jxc_tempspxf")));
+    EXPECT_TRUE(currentDb().tableExists(QStringLiteral("jxc_tempspxf")));
+    dropTable(QStringLiteral("jxc_tempspxf"));
+    EXPECT_FALSE(currentDb().tableExists(QStringLiteral("jxc_tempspxf")));
+}
+
+TEST_F(Dbo, OpenSelectWalkSurvivesDeletesOfTheSameRows)
+{
+    db::Query& q = openSelect(QStringLiteral("select id from jxc_tempspxf order by id"));
+    QStringList seen;
+    while (!q.eof()) {
+        const int id = q.field(QStringLiteral("id")).asInteger();
+        execSql(QStringLiteral("delete from jxc_tempspxf where id=?"), {id});
+        seen << QString::number(id);
+        q.next();
+    }
+    q.close();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+TEST_F(Dbo, FixedQueriesKeepTheirSql)
+{
+    EXPECT_EQ(F_DataModule->Q_Role.sql(), QStringLiteral("select * from jxc_role order by id"));
+    EXPECT_EQ(F_DataModule->queryByName(QStringLiteral("Q_GoodsPrin")), &F_DataModule->Q_GoodsPrin);
+    EXPECT_EQ(F_DataModule->queryByName(QStringLiteral("Q_Nothing")), nullptr);
+}
+
+TEST_F(Dbo, ExcelConnectionChoosesTheReaderByLowerCasedExtension)
+{
+    struct Case {
+        const char* path;
+        bool xls;
+    };
+    for (const Case& c : {Case{"/x/a.XLS", true}, Case{"/x/a.xls", true}, Case{"/x/a.xlsx", false},
+                          Case{"/x/a.XLSX", false}, Case{"/x/a.csv", false}, Case{"/x/a", false}}) {
+        connectExcel(QString::fromUtf8(c.path));
+        EXPECT_EQ(F_DataModule->XLSConn.isXls(), c.xls) << c.path;
+        EXPECT_FALSE(F_DataModule->XLSConn.isOpen());
+    }
+    closeExcel();
+}
+
+TEST_F(Dbo, AccountSetListConnectsOnlyAroundItsUse)
+{
+    connectZtDatabase();
+    EXPECT_TRUE(F_DataModule->ADOConnZT.isOpen());
+    EXPECT_EQ(getZtSqlValue(QStringLiteral("select 'zt'")), QStringLiteral("zt"));
+    closeZtDatabase();
+    EXPECT_FALSE(F_DataModule->ADOConnZT.isOpen());
+}
+
+struct HandlerCase {
+    const char* message;
+    bool ends;
+    const char* shown;
+};
+
+class ExceptionHandler : public test::DataModuleTest, public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(ExceptionHandler, EndsTheProgramOnlyForTheStartupDatabase)
+{
+    const HandlerCase& c = GetParam();
+    EXPECT_EQ(F_DataModule->ApplicationEvents1Exception(QString::fromUtf8(c.message)), c.ends);
+    EXPECT_EQ(programEnding(), c.ends);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].kind, ui::BoxKind::Plain);  // no icon
+    EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(dialogs->shown[0].text, QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExceptionHandler,
+    ::testing::Values(HandlerCase{"Cannot open C:\\APP\\DATA\\JXC.MDB", true, "数据库格式不可识别！\r\n\r\n系统将退出！"},
+                      HandlerCase{"数据库文件 /opt/app/data/jxc.mdb 无法使用", true,
+                                  "数据库格式不可识别！\r\n\r\n系统将退出！"},
+                      HandlerCase{"Some Error", false, "some error"}),
+    [](const ::testing::TestParamInfo<HandlerCase>& i) { return i.param.ends ? "Ends" + std::to_string(i.index) : "Continues"; });
+
+TEST(StartupDatabase, ReadOnlyFileBecomesWritableAndMissingFilesAreCreated)
+{
+    test::TempProgramDir dir;
+    ui::ScriptedDialogs d;
+    ASSERT_TRUE(ensureStartupDatabases());
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("data/codeinfo.dll"))));
+    const QString mdb = dir.file(QStringLiteral("data/jxc.mdb"));
+    ASSERT_TRUE(QFile::exists(mdb));
+    EXPECT_FALSE(QFile::permissions(mdb) & QFileDevice::ReadOther);  // owner and group only
+    QFile::setPermissions(mdb, QFileDevice::ReadOwner);
+    createDataModule();
+    EXPECT_NO_THROW(F_DataModule->DataModuleCreate());
+    EXPECT_TRUE(QFile::permissions(mdb) & QFileDevice::WriteOwner);
+    EXPECT_NO_THROW(execSql(QStringLiteral("create table probe (id INTEGER)")));
+    destroyDataModule();
+}
+
+TEST(StartupDatabase, AGarbageStartupFileFailsWithItsNameSoTheProgramEnds)
+{
+    test::TempProgramDir dir;
+    ui::ScriptedDialogs d;
+    QFile f(dir.file(QStringLiteral("data/jxc.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, '\x7f'));
+    f.close();
+    createDataModule();
+    try {
+        F_DataModule->DataModuleCreate();
+        FAIL() << "connected to garbage";
+    } catch (const db::DbError& e) {
+        resetProgramEnd();
+        EXPECT_TRUE(F_DataModule->ApplicationEvents1Exception(e.message()));
+        EXPECT_EQ(d.lastText(), kBadDatabaseText);
+    }
+    destroyDataModule();
+    resetProgramEnd();
+}

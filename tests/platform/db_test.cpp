@@ -1,0 +1,240 @@
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace jxc::db;
+
+namespace {
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.path() + QStringLiteral("/t.mdb");
+        Connection::createFile(path);
+        c.open(path);
+        c.exec(QStringLiteral(
+            "create table t (id INTEGER CONSTRAINT StatePrimary PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE, "
+            "qty REAL, flag INTEGER, note TEXT DEFAULT '');"
+            "create table u (id INTEGER PRIMARY KEY AUTOINCREMENT, t_id INTEGER, label TEXT);"));
+        registerBooleanColumns({QStringLiteral("t.flag")});
+        c.exec(QStringLiteral("insert into t (name, qty, flag) values (?,?,?)"), {QStringLiteral("甲"), 25.0, -1});
+        c.exec(QStringLiteral("insert into t (name, qty, flag) values (?,?,?)"), {QStringLiteral("乙"), 0.1, 0});
+        c.exec(QStringLiteral("insert into t (name, qty, flag) values (?,?,?)"), {QVariant(), QVariant(), QVariant()});
+    }
+    QTemporaryDir dir;
+    QString path;
+    Connection c;
+};
+
+}  // namespace
+
+TEST(Connection, RefusesAMissingFileAndNamesIt)
+{
+    Connection c;
+    try {
+        c.open(QStringLiteral("/nonexistent/data/jxc.mdb"));
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("jxc.mdb")));
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/nonexistent/data/jxc.mdb")));
+}
+
+TEST(Connection, RefusesAFileThatIsNoDatabase)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + QStringLiteral("/jxc.mdb");
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection c;
+    try {
+        c.open(p);
+        FAIL() << "opened garbage";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().toLower().contains(QStringLiteral("jxc.mdb"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(DbTest, StatementErrorsDoNotNameTheFile)
+{
+    // Only file errors name the file: the global handler ends the program on them alone.
+    try {
+        c.exec(QStringLiteral("select nosuchcolumn from t"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("t.mdb")));
+        EXPECT_EQ(e.fileName(), path);
+    }
+}
+
+TEST_F(DbTest, FieldsReadAsTheOriginalDid)
+{
+    Query q(&c, QStringLiteral("q"));
+    q.open(QStringLiteral("select id, name, qty, flag, note from t order by id"));
+    ASSERT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.field(QStringLiteral("qty")).asString(), QStringLiteral("25"));
+    EXPECT_EQ(q.field(QStringLiteral("flag")).asString(), QStringLiteral("True"));
+    EXPECT_TRUE(q.field(QStringLiteral("flag")).asBool());
+    EXPECT_EQ(q.field(QStringLiteral("NAME")).asString(), QStringLiteral("甲"));  // names without case
+    q.next();
+    EXPECT_EQ(q.field(QStringLiteral("flag")).asString(), QStringLiteral("False"));
+    EXPECT_EQ(q.field(QStringLiteral("qty")).asString(), QStringLiteral("0.1"));
+    q.next();
+    EXPECT_TRUE(q.field(QStringLiteral("name")).isNull());
+    EXPECT_EQ(q.field(QStringLiteral("name")).asString(), QString());
+    EXPECT_EQ(q.field(QStringLiteral("qty")).asFloat(), 0.0);
+    EXPECT_EQ(q.field(QStringLiteral("qty")).asInteger(), 0);
+    EXPECT_FALSE(q.eof());
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.field(QStringLiteral("nothere")), DbError);
+}
+
+TEST_F(DbTest, StaticResultIsNotDisturbedByWritesWhileWalking)
+{
+    Query q(&c, QStringLiteral("q"));
+    q.open(QStringLiteral("select id from t order by id"));
+    int visited = 0;
+    while (!q.eof()) {
+        c.exec(QStringLiteral("delete from t where id=?"), {q.field(QStringLiteral("id")).asInteger()});
+        c.exec(QStringLiteral("insert into t (name) values ('new')"));
+        ++visited;
+        q.next();
+    }
+    EXPECT_EQ(visited, 3);
+}
+
+TEST_F(DbTest, BoundValuesAreNeverSqlText)
+{
+    const QString hostile = QStringLiteral("x'); drop table t; --");
+    c.exec(QStringLiteral("insert into t (name) values (?)"), {hostile});
+    EXPECT_EQ(scalarText(c, QStringLiteral("select name from t where name=?"), {hostile}), hostile);
+    EXPECT_TRUE(c.tableExists(QStringLiteral("t")));
+    EXPECT_THROW(c.exec(QStringLiteral("select ?"), {}), DbError);  // a missing value is an error
+}
+
+TEST_F(DbTest, ScalarTextReadsTheFirstRowOnly)
+{
+    bool found = true;
+    EXPECT_EQ(scalarText(c, QStringLiteral("select name from t where 1>2"), {}, &found), QString());
+    EXPECT_FALSE(found);
+    EXPECT_EQ(scalarText(c, QStringLiteral("select name from t order by id desc")), QString());  // NULL first
+    EXPECT_EQ(scalarText(c, QStringLiteral("select name from t where name is not null order by id desc")),
+              QStringLiteral("乙"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select flag from t order by id")), QStringLiteral("True"));
+}
+
+TEST_F(DbTest, EditAppendRemoveWriteBackByIdAlsoFromAJoin)
+{
+    c.exec(QStringLiteral("insert into u (t_id, label) values (1, 'L1')"));
+    Query q(&c, QStringLiteral("q"));
+    q.open(QStringLiteral("select a.*, b.label from t a, u b where a.id=b.t_id"));
+    ASSERT_EQ(q.recordCount(), 1);
+    q.edit();
+    q.field(QStringLiteral("qty")).setValue(7.5);
+    q.field(QStringLiteral("label")).setValue(QStringLiteral("changed in memory only"));
+    q.post();
+    EXPECT_EQ(scalarText(c, QStringLiteral("select qty from t where id=1")), QStringLiteral("7.5"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select label from u")), QStringLiteral("L1"));
+
+    Query log(&c, QStringLiteral("log"));
+    log.open(QStringLiteral("select * from t where 1>2"));
+    log.append();
+    log.field(QStringLiteral("name")).setValue(QStringLiteral("丙"));
+    log.field(QStringLiteral("flag")).setValue(true);
+    log.post();
+    EXPECT_EQ(log.field(QStringLiteral("id")).asInteger(), 4);
+    EXPECT_EQ(log.field(QStringLiteral("note")).asString(), QString());  // default read back
+    EXPECT_EQ(scalarText(c, QStringLiteral("select flag from t where id=4")), QStringLiteral("True"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select flag+0 from t where id=4")), QStringLiteral("-1"));
+
+    log.remove();
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+    // Ids are never reused after a delete.
+    c.exec(QStringLiteral("insert into t (name) values ('丁')"));
+    EXPECT_EQ(c.lastInsertId(), 5);
+}
+
+TEST_F(DbTest, NestedTransactionsRollBackWholeOnAnException)
+{
+    auto count = [&] { return scalarText(c, QStringLiteral("select count(*) from t")); };
+    try {
+        Transaction outer(c);
+        c.exec(QStringLiteral("delete from t where id=1"));
+        {
+            Transaction inner(c);
+            c.exec(QStringLiteral("delete from t where id=2"));
+            inner.commit();
+        }
+        throw std::runtime_error("fails half way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(count(), QStringLiteral("3"));
+    EXPECT_EQ(c.transactionDepth(), 0);
+
+    {
+        Transaction outer(c);
+        c.exec(QStringLiteral("delete from t where id=1"));
+        try {
+            Transaction inner(c);
+            c.exec(QStringLiteral("delete from t where id=2"));
+            c.exec(QStringLiteral("insert into nosuchtable values (1)"));
+            inner.commit();
+        } catch (const DbError&) {
+        }
+        outer.commit();  // the inner scope's work alone is undone
+    }
+    EXPECT_EQ(count(), QStringLiteral("2"));
+}
+
+TEST_F(DbTest, StatementHookCanFailTheNthStatement)
+{
+    Connection::setStatementHook([](int n, const QString&) {
+        if (n == 2) throw DbError(QStringLiteral("injected"));
+    });
+    try {
+        Transaction tr(c);
+        c.exec(QStringLiteral("delete from t where id=1"));
+        c.exec(QStringLiteral("delete from t where id=2"));
+        tr.commit();
+    } catch (const DbError&) {
+    }
+    Connection::setStatementHook({});
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+}
+
+TEST_F(DbTest, FilterLocateAndNavigation)
+{
+    Query q(&c, QStringLiteral("q"));
+    q.open(QStringLiteral("select * from t order by id"));
+    q.setFilter([](const Query& qq, int raw) { return !qq.rawValue(raw, qq.fieldIndex(QStringLiteral("name"))).isNull(); });
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_TRUE(q.locate(QStringLiteral("name"), QStringLiteral("乙")));
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_FALSE(q.locate(QStringLiteral("name"), QStringLiteral("丙")));
+    q.setFilter({});
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_TRUE(q.locate(QStringLiteral("qty"), 25));
+    q.last();
+    q.next();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(DbTest, IsNumericFollowsTheNumberingRule)
+{
+    auto isnum = [&](const QString& v) { return scalarText(c, QStringLiteral("select isnumeric(?)"), {v}); };
+    EXPECT_EQ(isnum(QStringLiteral("10000001")), QStringLiteral("1"));
+    EXPECT_EQ(isnum(QStringLiteral(" -1.5")), QStringLiteral("1"));
+    EXPECT_EQ(isnum(QStringLiteral("1e5")), QStringLiteral("1"));
+    EXPECT_EQ(isnum(QStringLiteral("12a")), QStringLiteral("0"));
+    EXPECT_EQ(isnum(QStringLiteral("")), QStringLiteral("0"));
+    EXPECT_EQ(isnum(QStringLiteral("1.2.3")), QStringLiteral("0"));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Shared fixtures: a fresh program folder per test, a data module connected to a start-up
+// database in it, and a pinned clock.
+
+#include "core/datamodule.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace jxc::test {
+
+// A temporary program folder (with data/) that the code under test sees as its own.
+class TempProgramDir {
+public:
+    TempProgramDir();
+    ~TempProgramDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A test with its own program folder, the start-up databases created, a data module connected
+// to data/jxc.mdb, scripted dialogs and the clock pinned to 2024-03-05 10:22:00.
+class DataModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static QDateTime pinnedNow();
+
+    std::unique_ptr<TempProgramDir> dir;
+    std::unique_ptr<ui::ScriptedDialogs> dialogs;
+};
+
+}  // namespace jxc::test
