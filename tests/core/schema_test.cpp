@@ -446,6 +446,9 @@ TEST(StartupDatabases, AFreshProgramFolderGetsBothDatabases)
     set.open(win::dataPath(QStringLiteral("jxc.mdb")));
     EXPECT_EQ(accountTables(set).size(), 58);
     EXPECT_EQ(db::scalarText(set, QStringLiteral("select a_name||a_pwd from jxc_admin")), QStringLiteral("admin"));
+    const QFileInfo wal(dir.file(QStringLiteral("data/jxc.mdb-wal")));  // the journal beside an open set
+    ASSERT_TRUE(wal.exists());
+    EXPECT_FALSE(wal.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther));
     db::Connection list;
     list.open(win::dataPath(QStringLiteral("codeinfo.dll")));
     EXPECT_EQ(accountTables(list), QStringList{QStringLiteral("jxc_xtzt")});
