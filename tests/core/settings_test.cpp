@@ -42,6 +42,7 @@ struct FlagCase {
     bool trueFlag;  // isTrueFlag
     bool notOff;    // the in-place test of the windows
 };
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class FlagTest : public ::testing::TestWithParam<FlagCase> {};
 
@@ -136,6 +137,11 @@ struct DecimalsCase {
     int money, qty;
     const char* total;
 };
+void PrintTo(const DecimalsCase& c, std::ostream* os)
+{
+    *os << c.xsws.toString().toStdString() << '/' << c.cbjs.toString().toStdString() << '/'
+        << c.zjews.toString().toStdString() << '/' << c.jews.toString().toStdString();
+}
 
 class DecimalsTest : public SettingsTest, public ::testing::WithParamInterface<DecimalsCase> {};
 
@@ -216,6 +222,7 @@ struct MailCase {
     const char* date;
     const char* due;
 };
+void PrintTo(const MailCase& c, std::ostream* os) { *os << (c.send ? "send " : "off ") << '"' << c.date << '"'; }
 
 class MailDueTest : public SettingsTest, public ::testing::WithParamInterface<MailCase> {};
 
