@@ -3,6 +3,7 @@
 
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/oplog.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "support/fixtures.h"
@@ -244,6 +245,24 @@ TEST_F(SettingsTest, MissingMailSettingsAreNotDue)
     execSql(QStringLiteral("drop table jxc_email"));
     loadSettings();
     EXPECT_EQ(mailDue, QStringLiteral("0"));
+}
+
+// ---- operation log ------------------------------------------------------------------------------
+
+TEST_F(SettingsTest, LogRowsCarryTimeOperatorAndANoteCutTo200Characters)
+{
+    const QString note = QString(199, QLatin1Char('x')) + QStringLiteral("yz") + QString(49, QLatin1Char('w'));
+    writeLog(note);
+    // A character of two UTF-16 units at the cut is left out whole.
+    writeLog(QString(199, QLatin1Char('x')) + QString::fromUcs4(U"\U00020000") + QStringLiteral("tail"));
+    db::Query q(&currentDb(), QStringLiteral("QueryLog"));
+    q.open(QStringLiteral("select log_time,a_name,log_note from jxc_log order by id"));
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(QStringLiteral("log_time")).asString(), QStringLiteral("2024-03-05 10:22:00"));
+    EXPECT_EQ(q.field(QStringLiteral("a_name")).asString(), QStringLiteral("admin"));
+    EXPECT_EQ(q.field(QStringLiteral("log_note")).asString(), note.left(200));
+    q.next();
+    EXPECT_EQ(q.field(QStringLiteral("log_note")).asString(), QString(199, QLatin1Char('x')));
 }
 
 }  // namespace
