@@ -105,9 +105,7 @@ TEST_F(BalancesTest, LatestBalanceIsRoundedToTheTotalDecimals)
     EXPECT_EQ(posting::getLatestBalance(QStringLiteral("K1"), QStringLiteral("kh")), QStringLiteral("12.35"));
     EXPECT_EQ(posting::getBalanceAt(QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-01")),
               QStringLiteral("12.345"));
-    posting::EngineSettings s;
-    s.totalDecimals = 0;
-    posting::setEngineSettings(s);
+    usePostingSettings({.total = 0});
     EXPECT_EQ(posting::getLatestBalance(QStringLiteral("K1"), QStringLiteral("kh")), QStringLiteral("12"));
 }
 

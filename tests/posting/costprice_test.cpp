@@ -85,9 +85,7 @@ TEST_F(CostPriceTest, CostAtARowTakesTheSameDateRowBelowIt)
     ledgerAt(g, QStringLiteral("2024-03-01"), QStringLiteral("cj"), 3.14159);
     const qint64 r = ledgerAt(g, QStringLiteral("2024-03-01"), QStringLiteral("xs"), 9);
     EXPECT_DOUBLE_EQ(posting::getCostPriceExcluding(g, QStringLiteral("2024-03-01"), QString::number(r)), 3.14);
-    posting::EngineSettings s;
-    s.moneyDecimals = 4;
-    posting::setEngineSettings(s);
+    usePostingSettings({.money = 4});
     EXPECT_DOUBLE_EQ(posting::getCostPriceExcluding(g, QStringLiteral("2024-03-01"), QString::number(r)), 3.1416);
 }
 

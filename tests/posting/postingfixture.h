@@ -1,18 +1,27 @@
 #pragma once
-// A connected account set with the tables the posting engine reads, small builders for goods,
-// ledger rows and partner rows, and the engine's settings at the factory defaults (2 decimals,
-// totals at the price decimals, negative stock refused).
+// A connected account set (all tables, factory rows), small builders for goods, ledger rows and
+// partner rows, and the settings the engine reads at the factory defaults: 2 decimals, totals at
+// the price decimals, negative stock refused.
 
 #include "core/dbo.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-#include "posting/settings.h"
 #include "support/fixtures.h"
 
 #include <QString>
 #include <QVariant>
 
 namespace jxc::test {
+
+struct PostingSettings {
+    int qty = 2;
+    int money = 2;
+    int total = 2;
+    bool ownTotals = false;       // csZjews
+    bool negativeStock = false;   // csKc
+};
+// Puts the values into the settings cache.
+void usePostingSettings(const PostingSettings& s = {});
 
 class PostingTest : public DataModuleTest {
 protected:

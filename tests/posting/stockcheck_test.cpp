@@ -26,13 +26,12 @@ TEST_F(StockCheckTest, SumsTheLinesOfOneGoodsItem)
     EXPECT_EQ(posting::checkNegativeStock(QStringLiteral("XS2"), QStringLiteral("XS")), QString());
 }
 
-// Of two short goods the smaller code is named; the discount line (quantity 0 against its stock 0)
-// is never short; 0.1 + 0.2 against 0.3 is not short.
+// Of two short goods the smaller code is named; the discount line (quantity 0 against the factory
+// pseudo goods item) is never short; 0.1 + 0.2 against 0.3 is not short.
 TEST_F(StockCheckTest, NamesTheSmallestShortCode)
 {
     addGoods(QStringLiteral("B2"), 0.0, 1.0);
     addGoods(QStringLiteral("B1"), 0.0, 1.0);
-    addGoods(QStringLiteral("00000000"), 0.0, 0.0);
     addGoods(QStringLiteral("A9"), 0.0, 0.3);
     const QString t = QStringLiteral("jxc_jhsp"), q = QStringLiteral("jh_zsl"), n = QStringLiteral("CJ1");
     line(t, q, n, QStringLiteral("A9"), 0.1);
@@ -57,9 +56,7 @@ class StockCheckEnding : public StockCheckTest, public ::testing::WithParamInter
 TEST_P(StockCheckEnding, WordsTheMessageByTypeAndSetting)
 {
     const Ending& e = GetParam();
-    posting::EngineSettings s;
-    s.negativeStockAllowed = e.allowed;
-    posting::setEngineSettings(s);
+    usePostingSettings({.negativeStock = e.allowed});
     addGoods(QStringLiteral("G9"), 0.0, 1.0);
     line(QString::fromLatin1(e.table), QString::fromLatin1(e.qty), QStringLiteral("N1"), QStringLiteral("G9"), 2);
     EXPECT_EQ(posting::checkNegativeStock(QStringLiteral("N1"), QString::fromLatin1(e.type)),

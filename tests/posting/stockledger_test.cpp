@@ -3,6 +3,7 @@
 #include "posting/rounding.h"
 #include "posting/stockledger.h"
 
+#include "core/settings.h"
 #include "platform/format/numtext.h"
 
 #include <random>
@@ -22,7 +23,7 @@ struct MoveCase {
     double s, v, a;  // before
     double q, z, p;  // the row
     double s1, a1, v1;  // after
-    EngineSettings settings = {};
+    jxc::test::PostingSettings settings = {};
 };
 
 class MovementRule : public ::testing::TestWithParam<MoveCase> {};
@@ -30,28 +31,22 @@ class MovementRule : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(MovementRule, GivesTheHandWorkedFigures)
 {
     const MoveCase& m = GetParam();
-    setEngineSettings(m.settings);
+    jxc::test::usePostingSettings(m.settings);
     const RunningFigures after = applyLedgerRow({m.s, m.v, m.a}, QString::fromLatin1(m.flag), m.q, m.z, m.p);
-    setEngineSettings({});
+    resetSettings();
     EXPECT_DOUBLE_EQ(after.stock, m.s1);
     EXPECT_DOUBLE_EQ(after.average, m.a1);
     EXPECT_DOUBLE_EQ(after.value, m.v1);
 }
 
-EngineSettings ownTotals(int total, int money = 2)
+jxc::test::PostingSettings ownTotals(int total, int money = 2)
 {
-    EngineSettings s;
-    s.moneyDecimals = money;
-    s.totalDecimals = total;
-    s.totalOwnDecimals = true;
-    return s;
+    return {.money = money, .total = total, .ownTotals = true};
 }
 
-EngineSettings qtyDecimals(int qty)
+jxc::test::PostingSettings quantityDecimals(int qty)
 {
-    EngineSettings s;
-    s.qtyDecimals = qty;
-    return s;
+    return {.qty = qty};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         // price decimals 3: A = 2.345; V = 2.345 rounded to 2 total decimals with the nudge: 2.35
         MoveCase{"ValueHalfGoesUp", "cj", 0, 0, 0, 1, 2.345, 2.345, 1, 2.345, 2.35, ownTotals(2, 3)},
         // qty decimals 0: S = 0.4+0.4 = 0.8 -> 1; A = |1.6/0.8| = 2; V = 2*1 = 2
-        MoveCase{"StockRoundedToQuantityDecimals", "cj", 0.4, 0.8, 2, 0.4, 0.8, 2, 1, 2, 2, qtyDecimals(0)},
+        MoveCase{"StockRoundedToQuantityDecimals", "cj", 0.4, 0.8, 2, 0.4, 0.8, 2, 1, 2, 2, quantityDecimals(0)},
         // qty decimals 0: S = 0.4 rounds to 0 -> a receipt's row price 5 becomes the average; V = 0
-        MoveCase{"StockRoundingToZeroTakesThePrice", "cj", 0, 0, 2, 0.4, 2, 5, 0, 5, 0, qtyDecimals(0)},
+        MoveCase{"StockRoundingToZeroTakesThePrice", "cj", 0, 0, 2, 0.4, 2, 5, 0, 5, 0, quantityDecimals(0)},
         // 0.1+0.2 taken from 0.3 leaves exactly nothing: S = 0, so V = 0 and no -0.00000001 stock
         MoveCase{"FloatingPointNoiseIsNoStock", "xs", 0.3, 1.05, 3.5, 0.30000000000000004, 1, 5, 0, 3.5, 0}),
     [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
