@@ -1,6 +1,6 @@
 #include "core/windowregistry.h"
 
-#include "core/pendingdeps.h"
+#include "core/rights.h"
 
 #include <map>
 

@@ -30,7 +30,7 @@ TF_About::TF_About()
 void TF_About::FormActivate()
 {
     Image1->setPixmap(aboutPicture(size()));
-    homeUrl->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(productWebAddress.toHtmlEscaped()));
+    homeUrl->setText(QStringLiteral("<a href=\"%1\" style=\"color:#ffffff\">%1</a>").arg(productWebAddress.toHtmlEscaped()));
 }
 
 bool TF_About::FormKeyDown(QKeyEvent* e)

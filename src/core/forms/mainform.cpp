@@ -9,7 +9,10 @@
 #include "core/forms/skin.h"
 #include "core/forms/windowopen.h"
 #include "core/forms/xtsd.h"
+#include "core/loginstate.h"
 #include "core/pendingdeps.h"
+#include "core/rights.h"
+#include "core/settings.h"
 #include "core/product.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/application.h"
@@ -359,6 +362,8 @@ QWidget* TF_MainForm::buildPanel(int n)
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(18);
     grid->setVerticalSpacing(18);
+    // Wide panels take five buttons a row, so that every panel fits a screen of 768 lines.
+    const int perRow = s.buttons.size() > 8 ? 5 : 4;
     int i = 0;
     for (const char* name : s.buttons) {
         const QString bn = QString::fromLatin1(name);
@@ -379,10 +384,10 @@ QWidget* TF_MainForm::buildPanel(int n)
                 else gateClick(bn);
             });
         });
-        grid->addWidget(b, i / 4, i % 4, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(b, i / perRow, i % perRow, Qt::AlignLeft | Qt::AlignTop);
         ++i;
     }
-    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(perRow, 1);
     cv->addLayout(grid);
     cv->addStretch(1);
     h->addWidget(centre, 1);

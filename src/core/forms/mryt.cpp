@@ -1,7 +1,10 @@
 #include "core/forms/mryt.h"
 
 #include "core/dbo.h"
+#include "core/loginstate.h"
 #include "core/pendingdeps.h"
+#include "core/rights.h"
+#include "core/settings.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/application.h"
 

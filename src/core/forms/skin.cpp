@@ -2,7 +2,10 @@
 
 #include "core/dbo.h"
 #include "core/forms/mainform.h"
+#include "core/loginstate.h"
 #include "core/pendingdeps.h"
+#include "core/rights.h"
+#include "core/settings.h"
 #include "platform/ui/application.h"
 #include "platform/win/programdir.h"
 

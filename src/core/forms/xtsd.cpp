@@ -1,6 +1,9 @@
 #include "core/forms/xtsd.h"
 
+#include "core/loginstate.h"
 #include "core/pendingdeps.h"
+#include "core/rights.h"
+#include "core/settings.h"
 #include "core/product.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
