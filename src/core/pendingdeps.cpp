@@ -1,18 +1,10 @@
 #include "core/pendingdeps.h"
 
 #include "core/dbo.h"
-#include "core/loginstate.h"
-#include "platform/format/datetime.h"
 
 namespace jxc {
 
-QString fromMenuFlag, toThDjh, toBmlyDjh, dlgFlag;
-
-void writeLog(const QString& note)
-{
-    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
-            {fmt::dateTimeText(fmt::now()), adminName, note.left(200)});
-}
+QString fromMenuFlag, toThDjh, toBmlyDjh;
 
 bool verifyPassword(const QString& name, const QString& typed)
 {

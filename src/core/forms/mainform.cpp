@@ -10,6 +10,7 @@
 #include "core/forms/windowopen.h"
 #include "core/forms/xtsd.h"
 #include "core/loginstate.h"
+#include "core/oplog.h"
 #include "core/pendingdeps.h"
 #include "core/rights.h"
 #include "core/settings.h"
