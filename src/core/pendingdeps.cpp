@@ -8,8 +8,8 @@ QString fromMenuFlag, toThDjh, toBmlyDjh;
 
 bool verifyPassword(const QString& name, const QString& typed)
 {
-    return getSqlValue(QStringLiteral("select count(*) from jxc_admin where a_name=? and a_pwd=?"),
-                       {name, typed.trimmed()}) != QStringLiteral("0");
+    const QString stored = getSqlValue(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id limit 1"), {name});
+    return stored == typed.trimmed();  // case-sensitive, unlike the column's collation
 }
 
 }  // namespace jxc
