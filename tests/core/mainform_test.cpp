@@ -1,6 +1,7 @@
 #include "core/appstate.h"
 #include "core/forms/mainform.h"
 #include "core/forms/mryt.h"
+#include "core/forms/skin.h"
 #include "core/pendingdeps.h"
 #include "core/mainwin_support.h"
 
@@ -26,6 +27,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        F_Skin.free();
         MainWindowTest::TearDown();
     }
     std::unique_ptr<TF_MainForm> form;

@@ -278,6 +278,7 @@ void TF_MainForm::buildTopBar()
     for (const Top& t : tops) {
         auto* b = addButton(QString::fromLatin1(t.name), new QToolButton(RzPanel_Top));
         b->setText(QString::fromUtf8(t.caption));
+        b->setProperty("glyph", QString::fromUtf8(t.glyph));
         b->setIcon(lineIcon(QString::fromUtf8(t.glyph), Qt::white, 30));
         b->setIconSize(QSize(30, 30));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -385,9 +386,12 @@ QWidget* TF_MainForm::buildPanel(int n)
                 else gateClick(bn);
             });
         });
-        grid->addWidget(b, i / perRow, i % perRow, Qt::AlignLeft | Qt::AlignTop);
+        tiles_[n].push_back(b);
         ++i;
     }
+    grids_[n] = grid;
+    perRow_[n] = perRow;
+    layoutTiles(n);
     grid->setColumnStretch(perRow, 1);
     cv->addLayout(grid);
     cv->addStretch(1);
@@ -457,6 +461,34 @@ QFrame* TF_MainForm::buildFooter()
     h->addStretch(1);
     h->addWidget(RzStatusPane_Help);
     return RzPanel_Foot;
+}
+
+void TF_MainForm::layoutTiles(int n)
+{
+    // Hidden buttons leave no gap: the visible ones close up in their order.
+    QGridLayout* grid = grids_[n];
+    for (QToolButton* b : tiles_[n]) grid->removeWidget(b);
+    int i = 0;
+    for (QToolButton* b : tiles_[n]) {
+        if (b->isHidden()) continue;
+        grid->addWidget(b, i / perRow_[n], i % perRow_[n], Qt::AlignLeft | Qt::AlignTop);
+        ++i;
+    }
+}
+
+void TF_MainForm::changeEvent(QEvent* e)
+{
+    ui::Form::changeEvent(e);
+    if (e->type() != QEvent::StyleChange) return;
+    // The top bar's icons take the text colour of the skin, once the buttons have their new style.
+    QTimer::singleShot(0, this, [this] {
+        for (const auto& [name, b] : buttons_) {
+            const QString glyph = b->property("glyph").toString();
+            if (glyph.isEmpty()) continue;
+            b->ensurePolished();
+            b->setIcon(lineIcon(glyph, b->palette().color(QPalette::ButtonText), 30));
+        }
+    });
 }
 
 void TF_MainForm::updateClock() { RzStatusPane_Clock->setText(fmt::dateTimeText(fmt::now())); }
@@ -544,7 +576,10 @@ void TF_MainForm::FormActivate()
 void TF_MainForm::showPanel(int n)
 {
     if (n < 1 || n > 6) return;
-    if (n == 2) button(QStringLiteral("btn_Menu2_BtnC"))->setVisible(isTrueFlag(csWxzf));
+    if (n == 2) {
+        button(QStringLiteral("btn_Menu2_BtnC"))->setVisible(isTrueFlag(csWxzf));
+        layoutTiles(2);
+    }
     for (auto& [k, p] : panels_) p->setVisible(k == n);
     if (QToolButton* b = button(QStringLiteral("menu%1_btn").arg(n))) b->setChecked(true);
     currentPanel_ = n;

@@ -16,6 +16,7 @@
 #include <map>
 
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -107,6 +108,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -116,10 +118,14 @@ private:
     QFrame* buildFooter();
     QToolButton* addButton(const QString& name, QToolButton* b);
     void refreshTooltips();
+    void layoutTiles(int panel);
     void updateClock();
 
     std::map<QString, QToolButton*> buttons_;
     std::map<int, QWidget*> panels_;
+    std::map<int, std::vector<QToolButton*>> tiles_;
+    std::map<int, QGridLayout*> grids_;
+    std::map<int, int> perRow_;
     int currentPanel_ = 0;
     bool exitConfirmed_ = false;
     QPixmap bg_;

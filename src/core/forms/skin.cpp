@@ -88,7 +88,7 @@ TF_Skin::TF_Skin()
     comSkin->setObjectName(QStringLiteral("comSkin"));
     comSkin->addItems(skinNames());
     comSkin->setEditable(false);
-    comSkin->setMinimumWidth(260);
+    comSkin->setMinimumWidth(320);
     lHint = new QLabel(QStringLiteral("选择后即可预览，按“确定更换”保存为您的皮肤。"), this);
     lHint->setWordWrap(true);
     lHint->setObjectName(QStringLiteral("lHint"));
