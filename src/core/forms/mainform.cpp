@@ -138,6 +138,18 @@ QLabel* pane(QWidget* parent, const char* name)
     return l;
 }
 
+// The common dress of the window's picture buttons.
+void dressButton(QToolButton* b, const QPixmap& icon, Qt::ToolButtonStyle style, const char* kind, QSize size)
+{
+    b->setIcon(icon);
+    b->setIconSize(icon.size());
+    b->setToolButtonStyle(style);
+    b->setProperty(kind, true);
+    b->setFixedSize(size);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+}
+
 QFrame* separator(QWidget* parent)
 {
     auto* f = new QFrame(parent);
@@ -196,11 +208,6 @@ TF_MainForm::TF_MainForm()
         cl->addWidget(p);
         p->setVisible(false);
     }
-    statusText = new QLabel(client);
-    statusText->setObjectName(QStringLiteral("statusText"));
-    statusText->setAlignment(Qt::AlignCenter);
-    statusText->setVisible(false);
-    cl->addWidget(statusText);
     middle->addWidget(client, 1);
     root->addLayout(middle, 1);
     root->addWidget(buildFooter());
@@ -279,13 +286,8 @@ void TF_MainForm::buildTopBar()
         auto* b = addButton(QString::fromLatin1(t.name), new QToolButton(RzPanel_Top));
         b->setText(QString::fromUtf8(t.caption));
         b->setProperty("glyph", QString::fromUtf8(t.glyph));
-        b->setIcon(lineIcon(QString::fromUtf8(t.glyph), Qt::white, 30));
-        b->setIconSize(QSize(30, 30));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setProperty("topButton", true);
-        b->setFixedSize(72, 62);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
+        dressButton(b, lineIcon(QString::fromUtf8(t.glyph), Qt::white, 30), Qt::ToolButtonTextUnderIcon, "topButton",
+                    QSize(72, 62));
         auto handler = t.handler;
         connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
         h->addWidget(b);
@@ -311,14 +313,9 @@ void TF_MainForm::buildLeftBar()
         const PanelSpec& s = specs[n - 1];
         auto* b = addButton(QStringLiteral("menu%1_btn").arg(n), new QToolButton(RzPanel_Left));
         b->setText(QStringLiteral("  ") + QString::fromUtf8(s.title));
-        b->setIcon(glyphIcon(QString::fromUtf8(s.glyph), s.color, 28));
-        b->setIconSize(QSize(28, 28));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        dressButton(b, glyphIcon(QString::fromUtf8(s.glyph), s.color, 28), Qt::ToolButtonTextBesideIcon, "menuButton",
+                    QSize(184, 50));
         b->setCheckable(true);
-        b->setProperty("menuButton", true);
-        b->setFixedSize(184, 50);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
         group->addButton(b);
         connect(b, &QToolButton::clicked, this, [this, n] { ui::guarded([this, n] { showPanel(n); }); });
         v->addWidget(b);
@@ -373,13 +370,7 @@ QWidget* TF_MainForm::buildPanel(int n)
         auto* b = addButton(bn, new QToolButton(centre));
         b->setText(g ? g->caption : bn);
         const QColor color = kTilePalette[(i + n) % std::size(kTilePalette)];
-        b->setIcon(glyphIcon(glyphOf(bn), color, 52));
-        b->setIconSize(QSize(52, 52));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setProperty("tile", true);
-        b->setFixedSize(132, 118);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
+        dressButton(b, glyphIcon(glyphOf(bn), color, 52), Qt::ToolButtonTextUnderIcon, "tile", QSize(132, 118));
         connect(b, &QToolButton::clicked, this, [this, bn] {
             ui::guarded([this, bn] {
                 if (bn == QStringLiteral("btn_Menu1_Btn1")) btn_Menu1_Btn1Click();
@@ -412,13 +403,8 @@ QWidget* TF_MainForm::buildPanel(int n)
         const QString runs = QString::fromLatin1(sc.runs);
         auto* b = addButton(bn, new QToolButton(right));
         b->setText(QStringLiteral(" ") + QString::fromUtf8(sc.caption));
-        b->setIcon(glyphIcon(QString::fromUtf8(sc.glyph), s.color, 24));
-        b->setIconSize(QSize(24, 24));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setProperty("rightButton", true);
-        b->setFixedSize(158, 40);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
+        dressButton(b, glyphIcon(QString::fromUtf8(sc.glyph), s.color, 24), Qt::ToolButtonTextBesideIcon, "rightButton",
+                    QSize(158, 40));
         connect(b, &QToolButton::clicked, this, [this, runs] {
             ui::guarded([this, runs] {
                 if (runs == QStringLiteral("skin")) showSkinChooser();
@@ -533,8 +519,8 @@ void TF_MainForm::FormShow()
             return;
         }
         showLoginState();
-    } else {
-        statusText->setText(QStringLiteral("欢迎使用") + productTitle());
+        // The operator's own skin (the login applies it too; applying it twice changes nothing).
+        if (!adminName.isEmpty()) F_Skin.get()->setAdminSkin();
     }
     Timer1.setInterval(200);
     Timer1.setEnabled(true);
@@ -636,6 +622,7 @@ void TF_MainForm::btn_LoginClick()
     dlgFlag.clear();
     showLoginState();
     loadSettings();
+    if (!adminName.isEmpty()) F_Skin.get()->setAdminSkin();
 }
 
 void TF_MainForm::btn_ModiPwdClick() { openWindow(QStringLiteral("TF_PwdModi"), Keep::Kept); }

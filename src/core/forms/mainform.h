@@ -97,7 +97,6 @@ public:
     QLabel* RzStatusPane_Clock = nullptr;
     QLabel* RzStatusPane_Btns = nullptr;
     QLabel* RzStatusPane_Help = nullptr;
-    QLabel* statusText = nullptr;
 
     ui::Timer Timer1;
     ui::Timer TimerBackUp;

@@ -1,6 +1,7 @@
 #include "core/forms/mryt.h"
 
 #include "core/dbo.h"
+#include "core/forms/uifont.h"
 #include "core/loginstate.h"
 #include "core/pendingdeps.h"
 #include "core/rights.h"
@@ -69,9 +70,7 @@ TF_Mryt::TF_Mryt()
 
 void TF_Mryt::FormActivate()
 {
-    QFont f = font();
-    f.setPointSize(uiFontSize);
-    setFont(f);
+    applyUiFontSize(this);
     currentTip = QStringLiteral("0");
     chkDisp->setChecked(csMryt != QStringLiteral("0") && csMryt != QStringLiteral("False"));
     lMsg->clear();

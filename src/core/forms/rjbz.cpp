@@ -1,6 +1,7 @@
 #include "core/forms/rjbz.h"
 
 #include "core/forms/about.h"
+#include "core/forms/uifont.h"
 #include "core/forms/mryt.h"
 #include "core/forms/windowopen.h"
 #include "core/loginstate.h"
@@ -63,9 +64,7 @@ TF_Rjbz::TF_Rjbz()
 
 void TF_Rjbz::FormActivate()
 {
-    QFont f = font();
-    f.setPointSize(uiFontSize);
-    setFont(f);
+    applyUiFontSize(this);
     PageControl1->setCurrentIndex(0);
     WebBrowser1->setSource(QUrl::fromLocalFile(win::programPath(QStringLiteral("readme.htm"))));
 }

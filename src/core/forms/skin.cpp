@@ -1,6 +1,7 @@
 #include "core/forms/skin.h"
 
 #include "core/dbo.h"
+#include "core/forms/uifont.h"
 #include "core/forms/mainform.h"
 #include "core/loginstate.h"
 #include "core/pendingdeps.h"
@@ -126,9 +127,7 @@ void TF_Skin::setAdminSkin()
 
 void TF_Skin::FormActivate()
 {
-    QFont f = font();
-    f.setPointSize(uiFontSize);
-    setFont(f);
+    applyUiFontSize(this);
     const QString name = operatorSkin(adminName);
     filling_ = true;
     const int i = skinNames().indexOf(name);
