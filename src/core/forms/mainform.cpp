@@ -370,7 +370,7 @@ QWidget* TF_MainForm::buildPanel(int n)
         auto* b = addButton(bn, new QToolButton(centre));
         b->setText(g ? g->caption : bn);
         const QColor color = kTilePalette[(i + n) % std::size(kTilePalette)];
-        dressButton(b, glyphIcon(glyphOf(bn), color, 52), Qt::ToolButtonTextUnderIcon, "tile", QSize(132, 118));
+        dressButton(b, glyphIcon(glyphOf(bn), color, 58), Qt::ToolButtonTextUnderIcon, "tile", QSize(148, 130));
         connect(b, &QToolButton::clicked, this, [this, bn] {
             ui::guarded([this, bn] {
                 if (bn == QStringLiteral("btn_Menu1_Btn1")) btn_Menu1_Btn1Click();
