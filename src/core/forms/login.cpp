@@ -5,6 +5,7 @@
 #include "core/forms/combofill.h"
 #include "core/forms/mainform.h"
 #include "core/forms/skin.h"
+#include "core/forms/uifont.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/passwords.h"
@@ -34,7 +35,6 @@ TF_Login::TF_Login()
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     Image1 = new QLabel(this);
     Image1->setScaledContents(true);
-    Image1->setMinimumWidth(120);
     Image2 = new QLabel(this);
     comZt = new QComboBox(this);
     comAdmin = new QComboBox(this);
@@ -75,6 +75,7 @@ TF_Login::TF_Login()
 void TF_Login::FormActivate()
 {
     ui::guarded([this] {
+        applyUiFontSize(this);
         setWindowTitle(productTitle() + QStringLiteral(" ---- 操作员登录"));
         btnOK->setEnabled(true);
         loginAccepted.clear();
