@@ -1,7 +1,1 @@
 #include "core/pendingdeps.h"
-
-namespace jxc {
-
-QString fromMenuFlag, toThDjh, toBmlyDjh;
-
-}  // namespace jxc

@@ -1,11 +1,5 @@
 #pragma once
-// TEMPORARY: stand-ins for the window hand-over values that other issues bring; removed as soon
-// as those land on main.
+// TEMPORARY: what used to stand in for other issues' work; everything has landed, so this only
+// passes on the hand-over values until the includes are changed.
 
-#include <QString>
-
-namespace jxc {
-
-extern QString fromMenuFlag, toThDjh, toBmlyDjh;
-
-}  // namespace jxc
+#include "core/handover.h"
