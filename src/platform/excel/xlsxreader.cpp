@@ -4,6 +4,7 @@
 
 #include "platform/excel/readers.h"
 
+#include "platform/format/datetime.h"
 #include "platform/format/numtext.h"
 
 #include <QDateTime>
