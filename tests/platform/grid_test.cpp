@@ -139,6 +139,11 @@ TEST_F(GridTest, EditsGoThroughTheValidatorAndAreWritten)
     // Through the model, as the in-place editor does it.
     EXPECT_TRUE(grid.view()->model()->setData(grid.view()->model()->index(1, 2), 7.5));
     EXPECT_EQ(db::scalarText(c, QStringLiteral("select sl from jxc_t where g_sn='1002'")), QStringLiteral("7.5"));
+    // A cell the window does not let edit now refuses.
+    grid.setCellEditable([](int row, const QString&) { return row != 3; });
+    EXPECT_FALSE(grid.setCellValue(3, QStringLiteral("sl"), 1.0));
+    EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(3, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid.view()->model()->flags(grid.view()->model()->index(2, 2)) & Qt::ItemIsEditable);
     // A read-only column refuses.
     EXPECT_FALSE(grid.setCellValue(0, QStringLiteral("g_name"), QStringLiteral("x")));
     EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, 1)) & Qt::ItemIsEditable);
