@@ -941,9 +941,6 @@ void DBGrid::storeLayout(const QString& path) const
 {
     QFile::remove(path);
     QSettings s(path, QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("View"));
-    s.setValue(QStringLiteral("AutoWidth"), autoWidth_);
-    s.endGroup();
     QHeaderView* h = view_->horizontalHeader();
     s.beginWriteArray(QStringLiteral("Columns"), columnCount());
     for (int v = 0; v < h->count(); ++v) {
