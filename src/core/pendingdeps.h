@@ -1,6 +1,6 @@
 #pragma once
-// TEMPORARY: stand-ins for the password check and the window hand-over values that other issues
-// bring; removed as soon as those land on main.
+// TEMPORARY: stand-ins for the password check and the window hand-over values that the login and
+// shared-helper work bring; removed as soon as those land on main.
 
 #include <QString>
 
