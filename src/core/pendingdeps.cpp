@@ -6,7 +6,7 @@ namespace jxc {
 
 QString fromMenuFlag, toThDjh, toBmlyDjh;
 
-bool verifyPassword(const QString& name, const QString& typed)
+bool operatorPasswordMatches(const QString& name, const QString& typed)
 {
     const QString stored = getSqlValue(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id limit 1"), {name});
     return stored == typed.trimmed();  // case-sensitive, unlike the column's collation

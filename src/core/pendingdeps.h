@@ -8,6 +8,6 @@ namespace jxc {
 
 extern QString fromMenuFlag, toThDjh, toBmlyDjh;
 
-bool verifyPassword(const QString& adminName, const QString& typed);
+bool operatorPasswordMatches(const QString& operatorName, const QString& typed);
 
 }  // namespace jxc

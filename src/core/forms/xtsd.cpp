@@ -81,7 +81,7 @@ bool TF_Xtsd::FormKeyDown(QKeyEvent* e)
 void TF_Xtsd::btnOKClick()
 {
     // Compared as the login compares: the same form the operator windows store, case-sensitive.
-    if (verifyPassword(adminName, tpwd->text())) {
+    if (operatorPasswordMatches(adminName, tpwd->text())) {
         unlocked_ = true;
         accept();
         return;
