@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -273,6 +274,35 @@ TEST_F(MainFormTest, TipAfterLoginUnlessTheSettingIsOff)
         EXPECT_FALSE(form->Timer1.enabled());
         EXPECT_EQ(dialogs->modalsShown, c.shown) << c.mryt << "/" << c.tx;
     }
+}
+
+TEST_F(MainFormTest, FirstShowLogsInThenShowsTheOperatorAndTheAccountSet)
+{
+    adminName.clear();
+    TF_MainForm::loginHook() = [] {
+        adminName = QStringLiteral("admin");
+        ztName = QStringLiteral("分店帐套");
+        return true;
+    };
+    form->show();
+    TF_MainForm::loginHook() = {};
+    form->Timer1.setEnabled(false);
+    EXPECT_EQ(form->RzStatusPane_Admin->text(), QStringLiteral("操作员：admin"));
+    EXPECT_EQ(form->RzStatusPane_Rj->text(), QStringLiteral("当前帐套:分店帐套"));
+    EXPECT_EQ(form->activations(), 1);
+    EXPECT_EQ(form->currentPanel(), 1);
+    form->hide();
+}
+
+TEST_F(MainFormTest, ACancelledStartUpLoginEndsTheProgramWithoutActivation)
+{
+    TF_MainForm::loginHook() = [] { return false; };
+    form->show();
+    TF_MainForm::loginHook() = {};
+    EXPECT_TRUE(programEnding());
+    EXPECT_FALSE(form->Timer1.enabled());
+    EXPECT_TRUE(form->RzStatusPane_Help->text().isEmpty());  // activation did nothing
+    form->hide();
 }
 
 TEST_F(MainFormTest, MailTimerSendsOnceThenStops)
