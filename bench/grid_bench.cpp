@@ -49,6 +49,8 @@ Data& data()
     return d;
 }
 
+void openRows(db::Query& q) { q.open(QStringLiteral("select * from jxc_goodslist order by id")); }
+
 std::unique_ptr<grid::DBGrid> makeGrid(db::Query& q)
 {
     auto g = std::make_unique<grid::DBGrid>();
@@ -77,7 +79,7 @@ void BM_GridOpen(benchmark::State& state)
     Data& d = data();
     for (auto _ : state) {
         db::Query q(&d.c, QStringLiteral("Q_GoodsList"));
-        q.open(QStringLiteral("select * from jxc_goodslist order by id"));
+        openRows(q);
         auto g = makeGrid(q);
         paint(*g);
         benchmark::DoNotOptimize(g->rowCount());
@@ -88,9 +90,8 @@ BENCHMARK(BM_GridOpen)->Unit(benchmark::kMillisecond);
 // The grid's own part: binding an open query of 100,000 rows and painting the first screen.
 void BM_GridBind(benchmark::State& state)
 {
-    Data& d = data();
-    db::Query q(&d.c, QStringLiteral("Q_GoodsList"));
-    q.open(QStringLiteral("select * from jxc_goodslist order by id"));
+    db::Query q(&data().c, QStringLiteral("Q_GoodsList"));
+    openRows(q);
     for (auto _ : state) {
         auto g = makeGrid(q);
         paint(*g);
@@ -102,9 +103,8 @@ BENCHMARK(BM_GridBind)->Unit(benchmark::kMillisecond);
 // One screen painted after a jump to another part of the rows.
 void BM_GridScroll(benchmark::State& state)
 {
-    Data& d = data();
-    db::Query q(&d.c, QStringLiteral("Q_GoodsList"));
-    q.open(QStringLiteral("select * from jxc_goodslist order by id"));
+    db::Query q(&data().c, QStringLiteral("Q_GoodsList"));
+    openRows(q);
     auto g = makeGrid(q);
     QScrollBar* bar = g->view()->verticalScrollBar();
     int step = 0;
@@ -118,9 +118,8 @@ BENCHMARK(BM_GridScroll)->Unit(benchmark::kMillisecond);
 // A filter over every row, with the footer sums recomputed.
 void BM_GridFilter(benchmark::State& state)
 {
-    Data& d = data();
-    db::Query q(&d.c, QStringLiteral("Q_GoodsList"));
-    q.open(QStringLiteral("select * from jxc_goodslist order by id"));
+    db::Query q(&data().c, QStringLiteral("Q_GoodsList"));
+    openRows(q);
     auto g = makeGrid(q);
     for (auto _ : state) {
         g->setFilter(grid::Filter::containsAny({QStringLiteral("g_name"), QStringLiteral("g_sn")}, QStringLiteral("商品12")));
@@ -133,9 +132,8 @@ BENCHMARK(BM_GridFilter)->Unit(benchmark::kMillisecond);
 // A local sort by a header click.
 void BM_GridSort(benchmark::State& state)
 {
-    Data& d = data();
-    db::Query q(&d.c, QStringLiteral("Q_GoodsList"));
-    q.open(QStringLiteral("select * from jxc_goodslist order by id"));
+    db::Query q(&data().c, QStringLiteral("Q_GoodsList"));
+    openRows(q);
     auto g = makeGrid(q);
     bool desc = false;
     for (auto _ : state) {

@@ -4,8 +4,6 @@
 
 namespace jxc {
 
-QString fromMenuFlag, toThDjh, toBmlyDjh;
-
 bool operatorPasswordMatches(const QString& name, const QString& typed)
 {
     const QString stored = getSqlValue(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id limit 1"), {name});

@@ -1,12 +1,9 @@
 #pragma once
-// TEMPORARY: stand-ins for the password check and the window hand-over values that the login and
-// shared-helper work bring; removed as soon as those land on main.
+// TEMPORARY: a stand-in for the login's password check; removed as soon as it lands on main.
 
 #include <QString>
 
 namespace jxc {
-
-extern QString fromMenuFlag, toThDjh, toBmlyDjh;
 
 bool operatorPasswordMatches(const QString& operatorName, const QString& typed);
 

@@ -3,7 +3,7 @@
 #include "core/forms/mryt.h"
 #include "core/forms/skin.h"
 #include "core/forms/xtsd.h"
-#include "core/pendingdeps.h"
+#include "core/handover.h"
 #include "core/mainwin_support.h"
 
 #include <QApplication>
