@@ -7,6 +7,7 @@
 #include "core/forms/mryt.h"
 #include "core/forms/rjbz.h"
 #include "core/forms/skin.h"
+#include "core/forms/uifont.h"
 #include "core/forms/windowopen.h"
 #include "core/forms/xtsd.h"
 #include "core/handover.h"
@@ -539,6 +540,7 @@ void TF_MainForm::FormActivate()
                                QStringLiteral("  欢迎访问我们的网站"));
     showPanel(1);
     loadSettings();
+    applyUiFontSize(this);
     homeUrl->setToolTip(productWebAddress);
     homeUrl_Left->setToolTip(productWebAddress);
     fromMenuFlag.clear();

@@ -1,6 +1,7 @@
 #include "core/forms/xtsd.h"
 
 #include "core/loginstate.h"
+#include "core/forms/uifont.h"
 #include "core/pendingdeps.h"
 #include "core/rights.h"
 #include "core/settings.h"
@@ -59,6 +60,7 @@ TF_Xtsd::TF_Xtsd()
 
 void TF_Xtsd::FormActivate()
 {
+    applyUiFontSize(this);
     unlocked_ = false;
     lAdmin->setText(adminName);
     tpwd->clear();
