@@ -1,5 +1,6 @@
 #include "core/schemacatalog.h"
 
+#include "core/dbo.h"
 #include "core/product.h"
 #include "platform/db/dberror.h"
 
@@ -538,15 +539,6 @@ const TableDef& tableOrThrow(const QString& table)
     return *t;
 }
 
-bool isPlainIdentifier(const QString& name)
-{
-    if (name.isEmpty() || name.at(0).isDigit()) return false;
-    for (QChar ch : name) {
-        if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != QLatin1Char('_')) return false;
-    }
-    return true;
-}
-
 QString productConstant(const QString& text)
 {
     if (!text.startsWith(QLatin1Char('{'))) return text;
@@ -638,7 +630,7 @@ void createTableFromCatalog(db::Connection& c, const QString& table, const QStri
 {
     const TableDef& t = tableOrThrow(table);
     const QString name = asName.isEmpty() ? t.name : asName;
-    if (!isPlainIdentifier(name)) throw db::DbError(QStringLiteral("数据表名无效 %1").arg(name));
+    if (!isSqlIdentifier(name)) throw db::DbError(QStringLiteral("数据表名无效 %1").arg(name));
     db::Transaction tx(c);
     c.exec(QStringLiteral("drop table if exists ") + name);
     c.exec(createTableSql(t, name));

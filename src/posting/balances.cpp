@@ -1,0 +1,114 @@
+#include "posting/balances.h"
+
+#include "core/dbo.h"
+#include "platform/format/numtext.h"
+#include "posting/rounding.h"
+#include "posting/settings.h"
+#include "posting/statement.h"
+
+#include <vector>
+
+namespace jxc::posting {
+
+namespace {
+
+// The latest row of one partner and side up to a bound; the index (k_ghskh, k_type, k_rq, id)
+// answers it from one end of a range.
+double lastBalance(db::Connection& c, const QString& partner, const QString& side, const QString& date,
+                   bool inclusive, qint64 idLimit, bool* found)
+{
+    const QString cmp = inclusive ? QStringLiteral("<=") : QStringLiteral("<");
+    QString sql = QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? and k_rq") + cmp
+                  + QStringLiteral("?");
+    if (idLimit > 0) sql += QStringLiteral(" and id<?");
+    sql += QStringLiteral(" order by k_rq desc,id desc limit 1");
+    Statement st(c, sql);
+    st.bind(1, partner).bind(2, side).bind(3, date);
+    if (idLimit > 0) st.bind(4, idLimit);
+    *found = st.next();
+    return *found ? st.real(0) : 0.0;
+}
+
+}  // namespace
+
+QString getBalanceAt(db::Connection& c, const QString& partner, const QString& side, const QString& date,
+                     qint64 idLimit)
+{
+    bool found = false;
+    const double v = lastBalance(c, partner, side, date, true, idLimit, &found);
+    return found ? fmt::floatToText(v) : QStringLiteral("0");
+}
+
+QString getBalanceAt(const QString& partner, const QString& side, const QString& date)
+{
+    return getBalanceAt(currentDb(), partner, side, date);
+}
+
+QString getBalanceAt(const QString& partner, const QString& side, const QString& idLimit, const QString& date)
+{
+    return getBalanceAt(currentDb(), partner, side, date, idLimit.trimmed().toLongLong());
+}
+
+QString getLatestBalance(db::Connection& c, const QString& partner, const QString& side)
+{
+    Statement st(c, QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? "
+                                   "order by k_rq desc,id desc limit 1"));
+    st.bind(1, partner).bind(2, side);
+    if (!st.next()) return QStringLiteral("0");
+    return fmt::floatToText(roundTo(st.real(0), engineSettings().totalDecimals));
+}
+
+QString getLatestBalance(const QString& partner, const QString& side)
+{
+    return getLatestBalance(currentDb(), partner, side);
+}
+
+void recalcBalances(db::Connection& c, const QString& partner, const QString& side, const QString& date)
+{
+    db::Transaction tx(c);
+    bool found = false;
+    double balance = lastBalance(c, partner, side, date, false, 0, &found);
+
+    struct Row {
+        qint64 id;
+        double stored;
+        bool storedNull;
+        double movement;
+    };
+    std::vector<Row> rows;
+    {
+        Statement st(c, QStringLiteral("select id,k_ljje,k_qcje,k_yfje,k_sfje from jxc_ysyfk "
+                                       "where k_ghskh=? and k_type=? and k_rq>=? order by k_rq,id"));
+        st.bind(1, partner).bind(2, side).bind(3, date);
+        while (st.next())
+            rows.push_back({st.integer(0), st.real(1), st.isNull(1), st.real(2) + st.real(3) - st.real(4)});
+    }
+
+    Statement write(c, QStringLiteral("update jxc_ysyfk set k_ljje=? where id=?"));
+    for (const Row& r : rows) {
+        balance = keep8(balance + r.movement);
+        if (!r.storedNull && same8(r.stored, balance)) continue;
+        write.bind(1, balance).bind(2, r.id);
+        write.run();
+        write.reset();
+    }
+
+    QString master;
+    if (side == QLatin1String("kh"))
+        master = QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=? and (kh_lwje is null or round(kh_lwje,8)<>?)");
+    else if (side == QLatin1String("ghs"))
+        master = QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=? and (ghs_lwje is null or round(ghs_lwje,8)<>?)");
+    if (!master.isEmpty()) {
+        Statement st(c, master);
+        st.bind(1, balance).bind(2, partner).bind(3, balance);
+        st.run();
+    }
+    tx.commit();
+}
+
+void recalcBalances(const QString& partner, const QString& side, const QString& date)
+{
+    recalcBalances(currentDb(), partner, side, date);
+}
+
+}  // namespace jxc::posting

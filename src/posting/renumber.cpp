@@ -1,0 +1,140 @@
+#include "posting/renumber.h"
+
+#include "core/dbo.h"
+#include "platform/db/dberror.h"
+#include "platform/format/datetime.h"
+#include "posting/statement.h"
+
+#include <vector>
+
+namespace jxc::posting {
+
+namespace {
+
+struct DraftTables {
+    const char* type;
+    const char* header;
+    const char* status;
+    const char* date;
+    const char* lines;
+};
+
+constexpr DraftTables kTables[] = {
+    {"CJ", "jxc_jhd", "j_status", "j_jhrq", "jxc_jhsp"},
+    {"CT", "jxc_thd", "th_status", "th_thrq", "jxc_thsp"},
+    {"XS", "jxc_lsxsd", "ls_status", "ls_xsrq", "jxc_lsxssp"},
+    {"XT", "jxc_xsthd", "th_status", "th_xsrq", "jxc_xsthsp"},
+};
+
+QString fill(const char* sqlTemplate, const DraftTables& t)
+{
+    return QString::fromUtf8(sqlTemplate)
+        .replace(QStringLiteral("{H}"), QLatin1String(t.header))
+        .replace(QStringLiteral("{S}"), QLatin1String(t.status))
+        .replace(QStringLiteral("{D}"), QLatin1String(t.date))
+        .replace(QStringLiteral("{L}"), QLatin1String(t.lines));
+}
+
+qint64 countOf(db::Connection& c, const QString& sql, const QString& number)
+{
+    Statement st(c, sql);
+    st.bind(1, number);
+    return st.next() ? st.integer(0) : 0;
+}
+
+// The next number of the type for a date, drawn the way new documents draw theirs (the line
+// table's largest serial of that day plus one). A number that a header already holds without
+// lines is passed over, so that two renumbered groups never end up sharing a number again.
+QString drawNumber(db::Connection& c, const DraftTables& t, const QString& date)
+{
+    const QDate d = QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) throw db::DbError(QStringLiteral("“%1”不是正确的日期").arg(date.left(10)));
+    const QString stem = QLatin1String(t.type) + d.toString(QStringLiteral("yyMMdd"));
+    int serial = 10000;
+    {
+        Statement st(c, fill("select max(gl_djh) from {L} where gl_djh like ?", t));
+        st.bind(1, stem + QLatin1Char('%'));
+        if (st.next() && !st.isNull(0)) {
+            const QString last = st.text(0);
+            if (last.size() > 12) serial = qMax(10000, last.mid(8, 5).toInt());
+        }
+    }
+    const QString taken = fill("select (select count(*) from {H} where gl_djh=?)+(select count(*) from {L} where gl_djh=?)", t);
+    for (;;) {
+        const QString candidate = stem + QString::number(++serial);
+        Statement st(c, taken);
+        st.bind(1, candidate).bind(2, candidate);
+        if (!st.next() || st.integer(0) == 0) return candidate;
+    }
+}
+
+}  // namespace
+
+void renumberDrafts(db::Connection& c, const QString& number, const QString& type)
+{
+    const DraftTables* t = nullptr;
+    for (const DraftTables& k : kTables)
+        if (type == QLatin1String(k.type)) t = &k;
+    if (!t) return;
+
+    db::Transaction tx(c);
+    if (countOf(c, fill("select count(*) from {H} where gl_djh=?", *t), number) <= 1) {
+        tx.commit();
+        return;
+    }
+
+    bool haveHolder = false;
+    {
+        Statement st(c, fill("select a_name from {H} where gl_djh=? and {S}=1 order by id desc limit 1", *t));
+        st.bind(1, number);
+        if (st.next()) {
+            haveHolder = true;
+            const QString holder = st.text(0);
+            st.reset();
+            Statement del(c, fill("delete from {H} where {S}=0 and a_name=? and gl_djh=?", *t));
+            del.bind(1, holder).bind(2, number);
+            del.run();
+            if (countOf(c, fill("select count(*) from {H} where {S}=0 and gl_djh=?", *t), number) == 0) {
+                tx.commit();
+                return;
+            }
+        }
+    }
+
+    struct Group {
+        QString op;
+        qint64 rid;
+        QString date;
+    };
+    std::vector<Group> groups;
+    {
+        Statement st(c, fill("select a.a_name,a.rid,h.{D} from (select a_name,min(id) as rid from {H} "
+                             "where {S}=0 and gl_djh=? group by a_name) a join {H} h on h.id=a.rid "
+                             "order by a.a_name",
+                             *t));
+        st.bind(1, number);
+        while (st.next()) groups.push_back({st.text(0), st.integer(1), st.text(2)});
+    }
+
+    for (size_t i = haveHolder ? 0 : 1; i < groups.size(); ++i) {
+        const Group& g = groups[i];
+        const QString renumbered = drawNumber(c, *t, g.date);
+        Statement header(c, fill("update {H} set gl_djh=? where id=?", *t));
+        header.bind(1, renumbered).bind(2, g.rid);
+        header.run();
+        Statement lines(c, fill("update {L} set gl_djh=? where gl_djh=? and a_name=?", *t));
+        lines.bind(1, renumbered).bind(2, number).bind(3, g.op);
+        lines.run();
+        Statement copies(c, fill("delete from {H} where {S}=0 and gl_djh=? and a_name=? and id<>?", *t));
+        copies.bind(1, number).bind(2, g.op).bind(3, g.rid);
+        copies.run();
+    }
+    tx.commit();
+}
+
+void renumberDrafts(const QString& number, const QString& type)
+{
+    renumberDrafts(currentDb(), number, type);
+}
+
+}  // namespace jxc::posting

@@ -1,0 +1,21 @@
+#pragma once
+// Separates headers that share one document number because several operators saved drafts under
+// the same proposed number. Runs right before an audit; only pending headers (status 0) and their
+// operators' lines move, audited documents keep their number. All of it happens in one
+// transaction: an operator's header and draft lines always end under the same number.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+namespace jxc::posting {
+
+// Types "CJ", "CT", "XS", "XT"; any other type does nothing. With one header under the number
+// nothing changes. An audited holder keeps the number and its operator's pending copies go;
+// otherwise the operator first in name order keeps it. Every other operator's first pending
+// header, with that operator's lines, gets a new number drawn for the header's own date, and the
+// operator's further pending copies go.
+void renumberDrafts(db::Connection& c, const QString& number, const QString& type);
+void renumberDrafts(const QString& number, const QString& type);
+
+}  // namespace jxc::posting

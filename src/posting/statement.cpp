@@ -1,0 +1,92 @@
+#include "posting/statement.h"
+
+#include <sqlite3.h>
+
+namespace jxc::posting {
+
+Statement::Statement(db::Connection& c, const QString& sql) : c_(c), sql_(sql), st_(c.prepare(sql))
+{
+}
+
+Statement::~Statement()
+{
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+Statement& Statement::bind(int index, double v)
+{
+    sqlite3_bind_double(st_, index, v);
+    return *this;
+}
+
+Statement& Statement::bind(int index, qint64 v)
+{
+    sqlite3_bind_int64(st_, index, v);
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QString& v)
+{
+    return bind(index, v.toUtf8());
+}
+
+Statement& Statement::bind(int index, const QByteArray& utf8)
+{
+    sqlite3_bind_text(st_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+bool Statement::next()
+{
+    // The first step of a run is the statement's start: that is where the fault hook looks.
+    if (!sqlite3_stmt_busy(st_)) c_.beforeStatement(sql_);
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(st_);
+    c_.raise(rc, sql_);
+}
+
+void Statement::run()
+{
+    while (next()) {
+    }
+    sqlite3_reset(st_);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+bool Statement::isNull(int col) const
+{
+    return sqlite3_column_type(st_, col) == SQLITE_NULL;
+}
+
+double Statement::real(int col) const
+{
+    // Text numbers (a stored '' or '12.5') read as their value, as the original's field reads did.
+    if (sqlite3_column_type(st_, col) == SQLITE_TEXT) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+        bool ok = false;
+        const double v = QByteArray(t).trimmed().toDouble(&ok);
+        return ok ? v : 0.0;
+    }
+    return sqlite3_column_double(st_, col);
+}
+
+qint64 Statement::integer(int col) const
+{
+    return sqlite3_column_int64(st_, col);
+}
+
+QString Statement::text(int col) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_, col)) : QString();
+}
+
+}  // namespace jxc::posting

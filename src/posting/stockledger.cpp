@@ -1,0 +1,208 @@
+#include "posting/stockledger.h"
+
+#include "core/dbo.h"
+#include "posting/rounding.h"
+#include "posting/settings.h"
+#include "posting/statement.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace jxc::posting {
+
+namespace {
+
+enum class Movement {
+    Inbound,         // cj ct sc st pd: average recomputed, the row price when the stock ends at 0
+    Opening,         // qc: average recomputed, kept when the stock ends at 0
+    Outbound,        // xs xt ly lt: stock falls by the quantity, average kept
+    Other,           // anything else: stock and average of the row before
+};
+
+Movement movementOf(const char* flag, int len)
+{
+    if (len != 2) return Movement::Other;
+    const char a = static_cast<char>(flag[0] | 0x20);
+    const char b = static_cast<char>(flag[1] | 0x20);
+    auto is = [&](char x, char y) { return a == x && b == y; };
+    if (is('c', 'j') || is('c', 't') || is('s', 'c') || is('s', 't') || is('p', 'd')) return Movement::Inbound;
+    if (is('q', 'c')) return Movement::Opening;
+    if (is('x', 's') || is('x', 't') || is('l', 'y') || is('l', 't')) return Movement::Outbound;
+    return Movement::Other;
+}
+
+struct Decimals {
+    int qty;
+    int price;
+    int value;
+};
+
+Decimals currentDecimals()
+{
+    const EngineSettings& s = engineSettings();
+    return {s.qtyDecimals, s.moneyDecimals, s.totalOwnDecimals ? s.totalDecimals : s.moneyDecimals};
+}
+
+RunningFigures step(RunningFigures f, Movement m, double q, double z, double p, const Decimals& d)
+{
+    double s = f.stock;
+    double a = f.average;
+    if (m == Movement::Inbound || m == Movement::Opening) {
+        // A movement against the sign of the stock averages the magnitudes: a return of 2 worth 12
+        // from 10 worth 50 gives 62/12, and a receipt into negative stock adds to its value's size.
+        const int sq = sign8(q);
+        const int ss = sign8(s);
+        double b, w;
+        if (sq != 0 && ss != 0 && sq != ss) {
+            b = keep8(std::fabs(s) + std::fabs(q));
+            w = keep8(std::fabs(f.value) + std::fabs(z));
+        } else {
+            b = keep8(s + q);
+            w = keep8(f.value + z);
+        }
+        s = keep8(s + q);
+        const bool baseZero = sign8(b) == 0;
+        if (sign8(s) != 0 && !baseZero) {
+            s = roundTo(s, d.qty);
+            if (sign8(s) != 0) a = std::fabs(w / b);
+        }
+        if (m == Movement::Inbound && sign8(s) == 0 && !baseZero) a = std::fabs(p);
+    } else if (m == Movement::Outbound) {
+        s = keep8(s - q);
+    }
+    a = roundTo(a, d.price);
+    s = roundTo(s, d.qty);
+    double v = sign8(s) == 0 ? 0.0 : roundTo(a * s, d.value);
+    if (s == 0.0) s = 0.0;  // no -0 in the ledger
+    return {s, v, a};
+}
+
+struct LedgerRow {
+    qint64 id;
+    Movement movement;
+    double q, z, p;
+    double sqsl, sqje, kc, pjjj, kczje;
+    bool anyNull;
+};
+
+}  // namespace
+
+RunningFigures applyLedgerRow(const RunningFigures& before, const QString& flag, double qty, double amount,
+                              double price)
+{
+    const QByteArray f = flag.toLatin1();
+    return step(before, movementOf(f.constData(), static_cast<int>(f.size())), qty, amount, price,
+                currentDecimals());
+}
+
+void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
+{
+    db::Transaction tx(c);
+
+    QString goods;
+    QString date;
+    {
+        Statement st(c, QStringLiteral("select g_sn,gl_kdrq from jxc_goodslist where id=?"));
+        st.bind(1, ledgerId);
+        if (!st.next()) {
+            tx.commit();
+            return;
+        }
+        goods = st.text(0);
+        date = st.text(1);
+    }
+    const QByteArray goodsUtf8 = goods.toUtf8();
+    const QByteArray dateUtf8 = date.toUtf8();
+
+    // Opening figures: the last row before the date, else nothing in stock at the goods item's
+    // current average.
+    RunningFigures run;
+    bool haveOpening = false;
+    {
+        Statement st(c, QStringLiteral("select gl_kc,gl_kczje,gl_pjjj from jxc_goodslist "
+                                       "where g_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
+        st.bind(1, goodsUtf8).bind(2, dateUtf8);
+        if (st.next()) {
+            haveOpening = true;
+            run = {st.real(0), st.real(1), st.real(2)};
+        }
+    }
+    double goodsKc = 0, goodsPjjj = 0, goodsHyj = 0;
+    bool goodsFound = false, goodsNull = false;
+    {
+        Statement st(c, QStringLiteral("select g_kc,g_pjjj,g_hyj from jxc_goods where g_sn=? limit 1"));
+        st.bind(1, goodsUtf8);
+        if (st.next()) {
+            goodsFound = true;
+            goodsNull = st.isNull(0) || st.isNull(1) || st.isNull(2);
+            goodsKc = st.real(0);
+            goodsPjjj = st.real(1);
+            goodsHyj = st.real(2);
+        }
+    }
+    if (!haveOpening) run = {0.0, 0.0, goodsPjjj};
+
+    std::vector<LedgerRow> rows;
+    {
+        const QString sql = leaveOut
+            ? QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje "
+                             "from jxc_goodslist where g_sn=? and gl_kdrq>=? and id<>? order by gl_kdrq,id")
+            : QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje "
+                             "from jxc_goodslist where g_sn=? and gl_kdrq>=? order by gl_kdrq,id");
+        Statement st(c, sql);
+        st.bind(1, goodsUtf8).bind(2, dateUtf8);
+        if (leaveOut) st.bind(3, ledgerId);
+        while (st.next()) {
+            const QByteArray flag = st.text(1).toLatin1();
+            bool anyNull = false;
+            for (int col = 5; col <= 9; ++col) anyNull = anyNull || st.isNull(col);
+            rows.push_back({st.integer(0), movementOf(flag.constData(), static_cast<int>(flag.size())), st.real(2),
+                            st.real(3), st.real(4), st.real(5), st.real(6), st.real(7), st.real(8), st.real(9),
+                            anyNull});
+        }
+    }
+
+    const Decimals d = currentDecimals();
+    Statement write(c, QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? "
+                                      "where id=?"));
+    for (const LedgerRow& r : rows) {
+        const RunningFigures before = run;
+        run = step(run, r.movement, r.q, r.z, r.p, d);
+        if (!r.anyNull && same8(r.sqsl, before.stock) && same8(r.sqje, before.value) && same8(r.kc, run.stock)
+            && same8(r.pjjj, run.average) && same8(r.kczje, run.value))
+            continue;
+        write.bind(1, keep8(before.stock)).bind(2, keep8(before.value)).bind(3, run.stock).bind(4, run.average);
+        write.bind(5, run.value).bind(6, r.id);
+        write.run();
+        write.reset();
+    }
+
+    if (leaveOut) {
+        Statement st(c, QStringLiteral("delete from jxc_goodslist where id=?"));
+        st.bind(1, ledgerId);
+        st.run();
+    }
+
+    // The goods row follows the latest remaining row: the last one walked, else the opening row;
+    // with no row left the stock is 0 at the last average of the run.
+    const double kc = (rows.empty() && !haveOpening) ? 0.0 : run.stock;
+    const double pjjj = run.average;
+    const double hyj = keep8(kc * pjjj);
+    if (goodsFound && (goodsNull || !same8(goodsKc, kc) || !same8(goodsPjjj, pjjj) || !same8(goodsHyj, hyj))) {
+        Statement st(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_hyj=? where g_sn=?"));
+        st.bind(1, kc).bind(2, pjjj).bind(3, hyj).bind(4, goodsUtf8);
+        st.run();
+    }
+    tx.commit();
+}
+
+void recalcStockLedger(const QString& ledgerId, const QString& mode)
+{
+    bool ok = false;
+    const qint64 id = ledgerId.trimmed().toLongLong(&ok);
+    if (!ok) return;
+    recalcStockLedger(currentDb(), id, mode == QLatin1String("1"));
+}
+
+}  // namespace jxc::posting
