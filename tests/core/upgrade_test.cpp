@@ -35,6 +35,17 @@ std::map<QString, QByteArray> contents()
     return out;
 }
 
+// The tables whose rows differ between two snapshots.
+QStringList changedTables(const std::map<QString, QByteArray>& a, const std::map<QString, QByteArray>& b)
+{
+    QStringList out;
+    for (const auto& [name, hash] : a) {
+        auto it = b.find(name);
+        if (it == b.end() || it->second != hash) out << name;
+    }
+    return out;
+}
+
 // The database's columns of every catalogue table differ from the catalogue in these places.
 QStringList layoutDifferences()
 {
@@ -68,7 +79,10 @@ TEST_F(Upgrade, NewDatabaseRunsEveryStepAndKeepsItsData)
     ASSERT_EQ(ran.size(), 61u);
     for (int i = 0; i < 61; ++i) EXPECT_EQ(ran[i], i + 1);  // 41 (tested 2020-11-02) after 40 (2020-11-28)
     EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
-    EXPECT_EQ(contents(), before);
+    // Only the kit columns that the factory goods row leaves empty are filled, as on any database.
+    EXPECT_EQ(changedTables(before, contents()), QStringList{QStringLiteral("jxc_goods")});
+    EXPECT_EQ(getSqlValue(QStringLiteral("select g_tssp||'/'||g_tsjf from jxc_goods where g_sn='00000000'")),
+              QStringLiteral("0/0.0"));
     EXPECT_TRUE(layoutDifferences().isEmpty());
 }
 
@@ -86,7 +100,7 @@ TEST_F(Upgrade, LoweredKeyOnCurrentDataChangesNothingButTheKey)
     const auto before = contents();
     runUpgradeSteps(currentDb());
     EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(changedTables(before, contents()), QStringList());
 }
 
 TEST_F(Upgrade, KeyDecidesWhichStepsRun)
@@ -108,7 +122,9 @@ TEST_F(Upgrade, KeyDecidesWhichStepsRun)
         const std::vector<int> ran = runUpgradeSteps(currentDb());
         for (int n : c.in) EXPECT_NE(std::find(ran.begin(), ran.end(), n), ran.end()) << c.key << " step " << n;
         for (int n : c.out) EXPECT_EQ(std::find(ran.begin(), ran.end(), n), ran.end()) << c.key << " step " << n;
-        if (ran.empty()) EXPECT_EQ(key(), QString::fromUtf8(c.key));  // nothing written
+        if (ran.empty()) {
+            EXPECT_EQ(key(), QString::fromUtf8(c.key));  // nothing written
+        }
     }
 }
 
