@@ -2,9 +2,7 @@
 
 #include "core/loginstate.h"
 #include "core/forms/uifont.h"
-#include "core/pendingdeps.h"
-#include "core/rights.h"
-#include "core/settings.h"
+#include "core/passwords.h"
 #include "core/product.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
