@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <functional>
@@ -128,6 +129,8 @@ struct Format {
     // The most rows read back: freexl refuses a sheet that uses the last of the 65,536 rows.
     int mostRows;
 };
+
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 
 class RoundTrip : public ::testing::TestWithParam<Format> {
 protected:
@@ -466,6 +469,37 @@ TEST(ExcelWrite, UnwritablePlaceGivesAMessage)
             EXPECT_TRUE(e.message().startsWith(S("无法写入Excel文件：a.xls"))) << e.message().toStdString();
         }
     }
+}
+
+// One part of a zip package as text.
+QString zipPart(const QString& path, const char* part)
+{
+    unzFile z = unzOpen64(QFile::encodeName(path).constData());
+    if (!z) return {};
+    QByteArray data;
+    if (unzLocateFile(z, part, 1) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+        char buf[4096];
+        for (int n; (n = unzReadCurrentFile(z, buf, sizeof buf)) > 0;) data.append(buf, n);
+        unzCloseCurrentFile(z);
+    }
+    unzClose(z);
+    return QString::fromUtf8(data);
+}
+
+TEST(ExcelWrite, XlsxHeaderIsBoldAndWidthsSet)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("a.xlsx"));
+    writeXlsx(path, sampleTable());
+    const QString styles = zipPart(path, "xl/styles.xml");
+    const QString sheet = zipPart(path, "xl/worksheets/sheet1.xml");
+    // Cell format 1 is the bold one: its font carries <b/>.
+    EXPECT_TRUE(styles.contains(S("<font><b/>"))) << styles.toStdString();
+    EXPECT_TRUE(sheet.contains(S("<c r=\"A1\" s=\"1\" t=\"s\">"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(S("<c r=\"A2\" t=\"s\">"))) << sheet.toStdString();
+    // 64 pixels are Excel's 8.43 characters; 80 are 10.71.
+    EXPECT_TRUE(sheet.contains(S("<col min=\"1\" max=\"1\" width=\"11.42578125\""))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(S("<col min=\"4\""))) << sheet.toStdString();
 }
 
 TEST(ExcelWrite, XlsHeaderIsBoldAndWidthsSet)
