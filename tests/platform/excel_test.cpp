@@ -443,6 +443,18 @@ TEST(ExcelWrite, TooManyRowsForXlsIsRefusedAndTheOldFileKept)
     EXPECT_GT(QFileInfo(path).size(), 65535 * 18);
 }
 
+TEST(ExcelWrite, SheetNamesExcelRefusesAreMadeValid)
+{
+    QTemporaryDir dir;
+    const QString wanted = S("进货/退货[2024]:明细?*\\一二三四五六七八九十甲乙丙丁戊己");
+    const QString made = S("进货_退货_2024__明细___一二三四五六七八九十甲乙丙丁");
+    for (const QString& name : {S("a.xlsx"), S("a.xls")}) {
+        const QString path = dir.filePath(name);
+        name.endsWith(S("x")) ? writeXlsx(path, sampleTable(), wanted) : writeXls(path, sampleTable(), wanted);
+        EXPECT_EQ(sheetNames(path), QStringList{made}) << name.toStdString();
+    }
+}
+
 TEST(ExcelWrite, CellTooLongIsRefused)
 {
     QTemporaryDir dir;
