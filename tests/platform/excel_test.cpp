@@ -7,7 +7,9 @@
 #include "platform/excel/workbookwriter.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -266,6 +268,28 @@ TEST(ExcelRead, XlsxCellsAsShown)
     };
     EXPECT_EQ(texts(d), want);
 }
+
+// Workbooks saved by another program (LibreOffice Calc, from a CSV file): its own shared
+// strings, styles and number records, a Chinese sheet name.
+class ForeignWorkbook : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ForeignWorkbook, ReadsAsTheUserSeesIt)
+{
+    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(S("fixtures/goods_lo") + S(GetParam()));
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_EQ(sheetNames(path), QStringList{S("商品")});
+    const SheetData d = readSheet(path, S("商品"));
+    EXPECT_EQ(d.columns, (QStringList{S("商品编号"), S("商品名称"), S("数量"), S("单价"), S("入库日期"), S("已审核"), S("备注")}));
+    const std::vector<std::vector<QString>> want = {
+        {S("1"), S("可口可乐 330ml"), S("12"), S("12.5"), S("2024-03-05"), S("TRUE"), S("")},
+        {S("2"), S("红富士苹果（特级）"), S("-3"), S("0.3"), S("2023-12-31"), S("FALSE"), S("含税")},
+        {S("6901234567890"), S("混合列"), S("A-01"), S("1234567.891"), S(""), S(""), S("第三行")},
+    };
+    EXPECT_EQ(texts(d), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Excel, ForeignWorkbook, ::testing::Values(".xlsx", ".xls"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 TEST(ExcelRead, MixedColumnsReadAsText)
 {
