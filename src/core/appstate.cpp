@@ -1,6 +1,7 @@
 #include "core/appstate.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace jxc {
 
@@ -13,7 +14,9 @@ void requestProgramEnd(int code)
 {
     ending = true;
     exitCode = code;
-    if (QCoreApplication::instance()) QCoreApplication::exit(code);
+    // Only a running loop is told to stop: Qt's exit() outside any loop would make every later
+    // modal loop return at once, while main() checks programEnding() before it starts one.
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
 }
 
 bool programEnding() { return ending; }

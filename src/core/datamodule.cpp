@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/dbo.h"
+#include "core/schemacatalog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/programdir.h"
 
@@ -60,6 +61,7 @@ bool TF_DataModule::ApplicationEvents1Exception(const QString& message)
 
 TF_DataModule* createDataModule()
 {
+    db::registerBooleanColumns(booleanColumns());  // yes/no columns read as "True"/"False"
     destroyDataModule();
     F_DataModule = new TF_DataModule();
     return F_DataModule;

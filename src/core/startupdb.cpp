@@ -1,25 +1,52 @@
 #include "core/startupdb.h"
 
+#include "core/createtable.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/win/programdir.h"
 
 #include <QFileInfo>
 
 namespace jxc {
 
+namespace {
+
+// Creates the file when missing and gives it its tables when it has none yet (a file made empty
+// by an earlier start counts as new). A file that holds tables is left as it is.
+bool ensureDatabase(const QString& name, const std::function<bool(db::Connection&)>& isNew,
+                    const std::function<void(db::Connection&)>& fill)
+{
+    const QString path = win::dataPath(name);
+    try {
+        if (!QFileInfo::exists(path)) db::Connection::createFile(path);
+        db::Connection c;
+        c.open(path);
+        if (isNew(c)) fill(c);
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool ensureStartupDatabases()
 {
     bool ok = win::forceDirectories(win::programPath(QStringLiteral("data")));
-    for (const QString& name : {QStringLiteral("jxc.mdb"), QStringLiteral("codeinfo.dll")}) {
-        const QString path = win::dataPath(name);
-        if (QFileInfo::exists(path)) continue;
-        try {
-            db::Connection::createFile(path);
-        } catch (const db::DbError&) {
-            ok = false;
-        }
-    }
+    ok = ensureDatabase(
+             QStringLiteral("jxc.mdb"),
+             [](db::Connection& c) {
+                 return db::scalarText(c, QStringLiteral("select count(*) from sqlite_master where type=?"),
+                                       {QStringLiteral("table")}) == QLatin1String("0");
+             },
+             [](db::Connection& c) { createAllTables(c); }) &&
+         ok;
+    ok = ensureDatabase(
+             QStringLiteral("codeinfo.dll"),
+             [](db::Connection& c) { return !c.tableExists(QStringLiteral("jxc_xtzt")); },
+             [](db::Connection& c) { createAccountSetList(c); }) &&
+         ok;
     return ok;
 }
 

@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         DataModuleTest::SetUp();
+        dropTable(QStringLiteral("jxc_tempspxf"));  // a small stand-in for the scratch table
         execSql(QStringLiteral("create table jxc_tempspxf (id INTEGER PRIMARY KEY AUTOINCREMENT, a_name TEXT, g_sn TEXT, "
                                "sl REAL)"));
         for (int i = 1; i <= 3; ++i) {
