@@ -10,6 +10,7 @@ QString adminRole;
 QString loginIP;
 QString ztDbName;
 QString ztName;
+QString dlgFlag;
 
 QString companyName;
 QString companyTele;

@@ -13,6 +13,9 @@ extern QString loginIP;    // the machine's local address as text ("" when there
 extern QString ztDbName;   // file name of the account set under data/
 extern QString ztName;     // shown name of the account set
 
+// The mode handed to the login window: "hb" for a re-login from the main window, "" at start-up.
+extern QString dlgFlag;
+
 // The company row of the account set (first row of jxc_company).
 extern QString companyName;
 extern QString companyTele;

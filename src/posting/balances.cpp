@@ -3,7 +3,7 @@
 #include "core/dbo.h"
 #include "platform/format/numtext.h"
 #include "posting/rounding.h"
-#include "posting/settings.h"
+#include "posting/decimals.h"
 #include "posting/statement.h"
 
 #include <vector>
@@ -55,7 +55,7 @@ QString getLatestBalance(db::Connection& c, const QString& partner, const QStrin
                                    "order by k_rq desc,id desc limit 1"));
     st.bind(1, partner).bind(2, side);
     if (!st.next()) return QStringLiteral("0");
-    return fmt::floatToText(roundTo(st.real(0), engineSettings().totalDecimals));
+    return fmt::floatToText(roundTo(st.real(0), currentDecimals().total));
 }
 
 QString getLatestBalance(const QString& partner, const QString& side)

@@ -1,8 +1,9 @@
 #include "posting/costprice.h"
 
 #include "core/dbo.h"
+#include "core/settings.h"
 #include "posting/rounding.h"
-#include "posting/settings.h"
+#include "posting/decimals.h"
 #include "posting/statement.h"
 
 #include <optional>
@@ -25,7 +26,8 @@ GoodsCost readGoods(db::Connection& c, const QString& goods)
     st.bind(1, goods);
     if (!st.next()) return g;
     g.found = true;
-    g.fixed = !st.isNull(0) && isSetFlag(st.text(0));
+    // The stored yes/no reads "-1" or "0"; NULL reads "" and is not set.
+    g.fixed = isTrueFlag(st.text(0));
     g.presetPrice = st.real(1);
     if (!st.isNull(2)) g.average = st.real(2);
     return g;
@@ -46,19 +48,10 @@ std::optional<double> firstValue(db::Connection& c, const QString& sql, std::ini
 
 double money(double v)
 {
-    return roundTo(v, engineSettings().moneyDecimals);
+    return roundTo(v, currentDecimals().price);
 }
 
 }  // namespace
-
-bool isSetFlag(const QVariant& stored)
-{
-    const QString t = stored.toString().trimmed();
-    if (t.isEmpty() || t == QLatin1String("False")) return false;
-    bool numeric = false;
-    const double v = t.toDouble(&numeric);
-    return numeric ? v != 0.0 : true;
-}
 
 double getCostPrice(db::Connection& c, const QString& goods, const QString& date)
 {

@@ -5,7 +5,6 @@
 #include "platform/db/connection.h"
 
 #include <QString>
-#include <QVariant>
 
 namespace jxc::posting {
 
@@ -20,8 +19,5 @@ double getCostPrice(const QString& goods, const QString& date);
 // earlier row; else of the latest row up to the date; else g_pjjj; else 0.
 double getCostPriceExcluding(db::Connection& c, const QString& goods, const QString& date, qint64 ledgerId);
 double getCostPriceExcluding(const QString& goods, const QString& date, const QString& ledgerId);
-
-// The shared flag test on a stored yes/no value: false for empty, 0 and "False", true otherwise.
-bool isSetFlag(const QVariant& stored);
 
 }  // namespace jxc::posting

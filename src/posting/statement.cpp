@@ -4,7 +4,16 @@
 
 namespace jxc::posting {
 
-Statement::Statement(db::Connection& c, const QString& sql) : c_(c), sql_(sql), st_(c.prepare(sql))
+namespace {
+// The connection's cache binds on preparation; the statement is bound here afterwards, so it is
+// prepared with as many NULLs as it has placeholders (the engine's SQL has no '?' in literals).
+db::Params placeholders(const QString& sql)
+{
+    return db::Params(sql.count(QLatin1Char('?')), QVariant());
+}
+}  // namespace
+
+Statement::Statement(db::Connection& c, const QString& sql) : c_(c), sql_(sql), st_(c.prepare(sql, placeholders(sql)))
 {
 }
 

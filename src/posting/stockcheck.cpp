@@ -1,7 +1,7 @@
 #include "posting/stockcheck.h"
 
 #include "core/dbo.h"
-#include "posting/settings.h"
+#include "core/settings.h"
 #include "posting/statement.h"
 
 namespace jxc::posting {
@@ -48,7 +48,7 @@ QString checkNegativeStock(db::Connection& c, const QString& number, const QStri
     if (!st.next()) return {};
     const QString goods = st.text(0);
     return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods
-           + QString::fromUtf8(engineSettings().negativeStockAllowed ? t->question : t->refusal);
+           + QString::fromUtf8(isTrueFlag(csKc) ? t->question : t->refusal);
 }
 
 QString checkNegativeStock(const QString& number, const QString& type)

@@ -2,7 +2,7 @@
 
 #include "core/dbo.h"
 #include "posting/rounding.h"
-#include "posting/settings.h"
+#include "posting/decimals.h"
 #include "posting/statement.h"
 
 #include <cmath>
@@ -30,18 +30,6 @@ Movement movementOf(const char* flag, int len)
     if (is('q', 'c')) return Movement::Opening;
     if (is('x', 's') || is('x', 't') || is('l', 'y') || is('l', 't')) return Movement::Outbound;
     return Movement::Other;
-}
-
-struct Decimals {
-    int qty;
-    int price;
-    int value;
-};
-
-Decimals currentDecimals()
-{
-    const EngineSettings& s = engineSettings();
-    return {s.qtyDecimals, s.moneyDecimals, s.totalOwnDecimals ? s.totalDecimals : s.moneyDecimals};
 }
 
 RunningFigures step(RunningFigures f, Movement m, double q, double z, double p, const Decimals& d)

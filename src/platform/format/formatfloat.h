@@ -20,3 +20,17 @@ namespace jxc::fmt {
 QString formatFloat(const QString& pattern, double value);
 
 }  // namespace jxc::fmt
+
+namespace jxc::fmt {
+
+// How a number editor or a grid column shows its values: the display pattern (formatFloat
+// notation), the decimal places an editor accepts, the longest text it accepts, and whether it
+// edits as a currency (number) editor. The display-format routines of the system fill it in.
+struct NumberFormat {
+    QString displayFormat;
+    int decimalPlaces = -1;  // -1: not set
+    int maxLength = 0;       // 0: no limit
+    bool currencyEditor = false;
+};
+
+}  // namespace jxc::fmt

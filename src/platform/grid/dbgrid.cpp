@@ -1,0 +1,1009 @@
+#include "platform/grid/dbgrid.h"
+
+#include "platform/db/dberror.h"
+#include "platform/format/numtext.h"
+#include "platform/grid/dbgrid_p.h"
+#include "platform/grid/gridexport.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace jxc::grid {
+
+namespace {
+
+bool isNumber(const QVariant& v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int;
+}
+
+// A stored value as a number: numbers as they are, numeric texts parsed, anything else 0.
+double toNumber(const QVariant& v, bool* ok = nullptr)
+{
+    if (isNumber(v)) {
+        if (ok) *ok = true;
+        return v.toDouble();
+    }
+    if (v.typeId() == QMetaType::QString) return fmt::textToFloat(v.toString(), 0.0, ok);
+    if (ok) *ok = false;
+    return 0.0;
+}
+
+// Yes/no values as stored (-1/0) or as read ("True"/"False").
+bool toBool(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || fmt::textToFloat(t) != 0.0;
+    }
+    return v.toDouble() != 0.0;
+}
+
+bool isNumericEditor(EditorKind k) { return k == EditorKind::Money || k == EditorKind::Quantity; }
+
+}  // namespace
+
+// ---- Column -----------------------------------------------------------------------------------
+
+void Column::changed() { grid_->columnChanged(this); }
+
+Column& Column::setCaption(const QString& c) { caption_ = c; changed(); return *this; }
+Column& Column::setWidth(int w) { width_ = w; changed(); return *this; }
+Column& Column::setVisible(bool v) { visible_ = v; changed(); return *this; }
+Column& Column::setAlignment(Qt::Alignment a) { align_ = a; changed(); return *this; }
+Column& Column::setDisplayFormat(const QString& pattern) { format_.displayFormat = pattern; changed(); return *this; }
+Column& Column::setEditor(EditorKind k) { editor_ = k; changed(); return *this; }
+Column& Column::setReadOnly(bool r) { readOnly_ = r; changed(); return *this; }
+Column& Column::setValidator(Validator v) { validate_ = std::move(v); return *this; }
+Column& Column::setComboItems(const QStringList& items) { comboItems_ = items; return *this; }
+Column& Column::setImages(const QList<QIcon>& images) { images_ = images; changed(); return *this; }
+Column& Column::setSummary(SummaryKind kind, const QString& format)
+{
+    summaryKind_ = kind;
+    summaryFormat_ = format;
+    grid_->recomputeSummaries();
+    return *this;
+}
+Column& Column::setSummaryFormat(const QString& format) { summaryFormat_ = format; grid_->recomputeSummaries(); return *this; }
+Column& Column::setSummaryText(std::function<QString(double)> f) { summaryTextFn_ = std::move(f); grid_->recomputeSummaries(); return *this; }
+Column& Column::setSummaryColor(const QColor& c) { summaryColor_ = c; grid_->updateStrips(); return *this; }
+Column& Column::setBand(int band) { band_ = band; changed(); return *this; }
+
+// ---- GridModel --------------------------------------------------------------------------------
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !g_->query_) return {};
+    const Column* c = g_->columnAt(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c->editor() == EditorKind::CheckBox || c->editor() == EditorKind::Image) return {};
+        return g_->cellText(index.row(), index.column());
+    case Qt::EditRole:
+        return g_->value(index.row(), c->fieldName());
+    case Qt::CheckStateRole:
+        if (c->editor() != EditorKind::CheckBox) return {};
+        return toBool(g_->value(index.row(), c->fieldName())) ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+        if (c->editor() == EditorKind::Image) {
+            bool ok = false;
+            const int i = static_cast<int>(toNumber(g_->value(index.row(), c->fieldName()), &ok));
+            if (ok && i >= 0 && i < c->images().size()) return c->images().at(i);
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(c->alignment());
+    case Qt::ForegroundRole:
+        if (g_->rowColor_) {
+            const QColor col = g_->rowColor_(index.row());
+            if (col.isValid()) return col;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= g_->columnCount()) return {};
+    const Column* c = g_->columnAt(section);
+    if (role == Qt::DisplayRole) return c->caption();
+    if (role == Qt::ForegroundRole) {
+        const QColor col = g_->headerColors_.value(c->fieldName().toLower());
+        if (col.isValid()) return col;
+    }
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Column* c = g_->columnAt(index.column());
+    if (!c->readOnly()) {
+        if (c->editor() == EditorKind::CheckBox) f |= Qt::ItemIsUserCheckable;
+        else if (c->editor() != EditorKind::Image) f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid()) return false;
+    const QString field = g_->columnAt(index.column())->fieldName();
+    if (role == Qt::CheckStateRole) {
+        return g_->setCellValue(index.row(), field, value.toInt() == Qt::Checked);
+    }
+    if (role == Qt::EditRole) return g_->setCellValue(index.row(), field, value);
+    return false;
+}
+
+void GridModel::resetRows(int count)
+{
+    if (rows_ > 0) {
+        beginRemoveRows({}, 0, rows_ - 1);
+        rows_ = 0;
+        endRemoveRows();
+    }
+    if (count > 0) {
+        beginInsertRows({}, 0, count - 1);
+        rows_ = count;
+        endInsertRows();
+    }
+}
+
+void GridModel::addColumn()
+{
+    beginInsertColumns({}, cols_, cols_);
+    ++cols_;
+    endInsertColumns();
+}
+
+void GridModel::removeAllColumns()
+{
+    if (cols_ == 0) return;
+    beginRemoveColumns({}, 0, cols_ - 1);
+    cols_ = 0;
+    endRemoveColumns();
+}
+
+void GridModel::refreshAll()
+{
+    if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+}
+
+// ---- GridDelegate -----------------------------------------------------------------------------
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Column* c = g_->columnAt(index.column());
+    if (c->editor() == EditorKind::Combo) {
+        auto* cb = new QComboBox(parent);
+        cb->setEditable(true);
+        cb->addItems(c->comboItems());
+        return cb;
+    }
+    auto* w = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        if (isNumericEditor(c->editor())) {
+            auto* v = new QDoubleValidator(le);
+            v->setNotation(QDoubleValidator::StandardNotation);
+            v->setLocale(QLocale::c());
+            if (c->format().decimalPlaces >= 0) v->setDecimals(c->format().decimalPlaces);
+            le->setValidator(v);
+        }
+        if (c->format().maxLength > 0) le->setMaxLength(c->format().maxLength);
+    }
+    return w;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = db::Query::render(index.data(Qt::EditRole), false);
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+        cb->setCurrentText(text);
+    } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+        le->setText(text);
+    } else {
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const Column* c = g_->columnAt(index.column());
+    QString text;
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) text = cb->currentText();
+    else if (auto* le = qobject_cast<QLineEdit*>(editor)) text = le->text();
+    else return QStyledItemDelegate::setModelData(editor, model, index);
+    if (isNumericEditor(c->editor())) model->setData(index, fmt::textToFloat(text), Qt::EditRole);
+    else model->setData(index, text, Qt::EditRole);
+}
+
+// ---- strips -----------------------------------------------------------------------------------
+
+QSize ColumnStrip::sizeHint() const { return {100, fontMetrics().height() + 8}; }
+
+bool ColumnStrip::columnRect(int logical, int& x, int& w) const
+{
+    QHeaderView* h = g_->view_->horizontalHeader();
+    if (h->isSectionHidden(logical)) return false;
+    const int origin = g_->view_->viewport()->mapTo(g_, QPoint(0, 0)).x() - pos().x();
+    x = origin + h->sectionViewportPosition(logical);
+    w = h->sectionSize(logical);
+    return true;
+}
+
+void FooterStrip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().mid().color());
+    p.drawLine(0, 0, width(), 0);
+    for (int i = 0; i < g_->columnCount(); ++i) {
+        int x, w;
+        const Column* c = g_->columnAt(i);
+        if (c->summaryKind() == SummaryKind::None || !columnRect(i, x, w)) continue;
+        p.setPen(c->summaryColor().isValid() ? c->summaryColor() : palette().windowText().color());
+        p.drawText(QRect(x + 3, 0, w - 6, height()), static_cast<int>(c->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                   g_->footerText(c->fieldName()));
+    }
+}
+
+void BandStrip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().button());
+    for (int b = 0; b < g_->bandCount(); ++b) {
+        int left = INT_MAX, right = INT_MIN;
+        for (int i = 0; i < g_->columnCount(); ++i) {
+            int x, w;
+            if (g_->columnAt(i)->band() != b || !columnRect(i, x, w)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + w);
+        }
+        if (left >= right) continue;
+        const QRect r(left, 0, right - left, height());
+        p.setPen(palette().mid().color());
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(palette().buttonText().color());
+        p.drawText(r, Qt::AlignCenter, g_->bandCaption(b));
+    }
+}
+
+void FilterStrip::layoutEdits()
+{
+    for (int i = 0; i < static_cast<int>(edits.size()); ++i) {
+        int x, w;
+        if (columnRect(i, x, w)) {
+            edits[static_cast<size_t>(i)]->setGeometry(x, 0, w, height());
+            edits[static_cast<size_t>(i)]->show();
+        } else {
+            edits[static_cast<size_t>(i)]->hide();
+        }
+    }
+}
+
+void FilterStrip::showFilter(const Filter& f)
+{
+    for (QLineEdit* e : edits) e->clear();
+    if (f.anyOf()) return;
+    for (const FilterCondition& c : f.conditions()) {
+        const int i = g_->columnIndex(c.field);
+        if (i >= 0 && c.op == FilterOp::Contains) edits[static_cast<size_t>(i)]->setText(c.value);
+    }
+}
+
+// ---- DBGrid -----------------------------------------------------------------------------------
+
+DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
+{
+    view_ = new QTableView(this);
+    model_ = new GridModel(this);
+    view_->setModel(model_);
+    view_->setItemDelegate(new GridDelegate(this));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    view_->setWordWrap(false);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* vh = view_->verticalHeader();
+    vh->setSectionResizeMode(QHeaderView::Fixed);
+    vh->setDefaultSectionSize(view_->fontMetrics().height() + 8);
+    vh->hide();
+    QHeaderView* hh = view_->horizontalHeader();
+    hh->setSectionsMovable(true);
+    hh->setHighlightSections(false);
+    hh->setSectionsClickable(true);
+    hh->setDefaultAlignment(Qt::AlignCenter);
+
+    bandStrip_ = new BandStrip(this);
+    filterStrip_ = new FilterStrip(this);
+    footer_ = new FooterStrip(this);
+    bandStrip_->hide();
+    filterStrip_->hide();
+    footer_->hide();
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(filterStrip_);
+    lay->addWidget(bandStrip_);
+    lay->addWidget(view_, 1);
+    lay->addWidget(footer_);
+
+    connect(hh, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!autoWidth_ && logical >= 0 && logical < columnCount() && size > 0) columns_[static_cast<size_t>(logical)]->width_ = size;
+        updateStrips();
+    });
+    connect(hh, &QHeaderView::sectionMoved, this, [this] { updateStrips(); });
+    connect(hh, &QHeaderView::geometriesChanged, this, [this] { updateStrips(); });
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStrips(); });
+    connect(hh, &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (sortMode_ == SortMode::None || logical < 0 || logical >= columnCount()) return;
+        const QString f = columns_[static_cast<size_t>(logical)]->fieldName();
+        const bool same = f.compare(sortField_, Qt::CaseInsensitive) == 0;
+        sortBy(f, same && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { onViewCurrentChanged(); });
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& sel, const QItemSelection& desel) {
+                for (const QModelIndex& i : desel.indexes()) {
+                    if (!view_->selectionModel()->isRowSelected(i.row(), {})) selectionOrder_.removeAll(i.row());
+                }
+                for (const QModelIndex& i : sel.indexes()) {
+                    if (!selectionOrder_.contains(i.row())) selectionOrder_ << i.row();
+                }
+            });
+    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        Q_EMIT cellClicked(i.row(), columns_[static_cast<size_t>(i.column())]->fieldName());
+    });
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        Q_EMIT cellDoubleClicked(i.row(), columns_[static_cast<size_t>(i.column())]->fieldName());
+    });
+    view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
+}
+
+DBGrid::~DBGrid()
+{
+    for (const auto& c : queryConns_) disconnect(c);
+}
+
+void DBGrid::setQuery(db::Query* q)
+{
+    for (const auto& c : queryConns_) disconnect(c);
+    queryConns_.clear();
+    query_ = q;
+    if (q) {
+        queryConns_ << connect(q, &db::Query::changed, this, [this] { rebuildRows(); });
+        queryConns_ << connect(q, &db::Query::rowChanged, this, [this](int) {
+            model_->refreshAll();
+            recomputeSummaries();
+        });
+        queryConns_ << connect(q, &db::Query::currentChanged, this, [this] { syncFocusFromQuery(); });
+        queryConns_ << connect(q, &QObject::destroyed, this, [this] {
+            query_ = nullptr;
+            rebuildRows();
+        });
+    }
+    rebuildRows();
+}
+
+Column* DBGrid::addColumn(const QString& field, const QString& caption, int width)
+{
+    columns_.push_back(std::make_unique<Column>(this, field));
+    Column* c = columns_.back().get();
+    c->caption_ = caption.isEmpty() ? field : caption;
+    if (width > 0) c->width_ = width;
+    model_->addColumn();
+    auto* e = new QLineEdit(filterStrip_);
+    filterStrip_->edits.push_back(e);
+    connect(e, &QLineEdit::textEdited, this, [this] {
+        Filter f;
+        for (size_t i = 0; i < filterStrip_->edits.size(); ++i) {
+            const QString t = filterStrip_->edits[i]->text();
+            if (!t.isEmpty()) f.add(columns_[i]->fieldName(), FilterOp::Contains, t);
+        }
+        filter_ = f;
+        rebuildRows();
+        Q_EMIT filterChanged();
+    });
+    applyColumn(columnCount() - 1);
+    return c;
+}
+
+Column* DBGrid::column(const QString& field) const
+{
+    const int i = columnIndex(field);
+    return i < 0 ? nullptr : columns_[static_cast<size_t>(i)].get();
+}
+
+int DBGrid::columnIndex(const QString& field) const
+{
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i]->fieldName().compare(field, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void DBGrid::clearColumns()
+{
+    model_->removeAllColumns();
+    columns_.clear();
+    for (QLineEdit* e : filterStrip_->edits) delete e;
+    filterStrip_->edits.clear();
+    sums_.clear();
+    updateStrips();
+}
+
+QStringList DBGrid::shownFields() const
+{
+    QStringList out;
+    QHeaderView* h = view_->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (!h->isSectionHidden(logical)) out << columns_[static_cast<size_t>(logical)]->fieldName();
+    }
+    return out;
+}
+
+void DBGrid::moveColumn(const QString& field, int shownIndex)
+{
+    const int logical = columnIndex(field);
+    if (logical < 0) return;
+    QHeaderView* h = view_->horizontalHeader();
+    h->moveSection(h->visualIndex(logical), std::clamp(shownIndex, 0, h->count() - 1));
+}
+
+int DBGrid::addBand(const QString& caption)
+{
+    bands_ << caption;
+    bandStrip_->show();
+    updateStrips();
+    return bands_.size() - 1;
+}
+
+void DBGrid::columnChanged(Column* c)
+{
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].get() == c) applyColumn(static_cast<int>(i));
+    }
+}
+
+void DBGrid::applyColumn(int index)
+{
+    const Column* c = columns_[static_cast<size_t>(index)].get();
+    QHeaderView* h = view_->horizontalHeader();
+    h->setSectionHidden(index, !c->visible());
+    if (!autoWidth_ && c->width() > 0) h->resizeSection(index, c->width());
+    model_->refreshHeader(index);
+    model_->refreshAll();
+    updateStrips();
+}
+
+void DBGrid::setAutoColumnWidth(bool on)
+{
+    autoWidth_ = on;
+    QHeaderView* h = view_->horizontalHeader();
+    h->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!on) {
+        for (int i = 0; i < columnCount(); ++i) {
+            if (columns_[static_cast<size_t>(i)]->width() > 0) h->resizeSection(i, columns_[static_cast<size_t>(i)]->width());
+        }
+    }
+}
+
+void DBGrid::setFooterVisible(bool on)
+{
+    footer_->setVisible(on);
+    updateStrips();
+}
+
+void DBGrid::setFilterRowVisible(bool on)
+{
+    filterStrip_->setVisible(on);
+    updateStrips();
+}
+
+bool DBGrid::filterRowVisible() const { return !filterStrip_->isHidden(); }
+
+void DBGrid::setIndicatorVisible(bool on) { view_->verticalHeader()->setVisible(on); }
+
+void DBGrid::setRowColor(std::function<QColor(int)> f)
+{
+    rowColor_ = std::move(f);
+    model_->refreshAll();
+}
+
+void DBGrid::setHeaderColor(const QString& field, const QColor& c)
+{
+    headerColors_.insert(field.toLower(), c);
+    const int i = columnIndex(field);
+    if (i >= 0) model_->refreshHeader(i);
+}
+
+int DBGrid::rowCount() const
+{
+    if (!query_) return 0;
+    return mapped_ ? static_cast<int>(rows_.size()) : query_->recordCount();
+}
+
+int DBGrid::queryRow(int row) const
+{
+    if (row < 0 || row >= rowCount()) return -1;
+    return mapped_ ? rows_[static_cast<size_t>(row)] : row;
+}
+
+QVariant DBGrid::value(int row, const QString& field) const
+{
+    if (!query_) return {};
+    return query_->value(queryRow(row), query_->fieldIndex(field));
+}
+
+QString DBGrid::cellText(int row, int col) const
+{
+    const Column* c = columns_[static_cast<size_t>(col)].get();
+    const int fi = query_ ? query_->fieldIndex(c->fieldName()) : -1;
+    const int qr = queryRow(row);
+    if (fi < 0 || qr < 0) return {};
+    const QVariant v = query_->value(qr, fi);
+    if (v.isNull()) return {};
+    const QString& pattern = c->format().displayFormat;
+    if (!pattern.isEmpty()) {
+        bool ok = false;
+        const double d = toNumber(v, &ok);
+        if (ok) return fmt::formatFloat(pattern, d);
+    }
+    return query_->text(qr, fi);
+}
+
+QString DBGrid::displayText(int row, const QString& field) const
+{
+    const int col = columnIndex(field);
+    if (col >= 0) return cellText(row, col);
+    if (!query_) return {};
+    return query_->text(queryRow(row), query_->fieldIndex(field));
+}
+
+void DBGrid::rebuildRows()
+{
+    rows_.clear();
+    mapped_ = false;
+    const int n = query_ ? query_->recordCount() : 0;
+    const bool localSort = sortMode_ == SortMode::Local && !sortField_.isEmpty() && query_ && query_->hasField(sortField_);
+    if (query_ && (!filter_.isEmpty() || localSort)) {
+        mapped_ = true;
+        rows_.reserve(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            if (filter_.isEmpty() || filter_.matchesRow(*query_, r, false)) rows_.push_back(r);
+        }
+        if (localSort) {
+            const int fi = query_->fieldIndex(sortField_);
+            struct Key {
+                bool num;
+                double d;
+                QString s;
+            };
+            std::vector<Key> keys(static_cast<size_t>(n));
+            for (int r : rows_) {
+                const QVariant v = query_->value(r, fi);
+                Key& k = keys[static_cast<size_t>(r)];
+                k.num = isNumber(v) || v.isNull();
+                k.d = v.isNull() ? 0.0 : v.toDouble();
+                if (!k.num) k.s = query_->text(r, fi);
+            }
+            const bool desc = sortOrder_ == Qt::DescendingOrder;
+            std::stable_sort(rows_.begin(), rows_.end(), [&](int a, int b) {
+                const Key& x = keys[static_cast<size_t>(a)];
+                const Key& y = keys[static_cast<size_t>(b)];
+                int c;
+                if (x.num && y.num) c = x.d < y.d ? -1 : (x.d > y.d ? 1 : 0);
+                else if (x.num != y.num) c = x.num ? -1 : 1;
+                else c = x.s.compare(y.s);
+                return desc ? c > 0 : c < 0;
+            });
+        }
+    }
+    selectionOrder_.clear();
+    model_->resetRows(rowCount());
+    recomputeSummaries();
+    syncFocusFromQuery();
+}
+
+void DBGrid::recomputeSummaries()
+{
+    sums_.assign(columns_.size(), 0.0);
+    const int n = rowCount();
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const Column* c = columns_[i].get();
+        if (c->summaryKind() == SummaryKind::Count) {
+            sums_[i] = n;
+        } else if (c->summaryKind() == SummaryKind::Sum && query_) {
+            const int fi = query_->fieldIndex(c->fieldName());
+            if (fi < 0) continue;
+            double s = 0.0;
+            for (int r = 0; r < n; ++r) s += toNumber(query_->value(queryRow(r), fi));
+            sums_[i] = fmt::round8(s);
+        }
+    }
+    updateStrips();
+}
+
+double DBGrid::summaryValue(const QString& field) const
+{
+    const int i = columnIndex(field);
+    return i < 0 || static_cast<size_t>(i) >= sums_.size() ? 0.0 : sums_[static_cast<size_t>(i)];
+}
+
+QString DBGrid::footerText(const QString& field) const
+{
+    const Column* c = column(field);
+    if (!c) return {};
+    const double v = summaryValue(field);
+    switch (c->summaryKind()) {
+    case SummaryKind::None:
+        return {};
+    case SummaryKind::Text:
+        return c->summaryFormat();
+    case SummaryKind::Sum:
+        if (c->summaryTextFunction()) return c->summaryTextFunction()(v);
+        return fmt::formatFloat(c->summaryFormat(), v);
+    case SummaryKind::Count:
+        if (c->summaryTextFunction()) return c->summaryTextFunction()(v);
+        return fmt::formatFloat(c->summaryFormat().isEmpty() ? QStringLiteral("0") : c->summaryFormat(), v);
+    }
+    return {};
+}
+
+int DBGrid::focusedRow() const
+{
+    const QModelIndex i = view_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DBGrid::setFocusedRow(int row)
+{
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+    int col = view_->currentIndex().isValid() ? view_->currentIndex().column() : view_->horizontalHeader()->logicalIndex(0);
+    if (col < 0) col = 0;
+    const auto flags = multiSelect_ ? QItemSelectionModel::NoUpdate
+                                    : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    view_->selectionModel()->setCurrentIndex(model_->index(row, col), flags);
+    view_->scrollTo(model_->index(row, col));
+}
+
+void DBGrid::focusLast() { setFocusedRow(rowCount() - 1); }
+
+bool DBGrid::locate(const QString& field, const QVariant& value)
+{
+    if (!query_) return false;
+    const int fi = query_->fieldIndex(field);
+    if (fi < 0) return false;
+    const bool numeric = isNumber(value);
+    const QString wanted = value.toString();
+    for (int r = 0; r < rowCount(); ++r) {
+        const QVariant v = query_->value(queryRow(r), fi);
+        const bool hit = numeric && isNumber(v) ? fmt::round8(v.toDouble()) == fmt::round8(value.toDouble())
+                                                : query_->text(queryRow(r), fi) == wanted;
+        if (hit) {
+            setFocusedRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DBGrid::syncFocusFromQuery()
+{
+    if (focusGuard_ > 0 || !query_ || columnCount() == 0) return;
+    const int qr = query_->recNo();
+    int row = -1;
+    if (qr >= 0) {
+        if (!mapped_) {
+            row = qr < rowCount() ? qr : -1;
+        } else {
+            const auto it = std::find(rows_.begin(), rows_.end(), qr);
+            if (it != rows_.end()) row = static_cast<int>(it - rows_.begin());
+        }
+    }
+    ++focusGuard_;
+    if (row >= 0) setFocusedRow(row);
+    --focusGuard_;
+}
+
+void DBGrid::onViewCurrentChanged()
+{
+    const int row = focusedRow();
+    if (focusGuard_ == 0 && query_ && row >= 0) {
+        ++focusGuard_;
+        ui::guarded([&] { query_->setRecNo(queryRow(row)); });
+        --focusGuard_;
+    }
+    Q_EMIT focusedRowChanged(row);
+}
+
+void DBGrid::setMultiSelect(bool on)
+{
+    multiSelect_ = on;
+    view_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DBGrid::selectedRows() const
+{
+    QList<int> out = selectionOrder_;
+    if (out.isEmpty() && focusedRow() >= 0 && view_->selectionModel()->isRowSelected(focusedRow(), {})) out << focusedRow();
+    return out;
+}
+
+void DBGrid::selectRow(int row, bool add)
+{
+    if (row < 0 || row >= rowCount()) return;
+    auto flags = QItemSelectionModel::Rows | (add && multiSelect_ ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    view_->selectionModel()->select(model_->index(row, 0), flags);
+}
+
+void DBGrid::clearSelection()
+{
+    view_->selectionModel()->clearSelection();
+    selectionOrder_.clear();
+}
+
+bool DBGrid::setCellValue(int row, const QString& field, const QVariant& value)
+{
+    const Column* c = column(field);
+    if (!c || c->readOnly() || !query_) return false;
+    const int fi = query_->fieldIndex(field);
+    const int qr = queryRow(row);
+    if (fi < 0 || qr < 0) return false;
+    QVariant v = value;
+    if (c->validator() && !c->validator()(v)) return false;
+    bool ok = false;
+    ++focusGuard_;
+    ok = ui::guarded([&] {
+        query_->setRecNo(qr);
+        query_->edit();
+        try {
+            query_->field(fi).setValue(v);
+            query_->post();
+        } catch (...) {
+            query_->cancel();
+            throw;
+        }
+    });
+    --focusGuard_;
+    if (!ok) return false;
+    recomputeSummaries();
+    Q_EMIT valueEdited(row, field);
+    return true;
+}
+
+void DBGrid::setSortMode(SortMode m)
+{
+    sortMode_ = m;
+    view_->horizontalHeader()->setSortIndicatorShown(m != SortMode::None && !sortField_.isEmpty());
+}
+
+void DBGrid::sortBy(const QString& field, Qt::SortOrder order)
+{
+    sortField_ = field;
+    sortOrder_ = order;
+    QHeaderView* h = view_->horizontalHeader();
+    const int i = columnIndex(field);
+    h->setSortIndicatorShown(i >= 0);
+    if (i >= 0) h->setSortIndicator(i, order);
+    if (sortMode_ == SortMode::Local) rebuildRows();
+    Q_EMIT sortChanged(field, order);
+}
+
+void DBGrid::clearSort()
+{
+    sortField_.clear();
+    sortOrder_ = Qt::AscendingOrder;
+    view_->horizontalHeader()->setSortIndicatorShown(false);
+    if (sortMode_ == SortMode::Local) rebuildRows();
+    Q_EMIT sortChanged(QString(), Qt::AscendingOrder);
+}
+
+QString DBGrid::orderByClause(const QStringList& allowed, const QString& fallback) const
+{
+    if (sortField_.isEmpty()) return fallback;
+    for (const QString& a : allowed) {
+        const QString bare = a.mid(a.lastIndexOf(QLatin1Char('.')) + 1);
+        if (bare.compare(sortField_, Qt::CaseInsensitive) == 0) {
+            return QStringLiteral(" order by ") + a +
+                   (sortOrder_ == Qt::DescendingOrder ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+        }
+    }
+    return fallback;
+}
+
+void DBGrid::setFilter(const Filter& f)
+{
+    filter_ = f;
+    filterStrip_->showFilter(f);
+    rebuildRows();
+    Q_EMIT filterChanged();
+}
+
+void DBGrid::clearFilter() { setFilter(Filter()); }
+
+void DBGrid::applyFilterTo(db::Query& other) const { other.setFilter(filter_.predicate()); }
+
+void DBGrid::updateStrips()
+{
+    if (!filterStrip_->isHidden()) filterStrip_->layoutEdits();
+    footer_->update();
+    bandStrip_->update();
+}
+
+bool DBGrid::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == view_) {
+        if (e->type() == QEvent::KeyPress) {
+            Q_EMIT keyDown(static_cast<QKeyEvent*>(e)->key());
+        } else if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+            Q_EMIT keyUp(static_cast<QKeyEvent*>(e)->key());
+        } else if (e->type() == QEvent::Resize) {
+            updateStrips();
+        }
+    } else if (o == view_->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::RightButton) {
+            const QModelIndex i = view_->indexAt(me->position().toPoint());
+            if (i.isValid() && !multiSelect_) setFocusedRow(i.row());
+            const QPoint global = me->globalPosition().toPoint();
+            Q_EMIT rightButtonUp(global);
+            if (popup_) popup_->popup(global);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- export -----------------------------------------------------------------------------------
+
+ExportTable DBGrid::exportTable() const
+{
+    ExportTable t;
+    std::vector<int> cols;
+    for (const QString& f : shownFields()) {
+        const int i = columnIndex(f);
+        const Column* c = columns_[static_cast<size_t>(i)].get();
+        if (c->editor() == EditorKind::Image) continue;
+        cols.push_back(i);
+        t.headers << c->caption();
+        t.widths << view_->horizontalHeader()->sectionSize(i);
+    }
+    const int n = rowCount();
+    t.rows.reserve(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        std::vector<ExportCell> row;
+        row.reserve(cols.size());
+        for (int i : cols) {
+            const Column* c = columns_[static_cast<size_t>(i)].get();
+            const QVariant v = value(r, c->fieldName());
+            ExportCell cell;
+            if (c->editor() == EditorKind::CheckBox) {
+                cell.text = toBool(v) ? QStringLiteral("True") : QStringLiteral("False");
+                cell.value = cell.text;
+            } else {
+                cell.text = cellText(r, i);
+                if (isNumber(v)) {
+                    cell.value = v.toDouble();
+                    cell.numberFormat = c->format().displayFormat;
+                } else {
+                    cell.value = cell.text;
+                }
+            }
+            row.push_back(std::move(cell));
+        }
+        t.rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+void DBGrid::exportToFile(const QString& path) const { writeWorkbook(path, exportTable()); }
+
+bool DBGrid::exportWithDialog(const QString& fileName) const
+{
+    QString path = ui::dialogs().saveFileName(QString(), QStringLiteral("Excel 工作簿 (*.xlsx);;Excel 97-2003 工作簿 (*.xls)"), fileName);
+    if (path.isEmpty()) return false;
+    const QString lower = path.toLower();
+    if (!lower.endsWith(QLatin1String(".xlsx")) && !lower.endsWith(QLatin1String(".xls"))) path += QStringLiteral(".xlsx");
+    exportToFile(path);
+    return true;
+}
+
+// ---- layout -----------------------------------------------------------------------------------
+
+void DBGrid::storeLayout(const QString& path) const
+{
+    QFile::remove(path);
+    QSettings s(path, QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("View"));
+    s.setValue(QStringLiteral("AutoWidth"), autoWidth_);
+    s.endGroup();
+    QHeaderView* h = view_->horizontalHeader();
+    s.beginWriteArray(QStringLiteral("Columns"), columnCount());
+    for (int v = 0; v < h->count(); ++v) {
+        const Column* c = columns_[static_cast<size_t>(h->logicalIndex(v))].get();
+        s.setArrayIndex(v);
+        s.setValue(QStringLiteral("Field"), c->fieldName());
+        s.setValue(QStringLiteral("Caption"), c->caption());
+        s.setValue(QStringLiteral("Width"), c->width());
+        s.setValue(QStringLiteral("Visible"), c->visible());
+        s.setValue(QStringLiteral("Summary"), static_cast<int>(c->summaryKind()));
+        s.setValue(QStringLiteral("SummaryFormat"), c->summaryFormat());
+    }
+    s.endArray();
+    s.beginGroup(QStringLiteral("Filter"));
+    s.setValue(QStringLiteral("AnyOf"), filter_.anyOf());
+    s.endGroup();
+    s.beginWriteArray(QStringLiteral("FilterConditions"), static_cast<int>(filter_.conditions().size()));
+    for (size_t i = 0; i < filter_.conditions().size(); ++i) {
+        const FilterCondition& c = filter_.conditions()[i];
+        s.setArrayIndex(static_cast<int>(i));
+        s.setValue(QStringLiteral("Field"), c.field);
+        s.setValue(QStringLiteral("Op"), static_cast<int>(c.op));
+        s.setValue(QStringLiteral("Value"), c.value);
+    }
+    s.endArray();
+    s.sync();
+    if (s.status() != QSettings::NoError) throw db::DbError(QStringLiteral("不能写入布局文件 %1").arg(path));
+}
+
+bool DBGrid::restoreLayout(const QString& path)
+{
+    if (!QFile::exists(path)) return false;
+    QSettings s(path, QSettings::IniFormat);
+    const int n = s.beginReadArray(QStringLiteral("Columns"));
+    QStringList order;
+    for (int i = 0; i < n; ++i) {
+        s.setArrayIndex(i);
+        const QString field = s.value(QStringLiteral("Field")).toString();
+        if (field.isEmpty()) continue;
+        Column* c = column(field);
+        if (!c) c = addColumn(field, s.value(QStringLiteral("Caption")).toString());
+        c->width_ = s.value(QStringLiteral("Width"), c->width_).toInt();
+        c->visible_ = s.value(QStringLiteral("Visible"), true).toBool();
+        c->summaryKind_ = static_cast<SummaryKind>(s.value(QStringLiteral("Summary"), 0).toInt());
+        c->summaryFormat_ = s.value(QStringLiteral("SummaryFormat")).toString();
+        order << field;
+        applyColumn(columnIndex(field));
+    }
+    s.endArray();
+    for (int i = 0; i < order.size(); ++i) moveColumn(order[i], i);
+    s.beginGroup(QStringLiteral("Filter"));
+    Filter f(s.value(QStringLiteral("AnyOf"), false).toBool());
+    s.endGroup();
+    const int m = s.beginReadArray(QStringLiteral("FilterConditions"));
+    for (int i = 0; i < m; ++i) {
+        s.setArrayIndex(i);
+        f.add(s.value(QStringLiteral("Field")).toString(), static_cast<FilterOp>(s.value(QStringLiteral("Op")).toInt()),
+              s.value(QStringLiteral("Value")).toString());
+    }
+    s.endArray();
+    setFilter(f);
+    return true;
+}
+
+}  // namespace jxc::grid

@@ -1,0 +1,301 @@
+#pragma once
+// DBGrid: the table view of the windows, bound to a db::Query.
+//
+// Columns are bound by field name (a column whose field the query lacks shows nothing) and carry
+// caption, width, visibility, alignment, a display format, an editor kind, read-only or editable
+// with a validate callback, a footer summary and, in banded views, a band. Rows are read from the
+// query only as they are painted, so a grid over 100,000 rows opens and scrolls at once.
+//
+// The grid is data-aware: the focused row is the query's current record, and an edit goes through
+// Field::setValue and post(). Its own filter (the filter row, or one set by the window) and a
+// local sort only change what the grid shows; filter() can be put on another data set for a print.
+// In re-query sort mode a header click only reports the column: the window re-opens its query with
+// an ORDER BY taken from orderByClause(), which accepts only fields from a fixed list.
+
+#include "platform/db/query.h"
+#include "platform/format/formatfloat.h"
+#include "platform/grid/gridfilter.h"
+
+#include <QColor>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class QTableView;
+
+namespace jxc::grid {
+
+class DBGrid;
+class GridModel;
+class FooterStrip;
+class BandStrip;
+class FilterStrip;
+class ColumnStrip;
+class GridDelegate;
+
+enum class EditorKind { Text, Money, Quantity, Combo, CheckBox, Image };
+
+enum class SummaryKind {
+    None,
+    Sum,    // sum of the shown rows, through the summary format
+    Count,  // number of shown rows, through the summary format ("记录数：0")
+    Text,   // the summary format shown as it is ("合计：")
+};
+
+// A validate callback sees the new value and may change it; returning false refuses the edit
+// (the cell keeps its old value).
+using Validator = std::function<bool(QVariant& value)>;
+
+class Column {
+public:
+    Column(DBGrid* grid, const QString& field) : grid_(grid), field_(field) {}
+
+    const QString& fieldName() const { return field_; }
+
+    QString caption() const { return caption_; }
+    Column& setCaption(const QString& c);
+    int width() const { return width_; }
+    Column& setWidth(int w);
+    bool visible() const { return visible_; }
+    Column& setVisible(bool v);
+    Qt::Alignment alignment() const { return align_; }
+    Column& setAlignment(Qt::Alignment a);
+
+    // Display format, decimal places, editor class; the display-format routines fill it.
+    fmt::NumberFormat& format() { return format_; }
+    const fmt::NumberFormat& format() const { return format_; }
+    Column& setDisplayFormat(const QString& pattern);
+
+    EditorKind editor() const { return editor_; }
+    Column& setEditor(EditorKind k);
+    bool readOnly() const { return readOnly_; }
+    Column& setReadOnly(bool r);
+    Column& setValidator(Validator v);
+    const Validator& validator() const { return validate_; }
+    QStringList comboItems() const { return comboItems_; }
+    Column& setComboItems(const QStringList& items);
+    // Image columns: the value is an index into the images.
+    QList<QIcon> images() const { return images_; }
+    Column& setImages(const QList<QIcon>& images);
+
+    // Footer summary. The summary's format is a formatFloat pattern for sums and counts, the
+    // text itself for SummaryKind::Text. A text callback, when set, turns the computed value into
+    // the shown text instead.
+    SummaryKind summaryKind() const { return summaryKind_; }
+    QString summaryFormat() const { return summaryFormat_; }
+    Column& setSummary(SummaryKind kind, const QString& format = {});
+    Column& setSummaryFormat(const QString& format);
+    Column& setSummaryText(std::function<QString(double value)> f);
+    const std::function<QString(double)>& summaryTextFunction() const { return summaryTextFn_; }
+    QColor summaryColor() const { return summaryColor_; }
+    Column& setSummaryColor(const QColor& c);
+
+    int band() const { return band_; }
+    Column& setBand(int band);
+
+private:
+    friend class DBGrid;
+    void changed();
+    DBGrid* grid_;
+    QString field_;
+    QString caption_;
+    int width_ = 80;
+    bool visible_ = true;
+    Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
+    fmt::NumberFormat format_;
+    EditorKind editor_ = EditorKind::Text;
+    bool readOnly_ = true;
+    Validator validate_;
+    QStringList comboItems_;
+    QList<QIcon> images_;
+    SummaryKind summaryKind_ = SummaryKind::None;
+    QString summaryFormat_;
+    std::function<QString(double)> summaryTextFn_;
+    QColor summaryColor_;
+    int band_ = -1;
+};
+
+enum class SortMode {
+    None,     // header clicks do nothing
+    Local,    // the grid sorts the rows it shows
+    Requery,  // the grid reports the column; the window re-opens its query in that order
+};
+
+// A table of what the grid shows, for the workbook export: the shown columns in shown order, every
+// row (not only the painted ones), numbers as numbers with the column's display pattern.
+struct ExportCell {
+    QVariant value;  // double for numeric cells, QString otherwise
+    QString text;    // as the grid shows it
+    QString numberFormat;
+};
+struct ExportTable {
+    QStringList headers;
+    QList<int> widths;  // pixels
+    std::vector<std::vector<ExportCell>> rows;
+};
+
+class DBGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
+
+    void setQuery(db::Query* q);
+    db::Query* query() const { return query_; }
+
+    // Columns, in creation order (the shown order may differ after a move or a restored layout).
+    Column* addColumn(const QString& field, const QString& caption = {}, int width = -1);
+    Column* column(const QString& field) const;
+    Column* columnAt(int index) const { return columns_[static_cast<size_t>(index)].get(); }
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    void clearColumns();
+    // The field names of the visible columns in the order they are shown.
+    QStringList shownFields() const;
+    void moveColumn(const QString& field, int shownIndex);
+
+    // Bands: a second header row above the columns. Returns the band's index.
+    int addBand(const QString& caption);
+    int bandCount() const { return bands_.size(); }
+    QString bandCaption(int band) const { return bands_.value(band); }
+
+    // Columns share the view's width (on) or keep their own widths (off).
+    void setAutoColumnWidth(bool on);
+    bool autoColumnWidth() const { return autoWidth_; }
+    void setFooterVisible(bool on);
+    void setFilterRowVisible(bool on);
+    bool filterRowVisible() const;
+    // Row numbers in the indicator column.
+    void setIndicatorVisible(bool on);
+    // Per-row text colour; an invalid colour keeps the default.
+    void setRowColor(std::function<QColor(int row)> f);
+    void setHeaderColor(const QString& field, const QColor& c);
+
+    // Rows as shown (after the grid's filter and sort).
+    int rowCount() const;
+    QVariant value(int row, const QString& field) const;
+    QString displayText(int row, const QString& field) const;
+    // The query's row (among the rows its own filter shows) behind a shown row.
+    int queryRow(int row) const;
+
+    int focusedRow() const;
+    void setFocusedRow(int row);
+    // Focuses the first shown row whose field equals the value; false when there is none.
+    bool locate(const QString& field, const QVariant& value);
+    void focusLast();
+
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return multiSelect_; }
+    // Selected shown rows in the order the operator selected them.
+    QList<int> selectedRows() const;
+    void selectRow(int row, bool add = true);
+    void clearSelection();
+
+    // Editing as the in-place editors do it: validate, then Field::setValue and post. Returns
+    // false when the column is read-only, the callback refused, or writing failed.
+    bool setCellValue(int row, const QString& field, const QVariant& value);
+
+    // Sorting.
+    void setSortMode(SortMode m);
+    SortMode sortMode() const { return sortMode_; }
+    void sortBy(const QString& field, Qt::SortOrder order);  // as a header click
+    void clearSort();
+    QString sortField() const { return sortField_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    // " order by <field> asc|desc" when the sort field is one of `allowed` (compared without case;
+    // the text written is the allowed entry), otherwise `fallback`. Nothing typed ever reaches it.
+    QString orderByClause(const QStringList& allowed, const QString& fallback = {}) const;
+
+    // Filtering.
+    void setFilter(const Filter& f);
+    const Filter& filter() const { return filter_; }
+    void clearFilter();
+    QString filterText() const { return filter_.text(); }
+    // Puts the grid's filter on another data set (a report's); an empty filter removes its filter.
+    void applyFilterTo(db::Query& other) const;
+
+    // Footer: the computed value and the shown text of a column's summary.
+    double summaryValue(const QString& field) const;
+    QString footerText(const QString& field) const;
+
+    void setPopupMenu(QMenu* m) { popup_ = m; }
+    QMenu* popupMenu() const { return popup_; }
+
+    // Export of every shown row to a workbook (.xlsx, or .xls by the extension); works for a grid
+    // whose window was never shown.
+    ExportTable exportTable() const;
+    void exportToFile(const QString& path) const;
+    // Asks for a file name ("(*.xlsx)|*.xlsx|(*.xls)|*.xls") and exports; false when cancelled.
+    bool exportWithDialog(const QString& fileName = {}) const;
+
+    // Layout: shown order, widths, visibility, filter and summaries, in an ini file.
+    void storeLayout(const QString& path) const;
+    // Restores what the file holds: stored columns the grid lacks are created, columns the file
+    // does not name stay as they are. False when the file does not exist.
+    bool restoreLayout(const QString& path);
+
+    QTableView* view() const { return view_; }
+
+Q_SIGNALS:
+    void cellClicked(int row, const QString& field);
+    void cellDoubleClicked(int row, const QString& field);
+    void keyDown(int key);
+    void keyUp(int key);
+    void rightButtonUp(const QPoint& globalPos);
+    void focusedRowChanged(int row);
+    void sortChanged(const QString& field, Qt::SortOrder order);  // field "" when unsorted
+    void filterChanged();
+    void valueEdited(int row, const QString& field);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    friend class Column;
+    friend class GridModel;
+    friend class FooterStrip;
+    friend class BandStrip;
+    friend class FilterStrip;
+    friend class ColumnStrip;
+    friend class GridDelegate;
+    void columnChanged(Column* c);
+    void applyColumn(int index);
+    int columnIndex(const QString& field) const;
+    void rebuildRows();
+    void recomputeSummaries();
+    void syncFocusFromQuery();
+    void onViewCurrentChanged();
+    void updateStrips();
+    QString cellText(int row, int col) const;
+
+    db::Query* query_ = nullptr;
+    std::vector<std::unique_ptr<Column>> columns_;
+    QStringList bands_;
+    QTableView* view_;
+    GridModel* model_;
+    FooterStrip* footer_;
+    BandStrip* bandStrip_;
+    FilterStrip* filterStrip_;
+    QMenu* popup_ = nullptr;
+    bool autoWidth_ = false;
+    bool multiSelect_ = false;
+    SortMode sortMode_ = SortMode::Local;
+    QString sortField_;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    Filter filter_;
+    std::vector<int> rows_;  // shown row -> query row; empty with no filter and no local sort
+    bool mapped_ = false;
+    std::vector<double> sums_;
+    int focusGuard_ = 0;
+    QList<int> selectionOrder_;
+    std::function<QColor(int)> rowColor_;
+    QHash<QString, QColor> headerColors_;
+    QList<QMetaObject::Connection> queryConns_;
+};
+
+}  // namespace jxc::grid

@@ -1,0 +1,86 @@
+#pragma once
+// Inner parts of DBGrid: the model over the query, the in-place editors and the strips drawn in
+// line with the columns (band captions, filter row, footer).
+
+#include "platform/grid/dbgrid.h"
+
+#include <QAbstractTableModel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace jxc::grid {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(DBGrid* g) : QAbstractTableModel(g), g_(g) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Replaces the rows (removal then insertion, so the column header keeps its state).
+    void resetRows(int count);
+    void addColumn();
+    void removeAllColumns();
+    void refreshAll();
+    void refreshHeader(int col) { Q_EMIT headerDataChanged(Qt::Horizontal, col, col); }
+
+private:
+    DBGrid* g_;
+    int rows_ = 0;
+    int cols_ = 0;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    GridDelegate(DBGrid* g) : QStyledItemDelegate(g), g_(g) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    DBGrid* g_;
+};
+
+// A row drawn under or over the view, its cells lined up with the shown columns.
+class ColumnStrip : public QWidget {
+public:
+    ColumnStrip(DBGrid* g) : QWidget(g), g_(g) {}
+    QSize sizeHint() const override;
+    // The x position (in strip coordinates) and width of a column, for visible columns.
+    bool columnRect(int logical, int& x, int& w) const;
+
+protected:
+    DBGrid* g_;
+};
+
+class FooterStrip : public ColumnStrip {
+public:
+    using ColumnStrip::ColumnStrip;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class BandStrip : public ColumnStrip {
+public:
+    using ColumnStrip::ColumnStrip;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class FilterStrip : public ColumnStrip {
+public:
+    using ColumnStrip::ColumnStrip;
+    void layoutEdits();
+    void showFilter(const Filter& f);
+    std::vector<QLineEdit*> edits;  // one per column (logical order)
+};
+
+}  // namespace jxc::grid
