@@ -1,5 +1,6 @@
 #include "core/forms/loading.h"
 #include "core/forms/mainform.h"
+#include "core/loginstate.h"
 #include "core/product.h"
 #include "core/startupdb.h"
 #include "core/datamodule.h"
@@ -105,7 +106,8 @@ TEST(MainFormFirstShow, CaptionsSkinFallbackAndLogin)
     {
         TF_MainForm w;
         w.show();
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("OrlentaKestrova管理系统 2023V1"));
+        // The activation right after the login puts the company's short name into the caption.
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("OrlentaKestrova管理系统 [") + companyShortName + QStringLiteral("] 2023V1"));
         EXPECT_EQ(w.homeUrl->text(), QStringLiteral("　OrlentaKestrova"));
         EXPECT_EQ(skin, QStringLiteral("iMaginary"));  // no skin table yet
         EXPECT_EQ(logins, 1);

@@ -1,15 +1,164 @@
 #include "core/forms/mainform.h"
 
 #include "core/appstate.h"
+#include "core/backup.h"
 #include "core/dbo.h"
+#include "core/forms/artwork.h"
+#include "core/forms/mryt.h"
+#include "core/forms/rjbz.h"
+#include "core/forms/skin.h"
+#include "core/forms/windowopen.h"
+#include "core/forms/xtsd.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/pendingdeps.h"
+#include "core/rights.h"
+#include "core/settings.h"
 #include "core/product.h"
+#include "platform/format/datetime.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/win/programdir.h"
+#include "platform/win/registry.h"
 
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace jxc {
 
 TF_MainForm* F_MainForm = nullptr;
+
+namespace {
+
+struct Shortcut {
+    const char* button;
+    const char* runs;  // a gate button, or "skin"
+    const char* caption;
+    const char* glyph;
+};
+
+struct PanelSpec {
+    const char* title;
+    const char* subtitle;
+    const char* glyph;
+    QColor color;
+    std::vector<const char*> buttons;
+    std::vector<Shortcut> shortcuts;
+};
+
+const Shortcut kGoods{"", "btn_Menu6_Btn1", "商品信息", "商"};
+const Shortcut kSuppliers{"", "btn_Menu6_Btn2", "供货商", "供"};
+const Shortcut kCustomers{"", "btn_Menu6_Btn3", "客户资料", "客"};
+const Shortcut kSkin{"", "skin", "更换皮肤", "皮"};
+
+Shortcut named(Shortcut s, const char* button)
+{
+    s.button = button;
+    return s;
+}
+
+const std::vector<PanelSpec>& panelSpecs()
+{
+    static const std::vector<PanelSpec> specs{
+        {"采购管理", "采购入库、采购退货、生产入库与次品返工", "购", QColor(0x2f, 0x7f, 0xd1),
+         {"btn_Menu1_Btn1", "btn_Menu1_Btn2", "btn_Menu1_Btn5", "btn_Menu1_Btn4", "btn_Menu1_Btn3", "btn_Menu1_Btn6",
+          "img_Menu1_Cangku"},
+         {named(kGoods, "btn_Menu1_Right1"), named(kSuppliers, "btn_Menu1_Right2"), named(kSkin, "btn_Menu1_Right5")}},
+        {"销售管理", "商品销售、顾客退货、部门领用与退回", "销", QColor(0xe6, 0x7e, 0x22),
+         {"btn_Menu2_Btn1", "btn_Menu2_Btn4", "btn_Menu2_Btn5", "btn_Menu2_Btn2", "btn_Menu2_Btn6", "btn_Menu2_Btn7",
+          "btn_Menu2_BtnC", "img_Menu2_Cangku"},
+         {named(kGoods, "btn_Menu2_Right1"), named(kCustomers, "btn_Menu2_Right2"), named(kSkin, "btn_Menu2_Right5")}},
+        {"库存管理", "库存盘点、库存报警与商品库存查询", "库", QColor(0x27, 0xa0, 0x5e),
+         {"btn_Menu3_Btn4", "btn_Menu3_Btn6", "img_Menu3_Cangku"},
+         {named(kGoods, "btn_Menu3_Right1"), named(kSkin, "btn_Menu3_Right4")}},
+        {"统计报表", "进销存明细与汇总、对帐单、成本与毛利", "统", QColor(0x8e, 0x4c, 0xb0),
+         {"btn_Menu4_Btn1", "btn_Menu4_Btn2", "btn_Menu4_Btn3", "btn_Menu4_Btn4", "btn_Menu4_Btn5", "btn_Menu4_Btn6",
+          "img_Menu4_Cangku"},
+         {named(kGoods, "btn_Menu4_Right1"), named(kSuppliers, "btn_Menu4_Right2"),
+          named(kCustomers, "btn_Menu4_Right3"), named(kSkin, "btn_Menu4_Right4")}},
+        {"往来账款", "应收应付登记、收款付款与往来帐表", "账", QColor(0xd0, 0x4a, 0x3c),
+         {"btn_Menu8_Btn1", "btn_Menu8_Btn2", "btn_Menu8_Btn3", "btn_Menu8_Btn4", "btn_Menu8_Btn5", "btn_Menu8_Btn6",
+          "img_Menu8_Cangku"},
+         {named(kSkin, "btn_Menu5_Right5")}},
+        {"系统维护", "基础资料、操作员与权限、帐套、备份与结算", "设", QColor(0x16, 0x9c, 0x8a),
+         {"btn_Menu6_Btn1", "btn_Menu6_Btn2", "btn_Menu6_Btn3", "btn_Menu6_Btn4", "btn_Menu6_Btn5", "btn_Menu6_Btn6",
+          "btn_Menu6_Btn7", "btn_Menu6_Btn8", "btn_Menu6_Btn9", "btn_Menu6_BtnA", "btn_Menu6_BtnB", "btn_Menu6_BtnC",
+          "btn_Menu6_BtnD"},
+         {named(kSkin, "btn_Menu6_Right5")}},
+    };
+    return specs;
+}
+
+// The one character on each function button's icon.
+QString glyphOf(const QString& button)
+{
+    static const std::map<QString, QString> glyphs{
+        {QStringLiteral("btn_Menu1_Btn1"), QStringLiteral("购")}, {QStringLiteral("btn_Menu1_Btn2"), QStringLiteral("退")},
+        {QStringLiteral("btn_Menu1_Btn5"), QStringLiteral("产")}, {QStringLiteral("btn_Menu1_Btn4"), QStringLiteral("返")},
+        {QStringLiteral("btn_Menu1_Btn3"), QStringLiteral("统")}, {QStringLiteral("btn_Menu1_Btn6"), QStringLiteral("计")},
+        {QStringLiteral("btn_Menu2_Btn1"), QStringLiteral("销")}, {QStringLiteral("btn_Menu2_Btn4"), QStringLiteral("退")},
+        {QStringLiteral("btn_Menu2_Btn5"), QStringLiteral("领")}, {QStringLiteral("btn_Menu2_Btn2"), QStringLiteral("回")},
+        {QStringLiteral("btn_Menu2_Btn6"), QStringLiteral("统")}, {QStringLiteral("btn_Menu2_Btn7"), QStringLiteral("计")},
+        {QStringLiteral("btn_Menu2_BtnC"), QStringLiteral("付")}, {QStringLiteral("btn_Menu3_Btn4"), QStringLiteral("盘")},
+        {QStringLiteral("btn_Menu3_Btn6"), QStringLiteral("警")}, {QStringLiteral("btn_Menu4_Btn1"), QStringLiteral("明")},
+        {QStringLiteral("btn_Menu4_Btn2"), QStringLiteral("汇")}, {QStringLiteral("btn_Menu4_Btn3"), QStringLiteral("收")},
+        {QStringLiteral("btn_Menu4_Btn4"), QStringLiteral("发")}, {QStringLiteral("btn_Menu4_Btn5"), QStringLiteral("本")},
+        {QStringLiteral("btn_Menu4_Btn6"), QStringLiteral("利")}, {QStringLiteral("btn_Menu8_Btn1"), QStringLiteral("应")},
+        {QStringLiteral("btn_Menu8_Btn2"), QStringLiteral("收")}, {QStringLiteral("btn_Menu8_Btn3"), QStringLiteral("表")},
+        {QStringLiteral("btn_Menu8_Btn4"), QStringLiteral("付")}, {QStringLiteral("btn_Menu8_Btn5"), QStringLiteral("款")},
+        {QStringLiteral("btn_Menu8_Btn6"), QStringLiteral("帐")}, {QStringLiteral("btn_Menu6_Btn1"), QStringLiteral("商")},
+        {QStringLiteral("btn_Menu6_Btn2"), QStringLiteral("供")}, {QStringLiteral("btn_Menu6_Btn3"), QStringLiteral("客")},
+        {QStringLiteral("btn_Menu6_Btn4"), QStringLiteral("部")}, {QStringLiteral("btn_Menu6_Btn5"), QStringLiteral("设")},
+        {QStringLiteral("btn_Menu6_Btn6"), QStringLiteral("员")}, {QStringLiteral("btn_Menu6_Btn7"), QStringLiteral("角")},
+        {QStringLiteral("btn_Menu6_Btn8"), QStringLiteral("套")}, {QStringLiteral("btn_Menu6_Btn9"), QStringLiteral("报")},
+        {QStringLiteral("btn_Menu6_BtnA"), QStringLiteral("备")}, {QStringLiteral("btn_Menu6_BtnB"), QStringLiteral("清")},
+        {QStringLiteral("btn_Menu6_BtnC"), QStringLiteral("结")}, {QStringLiteral("btn_Menu6_BtnD"), QStringLiteral("志")},
+    };
+    auto it = glyphs.find(button);
+    return it == glyphs.end() ? QStringLiteral("库") : it->second;
+}
+
+const QColor kTilePalette[] = {QColor(0x2f, 0x7f, 0xd1), QColor(0x16, 0x9c, 0x8a), QColor(0xe6, 0x7e, 0x22),
+                               QColor(0x8e, 0x4c, 0xb0), QColor(0xd0, 0x4a, 0x3c), QColor(0x27, 0xa0, 0x5e),
+                               QColor(0x34, 0x5d, 0x9d), QColor(0xc2, 0x8a, 0x12)};
+
+QLabel* pane(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setProperty("statusPane", true);
+    return l;
+}
+
+// The common dress of the window's picture buttons.
+void dressButton(QToolButton* b, const QPixmap& icon, Qt::ToolButtonStyle style, const char* kind, QSize size)
+{
+    b->setIcon(icon);
+    b->setIconSize(icon.size());
+    b->setToolButtonStyle(style);
+    b->setProperty(kind, true);
+    b->setFixedSize(size);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+}
+
+QFrame* separator(QWidget* parent)
+{
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::VLine);
+    f->setObjectName(QStringLiteral("footSeparator"));
+    return f;
+}
+
+}  // namespace
 
 std::function<void(const QString&)>& TF_MainForm::applySkinHook()
 {
@@ -23,22 +172,326 @@ std::function<bool()>& TF_MainForm::loginHook()
     return hook;
 }
 
+std::function<void()>& TF_MainForm::sendMailHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 TF_MainForm::TF_MainForm()
 {
     setObjectName(QStringLiteral("F_MainForm"));
     setWindowFlags(Qt::Window);
-    resize(1024, 700);
-    auto* lay = new QVBoxLayout(this);
-    homeUrl_Left = new QLabel(this);
-    homeUrl = new QLabel(this);
-    statusText = new QLabel(this);
-    statusText->setAlignment(Qt::AlignCenter);
-    lay->addWidget(homeUrl_Left);
-    lay->addStretch();
-    lay->addWidget(statusText);
-    lay->addStretch();
-    lay->addWidget(homeUrl, 0, Qt::AlignRight);
+    setWindowTitle(QStringLiteral("Kestrova管理系统"));
+    resize(1280, 800);
+    setMinimumSize(1024, 680);
+    setWindowState(Qt::WindowMaximized);
+    bg_ = backgroundTile();
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    buildTopBar();
+    root->addWidget(RzPanel_Top);
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    buildLeftBar();
+    middle->addWidget(RzPanel_Left);
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("RzPanel_Client"));
+    auto* cl = new QVBoxLayout(client);
+    cl->setContentsMargins(0, 0, 0, 0);
+    for (int n = 1; n <= 6; ++n) {
+        QWidget* p = buildPanel(n);
+        panels_[n] = p;
+        cl->addWidget(p);
+        p->setVisible(false);
+    }
+    middle->addWidget(client, 1);
+    root->addLayout(middle, 1);
+    root->addWidget(buildFooter());
+
     Timer1.setEnabled(false);
+    TimerBackUp.setEnabled(false);
+    Timeremail.setEnabled(false);
+    connect(&Timer1, &ui::Timer::timeout, this, [this] { ui::guarded([this] { Timer1Timer(); }); });
+    connect(&TimerBackUp, &ui::Timer::timeout, this, [this] { ui::guarded([this] { TimerBackUpTimer(); }); });
+    connect(&Timeremail, &ui::Timer::timeout, this, [this] { ui::guarded([this] { TimeremailTimer(); }); });
+    clockTimer.setInterval(1000);
+    connect(&clockTimer, &QTimer::timeout, this, [this] { updateClock(); });
+    clockTimer.start();
+    updateClock();
+    showPanel(1);
+}
+
+QToolButton* TF_MainForm::addButton(const QString& name, QToolButton* b)
+{
+    b->setObjectName(name);
+    buttons_[name] = b;
+    return b;
+}
+
+QToolButton* TF_MainForm::button(const QString& name) const
+{
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+void TF_MainForm::buildTopBar()
+{
+    RzPanel_Top = new QFrame(this);
+    RzPanel_Top->setObjectName(QStringLiteral("RzPanel_Top"));
+    RzPanel_Top->setFixedHeight(76);
+    auto* h = new QHBoxLayout(RzPanel_Top);
+    h->setContentsMargins(18, 6, 12, 6);
+    h->setSpacing(4);
+    auto* mark = new QLabel(RzPanel_Top);
+    mark->setPixmap(brandMark(46));
+    mark->setObjectName(QStringLiteral("brandMark"));
+    h->addWidget(mark);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    lTitle = new QLabel(productTitle(), RzPanel_Top);
+    lTitle->setObjectName(QStringLiteral("lTitle"));
+    homeUrl = new QLabel(RzPanel_Top);
+    homeUrl->setObjectName(QStringLiteral("homeUrl"));
+    homeUrl->setCursor(Qt::PointingHandCursor);
+    homeUrl->installEventFilter(this);
+    titles->addStretch();
+    titles->addWidget(lTitle);
+    titles->addWidget(homeUrl);
+    titles->addStretch();
+    h->addSpacing(8);
+    h->addLayout(titles);
+    h->addStretch(1);
+
+    struct Top {
+        const char* name;
+        const char* caption;
+        const char* glyph;
+        void (TF_MainForm::*handler)();
+    };
+    const Top tops[] = {
+        {"btn_Bqjl", "便签记录", "签", &TF_MainForm::btn_BqjlClick},
+        {"btn_Login", "重新登录", "登", &TF_MainForm::btn_LoginClick},
+        {"btn_ModiPwd", "修改密码", "密", &TF_MainForm::btn_ModiPwdClick},
+        {"btn_Djcx", "单据查询", "查", &TF_MainForm::btn_DjcxClick},
+        {"btn_Help", "帮助文档", "助", &TF_MainForm::btn_HelpClick},
+        {"btn_Rjbz", "软件帮助", "帮", &TF_MainForm::btn_RjbzClick},
+        {"btn_Spjc", "视频教程", "视", &TF_MainForm::btn_SpjcClick},
+        {"btn_Tcxt", "退出系统", "退", &TF_MainForm::btn_TcxtClick},
+    };
+    for (const Top& t : tops) {
+        auto* b = addButton(QString::fromLatin1(t.name), new QToolButton(RzPanel_Top));
+        b->setText(QString::fromUtf8(t.caption));
+        b->setProperty("glyph", QString::fromUtf8(t.glyph));
+        dressButton(b, lineIcon(QString::fromUtf8(t.glyph), Qt::white, 30), Qt::ToolButtonTextUnderIcon, "topButton",
+                    QSize(72, 62));
+        auto handler = t.handler;
+        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+        h->addWidget(b);
+    }
+}
+
+void TF_MainForm::buildLeftBar()
+{
+    RzPanel_Left = new QFrame(this);
+    RzPanel_Left->setObjectName(QStringLiteral("RzPanel_Left"));
+    RzPanel_Left->setFixedWidth(184);
+    auto* v = new QVBoxLayout(RzPanel_Left);
+    v->setContentsMargins(0, 14, 0, 12);
+    v->setSpacing(2);
+    auto* head = new QLabel(QStringLiteral("功能导航"), RzPanel_Left);
+    head->setObjectName(QStringLiteral("leftHeader"));
+    v->addWidget(head);
+    v->addSpacing(6);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    const auto& specs = panelSpecs();
+    for (int n = 1; n <= 6; ++n) {
+        const PanelSpec& s = specs[n - 1];
+        auto* b = addButton(QStringLiteral("menu%1_btn").arg(n), new QToolButton(RzPanel_Left));
+        b->setText(QStringLiteral("  ") + QString::fromUtf8(s.title));
+        dressButton(b, glyphIcon(QString::fromUtf8(s.glyph), s.color, 28), Qt::ToolButtonTextBesideIcon, "menuButton",
+                    QSize(184, 50));
+        b->setCheckable(true);
+        group->addButton(b);
+        connect(b, &QToolButton::clicked, this, [this, n] { ui::guarded([this, n] { showPanel(n); }); });
+        v->addWidget(b);
+    }
+    v->addStretch(1);
+    homeUrl_Left = new QLabel(RzPanel_Left);
+    homeUrl_Left->setObjectName(QStringLiteral("homeUrl_Left"));
+    homeUrl_Left->setCursor(Qt::PointingHandCursor);
+    homeUrl_Left->installEventFilter(this);
+    homeUrl_Left->setAlignment(Qt::AlignCenter);
+    v->addWidget(homeUrl_Left);
+}
+
+QWidget* TF_MainForm::buildPanel(int n)
+{
+    const PanelSpec& s = panelSpecs()[n - 1];
+    auto* p = new QFrame(this);
+    p->setObjectName(QStringLiteral("RzPanel_Menu%1").arg(n));
+    p->setProperty("modulePanel", true);
+    auto* h = new QHBoxLayout(p);
+    h->setContentsMargins(28, 22, 22, 22);
+    h->setSpacing(22);
+
+    auto* centre = new QFrame(p);
+    centre->setObjectName(QStringLiteral("panelCentre"));
+    auto* cv = new QVBoxLayout(centre);
+    cv->setContentsMargins(28, 22, 28, 22);
+    cv->setSpacing(6);
+    auto* title = new QLabel(QString::fromUtf8(s.title), centre);
+    title->setObjectName(QStringLiteral("panelTitle"));
+    auto* sub = new QLabel(QString::fromUtf8(s.subtitle), centre);
+    sub->setObjectName(QStringLiteral("panelSubtitle"));
+    auto* rule = new QFrame(centre);
+    rule->setObjectName(QStringLiteral("panelRule"));
+    rule->setFixedHeight(3);
+    rule->setFixedWidth(56);
+    rule->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(s.color.name()));
+    cv->addWidget(title);
+    cv->addWidget(sub);
+    cv->addSpacing(4);
+    cv->addWidget(rule);
+    cv->addSpacing(18);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(18);
+    // Wide panels take five buttons a row, so that every panel fits a screen of 768 lines.
+    const int perRow = s.buttons.size() > 8 ? 5 : 4;
+    int i = 0;
+    for (const char* name : s.buttons) {
+        const QString bn = QString::fromLatin1(name);
+        const WindowGate* g = findGate(bn);
+        auto* b = addButton(bn, new QToolButton(centre));
+        b->setText(g ? g->caption : bn);
+        const QColor color = kTilePalette[(i + n) % std::size(kTilePalette)];
+        dressButton(b, glyphIcon(glyphOf(bn), color, 58), Qt::ToolButtonTextUnderIcon, "tile", QSize(148, 130));
+        connect(b, &QToolButton::clicked, this, [this, bn] {
+            ui::guarded([this, bn] {
+                if (bn == QStringLiteral("btn_Menu1_Btn1")) btn_Menu1_Btn1Click();
+                else gateClick(bn);
+            });
+        });
+        tiles_[n].push_back(b);
+        ++i;
+    }
+    grids_[n] = grid;
+    perRow_[n] = perRow;
+    layoutTiles(n);
+    grid->setColumnStretch(perRow, 1);
+    cv->addLayout(grid);
+    cv->addStretch(1);
+    h->addWidget(centre, 1);
+
+    auto* right = new QFrame(p);
+    right->setObjectName(QStringLiteral("panelRight"));
+    right->setFixedWidth(188);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(14, 18, 14, 18);
+    rv->setSpacing(8);
+    auto* rh = new QLabel(QStringLiteral("快捷操作"), right);
+    rh->setObjectName(QStringLiteral("rightHeader"));
+    rv->addWidget(rh);
+    rv->addSpacing(4);
+    for (const Shortcut& sc : s.shortcuts) {
+        const QString bn = QString::fromLatin1(sc.button);
+        const QString runs = QString::fromLatin1(sc.runs);
+        auto* b = addButton(bn, new QToolButton(right));
+        b->setText(QStringLiteral(" ") + QString::fromUtf8(sc.caption));
+        dressButton(b, glyphIcon(QString::fromUtf8(sc.glyph), s.color, 24), Qt::ToolButtonTextBesideIcon, "rightButton",
+                    QSize(158, 40));
+        connect(b, &QToolButton::clicked, this, [this, runs] {
+            ui::guarded([this, runs] {
+                if (runs == QStringLiteral("skin")) showSkinChooser();
+                else gateClick(runs);
+            });
+        });
+        rv->addWidget(b);
+    }
+    rv->addStretch(1);
+    auto* hint = new QLabel(QStringLiteral("F1 帮助文档\nF2 锁定屏幕\nEsc 退出系统"), right);
+    hint->setObjectName(QStringLiteral("rightHint"));
+    rv->addWidget(hint);
+    h->addWidget(right);
+    return p;
+}
+
+QFrame* TF_MainForm::buildFooter()
+{
+    RzPanel_Foot = new QFrame(this);
+    RzPanel_Foot->setObjectName(QStringLiteral("RzPanel_Foot"));
+    RzPanel_Foot->setFixedHeight(30);
+    auto* h = new QHBoxLayout(RzPanel_Foot);
+    h->setContentsMargins(14, 0, 14, 0);
+    h->setSpacing(12);
+    RzStatusPane_Rj = pane(RzPanel_Foot, "RzStatusPane_Rj");
+    RzStatusPane_Admin = pane(RzPanel_Foot, "RzStatusPane_Admin");
+    RzStatusPane_Clock = pane(RzPanel_Foot, "RzStatusPane_Clock");
+    RzStatusPane_Btns = pane(RzPanel_Foot, "RzStatusPane_Btns");
+    RzStatusPane_Btns->setText(QStringLiteral("按F2键锁定屏幕"));
+    RzStatusPane_Help = pane(RzPanel_Foot, "RzStatusPane_Help");
+    RzStatusPane_Help->setCursor(Qt::PointingHandCursor);
+    RzStatusPane_Help->installEventFilter(this);
+    h->addWidget(RzStatusPane_Rj);
+    h->addWidget(separator(RzPanel_Foot));
+    h->addWidget(RzStatusPane_Admin);
+    h->addWidget(separator(RzPanel_Foot));
+    h->addWidget(RzStatusPane_Clock);
+    h->addWidget(separator(RzPanel_Foot));
+    h->addWidget(RzStatusPane_Btns);
+    h->addStretch(1);
+    h->addWidget(RzStatusPane_Help);
+    return RzPanel_Foot;
+}
+
+void TF_MainForm::layoutTiles(int n)
+{
+    // Hidden buttons leave no gap: the visible ones close up in their order.
+    QGridLayout* grid = grids_[n];
+    for (QToolButton* b : tiles_[n]) grid->removeWidget(b);
+    int i = 0;
+    for (QToolButton* b : tiles_[n]) {
+        if (b->isHidden()) continue;
+        grid->addWidget(b, i / perRow_[n], i % perRow_[n], Qt::AlignLeft | Qt::AlignTop);
+        ++i;
+    }
+}
+
+void TF_MainForm::changeEvent(QEvent* e)
+{
+    ui::Form::changeEvent(e);
+    if (e->type() != QEvent::StyleChange) return;
+    // The top bar's icons take the text colour of the skin, once the buttons have their new style.
+    QTimer::singleShot(0, this, [this] {
+        for (const auto& [name, b] : buttons_) {
+            const QString glyph = b->property("glyph").toString();
+            if (glyph.isEmpty()) continue;
+            b->ensurePolished();
+            b->setIcon(lineIcon(glyph, b->palette().color(QPalette::ButtonText), 30));
+        }
+    });
+}
+
+void TF_MainForm::updateClock() { RzStatusPane_Clock->setText(fmt::dateTimeText(fmt::now())); }
+
+void TF_MainForm::refreshTooltips()
+{
+    for (const WindowGate& g : windowGates()) {
+        QToolButton* b = button(g.button);
+        if (!b) continue;
+        const QString target = g.then.isEmpty() ? g.window : findGate(g.then)->window;
+        b->setToolTip(isWindowBuilt(target) ? g.caption : g.caption + QStringLiteral("：") + kWindowNotBuilt);
+    }
+    const std::pair<const char*, const char*> plain[] = {{"btn_Bqjl", "TF_Bqjl"}, {"btn_ModiPwd", "TF_PwdModi"}};
+    for (const auto& [name, window] : plain) {
+        QToolButton* b = button(QString::fromLatin1(name));
+        b->setToolTip(isWindowBuilt(QString::fromLatin1(window)) ? b->text() : b->text() + QStringLiteral("：") + kWindowNotBuilt);
+    }
 }
 
 void TF_MainForm::FormShow()
@@ -48,6 +501,7 @@ void TF_MainForm::FormShow()
     setWindowTitle(productTitle() + QStringLiteral(" ") + productVersion);
     homeUrl->setText(QStringLiteral("　OrlentaKestrova"));
     homeUrl_Left->setText(QStringLiteral("　OrlentaKestrova"));
+    refreshTooltips();
 
     // A start-up database without its skin table still leads to the login, with the default skin.
     try {
@@ -57,17 +511,206 @@ void TF_MainForm::FormShow()
     }
     if (startupSkin.isEmpty()) startupSkin = kDefaultSkin;
     if (applySkinHook()) applySkinHook()(startupSkin);
+    else F_Skin.get()->ChangeSkin(startupSkin);
 
     if (loginHook()) {
         if (!loginHook()()) {
             requestProgramEnd(0);
             return;
         }
-    } else {
-        statusText->setText(QStringLiteral("欢迎使用") + productTitle());
+        showLoginState();
+        // The operator's own skin (the login applies it too; applying it twice changes nothing).
+        if (!adminName.isEmpty()) F_Skin.get()->setAdminSkin();
     }
     Timer1.setInterval(200);
     Timer1.setEnabled(true);
+}
+
+void TF_MainForm::showLoginState()
+{
+    RzStatusPane_Admin->setText(QStringLiteral("操作员：") + adminName);
+    RzStatusPane_Rj->setText(QStringLiteral("当前帐套:") + ztName);
+}
+
+void TF_MainForm::FormActivate()
+{
+    if (programEnding()) return;
+    RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + productWebAddress +
+                               QStringLiteral("  欢迎访问我们的网站"));
+    showPanel(1);
+    loadSettings();
+    homeUrl->setToolTip(productWebAddress);
+    homeUrl_Left->setToolTip(productWebAddress);
+    fromMenuFlag.clear();
+    toThDjh.clear();
+    setWindowTitle(productShortBrand + QStringLiteral("Kestrova管理系统 [") + companyShortName + QStringLiteral("] ") +
+                   productVersion);
+    lTitle->setText(productTitle() + (companyShortName.isEmpty() ? QString() : QStringLiteral("  ·  ") + companyShortName));
+    refreshTooltips();
+    if (backAuto == QStringLiteral("1")) {
+        // Hours of 0 never fire; long intervals are counted down in steps (ui::Timer).
+        TimerBackUp.setInterval(qint64(backHours) * 3600000);
+        TimerBackUp.setEnabled(true);
+    }
+    if (mailDue == QStringLiteral("1")) {
+        Timeremail.setInterval(120000);
+        Timeremail.setEnabled(true);
+    }
+    setVisible(true);
+}
+
+void TF_MainForm::showPanel(int n)
+{
+    if (n < 1 || n > 6) return;
+    if (n == 2) {
+        button(QStringLiteral("btn_Menu2_BtnC"))->setVisible(isTrueFlag(csWxzf));
+        layoutTiles(2);
+    }
+    for (auto& [k, p] : panels_) p->setVisible(k == n);
+    if (QToolButton* b = button(QStringLiteral("menu%1_btn").arg(n))) b->setChecked(true);
+    currentPanel_ = n;
+}
+
+void TF_MainForm::dispMsg(const QString& functionName) { ui::showInfo(refusalText(functionName)); }
+
+void TF_MainForm::gateClick(const QString& name)
+{
+    const WindowGate* g = findGate(name);
+    if (!g) return;
+    if (!gateGranted(*g)) {
+        dispMsg(g->refusal);
+        return;
+    }
+    if (!g->then.isEmpty()) {
+        gateClick(g->then);
+        return;
+    }
+    if (name == QStringLiteral("btn_Menu2_Btn1")) fromMenuFlag = QStringLiteral("0");
+    openWindow(g->window, g->keep);
+}
+
+void TF_MainForm::btn_Menu1_Btn1Click()
+{
+    const WindowGate* g = findGate(QStringLiteral("btn_Menu1_Btn1"));
+    if (!gateGranted(*g)) {
+        dispMsg(g->refusal);
+        return;
+    }
+    fromMenuFlag = QStringLiteral("0");
+    toThDjh.clear();
+    openWindow(g->window, g->keep);
+    // Whole-receipt return and whole-receipt requisition: the purchase window left a number.
+    if (!toThDjh.isEmpty()) openWindow(QStringLiteral("TF_Cgth"), Keep::Kept);
+    if (!toBmlyDjh.isEmpty()) {
+        // The requisition is a function of its own: the hand-over does not bypass its right.
+        const WindowGate* req = findGate(QStringLiteral("btn_Menu2_Btn5"));
+        if (gateGranted(*req)) openWindow(req->window, req->keep);
+        else dispMsg(req->refusal);
+    }
+    toThDjh.clear();
+    toBmlyDjh.clear();
+}
+
+void TF_MainForm::showSkinChooser() { F_Skin.get()->showModal(); }
+
+void TF_MainForm::btn_BqjlClick() { openWindow(QStringLiteral("TF_Bqjl"), Keep::Kept); }
+
+void TF_MainForm::btn_LoginClick()
+{
+    dlgFlag = QStringLiteral("hb");
+    if (loginHook()) loginHook()();
+    dlgFlag.clear();
+    showLoginState();
+    loadSettings();
+    if (!adminName.isEmpty()) F_Skin.get()->setAdminSkin();
+}
+
+void TF_MainForm::btn_ModiPwdClick() { openWindow(QStringLiteral("TF_PwdModi"), Keep::Kept); }
+
+void TF_MainForm::btn_HelpClick() { win::shellOpen(win::programPath(QStringLiteral("readme2.htm"))); }
+
+void TF_MainForm::btn_RjbzClick()
+{
+    TF_Rjbz hub;
+    hub.showModal();
+}
+
+void TF_MainForm::btn_SpjcClick() { win::shellOpen(productWebAddress + QStringLiteral("/video/")); }
+
+void TF_MainForm::RzStatusPane_HelpClick() { win::shellOpen(productWebAddress); }
+
+bool TF_MainForm::FormKeyDown(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F1:
+        win::shellOpen(win::programPath(QStringLiteral("readme.htm")));
+        return true;
+    case Qt::Key_F2: {
+        TF_Xtsd lock;
+        lock.showModal();
+        return true;
+    }
+    case Qt::Key_Escape:
+        closeForm();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_MainForm::Timer1Timer()
+{
+    Timer1.setEnabled(false);
+    if (csMryt != QStringLiteral("0") && csMryt != QStringLiteral("False")) showTipOfTheDay();
+    if (csTx != QStringLiteral("0") && csTx != QStringLiteral("False")) openWindow(QStringLiteral("TF_Kcbj"), Keep::Freed);
+}
+
+void TF_MainForm::TimeremailTimer()
+{
+    Timeremail.setEnabled(false);
+    if (sendMailHook()) sendMailHook()();
+}
+
+bool TF_MainForm::backupDatabase() { return jxc::backupDatabase(ztName).done; }
+
+int TF_MainForm::deleteBackupFiles(const QString& folder) { return jxc::deleteBackupFiles(folder); }
+
+bool TF_MainForm::FormCloseQuery()
+{
+    if (exitConfirmed_) return true;
+    exitConfirmed_ = ui::askYesNo(QStringLiteral("是否要退出系统？"));
+    return exitConfirmed_;
+}
+
+void TF_MainForm::FormClose()
+{
+    // Nothing on the way out may keep the program from ending.
+    try {
+        writeLog(QStringLiteral("退出系统"));
+    } catch (const std::exception&) {
+    }
+    try {
+        if (backExit == QStringLiteral("1")) backupDatabase();
+        else if (backAuto != QStringLiteral("1") && !hasBackupSettings()) backupDatabase();
+    } catch (const std::exception&) {
+    }
+    requestProgramEnd(0);
+}
+
+void TF_MainForm::paintEvent(QPaintEvent* e)
+{
+    ui::Form::paintEvent(e);
+    QPainter p(this);
+    p.drawTiledPixmap(rect(), bg_);
+}
+
+bool TF_MainForm::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == RzStatusPane_Help || o == homeUrl || o == homeUrl_Left) && e->type() == QEvent::MouseButtonRelease) {
+        ui::guarded([this] { RzStatusPane_HelpClick(); });
+        return true;
+    }
+    return ui::Form::eventFilter(o, e);
 }
 
 }  // namespace jxc

@@ -1,13 +1,25 @@
 #pragma once
-// The main window. Its first show belongs to the start-up sequence: caption, skin of the start-up
-// database, the modal login, then the tip-and-reminders timer.
+// The main window: the hub of the program. A top bar of general commands, six module panels
+// chosen on the left bar, each with its function buttons (each gated by the operator's rights,
+// see windowregistry.h) and a strip of shortcuts, and a footer with the account set, the
+// operator, a clock and hints. It runs the tip-and-reminders timer after a login, the automatic
+// backup and the daily mail, and asks before the program ends.
 
+#include "core/windowregistry.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 
-#include <functional>
+#include <QPixmap>
+#include <QTimer>
 
+#include <functional>
+#include <map>
+
+class QFrame;
+class QGridLayout;
 class QLabel;
+class QToolButton;
+class QWidget;
 
 namespace jxc {
 
@@ -18,18 +30,104 @@ public:
     QString className() const override { return QStringLiteral("TF_MainForm"); }
 
     void FormShow() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool FormKeyDown(QKeyEvent* e) override;
 
     // Steps of the first show that other parts of the program supply: applying a skin and the
-    // start-up login (false = the operator gave up, the program ends).
+    // start-up login (false = the operator gave up, the program ends). The login hook also serves
+    // the re-login button, with dlgFlag "hb".
     static std::function<void(const QString& skinName)>& applySkinHook();
     static std::function<bool()>& loginHook();
+    // The daily report mail (the mail form's sendmail), run by the mail timer.
+    static std::function<void()>& sendMailHook();
 
+    // Panels.
+    void menu1_btnClick() { showPanel(1); }
+    void menu2_btnClick() { showPanel(2); }
+    void menu3_btnClick() { showPanel(3); }
+    void menu4_btnClick() { showPanel(4); }
+    void menu5_btnClick() { showPanel(5); }
+    void menu6_btnClick() { showPanel(6); }
+    void showPanel(int n);
+    int currentPanel() const { return currentPanel_; }
+
+    // A function button of the gate table: the right test, then its window.
+    void gateClick(const QString& button);
+    // The purchase receipt and the windows it hands a receipt over to.
+    void btn_Menu1_Btn1Click();
+    void dispMsg(const QString& functionName);
+    void showSkinChooser();
+
+    // Top bar and footer.
+    void btn_BqjlClick();
+    void btn_LoginClick();
+    void btn_ModiPwdClick();
+    void btn_DjcxClick() { gateClick(QStringLiteral("btn_Djcx")); }
+    void btn_HelpClick();
+    void btn_RjbzClick();
+    void btn_SpjcClick();
+    void btn_TcxtClick() { closeForm(); }
+    void RzStatusPane_HelpClick();
+    // The footer's operator and account set, after a login.
+    void showLoginState();
+
+    // Timers.
+    void Timer1Timer();
+    void TimerBackUpTimer() { backupDatabase(); }
+    void TimeremailTimer();
+
+    // One backup of the current account set; prunes old copies when it succeeded.
+    bool backupDatabase();
+    int deleteBackupFiles(const QString& folder);
+
+    // A button by its name ("btn_Menu1_Btn1", "menu3_btn", "btn_Menu2_Right1", "btn_Tcxt").
+    QToolButton* button(const QString& name) const;
+    QWidget* panel(int n) const { return panels_.at(n); }
+
+    QFrame* RzPanel_Top = nullptr;
+    QFrame* RzPanel_Left = nullptr;
+    QFrame* RzPanel_Foot = nullptr;
     QLabel* homeUrl = nullptr;
     QLabel* homeUrl_Left = nullptr;
-    QLabel* statusText = nullptr;
+    QLabel* lTitle = nullptr;
+    QLabel* RzStatusPane_Rj = nullptr;
+    QLabel* RzStatusPane_Admin = nullptr;
+    QLabel* RzStatusPane_Clock = nullptr;
+    QLabel* RzStatusPane_Btns = nullptr;
+    QLabel* RzStatusPane_Help = nullptr;
+
     ui::Timer Timer1;
+    ui::Timer TimerBackUp;
+    ui::Timer Timeremail;
+    QTimer clockTimer;
     bool firstShown = false;
     QString startupSkin;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buildTopBar();
+    void buildLeftBar();
+    QWidget* buildPanel(int n);
+    QFrame* buildFooter();
+    QToolButton* addButton(const QString& name, QToolButton* b);
+    void refreshTooltips();
+    void layoutTiles(int panel);
+    void updateClock();
+
+    std::map<QString, QToolButton*> buttons_;
+    std::map<int, QWidget*> panels_;
+    std::map<int, std::vector<QToolButton*>> tiles_;
+    std::map<int, QGridLayout*> grids_;
+    std::map<int, int> perRow_;
+    int currentPanel_ = 0;
+    bool exitConfirmed_ = false;
+    QPixmap bg_;
 };
 
 extern TF_MainForm* F_MainForm;

@@ -67,6 +67,7 @@ Column& Column::setWidth(int w) { width_ = w; changed(); return *this; }
 Column& Column::setVisible(bool v) { visible_ = v; changed(); return *this; }
 Column& Column::setAlignment(Qt::Alignment a) { align_ = a; changed(); return *this; }
 Column& Column::setDisplayFormat(const QString& pattern) { format_.displayFormat = pattern; changed(); return *this; }
+Column& Column::setFormat(const fmt::NumberFormat& f) { format_ = f; changed(); return *this; }
 Column& Column::setEditor(EditorKind k) { editor_ = k; changed(); return *this; }
 Column& Column::setReadOnly(bool r) { readOnly_ = r; changed(); return *this; }
 Column& Column::setValidator(Validator v) { validate_ = std::move(v); return *this; }

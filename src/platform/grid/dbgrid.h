@@ -71,6 +71,7 @@ public:
     fmt::NumberFormat& format() { return format_; }
     const fmt::NumberFormat& format() const { return format_; }
     Column& setDisplayFormat(const QString& pattern);
+    Column& setFormat(const fmt::NumberFormat& f);
 
     EditorKind editor() const { return editor_; }
     Column& setEditor(EditorKind k);

@@ -1,0 +1,51 @@
+#pragma once
+// Database backups: a consistent copy of the live account set taken through SQLite's online
+// backup API, named <account set name><yy_MM_dd_HH_mm_ss>.DAT, checked before anything is
+// pruned; pruning deletes only files that carry that stamp and are older than the days kept.
+
+#include <QDateTime>
+#include <QString>
+
+namespace jxc {
+
+namespace db {
+class Connection;
+}
+
+// "默认帐套" at 2024-03-05 10:22:07 -> "默认帐套24_03_05_10_22_07.DAT".
+QString backupFileName(const QString& setName, const QDateTime& when);
+// Whether a file name ends in the backup stamp "NN_NN_NN_NN_NN_NN.DAT" (any case of the extension).
+bool isBackupFileName(const QString& fileName);
+// Whether a folder lies in a build or installer-staging tree ("zzinstall", "release", "debug" in any
+// case), where no factory settings are written and no first copy is made.
+bool isBuildFolder(const QString& folder);
+
+// Copies the database behind `source` into `target` (replacing it) and checks the copy: it opens,
+// passes SQLite's quick check and holds as many schema objects as the source. The copy is written
+// under a temporary name and moved into place only when it passed, so a failed copy leaves no file
+// and an earlier copy of the same name untouched. Returns true when the copy is in place.
+bool copyDatabaseTo(db::Connection& source, const QString& target);
+
+struct BackupResult {
+    bool done = false;  // a verified copy is in place
+    QString path;       // its full name (also set when it failed)
+};
+
+// One backup of the current account set: factory backup settings when jxc_backup has no row yet
+// (not in a build folder), then a verified copy into back_path, then deleteBackupFiles. An empty
+// back_path or a failed copy makes no copy and prunes nothing. Database errors propagate.
+BackupResult backupDatabase(const QString& setName);
+
+// Deletes the stamped backup files of `folder` whose modification time lies more than back_days
+// days before the start of today; back_days 0 or empty keeps all. Returns the number deleted.
+int deleteBackupFiles(const QString& folder);
+
+// The folder of the factory settings: the program folder + "数据备份/".
+QString defaultBackupFolder();
+
+}  // namespace jxc
+
+namespace jxc {
+// Whether the account set has backup settings (a row in jxc_backup).
+bool hasBackupSettings();
+}  // namespace jxc

@@ -1,0 +1,26 @@
+#pragma once
+// The display-format routines applied to the controls: number editors, grid columns and the
+// first footer summary of a column. A column formatted as money or quantity edits with the number
+// editor of that kind.
+
+#include "core/displayformat.h"
+
+namespace jxc::grid {
+class Column;
+class CurrencyEdit;
+}  // namespace jxc::grid
+
+namespace jxc {
+
+void setMoneyEditFormat(grid::CurrencyEdit* edit);
+void setQtyEditFormat(grid::CurrencyEdit* edit);
+void setMoneyColumnFormat(grid::Column* column);
+void setQtyColumnFormat(grid::Column* column);
+void setMoneyBandColumnFormat(grid::Column* column);
+void setQtyBandColumnFormat(grid::Column* column);
+void setMoneySummaryFormat(grid::Column* column);
+void setQtySummaryFormat(grid::Column* column);
+void setMoneyBandSummaryFormat(grid::Column* column);
+void setQtyBandSummaryFormat(grid::Column* column);
+
+}  // namespace jxc

@@ -1,0 +1,90 @@
+#include "core/forms/gridmsg.h"
+
+#include "core/handover.h"
+#include "platform/db/dberror.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/win/programdir.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+ui::FormInstance<TF_GridMsg> F_GridMsg;
+
+TF_GridMsg::TF_GridMsg()
+{
+    setWindowTitle(QStringLiteral("列表信息界面布局调整操作提示"));
+    auto* lay = new QVBoxLayout(this);
+    for (const QString& line : {QStringLiteral("操作提示："), QStringLiteral("您可以用鼠标调整当前列表中的列的宽度，"),
+                                QStringLiteral("可以使用鼠标移动列的位置。"), QStringLiteral("调整结束后使用"),
+                                QStringLiteral("鼠标右键"), QStringLiteral("保存调整的结果。")})
+        lay->addWidget(new QLabel(line, this));
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    lay->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+}
+
+void TF_GridMsg::FormActivate() { layoutEditFlag.clear(); }
+
+bool TF_GridMsg::FormKeyDown(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F5) {
+        btnOKClick();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        btnCancelClick();
+        return true;
+    }
+    return false;
+}
+
+void TF_GridMsg::btnOKClick()
+{
+    layoutEditFlag = QStringLiteral("1");
+    accept();
+}
+
+void TF_GridMsg::btnCancelClick() { reject(); }
+
+QString gridLayoutPath(const QString& name) { return win::programPath(QStringLiteral("Layout/") + name + QStringLiteral(".ini")); }
+
+void showGridMsg(grid::DBGrid* view)
+{
+    F_GridMsg.get()->showModal();
+    view->setAutoColumnWidth(false);
+}
+
+void saveGridLayout(const QString& name, grid::DBGrid* view)
+{
+    if (!win::isPlainFileName(name)) throw db::DbError(QStringLiteral("布局名称无效：%1").arg(name));
+    if (!win::forceDirectories(win::programPath(QStringLiteral("Layout"))))
+        throw db::DbError(QStringLiteral("不能创建文件夹 %1").arg(win::programPath(QStringLiteral("Layout"))));
+    view->storeLayout(gridLayoutPath(name));
+    ui::showInfo(QStringLiteral("布局调整成功！"));
+    layoutEditFlag.clear();
+}
+
+void loadGridLayout(const QString& name, grid::DBGrid* view)
+{
+    layoutEditFlag.clear();
+    if (!win::isPlainFileName(name)) return;
+    const QString path = gridLayoutPath(name);
+    if (!QFile::exists(path)) return;
+    view->setAutoColumnWidth(false);
+    view->restoreLayout(path);
+}
+
+}  // namespace jxc

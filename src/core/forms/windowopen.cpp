@@ -1,0 +1,18 @@
+#include "core/forms/windowopen.h"
+
+namespace jxc {
+
+int openWindow(const QString& className, Keep keep)
+{
+    const WindowFactory* f = findWindow(className);
+    if (!f || !f->instance) return -1;
+    // Copied: the window may register or unregister others while it is open.
+    const WindowFactory factory = *f;
+    ui::Form* form = factory.instance();
+    if (!form) return -1;
+    const int rc = form->showModal();
+    if (keep == Keep::Freed && factory.release) factory.release();
+    return rc;
+}
+
+}  // namespace jxc

@@ -1,0 +1,70 @@
+#include "platform/grid/currencyedit.h"
+
+#include "platform/format/numtext.h"
+
+#include <QDoubleValidator>
+
+namespace jxc::grid {
+
+CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* v = new QDoubleValidator(this);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::c());
+    setValidator(v);
+    connect(this, &QLineEdit::editingFinished, this, [this] { commitText(); });
+    showValue();
+}
+
+void CurrencyEdit::setFormat(const fmt::NumberFormat& f)
+{
+    format_ = f;
+    auto* v = static_cast<QDoubleValidator*>(const_cast<QValidator*>(validator()));
+    v->setDecimals(f.decimalPlaces >= 0 ? f.decimalPlaces : 1000);
+    setMaxLength(f.maxLength > 0 ? f.maxLength : 32767);
+    showValue();
+}
+
+void CurrencyEdit::setValue(double v)
+{
+    const bool changed = v != value_;
+    value_ = v;
+    showValue();
+    if (changed) Q_EMIT valueChanged(v);
+}
+
+QString CurrencyEdit::displayText() const
+{
+    return format_.displayFormat.isEmpty() ? fmt::floatToText(value_) : fmt::formatFloat(format_.displayFormat, value_);
+}
+
+void CurrencyEdit::commitText()
+{
+    double v = fmt::textToFloat(text());
+    if (format_.decimalPlaces >= 0) v = fmt::roundMoney(v, format_.decimalPlaces);
+    setValue(v);
+}
+
+void CurrencyEdit::showValue()
+{
+    setText(editing_ ? (value_ == 0.0 ? QString() : fmt::floatToText(value_)) : displayText());
+}
+
+void CurrencyEdit::focusInEvent(QFocusEvent* e)
+{
+    editing_ = true;
+    showValue();
+    QLineEdit::focusInEvent(e);
+    selectAll();
+}
+
+void CurrencyEdit::focusOutEvent(QFocusEvent* e)
+{
+    commitText();
+    editing_ = false;
+    showValue();
+    QLineEdit::focusOutEvent(e);
+}
+
+}  // namespace jxc::grid

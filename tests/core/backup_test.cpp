@@ -1,0 +1,176 @@
+#include "core/backup.h"
+#include "core/startupdb.h"
+#include "platform/format/datetime.h"
+#include "platform/win/programdir.h"
+#include "core/mainwin_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace jxc;
+using namespace jxc::test;
+
+namespace {
+
+class BackupTest : public MainWindowTest {
+protected:
+    QString folder() const { return dir->file(QStringLiteral("backups/")); }
+    void storeSettings(int days, const QString& path)
+    {
+        execSql(QStringLiteral("delete from jxc_backup"));
+        execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,?,?,-1)"),
+                {days, path});
+    }
+    // A file in the backup folder with its modification time `ageDays` days before today's midnight.
+    QString touch(const QString& name, double ageDays)
+    {
+        QDir().mkpath(folder());
+        const QString path = folder() + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();  // written before the time is set, or closing would stamp it now
+        const QDateTime midnight(fmt::today(), QTime(0, 0));
+        f.setFileTime(midnight.addMSecs(qint64(-ageDays * 86400000.0)), QFileDevice::FileModificationTime);
+        return path;
+    }
+};
+
+TEST(BackupNames, StampAndPattern)
+{
+    EXPECT_EQ(backupFileName(QStringLiteral("默认帐套"), QDateTime(QDate(2024, 3, 5), QTime(10, 22, 7))),
+              QStringLiteral("默认帐套24_03_05_10_22_07.DAT"));
+    const std::pair<const char*, bool> names[] = {
+        {"默认帐套24_03_05_10_22_07.DAT", true},
+        {"other set24_12_31_23_59_59.dat", true},
+        {"24_03_05_10_22_07.DAT", true},
+        {"customers.DAT", false},
+        {"默认帐套24_03_05_10_22.DAT", false},
+        {"默认帐套24_03_05_10_22_07.DAT.bak", false},
+        {"默认帐套24_03_05_10_22_07.mdb", false},
+    };
+    for (const auto& [name, stamped] : names) EXPECT_EQ(isBackupFileName(QString::fromUtf8(name)), stamped) << name;
+    EXPECT_TRUE(isBuildFolder(QStringLiteral("/home/a/Release/数据备份/")));
+    EXPECT_TRUE(isBuildFolder(QStringLiteral("/opt/zzInstall/数据备份/")));
+    EXPECT_TRUE(isBuildFolder(QStringLiteral("/src/build-debug/app/")));
+    EXPECT_FALSE(isBuildFolder(QStringLiteral("/opt/jxc/数据备份/")));
+}
+
+TEST_F(BackupTest, TheCopyIsCompleteOpensOnItsOwnAndReplacesOneOfTheSameSecond)
+{
+    storeSettings(15, folder().chopped(1));  // no trailing separator: one is added
+    QDir().mkpath(folder());
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','before')"));
+    const QString target = folder() + QStringLiteral("默认帐套24_03_05_10_22_00.DAT");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older copy of the same second");
+    old.close();
+
+    const BackupResult r = backupDatabase(ztName);
+
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.path, target);
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("-wal")));
+    db::Connection copy;
+    copy.open(target);
+    EXPECT_EQ(db::scalarText(copy, QStringLiteral("select log_note from jxc_log where log_note='before'")),
+              QStringLiteral("before"));
+    EXPECT_EQ(db::scalarText(copy, QStringLiteral("select count(*) from sqlite_master where type='table'")),
+              db::scalarText(currentDb(), QStringLiteral("select count(*) from sqlite_master where type='table'")));
+    EXPECT_EQ(db::scalarText(copy, QStringLiteral("select count(*) from jxc_goods")),
+              db::scalarText(currentDb(), QStringLiteral("select count(*) from jxc_goods")));
+}
+
+TEST_F(BackupTest, AFailedCopyLeavesNoFileAndPrunesNothing)
+{
+    storeSettings(15, folder() + QStringLiteral("missing/"));
+    const QString old = touch(QStringLiteral("默认帐套24_01_01_08_00_00.DAT"), 40);
+    const BackupResult r = backupDatabase(ztName);
+    EXPECT_FALSE(r.done);
+    EXPECT_FALSE(QFile::exists(r.path));
+    EXPECT_TRUE(QFile::exists(old));
+}
+
+TEST_F(BackupTest, CopyingAClosedConnectionFails)
+{
+    db::Connection closed;
+    EXPECT_FALSE(copyDatabaseTo(closed, folder() + QStringLiteral("x24_01_01_00_00_00.DAT")));
+}
+
+TEST_F(BackupTest, PruningByAgeAndByNameAfterAGoodCopy)
+{
+    storeSettings(15, folder());
+    const QString old = touch(QStringLiteral("默认帐套24_02_10_08_00_00.DAT"), 15.5);
+    const QString recent = touch(QStringLiteral("默认帐套24_02_20_08_00_00.DAT"), 14.9);
+    const QString otherSet = touch(QStringLiteral("分店24_01_10_08_00_00.dat"), 30);
+    const QString unrelated = touch(QStringLiteral("customers.DAT"), 300);
+    const QString unstamped = touch(QStringLiteral("默认帐套.DAT"), 300);
+
+    ASSERT_TRUE(backupDatabase(ztName).done);
+
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(recent));
+    EXPECT_FALSE(QFile::exists(otherSet));  // a stamped copy of another set in the same folder
+    EXPECT_TRUE(QFile::exists(unrelated));
+    EXPECT_TRUE(QFile::exists(unstamped));
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("默认帐套24_03_05_10_22_00.DAT")));
+}
+
+TEST_F(BackupTest, ZeroOrEmptyDaysKeepEverything)
+{
+    for (const QVariant& days : {QVariant(0), QVariant()}) {
+        execSql(QStringLiteral("delete from jxc_backup"));
+        execSql(QStringLiteral("insert into jxc_backup (back_days,back_path) values (?,?)"), {days, folder()});
+        const QString old = touch(QStringLiteral("默认帐套20_01_01_08_00_00.DAT"), 1500);
+        EXPECT_EQ(deleteBackupFiles(folder()), 0);
+        EXPECT_TRUE(QFile::exists(old));
+    }
+}
+
+TEST_F(BackupTest, FactorySettingsOnlyForADatabaseThatNeverHadAny)
+{
+    // Stored by the user: both flags off and an own folder; a backup keeps them.
+    storeSettings(30, folder());
+    execSql(QStringLiteral("update jxc_backup set back_exit=0"));
+    QDir().mkpath(folder());
+    ASSERT_TRUE(backupDatabase(ztName).done);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_backup")), QStringLiteral("1"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select back_days||'|'||back_path from jxc_backup")),
+              QStringLiteral("30|") + folder());
+    EXPECT_FALSE(QFileInfo::exists(defaultBackupFolder()));
+
+    execSql(QStringLiteral("delete from jxc_backup"));
+    ASSERT_TRUE(backupDatabase(ztName).done);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select back_sj||'|'||back_days||'|'||back_path from jxc_backup")),
+              QStringLiteral("12|15|") + defaultBackupFolder());
+    loadSettings();
+    EXPECT_EQ(backExit, QStringLiteral("1"));
+    EXPECT_NE(backAuto, QStringLiteral("1"));
+    EXPECT_TRUE(QFile::exists(defaultBackupFolder() + QStringLiteral("默认帐套24_03_05_10_22_00.DAT")));
+}
+
+TEST(BackupBuildFolder, NoSettingsAndNoCopyInABuildFolder)
+{
+    QTemporaryDir base;
+    const QString programDir = base.path() + QStringLiteral("/Release");
+    QDir().mkpath(programDir + QStringLiteral("/data"));
+    win::setProgramDir(programDir);
+    ui::ScriptedDialogs dialogs;
+    ASSERT_TRUE(ensureStartupDatabases());
+    createDataModule();
+    F_DataModule->DataModuleCreate();
+    const BackupResult r = backupDatabase(QStringLiteral("默认帐套"));
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_backup")), QStringLiteral("0"));
+    EXPECT_FALSE(QFileInfo::exists(programDir + QStringLiteral("/数据备份")));
+    destroyDataModule();
+    win::setProgramDir({});
+}
+
+}  // namespace

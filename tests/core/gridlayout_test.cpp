@@ -1,0 +1,153 @@
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/gridmsg.h"
+#include "core/forms/unitcombo.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/win/programdir.h"
+#include "support/fixtures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+class GridLayoutTest : public test::DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        resetSettings();
+        moneyDecimals = 2;
+        qtyDecimals = 2;
+        totalDecimals = QStringLiteral("2");
+        csHbfh = QStringLiteral("￥");
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,dw_name,g_kc,g_sj) values ('1001','螺丝','个',3,1234.5)"));
+        execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,dw_name,g_kc,g_sj) values ('1002','螺母','个',-0.5,-3)"));
+        F_DataModule->Q_Kccx.open(QStringLiteral("select g_sn,g_name,g_kc,g_sj from jxc_goods where g_sn<>'00000000' order by g_sn"));
+        grid.setQuery(&F_DataModule->Q_Kccx);
+        grid.addColumn(QStringLiteral("g_sn"), QStringLiteral("编码"), 70);
+        grid.addColumn(QStringLiteral("g_name"), QStringLiteral("名称"), 120);
+        grid.addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 80);
+        grid.addColumn(QStringLiteral("g_sj"), QStringLiteral("库存金额"), 90);
+    }
+    void TearDown() override
+    {
+        F_GridMsg.free();
+        clearHandoverValues();
+        resetSettings();
+        DataModuleTest::TearDown();
+    }
+    // A key as the operator types it: to the focused control, the window seeing it first.
+    static void press(QWidget* w, int key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        QApplication::sendEvent(focus && focus->window() == w ? focus : w, &e);
+    }
+    grid::DBGrid grid;
+};
+
+}  // namespace
+
+TEST_F(GridLayoutTest, TipWindowSetsTheFlagOnlyWhenConfirmed)
+{
+    grid.setAutoColumnWidth(true);
+    dialogs->onModal(QStringLiteral("TF_GridMsg"), [](ui::Form* f) { press(f, Qt::Key_Escape); });
+    layoutEditFlag = QStringLiteral("1");
+    showGridMsg(&grid);
+    EXPECT_EQ(layoutEditFlag, QString());  // activation cleared it, Esc left it empty
+    EXPECT_FALSE(grid.autoColumnWidth());  // widths can be dragged even after a cancel
+    EXPECT_EQ(F_GridMsg.peek()->windowTitle(), QStringLiteral("列表信息界面布局调整操作提示"));
+
+    dialogs->onModal(QStringLiteral("TF_GridMsg"), [](ui::Form* f) { press(f, Qt::Key_F5); });
+    showGridMsg(&grid);
+    EXPECT_EQ(layoutEditFlag, QStringLiteral("1"));
+    EXPECT_EQ(dialogs->modalsShown, (QStringList{QStringLiteral("TF_GridMsg"), QStringLiteral("TF_GridMsg")}));
+}
+
+TEST_F(GridLayoutTest, SaveAndLoadRoundTrip)
+{
+    layoutEditFlag = QStringLiteral("1");
+    grid.column(QStringLiteral("g_name"))->setWidth(220);
+    grid.column(QStringLiteral("g_kc"))->setVisible(false);
+    grid.moveColumn(QStringLiteral("g_sj"), 1);
+    grid.column(QStringLiteral("g_sj"))->setSummary(grid::SummaryKind::Sum, QStringLiteral("#,0.00;-#,0.00"));
+    ASSERT_FALSE(QFile::exists(win::programPath(QStringLiteral("Layout"))));
+    saveGridLayout(QStringLiteral("kccx"), &grid);
+    EXPECT_TRUE(QFile::exists(win::programPath(QStringLiteral("Layout/kccx.ini"))));
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("布局调整成功！"));
+    EXPECT_EQ(layoutEditFlag, QString());
+
+    grid::DBGrid fresh;
+    fresh.setQuery(&F_DataModule->Q_Kccx);
+    fresh.addColumn(QStringLiteral("g_sn"), QStringLiteral("编码"), 70);
+    fresh.addColumn(QStringLiteral("g_name"), QStringLiteral("名称"), 120);
+    fresh.setAutoColumnWidth(true);
+    layoutEditFlag = QStringLiteral("1");
+    loadGridLayout(QStringLiteral("kccx"), &fresh);
+    EXPECT_EQ(layoutEditFlag, QString());
+    EXPECT_FALSE(fresh.autoColumnWidth());
+    EXPECT_EQ(fresh.shownFields(), (QStringList{QStringLiteral("g_sn"), QStringLiteral("g_sj"), QStringLiteral("g_name")}));
+    EXPECT_EQ(fresh.column(QStringLiteral("g_name"))->width(), 220);
+    EXPECT_EQ(fresh.footerText(QStringLiteral("g_sj")), QStringLiteral("1,231.50"));
+
+    // No file: nothing restored, the flag still cleared.
+    grid::DBGrid other;
+    other.setAutoColumnWidth(true);
+    layoutEditFlag = QStringLiteral("1");
+    loadGridLayout(QStringLiteral("yskgl"), &other);
+    EXPECT_EQ(layoutEditFlag, QString());
+    EXPECT_TRUE(other.autoColumnWidth());
+    EXPECT_EQ(other.columnCount(), 0);
+}
+
+TEST_F(GridLayoutTest, FormatRoutinesOnColumnsAndEditors)
+{
+    setMoneyColumnFormat(grid.column(QStringLiteral("g_sj")));
+    setQtyColumnFormat(grid.column(QStringLiteral("g_kc")));
+    setMoneySummaryFormat(grid.column(QStringLiteral("g_sj")));
+    grid.column(QStringLiteral("g_sj"))->setSummary(grid::SummaryKind::Sum, grid.column(QStringLiteral("g_sj"))->summaryFormat());
+    EXPECT_EQ(grid.displayText(0, QStringLiteral("g_sj")), QStringLiteral("￥1,234.50"));
+    EXPECT_EQ(grid.displayText(1, QStringLiteral("g_sj")), QStringLiteral("-￥3.00"));
+    EXPECT_EQ(grid.displayText(1, QStringLiteral("g_kc")), QStringLiteral("-.50"));
+    EXPECT_EQ(grid.column(QStringLiteral("g_sj"))->editor(), grid::EditorKind::Money);
+    EXPECT_EQ(grid.column(QStringLiteral("g_kc"))->editor(), grid::EditorKind::Quantity);
+    EXPECT_EQ(grid.footerText(QStringLiteral("g_sj")), QStringLiteral("1,231.50"));
+
+    grid::CurrencyEdit money;
+    setMoneyEditFormat(&money);
+    money.setValue(1234.5);
+    EXPECT_EQ(money.text(), QStringLiteral("￥1,234.50"));
+    EXPECT_EQ(money.maxLength(), 15);
+    qtyDecimals = 0;
+    grid::CurrencyEdit qty;
+    setQtyEditFormat(&qty);
+    qty.setValue(0);
+    EXPECT_EQ(qty.text(), QString());
+    qty.setValue(12);
+    EXPECT_EQ(qty.text(), QStringLiteral("12"));
+}
+
+TEST_F(GridLayoutTest, UnitComboListsEachNameOnce)
+{
+    execSql(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values ('1001','箱',12),('1001','个',1)"));
+    QComboBox box;
+    box.addItem(QStringLiteral("旧"));
+    csFzdw = QStringLiteral("0");
+    fillUnitComboBox(&box, QStringLiteral("1001"));
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_EQ(box.itemText(0), QStringLiteral("个"));
+    csFzdw = QStringLiteral("1");
+    fillUnitComboBox(&box, QStringLiteral("1001"));
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.itemText(1), QStringLiteral("箱"));
+}

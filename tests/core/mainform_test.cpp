@@ -1,0 +1,334 @@
+#include "core/appstate.h"
+#include "core/forms/mainform.h"
+#include "core/forms/mryt.h"
+#include "core/forms/skin.h"
+#include "core/pendingdeps.h"
+#include "core/mainwin_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QToolButton>
+
+using namespace jxc;
+using namespace jxc::test;
+
+namespace {
+
+class MainFormTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        fromMenuFlag.clear();
+        toThDjh.clear();
+        toBmlyDjh.clear();
+        form = std::make_unique<TF_MainForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        F_Skin.free();
+        MainWindowTest::TearDown();
+    }
+    std::unique_ptr<TF_MainForm> form;
+};
+
+struct GateCase {
+    const char* label;
+    const char* button;
+    const char* column;
+    QString rights;
+    const char* opens;  // "" = refused
+    const char* refusal;
+};
+
+class GateTest : public MainFormTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(GateTest, RefusesWithTheFunctionNameOrOpensTheWindow)
+{
+    const GateCase& c = GetParam();
+    StandIns windows({QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Kccx"), QStringLiteral("TF_Spxs"),
+                      QStringLiteral("TF_Djcx"), QStringLiteral("TF_Yfkgl")});
+    // Every other column grants nothing, so only the case's column decides.
+    for (const char* col : {"cggl", "xsgl", "kcgl", "wlzk", "tjgl", "qtcz"}) setRights(QString::fromLatin1(col), QString());
+    setRights(QString::fromLatin1(c.column), c.rights);
+    if (QString::fromLatin1(c.opens) == QStringLiteral("TF_Kccx")) setRights(QStringLiteral("kcgl"), rightsWith({10}));
+    dialogs->onModal(QString::fromLatin1(c.opens), [](ui::Form*) {});
+
+    form->gateClick(QString::fromLatin1(c.button));
+
+    if (QString::fromLatin1(c.opens).isEmpty()) {
+        EXPECT_TRUE(dialogs->modalsShown.isEmpty());
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("您没有权限进行") + QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(dialogs->shown.at(0).title, QStringLiteral("系统提示"));
+    } else {
+        EXPECT_EQ(dialogs->modalsShown, QStringList{QString::fromLatin1(c.opens)});
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, GateTest,
+    ::testing::Values(
+        GateCase{"PurchaseCancelAuditOnly", "btn_Menu1_Btn1", "cggl", GateTest::rightsWith({12}), "TF_Cgjh", ""},
+        GateCase{"PurchaseNone", "btn_Menu1_Btn1", "cggl", GateTest::rightsWith({3, 4, 13}), "", "采购入库！"},
+        GateCase{"PurchaseShortText", "btn_Menu1_Btn1", "cggl", QStringLiteral("0"), "", "采购入库！"},
+        GateCase{"SalesEntry", "btn_Menu2_Btn1", "xsgl", GateTest::rightsWith({2}), "TF_Spxs", ""},
+        GateCase{"PayablesTable", "btn_Menu8_Btn6", "wlzk", GateTest::rightsWith({6}), "TF_Yfkgl", ""},
+        GateCase{"PayablesTableNone", "btn_Menu8_Btn6", "wlzk", GateTest::rightsWith({5}), "", "应付帐表！"},
+        GateCase{"DocumentQuery", "btn_Djcx", "tjgl", GateTest::rightsWith({10}), "TF_Djcx", ""},
+        GateCase{"StockQueryFromPurchase", "img_Menu1_Cangku", "cggl", GateTest::rightsWith({11}), "TF_Kccx", ""},
+        GateCase{"StockQueryPanelRefused", "img_Menu4_Cangku", "tjgl", GateTest::rightsWith({1, 2, 3}), "",
+                 "商品库存查询！"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MainFormTest, StockQueryNeedsItsOwnRightAfterThePanelsPosition)
+{
+    StandIns windows({QStringLiteral("TF_Kccx")});
+    setRights(QStringLiteral("cggl"), rightsWith({11}));
+    setRights(QStringLiteral("kcgl"), rightsWith({1, 2, 4, 5}));
+    form->gateClick(QStringLiteral("img_Menu1_Cangku"));
+    EXPECT_TRUE(dialogs->modalsShown.isEmpty());
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("您没有权限进行商品库存查询！"));
+}
+
+TEST_F(MainFormTest, KeptWindowsSurviveFreedWindowsStartAfresh)
+{
+    StandIns windows({QStringLiteral("TF_Role"), QStringLiteral("TF_Dept")});
+    dialogs->onModal(QStringLiteral("TF_Role"), [](ui::Form*) {});
+    dialogs->onModal(QStringLiteral("TF_Dept"), [](ui::Form*) {});
+    for (int i = 0; i < 2; ++i) {
+        form->gateClick(QStringLiteral("btn_Menu6_Btn7"));
+        form->gateClick(QStringLiteral("btn_Menu6_Btn4"));
+    }
+    EXPECT_EQ(windows.created[QStringLiteral("TF_Role")], 1);
+    EXPECT_EQ(windows.released[QStringLiteral("TF_Role")], 0);
+    EXPECT_EQ(windows.created[QStringLiteral("TF_Dept")], 2);
+    EXPECT_EQ(windows.released[QStringLiteral("TF_Dept")], 2);
+}
+
+TEST_F(MainFormTest, AnUnbuiltWindowOpensNothingAndSaysSoInItsTooltip)
+{
+    StandIns windows({QStringLiteral("TF_Cgth")});
+    form->show();
+    form->Timer1.setEnabled(false);
+    EXPECT_TRUE(form->button(QStringLiteral("btn_Menu1_Btn3"))->toolTip().contains(kWindowNotBuilt));
+    EXPECT_FALSE(form->button(QStringLiteral("btn_Menu1_Btn2"))->toolTip().contains(kWindowNotBuilt));
+    form->gateClick(QStringLiteral("btn_Menu1_Btn3"));
+    EXPECT_TRUE(dialogs->modalsShown.isEmpty());
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    form->hide();
+}
+
+TEST_F(MainFormTest, SalesFromTheMenuSetsTheMenuFlag)
+{
+    StandIns windows({QStringLiteral("TF_Spxs")});
+    QString seen = QStringLiteral("unset");
+    dialogs->onModal(QStringLiteral("TF_Spxs"), [&](ui::Form*) { seen = fromMenuFlag; });
+    form->gateClick(QStringLiteral("btn_Menu2_Btn1"));
+    EXPECT_EQ(seen, QStringLiteral("0"));
+}
+
+struct HandOverCase {
+    const char* label;
+    const char* thDjh;       // left by the purchase window
+    const char* bmlyDjh;
+    QString xsgl;            // rights for the requisition
+    QStringList expected;    // windows shown, in order
+    const char* refusal;
+};
+
+class HandOverTest : public MainFormTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOverTest, PurchaseWindowHandsOverOnlyWhatItLeftAndWhatTheOperatorMayOpen)
+{
+    const HandOverCase& c = GetParam();
+    StandIns windows({QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgth"), QStringLiteral("TF_Bmly")});
+    setRights(QStringLiteral("xsgl"), c.xsgl);
+    toThDjh = QStringLiteral("left from before");
+    QString thSeenByCgjh;
+    dialogs->onModal(QStringLiteral("TF_Cgjh"), [&](ui::Form*) {
+        thSeenByCgjh = toThDjh;
+        toThDjh = QString::fromLatin1(c.thDjh);
+        toBmlyDjh = QString::fromLatin1(c.bmlyDjh);
+    });
+    QString thSeenByCgth;
+    dialogs->onModal(QStringLiteral("TF_Cgth"), [&](ui::Form*) { thSeenByCgth = toThDjh; });
+    dialogs->onModal(QStringLiteral("TF_Bmly"), [](ui::Form*) {});
+
+    form->btn_Menu1_Btn1Click();
+
+    EXPECT_TRUE(thSeenByCgjh.isEmpty());
+    EXPECT_EQ(dialogs->modalsShown, c.expected);
+    if (c.expected.contains(QStringLiteral("TF_Cgth"))) {
+        EXPECT_EQ(thSeenByCgth, QString::fromLatin1(c.thDjh));
+    }
+    if (*c.refusal) {
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("您没有权限进行") + QString::fromUtf8(c.refusal)});
+    } else {
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+    }
+    EXPECT_TRUE(toThDjh.isEmpty());
+    EXPECT_TRUE(toBmlyDjh.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandOvers, HandOverTest,
+    ::testing::Values(
+        HandOverCase{"NormalClose", "", "", MainWindowTest::rightsWith({5}), {QStringLiteral("TF_Cgjh")}, ""},
+        HandOverCase{"WholeReturn", "CJ24030510001", "", MainWindowTest::rightsWith({5}),
+                     {QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgth")}, ""},
+        HandOverCase{"WholeRequisition", "", "CJ24030510001", MainWindowTest::rightsWith({14}),
+                     {QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Bmly")}, ""},
+        HandOverCase{"RequisitionRefused", "", "CJ24030510001", MainWindowTest::rightsWith({1, 2, 3, 4}),
+                     {QStringLiteral("TF_Cgjh")}, "部门领用！"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MainFormTest, ClosingAModalModuleWindowDoesNotRunActivation)
+{
+    StandIns windows({QStringLiteral("TF_Kcpd")});
+    form->show();
+    form->Timer1.setEnabled(false);
+    QApplication::processEvents();
+    const int before = form->activations();
+    form->showPanel(3);
+    dialogs->onModal(QStringLiteral("TF_Kcpd"), [](ui::Form* w) { w->accept(); });
+    toThDjh = QStringLiteral("XS24030510001");
+    form->gateClick(QStringLiteral("btn_Menu3_Btn4"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->modalsShown, QStringList{QStringLiteral("TF_Kcpd")});
+    EXPECT_EQ(form->activations(), before);
+    EXPECT_EQ(form->currentPanel(), 3);
+    EXPECT_EQ(toThDjh, QStringLiteral("XS24030510001"));
+    form->hide();
+}
+
+TEST_F(MainFormTest, ActivationShowsPanelOneAndArmsTheTimersItsSettingsAskFor)
+{
+    struct Case {
+        const char* label;
+        QVariant auto_;
+        QVariant hours;
+        bool backupArmed;
+    };
+    const Case cases[] = {
+        {"off", false, 12, false},
+        {"zero hours never fires", true, 0, false},
+        {"every 2 hours", true, 2, true},
+        {"beyond Qt's 24.8 days", true, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        execSql(QStringLiteral("delete from jxc_backup"));
+        execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (?,?,15,'',0)"),
+                {c.auto_, c.hours});
+        TF_MainForm w;
+        w.showPanel(4);
+        w.FormActivate();
+        EXPECT_EQ(w.currentPanel(), 1);
+        EXPECT_TRUE(w.panel(1)->isVisibleTo(&w));
+        EXPECT_FALSE(w.panel(4)->isVisibleTo(&w));
+        EXPECT_EQ(w.TimerBackUp.isActive(), c.backupArmed);
+        if (c.backupArmed) {
+            EXPECT_EQ(w.TimerBackUp.interval(), c.hours.toLongLong() * 3600000);
+        }
+        EXPECT_FALSE(w.Timeremail.isActive());
+    }
+}
+
+TEST_F(MainFormTest, PaymentRecordsButtonFollowsTheSettingEachTimePanelTwoIsShown)
+{
+    for (const char* flag : {"True", "False", "", "1", "0"}) {
+        csWxzf = QString::fromLatin1(flag);
+        form->menu2_btnClick();
+        EXPECT_EQ(form->button(QStringLiteral("btn_Menu2_BtnC"))->isVisibleTo(form.get()), isTrueFlag(csWxzf)) << flag;
+    }
+}
+
+TEST_F(MainFormTest, TipAfterLoginUnlessTheSettingIsOff)
+{
+    StandIns windows({QStringLiteral("TF_Kcbj")});
+    struct Case {
+        const char* mryt;
+        const char* tx;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"", "", {QStringLiteral("TF_Mryt"), QStringLiteral("TF_Kcbj")}},
+        {"False", "True", {QStringLiteral("TF_Kcbj")}},
+        {"True", "0", {QStringLiteral("TF_Mryt")}},
+        {"0", "False", {}},
+    };
+    dialogs->onModal(QStringLiteral("TF_Mryt"), [](ui::Form*) {});
+    dialogs->onModal(QStringLiteral("TF_Kcbj"), [](ui::Form*) {});
+    for (const Case& c : cases) {
+        csMryt = QString::fromLatin1(c.mryt);
+        csTx = QString::fromLatin1(c.tx);
+        dialogs->modalsShown.clear();
+        form->Timer1.setEnabled(true);
+        form->Timer1Timer();
+        EXPECT_FALSE(form->Timer1.enabled());
+        EXPECT_EQ(dialogs->modalsShown, c.shown) << c.mryt << "/" << c.tx;
+    }
+}
+
+struct ExitCase {
+    const char* label;
+    ui::Answer answer;
+    bool withRow;      // backup settings stored before
+    QVariant backAuto;
+    QVariant backExit;
+    bool ends;
+    int copies;
+};
+
+class ExitTest : public MainFormTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitTest, TheExitQuestionAndWhatLeavingDoes)
+{
+    const ExitCase& c = GetParam();
+    const QString folder = dir->file(QStringLiteral("copies/"));
+    QDir().mkpath(folder);
+    if (c.withRow) {
+        execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (?,12,15,?,?)"),
+                {c.backAuto, folder, c.backExit});
+    }
+    loadSettings();
+    dialogs->queueAnswer(c.answer);
+    form->show();
+    form->Timer1.setEnabled(false);
+
+    form->btn_TcxtClick();
+
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("是否要退出系统？")});
+    EXPECT_EQ(dialogs->shown.at(0).title, QStringLiteral("信息提醒"));
+    EXPECT_EQ(programEnding(), c.ends);
+    EXPECT_EQ(form->isVisible(), !c.ends);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='退出系统'")),
+              c.ends ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString where = c.withRow ? folder : dir->file(QStringLiteral("数据备份/"));
+    const QStringList copies = QDir(where).entryList({QStringLiteral("*.DAT")}, QDir::Files);
+    EXPECT_EQ(copies.size(), c.copies);
+    if (!c.withRow && c.ends) {
+        // The factory settings of a database that never had any.
+        EXPECT_EQ(getSqlValue(QStringLiteral("select back_sj||'/'||back_days||'/'||back_path from jxc_backup")),
+                  QStringLiteral("12/15/") + where);
+        EXPECT_EQ(copies.value(0), QStringLiteral("默认帐套24_03_05_10_22_00.DAT"));
+    }
+    if (c.withRow) {
+        EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_backup where back_path=?"), {folder}),
+                  QStringLiteral("1"));
+    }
+    form->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exit, ExitTest,
+    ::testing::Values(ExitCase{"No", ui::Answer::No, false, {}, {}, false, 0},
+                      ExitCase{"YesFreshDatabase", ui::Answer::Yes, false, {}, {}, true, 1},
+                      ExitCase{"YesBackupOnExit", ui::Answer::Yes, true, false, true, true, 1},
+                      ExitCase{"YesAutomaticOnly", ui::Answer::Yes, true, true, false, true, 0},
+                      ExitCase{"YesBothOffKeepsUserSettings", ui::Answer::Yes, true, false, false, true, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

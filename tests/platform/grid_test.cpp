@@ -1,0 +1,234 @@
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/excel/workbookreader.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using namespace jxc::grid;
+
+namespace {
+
+// Five goods lines; the grid shows code, name, quantity and amount with a money format.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.path() + QStringLiteral("/t.mdb");
+        db::Connection::createFile(path);
+        c.open(path);
+        c.exec(QStringLiteral("create table jxc_t (id INTEGER PRIMARY KEY AUTOINCREMENT, g_sn TEXT, g_name TEXT, "
+                              "sl REAL, je REAL)"));
+        const struct {
+            const char* sn;
+            const char* name;
+            double sl, je;
+        } rows[] = {{"1001", "螺丝", 2, 10.5}, {"1002", "螺母", 3, 1234.5}, {"1003", "垫片", -1, -3},
+                    {"1004", "大螺丝", 5, 20}, {"1005", "钉子", 0, 0.25}};
+        for (const auto& r : rows)
+            c.exec(QStringLiteral("insert into jxc_t (g_sn,g_name,sl,je) values (?,?,?,?)"),
+                   {QString::fromUtf8(r.sn), QString::fromUtf8(r.name), r.sl, r.je});
+        q.setConnection(&c);
+        q.open(QStringLiteral("select * from jxc_t order by id"));
+        grid.setQuery(&q);
+        grid.addColumn(QStringLiteral("g_sn"), QStringLiteral("编码"), 60);
+        grid.addColumn(QStringLiteral("g_name"), QStringLiteral("名称"), 120)->setSummary(SummaryKind::Count, QStringLiteral("记录数：0"));
+        grid.addColumn(QStringLiteral("sl"), QStringLiteral("数量"))->setDisplayFormat(QStringLiteral("#0.00;-#.00"));
+        grid.addColumn(QStringLiteral("je"), QStringLiteral("金额"))
+            ->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"))
+            .setSummary(SummaryKind::Sum, QStringLiteral("#,0.00;-#,0.00"));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    db::Connection c;
+    db::Query q;
+    DBGrid grid;
+};
+
+}  // namespace
+
+TEST_F(GridTest, ShowsFieldsThroughTheirDisplayFormats)
+{
+    ASSERT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.displayText(1, QStringLiteral("je")), QStringLiteral("￥1,234.50"));
+    EXPECT_EQ(grid.displayText(2, QStringLiteral("je")), QStringLiteral("-￥3.00"));
+    EXPECT_EQ(grid.displayText(2, QStringLiteral("sl")), QStringLiteral("-1.00"));
+    EXPECT_EQ(grid.displayText(0, QStringLiteral("g_name")), QStringLiteral("螺丝"));
+    // The model hands the same text to the view.
+    EXPECT_EQ(grid.view()->model()->index(1, 3).data().toString(), QStringLiteral("￥1,234.50"));
+    // A column whose field the query lacks shows nothing and does no harm.
+    grid.addColumn(QStringLiteral("no_such_field"))->setVisible(false);
+    EXPECT_EQ(grid.displayText(0, QStringLiteral("no_such_field")), QString());
+}
+
+TEST_F(GridTest, FooterFollowsTheFilterAndTheRows)
+{
+    EXPECT_EQ(grid.footerText(QStringLiteral("je")), QStringLiteral("1,262.25"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("g_name")), QStringLiteral("记录数：5"));
+
+    grid.setFilter(Filter::containsAny({QStringLiteral("g_name"), QStringLiteral("g_sn")}, QStringLiteral("螺丝")));
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.footerText(QStringLiteral("je")), QStringLiteral("30.50"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("g_name")), QStringLiteral("记录数：2"));
+    // The query itself still holds every row.
+    EXPECT_EQ(q.recordCount(), 5);
+
+    // Rows added to the data set count at once.
+    c.exec(QStringLiteral("insert into jxc_t (g_sn,g_name,sl,je) values ('1006','小螺丝',1,100)"));
+    q.refresh();
+    EXPECT_EQ(grid.footerText(QStringLiteral("je")), QStringLiteral("130.50"));
+
+    grid.clearFilter();
+    EXPECT_EQ(grid.footerText(QStringLiteral("je")), QStringLiteral("1,362.25"));
+
+    grid.column(QStringLiteral("sl"))->setSummary(SummaryKind::Text, QStringLiteral("合计："));
+    EXPECT_EQ(grid.footerText(QStringLiteral("sl")), QStringLiteral("合计："));
+    grid.column(QStringLiteral("je"))->setSummaryText([](double v) { return QStringLiteral("共%1元").arg(v); });
+    EXPECT_EQ(grid.footerText(QStringLiteral("je")), QStringLiteral("共1362.25元"));
+}
+
+TEST_F(GridTest, FilterRowAndFilterOnAnotherDataSet)
+{
+    Filter f;
+    f.add(QStringLiteral("g_name"), FilterOp::Contains, QStringLiteral("螺"));
+    f.add(QStringLiteral("g_sn"), FilterOp::StartsWith, QStringLiteral("100"));
+    f.add(QStringLiteral("g_name"), FilterOp::Equals, QStringLiteral("螺母"));
+    grid.setFilter(f);
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.displayText(0, QStringLiteral("g_sn")), QStringLiteral("1002"));
+    EXPECT_EQ(grid.filterText(), QStringLiteral("(g_name like '%螺%') and (g_sn like '100%') and (g_name = '螺母')"));
+
+    // A report's data set over the same table gets the same rows.
+    db::Query report(&c, QStringLiteral("Q_Report"));
+    report.open(QStringLiteral("select g_sn, g_name from jxc_t"));
+    grid.applyFilterTo(report);
+    ASSERT_EQ(report.recordCount(), 1);
+    EXPECT_EQ(report.field(QStringLiteral("g_sn")).asString(), QStringLiteral("1002"));
+    grid.clearFilter();
+    grid.applyFilterTo(report);
+    EXPECT_EQ(report.recordCount(), 5);
+}
+
+TEST_F(GridTest, EditsGoThroughTheValidatorAndAreWritten)
+{
+    Column* sl = grid.column(QStringLiteral("sl"));
+    sl->setReadOnly(false).setEditor(EditorKind::Quantity);
+    sl->setValidator([](QVariant& v) {
+        if (v.toDouble() < 0) return false;  // refused
+        if (v.toDouble() > 100) v = 100.0;   // changed
+        return true;
+    });
+    EXPECT_FALSE(grid.setCellValue(0, QStringLiteral("sl"), -5.0));
+    EXPECT_EQ(db::scalarText(c, QStringLiteral("select sl from jxc_t where g_sn='1001'")), QStringLiteral("2"));
+    EXPECT_EQ(grid.displayText(0, QStringLiteral("sl")), QStringLiteral("2.00"));
+
+    EXPECT_TRUE(grid.setCellValue(0, QStringLiteral("sl"), 250.0));
+    EXPECT_EQ(db::scalarText(c, QStringLiteral("select sl from jxc_t where g_sn='1001'")), QStringLiteral("100"));
+    EXPECT_EQ(grid.displayText(0, QStringLiteral("sl")), QStringLiteral("100.00"));
+
+    // Through the model, as the in-place editor does it.
+    EXPECT_TRUE(grid.view()->model()->setData(grid.view()->model()->index(1, 2), 7.5));
+    EXPECT_EQ(db::scalarText(c, QStringLiteral("select sl from jxc_t where g_sn='1002'")), QStringLiteral("7.5"));
+    // A read-only column refuses.
+    EXPECT_FALSE(grid.setCellValue(0, QStringLiteral("g_name"), QStringLiteral("x")));
+    EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, SortLocateFocusAndSelection)
+{
+    grid.sortBy(QStringLiteral("je"), Qt::DescendingOrder);
+    EXPECT_EQ(grid.displayText(0, QStringLiteral("g_sn")), QStringLiteral("1002"));
+    EXPECT_EQ(grid.displayText(4, QStringLiteral("g_sn")), QStringLiteral("1003"));
+
+    // The focused row is the query's current record.
+    ASSERT_TRUE(grid.locate(QStringLiteral("g_sn"), QStringLiteral("1004")));
+    EXPECT_EQ(grid.focusedRow(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("g_name")).asString(), QStringLiteral("大螺丝"));
+    q.locate(QStringLiteral("g_sn"), QStringLiteral("1005"));
+    EXPECT_EQ(grid.focusedRow(), 3);
+    EXPECT_FALSE(grid.locate(QStringLiteral("g_sn"), QStringLiteral("9999")));
+
+    grid.setMultiSelect(true);
+    grid.clearSelection();
+    grid.selectRow(4);
+    grid.selectRow(0);
+    grid.selectRow(2);
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{4, 0, 2}));
+}
+
+TEST_F(GridTest, RequerySortGivesOnlyAnAllowedOrderBy)
+{
+    grid.setSortMode(SortMode::Requery);
+    QString reported;
+    QObject::connect(&grid, &DBGrid::sortChanged, [&](const QString& f, Qt::SortOrder) { reported = f; });
+    const QStringList allowed{QStringLiteral("a.g_sn"), QStringLiteral("g_name")};
+    grid.sortBy(QStringLiteral("g_sn"), Qt::DescendingOrder);
+    EXPECT_EQ(reported, QStringLiteral("g_sn"));
+    EXPECT_EQ(grid.orderByClause(allowed, QStringLiteral(" order by a.id")), QStringLiteral(" order by a.g_sn desc"));
+    // The rows stay in the query's order: the window re-queries.
+    EXPECT_EQ(grid.displayText(0, QStringLiteral("g_sn")), QStringLiteral("1001"));
+    // A column outside the list never reaches the SQL.
+    grid.sortBy(QStringLiteral("je"), Qt::AscendingOrder);
+    EXPECT_EQ(grid.orderByClause(allowed, QStringLiteral(" order by a.id")), QStringLiteral(" order by a.id"));
+    grid.sortBy(QStringLiteral("g_name; drop table jxc_t"), Qt::AscendingOrder);
+    EXPECT_EQ(grid.orderByClause(allowed), QString());
+}
+
+TEST_F(GridTest, LayoutIsSavedAndRestored)
+{
+    grid.column(QStringLiteral("g_name"))->setWidth(200);
+    grid.column(QStringLiteral("sl"))->setVisible(false);
+    grid.moveColumn(QStringLiteral("je"), 0);
+    grid.setFilter(Filter::containsAny({QStringLiteral("g_name")}, QStringLiteral("螺")));
+    const QString ini = dir.path() + QStringLiteral("/Layout/kccx.ini");
+    QDir().mkpath(dir.path() + QStringLiteral("/Layout"));
+    grid.storeLayout(ini);
+    ASSERT_TRUE(QFile::exists(ini));
+
+    DBGrid other;
+    other.setQuery(&q);
+    other.addColumn(QStringLiteral("g_sn"), QStringLiteral("编码"), 60);
+    other.addColumn(QStringLiteral("g_name"), QStringLiteral("名称"), 120);
+    other.addColumn(QStringLiteral("extra"), QStringLiteral("其他"), 50);  // not in the file: stays
+    ASSERT_TRUE(other.restoreLayout(ini));
+    EXPECT_EQ(other.shownFields(),
+              (QStringList{QStringLiteral("je"), QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("extra")}));
+    EXPECT_EQ(other.column(QStringLiteral("g_name"))->width(), 200);
+    ASSERT_NE(other.column(QStringLiteral("sl")), nullptr);  // created from the file
+    EXPECT_FALSE(other.column(QStringLiteral("sl"))->visible());
+    EXPECT_EQ(other.column(QStringLiteral("je"))->summaryKind(), SummaryKind::Sum);
+    EXPECT_EQ(other.filter(), grid.filter());
+    EXPECT_EQ(other.rowCount(), 3);
+    EXPECT_EQ(other.footerText(QStringLiteral("je")), QStringLiteral("1,265.00"));
+
+    EXPECT_FALSE(other.restoreLayout(dir.path() + QStringLiteral("/Layout/none.ini")));
+}
+
+TEST_F(GridTest, BandsAndEventsAndIndicator)
+{
+    const int b0 = grid.addBand(QStringLiteral("商品"));
+    const int b1 = grid.addBand(QStringLiteral("数额"));
+    grid.column(QStringLiteral("g_sn"))->setBand(b0);
+    grid.column(QStringLiteral("g_name"))->setBand(b0);
+    grid.column(QStringLiteral("sl"))->setBand(b1);
+    EXPECT_EQ(grid.bandCount(), 2);
+    EXPECT_EQ(grid.bandCaption(b1), QStringLiteral("数额"));
+
+    int clicked = -1, dbl = -1;
+    QString field;
+    QObject::connect(&grid, &DBGrid::cellClicked, [&](int r, const QString& f) { clicked = r; field = f; });
+    QObject::connect(&grid, &DBGrid::cellDoubleClicked, [&](int r, const QString&) { dbl = r; });
+    Q_EMIT grid.view()->clicked(grid.view()->model()->index(2, 1));
+    Q_EMIT grid.view()->doubleClicked(grid.view()->model()->index(3, 0));
+    EXPECT_EQ(clicked, 2);
+    EXPECT_EQ(field, QStringLiteral("g_name"));
+    EXPECT_EQ(dbl, 3);
+    EXPECT_EQ(grid.view()->model()->headerData(4, Qt::Vertical).toInt(), 5);
+}
