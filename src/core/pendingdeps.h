@@ -1,13 +1,5 @@
 #pragma once
-// TEMPORARY: stand-ins for the password check and the window hand-over values that other issues
-// bring; removed as soon as those land on main.
+// TEMPORARY: what used to stand in for other issues' work; everything has landed, so this only
+// passes on the hand-over values until the includes are changed.
 
 #include "core/handover.h"
-
-#include <QString>
-
-namespace jxc {
-
-bool verifyPassword(const QString& adminName, const QString& typed);
-
-}  // namespace jxc

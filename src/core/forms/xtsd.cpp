@@ -1,6 +1,7 @@
 #include "core/forms/xtsd.h"
 
 #include "core/loginstate.h"
+#include "core/passwords.h"
 #include "core/pendingdeps.h"
 #include "core/rights.h"
 #include "core/settings.h"
@@ -81,7 +82,7 @@ bool TF_Xtsd::FormKeyDown(QKeyEvent* e)
 void TF_Xtsd::btnOKClick()
 {
     // Compared as the login compares: the same form the operator windows store, case-sensitive.
-    if (verifyPassword(adminName, tpwd->text())) {
+    if (operatorPasswordMatches(adminName, tpwd->text())) {
         unlocked_ = true;
         accept();
         return;
