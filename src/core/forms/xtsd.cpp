@@ -1,8 +1,9 @@
 #include "core/forms/xtsd.h"
 
 #include "core/loginstate.h"
+#include "core/forms/uifont.h"
 #include "core/passwords.h"
-#include "core/pendingdeps.h"
+#include "core/handover.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/product.h"
@@ -60,6 +61,7 @@ TF_Xtsd::TF_Xtsd()
 
 void TF_Xtsd::FormActivate()
 {
+    applyUiFontSize(this);
     unlocked_ = false;
     lAdmin->setText(adminName);
     tpwd->clear();
