@@ -30,7 +30,7 @@ AuditResult auditDocument(DocType type, const QString& number, const AuditReques
         st.bind(1, number);
         if (!st.next() || st.integer(0) == 0) return {AuditStatus::NoLines, {}};
     }
-    renumberDrafts(c, number, QLatin1String(t.code));
+    renumberDrafts(number, QLatin1String(t.code));
 
     const QString deletePending =
         QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(col(t.header), col(t.status));
