@@ -26,14 +26,7 @@ struct Header {
     QString checker;
 };
 
-struct LedgerRow {
-    qint64 id;
-    QString goods;
-    double qty;
-    double amount;
-    double price;
-    qint64 id2;
-};
+using LedgerRow = PostedRow;
 
 // The stock effect of taking one row back, per type.
 void reverseOnGoods(db::Connection& c, DocType type, const LedgerRow& r)
@@ -162,14 +155,7 @@ CancelResult cancelAudit(DocType type, const QString& number, const CancelAnswer
 
     c.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(col(t.header), col(t.status)), {number});
 
-    std::vector<LedgerRow> rows;
-    {
-        Statement st(c, QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,id2 from jxc_goodslist where gl_djh=? "
-                                       "and (g_sn<>? or ?=1) order by id"));
-        st.bind(1, number).bind(2, discountGoods()).bind(3, qint64(walksDiscountRows(type) ? 1 : 0));
-        while (st.next())
-            rows.push_back({st.integer(0), st.text(1), st.real(2), st.real(3), st.real(4), st.integer(5)});
-    }
+    const std::vector<LedgerRow> rows = postedRows(c, number, walksDiscountRows(type));
     for (const LedgerRow& r : rows) {
         reverseOnGoods(c, type, r);
         if (type == DocType::LT) {

@@ -100,36 +100,37 @@ void fifoAllocate(const QString& number, const QString& goods, const QString& da
     tx.commit();
 }
 
-void fifoAllocateFromReceipt(const QString& number, const QString& goods, const QString& date, qint64 lineId2,
-                             const QString& receipt, double qty)
+namespace {
+
+// Layers chosen by one extra column first (`column` = `value`), then the oldest of any source.
+void allocatePreferring(const QString& number, const QString& goods, const QString& date, qint64 lineId2,
+                        const QString& kind, double qty, const QString& column, const QString& value)
 {
     db::Connection& c = currentDb();
     db::Transaction tx(c);
     double rest = keep8(qty);
     if (sign8(rest) > 0) {
         const auto layers = openLayers(
-            c, kLayerColumns + QStringLiteral("where g_sn=? and gl_djh=? and round(gl_sysl,8)>0 order by gl_kdrq,id"),
-            goods, receipt);
-        consume(c, layers, number, goods, date, lineId2, QStringLiteral("ct"), rest);
+            c, kLayerColumns + QStringLiteral("where g_sn=? and %1=? and round(gl_sysl,8)>0 order by gl_kdrq,id").arg(column),
+            goods, value);
+        consume(c, layers, number, goods, date, lineId2, kind, rest);
     }
-    allocateOldest(c, number, goods, date, lineId2, QStringLiteral("ct"), rest);
+    allocateOldest(c, number, goods, date, lineId2, kind, rest);
     tx.commit();
+}
+
+}  // namespace
+
+void fifoAllocateFromReceipt(const QString& number, const QString& goods, const QString& date, qint64 lineId2,
+                             const QString& receipt, double qty)
+{
+    allocatePreferring(number, goods, date, lineId2, QStringLiteral("ct"), qty, QStringLiteral("gl_djh"), receipt);
 }
 
 void fifoAllocateFromProduction(const QString& number, const QString& goods, const QString& date,
                                 qint64 lineId2, const QString& kind, double qty)
 {
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    double rest = keep8(qty);
-    if (sign8(rest) > 0) {
-        const auto layers = openLayers(
-            c, kLayerColumns + QStringLiteral("where g_sn=? and gl_flag=? and round(gl_sysl,8)>0 order by gl_kdrq,id"),
-            goods, QStringLiteral("sc"));
-        consume(c, layers, number, goods, date, lineId2, kind, rest);
-    }
-    allocateOldest(c, number, goods, date, lineId2, kind, rest);
-    tx.commit();
+    allocatePreferring(number, goods, date, lineId2, kind, qty, QStringLiteral("gl_flag"), QStringLiteral("sc"));
 }
 
 void setSalesReturnCost(const QString& number, const QString& goods, const QString& date)

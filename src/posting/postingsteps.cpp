@@ -69,12 +69,12 @@ void appendPartnerRow(db::Connection& c, const HeaderFacts& h, const QString& nu
     recalcBalances(c, h.partner, side, h.date);
 }
 
-std::vector<PostedRow> postedRows(db::Connection& c, const QString& number)
+std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool withDiscountLine)
 {
     std::vector<PostedRow> rows;
     Statement st(c, QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,id2 from jxc_goodslist where gl_djh=? "
-                                   "and g_sn<>? order by id"));
-    st.bind(1, number).bind(2, discountGoods());
+                                   "and (g_sn<>? or ?=1) order by id"));
+    st.bind(1, number).bind(2, discountGoods()).bind(3, qint64(withDiscountLine ? 1 : 0));
     while (st.next()) rows.push_back({st.integer(0), st.text(1), st.real(2), st.real(3), st.real(4), st.integer(5)});
     return rows;
 }

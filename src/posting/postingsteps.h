@@ -37,7 +37,7 @@ void requireFactors(db::Connection& c, const QString& lineTable, const QString& 
 void appendPartnerRow(db::Connection& c, const HeaderFacts& h, const QString& number, const QString& side,
                       const QString& kind, const QString& kindText);
 
-// The document's stock-ledger rows other than the discount line's, in id order.
+// The document's stock-ledger rows in id order, the discount line's only when asked for.
 struct PostedRow {
     qint64 id;
     QString goods;
@@ -46,7 +46,7 @@ struct PostedRow {
     double price;
     qint64 id2;
 };
-std::vector<PostedRow> postedRows(db::Connection& c, const QString& number);
+std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool withDiscountLine = false);
 
 struct GoodsFigures {
     double stock = 0;
