@@ -175,5 +175,26 @@ TEST_F(FifoTest, GiveBackStopsAtTheLayersQuantityAndNothingIsTakenForNoQuantity)
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
 }
 
+TEST_F(FifoTest, ProductionAndRequisitionReturnLayersFromTheirLedgerRows)
+{
+    const qint64 sc = addLedger(QStringLiteral("G7"), QStringLiteral("2024-02-01 08:00:00"), QStringLiteral("sc"), 4, 24, 6);
+    const qint64 lt = addLedger(QStringLiteral("G7"), QStringLiteral("2024-02-02"), QStringLiteral("lt"), -2, -7, 3.5);
+    c().exec(QStringLiteral("update jxc_goodslist set gl_djh='SC24020110001',ck_sn='01',id2=900 where id=?"), {sc});
+    c().exec(QStringLiteral("update jxc_goodslist set gl_djh='LT24020210001',ck_sn='',id2=55 where id=?"), {lt});
+    writeLedgerLayers(QStringLiteral("SC24020110001"), QStringLiteral("sc"), QStringLiteral("2024-02-01 08:00:00"));
+    writeLedgerLayers(QStringLiteral("LT24020210001"), QStringLiteral("lt"), QStringLiteral("2024-02-02"));
+    // Production: keyed by the ledger row's own id, the date cut to the day. Requisition return:
+    // quantity and amount turned positive, keyed by the requisition line.
+    EXPECT_EQ(text(QStringLiteral("select gl_flag||':'||gl_kdrq||':'||gl_sl||':'||gl_zje||':'||gl_sysl||':'||ck_sn||':'||id2 "
+                                  "from jxc_rklist where gl_djh='SC24020110001'")),
+              QStringLiteral("sc:2024-02-01:4.0:24.0:4.0:01:") + QString::number(sc));
+    EXPECT_EQ(text(QStringLiteral("select gl_flag||':'||gl_sl||':'||gl_zje||':'||gl_sysl||':'||id2 "
+                                  "from jxc_rklist where gl_djh='LT24020210001'")),
+              QStringLiteral("lt:2.0:7.0:2.0:55"));
+    // Written again, the document's layers are replaced, not doubled.
+    writeLedgerLayers(QStringLiteral("SC24020110001"), QStringLiteral("sc"), QStringLiteral("2024-02-01"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_rklist where gl_djh='SC24020110001'")), 1);
+}
+
 }  // namespace
 }  // namespace jxc::test
