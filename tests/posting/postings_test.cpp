@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "posting/balances.h"
+#include "posting/forms/auditflow.h"
 #include "posting/purchasepost.h"
 #include "posting/salespost.h"
 
@@ -124,6 +125,27 @@ TEST_F(PostingsTest, NegativeStockIsAskedThenReceiptAveragesTheMagnitudes)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G3")), 2);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G3")), 3.63);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_hyj from jxc_goods where g_sn='G3'")), 7.26);
+}
+
+TEST_F(PostingsTest, WindowsAuditAsksTheStockQuestionAndANoLeavesItPending)
+{
+    usePostingSettings({.negativeStock = true});
+    addGoods(QStringLiteral("G3"), 3.0);
+    writeSale(QStringLiteral("XS24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G3"), 3, 10, 1, 3}});
+    dialogs->queueAnswer(ui::Answer::No);
+    EXPECT_FALSE(runAudit(DocType::XS, QStringLiteral("XS24030110001")));
+    EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), QStringLiteral("XS24030110001")),
+              QStringLiteral("0"));
+    dialogs->queueAnswer(ui::Answer::Yes);
+    // The audit dialog's own header values are set inside the same transaction.
+    EXPECT_TRUE(runAudit(DocType::XS, QStringLiteral("XS24030110001"), [this] {
+        c().exec(QStringLiteral("update jxc_lsxsd set ls_note='已核' where gl_djh='XS24030110001'"));
+    }));
+    EXPECT_EQ(dialogs->texts().size(), 2);
+    EXPECT_EQ(text(QStringLiteral("select ls_note||'/'||ls_checker||'/'||ls_chkrq from jxc_lsxsd")),
+              QStringLiteral("已核/admin/2024-03-05"));
+    EXPECT_EQ(text(QStringLiteral("select gl_note from jxc_goodslist where gl_djh='XS24030110001'")), QStringLiteral("已核"));
+    EXPECT_TRUE(dialogs->unexpected.isEmpty());
 }
 
 TEST_F(PostingsTest, ShortageRefusedWithoutNegativeStockWritesNothing)
