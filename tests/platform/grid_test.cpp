@@ -277,3 +277,47 @@ TEST_F(GridTest, CheckBoxColumnWritesYesNoAndKeysAndRightButtonReach)
     EXPECT_EQ(menuAt, grid.view()->viewport()->mapToGlobal(r.center()));
     EXPECT_EQ(grid.focusedRow(), 2);  // the row under the cursor is focused
 }
+TEST_F(GridTest, ExportsEveryShownRowReadBackAlike)
+{
+    grid.column(QStringLiteral("sl"))->setVisible(false);
+    grid.setFilter(Filter::containsAny({QStringLiteral("g_name")}, QStringLiteral("螺")));
+    // Exported with the decimals the grid shows: 20.004 shows and exports as 20.
+    c.exec(QStringLiteral("update jxc_t set je=20.004 where g_sn='1004'"));
+    q.refresh();
+    const ExportTable t = grid.exportTable();
+    ASSERT_EQ(t.headers, (QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("金额")}));
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(t.rows[1][2].value.toDouble(), 1234.5);
+    EXPECT_EQ(t.rows[1][2].text, QStringLiteral("￥1,234.50"));
+    EXPECT_EQ(t.rows[1][0].value.toString(), QStringLiteral("1002"));
+
+    for (const char* name : {"out.xlsx", "out.xls"}) {
+        const QString file = dir.path() + QLatin1Char('/') + QLatin1String(name);
+        grid.exportToFile(file);
+        // Each in its own format: a compound file for ".xls", a zip package for ".xlsx".
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray magic = f.read(4);
+        EXPECT_EQ(magic, file.endsWith(QLatin1String(".xls")) ? QByteArray("\xD0\xCF\x11\xE0") : QByteArray("PK\x03\x04")) << name;
+        const QStringList sheets = excel::sheetNames(file);
+        ASSERT_FALSE(sheets.isEmpty()) << name;
+        const excel::SheetData d = excel::readSheet(file, sheets.first());
+        EXPECT_EQ(d.columns, t.headers) << name;
+        ASSERT_EQ(d.rows.size(), 3u) << name;
+        EXPECT_EQ(d.rows[0][1].toString(), QStringLiteral("螺丝")) << name;
+        EXPECT_EQ(d.rows[1][0].toString(), QStringLiteral("1002")) << name;
+        EXPECT_EQ(d.rows[1][2].toString(), QStringLiteral("1234.5")) << name;
+        EXPECT_EQ(d.rows[2][2].toString(), QStringLiteral("20")) << name;
+    }
+}
+
+TEST_F(GridTest, ExportAsksForTheFileName)
+{
+    ui::ScriptedDialogs dialogs;
+    ui::setDialogs(&dialogs);
+    EXPECT_FALSE(grid.exportWithDialog());  // cancelled: nothing written
+    dialogs.queueFile(dir.path() + QStringLiteral("/list"));
+    EXPECT_TRUE(grid.exportWithDialog());
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/list.xlsx")));
+    ui::setDialogs(nullptr);
+}

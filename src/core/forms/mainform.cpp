@@ -549,15 +549,16 @@ void TF_MainForm::FormActivate()
                    productVersion);
     lTitle->setText(productTitle() + (companyShortName.isEmpty() ? QString() : QStringLiteral("  ·  ") + companyShortName));
     refreshTooltips();
-    if (backAuto == QStringLiteral("1")) {
-        // Hours of 0 never fire; long intervals are counted down in steps (ui::Timer).
-        TimerBackUp.setInterval(qint64(backHours) * 3600000);
-        TimerBackUp.setEnabled(true);
-    }
-    if (mailDue == QStringLiteral("1")) {
-        Timeremail.setInterval(120000);
-        Timeremail.setEnabled(true);
-    }
+    // A timer already running with the same interval keeps counting: coming back to the window
+    // often must not keep postponing the backup. Hours of 0 never fire; long intervals are
+    // counted down in steps (ui::Timer).
+    const auto arm = [](ui::Timer& t, qint64 ms) {
+        if (t.enabled() && t.interval() == ms) return;
+        t.setInterval(ms);
+        t.setEnabled(true);
+    };
+    if (backAuto == QStringLiteral("1")) arm(TimerBackUp, qint64(backHours) * 3600000);
+    if (mailDue == QStringLiteral("1")) arm(Timeremail, 120000);
     setVisible(true);
 }
 

@@ -78,7 +78,7 @@ QByteArray font(bool bold)
 {
     QByteArray b;
     put16(b, 220);  // 11 points in twentieths
-    put16(b, 0);
+    put16(b, bold ? 0x0001 : 0);  // older readers take the bold flag from here
     put16(b, 0x7FFF);  // automatic colour
     put16(b, bold ? 700 : 400);
     put16(b, 0);
@@ -128,9 +128,11 @@ StringTable stringTable(const QStringList& strings, quint32 total)
     t.bodies.push_back(head);
     for (qsizetype i = 0; i < strings.size(); ++i) {
         QStringView s = strings[i];
-        // The length and flags never part from the first character.
-        const int need = 3 + (s.isEmpty() ? 0 : 2);
-        if (t.bodies.back().size() + need > kMaxRecordData) t.bodies.emplace_back();
+        // A string that does not fit the rest of the record starts a new one: then only texts
+        // of more than 8,220 characters span three records, which freexl misreads.
+        if (!t.bodies.back().isEmpty() && t.bodies.back().size() + 3 + s.size() * 2 > kMaxRecordData) {
+            t.bodies.emplace_back();
+        }
         if (i % t.dsst == 0) t.marks.push_back({t.bodies.size() - 1, 4 + static_cast<int>(t.bodies.back().size())});
         QByteArray* body = &t.bodies.back();
         put16(*body, static_cast<quint16>(s.size()));

@@ -25,7 +25,8 @@ public:
     // The sheets as table names, each ending in "$".
     QStringList tableNames();
     // Reads "select * from [<name>$]" (or just the table name) into the query: column names from
-    // the first row, all values as text; "... where 1>2" gives the columns without rows. Throws db::DbError with a Chinese message on bad input.
+    // the first row, all values as text; "... where 1>2" gives the columns without rows.
+    // Throws db::DbError with a Chinese message on bad input.
     void openSheet(db::Query& q, const QString& sqlOrTable);
 
 private:

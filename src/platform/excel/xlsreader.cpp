@@ -18,7 +18,7 @@ public:
     explicit XlsFile(const QString& path) : path_(path)
     {
         const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
-        if (rc != FREEXL_OK) {
+        if (rc != FREEXL_OK || !handle_) {
             handle_ = nullptr;
             failOpen(rc);
         }

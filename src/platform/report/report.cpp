@@ -1,0 +1,696 @@
+#include "platform/report/report.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/format/formatfloat.h"
+#include "platform/format/numtext.h"
+#include "platform/report/barcode.h"
+#include "platform/win/programdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace jxc::report {
+
+namespace {
+
+// The families a text is drawn with: the template's, then a font that has every Chinese glyph.
+const QString kCjkFamily = QStringLiteral("Noto Sans CJK SC");
+// Stands for [TotalPages#] until the last page is known.
+const QChar kTotalPagesMark(0xE000);
+
+PrintHook& printHook()
+{
+    static PrintHook hook;
+    return hook;
+}
+
+bool defaultPrintHook(QPrinter& printer, bool askUser)
+{
+    if (!askUser) {
+        return true;
+    }
+    QPrintDialog dlg(&printer);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+int alignFlags(const ReportObject& o)
+{
+    int f = 0;
+    if (o.align == QLatin1String("center")) f |= Qt::AlignHCenter;
+    else if (o.align == QLatin1String("right")) f |= Qt::AlignRight;
+    else f |= Qt::AlignLeft;
+    if (o.valign == QLatin1String("top")) f |= Qt::AlignTop;
+    else if (o.valign == QLatin1String("bottom")) f |= Qt::AlignBottom;
+    else f |= Qt::AlignVCenter;
+    if (o.wrap) f |= Qt::TextWordWrap;
+    return f;
+}
+
+}  // namespace
+
+void setPrintHook(PrintHook hook)
+{
+    printHook() = std::move(hook);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preparation: the template laid out over the rows into pages.
+
+class Preparer {
+public:
+    Preparer(const Report& r, PreparedReport& out) : r_(r), t_(r.templ_), out_(out) {}
+    void run();
+
+private:
+    struct Rows {
+        const db::Query* q = nullptr;
+        std::vector<int> rows;  // visible rows of the query that print
+    };
+    struct Range {
+        int from = 0, to = -1;  // positions in the master data set's rows
+    };
+    struct Value {
+        QString text;
+        bool numeric = false;
+        double number = 0;
+    };
+
+    const Rows* rowsOf(const QString& name);
+    Value evaluate(const QString& expr);
+    Value sum(const QString& arg, bool count);
+    QString expand(const QString& text, const QString& format);
+    void placeBand(const Band& b);
+    void placeObjects(const Band& b, double y);
+    void newPage();
+    void finishPage();
+    double bottomLimit() const;
+
+    const Report& r_;
+    const Template& t_;
+    PreparedReport& out_;
+    QHash<QString, Rows> rowCache_;
+    QHash<QString, QImage> images_;
+
+    const Band* pageHeader_ = nullptr;
+    const Band* pageFooter_ = nullptr;
+    const Band* columnHeader_ = nullptr;
+    QString master_;          // lower-case name of the first master band's data set
+    QHash<QString, int> cur_;  // lower-case data set name -> position of the current row
+    Range range_;             // the rows that sums of the master data set cover
+    Range pageRange_;         // the master rows printed on the current page
+    bool inData_ = false;
+    double y_ = 0;
+    int pageBody_ = 0;  // bands placed on the page besides headers
+    bool finishing_ = false;
+};
+
+const Preparer::Rows* Preparer::rowsOf(const QString& name)
+{
+    const QString key = name.toLower();
+    auto it = rowCache_.find(key);
+    if (it != rowCache_.end()) {
+        return it->q ? &*it : nullptr;
+    }
+    Rows rows;
+    if (const auto* ds = r_.dataset(name); ds && ds->query && ds->query->isOpen()) {
+        rows.q = ds->query;
+        const int n = ds->query->recordCount();
+        rows.rows.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            if (!ds->filter || ds->filter(*ds->query, i)) {
+                rows.rows.push_back(i);
+            }
+        }
+    }
+    it = rowCache_.insert(key, std::move(rows));
+    return it->q ? &*it : nullptr;
+}
+
+Preparer::Value Preparer::sum(const QString& arg, bool count)
+{
+    // SUM(ds."field") / COUNT(ds): over the group, the page or all rows, by the band's place.
+    QString ds = arg.trimmed();
+    QString field;
+    const int dot = ds.indexOf(QLatin1String(".\""));
+    if (dot > 0 && ds.endsWith(QLatin1Char('"'))) {
+        field = ds.mid(dot + 2, ds.size() - dot - 3);
+        ds = ds.left(dot);
+    }
+    const Rows* rows = rowsOf(ds);
+    Value v;
+    v.numeric = true;
+    if (!rows) {
+        v.text = QStringLiteral("0");
+        return v;
+    }
+    int from = 0;
+    int to = static_cast<int>(rows->rows.size()) - 1;
+    if (ds.toLower() == master_) {
+        from = range_.from;
+        to = std::min(range_.to, to);
+    }
+    if (count) {
+        v.number = std::max(0, to - from + 1);
+    } else {
+        const int col = rows->q->fieldIndex(field);
+        double s = 0;
+        if (col >= 0) {
+            for (int i = from; i <= to; ++i) {
+                const QVariant x = rows->q->value(rows->rows[static_cast<size_t>(i)], col);
+                if (!x.isNull()) {
+                    s += x.toDouble();
+                }
+            }
+        }
+        v.number = fmt::round8(s);
+    }
+    v.text = fmt::floatToText(v.number);
+    return v;
+}
+
+Preparer::Value Preparer::evaluate(const QString& raw)
+{
+    const QString expr = raw.trimmed();
+    Value v;
+    if (expr.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0) {
+        v.text = QString::number(out_.pages.size());
+        return v;
+    }
+    if (expr.compare(QLatin1String("TotalPages#"), Qt::CaseInsensitive) == 0) {
+        v.text = QString(kTotalPagesMark);
+        return v;
+    }
+    const int paren = expr.indexOf(QLatin1Char('('));
+    if (paren > 0 && expr.endsWith(QLatin1Char(')'))) {
+        const QString fn = expr.left(paren).trimmed().toUpper();
+        if (fn == QLatin1String("SUM") || fn == QLatin1String("COUNT")) {
+            return sum(expr.mid(paren + 1, expr.size() - paren - 2), fn == QLatin1String("COUNT"));
+        }
+    }
+    const int dot = expr.indexOf(QLatin1String(".\""));
+    if (dot > 0 && expr.endsWith(QLatin1Char('"'))) {
+        const QString ds = expr.left(dot);
+        const QString field = expr.mid(dot + 2, expr.size() - dot - 3);
+        const Rows* rows = rowsOf(ds);
+        if (!rows || rows->rows.empty()) {
+            return v;
+        }
+        const int pos = std::clamp(cur_.value(ds.toLower(), 0), 0, static_cast<int>(rows->rows.size()) - 1);
+        const int row = rows->rows[static_cast<size_t>(pos)];
+        const int col = rows->q->fieldIndex(field);
+        if (col < 0) {
+            return v;
+        }
+        const QVariant x = rows->q->value(row, col);
+        if (x.isNull()) {
+            return v;
+        }
+        v.text = rows->q->text(row, col);
+        const auto type = x.typeId();
+        v.numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+        v.number = x.toDouble();
+        if (!v.numeric) {
+            // Amounts kept in text columns still take a number format.
+            bool ok = false;
+            v.number = v.text.trimmed().toDouble(&ok);
+            v.numeric = ok && !v.text.trimmed().isEmpty();
+        }
+        return v;
+    }
+    // A variable: its value as it is, never looked into again.
+    v.text = r_.variable(expr);
+    bool ok = false;
+    v.number = v.text.trimmed().toDouble(&ok);
+    v.numeric = ok;
+    return v;
+}
+
+QString Preparer::expand(const QString& text, const QString& format)
+{
+    QString out;
+    int i = 0;
+    const int n = static_cast<int>(text.size());
+    while (i < n) {
+        const int open = text.indexOf(QLatin1Char('['), i);
+        if (open < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        // The closing bracket: quotes may hold one (ds."a]b").
+        int close = -1;
+        bool quoted = false;
+        for (int k = open + 1; k < n; ++k) {
+            if (text[k] == QLatin1Char('"')) {
+                quoted = !quoted;
+            } else if (text[k] == QLatin1Char(']') && !quoted) {
+                close = k;
+                break;
+            }
+        }
+        if (close < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        const Value v = evaluate(text.mid(open + 1, close - open - 1));
+        out += (!format.isEmpty() && v.numeric && !v.text.isEmpty()) ? fmt::formatFloat(format, v.number) : v.text;
+        i = close + 1;
+    }
+    return out;
+}
+
+double Preparer::bottomLimit() const
+{
+    return t_.page.height - t_.page.marginBottom - (pageFooter_ ? pageFooter_->height : 0);
+}
+
+void Preparer::placeObjects(const Band& b, double y)
+{
+    auto& items = out_.pages.back().items;
+    const double x0 = t_.page.marginLeft;
+    for (const auto& o : b.objects) {
+        const QRectF rect(x0 + o.left, y + o.top, o.width, o.height);
+        PageItem it;
+        it.rect = rect;
+        it.lineWidth = o.lineWidth;
+        switch (o.kind) {
+        case ObjectKind::Text:
+            it.kind = PageItem::Kind::Text;
+            it.text = expand(o.text, o.format);
+            it.fontFamily = o.fontFamily.isEmpty() ? t_.page.fontFamily : o.fontFamily;
+            it.fontSize = o.fontSize > 0 ? o.fontSize : t_.page.fontSize;
+            it.bold = o.bold;
+            it.italic = o.italic;
+            it.flags = alignFlags(o);
+            it.frame = o.frame;
+            items.push_back(std::move(it));
+            break;
+        case ObjectKind::Line:
+            it.kind = PageItem::Kind::Line;
+            items.push_back(std::move(it));
+            break;
+        case ObjectKind::Rect:
+            it.kind = PageItem::Kind::Rect;
+            items.push_back(std::move(it));
+            break;
+        case ObjectKind::Picture: {
+            const QString file = expand(o.text, {}).trimmed();
+            if (file.isEmpty()) {
+                break;
+            }
+            const QString path = QFileInfo(file).isAbsolute() ? file : win::programPath(file);
+            auto img = images_.find(path);
+            if (img == images_.end()) {
+                img = images_.insert(path, QImage(path));
+            }
+            if (!img->isNull()) {
+                it.kind = PageItem::Kind::Image;
+                it.image = *img;
+                items.push_back(std::move(it));
+            }
+            break;
+        }
+        case ObjectKind::Barcode: {
+            const QString data = expand(o.text, {}).trimmed();
+            if (data.isEmpty()) {
+                break;
+            }
+            if (!renderBarcode(o.barcodeType, data, rect, o.showText, items)) {
+                // Data the symbology cannot carry prints as text, so the label is not blank.
+                it.kind = PageItem::Kind::Text;
+                it.text = data;
+                it.fontFamily = t_.page.fontFamily;
+                it.fontSize = t_.page.fontSize;
+                it.flags = Qt::AlignCenter;
+                items.push_back(std::move(it));
+            }
+            break;
+        }
+        }
+    }
+}
+
+void Preparer::newPage()
+{
+    out_.pages.emplace_back();
+    y_ = t_.page.marginTop;
+    pageBody_ = 0;
+    pageRange_ = {cur_.value(master_, 0), cur_.value(master_, 0) - 1};
+    if (out_.pages.size() == 1) {
+        if (const Band* title = t_.band(BandType::ReportTitle)) {
+            placeObjects(*title, y_);
+            y_ += title->height;
+        }
+    }
+    if (pageHeader_) {
+        placeObjects(*pageHeader_, y_);
+        y_ += pageHeader_->height;
+    }
+    if (inData_ && columnHeader_) {
+        placeObjects(*columnHeader_, y_);
+        y_ += columnHeader_->height;
+    }
+}
+
+void Preparer::finishPage()
+{
+    if (!pageFooter_) {
+        return;
+    }
+    const Range saved = range_;
+    range_ = pageRange_;
+    placeObjects(*pageFooter_, bottomLimit());
+    range_ = saved;
+}
+
+void Preparer::placeBand(const Band& b)
+{
+    if (pageBody_ > 0 && y_ + b.height > bottomLimit() + 1e-6) {
+        finishPage();
+        newPage();
+    }
+    placeObjects(b, y_);
+    y_ += b.height;
+    ++pageBody_;
+}
+
+void Preparer::run()
+{
+    out_ = PreparedReport{};
+    out_.width = t_.page.width;
+    out_.height = t_.page.height;
+    pageHeader_ = t_.band(BandType::PageHeader);
+    pageFooter_ = t_.band(BandType::PageFooter);
+    columnHeader_ = t_.band(BandType::ColumnHeader);
+    std::vector<const Band*> masters, groupHeaders, groupFooters;
+    for (const auto& b : t_.bands) {
+        if (b.type == BandType::MasterData) masters.push_back(&b);
+        if (b.type == BandType::GroupHeader) groupHeaders.push_back(&b);
+        if (b.type == BandType::GroupFooter) groupFooters.push_back(&b);
+    }
+    // Footers are written inner first: footer i closes header (n - 1 - i).
+    std::reverse(groupFooters.begin(), groupFooters.end());
+    if (!masters.empty()) {
+        master_ = masters.front()->dataset.toLower();
+    }
+    const Rows* rows = master_.isEmpty() ? nullptr : rowsOf(master_);
+    const int n = rows ? static_cast<int>(rows->rows.size()) : 0;
+    range_ = {0, n - 1};
+
+    newPage();
+
+    if (n > 0) {
+        inData_ = true;
+        if (columnHeader_) {
+            placeBand(*columnHeader_);
+        }
+        const size_t levels = groupHeaders.size();
+        std::vector<QString> keys(levels);
+        std::vector<int> starts(levels, 0);
+        auto closeGroups = [&](size_t fromLevel, int lastRow) {
+            for (size_t g = levels; g-- > fromLevel;) {
+                if (g < groupFooters.size()) {
+                    range_ = {starts[g], lastRow};
+                    cur_[master_] = lastRow;
+                    placeBand(*groupFooters[g]);
+                }
+            }
+            range_ = {0, n - 1};
+        };
+        for (int i = 0; i < n; ++i) {
+            cur_[master_] = i;
+            size_t changed = levels;
+            for (size_t g = 0; g < levels; ++g) {
+                const QString key = expand(groupHeaders[g]->condition, {});
+                if (i == 0 || key != keys[g]) {
+                    changed = std::min(changed, g);
+                }
+                keys[g] = key;
+            }
+            if (i > 0 && changed < levels) {
+                closeGroups(changed, i - 1);
+                cur_[master_] = i;
+            }
+            for (size_t g = changed; g < levels; ++g) {
+                starts[g] = i;
+                placeBand(*groupHeaders[g]);
+            }
+            placeBand(*masters.front());
+            pageRange_.to = i;
+        }
+        closeGroups(0, n - 1);
+        inData_ = false;
+    }
+    // Further master bands print their data sets one after the other, without groups.
+    for (size_t m = 1; m < masters.size(); ++m) {
+        const QString name = masters[m]->dataset.toLower();
+        const Rows* more = rowsOf(name);
+        const int count = more ? static_cast<int>(more->rows.size()) : 0;
+        for (int i = 0; i < count; ++i) {
+            cur_[name] = i;
+            placeBand(*masters[m]);
+        }
+    }
+    if (const Band* summary = t_.band(BandType::Summary)) {
+        placeBand(*summary);
+    }
+    finishPage();
+
+    const QString total = QString::number(out_.pages.size());
+    for (auto& page : out_.pages) {
+        for (auto& it : page.items) {
+            if (it.kind == PageItem::Kind::Text && it.text.contains(kTotalPagesMark)) {
+                it.text.replace(kTotalPagesMark, total);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting.
+
+void paintPage(QPainter& p, const PreparedPage& page, double k)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QString lastFamily;
+    double lastSize = -1;
+    bool lastBold = false, lastItalic = false;
+    for (const auto& it : page.items) {
+        const QRectF r(it.rect.left() * k, it.rect.top() * k, it.rect.width() * k, it.rect.height() * k);
+        const QPen pen(Qt::black, std::max(it.lineWidth * k, 1.0), Qt::SolidLine, Qt::FlatCap);
+        switch (it.kind) {
+        case PageItem::Kind::Text: {
+            if (it.fontFamily != lastFamily || it.fontSize != lastSize || it.bold != lastBold || it.italic != lastItalic) {
+                QFont f;
+                f.setFamilies({it.fontFamily, kCjkFamily});
+                f.setPointSizeF(it.fontSize);
+                f.setBold(it.bold);
+                f.setItalic(it.italic);
+                p.setFont(f);
+                lastFamily = it.fontFamily;
+                lastSize = it.fontSize;
+                lastBold = it.bold;
+                lastItalic = it.italic;
+            }
+            p.setPen(Qt::black);
+            if (!it.text.isEmpty()) {
+                const double pad = 0.6 * k;
+                p.drawText(r.adjusted(pad, 0, -pad, 0), it.flags, it.text);
+            }
+            if (!it.frame.isEmpty()) {
+                p.setPen(pen);
+                if (it.frame.contains(QLatin1Char('L'))) p.drawLine(r.topLeft(), r.bottomLeft());
+                if (it.frame.contains(QLatin1Char('T'))) p.drawLine(r.topLeft(), r.topRight());
+                if (it.frame.contains(QLatin1Char('R'))) p.drawLine(r.topRight(), r.bottomRight());
+                if (it.frame.contains(QLatin1Char('B'))) p.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+            break;
+        }
+        case PageItem::Kind::Line:
+            p.setPen(pen);
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case PageItem::Kind::Rect:
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            break;
+        case PageItem::Kind::FilledRect:
+            p.fillRect(r, Qt::black);
+            break;
+        case PageItem::Kind::Image: {
+            const QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            const QRectF target(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2,
+                                s.width(), s.height());
+            p.drawImage(target, it.image);
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+QImage pageImage(const PreparedReport& r, int pageIndex, double dpi)
+{
+    const double k = dpi / 25.4;
+    QImage img(qMax(1, qRound(r.width * k)), qMax(1, qRound(r.height * k)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    if (pageIndex >= 0 && pageIndex < static_cast<int>(r.pages.size())) {
+        QPainter p(&img);
+        paintPage(p, r.pages[static_cast<size_t>(pageIndex)], k);
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Report.
+
+Report::Report(QObject* parent) : QObject(parent) {}
+Report::~Report() = default;
+
+void Report::clear()
+{
+    templ_.clear();
+    fileName_.clear();
+    prepared_ = PreparedReport{};
+    isPrepared_ = false;
+}
+
+bool Report::loadFromFile(const QString& path)
+{
+    clear();
+    fileName_ = path;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    templ_ = Template::fromXml(QString::fromUtf8(f.readAll()));
+    return true;
+}
+
+void Report::saveToFile(const QString& path) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        throw db::DbError(QStringLiteral("不能保存报表模板 %1").arg(path), path);
+    }
+    f.write(templ_.toXml().toUtf8());
+    if (!f.commit()) {
+        throw db::DbError(QStringLiteral("不能保存报表模板 %1").arg(path), path);
+    }
+}
+
+void Report::setVariable(const QString& name, const QString& value)
+{
+    vars_.insert(name.trimmed().toLower(), {name.trimmed(), value});
+}
+
+QString Report::variable(const QString& name) const
+{
+    return vars_.value(name.trimmed().toLower()).second;
+}
+
+bool Report::hasVariable(const QString& name) const
+{
+    return vars_.contains(name.trimmed().toLower());
+}
+
+QStringList Report::variableNames() const
+{
+    QStringList out;
+    for (const auto& v : vars_) {
+        out << v.first;
+    }
+    return out;
+}
+
+void Report::setDataset(const QString& name, const db::Query* query, RowFilter filter)
+{
+    removeDataset(name);
+    sets_.push_back({name, query, std::move(filter)});
+}
+
+void Report::removeDataset(const QString& name)
+{
+    std::erase_if(sets_, [&name](const Dataset& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList Report::datasetNames() const
+{
+    QStringList out;
+    for (const auto& d : sets_) {
+        out << d.name;
+    }
+    return out;
+}
+
+const Report::Dataset* Report::dataset(const QString& name) const
+{
+    for (const auto& d : sets_) {
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+void Report::prepareReport()
+{
+    Preparer(*this, prepared_).run();
+    isPrepared_ = true;
+}
+
+void Report::ensurePrepared()
+{
+    if (!isPrepared_) {
+        prepareReport();
+    }
+}
+
+bool Report::print(bool showDialog)
+{
+    prepareReport();
+    QPrinter printer(QPrinter::HighResolution);
+    const double w = prepared_.width, h = prepared_.height;
+    printer.setPageSize(QPageSize(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter));
+    printer.setPageOrientation(w > h ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setFromTo(0, 0);
+    printer.setDocName(templ_.title.isEmpty() ? QFileInfo(fileName_).completeBaseName() : templ_.title);
+    const PrintHook& hook = printHook();
+    if (!(hook ? hook(printer, showDialog) : defaultPrintHook(printer, showDialog))) {
+        return false;
+    }
+    QPainter p;
+    if (!p.begin(&printer)) {
+        throw db::DbError(QStringLiteral("打印机不能使用。"));
+    }
+    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), pageCount()) - 1 : pageCount() - 1;
+    const double k = printer.resolution() / 25.4;
+    for (int i = first; i <= last; ++i) {
+        if (i > first) {
+            printer.newPage();
+        }
+        paintPage(p, prepared_.pages[static_cast<size_t>(i)], k);
+    }
+    p.end();
+    return true;
+}
+
+}  // namespace jxc::report
