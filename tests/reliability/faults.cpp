@@ -6,6 +6,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <memory>
 
 namespace jxc::test {
@@ -21,6 +23,16 @@ struct HookScope {
 }  // namespace
 
 bool longRuns() { return qgetenv("JXC_RELIABILITY_LONG") == "1"; }
+
+unsigned runSeed()
+{
+    bool ok = false;
+    unsigned seed = qEnvironmentVariable("JXC_RELIABILITY_SEED").toUInt(&ok);
+    if (!ok) seed = std::random_device{}();
+    std::printf("reliability seed %u (repeat with JXC_RELIABILITY_SEED=%u)\n", seed, seed);
+    std::fflush(stdout);
+    return seed;
+}
 
 StatementTrace traceStatements(const std::function<void()>& command)
 {

@@ -30,4 +30,8 @@ std::vector<int> faultPoints(int count, int budget = 300);
 // Whether the long runs were asked for (JXC_RELIABILITY_LONG=1).
 bool longRuns();
 
+// The seed of a randomised run: JXC_RELIABILITY_SEED when set, else a fresh one. Printed, so
+// that a failing run can be repeated.
+unsigned runSeed();
+
 }  // namespace jxc::test
