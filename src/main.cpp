@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/datamodule.h"
 #include "core/forms/loading.h"
+#include "core/forms/login.h"
 #include "core/forms/mainform.h"
 #include "core/startupdb.h"
 #include "platform/ui/application.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     }
 
     jxc::F_MainForm = new jxc::TF_MainForm();
+    // The login of the first show and of the re-login button; giving up at start-up ends the program.
+    jxc::TF_MainForm::loginHook() = [] { return jxc::TF_Login::execute(); };
     jxc::createDataModule();
     jxc::ensureStartupDatabases();
     jxc::ui::guarded([] { jxc::F_DataModule->DataModuleCreate(); });
@@ -33,6 +36,7 @@ int main(int argc, char** argv)
 
     jxc::F_MainForm->show();
     int rc = jxc::programEnding() ? jxc::programExitCode() : app.exec();
+    jxc::F_Login.free();
     delete jxc::F_MainForm;
     jxc::destroyDataModule();
     return rc;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 namespace jxc {
 
@@ -25,8 +26,15 @@ int programExitCode() { return exitCode; }
 
 void resetProgramEnd()
 {
+    const bool wasEnding = ending;
     ending = false;
     exitCode = 0;
+    // Qt remembers an exit() asked inside a loop and makes every later loop return at once,
+    // until the application's own loop runs again: run it once, empty.
+    if (wasEnding && QCoreApplication::instance() && QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
 }
 
 }  // namespace jxc

@@ -84,7 +84,9 @@ QString defaultBackupFolder() { return win::programPath(QStringLiteral("数据�
 
 bool copyDatabaseTo(db::Connection& source, const QString& target)
 {
-    if (!source.isOpen() || target.isEmpty()) return false;
+    // Inside an open transaction of this connection the copy would hold work that may still be
+    // rolled back (a timer can tick while a command waits in a box): no copy then.
+    if (!source.isOpen() || target.isEmpty() || source.transactionDepth() > 0) return false;
     const QString tmp = target + QStringLiteral(".part");
     QFile::remove(tmp);
     bool ok = false;

@@ -23,7 +23,8 @@ bool isBuildFolder(const QString& folder);
 // Copies the database behind `source` into `target` (replacing it) and checks the copy: it opens,
 // passes SQLite's quick check and holds as many schema objects as the source. The copy is written
 // under a temporary name and moved into place only when it passed, so a failed copy leaves no file
-// and an earlier copy of the same name untouched. Returns true when the copy is in place.
+// and an earlier copy of the same name untouched. No copy is taken while `source` is inside a
+// transaction of its own. Returns true when the copy is in place.
 bool copyDatabaseTo(db::Connection& source, const QString& target);
 
 struct BackupResult {

@@ -2,6 +2,8 @@
 
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
+#include "core/pycomm.h"
 #include "core/settings.h"
 #include "platform/format/numtext.h"
 
@@ -67,6 +69,18 @@ QString getSalePrice(const QString& khSn, const QString& goodsSn)
     if (price.isEmpty()) price = goodsValue(QStringLiteral("g_sj"), goodsSn);
     if (price.isEmpty()) price = QStringLiteral("0");
     return fmt::floatToText(fmt::roundMoney(fmt::textToFloat(price), moneyDecimals));
+}
+
+void addZoneIfMissing(const QString& zoneName)
+{
+    if (zoneName.isEmpty()) return;
+    db::Transaction t(currentDb());
+    bool found = false;
+    db::scalarText(currentDb(), QStringLiteral("select z_name from jxc_zone where z_name=?"), {zoneName}, &found);
+    if (found) return;
+    execSql(QStringLiteral("insert into jxc_zone (z_sn,z_name,z_jm,z_default) values (?,?,?,0)"),
+            {getNextSn(QStringLiteral("jxc_zone"), QStringLiteral("z_sn")), zoneName, getAnsiPinyinCode(zoneName)});
+    t.commit();
 }
 
 void clearTempSpxf() { execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {adminName}); }

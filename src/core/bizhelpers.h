@@ -24,6 +24,10 @@ QString getKhType(const QString& khSn);
 //   other: g_sj.  "Else" applies only to an empty value: a stored 0 is returned as 0.
 QString getSalePrice(const QString& khSn, const QString& goodsSn);
 
+// Adds a region typed into a partner to the regions (code from getNextSn, short code from its
+// pinyin) unless one of that name exists; nothing for an empty name. One transaction.
+void addZoneIfMissing(const QString& zoneName);
+
 // Deletes the current operator's rows of the scratch table jxc_tempspxf.
 void clearTempSpxf();
 

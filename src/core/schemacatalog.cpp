@@ -47,7 +47,7 @@ const TableSpec kTables[] = {
      u"g_tc numeric(28,8); g_tssp bit; g_tsjf numeric(28,8); gc_cid int; gc_sn varchar (32);"
      u"dw_name nvarchar (64); gg_name nvarchar (64); color_name nvarchar (64); gg_jm varchar (64);"
      u"color_jm varchar (64); hj_name nvarchar (64); ghs_sn varchar (8)",
-     u""},
+     u"g_sn"},
     {u"jxc_color", false,
      u"color_sn varchar (8); color_name nvarchar (64); color_jm varchar (64); color_date varchar (32);"
      u"color_click int",
@@ -62,7 +62,7 @@ const TableSpec kTables[] = {
      u"ghs_sn varchar (8); ghs_name nvarchar (128); ghs_jm varchar (128); ghs_lxr nvarchar (32);"
      u"ghs_tele varchar (64); ghs_address nvarchar (128); ghs_note text; ghs_lwje numeric(28,8);"
      u"ghs_default bit; ghs_pl int; ghs_forbid bit; gt_name nvarchar (32); z_name nvarchar (32)",
-     u""},
+     u"ghs_sn"},
     {u"jxc_import", false,
      u"i_fieldid varchar (32); i_fieldname nvarchar (32); i_tablename varchar (32)",
      u""},
@@ -85,7 +85,7 @@ const TableSpec kTables[] = {
      u"kh_tele varchar (64); kh_address nvarchar (128); kh_note text; kh_lwje numeric(28,8);"
      u"kh_default bit; kh_pl int; kh_forbid bit; kt_sn varchar (8); kt_name nvarchar (32);"
      u"z_name nvarchar (32)",
-     u""},
+     u"kh_sn"},
     {u"jxc_khtype", false,
      u"kt_sn varchar (8); kt_name nvarchar (32); kt_default bit",
      u""},

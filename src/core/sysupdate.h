@@ -1,9 +1,31 @@
 #pragma once
-// The versioned upgrade of an account set's schema, run after each login.
+// The versioned schema upgrade, run after every successful login: brings an account set made by an
+// earlier release to the current layout, step by step in a fixed order, keyed on the settings
+// row's cs_employdate.
+//
+// Guarantees: each step first records its key, then does its changes in one transaction, so a
+// step either happens whole or not at all; a step that failed is not tried again (its key stays),
+// and the error reaches the caller. A database that already has the whole current layout is never
+// altered by the steps that rewrite old-form data (a lowered key re-runs the steps harmlessly).
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+#include <vector>
 
 namespace jxc {
 
-// Brings the connected account set's tables up to the current layout.
+// The upgrade of the current account set.
 void upgradeDatabase();
+
+// The same on a given connection; returns the numbers of the steps that ran, in order.
+std::vector<int> runUpgradeSteps(db::Connection& c);
+
+// The key a complete run leaves.
+inline const QString kSchemaKey = QStringLiteral("2023-06-05");
+
+// Every line of a line table takes its goods item's current unit name and barcode.
+void copyGoodsUnitToLines(db::Connection& c, const QString& table);
 
 }  // namespace jxc

@@ -89,8 +89,7 @@ void recalcBalances(db::Connection& c, const QString& partner, const QString& si
         balance = keep8(balance + r.movement);
         if (!r.storedNull && same8(r.stored, balance)) continue;
         write.bind(1, balance).bind(2, r.id);
-        write.run();
-        write.reset();
+        write.runAgain();
     }
 
     QString master;

@@ -1,8 +1,7 @@
 #include "posting/renumber.h"
 
 #include "core/dbo.h"
-#include "platform/db/dberror.h"
-#include "platform/format/datetime.h"
+#include "core/numbering.h"
 #include "posting/statement.h"
 
 #include <vector>
@@ -42,36 +41,26 @@ qint64 countOf(db::Connection& c, const QString& sql, const QString& number)
     return st.next() ? st.integer(0) : 0;
 }
 
-// The next number of the type for a date, drawn the way new documents draw theirs (the line
-// table's largest serial of that day plus one). A number that a header already holds without
-// lines is passed over, so that two renumbered groups never end up sharing a number again.
+// The next number of the type for a date, drawn the way new documents draw theirs (from the line
+// table). A number that a header already holds without lines is passed over, so that two
+// renumbered groups never end up sharing a number again.
 QString drawNumber(db::Connection& c, const DraftTables& t, const QString& date)
 {
-    const QDate d = QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) throw db::DbError(QStringLiteral("“%1”不是正确的日期").arg(date.left(10)));
-    const QString stem = QLatin1String(t.type) + d.toString(QStringLiteral("yyMMdd"));
-    int serial = 10000;
-    {
-        Statement st(c, fill("select max(gl_djh) from {L} where gl_djh like ?", t));
-        st.bind(1, stem + QLatin1Char('%'));
-        if (st.next() && !st.isNull(0)) {
-            const QString last = st.text(0);
-            if (last.size() > 12) serial = qMax(10000, last.mid(8, 5).toInt());
-        }
-    }
+    QString candidate = getDocNo(QLatin1String(t.lines), QStringLiteral("gl_djh"), QLatin1String(t.type), date);
     const QString taken = fill("select (select count(*) from {H} where gl_djh=?)+(select count(*) from {L} where gl_djh=?)", t);
     for (;;) {
-        const QString candidate = stem + QString::number(++serial);
         Statement st(c, taken);
         st.bind(1, candidate).bind(2, candidate);
         if (!st.next() || st.integer(0) == 0) return candidate;
+        candidate = candidate.left(8) + QString::number(candidate.mid(8).toInt() + 1);
     }
 }
 
 }  // namespace
 
-void renumberDrafts(db::Connection& c, const QString& number, const QString& type)
+void renumberDrafts(const QString& number, const QString& type)
 {
+    db::Connection& c = currentDb();
     const DraftTables* t = nullptr;
     for (const DraftTables& k : kTables)
         if (type == QLatin1String(k.type)) t = &k;
@@ -130,11 +119,6 @@ void renumberDrafts(db::Connection& c, const QString& number, const QString& typ
         copies.run();
     }
     tx.commit();
-}
-
-void renumberDrafts(const QString& number, const QString& type)
-{
-    renumberDrafts(currentDb(), number, type);
 }
 
 }  // namespace jxc::posting

@@ -4,8 +4,6 @@
 // operators' lines move, audited documents keep their number. All of it happens in one
 // transaction: an operator's header and draft lines always end under the same number.
 
-#include "platform/db/connection.h"
-
 #include <QString>
 
 namespace jxc::posting {
@@ -14,8 +12,8 @@ namespace jxc::posting {
 // nothing changes. An audited holder keeps the number and its operator's pending copies go;
 // otherwise the operator first in name order keeps it. Every other operator's first pending
 // header, with that operator's lines, gets a new number drawn for the header's own date, and the
-// operator's further pending copies go.
-void renumberDrafts(db::Connection& c, const QString& number, const QString& type);
+// operator's further pending copies go. Works on the current account set, where new numbers are
+// drawn.
 void renumberDrafts(const QString& number, const QString& type);
 
 }  // namespace jxc::posting

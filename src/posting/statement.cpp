@@ -64,6 +64,14 @@ void Statement::run()
     sqlite3_reset(st_);
 }
 
+void Statement::runAgain()
+{
+    c_.beforeStatement(sql_);
+    const int rc = sqlite3_step(st_);
+    sqlite3_reset(st_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) c_.raise(rc, sql_);
+}
+
 void Statement::reset()
 {
     sqlite3_reset(st_);
@@ -77,14 +85,30 @@ bool Statement::isNull(int col) const
 
 double Statement::real(int col) const
 {
+    bool null = false;
+    return real(col, &null);
+}
+
+double Statement::real(int col, bool* null) const
+{
+    const int type = sqlite3_column_type(st_, col);
+    *null = type == SQLITE_NULL;
+    if (type == SQLITE_NULL) return 0.0;
     // Text numbers (a stored '' or '12.5') read as their value, as the original's field reads did.
-    if (sqlite3_column_type(st_, col) == SQLITE_TEXT) {
+    if (type == SQLITE_TEXT) {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
         bool ok = false;
         const double v = QByteArray(t).trimmed().toDouble(&ok);
         return ok ? v : 0.0;
     }
     return sqlite3_column_double(st_, col);
+}
+
+const char* Statement::utf8(int col, int* size) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+    *size = t ? sqlite3_column_bytes(st_, col) : 0;
+    return t ? t : "";
 }
 
 qint64 Statement::integer(int col) const

@@ -25,10 +25,14 @@ public:
 
     bool next();   // steps once; true while a row is there
     void run();    // steps to the end (a write)
+    void runAgain();  // run() for a statement rebound in full each time: keeps no bindings to clear
     void reset();  // ready for new bindings
 
     bool isNull(int col) const;
     double real(int col) const;  // NULL and '' read as 0
+    double real(int col, bool* null) const;
+    // The column's UTF-8 bytes, valid until the next step.
+    const char* utf8(int col, int* size) const;
     qint64 integer(int col) const;
     QString text(int col) const;
 

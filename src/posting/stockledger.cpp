@@ -142,12 +142,18 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
         st.bind(1, goodsUtf8).bind(2, dateUtf8);
         if (leaveOut) st.bind(3, ledgerId);
         while (st.next()) {
-            const QByteArray flag = st.text(1).toLatin1();
-            bool anyNull = false;
-            for (int col = 5; col <= 9; ++col) anyNull = anyNull || st.isNull(col);
-            rows.push_back({st.integer(0), movementOf(flag.constData(), static_cast<int>(flag.size())), st.real(2),
-                            st.real(3), st.real(4), st.real(5), st.real(6), st.real(7), st.real(8), st.real(9),
-                            anyNull});
+            int flagSize = 0;
+            const char* flag = st.utf8(1, &flagSize);
+            LedgerRow r{st.integer(0), movementOf(flag, flagSize), st.real(2), st.real(3), st.real(4), 0, 0, 0, 0, 0,
+                        false};
+            bool n[5];
+            r.sqsl = st.real(5, &n[0]);
+            r.sqje = st.real(6, &n[1]);
+            r.kc = st.real(7, &n[2]);
+            r.pjjj = st.real(8, &n[3]);
+            r.kczje = st.real(9, &n[4]);
+            r.anyNull = n[0] || n[1] || n[2] || n[3] || n[4];
+            rows.push_back(r);
         }
     }
 
@@ -162,8 +168,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
             continue;
         write.bind(1, keep8(before.stock)).bind(2, keep8(before.value)).bind(3, run.stock).bind(4, run.average);
         write.bind(5, run.value).bind(6, r.id);
-        write.run();
-        write.reset();
+        write.runAgain();
     }
 
     if (leaveOut) {

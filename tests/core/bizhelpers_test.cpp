@@ -128,6 +128,26 @@ TEST_F(BizHelpersTest, ClearTempSpxfTouchesOnlyTheOperatorsRows)
     EXPECT_EQ(getSqlValue(QStringLiteral("select a_name from jxc_tempspxf")), QStringLiteral("李四"));
 }
 
+TEST_F(BizHelpersTest, AddZoneIfMissingAddsARegionOnce)
+{
+    execSql(QStringLiteral("delete from jxc_zone"));
+    addZoneIfMissing(QString());
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_zone")), QStringLiteral("0"));
+    addZoneIfMissing(QStringLiteral("华东"));
+    addZoneIfMissing(QStringLiteral("华东"));
+    addZoneIfMissing(QStringLiteral("O'Neil区"));
+    db::Query q(&currentDb(), QStringLiteral("q"));
+    q.open(QStringLiteral("select z_sn,z_name,z_jm,z_default from jxc_zone order by id"));
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(QStringLiteral("z_sn")).asString(), QStringLiteral("100001"));
+    EXPECT_EQ(q.field(QStringLiteral("z_name")).asString(), QStringLiteral("华东"));
+    EXPECT_EQ(q.field(QStringLiteral("z_jm")).asString(), QStringLiteral("HD"));
+    EXPECT_EQ(q.field(QStringLiteral("z_default")).asString(), QStringLiteral("False"));
+    q.next();
+    EXPECT_EQ(q.field(QStringLiteral("z_sn")).asString(), QStringLiteral("100002"));
+    EXPECT_EQ(q.field(QStringLiteral("z_name")).asString(), QStringLiteral("O'Neil区"));
+}
+
 TEST_F(BizHelpersTest, SaveTmpFileWritesUtf8WithBomAndOnlyPlainNames)
 {
     ASSERT_TRUE(saveTmpFile(QStringLiteral("pay.xml"), QStringLiteral("<xml>收款</xml>")));

@@ -2,11 +2,15 @@
 #include "core/forms/mainform.h"
 #include "core/forms/mryt.h"
 #include "core/forms/skin.h"
-#include "core/pendingdeps.h"
+#include "core/forms/xtsd.h"
+#include "core/handover.h"
 #include "core/mainwin_support.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 using namespace jxc;
@@ -270,6 +274,70 @@ TEST_F(MainFormTest, TipAfterLoginUnlessTheSettingIsOff)
         EXPECT_FALSE(form->Timer1.enabled());
         EXPECT_EQ(dialogs->modalsShown, c.shown) << c.mryt << "/" << c.tx;
     }
+}
+
+TEST_F(MainFormTest, FirstShowLogsInThenShowsTheOperatorAndTheAccountSet)
+{
+    adminName.clear();
+    TF_MainForm::loginHook() = [] {
+        adminName = QStringLiteral("admin");
+        ztName = QStringLiteral("分店帐套");
+        return true;
+    };
+    form->show();
+    TF_MainForm::loginHook() = {};
+    form->Timer1.setEnabled(false);
+    EXPECT_EQ(form->RzStatusPane_Admin->text(), QStringLiteral("操作员：admin"));
+    EXPECT_EQ(form->RzStatusPane_Rj->text(), QStringLiteral("当前帐套:分店帐套"));
+    EXPECT_EQ(form->activations(), 1);
+    EXPECT_EQ(form->currentPanel(), 1);
+    form->hide();
+}
+
+TEST_F(MainFormTest, ACancelledStartUpLoginEndsTheProgramWithoutActivation)
+{
+    TF_MainForm::loginHook() = [] { return false; };
+    form->show();
+    TF_MainForm::loginHook() = {};
+    EXPECT_TRUE(programEnding());
+    EXPECT_FALSE(form->Timer1.enabled());
+    EXPECT_TRUE(form->RzStatusPane_Help->text().isEmpty());  // activation did nothing
+    form->hide();
+}
+
+TEST_F(MainFormTest, MailTimerSendsOnceThenStops)
+{
+    int sent = 0;
+    TF_MainForm::sendMailHook() = [&] { ++sent; };
+    form->Timeremail.setInterval(120000);
+    form->Timeremail.setEnabled(true);
+    form->TimeremailTimer();
+    TF_MainForm::sendMailHook() = {};
+    EXPECT_EQ(sent, 1);
+    EXPECT_FALSE(form->Timeremail.isActive());
+}
+
+TEST_F(MainFormTest, KeysLockTheScreenAndAskBeforeLeaving)
+{
+    execSql(QStringLiteral("update jxc_admin set a_pwd='pw' where a_name='admin'"));
+    dialogs->onModal(QStringLiteral("TF_Xtsd"), [](ui::Form* f) {
+        auto* lock = static_cast<TF_Xtsd*>(f);
+        lock->tpwd->setText(QStringLiteral("pw"));
+        lock->btnOKClick();
+    });
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_TRUE(form->FormKeyDown(&f2));
+    EXPECT_EQ(dialogs->modalsShown, QStringList{QStringLiteral("TF_Xtsd")});
+
+    form->show();
+    form->Timer1.setEnabled(false);
+    dialogs->queueAnswer(ui::Answer::No);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(form->FormKeyDown(&esc));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("是否要退出系统？")});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(programEnding());
+    form->hide();
 }
 
 struct ExitCase {

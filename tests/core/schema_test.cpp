@@ -161,7 +161,10 @@ TEST_F(Schema, IndexesOfTheHotPaths)
                           "jxc_kcpdsp"}) {
         EXPECT_EQ(indexed(QString::fromLatin1(t)), QStringList{QStringLiteral("gl_djh")}) << t;
     }
-    EXPECT_TRUE(indexed(QStringLiteral("jxc_goods")).isEmpty());
+    // One goods item or partner by its code: every posting reads and writes these rows.
+    EXPECT_EQ(indexed(QStringLiteral("jxc_goods")), QStringList{QStringLiteral("g_sn")});
+    EXPECT_EQ(indexed(QStringLiteral("jxc_khxx")), QStringList{QStringLiteral("kh_sn")});
+    EXPECT_EQ(indexed(QStringLiteral("jxc_ghsxx")), QStringList{QStringLiteral("ghs_sn")});
 }
 
 TEST_F(Schema, FactoryRowCountsOfEveryTable)

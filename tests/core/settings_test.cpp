@@ -6,6 +6,7 @@
 #include "core/oplog.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "platform/db/dberror.h"
 #include "support/fixtures.h"
 
 #include <QVariant>
@@ -162,6 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DecimalsCase{9, -1, true, QVariant(), 2, 2, "2"}, DecimalsCase{4, 2, false, 3, 4, 2, "4"},
                       DecimalsCase{4, 2, true, 3, 4, 2, "3"}, DecimalsCase{2, 0, true, 9, 2, 0, "2"},
                       DecimalsCase{8, 8, true, 0, 8, 8, "0"}, DecimalsCase{0, 9, false, 7, 0, 2, "0"}));
+
+TEST_F(SettingsTest, TotalDecimalsThatAreNotANumberReachTheCaller)
+{
+    execSql(QStringLiteral("update jxc_xtcs set cs_zjews=-1,cs_jews='x'"));
+    EXPECT_THROW(loadSettings(), db::DbError);
+}
 
 TEST_F(SettingsTest, FontSizeIsTheIndexPlusEight)
 {

@@ -6,6 +6,7 @@
 #include "core/forms/skin.h"
 #include "core/forms/xtsd.h"
 #include "core/mainwin_support.h"
+#include "core/passwords.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
 
@@ -195,8 +196,9 @@ TEST_F(TipTest, AnEmptyTipTableShowsNothingAndRaisesNothing)
 
 TEST_F(ShellTest, ScreenLockOpensOnlyWithTheLoggedInOperatorsPassword)
 {
-    execSql(QStringLiteral("update jxc_admin set a_pwd='Abc-12' where a_name='admin'"));
-    execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,a_pwd,r_sn) values ('100002','王会计','other','100001')"));
+    execSql(QStringLiteral("update jxc_admin set a_pwd=? where a_name='admin'"), {hashPassword(QStringLiteral("Abc-12"))});
+    execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,a_pwd,r_sn) values ('100002','王会计',?,'100001')"),
+            {hashPassword(QStringLiteral("other"))});
     bool closedByEsc = true;
     dialogs->onModal(QStringLiteral("TF_Xtsd"), [&](ui::Form* f) {
         auto* w = static_cast<TF_Xtsd*>(f);

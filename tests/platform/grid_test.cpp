@@ -4,7 +4,10 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/dialogs.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -24,7 +27,7 @@ protected:
         db::Connection::createFile(path);
         c.open(path);
         c.exec(QStringLiteral("create table jxc_t (id INTEGER PRIMARY KEY AUTOINCREMENT, g_sn TEXT, g_name TEXT, "
-                              "sl REAL, je REAL)"));
+                              "sl REAL, je REAL, g_jy INTEGER)"));
         const struct {
             const char* sn;
             const char* name;
@@ -136,6 +139,11 @@ TEST_F(GridTest, EditsGoThroughTheValidatorAndAreWritten)
     // Through the model, as the in-place editor does it.
     EXPECT_TRUE(grid.view()->model()->setData(grid.view()->model()->index(1, 2), 7.5));
     EXPECT_EQ(db::scalarText(c, QStringLiteral("select sl from jxc_t where g_sn='1002'")), QStringLiteral("7.5"));
+    // A cell the window does not let edit now refuses.
+    grid.setCellEditable([](int row, const QString&) { return row != 3; });
+    EXPECT_FALSE(grid.setCellValue(3, QStringLiteral("sl"), 1.0));
+    EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(3, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid.view()->model()->flags(grid.view()->model()->index(2, 2)) & Qt::ItemIsEditable);
     // A read-only column refuses.
     EXPECT_FALSE(grid.setCellValue(0, QStringLiteral("g_name"), QStringLiteral("x")));
     EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, 1)) & Qt::ItemIsEditable);
@@ -231,4 +239,85 @@ TEST_F(GridTest, BandsAndEventsAndIndicator)
     EXPECT_EQ(field, QStringLiteral("g_name"));
     EXPECT_EQ(dbl, 3);
     EXPECT_EQ(grid.view()->model()->headerData(4, Qt::Vertical).toInt(), 5);
+}
+
+TEST_F(GridTest, CheckBoxColumnWritesYesNoAndKeysAndRightButtonReach)
+{
+    c.exec(QStringLiteral("update jxc_t set g_jy=0"));
+    q.refresh();
+    grid.addColumn(QStringLiteral("g_jy"), QStringLiteral("停用"))->setEditor(EditorKind::CheckBox).setReadOnly(false);
+    QAbstractItemModel* m = grid.view()->model();
+    const QModelIndex cell = m->index(1, 4);
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(m->flags(cell) & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(m->setData(cell, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(db::scalarText(c, QStringLiteral("select g_jy from jxc_t where g_sn='1002'")), QStringLiteral("-1"));
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    QList<int> down, up;
+    QPoint menuAt;
+    QObject::connect(&grid, &DBGrid::keyDown, [&](int k) { down << k; });
+    QObject::connect(&grid, &DBGrid::keyUp, [&](int k) { up << k; });
+    QObject::connect(&grid, &DBGrid::rightButtonUp, [&](const QPoint& p) { menuAt = p; });
+    grid.resize(600, 300);
+    grid.setFocusedRow(0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(grid.view(), &press);
+    QApplication::sendEvent(grid.view(), &release);
+    EXPECT_EQ(down, QList<int>{Qt::Key_Down});
+    EXPECT_EQ(up, QList<int>{Qt::Key_Down});
+    EXPECT_EQ(grid.focusedRow(), 1);  // the arrow moved the focus, and the query with it
+    EXPECT_EQ(q.field(QStringLiteral("g_sn")).asString(), QStringLiteral("1002"));
+
+    const QRect r = grid.view()->visualRect(m->index(2, 1));
+    QMouseEvent rel(QEvent::MouseButtonRelease, QPointF(r.center()), QPointF(grid.view()->viewport()->mapToGlobal(r.center())),
+                    Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.view()->viewport(), &rel);
+    EXPECT_EQ(menuAt, grid.view()->viewport()->mapToGlobal(r.center()));
+    EXPECT_EQ(grid.focusedRow(), 2);  // the row under the cursor is focused
+}
+TEST_F(GridTest, ExportsEveryShownRowReadBackAlike)
+{
+    grid.column(QStringLiteral("sl"))->setVisible(false);
+    grid.setFilter(Filter::containsAny({QStringLiteral("g_name")}, QStringLiteral("螺")));
+    // Exported with the decimals the grid shows: 20.004 shows and exports as 20.
+    c.exec(QStringLiteral("update jxc_t set je=20.004 where g_sn='1004'"));
+    q.refresh();
+    const ExportTable t = grid.exportTable();
+    ASSERT_EQ(t.headers, (QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("金额")}));
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(t.rows[1][2].value.toDouble(), 1234.5);
+    EXPECT_EQ(t.rows[1][2].text, QStringLiteral("￥1,234.50"));
+    EXPECT_EQ(t.rows[1][0].value.toString(), QStringLiteral("1002"));
+
+    for (const char* name : {"out.xlsx", "out.xls"}) {
+        const QString file = dir.path() + QLatin1Char('/') + QLatin1String(name);
+        grid.exportToFile(file);
+        // Each in its own format: a compound file for ".xls", a zip package for ".xlsx".
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray magic = f.read(4);
+        EXPECT_EQ(magic, file.endsWith(QLatin1String(".xls")) ? QByteArray("\xD0\xCF\x11\xE0") : QByteArray("PK\x03\x04")) << name;
+        const QStringList sheets = excel::sheetNames(file);
+        ASSERT_FALSE(sheets.isEmpty()) << name;
+        const excel::SheetData d = excel::readSheet(file, sheets.first());
+        EXPECT_EQ(d.columns, t.headers) << name;
+        ASSERT_EQ(d.rows.size(), 3u) << name;
+        EXPECT_EQ(d.rows[0][1].toString(), QStringLiteral("螺丝")) << name;
+        EXPECT_EQ(d.rows[1][0].toString(), QStringLiteral("1002")) << name;
+        EXPECT_EQ(d.rows[1][2].toString(), QStringLiteral("1234.5")) << name;
+        EXPECT_EQ(d.rows[2][2].toString(), QStringLiteral("20")) << name;
+    }
+}
+
+TEST_F(GridTest, ExportAsksForTheFileName)
+{
+    ui::ScriptedDialogs dialogs;
+    ui::setDialogs(&dialogs);
+    EXPECT_FALSE(grid.exportWithDialog());  // cancelled: nothing written
+    dialogs.queueFile(dir.path() + QStringLiteral("/list"));
+    EXPECT_TRUE(grid.exportWithDialog());
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/list.xlsx")));
+    ui::setDialogs(nullptr);
 }

@@ -51,6 +51,11 @@ struct Ending {
     const char* text;
 };
 
+void PrintTo(const Ending& e, std::ostream* os)
+{
+    *os << e.type << (e.allowed ? " asks" : " refuses");
+}
+
 class StockCheckEnding : public StockCheckTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(StockCheckEnding, WordsTheMessageByTypeAndSetting)

@@ -26,6 +26,11 @@ struct MoveCase {
     jxc::test::PostingSettings settings = {};
 };
 
+void PrintTo(const MoveCase& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
 class MovementRule : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MovementRule, GivesTheHandWorkedFigures)

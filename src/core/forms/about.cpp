@@ -1,6 +1,7 @@
 #include "core/forms/about.h"
 
 #include "core/forms/artwork.h"
+#include "core/forms/uifont.h"
 #include "core/product.h"
 
 #include <QEvent>
@@ -29,6 +30,7 @@ TF_About::TF_About()
 
 void TF_About::FormActivate()
 {
+    applyUiFontSize(this);
     Image1->setPixmap(aboutPicture(size()));
     homeUrl->setText(QStringLiteral("<a href=\"%1\" style=\"color:#ffffff\">%1</a>").arg(productWebAddress.toHtmlEscaped()));
 }

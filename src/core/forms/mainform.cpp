@@ -7,11 +7,12 @@
 #include "core/forms/mryt.h"
 #include "core/forms/rjbz.h"
 #include "core/forms/skin.h"
+#include "core/forms/uifont.h"
 #include "core/forms/windowopen.h"
 #include "core/forms/xtsd.h"
+#include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
-#include "core/pendingdeps.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/product.h"
@@ -45,7 +46,7 @@ struct Shortcut {
     const char* glyph;
 };
 
-struct PanelSpec {
+struct PanelLayout {
     const char* title;
     const char* subtitle;
     const char* glyph;
@@ -65,9 +66,9 @@ Shortcut named(Shortcut s, const char* button)
     return s;
 }
 
-const std::vector<PanelSpec>& panelSpecs()
+const std::vector<PanelLayout>& panelLayouts()
 {
-    static const std::vector<PanelSpec> specs{
+    static const std::vector<PanelLayout> layouts{
         {"采购管理", "采购入库、采购退货、生产入库与次品返工", "购", QColor(0x2f, 0x7f, 0xd1),
          {"btn_Menu1_Btn1", "btn_Menu1_Btn2", "btn_Menu1_Btn5", "btn_Menu1_Btn4", "btn_Menu1_Btn3", "btn_Menu1_Btn6",
           "img_Menu1_Cangku"},
@@ -94,7 +95,7 @@ const std::vector<PanelSpec>& panelSpecs()
           "btn_Menu6_BtnD"},
          {named(kSkin, "btn_Menu6_Right5")}},
     };
-    return specs;
+    return layouts;
 }
 
 // The one character on each function button's icon.
@@ -308,9 +309,9 @@ void TF_MainForm::buildLeftBar()
     v->addSpacing(6);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
-    const auto& specs = panelSpecs();
+    const auto& layouts = panelLayouts();
     for (int n = 1; n <= 6; ++n) {
-        const PanelSpec& s = specs[n - 1];
+        const PanelLayout& s = layouts[n - 1];
         auto* b = addButton(QStringLiteral("menu%1_btn").arg(n), new QToolButton(RzPanel_Left));
         b->setText(QStringLiteral("  ") + QString::fromUtf8(s.title));
         dressButton(b, glyphIcon(QString::fromUtf8(s.glyph), s.color, 28), Qt::ToolButtonTextBesideIcon, "menuButton",
@@ -331,7 +332,7 @@ void TF_MainForm::buildLeftBar()
 
 QWidget* TF_MainForm::buildPanel(int n)
 {
-    const PanelSpec& s = panelSpecs()[n - 1];
+    const PanelLayout& s = panelLayouts()[n - 1];
     auto* p = new QFrame(this);
     p->setObjectName(QStringLiteral("RzPanel_Menu%1").arg(n));
     p->setProperty("modulePanel", true);
@@ -539,6 +540,7 @@ void TF_MainForm::FormActivate()
                                QStringLiteral("  欢迎访问我们的网站"));
     showPanel(1);
     loadSettings();
+    applyUiFontSize(this);
     homeUrl->setToolTip(productWebAddress);
     homeUrl_Left->setToolTip(productWebAddress);
     fromMenuFlag.clear();
@@ -547,15 +549,16 @@ void TF_MainForm::FormActivate()
                    productVersion);
     lTitle->setText(productTitle() + (companyShortName.isEmpty() ? QString() : QStringLiteral("  ·  ") + companyShortName));
     refreshTooltips();
-    if (backAuto == QStringLiteral("1")) {
-        // Hours of 0 never fire; long intervals are counted down in steps (ui::Timer).
-        TimerBackUp.setInterval(qint64(backHours) * 3600000);
-        TimerBackUp.setEnabled(true);
-    }
-    if (mailDue == QStringLiteral("1")) {
-        Timeremail.setInterval(120000);
-        Timeremail.setEnabled(true);
-    }
+    // A timer already running with the same interval keeps counting: coming back to the window
+    // often must not keep postponing the backup. Hours of 0 never fire; long intervals are
+    // counted down in steps (ui::Timer).
+    const auto arm = [](ui::Timer& t, qint64 ms) {
+        if (t.enabled() && t.interval() == ms) return;
+        t.setInterval(ms);
+        t.setEnabled(true);
+    };
+    if (backAuto == QStringLiteral("1")) arm(TimerBackUp, qint64(backHours) * 3600000);
+    if (mailDue == QStringLiteral("1")) arm(Timeremail, 120000);
     setVisible(true);
 }
 

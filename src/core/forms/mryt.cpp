@@ -3,7 +3,6 @@
 #include "core/dbo.h"
 #include "core/forms/uifont.h"
 #include "core/loginstate.h"
-#include "core/pendingdeps.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "platform/format/datetime.h"

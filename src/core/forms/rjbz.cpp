@@ -5,7 +5,6 @@
 #include "core/forms/mryt.h"
 #include "core/forms/windowopen.h"
 #include "core/loginstate.h"
-#include "core/pendingdeps.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/product.h"

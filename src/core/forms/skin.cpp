@@ -4,7 +4,6 @@
 #include "core/forms/uifont.h"
 #include "core/forms/mainform.h"
 #include "core/loginstate.h"
-#include "core/pendingdeps.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "platform/ui/application.h"

@@ -1,9 +1,8 @@
 #include "core/forms/xtsd.h"
 
 #include "core/loginstate.h"
-#include "core/pendingdeps.h"
-#include "core/rights.h"
-#include "core/settings.h"
+#include "core/forms/uifont.h"
+#include "core/passwords.h"
 #include "core/product.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -59,6 +58,7 @@ TF_Xtsd::TF_Xtsd()
 
 void TF_Xtsd::FormActivate()
 {
+    applyUiFontSize(this);
     unlocked_ = false;
     lAdmin->setText(adminName);
     tpwd->clear();
@@ -81,7 +81,7 @@ bool TF_Xtsd::FormKeyDown(QKeyEvent* e)
 void TF_Xtsd::btnOKClick()
 {
     // Compared as the login compares: the same form the operator windows store, case-sensitive.
-    if (verifyPassword(adminName, tpwd->text())) {
+    if (operatorPasswordMatches(adminName, tpwd->text())) {
         unlocked_ = true;
         accept();
         return;

@@ -1,7 +1,6 @@
 #include "platform/excel/excelconnection.h"
 
-#include "platform/db/dberror.h"
-#include "platform/excel/workbookreader.h"
+#include "platform/excel/readers.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,7 +18,7 @@ bool ExcelConnection::isXls() const { return QFileInfo(path_).suffix().toLower()
 void ExcelConnection::open()
 {
     if (open_) return;
-    sheets_ = sheetNames(path_, isXls());
+    sheets_ = sheetNames(path_);
     open_ = true;
 }
 
@@ -50,9 +49,13 @@ void ExcelConnection::openSheet(db::Query& q, const QString& sqlOrTable)
     QString table = sheetTableFromSql(sqlOrTable);
     if (table.endsWith(QLatin1Char('$'))) table.chop(1);
     if (!sheets_.contains(table)) {
-        throw db::DbError(QStringLiteral("工作簿中没有工作表“%1”").arg(table), path_);
+        detail::failMissingSheet(path_, table);
     }
-    SheetData data = readSheet(path_, isXls(), table);
+    SheetData data = readSheet(path_, table);
+    // The imports read a sheet's column names with "... where 1>2": the header without rows.
+    static const QRegularExpression headerOnly(QStringLiteral("\\bwhere\\s+1\\s*>\\s*2\\s*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (headerOnly.match(sqlOrTable).hasMatch()) data.rows.clear();
     q.setRows(data.columns, std::move(data.rows));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The Excel connection of the imports: a workbook whose sheets read as tables named "<sheet>$",
 // the first row holding the column names and every cell read as the text a user sees.
-// ".xls" (extension compared in lower case) is read as a BIFF workbook, anything else as ".xlsx".
+// How a workbook is read follows its content (see workbookreader.h); isXls() tells which provider
+// the extension names: ".xls" (compared in lower case) the old binary format, anything else ".xlsx".
 
 #include "platform/db/query.h"
 
@@ -15,7 +16,7 @@ public:
     // Targets a workbook; the connection stays closed until it is first used.
     void setPath(const QString& path);
     const QString& path() const { return path_; }
-    // True when the workbook is read as ".xls" (the old binary format).
+    // True when the extension is ".xls" in any case.
     bool isXls() const;
     bool isOpen() const { return open_; }
     void open();
@@ -24,7 +25,8 @@ public:
     // The sheets as table names, each ending in "$".
     QStringList tableNames();
     // Reads "select * from [<name>$]" (or just the table name) into the query: column names from
-    // the first row, all values as text. Throws db::DbError with a Chinese message on bad input.
+    // the first row, all values as text; "... where 1>2" gives the columns without rows.
+    // Throws db::DbError with a Chinese message on bad input.
     void openSheet(db::Query& q, const QString& sqlOrTable);
 
 private:

@@ -138,7 +138,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const Column* c = g_->columnAt(index.column());
-    if (!c->readOnly()) {
+    if (!c->readOnly() && (!g_->cellEditable_ || g_->cellEditable_(index.row(), c->fieldName()))) {
         if (c->editor() == EditorKind::CheckBox) f |= Qt::ItemIsUserCheckable;
         else if (c->editor() != EditorKind::Image) f |= Qt::ItemIsEditable;
     }
@@ -772,6 +772,7 @@ bool DBGrid::setCellValue(int row, const QString& field, const QVariant& value)
 {
     const Column* c = column(field);
     if (!c || c->readOnly() || !query_) return false;
+    if (cellEditable_ && !cellEditable_(row, field)) return false;
     const int fi = query_->fieldIndex(field);
     const int qr = queryRow(row);
     if (fi < 0 || qr < 0) return false;
@@ -940,9 +941,6 @@ void DBGrid::storeLayout(const QString& path) const
 {
     QFile::remove(path);
     QSettings s(path, QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("View"));
-    s.setValue(QStringLiteral("AutoWidth"), autoWidth_);
-    s.endGroup();
     QHeaderView* h = view_->horizontalHeader();
     s.beginWriteArray(QStringLiteral("Columns"), columnCount());
     for (int v = 0; v < h->count(); ++v) {

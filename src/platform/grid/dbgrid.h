@@ -197,6 +197,9 @@ public:
     void selectRow(int row, bool add = true);
     void clearSelection();
 
+    // Which cells of the editable columns may be edited right now (all when unset).
+    void setCellEditable(std::function<bool(int row, const QString& field)> f) { cellEditable_ = std::move(f); }
+
     // Editing as the in-place editors do it: validate, then Field::setValue and post. Returns
     // false when the column is read-only, the callback refused, or writing failed.
     bool setCellValue(int row, const QString& field, const QVariant& value);
@@ -295,6 +298,7 @@ private:
     int focusGuard_ = 0;
     QList<int> selectionOrder_;
     std::function<QColor(int)> rowColor_;
+    std::function<bool(int, const QString&)> cellEditable_;
     QHash<QString, QColor> headerColors_;
     QList<QMetaObject::Connection> queryConns_;
 };

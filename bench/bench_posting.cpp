@@ -1,0 +1,315 @@
+// The posting engine against its speed targets, each routine next to its floor: plain SQLite
+// doing the same rows with one prepared statement in one transaction.
+//
+// The writing routines are timed the way the postings call them, inside the caller's transaction;
+// the floor's updates likewise. The commit (one WAL sync, the same for both and paid once per
+// command, not per routine) is left out of both timings: on a shared machine its sync time varies
+// far more than the work measured.
+//
+// Every timed recompute really rewrites its rows: before each iteration the first row's quantity
+// (or amount) is flipped, untimed, so every running figure after it changes.
+
+#include "benchdata.h"
+
+#include "posting/balances.h"
+#include "posting/costprice.h"
+#include "posting/stockledger.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <random>
+
+using namespace jxc;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+db::Connection g_db;
+
+double seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+void sql(const char* text)
+{
+    if (sqlite3_exec(g_db.handle(), text, nullptr, nullptr, nullptr) != SQLITE_OK) g_db.raise(sqlite3_errcode(g_db.handle()));
+}
+
+// A raw statement of its own, outside the engine's cache.
+class Raw {
+public:
+    explicit Raw(const char* text)
+    {
+        if (sqlite3_prepare_v2(g_db.handle(), text, -1, &st_, nullptr) != SQLITE_OK) g_db.raise(sqlite3_errcode(g_db.handle()));
+    }
+    ~Raw() { sqlite3_finalize(st_); }
+    sqlite3_stmt* operator*() const { return st_; }
+    void done()
+    {
+        sqlite3_step(st_);
+        sqlite3_reset(st_);
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// Flips the quantity of a goods item's first row between its value and one more (committed).
+void flipFirstRow(qint64 id, double base, bool up)
+{
+    Raw st("update jxc_goodslist set gl_sl=? where id=?");
+    sqlite3_bind_double(*st, 1, up ? base + 1 : base);
+    sqlite3_bind_int64(*st, 2, id);
+    st.done();
+}
+
+double firstQuantity(qint64 id)
+{
+    Raw st("select gl_sl from jxc_goodslist where id=?");
+    sqlite3_bind_int64(*st, 1, id);
+    sqlite3_step(*st);
+    return sqlite3_column_double(*st, 0);
+}
+
+void recompute(benchmark::State& state, const QString& goods)
+{
+    const std::vector<qint64> ids = bench::ledgerIds(g_db, goods);
+    const double base = firstQuantity(ids.front());
+    bool up = false;
+    for (auto _ : state) {
+        up = !up;
+        db::Transaction caller(g_db);
+        flipFirstRow(ids.front(), base, up);
+        const auto t0 = Clock::now();
+        posting::recalcStockLedger(g_db, ids.front(), false);
+        state.SetIterationTime(seconds(t0));
+        caller.commit();
+    }
+    flipFirstRow(ids.front(), base, false);
+    posting::recalcStockLedger(g_db, ids.front(), false);
+    state.counters["rows"] = static_cast<double>(ids.size());
+}
+
+void recomputeFloor(benchmark::State& state, const QString& goods)
+{
+    const std::vector<qint64> ids = bench::ledgerIds(g_db, goods);
+    bool up = false;
+    {
+        Raw st("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? where id=?");
+        for (auto _ : state) {
+            up = !up;
+            sql("begin immediate");
+            const auto t0 = Clock::now();
+            // Figures of the same kind as the routine writes: fractional, so stored as 8-byte reals.
+            double k = up ? 1.25 : 0.25;
+            for (qint64 id : ids) {
+                k += 1;
+                sqlite3_bind_double(*st, 1, k);
+                sqlite3_bind_double(*st, 2, k * 3.57);
+                sqlite3_bind_double(*st, 3, k + 1);
+                sqlite3_bind_double(*st, 4, 3.57);
+                sqlite3_bind_double(*st, 5, (k + 1) * 3.57);
+                sqlite3_bind_int64(*st, 6, id);
+                st.done();
+            }
+            state.SetIterationTime(seconds(t0));
+            sql("commit");
+        }
+    }
+    posting::recalcStockLedger(g_db, ids.front(), false);  // the data set as it was
+}
+
+void flipFirstBalanceRow(qint64 id, bool up)
+{
+    Raw st("update jxc_ysyfk set k_yfje=coalesce(k_yfje,0)+? where id=?");
+    sqlite3_bind_double(*st, 1, up ? 1.0 : -1.0);
+    sqlite3_bind_int64(*st, 2, id);
+    st.done();
+}
+
+const QString kFirstDay = QStringLiteral("2023-01-01");
+
+void balances(benchmark::State& state)
+{
+    const std::vector<qint64> ids = bench::partnerRowIds(g_db, bench::bigPartnerCode(), QStringLiteral("kh"));
+    bool up = false;
+    for (auto _ : state) {
+        up = !up;
+        db::Transaction caller(g_db);
+        flipFirstBalanceRow(ids.front(), up);
+        const auto t0 = Clock::now();
+        posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+        state.SetIterationTime(seconds(t0));
+        caller.commit();
+    }
+    if (up) flipFirstBalanceRow(ids.front(), false);
+    posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+    state.counters["rows"] = static_cast<double>(ids.size());
+}
+
+void balancesFloor(benchmark::State& state)
+{
+    const std::vector<qint64> ids = bench::partnerRowIds(g_db, bench::bigPartnerCode(), QStringLiteral("kh"));
+    bool up = false;
+    {
+        Raw st("update jxc_ysyfk set k_ljje=? where id=?");
+        for (auto _ : state) {
+            up = !up;
+            sql("begin immediate");
+            const auto t0 = Clock::now();
+            double balance = up ? 1.25 : 0.25;
+            for (qint64 id : ids) {
+                balance += 12.37;
+                sqlite3_bind_double(*st, 1, balance);
+                sqlite3_bind_int64(*st, 2, id);
+                st.done();
+            }
+            state.SetIterationTime(seconds(t0));
+            sql("commit");
+        }
+    }
+    posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+}
+
+// Random goods items and partners for the reads, drawn once.
+std::vector<QString> sample(int n, QString (*code)(int), int count)
+{
+    std::mt19937 gen(42);
+    std::uniform_int_distribution<int> pick(0, count - 1);
+    std::vector<QString> out;
+    for (int i = 0; i < n; ++i) out.push_back(code(pick(gen)));
+    return out;
+}
+
+const QString kReadDate = QStringLiteral("2024-01-15");
+
+void costPrice(benchmark::State& state, int goods)
+{
+    const auto codes = sample(1024, bench::goodsCode, goods);
+    size_t i = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        sum += posting::getCostPrice(g_db, codes[i++ & 1023], kReadDate);
+        state.SetIterationTime(seconds(t0));
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void costPriceFloor(benchmark::State& state, int goods)
+{
+    const auto codes = sample(1024, bench::goodsCode, goods);
+    std::vector<QByteArray> utf8;
+    for (const QString& c : codes) utf8.push_back(c.toUtf8());
+    const QByteArray date = kReadDate.toUtf8();
+    Raw goodsRow("select g_gdcbj,g_jj,g_pjjj from jxc_goods where g_sn=? limit 1");
+    Raw ledgerRow("select gl_pjjj from jxc_goodslist where g_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc limit 1");
+    size_t i = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        const QByteArray& g = utf8[i++ & 1023];
+        const auto t0 = Clock::now();
+        sqlite3_bind_text(*goodsRow, 1, g.constData(), static_cast<int>(g.size()), SQLITE_STATIC);
+        if (sqlite3_step(*goodsRow) == SQLITE_ROW) sum += sqlite3_column_double(*goodsRow, 2);
+        sqlite3_reset(*goodsRow);
+        sqlite3_bind_text(*ledgerRow, 1, g.constData(), static_cast<int>(g.size()), SQLITE_STATIC);
+        sqlite3_bind_text(*ledgerRow, 2, date.constData(), static_cast<int>(date.size()), SQLITE_STATIC);
+        if (sqlite3_step(*ledgerRow) == SQLITE_ROW) sum += sqlite3_column_double(*ledgerRow, 0);
+        sqlite3_reset(*ledgerRow);
+        state.SetIterationTime(seconds(t0));
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void balanceAt(benchmark::State& state, int partners)
+{
+    const auto codes = sample(1024, bench::partnerCode, partners);
+    std::vector<QString> sides;
+    for (const QString& c : codes) sides.push_back(bench::partnerSide(c.toInt() - 300000));
+    size_t i = 0;
+    qsizetype n = 0;
+    for (auto _ : state) {
+        const size_t k = i++ & 1023;
+        const auto t0 = Clock::now();
+        n += posting::getBalanceAt(g_db, codes[k], sides[k], kReadDate).size();
+        state.SetIterationTime(seconds(t0));
+    }
+    benchmark::DoNotOptimize(n);
+}
+
+void balanceAtFloor(benchmark::State& state, int partners)
+{
+    const auto codes = sample(1024, bench::partnerCode, partners);
+    std::vector<QByteArray> utf8, sides;
+    for (const QString& c : codes) {
+        utf8.push_back(c.toUtf8());
+        sides.push_back(bench::partnerSide(c.toInt() - 300000).toUtf8());
+    }
+    const QByteArray date = kReadDate.toUtf8();
+    Raw st("select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? and k_rq<=? order by k_rq desc,id desc limit 1");
+    size_t i = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        const size_t k = i++ & 1023;
+        const auto t0 = Clock::now();
+        sqlite3_bind_text(*st, 1, utf8[k].constData(), static_cast<int>(utf8[k].size()), SQLITE_STATIC);
+        sqlite3_bind_text(*st, 2, sides[k].constData(), static_cast<int>(sides[k].size()), SQLITE_STATIC);
+        sqlite3_bind_text(*st, 3, date.constData(), static_cast<int>(date.size()), SQLITE_STATIC);
+        if (sqlite3_step(*st) == SQLITE_ROW) sum += sqlite3_column_double(*st, 0);
+        sqlite3_reset(*st);
+        state.SetIterationTime(seconds(t0));
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
+{
+    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    bench::DataSetSpec spec;
+    const QString path = bench::openDataSet(g_db, spec);
+    std::printf("data set: %s\n", qPrintable(path));
+    if (qEnvironmentVariableIsSet("JXC_BENCH_CACHE")) sql(qgetenv("JXC_BENCH_CACHE").constData());
+
+    const QString item = bench::goodsCode(4242);
+    const QString big = bench::bigGoodsCode();
+    bench::FloorReporter reporter;
+
+    const std::string r100 = "recalcStockLedger/100 rows";
+    const std::string r100k = "recalcStockLedger/100000 rows";
+    const std::string rb = "recalcBalances/10000 rows";
+    const std::string cp = "getCostPrice";
+    const std::string ba = "getBalanceAt";
+    timed(benchmark::RegisterBenchmark(r100.c_str(), [&](benchmark::State& s) { recompute(s, item); }));
+    timed(benchmark::RegisterBenchmark(("floor:" + r100).c_str(), [&](benchmark::State& s) { recomputeFloor(s, item); }));
+    timed(benchmark::RegisterBenchmark(r100k.c_str(), [&](benchmark::State& s) { recompute(s, big); }))->Iterations(3);
+    timed(benchmark::RegisterBenchmark(("floor:" + r100k).c_str(), [&](benchmark::State& s) { recomputeFloor(s, big); }))
+        ->Iterations(3);
+    timed(benchmark::RegisterBenchmark(rb.c_str(), balances))->Iterations(20);
+    timed(benchmark::RegisterBenchmark(("floor:" + rb).c_str(), balancesFloor))->Iterations(20);
+    timed(benchmark::RegisterBenchmark(cp.c_str(), [&](benchmark::State& s) { costPrice(s, spec.goods); }));
+    timed(benchmark::RegisterBenchmark(("floor:" + cp).c_str(), [&](benchmark::State& s) { costPriceFloor(s, spec.goods); }));
+    timed(benchmark::RegisterBenchmark(ba.c_str(), [&](benchmark::State& s) { balanceAt(s, spec.partners); }));
+    timed(benchmark::RegisterBenchmark(("floor:" + ba).c_str(), [&](benchmark::State& s) { balanceAtFloor(s, spec.partners); }));
+
+    reporter.setTarget(r100, 1000);
+    reporter.setTarget(r100k, 300000);
+    reporter.setTarget(rb, 50000);
+    reporter.setTarget(cp, 50);
+    reporter.setTarget(ba, 50);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_db.close();
+    return 0;
+}

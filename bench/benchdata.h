@@ -1,0 +1,62 @@
+#pragma once
+// A generated account set for benchmarks: goods with a long stock ledger, partners with a long
+// partner ledger, running figures settled by the posting engine. Generated once per shape into
+// $JXC_BENCH_DIR (default: <temp>/jxc-bench) and reused by later runs and other benchmarks.
+//
+// Besides the benchmark programs it also holds the small timing table that prints a routine's
+// median next to the median of its floor (plain SQLite doing the same rows).
+
+#include "platform/db/connection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace jxc::bench {
+
+struct DataSetSpec {
+    int goods = 10000;            // goods items with rowsPerGoods ledger rows each
+    int rowsPerGoods = 100;
+    int bigGoodsRows = 100000;    // one more goods item with this many rows
+    int partnerRows = 100000;     // partner-ledger rows in all, the big partner's included
+    int partners = 1000;          // half customers, half suppliers
+    int bigPartnerRows = 10000;   // one more customer with this many rows
+};
+
+QString goodsCode(int i);      // i in [0, goods)
+QString bigGoodsCode();
+QString partnerCode(int i);    // i in [0, partners); even i customers ("kh"), odd i suppliers ("ghs")
+QString partnerSide(int i);
+QString bigPartnerCode();      // a customer
+
+// The settings the data set was settled with (the factory decimals), put into the settings cache.
+void useFactoryDecimals();
+
+// Opens the data set of this shape on `c`, generating it first when it is missing or incomplete.
+// Returns its file.
+QString openDataSet(db::Connection& c, const DataSetSpec& spec = {});
+
+// Ids of one goods item's ledger rows in (gl_kdrq, id) order, and of one partner's rows.
+std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);
+std::vector<qint64> partnerRowIds(db::Connection& c, const QString& partner, const QString& side);
+
+// Reports each benchmark's median like the console does and, at the end, one line per routine
+// with its median, its floor's median (the benchmark of the same name with "floor:" in front),
+// the ratio and the target.
+class FloorReporter : public benchmark::ConsoleReporter {
+public:
+    void setTarget(const std::string& name, double microseconds) { targets_[name] = microseconds; }
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::map<std::string, double> medians_;  // microseconds
+    std::map<std::string, double> targets_;
+    std::vector<std::string> order_;
+};
+
+}  // namespace jxc::bench

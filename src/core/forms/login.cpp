@@ -1,0 +1,222 @@
+#include "core/forms/login.h"
+
+#include "core/appstate.h"
+#include "core/dbo.h"
+#include "core/forms/combofill.h"
+#include "core/forms/mainform.h"
+#include "core/forms/skin.h"
+#include "core/forms/uifont.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/passwords.h"
+#include "core/product.h"
+#include "core/settings.h"
+#include "core/sysupdate.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/win/programdir.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+ui::FormInstance<TF_Login> F_Login;
+
+TF_Login::TF_Login()
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Image1 = new QLabel(this);
+    Image1->setScaledContents(true);
+    Image2 = new QLabel(this);
+    comZt = new QComboBox(this);
+    comAdmin = new QComboBox(this);
+    tpwd = new QLineEdit(this);
+    tpwd->setEchoMode(QLineEdit::Password);
+    lMsg = new QLabel(QStringLiteral("初始密码为空"), this);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
+    for (QPushButton* b : {btnOK, btnCancel}) b->setAutoDefault(false);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("帐套名称："), this), 0, 0);
+    fields->addWidget(comZt, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("用户名称："), this), 1, 0);
+    fields->addWidget(comAdmin, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("用户密码："), this), 2, 0);
+    fields->addWidget(tpwd, 2, 1);
+    fields->addWidget(lMsg, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Image2);
+    right->addLayout(fields);
+    right->addLayout(buttons);
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(Image1);
+    top->addLayout(right);
+
+    connect(comZt, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { comZtPropertiesChange(); }); });
+    connect(comAdmin, &QComboBox::currentIndexChanged, this,
+            [this] { ui::guarded([this] { comAdminPropertiesChange(); }); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnOKClick(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnCancelClick(); }); });
+}
+
+void TF_Login::FormActivate()
+{
+    ui::guarded([this] {
+        applyUiFontSize(this);
+        setWindowTitle(productTitle() + QStringLiteral(" ---- 操作员登录"));
+        btnOK->setEnabled(true);
+        loginAccepted.clear();
+        loggedIn = false;
+        ztListFilling = QStringLiteral("1");
+        connectZtDatabase();
+        try {
+            fillZtComboBox(comZt, QStringLiteral("jxc_xtzt"), QStringLiteral("zt_name"), QStringLiteral("zt_dbname"),
+                           QStringLiteral("zt_sn"));
+        } catch (...) {
+            closeZtDatabase();
+            throw;
+        }
+        comZt->setCurrentIndex(comZt->count() > 0 ? 0 : -1);
+        closeZtDatabase();
+        setAdminValue();
+    });
+    ztListFilling = QStringLiteral("0");
+}
+
+void TF_Login::setAdminValue()
+{
+    try {
+        connectDatabase(getComboKey(comZt, comZt->currentIndex()));
+    } catch (const db::DbError&) {
+        // The operator list below then cannot be read and reports the error.
+    }
+    try {
+        // An operator whose disabled flag was never written counts as enabled.
+        fillKeyComboBoxWhere(comAdmin, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
+                             QStringLiteral("id"), QStringLiteral("where coalesce(a_jyt,0)=0"), QString());
+    } catch (const db::DbError&) {
+        // An older account set without the disabled flag: every operator is offered.
+        fillCxComboBox(comAdmin, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("id"),
+                       QStringLiteral("0"), QString());
+    }
+    comAdmin->setCurrentIndex(comAdmin->count() > 0 ? 0 : -1);
+    tpwd->clear();
+    tpwd->setFocus();
+}
+
+void TF_Login::setPwd()
+{
+    lMsg->clear();
+    const QString stored =
+        getSqlValue(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {comAdmin->currentText()});
+    if (stored.isEmpty()) lMsg->setText(QStringLiteral("初始密码为空"));
+}
+
+void TF_Login::comZtPropertiesChange()
+{
+    if (ztListFilling == QLatin1String("0")) setAdminValue();
+}
+
+void TF_Login::comAdminPropertiesChange() { setPwd(); }
+
+void TF_Login::btnOKClick()
+{
+    const QString name = comAdmin->currentText();
+    const qint64 id = matchOperatorPassword(name, tpwd->text());
+    if (id < 0) {
+        ui::showInfo(QStringLiteral("用户密码不正确，请重新输入！"));
+        tpwd->clear();
+        tpwd->setFocus();
+        return;
+    }
+
+    loginIP = localIPAddress();
+    {
+        db::Query q(&currentDb(), QStringLiteral("QueryAdmin"));
+        q.open(QStringLiteral("select a_name,r_sn from jxc_admin where id=?"), {id});
+        adminName = q.field(QStringLiteral("a_name")).asString();
+        adminRole = q.field(QStringLiteral("r_sn")).asString();
+    }
+    ztDbName = getComboKey(comZt, comZt->currentIndex());
+    ztName = comZt->currentText();
+    if (F_MainForm) {
+        F_MainForm->Timer1.setInterval(200);
+        F_MainForm->Timer1.setEnabled(true);
+    }
+    loginAccepted = QStringLiteral("1");
+    loggedIn = true;
+    writeLog(QStringLiteral("登录系统"));
+    try {
+        loadSettings();
+    } catch (const std::exception&) {
+        // The settings are loaded again when the main window becomes active.
+    }
+    upgradeDatabase();
+    F_Skin.get()->setAdminSkin();
+    accept();
+}
+
+void TF_Login::btnCancelClick()
+{
+    if (dlgFlag == QLatin1String("hb")) loginAccepted = QStringLiteral("1");
+    reject();
+}
+
+void TF_Login::FormClose()
+{
+    if (loginAccepted != QLatin1String("1")) {
+        requestProgramEnd(0);
+        return;
+    }
+    // A cancelled re-login goes back to the account set of the login still in force: choosing a
+    // set in the window already connected it.
+    if (!loggedIn && !ztDbName.isEmpty()) {
+        ui::guarded([] {
+            if (currentDb().fileName() != win::dataPath(ztDbName)) connectDatabase(ztDbName);
+        });
+    }
+}
+
+bool TF_Login::FormKeyDown(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F5:
+        ui::guarded([this] { btnOKClick(); });
+        return true;
+    case Qt::Key_Escape:
+        ui::guarded([this] { btnCancelClick(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TF_Login::execute()
+{
+    if (dlgFlag == QLatin1String("hb")) {
+        TF_Login* f = F_Login.get();
+        f->showModal();
+        return f->loggedIn;
+    }
+    TF_Login f;
+    f.FormCreate();
+    f.showModal();
+    return f.loggedIn && !programEnding();
+}
+
+}  // namespace jxc

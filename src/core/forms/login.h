@@ -1,0 +1,52 @@
+#pragma once
+// The login window: account set, operator and password. A successful login connects the chosen
+// account set and fills the login state, the log and the settings cache; cancelling at start-up
+// ends the program.
+
+#include "platform/ui/form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace jxc {
+
+class TF_Login : public ui::Form {
+    Q_OBJECT
+public:
+    TF_Login();
+    QString className() const override { return QStringLiteral("TF_Login"); }
+
+    void FormActivate() override;
+    void FormClose() override;
+    bool FormKeyDown(QKeyEvent* e) override;
+
+    void setAdminValue();
+    void setPwd();
+    void comZtPropertiesChange();
+    void comAdminPropertiesChange();
+    void btnOKClick();
+    void btnCancelClick();
+
+    // Shows the login modally: at start-up (dlgFlag empty) a window made for the occasion, for a
+    // re-login (dlgFlag "hb") the kept one. True when an operator logged in.
+    static bool execute();
+
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QComboBox* comZt = nullptr;
+    QComboBox* comAdmin = nullptr;
+    QLineEdit* tpwd = nullptr;
+    QLabel* lMsg = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    QString loginAccepted;  // "1" once logged in, or when a re-login was cancelled
+    QString ztListFilling;  // "1" while the lists are filled
+    bool loggedIn = false;  // this showing ended in a successful login
+};
+
+extern ui::FormInstance<TF_Login> F_Login;
+
+}  // namespace jxc

@@ -1,0 +1,48 @@
+#pragma once
+// Codes and numbers drawn from what is already stored: master-data codes, goods-class and goods
+// codes, document numbers, and the lookups that tell whether a number is taken. Nothing is
+// reserved, so two operators can draw the same value; the document windows test and redraw.
+// Table and column names come from the program, never from typed text, and must be plain
+// identifiers (DbError otherwise); every value is bound.
+
+#include "platform/db/query.h"
+
+#include <QString>
+
+namespace jxc {
+
+// The next six-digit code of a master-data table: one above the largest stored, "100001" for an
+// empty table. A largest code that is not an integer raises DbError.
+QString getNextSn(const QString& table, const QString& column);
+// The same on the account-set list.
+QString getNextZtSn(const QString& table, const QString& column);
+
+// The next document number for today / for the date at the start of `date` ('yyyy-MM-dd...'):
+// prefix + yymmdd + a daily serial from 10001, "CJ24030510001". Registrations (YS, SK, YF, FK)
+// also count the numbers of jxc_ysyfk_dj, so theirs are unique across both tables.
+QString getTodayDocNo(const QString& table, const QString& column, const QString& prefix);
+QString getDocNo(const QString& table, const QString& column, const QString& prefix, const QString& date);
+
+// Whether rows of another operator than the logged-in one (adminName) hold `number`. Rows without
+// an operator name count as another's only when the current operator holds none.
+bool isDocNoUsedByOthers(const QString& table, const QString& column, const QString& number);
+
+// The next goods code of a class prefix ("1" -> "10000001" in an empty class). A prefix that is
+// not a number raises DbError when the counter has to be started from it.
+QString getNextGoodsSn(const QString& prefix);
+
+// The code of a goods-class node: "1000" upwards at the top level, parent code + "100" upwards
+// below a class.
+QString getGoodsClassSn(const QString& treeKey);
+// On a goods-class query positioned on a newly added node: fills its code, short code and
+// gc_cid (= gc_key) and posts.
+void initGoodsClassRow(db::Query& q);
+// Renames the node the query is positioned on, with the short code of the new name, and posts.
+void renameGoodsClassRow(db::Query& q, const QString& name);
+
+// The smallest id of the rows whose column equals the value, as text; "" when there is none.
+QString getFirstId(const QString& table, const QString& column, const QString& value);
+// Whether a row's column equals the value.
+bool rowExists(const QString& table, const QString& column, const QString& value);
+
+}  // namespace jxc

@@ -1,0 +1,30 @@
+#pragma once
+// Writing workbooks: the grid exports and the daily mail's attachments. One sheet, a bold header
+// row, column widths, and below it the rows: numbers as numbers, everything else as text.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace jxc::excel {
+
+struct TableData {
+    QStringList headers;                      // the bold first row; none when empty
+    std::vector<int> widths;                  // column widths in pixels as on screen; 0 or missing: default
+    std::vector<std::vector<QVariant>> rows;  // numeric variants become numbers, null or "" an empty cell,
+                                              // dates "yyyy-MM-dd", anything else its text
+};
+
+// Writes the table as an ".xlsx" (Office Open XML) workbook with one sheet. The file appears
+// whole or not at all: an existing file is replaced only when the new one is complete. Throws
+// db::DbError with a Chinese message when the file cannot be written or the table does not fit
+// the format (1,048,576 rows, 16,384 columns, 32,767 characters a cell).
+void writeXlsx(const QString& path, const TableData& table, const QString& sheet = QStringLiteral("Sheet1"));
+
+// The same as an ".xls" (Excel 97-2003) workbook; that format holds at most 65,536 rows (the
+// header included) and 256 columns.
+void writeXls(const QString& path, const TableData& table, const QString& sheet = QStringLiteral("Sheet1"));
+
+}  // namespace jxc::excel

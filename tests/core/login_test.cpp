@@ -1,0 +1,300 @@
+// Passwords and the login window, played offscreen over three account sets.
+
+#include "core/appstate.h"
+#include "core/createtable.h"
+#include "core/dbo.h"
+#include "core/forms/combofill.h"
+#include "core/forms/login.h"
+#include "core/loginstate.h"
+#include "core/passwords.h"
+#include "core/settings.h"
+#include "platform/db/connection.h"
+#include "platform/win/programdir.h"
+#include "support/fixtures.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCoreApplication>
+#include <QTimer>
+
+using namespace jxc;
+
+namespace {
+
+// ---- passwords ----------------------------------------------------------------------------------
+
+TEST(Passwords, HashIsSaltedAndSelfDescribing)
+{
+    const QString a = hashPassword(QStringLiteral("abc"));
+    const QString b = hashPassword(QStringLiteral("abc"));
+    EXPECT_TRUE(a.startsWith(QStringLiteral("pbkdf2-sha256$"))) << a.toStdString();
+    EXPECT_EQ(a.split(QLatin1Char('$')).size(), 4);
+    EXPECT_NE(a, b);  // a fresh salt each time
+    EXPECT_FALSE(a.contains(QStringLiteral("abc")));
+    EXPECT_EQ(hashPassword(QString()), QString());
+    EXPECT_EQ(hashPassword(QStringLiteral("   ")), QString());  // blanks only: no password
+}
+
+struct VerifyCase {
+    const char* stored;  // "#" followed by a password: the hash of that password
+    const char* typed;
+    bool match;
+};
+void PrintTo(const VerifyCase& c, std::ostream* os) { *os << '"' << c.stored << "\" / \"" << c.typed << '"'; }
+
+class VerifyTest : public ::testing::TestWithParam<VerifyCase> {};
+
+TEST_P(VerifyTest, ComparesTheStoredFormCaseSensitively)
+{
+    QString stored = QString::fromUtf8(GetParam().stored);
+    if (stored.startsWith(QLatin1Char('#'))) stored = hashPassword(stored.mid(1));
+    EXPECT_EQ(verifyPassword(stored, QString::fromUtf8(GetParam().typed)), GetParam().match)
+        << GetParam().stored << " / " << GetParam().typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VerifyTest,
+    ::testing::Values(VerifyCase{"#abc", "abc", true}, VerifyCase{"#abc", " abc ", true},
+                      VerifyCase{"#abc", "ABC", false}, VerifyCase{"#abc", "abd", false},
+                      VerifyCase{"#abc", "", false}, VerifyCase{"#a(b)-1/2+", "a(b)-1/2+", true},
+                      VerifyCase{"#O'Neil", "O'Neil", true}, VerifyCase{"#O'Neil", "O‘Neil", true},
+                      VerifyCase{"", "", true}, VerifyCase{"", "x", false},
+                      // Plain passwords of an older database, stored in the operator windows' form.
+                      VerifyCase{"a(b)", "a(b)", true}, VerifyCase{"O‘Neil", "O'Neil", true},
+                      VerifyCase{"abc", "ABC", false},
+                      // Damaged hashes never match.
+                      VerifyCase{"pbkdf2-sha256$x$AAAA$AAAA", "abc", false},
+                      VerifyCase{"pbkdf2-sha256$1000$$", "", false}));
+
+// ---- the login window ---------------------------------------------------------------------------
+
+class LoginTest : public test::DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        test::DataModuleTest::SetUp();
+        dlgFlag.clear();
+        adminName.clear();
+        adminRole.clear();
+        ztDbName.clear();
+        ztName.clear();
+        resetSettings();
+        // Account sets: 总店 (the built-in file), 分店 marked default, 仓库, and a disabled 旧帐.
+        createSet(QStringLiteral("jxc_100002.mdb"));
+        createSet(QStringLiteral("jxc_100003.mdb"));
+        connectZtDatabase();
+        db::Connection& zt = F_DataModule->ADOConnZT;
+        zt.exec(QStringLiteral("update jxc_xtzt set zt_name='总店',zt_default=0"));
+        zt.exec(QStringLiteral("insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_dbname) values "
+                               "('100002','分店',-1,0,'jxc_100002.mdb'),('100003','仓库',0,0,'jxc_100003.mdb'),"
+                               "('100004','旧帐',0,-1,'jxc_100004.mdb')"));
+        closeZtDatabase();
+        // Operators of 分店: 张三 with a password, 李四 disabled, 王五 pasted without the flag.
+        db::Connection c;
+        c.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+        c.exec(QStringLiteral("insert into jxc_role (r_sn,r_name,qtcz) values ('100002','录入员','0')"));
+        c.exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values (?,?,?,?,?)"),
+               {QStringLiteral("100002"), QStringLiteral("张三"), QStringLiteral("100002"),
+                hashPassword(QStringLiteral("a(b)")), 0});
+        c.exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values (?,?,?,?,?)"),
+               {QStringLiteral("100003"), QStringLiteral("李四"), QStringLiteral("100002"), QString(), 1});
+        c.exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values (?,?,?,?,?)"),
+               {QStringLiteral("100004"), QStringLiteral("王五"), QStringLiteral("100002"), QStringLiteral("w1"),
+                QVariant()});
+        c.exec(QStringLiteral("update jxc_company set c_name='分店公司'"));
+    }
+    void TearDown() override
+    {
+        // A requested program end stops every event loop started after it until the application
+        // loop runs again; run it once so that the next window test gets working modal loops.
+        if (programEnding()) {
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
+        dlgFlag.clear();
+        F_Login.free();
+        resetSettings();
+        test::DataModuleTest::TearDown();
+    }
+
+    static void createSet(const QString& file)
+    {
+        db::Connection::createFile(win::dataPath(file));
+        db::Connection c;
+        c.open(win::dataPath(file));
+        createAllTables(c);
+    }
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList t;
+        for (int i = 0; i < box->count(); ++i) t << box->itemText(i);
+        return t;
+    }
+    static int logRows(const QString& file, const QString& name)
+    {
+        db::Connection c;
+        c.open(win::dataPath(file));
+        return db::scalarText(c, QStringLiteral("select count(*) from jxc_log where a_name=? and log_note=?"),
+                              {name, QStringLiteral("登录系统")})
+            .toInt();
+    }
+    static QString connectedFile() { return QFileInfo(currentDb().fileName()).fileName(); }
+};
+
+TEST_F(LoginTest, ChooseASetRefuseAWrongPasswordThenLogIn)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        // The default set first and chosen, the disabled one left out; its operators offered.
+        EXPECT_EQ(items(f->comZt), (QStringList{QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("仓库")}));
+        EXPECT_EQ(f->comZt->currentText(), QStringLiteral("分店"));
+        EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100002.mdb"));
+        EXPECT_EQ(items(f->comAdmin), (QStringList{QStringLiteral("admin"), QStringLiteral("张三"), QStringLiteral("王五")}));
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("初始密码为空"));  // admin has none yet
+
+        // Another set, and back.
+        f->comZt->setCurrentIndex(1);
+        EXPECT_EQ(connectedFile(), QStringLiteral("jxc.mdb"));
+        EXPECT_EQ(items(f->comAdmin), (QStringList{QStringLiteral("admin")}));
+        f->comZt->setCurrentIndex(0);
+        EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100002.mdb"));
+
+        f->comAdmin->setCurrentIndex(1);
+        EXPECT_EQ(f->lMsg->text(), QString());
+        f->tpwd->setText(QStringLiteral("A(B)"));
+        f->btnOKClick();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->tpwd->text().isEmpty());
+        EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 0);
+
+        f->tpwd->setText(QStringLiteral(" a(b) "));
+        f->btnOKClick();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(TF_Login::execute());
+
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("用户密码不正确，请重新输入！")});
+    EXPECT_EQ(dialogs->shown.front().kind, ui::BoxKind::Info);
+    EXPECT_FALSE(programEnding());
+    EXPECT_EQ(adminName, QStringLiteral("张三"));
+    EXPECT_EQ(adminRole, QStringLiteral("100002"));
+    EXPECT_EQ(ztDbName, QStringLiteral("jxc_100002.mdb"));
+    EXPECT_EQ(ztName, QStringLiteral("分店"));
+    EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100002.mdb"));
+    EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 1);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select log_time from jxc_log")), QStringLiteral("2024-03-05 10:22:00"));
+    // The settings of the chosen set are loaded, with the operator's price rights.
+    EXPECT_EQ(companyName, QStringLiteral("分店公司"));
+    EXPECT_EQ(csHbfh, QStringLiteral("￥"));
+    EXPECT_FALSE(showCostPrice);
+    EXPECT_EQ(cgjhReport, QStringLiteral("cgjh2.fr3"));
+}
+
+TEST_F(LoginTest, AnEmptyPasswordLogsInTheOperatorWithoutOne)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->tpwd->setText(QStringLiteral("  "));
+        f->btnOKClick();
+    });
+    EXPECT_TRUE(TF_Login::execute());
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(adminName, QStringLiteral("admin"));
+    EXPECT_EQ(adminRole, QStringLiteral("100001"));
+    EXPECT_TRUE(showCostPrice);
+}
+
+TEST_F(LoginTest, APlainPasswordOfAnOlderDatabaseIsAcceptedAndHashed)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comAdmin->setCurrentIndex(2);  // 王五
+        f->tpwd->setText(QStringLiteral("w1"));
+        f->btnOKClick();
+    });
+    EXPECT_TRUE(TF_Login::execute());
+    EXPECT_EQ(adminName, QStringLiteral("王五"));
+    const QString stored = getSqlValue(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {adminName});
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    EXPECT_TRUE(verifyPassword(stored, QStringLiteral("w1")));
+}
+
+TEST_F(LoginTest, AnOlderDatabaseWithoutTheDisabledFlagOffersEveryOperator)
+{
+    {
+        db::Connection c;
+        c.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+        c.exec(QStringLiteral("alter table jxc_admin drop column a_jyt"));
+    }
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        EXPECT_EQ(items(f->comAdmin), (QStringList{QStringLiteral("admin"), QStringLiteral("张三"),
+                                                   QStringLiteral("李四"), QStringLiteral("王五")}));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+TEST_F(LoginTest, CancelAtStartUpEndsTheProgram)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) { static_cast<TF_Login*>(form)->btnCancelClick(); });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(programEnding());
+    EXPECT_TRUE(adminName.isEmpty());
+}
+
+TEST_F(LoginTest, CancelledReloginKeepsTheLoginAndItsAccountSet)
+{
+    adminName = QStringLiteral("admin");
+    adminRole = QStringLiteral("100001");
+    ztDbName = QStringLiteral("jxc.mdb");
+    ztName = QStringLiteral("总店");
+    dlgFlag = QStringLiteral("hb");
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100002.mdb"));  // the window connects what it offers
+        f->comZt->setCurrentIndex(2);
+        EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100003.mdb"));
+        f->tpwd->setText(QStringLiteral("x"));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_FALSE(programEnding());
+    EXPECT_EQ(adminName, QStringLiteral("admin"));
+    EXPECT_EQ(ztName, QStringLiteral("总店"));
+    EXPECT_EQ(connectedFile(), QStringLiteral("jxc.mdb"));
+    EXPECT_EQ(logRows(QStringLiteral("jxc_100003.mdb"), QStringLiteral("admin")), 0);
+    EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("admin")), 0);
+    EXPECT_TRUE(F_Login.exists());  // kept for the next re-login
+}
+
+TEST_F(LoginTest, ClosingTheReloginWindowOtherwiseEndsTheProgram)
+{
+    ztDbName = QStringLiteral("jxc.mdb");
+    dlgFlag = QStringLiteral("hb");
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) { form->closeForm(); });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(programEnding());
+}
+
+TEST_F(LoginTest, KeysOfTheWindow)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->tpwd->setText(QStringLiteral("wrong"));
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        EXPECT_TRUE(f->FormKeyDown(&f5));
+        EXPECT_TRUE(f->isVisible());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        EXPECT_TRUE(f->FormKeyDown(&enter));  // empty password now: admin logs in
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(TF_Login::execute());
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("用户密码不正确，请重新输入！")});
+}
+
+}  // namespace
