@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/excel/workbookreader.h"
 #include "platform/report/barcode.h"
 #include "platform/report/designer.h"
 #include "platform/report/preview.h"
@@ -451,6 +452,17 @@ TEST_F(ReportTest, ExportsWriteTheirFiles)
     // 不 is U+4E0D = 19981.
     EXPECT_TRUE(rtfText.contains("\\u19981?"));
     EXPECT_EQ(rtfText.count("\\page"), rep.pageCount() - 1);
+
+    // The workbook: a row per line of texts; the reader takes the first row as column names.
+    const QString xls = dir.path() + QStringLiteral("/r.xls");
+    rep.exportXls(xls);
+    const auto sheet = excel::readSheet(xls, excel::sheetNames(xls).value(0));
+    EXPECT_EQ(sheet.columns.value(0), QStringLiteral("东方五金贸易有限公司"));
+    bool lineFound = false;
+    for (const auto& row : sheet.rows) {
+        lineFound = lineFound || (row.size() > 1 && row[1].toString() == QStringLiteral("不锈钢螺丝M6"));
+    }
+    EXPECT_TRUE(lineFound);
 
     const QStringList images = rep.exportImages(dir.path() + QStringLiteral("/r.jpg"), 50);
     ASSERT_EQ(images.size(), rep.pageCount());
