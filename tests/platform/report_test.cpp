@@ -381,6 +381,13 @@ TEST_P(DefaultTemplateTest, PrintsTitleNumberAndLines)
 {
     const auto& c = GetParam();
     ASSERT_TRUE(rep.loadFromFile(assetsReport(QString::fromLatin1(c.file))));
+    // Everything stands inside the margins.
+    const auto& page = rep.templ().page;
+    for (const auto& band : rep.templ().bands) {
+        for (const auto& o : band.objects) {
+            EXPECT_LE(o.left + o.width, page.width - page.marginLeft - page.marginRight + 1e-9) << o.text.toStdString();
+        }
+    }
     const QString qty = QString::fromLatin1(c.qtyColumn);
     const QString prefix = qty.left(qty.indexOf(QLatin1Char('_')) + 1);
     const QStringList cols{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gg_name"),
