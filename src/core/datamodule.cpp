@@ -3,7 +3,7 @@
 #include "core/appstate.h"
 #include "core/dbo.h"
 #include "core/schemacatalog.h"
-#include "platform/ui/dialogs.h"
+#include "platform/app/messages.h"
 #include "platform/win/programdir.h"
 
 namespace jxc {

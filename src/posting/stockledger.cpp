@@ -131,44 +131,73 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
     }
     if (!haveOpening) run = {0.0, 0.0, goodsPjjj};
 
-    std::vector<LedgerRow> rows;
-    {
-        const QString sql = leaveOut
-            ? QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje "
-                             "from jxc_goodslist where g_sn=? and gl_kdrq>=? and id<>? order by gl_kdrq,id")
-            : QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje "
-                             "from jxc_goodslist where g_sn=? and gl_kdrq>=? order by gl_kdrq,id");
-        Statement st(c, sql);
-        st.bind(1, goodsUtf8).bind(2, dateUtf8);
-        if (leaveOut) st.bind(3, ledgerId);
-        while (st.next()) {
-            int flagSize = 0;
-            const char* flag = st.utf8(1, &flagSize);
-            LedgerRow r{st.integer(0), movementOf(flag, flagSize), st.real(2), st.real(3), st.real(4), 0, 0, 0, 0, 0,
-                        false};
-            bool n[5];
-            r.sqsl = st.real(5, &n[0]);
-            r.sqje = st.real(6, &n[1]);
-            r.kc = st.real(7, &n[2]);
-            r.pjjj = st.real(8, &n[3]);
-            r.kczje = st.real(9, &n[4]);
-            r.anyNull = n[0] || n[1] || n[2] || n[3] || n[4];
-            rows.push_back(r);
-        }
-    }
+    // The rows are walked in slices of the (g_sn, gl_kdrq, id) order: each slice is read in full
+    // before any of its rows is written, and its pages are still in the cache when they are.
+#define JXC_SLICE(from, excluded)                                                                      \
+    QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,gl_kdrq "   \
+                   "from jxc_goodslist where g_sn=? and " from excluded " order by gl_kdrq,id limit 2048")
+    constexpr int kSlice = 2048;
+    static const QString slices[2][2] = {
+        {JXC_SLICE("gl_kdrq>=?", ""), JXC_SLICE("gl_kdrq>=?", " and id<>?")},
+        {JXC_SLICE("(gl_kdrq,id)>(?,?)", ""), JXC_SLICE("(gl_kdrq,id)>(?,?)", " and id<>?")},
+    };
+#undef JXC_SLICE
 
     const Decimals d = currentDecimals();
     Statement write(c, QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? "
                                       "where id=?"));
-    for (const LedgerRow& r : rows) {
-        const RunningFigures before = run;
-        run = step(run, r.movement, r.q, r.z, r.p, d);
-        if (!r.anyNull && same8(r.sqsl, before.stock) && same8(r.sqje, before.value) && same8(r.kc, run.stock)
-            && same8(r.pjjj, run.average) && same8(r.kczje, run.value))
-            continue;
-        write.bind(1, keep8(before.stock)).bind(2, keep8(before.value)).bind(3, run.stock).bind(4, run.average);
-        write.bind(5, run.value).bind(6, r.id);
-        write.runAgain();
+    std::vector<LedgerRow> rows;
+    rows.reserve(kSlice);
+    bool walked = false;
+    QByteArray lastDate;
+    qint64 lastId = 0;
+    for (bool first = true;; first = false) {
+        rows.clear();
+        {
+            Statement st(c, slices[first ? 0 : 1][leaveOut ? 1 : 0]);
+            int i = 1;
+            st.bind(i++, goodsUtf8);
+            if (first) {
+                st.bind(i++, dateUtf8);
+            } else {
+                st.bind(i++, lastDate);
+                st.bind(i++, lastId);
+            }
+            if (leaveOut) st.bind(i++, ledgerId);
+            while (st.next()) {
+                int flagSize = 0;
+                const char* flag = st.utf8(1, &flagSize);
+                LedgerRow r{st.integer(0), movementOf(flag, flagSize), st.real(2), st.real(3), st.real(4), 0, 0, 0, 0,
+                            0, false};
+                bool n[5];
+                r.sqsl = st.real(5, &n[0]);
+                r.sqje = st.real(6, &n[1]);
+                r.kc = st.real(7, &n[2]);
+                r.pjjj = st.real(8, &n[3]);
+                r.kczje = st.real(9, &n[4]);
+                r.anyNull = n[0] || n[1] || n[2] || n[3] || n[4];
+                if (rows.size() + 1 == kSlice) {
+                    int dateSize = 0;
+                    const char* date = st.utf8(10, &dateSize);
+                    lastDate = QByteArray(date, dateSize);
+                    lastId = r.id;
+                }
+                rows.push_back(r);
+            }
+        }
+        walked = walked || !rows.empty();
+
+        for (const LedgerRow& r : rows) {
+            const RunningFigures before = run;
+            run = step(run, r.movement, r.q, r.z, r.p, d);
+            if (!r.anyNull && same8(r.sqsl, before.stock) && same8(r.sqje, before.value) && same8(r.kc, run.stock)
+                && same8(r.pjjj, run.average) && same8(r.kczje, run.value))
+                continue;
+            write.bind(1, keep8(before.stock)).bind(2, keep8(before.value)).bind(3, run.stock).bind(4, run.average);
+            write.bind(5, run.value).bind(6, r.id);
+            write.runAgain();
+        }
+        if (rows.size() < static_cast<size_t>(kSlice)) break;
     }
 
     if (leaveOut) {
@@ -179,7 +208,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
 
     // The goods row follows the latest remaining row: the last one walked, else the opening row;
     // with no row left the stock is 0 at the last average of the run.
-    const double kc = (rows.empty() && !haveOpening) ? 0.0 : run.stock;
+    const double kc = (!walked && !haveOpening) ? 0.0 : run.stock;
     const double pjjj = run.average;
     const double hyj = keep8(kc * pjjj);
     if (goodsFound && (goodsNull || !same8(goodsKc, kc) || !same8(goodsPjjj, pjjj) || !same8(goodsHyj, hyj))) {

@@ -6,8 +6,8 @@
 // alone; rows whose figures are already right are not rewritten.
 //
 // Runs inside the caller's transaction or in its own: a failure leaves no part of the chain
-// rewritten. The rows are read in full before the first write, so a caller may call it while
-// walking its own result set.
+// rewritten. Rows are read before they are written (in slices of the walk order, no statement
+// left open over a write), so a caller may call it while walking its own result set.
 
 #include "platform/db/connection.h"
 

@@ -238,3 +238,14 @@ TEST_F(DbTest, IsNumericFollowsTheNumberingRule)
     EXPECT_EQ(isnum(QStringLiteral("")), QStringLiteral("0"));
     EXPECT_EQ(isnum(QStringLiteral("1.2.3")), QStringLiteral("0"));
 }
+
+TEST_F(DbTest, AReopenedQuerySeesAColumnAddedMeanwhile)
+{
+    Query q(&c, QStringLiteral("q"));
+    q.open(QStringLiteral("select * from t where 1>2"));
+    const int before = q.fieldCount();
+    c.exec(QStringLiteral("alter table t add column extra TEXT"));
+    q.open(QStringLiteral("select * from t where 1>2"));
+    EXPECT_EQ(q.fieldCount(), before + 1);
+    EXPECT_TRUE(q.hasField(QStringLiteral("extra")));
+}

@@ -7,13 +7,16 @@
 #include "platform/excel/workbookwriter.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <functional>
@@ -128,6 +131,8 @@ struct Format {
     // The most rows read back: freexl refuses a sheet that uses the last of the 65,536 rows.
     int mostRows;
 };
+
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
 
 class RoundTrip : public ::testing::TestWithParam<Format> {
 protected:
@@ -263,6 +268,28 @@ TEST(ExcelRead, XlsxCellsAsShown)
     };
     EXPECT_EQ(texts(d), want);
 }
+
+// Workbooks saved by another program (LibreOffice Calc, from a CSV file): its own shared
+// strings, styles and number records, a Chinese sheet name.
+class ForeignWorkbook : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ForeignWorkbook, ReadsAsTheUserSeesIt)
+{
+    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(S("fixtures/goods_lo") + S(GetParam()));
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_EQ(sheetNames(path), QStringList{S("商品")});
+    const SheetData d = readSheet(path, S("商品"));
+    EXPECT_EQ(d.columns, (QStringList{S("商品编号"), S("商品名称"), S("数量"), S("单价"), S("入库日期"), S("已审核"), S("备注")}));
+    const std::vector<std::vector<QString>> want = {
+        {S("1"), S("可口可乐 330ml"), S("12"), S("12.5"), S("2024-03-05"), S("TRUE"), S("")},
+        {S("2"), S("红富士苹果（特级）"), S("-3"), S("0.3"), S("2023-12-31"), S("FALSE"), S("含税")},
+        {S("6901234567890"), S("混合列"), S("A-01"), S("1234567.891"), S(""), S(""), S("第三行")},
+    };
+    EXPECT_EQ(texts(d), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Excel, ForeignWorkbook, ::testing::Values(".xlsx", ".xls"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 TEST(ExcelRead, MixedColumnsReadAsText)
 {
@@ -440,6 +467,18 @@ TEST(ExcelWrite, TooManyRowsForXlsIsRefusedAndTheOldFileKept)
     EXPECT_GT(QFileInfo(path).size(), 65535 * 18);
 }
 
+TEST(ExcelWrite, SheetNamesExcelRefusesAreMadeValid)
+{
+    QTemporaryDir dir;
+    const QString wanted = S("进货/退货[2024]:明细?*\\一二三四五六七八九十甲乙丙丁戊己");
+    const QString made = S("进货_退货_2024__明细___一二三四五六七八九十甲乙丙丁");
+    for (const QString& name : {S("a.xlsx"), S("a.xls")}) {
+        const QString path = dir.filePath(name);
+        name.endsWith(S("x")) ? writeXlsx(path, sampleTable(), wanted) : writeXls(path, sampleTable(), wanted);
+        EXPECT_EQ(sheetNames(path), QStringList{made}) << name.toStdString();
+    }
+}
+
 TEST(ExcelWrite, CellTooLongIsRefused)
 {
     QTemporaryDir dir;
@@ -466,6 +505,37 @@ TEST(ExcelWrite, UnwritablePlaceGivesAMessage)
             EXPECT_TRUE(e.message().startsWith(S("无法写入Excel文件：a.xls"))) << e.message().toStdString();
         }
     }
+}
+
+// One part of a zip package as text.
+QString zipPart(const QString& path, const char* part)
+{
+    unzFile z = unzOpen64(QFile::encodeName(path).constData());
+    if (!z) return {};
+    QByteArray data;
+    if (unzLocateFile(z, part, 1) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+        char buf[4096];
+        for (int n; (n = unzReadCurrentFile(z, buf, sizeof buf)) > 0;) data.append(buf, n);
+        unzCloseCurrentFile(z);
+    }
+    unzClose(z);
+    return QString::fromUtf8(data);
+}
+
+TEST(ExcelWrite, XlsxHeaderIsBoldAndWidthsSet)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("a.xlsx"));
+    writeXlsx(path, sampleTable());
+    const QString styles = zipPart(path, "xl/styles.xml");
+    const QString sheet = zipPart(path, "xl/worksheets/sheet1.xml");
+    // Cell format 1 is the bold one: its font carries <b/>.
+    EXPECT_TRUE(styles.contains(S("<font><b/>"))) << styles.toStdString();
+    EXPECT_TRUE(sheet.contains(S("<c r=\"A1\" s=\"1\" t=\"s\">"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(S("<c r=\"A2\" t=\"s\">"))) << sheet.toStdString();
+    // 64 pixels are Excel's 8.43 characters; 80 are 10.71.
+    EXPECT_TRUE(sheet.contains(S("<col min=\"1\" max=\"1\" width=\"11.42578125\""))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(S("<col min=\"4\""))) << sheet.toStdString();
 }
 
 TEST(ExcelWrite, XlsHeaderIsBoldAndWidthsSet)

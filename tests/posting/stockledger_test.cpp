@@ -287,6 +287,35 @@ TEST_F(StockLedgerTest, TouchesOnlyItsGoodsItemAndIgnoresUnknownIds)
     expectGoods(QStringLiteral("G005"), 1, 1, 0);
 }
 
+// A long run of rows on one date, walked in several slices: receipts of 1 unit at 2 each, so
+// row k (1-based) ends at stock k, value 2k; leaving the first row out moves every later one back
+// by one unit.
+TEST_F(StockLedgerTest, WalksLongRunsOfOneDate)
+{
+    addGoods(QStringLiteral("G008"));
+    std::vector<qint64> ids;
+    {
+        db::Transaction tx(c());
+        for (int k = 0; k < 5000; ++k)
+            ids.push_back(addLedger(QStringLiteral("G008"), QStringLiteral("2024-03-01"), QStringLiteral("cj"), 1, 2, 2));
+        tx.commit();
+    }
+    posting::recalcStockLedger(QString::number(ids[2500]), QStringLiteral("0"));
+    expectRow(ids[0], {0, 0, 1, 2, 2});
+    expectRow(ids[2047], {2047, 4094, 2048, 2, 4096});
+    expectRow(ids[2048], {2048, 4096, 2049, 2, 4098});
+    expectRow(ids[4999], {4999, 9998, 5000, 2, 10000});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='G008' and gl_kc=gl_sqsl+1 "
+                                   "and gl_kczje=2*gl_kc")),
+              5000);
+    expectGoods(QStringLiteral("G008"), 5000, 2, 10000);
+
+    posting::recalcStockLedger(QString::number(ids[0]), QStringLiteral("1"));
+    expectRow(ids[1], {0, 0, 1, 2, 2});
+    expectRow(ids[4999], {4998, 9996, 4999, 2, 9998});
+    expectGoods(QStringLiteral("G008"), 4999, 2, 9998);
+}
+
 // A recompute over a chain that is already right writes nothing; one that changes one row from
 // the middle on writes only the rows whose figures changed.
 TEST_F(StockLedgerTest, WritesOnlyRowsWhoseFiguresChanged)

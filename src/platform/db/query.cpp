@@ -161,6 +161,9 @@ void Query::open()
     if (!conn_) throw DbError(QStringLiteral("查询“%1”没有连接").arg(objectName()));
     sqlite3_stmt* st = conn_->prepare(sql_, params_);
     conn_->beforeStatement(sql_);
+    // Step before reading the columns: a cached statement is re-prepared at its first step after
+    // the schema changed (a column added), and only then describes the table as it now is.
+    int rc = sqlite3_step(st);
     const int n = sqlite3_column_count(st);
     cols_.clear();
     cols_.reserve(n);
@@ -182,8 +185,7 @@ void Query::open()
         cols_.push_back(std::move(c));
     }
     cells_.clear();
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int i = 0; i < n; ++i) cells_.push_back(readColumn(st, i));
     }
     sqlite3_reset(st);

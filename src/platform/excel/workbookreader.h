@@ -8,7 +8,8 @@
 // "F<n>", the n-th column; a repeated name gets a number appended so that every column can be
 // reached by name), the rows below are the records, every value the text a user sees in the cell:
 // numbers in their shortest form (12 -> "12", 12.5 -> "12.5"), cells formatted as dates as
-// "yyyy-MM-dd", times as "HH:mm:ss", booleans as "TRUE"/"FALSE", empty and missing cells as "".
+// "yyyy-MM-dd", times as "HH:mm:ss", booleans as "TRUE"/"FALSE" (in ".xls" files "1"/"0": freexl
+// gives them as numbers), empty and missing cells as "".
 // Any fault throws db::DbError with a Chinese message and nothing is returned half read.
 
 #include <QString>

@@ -81,6 +81,16 @@ void checkFits(const QString& path, const TableData& t, qsizetype maxRows, qsize
     }
 }
 
+// A sheet name holds at most 31 characters and none of those Excel reserves.
+QString sheetName(const QString& wanted)
+{
+    QString name = wanted.left(31);
+    for (QChar& ch : name) {
+        if (QStringLiteral("[]:*?/\\").contains(ch)) ch = u'_';
+    }
+    return name.trimmed().isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
 QString cannotCreate() { return QStringLiteral("文件不能写入，请检查文件是否正被其他程序打开，或者文件夹是否允许写入！"); }
 
 }  // namespace
@@ -93,7 +103,7 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
     const QByteArray partName = QFile::encodeName(part);
     lxw_workbook* wb = workbook_new(partName.constData());
     if (!wb) failWrite(path, cannotCreate());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(sheet).toUtf8().constData());
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);
 
@@ -141,12 +151,7 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
 void writeXls(const QString& path, const TableData& table, const QString& sheet)
 {
     checkFits(path, table, 65536, 256, QStringLiteral(".xls"));
-    // A sheet name holds at most 31 characters and none of those Excel reserves.
-    QString name = sheet.left(31);
-    for (QChar& ch : name) {
-        if (QStringLiteral("[]:*?/\\").contains(ch)) ch = u'_';
-    }
-    const QByteArray file = detail::compoundFile(QStringLiteral("Workbook"), detail::biffWorkbook(table, name));
+    const QByteArray file = detail::compoundFile(QStringLiteral("Workbook"), detail::biffWorkbook(table, sheetName(sheet)));
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
         failWrite(path, cannotCreate());

@@ -13,7 +13,10 @@ Application::ExceptionHandler& handler()
 }
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setDialogs(nullptr);  // the system's boxes shown as real windows
+}
 
 bool Application::notify(QObject* receiver, QEvent* e)
 {

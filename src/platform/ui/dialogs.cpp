@@ -38,15 +38,13 @@ private:
 
 Dialogs& dialogs() { return installed ? *installed : realDialogs(); }
 
-void setDialogs(Dialogs* d) { installed = d; }
-
-void showInfo(const QString& text) { dialogs().messageBox(BoxKind::Info, kTitleInfo, text); }
-
-void showPlain(const QString& text) { dialogs().messageBox(BoxKind::Plain, kTitleInfo, text); }
-
-bool askYesNo(const QString& text) { return dialogs().messageBox(BoxKind::YesNo, kTitleAsk, text) == Answer::Yes; }
-
-Answer askYesNoCancel(const QString& text) { return dialogs().messageBox(BoxKind::YesNoCancel, kTitleAsk, text); }
+void setDialogs(Dialogs* d)
+{
+    installed = d;
+    setMessageHandler([](BoxKind kind, const QString& title, const QString& text) {
+        return dialogs().messageBox(kind, title, text);
+    });
+}
 
 // ---- QtDialogs ---------------------------------------------------------------------------------
 

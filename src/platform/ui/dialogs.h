@@ -3,6 +3,8 @@
 // showing of windows. The program uses the real one; tests install a ScriptedDialogs that answers
 // from a queue, records every text shown and plays the user inside nested modal windows.
 
+#include "platform/app/messages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,15 +19,6 @@ namespace jxc::ui {
 
 class Form;
 
-enum class Answer { Ok, Yes, No, Cancel };
-
-enum class BoxKind {
-    Info,         // "系统提示", OK, information icon
-    Plain,        // "系统提示", OK, no icon (the global exception handler)
-    YesNo,        // "信息提醒", Yes/No
-    YesNoCancel,  // "信息提醒", Yes/No/Cancel
-};
-
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -38,16 +31,10 @@ public:
 
 // The service in use (the real one unless a test installed another).
 Dialogs& dialogs();
-// Installs `d` (not owned); nullptr restores the real service.
+// Installs `d` (not owned); nullptr restores the real service. Either way the system's boxes
+// (showInfo, askYesNo, ...) go through the installed service from then on.
 void setDialogs(Dialogs* d);
 
-// The system's boxes.
-inline const QString kTitleInfo = QStringLiteral("系统提示");
-inline const QString kTitleAsk = QStringLiteral("信息提醒");
-void showInfo(const QString& text);
-void showPlain(const QString& text);
-bool askYesNo(const QString& text);                // true on Yes
-Answer askYesNoCancel(const QString& text);
 
 // Real dialogs through Qt.
 class QtDialogs : public Dialogs {

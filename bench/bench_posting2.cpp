@@ -1,0 +1,246 @@
+// Audits and cancels of whole documents on the generated data set, each next to its floor: plain
+// SQLite writing the same rows (ledger rows, goods rows, rewritten later rows, layers) with
+// prepared statements in one transaction. Both sides are timed with their commit, since one
+// command is one transaction.
+//
+// Every iteration writes a fresh document (untimed) and afterwards takes it back (untimed), so the
+// data set stays as generated.
+
+#include "benchdata.h"
+
+#include "core/datamodule.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "posting/auditcommand.h"
+#include "posting/cancelaudit.h"
+#include "posting/purchasepost.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+using namespace jxc;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLines = 100;
+const QString kToday = QStringLiteral("2025-01-10");     // after every generated row
+const QString kYearBack = QStringLiteral("2022-12-31");  // before every generated row: 100 later rows per item
+
+db::Connection& conn()
+{
+    return F_DataModule->ADOConn;
+}
+
+double seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+int g_serial = 10000;
+QString nextNumber(const char* prefix)
+{
+    return QString::fromLatin1(prefix) + QStringLiteral("250110") + QString::number(++g_serial);
+}
+
+// The goods items of a document: 100 distinct ordinary items.
+QString lineGoods(int line)
+{
+    return bench::goodsCode((line * 97 + 13) % 10000);
+}
+
+void writeReceipt(const QString& no, const QString& date, bool discount)
+{
+    db::Transaction tx(conn());
+    for (int i = 0; i < kLines; ++i)
+        conn().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,jh_zsl,g_zhxs,a_name,t_ph,t_lh) "
+                                   "values (?,?,?,?,?,?,1,'admin','','')"),
+                    {no, 4.5, 10.0, 45.0, lineGoods(i), 10.0});
+    conn().exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_yfje,j_sfje,j_note,a_name,j_status,j_jsfs,"
+                               "gl_djh2) values (?,?,?,?,?,'','admin',0,?,'')"),
+                {no, bench::partnerCode(1), date, 4500.0, discount ? 4400.0 : 4500.0, discount ? 0 : 1});
+    if (discount) posting::applyPurchaseDiscount(no, 4400, 4500);
+    tx.commit();
+}
+
+void writeSale(const QString& no, const QString& date)
+{
+    db::Transaction tx(conn());
+    for (int i = 0; i < kLines; ++i)
+        conn().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name,ls_dzl,ls_cbj,ls_zcb,"
+                                   "ls_zsl,g_zhxs,t_zp,g_tmbz) values (?,?,9,2,18,'admin',1,4,8,2,1,'','')"),
+                    {no, lineGoods(i)});
+    conn().exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_xsrq,ls_yfje,ls_sfje,ls_note,a_name,ls_status,"
+                               "ls_jsfs,gl_djh2) values (?,?,?,1800,1800,'','admin',0,1,'')"),
+                {no, bench::partnerCode(0), date});
+    tx.commit();
+}
+
+void takeBack(posting::DocType t, const QString& no)
+{
+    posting::cancelAudit(t, no, {{}, true});
+    const char* lines = t == posting::DocType::XS ? "jxc_lsxssp" : "jxc_jhsp";
+    const char* header = t == posting::DocType::XS ? "jxc_lsxsd" : "jxc_jhd";
+    conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(lines)), {no});
+    conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(header)), {no});
+}
+
+posting::AuditResult auditAnswered(posting::DocType t, const QString& no)
+{
+    posting::AuditRequest r;
+    posting::AuditResult res = posting::auditDocument(t, no, r);
+    if (res.status == posting::AuditStatus::Question) {
+        r.acceptedShortage = res.message;
+        res = posting::auditDocument(t, no, r);
+    }
+    if (res.status != posting::AuditStatus::Posted) throw std::runtime_error("audit not posted");
+    return res;
+}
+
+void auditReceipt(benchmark::State& state, const QString& date)
+{
+    for (auto _ : state) {
+        const QString no = nextNumber("CJ");
+        writeReceipt(no, date, false);
+        const auto t0 = Clock::now();
+        auditAnswered(posting::DocType::CJ, no);
+        state.SetIterationTime(seconds(t0));
+        takeBack(posting::DocType::CJ, no);
+    }
+}
+
+void cancelReceipt(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QString no = nextNumber("CJ");
+        writeReceipt(no, kYearBack, true);
+        auditAnswered(posting::DocType::CJ, no);
+        const auto t0 = Clock::now();
+        if (posting::cancelAudit(posting::DocType::CJ, no, {{}, true}).status != posting::CancelStatus::Done)
+            throw std::runtime_error("cancel refused");
+        state.SetIterationTime(seconds(t0));
+        takeBack(posting::DocType::CJ, no);
+    }
+}
+
+void fifoSale(benchmark::State& state)
+{
+    csCs032 = QStringLiteral("1");
+    // Layers to consume: one receipt of every item, kept for the run.
+    const QString layers = nextNumber("CJ");
+    writeReceipt(layers, kToday, false);
+    auditAnswered(posting::DocType::CJ, layers);
+    for (auto _ : state) {
+        const QString no = nextNumber("XS");
+        writeSale(no, kToday);
+        const auto t0 = Clock::now();
+        auditAnswered(posting::DocType::XS, no);
+        state.SetIterationTime(seconds(t0));
+        takeBack(posting::DocType::XS, no);
+    }
+    takeBack(posting::DocType::CJ, layers);
+    csCs032 = QStringLiteral("0");
+}
+
+// The floor: the rows an audit writes, written plainly. laterRows: rows rewritten per item.
+void floorRows(benchmark::State& state, int laterRows, bool fifo)
+{
+    sqlite3* h = conn().handle();
+    auto prep = [h](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        return st;
+    };
+    sqlite3_stmt* ins = prep("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_kc,gl_pjjj,"
+                             "gl_kczje) values ('fl','FLOOR','2025-01-10',?,4.5,10,45,0,0,0)");
+    sqlite3_stmt* goods = prep("update jxc_goods set g_dzll=? where g_sn=?");
+    sqlite3_stmt* later = prep("update jxc_goodslist set gl_bz=? where id=?");
+    sqlite3_stmt* ck = prep("insert into jxc_cklist (gl_flag,gl_djh,g_sn,gl_sl) values ('fl','FLOOR',?,2)");
+    std::vector<std::vector<qint64>> ids;
+    for (int i = 0; i < kLines; ++i) {
+        auto all = bench::ledgerIds(conn(), lineGoods(i));
+        all.resize(std::min<size_t>(all.size(), static_cast<size_t>(laterRows)));
+        ids.push_back(all);
+    }
+    int k = 0;
+    for (auto _ : state) {
+        ++k;
+        const auto t0 = Clock::now();
+        sqlite3_exec(h, "begin immediate", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kLines; ++i) {
+            const QByteArray g = lineGoods(i).toUtf8();
+            sqlite3_bind_text(ins, 1, g.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+            sqlite3_bind_double(goods, 1, 1.0 + k);
+            sqlite3_bind_text(goods, 2, g.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(goods);
+            sqlite3_reset(goods);
+            if (fifo) {
+                sqlite3_bind_text(ck, 1, g.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(ck);
+                sqlite3_reset(ck);
+            }
+            for (qint64 id : ids[static_cast<size_t>(i)]) {
+                sqlite3_bind_text(later, 1, QByteArray::number(k).constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(later, 2, id);
+                sqlite3_step(later);
+                sqlite3_reset(later);
+            }
+        }
+        sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
+        state.SetIterationTime(seconds(t0));
+    }
+    sqlite3_exec(h, "delete from jxc_goodslist where gl_djh='FLOOR'; delete from jxc_cklist where gl_djh='FLOOR'; "
+                    "update jxc_goodslist set gl_bz=null where gl_bz is not null", nullptr, nullptr, nullptr);
+    for (sqlite3_stmt* st : {ins, goods, later, ck}) sqlite3_finalize(st);
+}
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
+{
+    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    F_DataModule = new TF_DataModule();
+    const QString path = bench::openDataSet(conn());
+    std::printf("data set: %s\n", qPrintable(path));
+    bench::useFactoryDecimals();
+    adminName = QStringLiteral("admin");
+    adminRole = QStringLiteral("100001");
+    csKc = QStringLiteral("True");
+    csXsjgts = QStringLiteral("1");
+    csCs032 = QStringLiteral("0");
+
+    const std::string today = "auditPurchase/100 lines, dated today";
+    const std::string back = "auditPurchase/100 lines, 100 later rows each";
+    const std::string cancel = "cancelAudit CJ/100 lines + discount, back-dated";
+    const std::string sale = "auditSales/100 lines, FIFO";
+    timed(benchmark::RegisterBenchmark(today.c_str(), [](benchmark::State& s) { auditReceipt(s, kToday); }));
+    timed(benchmark::RegisterBenchmark(("floor:" + today).c_str(), [](benchmark::State& s) { floorRows(s, 0, false); }));
+    timed(benchmark::RegisterBenchmark(back.c_str(), [](benchmark::State& s) { auditReceipt(s, kYearBack); }));
+    timed(benchmark::RegisterBenchmark(("floor:" + back).c_str(), [](benchmark::State& s) { floorRows(s, 100, false); }));
+    timed(benchmark::RegisterBenchmark(cancel.c_str(), cancelReceipt));
+    timed(benchmark::RegisterBenchmark(("floor:" + cancel).c_str(), [](benchmark::State& s) { floorRows(s, 100, false); }));
+    timed(benchmark::RegisterBenchmark(sale.c_str(), fifoSale));
+    timed(benchmark::RegisterBenchmark(("floor:" + sale).c_str(), [](benchmark::State& s) { floorRows(s, 0, true); }));
+
+    bench::FloorReporter reporter;
+    reporter.setTarget(today, 30000);
+    reporter.setTarget(back, 150000);
+    reporter.setTarget(cancel, 150000);
+    reporter.setTarget(sale, 50000);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    delete F_DataModule;
+    F_DataModule = nullptr;
+    return 0;
+}

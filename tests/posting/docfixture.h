@@ -1,0 +1,55 @@
+#pragma once
+// Documents written the way the document windows write them: lines first (under the number and
+// the operator), then the pending header. Audits and cancels are run through the engine's
+// commands, answering every question with Yes.
+
+#include "postingfixture.h"
+#include "posting/auditcommand.h"
+#include "posting/cancelaudit.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace jxc::test {
+
+struct DocLine {
+    QString goods;
+    double qty;           // in the line's unit
+    double price;         // per line unit
+    double factor = 1;    // base units per line unit
+    double cost = 0;      // sales: cost price per line unit as entered
+    QString gift = {};    // sales: gift mark
+    QString source = {};  // returns: the document the line returns against
+};
+
+class DocTest : public PostingTest {
+protected:
+    void SetUp() override;
+
+    void addSupplier(const QString& code);
+    void addCustomer(const QString& code, const QString& address = QStringLiteral("东街1号"));
+
+    // Payable = the lines' total; paid < 0 means paid in full. Method 1: the rest to the balance.
+    void writeReceipt(const QString& no, const QString& date, const std::vector<DocLine>& lines, double paid = -1,
+                      int method = 1, const QString& supplier = QStringLiteral("S1"));
+    void writePurchaseReturn(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                             const QString& supplier = QStringLiteral("S1"));
+    void writeSale(const QString& no, const QString& date, const std::vector<DocLine>& lines, double received = -1,
+                   int method = 1, const QString& customer = QStringLiteral("K1"));
+    void writeSalesReturn(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                          const QString& customer = QStringLiteral("K1"));
+
+    // Audits, answering a stock question with Yes; returns the final result.
+    posting::AuditResult audit(const QString& no);
+    // Cancels, answering every question with Yes.
+    posting::CancelResult cancel(const QString& no);
+
+    double stock(const QString& goods);
+    double average(const QString& goods);
+    QString status(const QString& headerTable, const QString& statusColumn, const QString& no);
+    // Every row of the tables the postings write, as text: a before/after comparison.
+    QString snapshot();
+};
+
+}  // namespace jxc::test
