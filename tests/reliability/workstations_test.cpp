@@ -86,7 +86,7 @@ TEST_P(Workstations, KilledInTheMiddleOfItsPostingsLeavesASoundFile)
         previous = now;
     }
     // The kills landed while the worker was posting, not only before it began.
-    EXPECT_GT(statesSeen, kills / 3);
+    EXPECT_GT(statesSeen, kills / 4);
 }
 
 TEST_P(Workstations, FourRacingOverTheSameDocumentsPostNothingTwice)

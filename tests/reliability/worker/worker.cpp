@@ -75,7 +75,12 @@ int main(int argc, char** argv)
     const QStringList numbers = args.mid(5);
 
     createDataModule();
-    F_DataModule->DataModuleCreate();
+    try {
+        F_DataModule->DataModuleCreate();
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 3;
+    }
     // The settings the harness's account set is tested with (the posting fixture's): 2 decimals,
     // negative stock allowed after the question, the operator with every right.
     qtyDecimals = 2;
