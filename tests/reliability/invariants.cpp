@@ -265,6 +265,30 @@ void checkLayers(db::Connection& c, QStringList& faults)
 
 }  // namespace
 
+QStringList fifoLinkFaults(db::Connection& c)
+{
+    QStringList faults;
+    // What the layers of one receipt line lack is what the consumption rows hold of them; every
+    // consumption row names a layer that exists.
+    Raw t(c, QStringLiteral("select r.gl_djh,r.id2,sum(coalesce(r.gl_sl,0)-coalesce(r.gl_sysl,0)),"
+                            "(select coalesce(sum(k.gl_sl),0) from jxc_cklist k where k.gl_djh2=r.gl_djh and k.rkid=r.id2) "
+                            "from jxc_rklist r group by r.gl_djh,r.id2"));
+    while (t.next())
+        if (!same8(t.real(2), t.real(3)))
+            faults << QStringLiteral("FIFO layers %1/%2: taken %3, consumption rows %4")
+                          .arg(t.text(0))
+                          .arg(t.integer(1))
+                          .arg(num(t.real(2)), num(t.real(3)));
+    Raw o(c, QStringLiteral("select k.id,k.gl_djh,k.gl_djh2,k.rkid from jxc_cklist k where not exists "
+                            "(select 1 from jxc_rklist r where r.gl_djh=k.gl_djh2 and r.id2=k.rkid)"));
+    while (o.next())
+        faults << QStringLiteral("FIFO consumption %1 of %2: its layer %3/%4 is gone")
+                      .arg(o.integer(0))
+                      .arg(o.text(1), o.text(2))
+                      .arg(o.integer(3));
+    return faults;
+}
+
 Checksum databaseChecksum(db::Connection& c, const QStringList& ignoredColumns)
 {
     Checksum out;

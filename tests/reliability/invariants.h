@@ -36,6 +36,12 @@ QStringList checksumDifferences(const Checksum& before, const Checksum& after);
 // Amounts are compared at 8 decimals, as the engine does; the decimals are the settings cache's.
 QStringList invariantFaults(db::Connection& c);
 
+// The link between FIFO layers and their consumption: what the layers of one receipt line lack is
+// what the consumption rows hold of them, and every consumption row names a layer that exists.
+// Not part of invariantFaults: a receipt cancelled after a sale took from its layers breaks it
+// today (see FifoLinks in the property test).
+QStringList fifoLinkFaults(db::Connection& c);
+
 // PRAGMA integrity_check's answer ("ok" for a sound file).
 QString integrityCheck(db::Connection& c);
 

@@ -84,6 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"LayerBelowZero", "update jxc_rklist set gl_sysl=-0.01", "FIFO layer"}),
     [](const ::testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
 
+class FifoLinkCheck : public InvariantsBase {};
+
+TEST_F(FifoLinkCheck, MatchesLayersWithTheirConsumption)
+{
+    c().exec(QStringLiteral("update jxc_rklist set id2=1"));
+    EXPECT_EQ(test::fifoLinkFaults(c()),
+              QStringList{QStringLiteral("FIFO layers CJ24030110001/1: taken 4.00000000, consumption rows 0.00000000")});
+    c().exec(QStringLiteral("insert into jxc_cklist (gl_djh,gl_djh2,rkid,g_sn,gl_sl) values ('XS24030210001',?,1,'G1',4)"),
+             {kNo});
+    EXPECT_EQ(test::fifoLinkFaults(c()), QStringList());
+    c().exec(QStringLiteral("update jxc_cklist set rkid=2"));
+    EXPECT_TRUE(test::fifoLinkFaults(c()).join(QLatin1Char('|')).contains(QStringLiteral("its layer CJ24030110001/2 is gone")));
+}
+
 class Checksums : public InvariantsBase {};
 
 TEST_F(Checksums, SeeEveryKindOfChangeAndNothingElse)

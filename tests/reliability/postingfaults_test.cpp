@@ -102,6 +102,7 @@ protected:
         answers();
         command();
         EXPECT_EQ(test::invariantFaults(c()), QStringList());
+        EXPECT_EQ(test::fifoLinkFaults(c()), QStringList());
     }
 };
 

@@ -148,4 +148,24 @@ TEST_F(OpeningAverage, DISABLED_OfAnOutboundFirstRowIsStable)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// Open fault, kept runnable with --gtest_also_run_disabled_tests: cancelling a receipt deletes its
+// FIFO layers even when a sale has already taken from them. The sale's consumption rows then name
+// layers that are gone; audited again, the receipt lays down full layers, so the same goods are
+// costed out twice, and cancelling the sale gives its quantities back to nothing.
+class FifoLinks : public test::DocTest {};
+
+TEST_F(FifoLinks, DISABLED_SurviveACancelledReceiptThatASaleTookFrom)
+{
+    csCs032 = QStringLiteral("1");
+    addGoods(QStringLiteral("G1"));
+    writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}});
+    writeReceipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G1"), 10, 6}});
+    writeSale(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G1"), 4, 9, 1, 5}});
+    for (const char* no : {"CJ24030110001", "CJ24030210001", "XS24030310001"})
+        ASSERT_EQ(audit(QString::fromLatin1(no)).status, AuditStatus::Posted);
+    ASSERT_EQ(cancel(QStringLiteral("CJ24030110001")).status, posting::CancelStatus::Done);
+    const QStringList faults = test::fifoLinkFaults(c());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
