@@ -154,7 +154,7 @@ TEST_F(OpeningAverage, DISABLED_OfAnOutboundFirstRowIsStable)
 // costed out twice, and cancelling the sale gives its quantities back to nothing.
 class FifoLinks : public test::DocTest {};
 
-TEST_F(FifoLinks, DISABLED_SurviveACancelledReceiptThatASaleTookFrom)
+TEST_F(FifoLinks, AReceiptASaleTookFromCannotBeCancelledUntilTheSaleIs)
 {
     csCs032 = QStringLiteral("1");
     addGoods(QStringLiteral("G1"));
@@ -163,7 +163,16 @@ TEST_F(FifoLinks, DISABLED_SurviveACancelledReceiptThatASaleTookFrom)
     writeSale(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G1"), 4, 9, 1, 5}});
     for (const char* no : {"CJ24030110001", "CJ24030210001", "XS24030310001"})
         ASSERT_EQ(audit(QString::fromLatin1(no)).status, AuditStatus::Posted);
-    ASSERT_EQ(cancel(QStringLiteral("CJ24030110001")).status, posting::CancelStatus::Done);
+    const test::Checksum before = test::databaseChecksum(c());
+    // The sale took its 4 from the first receipt's layer: that receipt stays audited.
+    const auto refused = cancel(QStringLiteral("CJ24030110001"));
+    EXPECT_EQ(refused.status, posting::CancelStatus::Refused);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("先进先出"))) << refused.message.toStdString();
+    EXPECT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList());
+    // The untouched second receipt can go; after the sale is cancelled, so can the first.
+    EXPECT_EQ(cancel(QStringLiteral("CJ24030210001")).status, posting::CancelStatus::Done);
+    EXPECT_EQ(cancel(QStringLiteral("XS24030310001")).status, posting::CancelStatus::Done);
+    EXPECT_EQ(cancel(QStringLiteral("CJ24030110001")).status, posting::CancelStatus::Done);
     const QStringList faults = test::fifoLinkFaults(c());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
