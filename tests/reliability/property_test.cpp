@@ -148,10 +148,8 @@ TEST_F(OpeningAverage, DISABLED_OfAnOutboundFirstRowIsStable)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// Open fault, kept runnable with --gtest_also_run_disabled_tests: cancelling a receipt deletes its
-// FIFO layers even when a sale has already taken from them. The sale's consumption rows then name
-// layers that are gone; audited again, the receipt lays down full layers, so the same goods are
-// costed out twice, and cancelling the sale gives its quantities back to nothing.
+// Cancelling a receipt must not delete FIFO layers a sale has already taken from: the sale's takes
+// would name layers that are gone, and a re-audit would cost the same goods out twice.
 class FifoLinks : public test::DocTest {};
 
 TEST_F(FifoLinks, AReceiptASaleTookFromCannotBeCancelledUntilTheSaleIs)
