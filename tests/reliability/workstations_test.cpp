@@ -26,7 +26,8 @@ protected:
         for (const char* g : {"G1", "G2", "G3"}) addGoods(QString::fromLatin1(g));
         const QString g1 = QStringLiteral("G1"), g2 = QStringLiteral("G2"), g3 = QStringLiteral("G3");
         // An audited opening receipt that no workstation touches: every goods item's ledger begins
-        // with a receipt (see OpeningAverageOfAnOutboundFirstRow in the property test).
+        // with a receipt, because a first row that takes stock out opens at the goods row's current
+        // average, which later audits change, so a full recompute could differ from the stored figures.
         writeReceipt(QStringLiteral("CJ24022810001"), QStringLiteral("2024-02-28"), {{g1, 1, 4}, {g2, 1, 2}, {g3, 1, 2}});
         EXPECT_EQ(audit(QStringLiteral("CJ24022810001")).status, posting::AuditStatus::Posted);
         // Receipts, sales and returns over three goods and four days, all pending; some sales
