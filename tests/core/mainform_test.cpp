@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,24 @@ TEST_F(MainFormTest, AnUnbuiltWindowOpensNothingAndSaysSoInItsTooltip)
     EXPECT_TRUE(dialogs->modalsShown.isEmpty());
     EXPECT_TRUE(dialogs->texts().isEmpty());
     form->hide();
+}
+
+TEST(MainFormLook, TopBarIconsTakeTheButtonTextColourEvenWithoutASkin)
+{
+    // No skin loaded (its files missing): the icons must not stay white on the plain buttons.
+    qApp->setStyleSheet(QString());
+    TF_MainForm form;
+    QToolButton* b = form.button(QStringLiteral("btn_Login"));
+    const QColor text = b->palette().color(QPalette::ButtonText);
+    ASSERT_NE(text.rgb(), QColor(Qt::white).rgb());
+    const QImage icon = b->icon().pixmap(b->iconSize()).toImage();
+    bool drawnInText = false;
+    for (int y = 0; y < icon.height() && !drawnInText; ++y)
+        for (int x = 0; x < icon.width() && !drawnInText; ++x) {
+            const QColor c = icon.pixelColor(x, y);
+            drawnInText = c.alpha() == 255 && c.rgb() == text.rgb();
+        }
+    EXPECT_TRUE(drawnInText);
 }
 
 TEST_F(MainFormTest, SalesFromTheMenuSetsTheMenuFlag)

@@ -224,6 +224,9 @@ TF_MainForm::TF_MainForm()
     clockTimer.start();
     updateClock();
     showPanel(1);
+    // Without any skin (its files missing) no style change ever comes: the icons must already
+    // stand out against the plain buttons.
+    colourTopIcons();
 }
 
 QToolButton* TF_MainForm::addButton(const QString& name, QToolButton* b)
@@ -468,14 +471,17 @@ void TF_MainForm::changeEvent(QEvent* e)
     ui::Form::changeEvent(e);
     if (e->type() != QEvent::StyleChange) return;
     // The top bar's icons take the text colour of the skin, once the buttons have their new style.
-    QTimer::singleShot(0, this, [this] {
-        for (const auto& [name, b] : buttons_) {
-            const QString glyph = b->property("glyph").toString();
-            if (glyph.isEmpty()) continue;
-            b->ensurePolished();
-            b->setIcon(lineIcon(glyph, b->palette().color(QPalette::ButtonText), 30));
-        }
-    });
+    QTimer::singleShot(0, this, [this] { colourTopIcons(); });
+}
+
+void TF_MainForm::colourTopIcons()
+{
+    for (const auto& [name, b] : buttons_) {
+        const QString glyph = b->property("glyph").toString();
+        if (glyph.isEmpty()) continue;
+        b->ensurePolished();
+        b->setIcon(lineIcon(glyph, b->palette().color(QPalette::ButtonText), 30));
+    }
 }
 
 void TF_MainForm::updateClock() { RzStatusPane_Clock->setText(fmt::dateTimeText(fmt::now())); }
