@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
 
 using namespace jxc;
@@ -141,6 +142,15 @@ TEST(MainFormLook, TopBarIconsTakeTheButtonTextColourEvenWithoutASkin)
             drawnInText = c.alpha() == 255 && c.rgb() == text.rgb();
         }
     EXPECT_TRUE(drawnInText);
+}
+
+TEST(MainFormLook, TheRestoredSizeFitsTheScreen)
+{
+    TF_MainForm form;
+    ASSERT_NE(form.screen(), nullptr);
+    const QSize avail = form.screen()->availableGeometry().size();
+    EXPECT_LE(form.width(), std::max(avail.width(), form.minimumWidth()));
+    EXPECT_LE(form.height(), std::max(avail.height(), form.minimumHeight()));
 }
 
 TEST_F(MainFormTest, SalesFromTheMenuSetsTheMenuFlag)

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -184,8 +185,12 @@ TF_MainForm::TF_MainForm()
     setObjectName(QStringLiteral("F_MainForm"));
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("Kestrova管理系统"));
-    resize(1280, 800);
     setMinimumSize(1024, 680);
+    // Restored from maximised on a small screen (1366 by 768 is common), the window must not
+    // leave its footer below the screen's edge.
+    QSize normal(1280, 800);
+    if (const QScreen* s = screen()) normal = normal.boundedTo(s->availableGeometry().size());
+    resize(normal.expandedTo(minimumSize()));
     setWindowState(Qt::WindowMaximized);
     bg_ = backgroundTile();
 
