@@ -360,11 +360,11 @@ const std::vector<Step>& steps()
         {36, u"2020-06-19"_qs, u"2020-06-21"_qs, {},
          [](Upgrade& u) {
              // Fills the kit columns step 35 added; kit flags already set are current data.
-             for (const QString& column : {QStringLiteral("g_tssp"), QStringLiteral("g_tsjf")}) {
-                 QString sql = QStringLiteral("update jxc_goods set %1=0").arg(column);
-                 if (u.currentLayout) sql += QStringLiteral(" where %1 is null").arg(column);
-                 u.exec(sql);
-             }
+             auto where = [&u](const QString& column) {
+                 return u.currentLayout ? QStringLiteral(" where %1 is null").arg(column) : QString();
+             };
+             u.exec(QStringLiteral("update jxc_goods set g_tssp=0") + where(QStringLiteral("g_tssp")));
+             u.exec(QStringLiteral("update jxc_goods set g_tsjf=0") + where(QStringLiteral("g_tsjf")));
          }},
         {37, u"2020-07-11"_qs, u"2020-07-11"_qs, {},
          [](Upgrade& u) {

@@ -141,6 +141,17 @@ CancelResult cancelAudit(DocType type, const QString& number, const CancelAnswer
                                                .arg(number, h.checker)};
         const QString hook = checkCancelAllowed(number);
         if (hook != QLatin1String("ok")) return {CancelStatus::Refused, hook};
+        // Deleting layers that outbound documents already took from would leave their takes
+        // pointing at nothing and let the same goods be costed out twice.
+        if (fifoOn() && fifoUndoOf(type) == FifoUndo::DeleteLayers) {
+            Statement st(c, QStringLiteral("select g_sn from jxc_rklist where gl_djh=? "
+                                           "and round(coalesce(gl_sysl,0),8)<round(coalesce(gl_sl,0),8) order by id limit 1"));
+            st.bind(1, number);
+            if (st.next())
+                return {CancelStatus::Refused,
+                        QStringLiteral("单据：%1 的商品“%2”已按先进先出出库，\r\n\r\n请先取消相关出库单据的审核！")
+                            .arg(number, st.text(0))};
+        }
         if (type == DocType::CJ || type == DocType::XT || type == DocType::LT || type == DocType::SC) {
             const QString shortage = checkNegativeStock(c, number, QLatin1String(t.code));
             if (!shortage.isEmpty()) {

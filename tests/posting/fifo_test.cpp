@@ -82,13 +82,16 @@ TEST_F(FifoTest, PurchaseReturnTakesItsReceiptFirstThenTheOldest)
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
 }
 
-TEST_F(FifoTest, CancelOfAConsumedReceiptDeletesItsLayersAndTheGiveBackFindsNone)
+TEST_F(FifoTest, AConsumedReceiptIsCancelledOnlyAfterTheSaleThatTookFromIt)
 {
     writeSale(QStringLiteral("XS24020110001"), QStringLiteral("2024-02-01"), {{QStringLiteral("G7"), 12, 10, 1, 3.5}});
     ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, AuditStatus::Posted);
-    ASSERT_EQ(cancel(QStringLiteral("CJ24010510001")).status, CancelStatus::Done);
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010910001:3.0"));
+    // The sale took all 10 of the first receipt's layer: deleting it would leave the take pointing
+    // at nothing, so the receipt stays audited until the sale is cancelled.
+    EXPECT_EQ(cancel(QStringLiteral("CJ24010510001")).status, CancelStatus::Refused);
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:0.0,CJ24010910001:3.0"));
     ASSERT_EQ(cancel(QStringLiteral("XS24020110001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("CJ24010510001")).status, CancelStatus::Done);
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010910001:5.0"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist")), 0);
 }

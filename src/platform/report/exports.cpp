@@ -11,12 +11,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#include <map>
-
-#if __has_include("platform/excel/workbookwriter.h")
 #include "platform/excel/workbookwriter.h"
-#define JXC_HAVE_XLS_WRITER 1
-#endif
 
 namespace jxc::report {
 
@@ -289,7 +284,7 @@ std::vector<std::vector<QString>> Report::textRows() const
 void Report::exportXls(const QString& path)
 {
     ensurePrepared();
-#ifdef JXC_HAVE_XLS_WRITER
+    // One row per line of texts; numbers stay texts, as the pages show them formatted.
     excel::TableData table;
     for (const auto& row : textRows()) {
         std::vector<QVariant> cells;
@@ -299,9 +294,6 @@ void Report::exportXls(const QString& path)
         table.rows.push_back(std::move(cells));
     }
     excel::writeXls(path, table);
-#else
-    throw db::DbError(QStringLiteral("不能导出到 %1：没有表格写入程序").arg(path), path);
-#endif
 }
 
 }  // namespace jxc::report

@@ -22,7 +22,10 @@ namespace jxc::report {
 
 namespace {
 
-// The families a text is drawn with: the template's, then a font that has every Chinese glyph.
+// The families a text is drawn with: the template's, then a Latin font and a font that has every
+// Chinese glyph (fonts-noto-cjk). The Latin font comes before the Chinese one because PDF text
+// drawn in the Chinese font loses its digits when it is read back (copied, searched).
+const QString kLatinFamily = QStringLiteral("DejaVu Sans");
 const QString kCjkFamily = QStringLiteral("Noto Sans CJK SC");
 // Stands for [TotalPages#] until the last page is known.
 const QChar kTotalPagesMark(0xE000);
@@ -493,7 +496,7 @@ void paintPage(QPainter& p, const PreparedPage& page, double k)
         case PageItem::Kind::Text: {
             if (it.fontFamily != lastFamily || it.fontSize != lastSize || it.bold != lastBold || it.italic != lastItalic) {
                 QFont f;
-                f.setFamilies({it.fontFamily, kCjkFamily});
+                f.setFamilies({it.fontFamily, kLatinFamily, kCjkFamily});
                 f.setPointSizeF(it.fontSize);
                 f.setBold(it.bold);
                 f.setItalic(it.italic);

@@ -1,0 +1,594 @@
+// The report engine: template files, variables as values, data bands with sums and groups,
+// pagination, the exports and the default templates, the preview and the designer played by
+// scripts.
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/excel/workbookreader.h"
+#include "platform/report/barcode.h"
+#include "platform/report/designer.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+#include "platform/ui/dialogs.h"
+#include "support/fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using namespace jxc::report;
+
+namespace {
+
+const QString kDs = QStringLiteral("frxDBDataset1");
+
+ReportObject textObject(double left, double width, const QString& text, const QString& format = {})
+{
+    ReportObject o;
+    o.left = left;
+    o.width = width;
+    o.height = 6;
+    o.text = text;
+    o.format = format;
+    return o;
+}
+
+Band makeBand(BandType type, double height, std::vector<ReportObject> objects, const QString& dataset = {})
+{
+    Band b;
+    b.type = type;
+    b.height = height;
+    b.dataset = dataset;
+    b.objects = std::move(objects);
+    return b;
+}
+
+// Lines of a document in a real database: name, quantity, price, amount, class.
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.path() + QStringLiteral("/t.mdb");
+        db::Connection::createFile(path);
+        conn.open(path);
+        conn.exec(QStringLiteral("create table lines (id INTEGER PRIMARY KEY AUTOINCREMENT, gl_djh TEXT, g_name TEXT, "
+                                 "gc_name TEXT, jh_sl REAL, jh_dj REAL, jh_zje REAL)"));
+        q.setConnection(&conn);
+    }
+    void addLines(int n)
+    {
+        db::Transaction t(conn);
+        for (int i = 0; i < n; ++i) {
+            const double qty = 1 + i % 3, price = 2.5 + i;
+            conn.exec(QStringLiteral("insert into lines (gl_djh,g_name,gc_name,jh_sl,jh_dj,jh_zje) values (?,?,?,?,?,?)"),
+                      {QStringLiteral("CJ240305001"), QStringLiteral("螺丝%1号").arg(i + 1),
+                       i < n / 2 ? QStringLiteral("五金") : QStringLiteral("电器"), qty, price, qty * price});
+        }
+        t.commit();
+        q.open(QStringLiteral("select * from lines order by id"));
+    }
+    // Every text of the prepared report, page by page, line by line, cells joined with "|".
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const auto& row : rep.textRows()) {
+            out << QStringList(row.begin(), row.end()).join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    db::Connection conn;
+    db::Query q;
+    Report rep;
+};
+
+TEST_F(ReportTest, TemplateSurvivesSaveAndLoad)
+{
+    Template t;
+    t.title = QStringLiteral("采购进货单");
+    t.page.width = 241;
+    t.page.height = 140;
+    t.page.landscape = true;
+    t.page.marginLeft = 5;
+    auto title = textObject(0, 100, QStringLiteral("[comName]<采购>&\"单\""));
+    title.bold = true;
+    title.fontSize = 16;
+    title.align = QStringLiteral("center");
+    title.frame = QStringLiteral("LB");
+    ReportObject ln;
+    ln.kind = ObjectKind::Line;
+    ln.height = 0;
+    ln.lineWidth = 0.5;
+    ReportObject code;
+    code.kind = ObjectKind::Barcode;
+    code.barcodeType = QStringLiteral("EAN13");
+    code.showText = false;
+    code.text = QStringLiteral("[frxDBDataset1.\"g_sptm\"]");
+    ReportObject pic;
+    pic.kind = ObjectKind::Picture;
+    pic.text = QStringLiteral("picture/[frxDBDataset1.\"g_sn\"].jpg");
+    ReportObject box;
+    box.kind = ObjectKind::Rect;
+    t.bands.push_back(makeBand(BandType::ReportTitle, 20, {title, ln}));
+    t.bands.push_back(makeBand(BandType::GroupHeader, 6, {box}));
+    t.bands.back().condition = QStringLiteral("[frxDBDataset1.\"gc_name\"]");
+    t.bands.push_back(makeBand(BandType::MasterData, 6, {textObject(0, 30, QStringLiteral("[frxDBDataset1.\"jh_zje\"]"), QStringLiteral("#,0.00")), code, pic}, kDs));
+    t.bands.push_back(makeBand(BandType::PageFooter, 8, {textObject(0, 30, QStringLiteral("第[Page#]页 共[TotalPages#]页"))}));
+
+    rep.setTemplate(t);
+    const QString path = dir.path() + QStringLiteral("/report/x.fr3");
+    rep.saveToFile(path);
+    Report again;
+    ASSERT_TRUE(again.loadFromFile(path));
+    EXPECT_EQ(again.templ(), t);
+    // Saving what was loaded writes the same file.
+    const QString path2 = dir.path() + QStringLiteral("/report/y.fr3");
+    again.saveToFile(path2);
+    QFile a(path), b(path2);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+TEST_F(ReportTest, MissingTemplateGivesAnEmptyReport)
+{
+    rep.setTemplate(Template::fromXml(QStringLiteral("<report><band type=\"Summary\" height=\"5\"><text>x</text></band></report>")));
+    EXPECT_FALSE(rep.loadFromFile(dir.path() + QStringLiteral("/report/none.fr3")));
+    EXPECT_TRUE(rep.templ().isEmpty());
+    rep.prepareReport();
+    ASSERT_EQ(rep.pageCount(), 1);
+    EXPECT_TRUE(rep.prepared().pages[0].items.empty());
+}
+
+TEST_F(ReportTest, DamagedTemplateIsRefused)
+{
+    const QString path = dir.path() + QStringLiteral("/bad.fr3");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<report><band type=\"Nonsense\"/></report>");
+    f.close();
+    EXPECT_THROW(rep.loadFromFile(path), db::DbError);
+}
+
+// A variable holds a value: whatever it looks like, it prints as written.
+class VariableValueTest : public ReportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(VariableValueTest, PrintsLiterally)
+{
+    addLines(2);
+    const QString value = QString::fromUtf8(GetParam());
+    Template t;
+    t.bands.push_back(makeBand(BandType::ReportTitle, 10, {textObject(0, 150, QStringLiteral("名称：[comName]"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.setVariable(QStringLiteral("comName"), value);
+    rep.setVariable(QStringLiteral("x"), QStringLiteral("不应出现"));
+    rep.prepareReport();
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("名称：") + value});
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, VariableValueTest,
+                         ::testing::Values("[x]", "'东风'+'公司'", "[Page#]", "[frxDBDataset1.\"g_name\"]",
+                                           "[SUM(frxDBDataset1.\"jh_zje\")]", "O'Brien \"五金\"", ""));
+
+TEST_F(ReportTest, VariablesClearAndCompareWithoutCase)
+{
+    rep.setVariable(QStringLiteral("ComName"), QStringLiteral("甲"));
+    EXPECT_EQ(rep.variable(QStringLiteral("comname")), QStringLiteral("甲"));
+    rep.clearVariables();
+    EXPECT_FALSE(rep.hasVariable(QStringLiteral("comName")));
+}
+
+TEST_F(ReportTest, DataBandPrintsEachRowAndTheSum)
+{
+    addLines(3);  // amounts 2.5, 7, 13.5
+    Template t;
+    t.bands.push_back(makeBand(BandType::ColumnHeader, 6, {textObject(0, 40, QStringLiteral("商品")), textObject(40, 30, QStringLiteral("金额"))}));
+    t.bands.push_back(makeBand(BandType::MasterData, 6,
+                               {textObject(0, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]")),
+                                textObject(40, 30, QStringLiteral("[frxDBDataset1.\"jh_zje\"]"), QStringLiteral("#,0.00"))},
+                               kDs));
+    t.bands.push_back(makeBand(BandType::Summary, 6,
+                               {textObject(0, 40, QStringLiteral("合计[COUNT(frxDBDataset1)]行")),
+                                textObject(40, 30, QStringLiteral("[SUM(frxDBDataset1.\"jh_zje\")]"), QStringLiteral("￥,0.00"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.prepareReport();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("商品|金额"), QStringLiteral("螺丝1号|2.50"), QStringLiteral("螺丝2号|7.00"),
+                                    QStringLiteral("螺丝3号|13.50"), QStringLiteral("合计3行|￥23.00")}));
+
+    // The query's own filter decides which rows print, and a binding filter narrows them further.
+    q.setFilter([](const db::Query& query, int raw) { return query.rawValue(raw, query.fieldIndex(QStringLiteral("jh_zje"))).toDouble() > 5; });
+    rep.setDataset(kDs, &q, [](const db::Query& query, int row) { return query.value(row, query.fieldIndex(QStringLiteral("jh_sl"))).toDouble() < 3; });
+    rep.prepareReport();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("商品|金额"), QStringLiteral("螺丝2号|7.00"), QStringLiteral("合计1行|￥7.00")}));
+}
+
+TEST_F(ReportTest, BlankRowsPrintEmptyAndDoNotCount)
+{
+    // The padded print data: rows of the left join without a line.
+    q.setRows({QStringLiteral("g_name"), QStringLiteral("jh_zje")},
+              {{QStringLiteral("螺丝"), 12.0}, {QVariant(), QVariant()}});
+    Template t;
+    t.bands.push_back(makeBand(BandType::MasterData, 6,
+                               {textObject(0, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]")),
+                                textObject(40, 30, QStringLiteral("[frxDBDataset1.\"jh_zje\"]"), QStringLiteral("#,0.00"))},
+                               kDs));
+    t.bands.push_back(makeBand(BandType::Summary, 6, {textObject(40, 30, QStringLiteral("[SUM(frxDBDataset1.\"jh_zje\")]"), QStringLiteral("#,0.00"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.prepareReport();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("螺丝|12.00"), QStringLiteral("|"), QStringLiteral("12.00")}));
+}
+
+TEST_F(ReportTest, PagesBreakWithHeadersFootersAndPageSums)
+{
+    // Page 100 mm high, margins 10: a 10 mm header from 10 to 20, the footer's 10 mm above the
+    // bottom margin, so rows of 10 mm fit from 20 to 80: six a page. 14 rows: 6, 6, 2.
+    addLines(14);
+    Template t;
+    t.page.height = 100;
+    t.bands.push_back(makeBand(BandType::PageHeader, 10, {textObject(0, 60, QStringLiteral("页眉[frxDBDataset1.\"gl_djh\"]"))}));
+    t.bands.push_back(makeBand(BandType::MasterData, 10, {textObject(0, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]"))}, kDs));
+    t.bands.push_back(makeBand(BandType::PageFooter, 10,
+                               {textObject(0, 40, QStringLiteral("第[Page#]页共[TotalPages#]页")),
+                                textObject(40, 40, QStringLiteral("本页[SUM(frxDBDataset1.\"jh_sl\")]"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.prepareReport();
+    ASSERT_EQ(rep.pageCount(), 3);
+    const QStringList all = lines();
+    // Quantities run 1,2,3,1,2,3,...: pages sum 12, 12 and 1+2.
+    EXPECT_EQ(all.filter(QStringLiteral("页共")),
+              (QStringList{QStringLiteral("第1页共3页|本页12"), QStringLiteral("第2页共3页|本页12"), QStringLiteral("第3页共3页|本页3")}));
+    EXPECT_EQ(all.filter(QStringLiteral("页眉")).size(), 3);
+    EXPECT_EQ(all.filter(QStringLiteral("螺丝")).size(), 14);
+    // The footer stands at the bottom of the page, the last row above it.
+    for (const auto& page : rep.prepared().pages) {
+        for (const auto& it : page.items) {
+            if (it.text.contains(QStringLiteral("螺丝"))) {
+                EXPECT_LE(it.rect.bottom(), 80.0 + 1e-9);
+            }
+            if (it.text.startsWith(QStringLiteral("第"))) {
+                EXPECT_DOUBLE_EQ(it.rect.top(), 80.0);
+            }
+        }
+    }
+}
+
+TEST_F(ReportTest, GroupsPrintHeadersFootersAndGroupSums)
+{
+    addLines(4);  // 五金: amounts 2.5, 7; 电器: 13.5, 5.5
+    Template t;
+    Band header = makeBand(BandType::GroupHeader, 6, {textObject(0, 40, QStringLiteral("类别：[frxDBDataset1.\"gc_name\"]"))});
+    header.condition = QStringLiteral("[frxDBDataset1.\"gc_name\"]");
+    t.bands.push_back(header);
+    t.bands.push_back(makeBand(BandType::MasterData, 6, {textObject(0, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]"))}, kDs));
+    t.bands.push_back(makeBand(BandType::GroupFooter, 6,
+                               {textObject(0, 40, QStringLiteral("小计[SUM(frxDBDataset1.\"jh_zje\")]"), QStringLiteral("0.00"))}));
+    t.bands.push_back(makeBand(BandType::Summary, 6, {textObject(0, 40, QStringLiteral("总计[SUM(frxDBDataset1.\"jh_zje\")]"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.prepareReport();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("类别：五金"), QStringLiteral("螺丝1号"), QStringLiteral("螺丝2号"), QStringLiteral("小计9.50"),
+                                    QStringLiteral("类别：电器"), QStringLiteral("螺丝3号"), QStringLiteral("螺丝4号"), QStringLiteral("小计19.00"),
+                                    QStringLiteral("总计28.5")}));
+}
+
+TEST_F(ReportTest, BarcodesDrawBarsAndRefusedDataPrintsAsText)
+{
+    std::vector<PageItem> items;
+    EXPECT_TRUE(renderBarcode(QStringLiteral("EAN13"), QStringLiteral("690123456789"), QRectF(0, 0, 40, 15), true, items));
+    const auto bars = std::count_if(items.begin(), items.end(), [](const PageItem& i) { return i.kind == PageItem::Kind::FilledRect; });
+    EXPECT_GT(bars, 20);
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const PageItem& i) { return i.text.contains(QStringLiteral("901234")); }));
+    for (const char* type : {"CODE128", "CODE39", "QR"}) {
+        std::vector<PageItem> more;
+        EXPECT_TRUE(renderBarcode(QString::fromLatin1(type), QStringLiteral("AB12"), QRectF(0, 0, 30, 30), false, more)) << type;
+        EXPECT_FALSE(more.empty()) << type;
+    }
+    std::vector<PageItem> none;
+    EXPECT_FALSE(renderBarcode(QStringLiteral("EAN13"), QStringLiteral("螺丝"), QRectF(0, 0, 40, 15), true, none));
+    EXPECT_TRUE(none.empty());
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) {
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The print data of a purchase receipt, as the print query gives it.
+void fillReceipt(db::Query& q, int lines)
+{
+    const QStringList cols{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gg_name"),
+                           QStringLiteral("color_name"), QStringLiteral("dw_name"), QStringLiteral("jh_sl"), QStringLiteral("jh_dj"),
+                           QStringLiteral("jh_zje"), QStringLiteral("t_ph")};
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < lines; ++i) {
+        const double qty = 10 + i % 7, price = 12.5 + (i % 11);
+        rows.push_back({QStringLiteral("CJ240305001"), QStringLiteral("1001%1").arg(i, 4, 10, QLatin1Char('0')),
+                        i == 0 ? QStringLiteral("不锈钢螺丝M6") : QStringLiteral("六角螺母%1号").arg(i), QStringLiteral("M6×20"),
+                        QStringLiteral("银色"), QStringLiteral("盒"), qty, price, qty * price, QString()});
+    }
+    q.setRows(cols, std::move(rows));
+}
+
+void setReceiptVariables(Report& r)
+{
+    const std::pair<const char*, const char*> vars[] = {
+        {"comName", "东方五金贸易有限公司"}, {"comTele", "021-64881234"}, {"comAddress", "上海市徐汇区漕溪北路88号"},
+        {"ghsName", "宁波永固紧固件厂"},    {"ghsLxr", "王建国"},        {"ghsTele", "13805741234"},
+        {"ghsAddress", "浙江省宁波市鄞州区工业园"}, {"jhDate", "2024-03-05"}, {"Note", "月底前结清"},
+        {"aName", "张三"}, {"checker", "李四"}, {"chkrq", "2024-03-05"}, {"xxyf", "1050"}, {"xxsf", "1000"},
+        {"xxyh", "0"}, {"yf", "壹仟零伍拾元整"}, {"sf", "壹仟元整"}};
+    for (const auto& [k, v] : vars) {
+        r.setVariable(QString::fromUtf8(k), QString::fromUtf8(v));
+    }
+}
+
+QString assetsReport(const QString& name)
+{
+    // The build lays the program folder out in <build>/app; the tests run from <build>/tests.
+    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+    if (build.isEmpty()) {
+        build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    }
+    return build + QStringLiteral("/app/report/") + name;
+}
+
+TEST_F(ReportTest, ReceiptPdfHoldsNumberGoodsAndTotal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    ASSERT_TRUE(rep.loadFromFile(assetsReport(QStringLiteral("cgjh.fr3"))));
+    fillReceipt(q, 3);  // amounts 125, 148.5, 174 = 447.5
+    rep.setDataset(kDs, &q);
+    setReceiptVariables(rep);
+    const QString pdf = dir.path() + QStringLiteral("/cgjh.pdf");
+    rep.exportPdf(pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("CJ240305001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("不锈钢螺丝M6"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("447.50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("壹仟零伍拾元整"))) << text.toStdString();
+}
+
+// Every default document template loads and prints its data set and variables.
+struct DefaultTemplate {
+    const char* file;
+    const char* title;
+    const char* qtyColumn;
+};
+class DefaultTemplateTest : public ReportTest, public ::testing::WithParamInterface<DefaultTemplate> {};
+
+TEST_P(DefaultTemplateTest, PrintsTitleNumberAndLines)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE(rep.loadFromFile(assetsReport(QString::fromLatin1(c.file))));
+    // Everything stands inside the margins.
+    const auto& page = rep.templ().page;
+    for (const auto& band : rep.templ().bands) {
+        for (const auto& o : band.objects) {
+            EXPECT_LE(o.left + o.width, page.width - page.marginLeft - page.marginRight + 1e-9) << o.text.toStdString();
+        }
+    }
+    const QString qty = QString::fromLatin1(c.qtyColumn);
+    const QString prefix = qty.left(qty.indexOf(QLatin1Char('_')) + 1);
+    const QStringList cols{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gg_name"),
+                           QStringLiteral("color_name"), QStringLiteral("dw_name"), qty, prefix + QStringLiteral("dj"),
+                           prefix + QStringLiteral("zje"), QStringLiteral("kc_sl"), QStringLiteral("cysl")};
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 40; ++i) {
+        rows.push_back({QStringLiteral("XX240305007"), QStringLiteral("10010%1").arg(i), QStringLiteral("商品%1").arg(i + 1),
+                        QStringLiteral("500g"), QStringLiteral("红"), QStringLiteral("箱"), 2.0, 10.0, 20.0, 3.0, -1.0});
+    }
+    q.setRows(cols, std::move(rows));
+    rep.setDataset(kDs, &q);
+    setReceiptVariables(rep);
+    rep.setVariable(QStringLiteral("deName"), QStringLiteral("装配车间"));
+    rep.prepareReport();
+    ASSERT_GE(rep.pageCount(), 2);
+    const QString all = lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QString::fromUtf8(c.title)));
+    EXPECT_TRUE(all.contains(QStringLiteral("XX240305007")));
+    EXPECT_TRUE(all.contains(QStringLiteral("商品40")));
+    EXPECT_TRUE(all.contains(QStringLiteral("东方五金贸易有限公司")));
+    EXPECT_TRUE(all.contains(QStringLiteral("共%1页").arg(rep.pageCount())));
+    // The quantities' total: 40 × 2.
+    EXPECT_TRUE(all.contains(QStringLiteral("|80"))) << all.toStdString();
+    // Looking at the pages: JXC_REPORT_SAMPLES=<folder> writes each as PDF.
+    const QString samples = qEnvironmentVariable("JXC_REPORT_SAMPLES");
+    if (!samples.isEmpty()) {
+        rep.exportPdf(samples + QLatin1Char('/') + QString::fromLatin1(c.file).replace(QStringLiteral(".fr3"), QStringLiteral(".pdf")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, DefaultTemplateTest,
+    ::testing::Values(DefaultTemplate{"cgjh.fr3", "采购进货单", "jh_sl"}, DefaultTemplate{"cgjh2.fr3", "采购进货单", "jh_sl"},
+                      DefaultTemplate{"cgth.fr3", "采购退货单", "th_sl"}, DefaultTemplate{"cgth2.fr3", "采购退货单", "th_sl"},
+                      DefaultTemplate{"spxs.fr3", "商品销售单", "ls_sl"}, DefaultTemplate{"spxs4.fr3", "商品销售单", "ls_sl"},
+                      DefaultTemplate{"xsth.fr3", "顾客退货单", "th_sl"}, DefaultTemplate{"xsth4.fr3", "顾客退货单", "th_sl"},
+                      DefaultTemplate{"scrkd.fr3", "生产入库单", "sc_sl"}, DefaultTemplate{"scrkd2.fr3", "生产入库单", "sc_sl"},
+                      DefaultTemplate{"sctkd.fr3", "次品返工单", "sc_sl"}, DefaultTemplate{"sctkd2.fr3", "次品返工单", "sc_sl"},
+                      DefaultTemplate{"bmlyd.fr3", "部门领用单", "ly_sl"}, DefaultTemplate{"bmlyd2.fr3", "部门领用单", "ly_sl"},
+                      DefaultTemplate{"bmthd.fr3", "部门退回单", "ly_sl"}, DefaultTemplate{"bmthd2.fr3", "部门退回单", "ly_sl"},
+                      DefaultTemplate{"kcpdd.fr3", "库存盘点单", "pd_sl"}),
+    [](const auto& info) { return std::string(info.param.file).substr(0, std::string(info.param.file).find('.')); });
+
+TEST_F(ReportTest, ExportsWriteTheirFiles)
+{
+    ASSERT_TRUE(rep.loadFromFile(assetsReport(QStringLiteral("cgjh.fr3"))));
+    fillReceipt(q, 60);
+    rep.setDataset(kDs, &q);
+    setReceiptVariables(rep);
+    rep.prepareReport();
+    ASSERT_GE(rep.pageCount(), 2);
+
+    const QString html = dir.path() + QStringLiteral("/r.html");
+    rep.exportHtml(html);
+    QFile h(html);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    const QString htmlText = QString::fromUtf8(h.readAll());
+    EXPECT_TRUE(htmlText.contains(QStringLiteral("不锈钢螺丝M6")));
+    EXPECT_EQ(htmlText.count(QStringLiteral("class=\"page\"")), rep.pageCount());
+
+    const QString rtf = dir.path() + QStringLiteral("/r.rtf");
+    rep.exportRtf(rtf);
+    QFile r(rtf);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QByteArray rtfText = r.readAll();
+    EXPECT_TRUE(rtfText.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtfText.contains("CJ240305001"));
+    // 不 is U+4E0D = 19981.
+    EXPECT_TRUE(rtfText.contains("\\u19981?"));
+    EXPECT_EQ(rtfText.count("\\page"), rep.pageCount() - 1);
+
+    // The workbook: a row per line of texts; the reader takes the first row as column names.
+    const QString xls = dir.path() + QStringLiteral("/r.xls");
+    rep.exportXls(xls);
+    const auto sheet = excel::readSheet(xls, excel::sheetNames(xls).value(0));
+    EXPECT_EQ(sheet.columns.value(0), QStringLiteral("东方五金贸易有限公司"));
+    bool lineFound = false;
+    for (const auto& row : sheet.rows) {
+        lineFound = lineFound || (row.size() > 1 && row[1].toString() == QStringLiteral("不锈钢螺丝M6"));
+    }
+    EXPECT_TRUE(lineFound);
+
+    const QStringList images = rep.exportImages(dir.path() + QStringLiteral("/r.jpg"), 50);
+    ASSERT_EQ(images.size(), rep.pageCount());
+    EXPECT_EQ(images[1], dir.path() + QStringLiteral("/r_2.jpg"));
+    QImage first(images[0]);
+    EXPECT_EQ(first.width(), qRound(210 / 25.4 * 50));
+}
+
+// Printing goes through the hook: the printer writes a PDF, the dialog is never opened.
+class PrintTest : public ReportTest {
+protected:
+    void TearDown() override { setPrintHook({}); }
+};
+
+TEST_F(PrintTest, PrintAsksThroughTheHookAndHonoursCancel)
+{
+    ASSERT_TRUE(rep.loadFromFile(assetsReport(QStringLiteral("cgjh.fr3"))));
+    fillReceipt(q, 2);
+    rep.setDataset(kDs, &q);
+    const QString out = dir.path() + QStringLiteral("/printed.pdf");
+    std::vector<bool> asked;
+    bool accept = false;
+    setPrintHook([&](QPrinter& printer, bool askUser) {
+        asked.push_back(askUser);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        return accept;
+    });
+    EXPECT_FALSE(rep.print(true));
+    EXPECT_FALSE(QFile::exists(out));
+    accept = true;
+    EXPECT_TRUE(rep.print(false));
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+}
+
+class ReportWindowTest : public jxc::test::DataModuleTest {};
+
+TEST_F(ReportWindowTest, PreviewPagesAndExportsThroughTheDialogs)
+{
+    Report rep;
+    ASSERT_TRUE(rep.loadFromFile(assetsReport(QStringLiteral("cgjh.fr3"))));
+    db::Query q;
+    fillReceipt(q, 80);
+    rep.setDataset(kDs, &q);
+    setReceiptVariables(rep);
+    const QString pdf = dir->file(QStringLiteral("导出.pdf"));
+    dialogs->queueFile(pdf);
+    int pages = 0, lastPage = -1;
+    dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* f) {
+        auto* p = static_cast<PreviewForm*>(f);
+        pages = p->pageCount();
+        p->showPage(99);
+        lastPage = p->page();
+        p->setZoom(2.0);
+        EXPECT_GT(p->pageView()->width(), 1400);
+        EXPECT_TRUE(p->exportAs(PreviewForm::Export::Pdf));
+        EXPECT_FALSE(p->exportAs(PreviewForm::Export::Html));  // no file given
+    });
+    rep.showReport();
+    EXPECT_EQ(dialogs->modalsShown, QStringList{QStringLiteral("TF_ReportPreview")});
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(lastPage, pages - 1);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
+{
+    const QString path = dir->file(QStringLiteral("report/cgjh.fr3"));
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(assetsReport(QStringLiteral("cgjh.fr3")), path));
+    Report rep;
+    ASSERT_TRUE(rep.loadFromFile(path));
+    const size_t bands = rep.templ().bands.size();
+    dialogs->onModal(QStringLiteral("TF_ReportDesigner"), [&](ui::Form* f) {
+        auto* d = static_cast<DesignerForm*>(f);
+        EXPECT_EQ(d->outline()->topLevelItemCount(), 1);
+        d->select(-1);
+        EXPECT_TRUE(d->setProperty(QStringLiteral("标题"), QStringLiteral("进货单(本店)")));
+        EXPECT_FALSE(d->setProperty(QStringLiteral("宽度"), QStringLiteral("宽")));
+        d->select(0, 2);
+        EXPECT_EQ(d->property(QStringLiteral("内容")), QStringLiteral("采购进货单"));
+        EXPECT_TRUE(d->setProperty(QStringLiteral("内容"), QStringLiteral("进货单")));
+        d->addBand(BandType::ReportTitle);
+        d->addObject(ObjectKind::Barcode);
+        EXPECT_TRUE(d->save());
+        EXPECT_FALSE(d->isModified());
+    });
+    rep.designReport();
+    Report again;
+    ASSERT_TRUE(again.loadFromFile(path));
+    EXPECT_EQ(again.templ().title, QStringLiteral("进货单(本店)"));
+    ASSERT_EQ(again.templ().bands.size(), bands + 1);
+    EXPECT_EQ(again.templ().bands[0].type, BandType::ReportTitle);
+    EXPECT_EQ(again.templ().bands[0].objects.at(0).kind, ObjectKind::Barcode);
+    EXPECT_EQ(again.templ().bands[1].objects.at(2).text, QStringLiteral("进货单"));
+}
+
+TEST_F(ReportWindowTest, DesignerLeftWithoutSavingKeepsTheFile)
+{
+    const QString path = dir->file(QStringLiteral("report/spxs.fr3"));
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(assetsReport(QStringLiteral("spxs.fr3")), path));
+    Report rep;
+    ASSERT_TRUE(rep.loadFromFile(path));
+    const Template before = rep.templ();
+    dialogs->queueAnswer(ui::Answer::No);  // "报表已修改，是否保存？"
+    dialogs->onModal(QStringLiteral("TF_ReportDesigner"), [&](ui::Form* f) {
+        auto* d = static_cast<DesignerForm*>(f);
+        d->select(0);
+        d->deleteSelected();
+        d->closeForm();
+    });
+    rep.designReport();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("报表已修改，是否保存？")});
+    EXPECT_EQ(rep.templ(), before);
+    Report again;
+    ASSERT_TRUE(again.loadFromFile(path));
+    EXPECT_EQ(again.templ(), before);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Texts a user types or scans, at their worst: they are stored as the sanitiser shapes them, never
+// break a statement, and searches find exactly the rows that hold them.
+
+#include "reliability/invariants.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "core/passwords.h"
+#include "core/pycomm.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/grid/gridfilter.h"
+#include "support/fixtures.h"
+
+#include <sqlite3.h>
+
+using namespace jxc;
+
+namespace {
+
+struct Hostile {
+    const char* name;
+    QString text;
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
+
+QString withNul() { return QStringLiteral("a") + QChar(0) + QStringLiteral("b"); }
+QString loneSurrogate() { return QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"); }
+QString invalidUtf8() { return QString::fromUtf8("\xff\xfe\xc3\x28 bad"); }
+
+const Hostile kHostile[] = {
+    {"Quotes", QStringLiteral("O'Neil \"Bob\" `x`")},
+    {"Percent", QStringLiteral("100%")},
+    {"Underscore", QStringLiteral("a_b")},
+    {"CdataEnd", QStringLiteral("]]>&<x>")},
+    {"PathSeparators", QStringLiteral("../..\\etc/passwd")},
+    {"Nul", withNul()},
+    {"TenThousand", QString(10000, QChar(0x87BA))},  // 螺 ten thousand times
+    {"LoneSurrogate", loneSurrogate()},
+    {"InvalidUtf8", invalidUtf8()},
+    {"Injection", QStringLiteral("'); drop table jxc_goods; --")},
+};
+
+// What the text becomes on its way into the file: UTF-8, with what cannot be encoded replaced.
+QString stored(const QString& s) { return QString::fromUtf8(s.toUtf8()); }
+
+class HostileInput : public test::DataModuleTest, public ::testing::WithParamInterface<Hostile> {
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        adminName = QStringLiteral("admin");
+    }
+    void TearDown() override
+    {
+        resetSettings();
+        DataModuleTest::TearDown();
+    }
+    const QString& text() const { return GetParam().text; }
+
+    // The goods whose names the grid search keeps for `key`.
+    QStringList search(const QString& key)
+    {
+        db::Query q(&currentDb(), QStringLiteral("q"));
+        q.open(QStringLiteral("select g_sn,g_name from jxc_goods where g_sn like 'H%' order by g_sn"));
+        q.setFilter(grid::Filter::containsAny({QStringLiteral("g_name")}, key).predicate());
+        QStringList out;
+        for (q.first(); !q.eof(); q.next()) out << q.field(QStringLiteral("g_sn")).asString();
+        return out;
+    }
+};
+
+TEST_P(HostileInput, IsStoredAsSanitisedAndFoundExactly)
+{
+    // The goods window stores names and notes through the sanitisers; the decoys differ from the
+    // text only where a wildcard or a quote would blur a search.
+    const QString name = safeNameText(text());
+    const QString note = safeSqlText(text());
+    const QString unit = safeBasicText(text());
+    for (const QString& s : {name, note})
+        for (QChar c : {QLatin1Char('\''), QLatin1Char('%')}) EXPECT_FALSE(s.contains(c)) << s.left(40).toStdString();
+    QString decoy = name;
+    for (QChar& c : decoy)
+        if (!c.isLetterOrNumber()) c = QLatin1Char('x');
+    if (decoy == name) decoy = name.chopped(1) + QLatin1Char('x');
+
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_bz,dw_name,g_sptm,g_jm) values (?,?,?,?,?,?)"),
+            {QStringLiteral("H1"), name, note, unit, text(), getPinyinCode(name)});
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_bz,dw_name,g_sptm) values ('H2',?,'','','')"), {decoy});
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_bz,dw_name,g_sptm) values ('H3','plain','','','')"));
+
+    db::Query q(&currentDb(), QStringLiteral("q"));
+    q.open(QStringLiteral("select g_name,g_bz,dw_name,g_sptm from jxc_goods where g_sn='H1'"));
+    EXPECT_EQ(q.field(QStringLiteral("g_name")).asString(), stored(name));
+    EXPECT_EQ(q.field(QStringLiteral("g_bz")).asString(), stored(note));
+    EXPECT_EQ(q.field(QStringLiteral("dw_name")).asString(), stored(unit));
+    EXPECT_EQ(q.field(QStringLiteral("g_sptm")).asString(), stored(text()));  // a scanned barcode, bound as it came
+
+    // Searches: the grid's search box, the exact lookups by name and by barcode.
+    EXPECT_EQ(search(stored(name)), QStringList{QStringLiteral("H1")});
+    EXPECT_EQ(getFirstId(QStringLiteral("jxc_goods"), QStringLiteral("g_name"), name),
+              getSqlValue(QStringLiteral("select id from jxc_goods where g_sn='H1'")));
+    EXPECT_TRUE(rowExists(QStringLiteral("jxc_goods"), QStringLiteral("g_sptm"), text()));
+    EXPECT_FALSE(rowExists(QStringLiteral("jxc_goods"), QStringLiteral("g_sptm"), text() + QLatin1Char('x')));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_goods where g_name like ? escape '\\'"),
+                          {QStringLiteral("%") + QString(stored(name)).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                                      .replace(QLatin1Char('_'), QStringLiteral("\\_"))
+                           + QStringLiteral("%")}),
+              QStringLiteral("1"));
+
+    // Codes and numbers typed into lookups: no statement breaks, nothing is found.
+    EXPECT_EQ(getKhType(text()), QStringLiteral("1000"));
+    EXPECT_FALSE(isDocNoUsedByOthers(QStringLiteral("jxc_jhd"), QStringLiteral("gl_djh"), text()));
+    EXPECT_EQ(getFirstId(QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"), text()), QString());
+    EXPECT_NO_THROW(getSalePrice(text(), text()));
+    EXPECT_EQ(moneyToCapital(text()), QString());
+
+    // The operation log keeps at most 200 characters of a note, never half a character.
+    writeLog(text());
+    const QString logged = getSqlValue(QStringLiteral("select log_note from jxc_log order by id desc limit 1"));
+    EXPECT_LE(logged.size(), 200);
+    EXPECT_GE(logged.size(), std::min<qsizetype>(199, stored(text()).size()));
+    EXPECT_TRUE(stored(text()).startsWith(logged));
+
+    EXPECT_EQ(test::integrityCheck(currentDb()), QStringLiteral("ok"));
+    EXPECT_TRUE(currentDb().tableExists(QStringLiteral("jxc_goods")));
+}
+
+TEST_P(HostileInput, IsAPasswordLikeAnyOther)
+{
+    const QString operatorName = safeNameText(text()).left(32);
+    execSql(QStringLiteral("insert into jxc_admin (a_name,a_pwd) values (?,?)"), {operatorName, hashPassword(text())});
+    EXPECT_TRUE(operatorPasswordMatches(operatorName, text()));
+    EXPECT_FALSE(operatorPasswordMatches(operatorName, text() + QLatin1Char('1')));
+    EXPECT_FALSE(operatorPasswordMatches(operatorName + QLatin1Char('1'), text()));
+    EXPECT_FALSE(operatorPasswordMatches(QStringLiteral("admin"), text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HostileInput, ::testing::ValuesIn(kHostile),
+                         [](const ::testing::TestParamInfo<Hostile>& i) { return std::string(i.param.name); });
+
+// Bytes that are not UTF-8, written into the file by another program: read without a crash, and
+// the search still tells the rows apart.
+TEST_F(HostileInput, InvalidUtf8InTheFileIsReadAndSearched)
+{
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('H1','螺丝'),('H2','垫圈')"));
+    sqlite3_stmt* st = nullptr;
+    const char bad[] = "\xe8\x9e\xba\xff\xfe\xc3";
+    ASSERT_EQ(sqlite3_prepare_v2(currentDb().handle(), "update jxc_goods set g_name=? where g_sn='H2'", -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(st, 1, bad, sizeof bad - 1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    EXPECT_EQ(search(QStringLiteral("螺丝")), QStringList{QStringLiteral("H1")});
+    EXPECT_EQ(search(QStringLiteral("螺")), (QStringList{QStringLiteral("H1"), QStringLiteral("H2")}));
+    EXPECT_FALSE(getSqlValue(QStringLiteral("select g_name from jxc_goods where g_sn='H2'")).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Other processes on the same account set: one killed in the middle of its postings, four racing
+// each other over the same documents. The file and the books must come out sound.
+
+#include "reliability/faults.h"
+#include "reliability/invariants.h"
+
+#include "core/settings.h"
+#include "posting/docfixture.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <random>
+
+using namespace jxc;
+
+namespace {
+
+class Workstations : public test::DocTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        csKc = QStringLiteral("True");
+        if (GetParam()) csCs032 = QStringLiteral("1");
+        for (const char* g : {"G1", "G2", "G3"}) addGoods(QString::fromLatin1(g));
+        const QString g1 = QStringLiteral("G1"), g2 = QStringLiteral("G2"), g3 = QStringLiteral("G3");
+        // An audited opening receipt that no workstation touches: every goods item's ledger begins
+        // with a receipt (see OpeningAverageOfAnOutboundFirstRow in the property test).
+        writeReceipt(QStringLiteral("CJ24022810001"), QStringLiteral("2024-02-28"), {{g1, 1, 4}, {g2, 1, 2}, {g3, 1, 2}});
+        EXPECT_EQ(audit(QStringLiteral("CJ24022810001")).status, posting::AuditStatus::Posted);
+        // Receipts, sales and returns over three goods and four days, all pending; some sales
+        // outrun the stock when the receipts before them are not audited.
+        writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{g1, 10, 5}, {g2, 20, 3, 2}}, 90);
+        writeReceipt(QStringLiteral("CJ24030310001"), QStringLiteral("2024-03-03"), {{g1, 5, 6}, {g3, 8, 2.5}});
+        writeReceipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"), {{g2, 4, 3.2}, {g3, 6, 2}}, 20, 0);
+        writePurchaseReturn(QStringLiteral("CT24030310001"), QStringLiteral("2024-03-03"),
+                            {{g1, 2, 5, 1, 0, {}, QStringLiteral("CJ24030110001")}});
+        writeSale(QStringLiteral("XS24030210001"), QStringLiteral("2024-03-02"), {{g1, 3, 9, 1, 5}, {g2, 5, 4, 1, 1.5}});
+        writeSale(QStringLiteral("XS24030410001"), QStringLiteral("2024-03-04"), {{g1, 4, 9, 1, 5}, {g3, 2, 5, 1, 2}}, 40, 0);
+        writeSale(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"), {{g2, 7, 4, 2, 3}});
+        writeSalesReturn(QStringLiteral("XT24030410001"), QStringLiteral("2024-03-04"),
+                         {{g1, 1, 9, 1, 5, {}, QStringLiteral("XS24030210001")}});
+        numbers = QStringList{QStringLiteral("CJ24030110001"), QStringLiteral("CJ24030310001"),
+                              QStringLiteral("CJ24030210001"), QStringLiteral("CT24030310001"),
+                              QStringLiteral("XS24030210001"), QStringLiteral("XS24030410001"),
+                              QStringLiteral("XS24030310001"), QStringLiteral("XT24030410001")};
+    }
+
+    QStringList workerArgs(unsigned seed, int milliseconds) const
+    {
+        return QStringList{dir->path(), QString::number(seed), QString::number(milliseconds),
+                           GetParam() ? QStringLiteral("1") : QStringLiteral("0")}
+               + numbers;
+    }
+
+    void expectSound(const std::string& when)
+    {
+        ASSERT_EQ(test::integrityCheck(c()), QStringLiteral("ok")) << when;
+        const QStringList faults = test::invariantFaults(c());
+        ASSERT_TRUE(faults.isEmpty()) << when << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+    }
+
+    QStringList numbers;
+};
+
+TEST_P(Workstations, KilledInTheMiddleOfItsPostingsLeavesASoundFile)
+{
+    const unsigned seed = test::runSeed();
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> wait(20, 600);
+    const int kills = test::longRuns() ? 200 : 30;
+    int statesSeen = 0;
+    test::Checksum previous = test::databaseChecksum(c());
+    for (int i = 0; i < kills; ++i) {
+        QProcess worker;
+        worker.start(QStringLiteral(JXC_RELIABILITY_WORKER), workerArgs(seed + static_cast<unsigned>(i), 60000));
+        ASSERT_TRUE(worker.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(wait(rng)));
+        worker.kill();  // SIGKILL
+        worker.waitForFinished();
+        expectSound("after kill " + std::to_string(i) + ", seed " + std::to_string(seed));
+        if (HasFatalFailure()) return;
+        const test::Checksum now = test::databaseChecksum(c());
+        if (!test::checksumDifferences(previous, now).isEmpty()) ++statesSeen;
+        previous = now;
+    }
+    // The kills landed while the worker was posting, not only before it began.
+    EXPECT_GT(statesSeen, kills / 4);
+}
+
+TEST_P(Workstations, FourRacingOverTheSameDocumentsPostNothingTwice)
+{
+    const unsigned seed = test::runSeed();
+    const int milliseconds = test::longRuns() ? 30000 : 3000;
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (unsigned i = 0; i < 4; ++i) {
+        workers.push_back(std::make_unique<QProcess>());
+        workers.back()->start(QStringLiteral(JXC_RELIABILITY_WORKER), workerArgs(seed + i, milliseconds));
+        ASSERT_TRUE(workers.back()->waitForStarted());
+    }
+    int audits = 0, cancels = 0;
+    for (auto& w : workers) {
+        ASSERT_TRUE(w->waitForFinished(milliseconds + 60000));
+        ASSERT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
+        const QStringList out = QString::fromUtf8(w->readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(out.size(), 6) << out.join(QLatin1Char(' ')).toStdString();
+        audits += out[1].toInt();
+        cancels += out[3].toInt();
+    }
+    EXPECT_GT(audits, 10);
+    EXPECT_GT(cancels, 10);
+    expectSound("after the race, seed " + std::to_string(seed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Costing, Workstations, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Fifo" : "Average"; });
+
+}  // namespace
