@@ -281,6 +281,17 @@ TEST_F(LoginTest, ClosingTheReloginWindowOtherwiseEndsTheProgram)
     EXPECT_TRUE(programEnding());
 }
 
+TEST_F(LoginTest, TheWindowShowsItsPictureAndIsWideEnoughForItsCaption)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        ASSERT_NE(f->Image1->pixmap().isNull(), true);
+        EXPECT_GE(f->width(), f->fontMetrics().horizontalAdvance(f->windowTitle()) + 60);
+        f->btnCancelClick();
+    });
+    TF_Login::execute();
+}
+
 TEST_F(LoginTest, KeysOfTheWindow)
 {
     dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
 
 using namespace jxc;
@@ -122,6 +124,33 @@ TEST_F(MainFormTest, AnUnbuiltWindowOpensNothingAndSaysSoInItsTooltip)
     EXPECT_TRUE(dialogs->modalsShown.isEmpty());
     EXPECT_TRUE(dialogs->texts().isEmpty());
     form->hide();
+}
+
+TEST(MainFormLook, TopBarIconsTakeTheButtonTextColourEvenWithoutASkin)
+{
+    // No skin loaded (its files missing): the icons must not stay white on the plain buttons.
+    qApp->setStyleSheet(QString());
+    TF_MainForm form;
+    QToolButton* b = form.button(QStringLiteral("btn_Login"));
+    const QColor text = b->palette().color(QPalette::ButtonText);
+    ASSERT_NE(text.rgb(), QColor(Qt::white).rgb());
+    const QImage icon = b->icon().pixmap(b->iconSize()).toImage();
+    bool drawnInText = false;
+    for (int y = 0; y < icon.height() && !drawnInText; ++y)
+        for (int x = 0; x < icon.width() && !drawnInText; ++x) {
+            const QColor c = icon.pixelColor(x, y);
+            drawnInText = c.alpha() == 255 && c.rgb() == text.rgb();
+        }
+    EXPECT_TRUE(drawnInText);
+}
+
+TEST(MainFormLook, TheRestoredSizeFitsTheScreen)
+{
+    TF_MainForm form;
+    ASSERT_NE(form.screen(), nullptr);
+    const QSize avail = form.screen()->availableGeometry().size();
+    EXPECT_LE(form.width(), std::max(avail.width(), form.minimumWidth()));
+    EXPECT_LE(form.height(), std::max(avail.height(), form.minimumHeight()));
 }
 
 TEST_F(MainFormTest, SalesFromTheMenuSetsTheMenuFlag)

@@ -145,7 +145,16 @@ TEST_P(UpgradeOldLayout, ReachesTheCurrentLayoutAndKey)
     for (const auto& [t, c] : GetParam().droppedColumns) dropColumn(QString::fromUtf8(t), QString::fromUtf8(c));
     setKey(QString::fromUtf8(GetParam().key));
     ASSERT_FALSE(layoutDifferences().isEmpty() && GetParam().droppedTables.empty());
+    // An upgrade says nothing on the console: every warning Qt prints there is a fault of ours.
+    static QStringList warnings;
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& m) {
+            if (type != QtDebugMsg && type != QtInfoMsg) warnings << m;
+        });
     runUpgradeSteps(currentDb());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
     EXPECT_EQ(layoutDifferences(), QStringList());
 }

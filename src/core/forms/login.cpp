@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/dbo.h"
+#include "core/forms/artwork.h"
 #include "core/forms/combofill.h"
 #include "core/forms/mainform.h"
 #include "core/forms/skin.h"
@@ -35,6 +36,8 @@ TF_Login::TF_Login()
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     Image1 = new QLabel(this);
     Image1->setScaledContents(true);
+    Image1->setPixmap(brandMark(96));
+    Image1->setFixedSize(96, 96);
     Image2 = new QLabel(this);
     comZt = new QComboBox(this);
     comAdmin = new QComboBox(this);
@@ -77,6 +80,8 @@ void TF_Login::FormActivate()
     ui::guarded([this] {
         applyUiFontSize(this);
         setWindowTitle(productTitle() + QStringLiteral(" ---- 操作员登录"));
+        // The window sizes itself by its few fields: the caption must not be cut off.
+        setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 80);
         btnOK->setEnabled(true);
         loginAccepted.clear();
         loggedIn = false;

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -184,8 +185,12 @@ TF_MainForm::TF_MainForm()
     setObjectName(QStringLiteral("F_MainForm"));
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("Kestrova管理系统"));
-    resize(1280, 800);
     setMinimumSize(1024, 680);
+    // Restored from maximised on a small screen (1366 by 768 is common), the window must not
+    // leave its footer below the screen's edge.
+    QSize normal(1280, 800);
+    if (const QScreen* s = screen()) normal = normal.boundedTo(s->availableGeometry().size());
+    resize(normal.expandedTo(minimumSize()));
     setWindowState(Qt::WindowMaximized);
     bg_ = backgroundTile();
 
@@ -224,6 +229,9 @@ TF_MainForm::TF_MainForm()
     clockTimer.start();
     updateClock();
     showPanel(1);
+    // Without any skin (its files missing) no style change ever comes: the icons must already
+    // stand out against the plain buttons.
+    colourTopIcons();
 }
 
 QToolButton* TF_MainForm::addButton(const QString& name, QToolButton* b)
@@ -468,14 +476,17 @@ void TF_MainForm::changeEvent(QEvent* e)
     ui::Form::changeEvent(e);
     if (e->type() != QEvent::StyleChange) return;
     // The top bar's icons take the text colour of the skin, once the buttons have their new style.
-    QTimer::singleShot(0, this, [this] {
-        for (const auto& [name, b] : buttons_) {
-            const QString glyph = b->property("glyph").toString();
-            if (glyph.isEmpty()) continue;
-            b->ensurePolished();
-            b->setIcon(lineIcon(glyph, b->palette().color(QPalette::ButtonText), 30));
-        }
-    });
+    QTimer::singleShot(0, this, [this] { colourTopIcons(); });
+}
+
+void TF_MainForm::colourTopIcons()
+{
+    for (const auto& [name, b] : buttons_) {
+        const QString glyph = b->property("glyph").toString();
+        if (glyph.isEmpty()) continue;
+        b->ensurePolished();
+        b->setIcon(lineIcon(glyph, b->palette().color(QPalette::ButtonText), 30));
+    }
 }
 
 void TF_MainForm::updateClock() { RzStatusPane_Clock->setText(fmt::dateTimeText(fmt::now())); }

@@ -118,6 +118,7 @@ private:
     QToolButton* addButton(const QString& name, QToolButton* b);
     void refreshTooltips();
     void layoutTiles(int panel);
+    void colourTopIcons();
     void updateClock();
 
     std::map<QString, QToolButton*> buttons_;
