@@ -515,6 +515,17 @@ void copyGoodsUnitToLines(db::Connection& c, const QString& table)
                .arg(table));
 }
 
+void createMissingIndexes(db::Connection& c)
+{
+    for (const TableDef& t : schemaCatalog()) {
+        if (t.indexes.isEmpty() || !c.tableExists(t.name)) continue;
+        for (QString sql : createIndexSql(t)) {
+            sql.replace(QStringLiteral("create index "), QStringLiteral("create index if not exists "));
+            c.exec(sql);
+        }
+    }
+}
+
 std::vector<int> runUpgradeSteps(db::Connection& c)
 {
     // The key is read once; every step compares with it, not with what earlier steps wrote.
@@ -535,6 +546,7 @@ std::vector<int> runUpgradeSteps(db::Connection& c)
         s.changes(u);
         tx.commit();
     }
+    createMissingIndexes(c);
     return ran;
 }
 

@@ -25,6 +25,10 @@ std::vector<int> runUpgradeSteps(db::Connection& c);
 // The key a complete run leaves.
 inline const QString kSchemaKey = QStringLiteral("2023-06-05");
 
+// Creates the catalogue's indexes that an account set made by an earlier release lacks; run with
+// the upgrade at every login. Tables the set does not have are left out.
+void createMissingIndexes(db::Connection& c);
+
 // Every line of a line table takes its goods item's current unit name and barcode.
 void copyGoodsUnitToLines(db::Connection& c, const QString& table);
 
