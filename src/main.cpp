@@ -6,6 +6,7 @@
 #include "core/forms/login.h"
 #include "core/forms/mainform.h"
 #include "core/startupdb.h"
+#include "masterdata/forms/masterdatawindows.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/singleinstance.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         loading.showModal();
     }
 
+    jxc::registerMasterdataWindows();
     jxc::F_MainForm = new jxc::TF_MainForm();
     // The login of the first show and of the re-login button; giving up at start-up ends the program.
     jxc::TF_MainForm::loginHook() = [] { return jxc::TF_Login::execute(); };
