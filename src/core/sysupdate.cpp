@@ -517,6 +517,7 @@ void copyGoodsUnitToLines(db::Connection& c, const QString& table)
 
 void createMissingIndexes(db::Connection& c)
 {
+    db::Transaction tx(c);
     for (const TableDef& t : schemaCatalog()) {
         if (t.indexes.isEmpty() || !c.tableExists(t.name)) continue;
         for (QString sql : createIndexSql(t)) {
@@ -524,6 +525,7 @@ void createMissingIndexes(db::Connection& c)
             c.exec(sql);
         }
     }
+    tx.commit();
 }
 
 std::vector<int> runUpgradeSteps(db::Connection& c)
@@ -546,10 +548,13 @@ std::vector<int> runUpgradeSteps(db::Connection& c)
         s.changes(u);
         tx.commit();
     }
-    createMissingIndexes(c);
     return ran;
 }
 
-void upgradeDatabase() { runUpgradeSteps(currentDb()); }
+void upgradeDatabase()
+{
+    runUpgradeSteps(currentDb());
+    createMissingIndexes(currentDb());
+}
 
 }  // namespace jxc

@@ -265,7 +265,7 @@ TEST_F(Upgrade, MissingIndexesAreCreatedAtLogin)
         execSql(QStringLiteral("drop index %1").arg(QLatin1String(ix)));
     execSql(QStringLiteral("drop table jxc_goodstmp"));
     execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {kSchemaKey});
-    EXPECT_TRUE(runUpgradeSteps(currentDb()).empty());
+    upgradeDatabase();
     EXPECT_EQ(getSqlValue(indexCount), all);
     EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from sqlite_master where name='ix_jxc_goods_g_sptm'")), u"1");
 }
