@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 using namespace jxc;
 using namespace jxc::report;
 
@@ -367,6 +369,81 @@ TEST_F(ReportTest, ReceiptPdfHoldsNumberGoodsAndTotal)
     EXPECT_TRUE(text.contains(QStringLiteral("不锈钢螺丝M6"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("447.50"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("壹仟零伍拾元整"))) << text.toStdString();
+}
+
+// The 3,755 characters of GB 2312 level 1 (rows 0xB0 to 0xD7; the last row stops at 0xF9), decoded
+// by the C library's converter.
+QString gb2312Level1()
+{
+    QByteArray bytes;
+    for (int hi = 0xB0; hi <= 0xD7; ++hi) {
+        for (int lo = 0xA1; lo <= (hi == 0xD7 ? 0xF9 : 0xFE); ++lo) {
+            bytes += static_cast<char>(hi);
+            bytes += static_cast<char>(lo);
+        }
+    }
+    iconv_t cd = iconv_open("UTF-8", "GB2312");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return {};
+    }
+    QByteArray out(bytes.size() * 2, '\0');
+    char* in = bytes.data();
+    char* o = out.data();
+    size_t inLeft = static_cast<size_t>(bytes.size()), outLeft = static_cast<size_t>(out.size());
+    const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) {
+        return {};
+    }
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+    return QString::fromUtf8(out);
+}
+
+TEST_F(ReportTest, PdfTextLayerCarriesExactlyTheCharactersDrawn)
+{
+    const QString all = gb2312Level1();
+    ASSERT_EQ(all.size(), 3755);
+    // Forty characters a row, regular and bold, through a real template and the PDF export.
+    std::vector<std::vector<QVariant>> rows;
+    for (qsizetype i = 0; i < all.size(); i += 40) {
+        rows.push_back({all.mid(i, 40)});
+    }
+    q.setRows({QStringLiteral("t")}, std::move(rows));
+    ReportObject regular = textObject(0, 190, QStringLiteral("[frxDBDataset1.\"t\"]"));
+    ReportObject bold = regular;
+    bold.top = 6;
+    bold.bold = true;
+    Template t;
+    t.bands.push_back(makeBand(BandType::MasterData, 12, {regular, bold}, kDs));
+    t.bands.push_back(makeBand(BandType::PageFooter, 8, {textObject(0, 60, QStringLiteral("第[Page#]页 金额 胶带"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    const QString pdf = dir.path() + QStringLiteral("/gb.pdf");
+    rep.exportPdf(pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000)) << "pdftotext (poppler-utils, installed by scripts/deps) did not run";
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList footers = text.split(QLatin1Char('\n')).filter(QStringLiteral("页"));
+    ASSERT_FALSE(footers.isEmpty());
+    EXPECT_EQ(footers.first().trimmed(), QStringLiteral("第1页 金额 胶带"));
+    QString body;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (!line.isEmpty() && !line.startsWith(QStringLiteral("第"))) {
+            body += line;
+        }
+    }
+    // Each row twice (regular, bold), in order.
+    QString expected;
+    for (qsizetype i = 0; i < all.size(); i += 40) {
+        expected += all.mid(i, 40) + all.mid(i, 40);
+    }
+    ASSERT_EQ(body.size(), expected.size());
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        ASSERT_EQ(body[i], expected[i]) << "character " << i << " U+" << std::hex << int(expected[i].unicode())
+                                        << " reads back as U+" << int(body[i].unicode());
+    }
 }
 
 // Every default document template loads and prints its data set and variables.
