@@ -8,7 +8,7 @@
 #include "posting/purchasepost.h"
 #include "posting/renumber.h"
 #include "posting/salespost.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 #include "posting/stockcheck.h"
 
 namespace jxc::posting {
@@ -26,7 +26,7 @@ AuditResult auditDocument(DocType type, const QString& number, const AuditReques
     db::Connection& c = currentDb();
     db::Transaction tx(c);
     {
-        Statement st(c, QStringLiteral("select count(*) from %1 where gl_djh=?").arg(col(t.lines)));
+        db::Statement st(c, QStringLiteral("select count(*) from %1 where gl_djh=?").arg(col(t.lines)));
         st.bind(1, number);
         if (!st.next() || st.integer(0) == 0) return {AuditStatus::NoLines, {}};
     }
@@ -37,7 +37,7 @@ AuditResult auditDocument(DocType type, const QString& number, const AuditReques
     qint64 headerId = 0;
     QString partner;
     {
-        Statement st(c, QStringLiteral("select id,%1,%3 from %2 where gl_djh=? order by case when %1=1 then 0 else 1 end,id "
+        db::Statement st(c, QStringLiteral("select id,%1,%3 from %2 where gl_djh=? order by case when %1=1 then 0 else 1 end,id "
                                        "limit 1")
                             .arg(col(t.status), col(t.header), col(t.partner)));
         st.bind(1, number);

@@ -10,7 +10,7 @@
 #include "posting/fifo.h"
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 #include "posting/stockcheck.h"
 #include "posting/stockledger.h"
 
@@ -118,7 +118,7 @@ CancelResult cancelAudit(DocType type, const QString& number, const CancelAnswer
     Header h;
     {
         const QString partner = *t.partner ? col(t.partner) : QStringLiteral("''");
-        Statement st(c, QStringLiteral("select %1,%2,%3 from %4 where %5=1 and gl_djh=? order by id limit 1")
+        db::Statement st(c, QStringLiteral("select %1,%2,%3 from %4 where %5=1 and gl_djh=? order by id limit 1")
                             .arg(col(t.date), partner, col(t.checker), col(t.header), col(t.status)));
         st.bind(1, number);
         // Nothing audited under the number: nothing to take back, and no partner to re-chain.
@@ -127,7 +127,7 @@ CancelResult cancelAudit(DocType type, const QString& number, const CancelAnswer
     }
 
     if (type == DocType::PD) {
-        Statement st(c, QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq>? order by id limit 1"));
+        db::Statement st(c, QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq>? order by id limit 1"));
         st.bind(1, h.date);
         if (st.next())
             return {CancelStatus::Refused, QStringLiteral("在【%1】日期之后盘点商品已发生业务，\r\n\r\n单号为：【%2】，"
@@ -144,7 +144,7 @@ CancelResult cancelAudit(DocType type, const QString& number, const CancelAnswer
         // Deleting layers that outbound documents already took from would leave their takes
         // pointing at nothing and let the same goods be costed out twice.
         if (fifoOn() && fifoUndoOf(type) == FifoUndo::DeleteLayers) {
-            Statement st(c, QStringLiteral("select g_sn from jxc_rklist where gl_djh=? "
+            db::Statement st(c, QStringLiteral("select g_sn from jxc_rklist where gl_djh=? "
                                            "and round(coalesce(gl_sysl,0),8)<round(coalesce(gl_sl,0),8) order by id limit 1"));
             st.bind(1, number);
             if (st.next())
@@ -173,7 +173,7 @@ CancelResult cancelAudit(DocType type, const QString& number, const CancelAnswer
             // Each row once, even when two return lines name the same requisition line; the
             // factor is the return line's, so the returned quantity falls in that line's unit.
             double factor = 1;
-            Statement st(c, QStringLiteral("select g_zhxs from jxc_bmlysp where gl_djh=? and id2=? order by id limit 1"));
+            db::Statement st(c, QStringLiteral("select g_zhxs from jxc_bmlysp where gl_djh=? and id2=? order by id limit 1"));
             st.bind(1, number).bind(2, r.id2);
             if (st.next() && sign8(st.real(0)) > 0) factor = st.real(0);
             st.reset();

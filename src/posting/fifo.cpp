@@ -3,7 +3,7 @@
 #include "core/dbo.h"
 #include "core/settings.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 #include <QStringList>
 
@@ -24,7 +24,7 @@ struct Layer {
 std::vector<Layer> openLayers(db::Connection& c, const QString& sql, const QString& goods, const QString& extra)
 {
     std::vector<Layer> layers;
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     st.bind(1, goods);
     if (!extra.isNull()) st.bind(2, extra);
     while (st.next()) layers.push_back({st.integer(0), st.text(1), st.integer(2), st.real(3), st.real(4)});
@@ -43,9 +43,9 @@ double consume(db::Connection& c, const std::vector<Layer>& layers, const QStrin
         const double take = l.remaining >= rest ? rest : l.remaining;
         cost = keep8(cost + take * l.price);
         rest = keep8(rest - take);
-        Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"));
+        db::Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"));
         up.bind(1, keep8(l.remaining - take)).bind(2, l.id).run();
-        Statement ins(c, QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,"
+        db::Statement ins(c, QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,"
                                         "gl_djh2,rkid,ckid) values (?,?,?,?,?,?,?,?,?,?)"));
         ins.bind(1, kind).bind(2, number).bind(3, date.left(10)).bind(4, goods).bind(5, keep8(take))
             .bind(6, l.price).bind(7, cost).bind(8, l.number).bind(9, l.id2).bind(10, lineId2).run();
@@ -82,7 +82,7 @@ void fifoAllocate(const QString& number, const QString& goods, const QString& da
     if (kind == QLatin1String("xs")) {
         double entered = 0, lineQty = 0, factor = 1;
         {
-            Statement st(c, QStringLiteral("select ls_cbj,ls_sl,g_zhxs from jxc_lsxssp where gl_djh=? and id2=? "
+            db::Statement st(c, QStringLiteral("select ls_cbj,ls_sl,g_zhxs from jxc_lsxssp where gl_djh=? and id2=? "
                                            "order by id limit 1"));
             st.bind(1, number).bind(2, lineId2);
             if (st.next()) {
@@ -94,7 +94,7 @@ void fifoAllocate(const QString& number, const QString& goods, const QString& da
         // The entered cost price is per line unit; the rest is in base units.
         if (sign8(rest) > 0) cost = keep8(cost + rest * entered / factor);
         const double unitCost = sign8(lineQty) == 0 ? 0.0 : keep8(cost / lineQty);
-        Statement up(c, QStringLiteral("update jxc_lsxssp set ls_cbj=?,ls_zcb=? where gl_djh=? and id2=?"));
+        db::Statement up(c, QStringLiteral("update jxc_lsxssp set ls_cbj=?,ls_zcb=? where gl_djh=? and id2=?"));
         up.bind(1, unitCost).bind(2, cost).bind(3, number).bind(4, lineId2).run();
     }
     tx.commit();
@@ -144,7 +144,7 @@ void setSalesReturnCost(const QString& number, const QString& goods, const QStri
     double base = 0;
     bool found = false;
     for (const auto& [cmp, order] : {std::pair{"<=", "desc"}, std::pair{">", "asc"}}) {
-        Statement st(c, purchase.arg(QLatin1String(cmp), QLatin1String(order)));
+        db::Statement st(c, purchase.arg(QLatin1String(cmp), QLatin1String(order)));
         st.bind(1, goods).bind(2, day);
         if (st.next()) {
             const double factor = st.isNull(1) || sign8(st.real(1)) <= 0 ? 1.0 : st.real(1);
@@ -154,12 +154,12 @@ void setSalesReturnCost(const QString& number, const QString& goods, const QStri
         }
     }
     if (!found) {
-        Statement st(c, QStringLiteral("select g_pjjj from jxc_goods where g_sn=? limit 1"));
+        db::Statement st(c, QStringLiteral("select g_pjjj from jxc_goods where g_sn=? limit 1"));
         st.bind(1, goods);
         if (st.next()) base = st.real(0);
     }
     db::Transaction tx(c);
-    Statement up(c, QStringLiteral("update jxc_xsthsp set th_cbj=round(?*(case when coalesce(g_zhxs,0)>0 then "
+    db::Statement up(c, QStringLiteral("update jxc_xsthsp set th_cbj=round(?*(case when coalesce(g_zhxs,0)>0 then "
                                    "g_zhxs else 1 end),8),th_zcb=round(coalesce(th_zsl,0)*?,8) "
                                    "where g_sn=? and gl_djh=?"));
     up.bind(1, base).bind(2, base).bind(3, goods).bind(4, number).run();
@@ -177,12 +177,12 @@ void fifoUndo(const QString& number)
     };
     std::vector<Taken> taken;
     {
-        Statement st(c, QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where gl_djh=? order by id"));
+        db::Statement st(c, QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where gl_djh=? order by id"));
         st.bind(1, number);
         while (st.next()) taken.push_back({st.text(0), st.real(1), st.integer(2)});
     }
     // Added, then capped at the layer's quantity: a layer given back more than it lost stops full.
-    Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=case when round(coalesce(gl_sysl,0)+?,8)>"
+    db::Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=case when round(coalesce(gl_sysl,0)+?,8)>"
                                    "round(coalesce(gl_sl,0),8) then gl_sl else round(coalesce(gl_sysl,0)+?,8) end "
                                    "where gl_djh=? and id2=?"));
     for (const Taken& t : taken) {
@@ -205,7 +205,7 @@ void writeLedgerLayers(const QString& number, const QString& kind, const QString
     else if (kind == QLatin1String("lt"))
         columns = QStringLiteral("-1*(gl_sl),-1*(gl_zje),ck_sn,-1*(gl_sl),id2");
     const QStringList col = columns.split(QLatin1Char(','));
-    Statement st(c, QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,"
+    db::Statement st(c, QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,"
                                    "gl_sysl,gl_dqkc,id2) select gl_flag,gl_djh,?,g_sn,gl_dj,%1,%2,%3,%4,0,%5 "
                                    "from jxc_goodslist where gl_djh=? order by id")
                         .arg(col[0], col[1], col[2], col[3], col[4]));
@@ -219,7 +219,7 @@ void writeSalesReturnLayers(const QString& number, const QString& date)
     db::Transaction tx(c);
     deleteLayers(number);
     // The layer's unit cost is per base unit, like its quantity.
-    Statement st(c, QStringLiteral(
+    db::Statement st(c, QStringLiteral(
         "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
         "select 'xt',gl_djh,?,g_sn,case when round(coalesce(th_zsl,0),8)=0 then 0 else "
         "round(coalesce(th_zcb,0)/th_zsl,8) end,coalesce(th_zsl,0),coalesce(th_zcb,0),'',coalesce(th_zsl,0),0,id2 "
@@ -230,13 +230,13 @@ void writeSalesReturnLayers(const QString& number, const QString& date)
 
 void deleteLayers(const QString& number)
 {
-    Statement st(currentDb(), QStringLiteral("delete from jxc_rklist where gl_djh=?"));
+    db::Statement st(currentDb(), QStringLiteral("delete from jxc_rklist where gl_djh=?"));
     st.bind(1, number).run();
 }
 
 void deleteConsumption(const QString& number)
 {
-    Statement st(currentDb(), QStringLiteral("delete from jxc_cklist where gl_djh=?"));
+    db::Statement st(currentDb(), QStringLiteral("delete from jxc_cklist where gl_djh=?"));
     st.bind(1, number).run();
 }
 

@@ -7,7 +7,7 @@
 #include "posting/decimals.h"
 #include "posting/doctypes.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 namespace jxc::posting {
 
@@ -15,7 +15,7 @@ HeaderFacts readHeader(db::Connection& c, const QString& table, const QString& s
                        const QString& number)
 {
     HeaderFacts h;
-    Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? order by case when %3=1 then 0 else 1 end,id "
+    db::Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? order by case when %3=1 then 0 else 1 end,id "
                                    "limit 1")
                         .arg(columns, table, status));
     st.bind(1, number);
@@ -35,7 +35,7 @@ HeaderFacts readHeader(db::Connection& c, const QString& table, const QString& s
 void requirePartner(db::Connection& c, const QString& side, const QString& partner, const QString& number)
 {
     const bool supplier = side == QLatin1String("ghs");
-    Statement st(c, supplier ? QStringLiteral("select count(*) from jxc_ghsxx where ghs_sn=?")
+    db::Statement st(c, supplier ? QStringLiteral("select count(*) from jxc_ghsxx where ghs_sn=?")
                              : QStringLiteral("select count(*) from jxc_khxx where kh_sn=?"));
     st.bind(1, partner);
     if (st.next() && st.integer(0) > 0) return;
@@ -45,7 +45,7 @@ void requirePartner(db::Connection& c, const QString& side, const QString& partn
 
 void requireFactors(db::Connection& c, const QString& lineTable, const QString& number)
 {
-    Statement st(c, QStringLiteral("select g_sn from %1 where gl_djh=? and not (round(coalesce(g_zhxs,0),8)>0) "
+    db::Statement st(c, QStringLiteral("select g_sn from %1 where gl_djh=? and not (round(coalesce(g_zhxs,0),8)>0) "
                                    "order by id limit 1")
                         .arg(lineTable));
     st.bind(1, number);
@@ -60,7 +60,7 @@ void appendPartnerRow(db::Connection& c, const HeaderFacts& h, const QString& nu
     const double before = getBalanceAt(c, h.partner, side, h.date).toDouble();
     // Settled by the amount paid: the document adds as much as was paid, so the balance stays.
     const double due = h.byPayment ? h.paid : h.due;
-    Statement st(c, QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,"
+    db::Statement st(c, QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,"
                                    "k_ljje,k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
                                    "values (?,?,'','',?,?,0,0,?,?,?,?,?,1,?,?)"));
     st.bind(1, h.partner).bind(2, h.maker).bind(3, keep8(due)).bind(4, keep8(h.paid))
@@ -72,7 +72,7 @@ void appendPartnerRow(db::Connection& c, const HeaderFacts& h, const QString& nu
 std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool withDiscountLine)
 {
     std::vector<PostedRow> rows;
-    Statement st(c, QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,id2 from jxc_goodslist where gl_djh=? "
+    db::Statement st(c, QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,id2 from jxc_goodslist where gl_djh=? "
                                    "and (g_sn<>? or ?=1) order by id"));
     st.bind(1, number).bind(2, discountGoods()).bind(3, qint64(withDiscountLine ? 1 : 0));
     while (st.next()) rows.push_back({st.integer(0), st.text(1), st.real(2), st.real(3), st.real(4), st.integer(5)});
@@ -81,7 +81,7 @@ std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool
 
 GoodsFigures goodsFigures(db::Connection& c, const QString& goods)
 {
-    Statement st(c, QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=? limit 1"));
+    db::Statement st(c, QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=? limit 1"));
     st.bind(1, goods);
     if (!st.next()) return {};
     return {st.real(0), st.real(1)};

@@ -8,7 +8,7 @@
 #include "posting/fifo.h"
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 #include "posting/stockledger.h"
 
 namespace jxc::posting {
@@ -37,7 +37,7 @@ void insertLedgerRows(db::Connection& c, bool receipt, const HeaderFacts& h, con
               "-coalesce(b.th_zsl,0),-coalesce(b.th_zje,0),0,b.a_name,?,?,d.gg_name,d.color_name,coalesce(b.th_sl,0),"
               "'',0,?,0,0,0,0,d.g_pjjj,?,?,b.t_ph,b.id2,b.g_xlh "
               "from jxc_thsp b join jxc_goods d on b.g_sn=d.g_sn where b.gl_djh=? order by b.id");
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     st.bind(1, h.date).bind(2, h.partner).bind(3, supplierName).bind(4, h.note).bind(5, adminName).bind(6, today());
     if (receipt)
         st.bind(7, h.number2).bind(8, number);
@@ -48,14 +48,14 @@ void insertLedgerRows(db::Connection& c, bool receipt, const HeaderFacts& h, con
 
 QString supplierName(db::Connection& c, const QString& code)
 {
-    Statement st(c, QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=? limit 1"));
+    db::Statement st(c, QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=? limit 1"));
     st.bind(1, code);
     return st.next() ? st.text(0) : QString();
 }
 
 void setOwnId2(db::Connection& c, const QString& lineTable, const QString& number)
 {
-    Statement st(c, QStringLiteral("update %1 set id2=id where gl_djh=?").arg(lineTable));
+    db::Statement st(c, QStringLiteral("update %1 set id2=id where gl_djh=?").arg(lineTable));
     st.bind(1, number).run();
 }
 
@@ -90,7 +90,7 @@ void post(const QString& number, bool receipt)
         };
         std::vector<Line> lines;
         {
-            Statement st(c, QStringLiteral("select g_sn,id2,gl_djh2,th_zsl from jxc_thsp where gl_djh=? order by id"));
+            db::Statement st(c, QStringLiteral("select g_sn,id2,gl_djh2,th_zsl from jxc_thsp where gl_djh=? order by id"));
             st.bind(1, number);
             while (st.next()) lines.push_back({st.text(0), st.integer(1), st.text(2), st.real(3)});
         }
@@ -109,13 +109,13 @@ void post(const QString& number, bool receipt)
         const GoodsFigures g = goodsFigures(c, r.goods);
         const double average = provisionalAverage(g, r.qty, r.amount, r.price);
         if (receipt) {
-            Statement up(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_cgpl=coalesce(g_cgpl,0)+1,"
+            db::Statement up(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_cgpl=coalesce(g_cgpl,0)+1,"
                                            "g_scjj=?,ghs_sn=?,g_hyj=? where g_sn=?"));
             const double stock = keep8(g.stock + r.qty);
             up.bind(1, stock).bind(2, average).bind(3, r.price).bind(4, h.partner).bind(5, stock * average)
                 .bind(6, r.goods).run();
         } else {
-            Statement up(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_cgpl=coalesce(g_cgpl,0)-1,"
+            db::Statement up(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_cgpl=coalesce(g_cgpl,0)-1,"
                                            "ghs_sn=? where g_sn=?"));
             up.bind(1, keep8(g.stock + r.qty)).bind(2, average).bind(3, h.partner).bind(4, r.goods).run();
         }

@@ -8,7 +8,7 @@
 #include "posting/fifo.h"
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 #include "posting/stockledger.h"
 
 namespace jxc::posting {
@@ -22,7 +22,7 @@ struct Customer {
 
 Customer customer(db::Connection& c, const QString& code)
 {
-    Statement st(c, QStringLiteral("select kh_name,kh_address from jxc_khxx where kh_sn=? limit 1"));
+    db::Statement st(c, QStringLiteral("select kh_name,kh_address from jxc_khxx where kh_sn=? limit 1"));
     st.bind(1, code);
     if (!st.next()) return {};
     return {st.text(0), st.text(1)};
@@ -32,14 +32,14 @@ void writeProfit(db::Connection& c, const QString& number, bool sale)
 {
     double profit = 0;
     {
-        Statement st(c, sale ? QStringLiteral("select coalesce(sum(coalesce(ls_zje,0)-coalesce(ls_zcb,0)),0) "
+        db::Statement st(c, sale ? QStringLiteral("select coalesce(sum(coalesce(ls_zje,0)-coalesce(ls_zcb,0)),0) "
                                               "from jxc_lsxssp where gl_djh=?")
                              : QStringLiteral("select coalesce(sum(coalesce(th_zcb,0)-coalesce(th_zje,0)),0) "
                                               "from jxc_xsthsp where gl_djh=?"));
         st.bind(1, number);
         if (st.next()) profit = keep8(st.real(0));
     }
-    Statement up(c, sale ? QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?")
+    db::Statement up(c, sale ? QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?")
                          : QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"));
     up.bind(1, profit).bind(2, number).run();
 }
@@ -68,7 +68,7 @@ void insertLedgerRows(db::Connection& c, bool sale, const HeaderFacts& h, const 
               "coalesce(b.th_zsl,0),'',0,?,0,0,0,0,d.g_pjjj,?,?,b.g_xlh,b.t_ph,?,"
               "round(1.0*coalesce(b.th_cbj,0)/b.g_zhxs,8),-coalesce(b.th_zcb,0),b.id2 "
               "from jxc_xsthsp b join jxc_goods d on b.g_sn=d.g_sn where b.gl_djh=? order by b.id");
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     st.bind(1, h.date).bind(2, h.partner).bind(3, k.name).bind(4, h.note).bind(5, adminName).bind(6, today())
         .bind(7, k.address);
     if (sale)
@@ -90,7 +90,7 @@ void writeCustomerPrice(db::Connection& c, const QString& customerCode, const QS
 
 bool isGiftLine(db::Connection& c, const QString& number, qint64 id2)
 {
-    Statement st(c, QStringLiteral("select coalesce(t_zp,'') from jxc_lsxssp where gl_djh=? and id2=? limit 1"));
+    db::Statement st(c, QStringLiteral("select coalesce(t_zp,'') from jxc_lsxssp where gl_djh=? and id2=? limit 1"));
     st.bind(1, number).bind(2, id2);
     return st.next() && !st.text(0).isEmpty();
 }
@@ -117,7 +117,7 @@ void post(const QString& number, bool sale)
     // The header profit is taken from the costs as entered, before FIFO re-costs the lines.
     writeProfit(c, number, sale);
     {
-        Statement st(c, QStringLiteral("update %1 set id2=id where gl_djh=?").arg(lineTable));
+        db::Statement st(c, QStringLiteral("update %1 set id2=id where gl_djh=?").arg(lineTable));
         st.bind(1, number).run();
     }
 
@@ -131,7 +131,7 @@ void post(const QString& number, bool sale)
         };
         std::vector<Line> lines;
         {
-            Statement st(c, sale ? QStringLiteral("select g_sn,id2,ls_zsl,'' from jxc_lsxssp where gl_djh=? order by id")
+            db::Statement st(c, sale ? QStringLiteral("select g_sn,id2,ls_zsl,'' from jxc_lsxssp where gl_djh=? order by id")
                                  : QStringLiteral("select g_sn,id2,th_zsl,coalesce(gl_djh2,'') from jxc_xsthsp "
                                                   "where gl_djh=? order by id"));
             st.bind(1, number);
@@ -149,13 +149,13 @@ void post(const QString& number, bool sale)
     insertLedgerRows(c, sale, h, k, number);
     if (sale) {
         // The whole amount of the discount line counts as profit.
-        Statement st(c, QStringLiteral("update jxc_goodslist set gl_lr=gl_zje where g_sn=? and gl_djh=?"));
+        db::Statement st(c, QStringLiteral("update jxc_goodslist set gl_lr=gl_zje where g_sn=? and gl_djh=?"));
         st.bind(1, discountGoods()).bind(2, number).run();
     }
 
     const auto rows = postedRows(c, number);
     for (const PostedRow& r : rows) {
-        Statement up(c, sale ? QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)-?,8),"
+        db::Statement up(c, sale ? QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)-?,8),"
                                               "g_xspl=coalesce(g_xspl,0)+1 where g_sn=?")
                              : QStringLiteral("update jxc_goods set g_kc=round(coalesce(g_kc,0)-?,8),"
                                               "g_xspl=coalesce(g_xspl,0)-1 where g_sn=?"));

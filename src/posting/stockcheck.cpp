@@ -2,7 +2,7 @@
 
 #include "core/dbo.h"
 #include "core/settings.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 namespace jxc::posting {
 
@@ -43,7 +43,7 @@ QString checkNegativeStock(db::Connection& c, const QString& number, const QStri
                                        "and round(coalesce(a.sl,0),8)>round(coalesce(b.g_kc,0),8) "
                                        "order by a.g_sn limit 1")
                             .arg(QLatin1String(t->qtyColumn), QLatin1String(t->lineTable));
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     st.bind(1, number);
     if (!st.next()) return {};
     const QString goods = st.text(0);
