@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -296,7 +297,7 @@ void TF_Khbj_Sele::FormActivate()
 void TF_Khbj_Sele::btnOKClick()
 {
     // A price typed into the focused box counts before the box is left.
-    if (tbj->hasFocus()) Q_EMIT tbj->editingFinished();
+    if (tbj->text() != tbj->displayText()) Q_EMIT tbj->editingFinished();
     const double price = tbj->value();
     const QString note = tnote->text();
     const QString goods = curGoodsSn;
@@ -305,7 +306,7 @@ void TF_Khbj_Sele::btnOKClick()
     });
     if (r.status == cmd::Status::Refused) return;
     F_DataModule->Q_Khbj.refresh();
-    closeForm();
+    accept();
 }
 
 }  // namespace jxc

@@ -21,6 +21,7 @@ namespace jxc {
 class TF_Khbj : public ui::Form {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Khbj"); }
     TF_Khbj();
     void FormActivate() override;
     void FormClose() override;
@@ -51,6 +52,7 @@ private:
 class TF_Khbj_Sele : public ui::Form {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Khbj_Sele"); }
     TF_Khbj_Sele();
     void FormActivate() override;
     void btnOKClick();

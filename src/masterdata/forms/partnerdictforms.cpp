@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -283,7 +284,7 @@ void TF_Khgl_Type_Sele::btnSaveClick()
     if (r.status == cmd::Status::Refused) return;
     F_DataModule->Q_Khtype.refresh();
     if (F_DataModule->Q_Khxx.isOpen()) F_DataModule->Q_Khxx.refresh();
-    closeForm();
+    accept();
 }
 
 // ---- short codes -------------------------------------------------------------------------------
@@ -310,7 +311,7 @@ TF_Ghsgl_Jm::TF_Ghsgl_Jm()
 void TF_Ghsgl_Jm::btnSaveClick()
 {
     curGoodsSn = QStringLiteral("1");
-    closeForm();
+    accept();
 }
 
 }  // namespace jxc

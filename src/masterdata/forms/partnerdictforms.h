@@ -63,6 +63,7 @@ protected:
 class TF_Ghsgl_Type : public DictPanelForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Ghsgl_Type"); }
     TF_Ghsgl_Type();
     // "退出" hands the type it stood on back to the add or modify window that opened it.
     void btnExitClick() override;
@@ -80,6 +81,7 @@ protected:
 class TF_Zone : public DictPanelForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Zone"); }
     TF_Zone();
     void FormActivate() override;
     void tKeyChange();
@@ -97,6 +99,7 @@ protected:
 class TF_Khgl_Type : public ui::Form {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Khgl_Type"); }
     TF_Khgl_Type();
     void FormActivate() override;
     void btnModiClick();
@@ -111,6 +114,7 @@ public:
 class TF_Khgl_Type_Sele : public ui::Form {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Khgl_Type_Sele"); }
     TF_Khgl_Type_Sele();
     void FormActivate() override;
     void btnSaveClick();
@@ -127,6 +131,7 @@ private:
 class TF_Ghsgl_Jm : public ui::Form {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Ghsgl_Jm"); }
     TF_Ghsgl_Jm();
     void btnSaveClick();
 

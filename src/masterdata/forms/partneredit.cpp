@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -140,6 +141,10 @@ PartnerEditForm::PartnerEditForm(PartnerSide side, bool modify) : side_(side), m
         if (key == Qt::Key_Return || key == Qt::Key_Enter) btnZoneOKClick();
     });
 
+    // Enter and Tab walk the fields in the order they stand.
+    QWidget* order[] = {tName, comType, btnType, tZone, btnZone, tLxr, tTele, tLwje, chkDefault, chkForbid, tAddress, tNote, btnOK, btnCancel};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
     // F5 saves and Esc closes, also while the region panel is open; Esc there hides the panel first.
     keys().defaultAction([this] { saveValue(); })
         .escape([this] {
@@ -239,7 +244,7 @@ void PartnerEditForm::FormClose()
 void PartnerEditForm::saveValue()
 {
     // A number typed into the focused amount box counts before the box is left.
-    if (tLwje->hasFocus()) Q_EMIT tLwje->editingFinished();
+    if (tLwje->text() != tLwje->displayText()) Q_EMIT tLwje->editingFinished();
     masterdata::PartnerInput in;
     in.name = tName->text();
     in.type = comType->currentText();
@@ -257,7 +262,7 @@ void PartnerEditForm::saveValue()
     });
     if (r.isDone() || r.status == cmd::Status::Nothing) {
         if (side_ == PartnerSide::Customer && !modify_ && partnerQuery(side_).isOpen()) partnerQuery(side_).refresh();
-        closeForm();
+        accept();
     }
 }
 

@@ -68,24 +68,28 @@ private:
 class TF_Ghsgl_Add : public PartnerEditForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Ghsgl_Add"); }
     TF_Ghsgl_Add();
 };
 
 class TF_Ghsgl_Modi : public PartnerEditForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Ghsgl_Modi"); }
     TF_Ghsgl_Modi();
 };
 
 class TF_Khgl_Add : public PartnerEditForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Khgl_Add"); }
     TF_Khgl_Add();
 };
 
 class TF_Khgl_Modi : public PartnerEditForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Khgl_Modi"); }
     TF_Khgl_Modi();
 };
 

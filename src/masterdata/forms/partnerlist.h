@@ -64,7 +64,6 @@ public:
     QMenu* PopupMenu1;
     QAction *mAdd, *mModi, *mDel, *mForbid, *mJm, *mFind, *mAll, *mPrint;
 
-protected:
     void btnKhbjClick();
 
 private:
@@ -78,12 +77,14 @@ private:
 class TF_Ghsgl : public PartnerListForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Ghsgl"); }
     TF_Ghsgl();
 };
 
 class TF_Khgl : public PartnerListForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Khgl"); }
     TF_Khgl();
 };
 
@@ -108,12 +109,14 @@ private:
 class TF_Ghsgl_Search : public PartnerSearchForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Ghsgl_Search"); }
     explicit TF_Ghsgl_Search(PartnerListForm* list);
 };
 
 class TF_Khgl_Search : public PartnerSearchForm {
     Q_OBJECT
 public:
+    QString className() const override { return QStringLiteral("TF_Khgl_Search"); }
     explicit TF_Khgl_Search(PartnerListForm* list);
 };
 
