@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableView>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -52,8 +53,8 @@ TF_Khbj::TF_Khbj()
     tname1 = new QLineEdit(this);
     refuseSearchSigns(tname1);
     search->addWidget(tname1);
-    btnGoods = new QPushButton(QStringLiteral("…"), this);
-    btnGoods->setFixedWidth(36);
+    btnGoods = new QPushButton(QStringLiteral("..."), this);
+    btnGoods->setFixedWidth(48);
     btnGoods->setToolTip(QStringLiteral("选择商品"));
     search->addWidget(btnGoods);
     search->addSpacing(16);
@@ -69,7 +70,6 @@ TF_Khbj::TF_Khbj()
     auto* body = new QHBoxLayout;
     cxGrid = new grid::DBGrid(this);
     cxGrid->setQuery(&F_DataModule->Q_Khbj);
-    cxGrid->setAutoColumnWidth(true);
     cxGrid->setFooterVisible(true);
     cxGrid->addColumn(QStringLiteral("id"))->setVisible(false);
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
@@ -78,10 +78,14 @@ TF_Khbj::TF_Khbj()
     cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
     cxGrid->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140);
-    setMoneyColumnFormat(cxGrid->addColumn(QStringLiteral("kb_dj"), QStringLiteral("报价"), 80));
+    grid::Column* price = cxGrid->addColumn(QStringLiteral("kb_dj"), QStringLiteral("报价"), 80);
+    setMoneyColumnFormat(price);
+    price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid->addColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 120);
     cxGrid->addColumn(QStringLiteral("kb_date"), QStringLiteral("报价日期"), 90);
     cxGrid->addColumn(QStringLiteral("a_name"))->setVisible(false);
+    cxGrid->setAutoColumnWidth(false);
+    cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
     body->addWidget(cxGrid, 1);
 
     RzPanel_Goods = new QFrame(this);

@@ -43,7 +43,7 @@ QWidget* withButton(QWidget* owner, QWidget* field, QPushButton* button)
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(field, 1);
     h->addWidget(button);
-    button->setFixedWidth(36);
+    button->setFixedWidth(48);
     w->setFocusProxy(field);
     return w;
 }
@@ -68,13 +68,13 @@ PartnerEditForm::PartnerEditForm(PartnerSide side, bool modify) : side_(side), m
     tName = fields->field(supplier ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称："), lineEdit(this, 128));
     tName->setMinimumWidth(300);
     comType = new QComboBox(this);
-    btnType = new QPushButton(QStringLiteral("…"), this);
+    btnType = new QPushButton(QStringLiteral("..."), this);
     btnType->setToolTip(supplier ? QStringLiteral("供货商类型设置") : QStringLiteral("客户类型"));
     fields->field(supplier ? QStringLiteral("供货商类型：") : QStringLiteral("客户类型："), withButton(this, comType, btnType));
     tZone = lineEdit(this, supplier ? 16 : 32);
     tZone->setPlaceholderText(QStringLiteral("不存在的地区保存后会自动加入"));
     tZone->setToolTip(QStringLiteral("不存在的地区保存后会自动加入"));
-    btnZone = new QPushButton(QStringLiteral("…"), this);
+    btnZone = new QPushButton(QStringLiteral("..."), this);
     btnZone->setToolTip(QStringLiteral("选择所属地区"));
     fields->field(QStringLiteral("所属地区："), withButton(this, tZone, btnZone));
     tLxr = fields->field(QStringLiteral("联系人："), lineEdit(this, supplier ? 16 : 32));

@@ -21,7 +21,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -106,31 +108,33 @@ PartnerListForm::PartnerListForm(PartnerSide side) : side_(side)
 
     cxGrid = new grid::DBGrid(this);
     cxGrid->setQuery(&query());
-    cxGrid->setAutoColumnWidth(true);
     cxGrid->setFooterVisible(true);
     cxGrid->addColumn(QStringLiteral("id"))->setVisible(false);
-    cxGrid->addColumn(p + QStringLiteral("sn"), QStringLiteral("编号"), 70)->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数"));
-    cxGrid->addColumn(p + QStringLiteral("name"), supplier ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 160)
+    cxGrid->addColumn(p + QStringLiteral("sn"), QStringLiteral("编号"), 64)->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数"));
+    cxGrid->addColumn(p + QStringLiteral("name"), supplier ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 180)
         ->setSummary(grid::SummaryKind::Count);
     cxGrid->addColumn(p + QStringLiteral("lxr"), QStringLiteral("联系人"), 70);
-    cxGrid->addColumn(p + QStringLiteral("tele"), QStringLiteral("联系电话"), 100);
+    cxGrid->addColumn(p + QStringLiteral("tele"), QStringLiteral("联系电话"), 110);
     if (supplier) cxGrid->addColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 90);
     else cxGrid->addColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 80);
     cxGrid->addColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80);
-    cxGrid->addColumn(p + QStringLiteral("lwje"), supplier ? QStringLiteral("我方应付金额") : QStringLiteral("我方应收金额"), 100)
+    cxGrid->addColumn(p + QStringLiteral("lwje"), supplier ? QStringLiteral("我方应付金额") : QStringLiteral("我方应收金额"), 110)
         ->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"))
         .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(p + QStringLiteral("address"), QStringLiteral("联系地址"), 140);
-    cxGrid->addColumn(p + QStringLiteral("default"), supplier ? QStringLiteral("默认供货商") : QStringLiteral("默认客户"), 70)
+    cxGrid->addColumn(p + QStringLiteral("address"), QStringLiteral("联系地址"), 200);
+    cxGrid->addColumn(p + QStringLiteral("default"), supplier ? QStringLiteral("默认供货商") : QStringLiteral("默认客户"), 80)
         ->setEditor(grid::EditorKind::CheckBox);
     cxGrid->addColumn(p + QStringLiteral("forbid"), QStringLiteral("禁用"), 50)->setEditor(grid::EditorKind::CheckBox);
-    cxGrid->addColumn(p + QStringLiteral("jm"), supplier ? QStringLiteral("简码") : QStringLiteral("简码 "), 70);
+    cxGrid->addColumn(p + QStringLiteral("jm"), supplier ? QStringLiteral("简码") : QStringLiteral("简码 "), 80);
     cxGrid->addColumn(p + QStringLiteral("note"), QStringLiteral("备注"), 120);
     cxGrid->addColumn(p + QStringLiteral("pl"))->setVisible(false);
     if (!supplier) {
         cxGrid->addColumn(QStringLiteral("kt_sn"))->setVisible(false);
         cxGrid->addColumn(QStringLiteral("kt_name"))->setVisible(false);
     }
+    // Each column at its own width, the note taking what is left.
+    cxGrid->setAutoColumnWidth(false);
+    cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(cxGrid, 1);
 
     PopupMenu1 = new QMenu(this);
