@@ -88,9 +88,9 @@ function(jxc_add_test)
   jxc_target_defaults(${t})
   jxc_watch_sources(${t} ${src})
   target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  # Where the test's fixture files lie: __FILE__ may be relative when the compiler cache rewrites paths.
-  target_compile_definitions(${t} PRIVATE JXC_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${T_NAME}")
   target_link_libraries(${t} PRIVATE jxc_testsupport ${T_LIBS})
+  # Where the test sources (and their fixtures and reference files) are, whatever folder runs them.
+  target_compile_definitions(${t} PRIVATE JXC_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${t}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
