@@ -1,15 +1,38 @@
 // The program: one instance, the loading window, the main window and the data module, the loop.
 
+#include "admin/forms/adminwindows.h"
 #include "core/appstate.h"
 #include "core/datamodule.h"
 #include "core/forms/loading.h"
 #include "core/forms/login.h"
 #include "core/forms/mainform.h"
 #include "core/startupdb.h"
+#include "finance/forms/financewindows.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/singleinstance.h"
+#include "purchasing/forms/purchasingwindows.h"
+#include "reports/forms/reportswindows.h"
+#include "sales/forms/saleswindows.h"
+#include "stockdocs/forms/stockdocswindows.h"
+
+namespace {
+
+// Each module's windows that others open by class name: the main window's gates and the
+// hand-overs between documents.
+void registerWindows()
+{
+    jxc::registerMasterdataWindows();
+    jxc::registerPurchasingWindows();
+    jxc::registerSalesWindows();
+    jxc::registerStockdocsWindows();
+    jxc::registerReportsWindows();
+    jxc::registerFinanceWindows();
+    jxc::registerAdminWindows();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,12 +45,12 @@ int main(int argc, char** argv)
         else jxc::ui::showPlain(message.toLower());
     });
 
+    registerWindows();
     {
         jxc::TF_Loading loading;
         loading.showModal();
     }
 
-    jxc::registerMasterdataWindows();
     jxc::F_MainForm = new jxc::TF_MainForm();
     // The login of the first show and of the re-login button; giving up at start-up ends the program.
     jxc::TF_MainForm::loginHook() = [] { return jxc::TF_Login::execute(); };

@@ -1,29 +1,37 @@
 #include "masterdata/forms/masterdatawindows.h"
 
-#include "core/windowregistry.h"
+#include "core/forms/windowopen.h"
+#include "masterdata/forms/partneredit.h"
+#include "masterdata/forms/partnerlist.h"
 #include "masterdata/forms/spxxgl_pic2.h"
 
 namespace jxc {
 
 namespace {
 
-// A window created for one use and freed after it closes.
-template <class T>
-WindowFactory freedAfterUse(ui::FormInstance<T>& global)
-{
-    return {[&global]() -> ui::Form* { return global.get(); }, [&global] { global.free(); }};
-}
-
+ui::FormInstance<TF_Ghsgl> F_Ghsgl;
+ui::FormInstance<TF_Khgl> F_Khgl;
+ui::FormInstance<TF_Ghsgl_Add> F_Ghsgl_Add;
+ui::FormInstance<TF_Ghsgl_Modi> F_Ghsgl_Modi;
+ui::FormInstance<TF_Khgl_Add> F_Khgl_Add;
+ui::FormInstance<TF_Khgl_Modi> F_Khgl_Modi;
 ui::FormInstance<TF_Spxxgl_Pic2> F_Spxxgl_Pic2;
 
 }  // namespace
 
 void registerMasterdataWindows()
 {
-    // Goods windows.
-    registerWindow(QStringLiteral("TF_Spxxgl_Pic2"), freedAfterUse(F_Spxxgl_Pic2));
+    // The lists are kept between uses; the partner editors, which the document windows open on
+    // the row of the shared partner query, are freed by their openers.
+    registerFormInstance(QStringLiteral("TF_Ghsgl"), F_Ghsgl);
+    registerFormInstance(QStringLiteral("TF_Khgl"), F_Khgl);
+    registerFormInstance(QStringLiteral("TF_Ghsgl_Add"), F_Ghsgl_Add);
+    registerFormInstance(QStringLiteral("TF_Ghsgl_Modi"), F_Ghsgl_Modi);
+    registerFormInstance(QStringLiteral("TF_Khgl_Add"), F_Khgl_Add);
+    registerFormInstance(QStringLiteral("TF_Khgl_Modi"), F_Khgl_Modi);
 
-    // Supplier and customer windows.
+    // Goods windows. The picture viewer is freed by its openers after each use.
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Pic2"), F_Spxxgl_Pic2);
 }
 
 }  // namespace jxc
