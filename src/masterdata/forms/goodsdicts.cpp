@@ -131,7 +131,8 @@ void DictListForm::btnAddClick()
     case masterdata::Dictionary::Shelf: add = std::make_unique<TF_Hjxx_Add>(); break;
     }
     add->showModal();
-    query()->refresh();
+    // Reopened, the list stands on its first row: the newest entry for colours and units.
+    query()->open();
     cxGrid->setQuery(query());
 }
 
