@@ -14,8 +14,7 @@
 #include "posting/balances.h"
 #include "posting/costprice.h"
 #include "posting/stockledger.h"
-
-#include <sqlite3.h>
+#include "platform/db/statement.h"
 
 #include <chrono>
 #include <random>
@@ -35,43 +34,31 @@ double seconds(Clock::time_point from)
 
 void sql(const char* text)
 {
-    if (sqlite3_exec(g_db.handle(), text, nullptr, nullptr, nullptr) != SQLITE_OK) g_db.raise(sqlite3_errcode(g_db.handle()));
+    g_db.exec(QString::fromUtf8(text));
 }
 
-// A raw statement of its own, outside the engine's cache.
-class Raw {
+// A statement of its own, outside the engine's cache.
+class Raw : public db::Statement {
 public:
-    explicit Raw(const char* text)
-    {
-        if (sqlite3_prepare_v2(g_db.handle(), text, -1, &st_, nullptr) != SQLITE_OK) g_db.raise(sqlite3_errcode(g_db.handle()));
-    }
-    ~Raw() { sqlite3_finalize(st_); }
-    sqlite3_stmt* operator*() const { return st_; }
-    void done()
-    {
-        sqlite3_step(st_);
-        sqlite3_reset(st_);
-    }
-
-private:
-    sqlite3_stmt* st_ = nullptr;
+    explicit Raw(const char* text) : Statement(g_db, QString::fromUtf8(text), Quiet) {}
+    void done() { runAgain(); }
 };
 
 // Flips the quantity of a goods item's first row between its value and one more (committed).
 void flipFirstRow(qint64 id, double base, bool up)
 {
     Raw st("update jxc_goodslist set gl_sl=? where id=?");
-    sqlite3_bind_double(*st, 1, up ? base + 1 : base);
-    sqlite3_bind_int64(*st, 2, id);
+    st.bind(1, up ? base + 1 : base);
+    st.bind(2, id);
     st.done();
 }
 
 double firstQuantity(qint64 id)
 {
     Raw st("select gl_sl from jxc_goodslist where id=?");
-    sqlite3_bind_int64(*st, 1, id);
-    sqlite3_step(*st);
-    return sqlite3_column_double(*st, 0);
+    st.bind(1, id);
+    st.next();
+    return st.real(0);
 }
 
 void recompute(benchmark::State& state, const QString& goods)
@@ -107,12 +94,12 @@ void recomputeFloor(benchmark::State& state, const QString& goods)
             double k = up ? 1.25 : 0.25;
             for (qint64 id : ids) {
                 k += 1;
-                sqlite3_bind_double(*st, 1, k);
-                sqlite3_bind_double(*st, 2, k * 3.57);
-                sqlite3_bind_double(*st, 3, k + 1);
-                sqlite3_bind_double(*st, 4, 3.57);
-                sqlite3_bind_double(*st, 5, (k + 1) * 3.57);
-                sqlite3_bind_int64(*st, 6, id);
+                st.bind(1, k);
+                st.bind(2, k * 3.57);
+                st.bind(3, k + 1);
+                st.bind(4, 3.57);
+                st.bind(5, (k + 1) * 3.57);
+                st.bind(6, id);
                 st.done();
             }
             state.SetIterationTime(seconds(t0));
@@ -125,8 +112,8 @@ void recomputeFloor(benchmark::State& state, const QString& goods)
 void flipFirstBalanceRow(qint64 id, bool up)
 {
     Raw st("update jxc_ysyfk set k_yfje=coalesce(k_yfje,0)+? where id=?");
-    sqlite3_bind_double(*st, 1, up ? 1.0 : -1.0);
-    sqlite3_bind_int64(*st, 2, id);
+    st.bind(1, up ? 1.0 : -1.0);
+    st.bind(2, id);
     st.done();
 }
 
@@ -163,8 +150,8 @@ void balancesFloor(benchmark::State& state)
             double balance = up ? 1.25 : 0.25;
             for (qint64 id : ids) {
                 balance += 12.37;
-                sqlite3_bind_double(*st, 1, balance);
-                sqlite3_bind_int64(*st, 2, id);
+                st.bind(1, balance);
+                st.bind(2, id);
                 st.done();
             }
             state.SetIterationTime(seconds(t0));
@@ -212,13 +199,13 @@ void costPriceFloor(benchmark::State& state, int goods)
     for (auto _ : state) {
         const QByteArray& g = utf8[i++ & 1023];
         const auto t0 = Clock::now();
-        sqlite3_bind_text(*goodsRow, 1, g.constData(), static_cast<int>(g.size()), SQLITE_STATIC);
-        if (sqlite3_step(*goodsRow) == SQLITE_ROW) sum += sqlite3_column_double(*goodsRow, 2);
-        sqlite3_reset(*goodsRow);
-        sqlite3_bind_text(*ledgerRow, 1, g.constData(), static_cast<int>(g.size()), SQLITE_STATIC);
-        sqlite3_bind_text(*ledgerRow, 2, date.constData(), static_cast<int>(date.size()), SQLITE_STATIC);
-        if (sqlite3_step(*ledgerRow) == SQLITE_ROW) sum += sqlite3_column_double(*ledgerRow, 0);
-        sqlite3_reset(*ledgerRow);
+        goodsRow.bind(1, g);
+        if (goodsRow.next()) sum += goodsRow.real(2);
+        goodsRow.reset();
+        ledgerRow.bind(1, g);
+        ledgerRow.bind(2, date);
+        if (ledgerRow.next()) sum += ledgerRow.real(0);
+        ledgerRow.reset();
         state.SetIterationTime(seconds(t0));
     }
     benchmark::DoNotOptimize(sum);
@@ -255,11 +242,11 @@ void balanceAtFloor(benchmark::State& state, int partners)
     for (auto _ : state) {
         const size_t k = i++ & 1023;
         const auto t0 = Clock::now();
-        sqlite3_bind_text(*st, 1, utf8[k].constData(), static_cast<int>(utf8[k].size()), SQLITE_STATIC);
-        sqlite3_bind_text(*st, 2, sides[k].constData(), static_cast<int>(sides[k].size()), SQLITE_STATIC);
-        sqlite3_bind_text(*st, 3, date.constData(), static_cast<int>(date.size()), SQLITE_STATIC);
-        if (sqlite3_step(*st) == SQLITE_ROW) sum += sqlite3_column_double(*st, 0);
-        sqlite3_reset(*st);
+        st.bind(1, utf8[k]);
+        st.bind(2, sides[k]);
+        st.bind(3, date);
+        if (st.next()) sum += st.real(0);
+        st.reset();
         state.SetIterationTime(seconds(t0));
     }
     benchmark::DoNotOptimize(sum);

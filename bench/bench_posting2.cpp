@@ -14,10 +14,10 @@
 #include "posting/auditcommand.h"
 #include "posting/cancelaudit.h"
 #include "posting/discount.h"
-
-#include <sqlite3.h>
+#include "platform/db/statement.h"
 
 #include <chrono>
+#include <memory>
 
 using namespace jxc;
 
@@ -114,7 +114,7 @@ void cancelReceipt(benchmark::State& state)
         writeReceipt(no, kYearBack, true);
         auditAnswered(posting::DocType::CJ, no);
         const auto t0 = Clock::now();
-        if (posting::cancelAudit(conn(), posting::DocType::CJ, no, {}, posting::CancelMode::Quiet).status != cmd::Status::Done)
+        if (!posting::cancelAudit(conn(), posting::DocType::CJ, no, {}, posting::CancelMode::Quiet).isDone())
             throw std::runtime_error("cancel refused");
         state.SetIterationTime(seconds(t0));
         takeBack(posting::DocType::CJ, no);
@@ -140,20 +140,15 @@ void fifoSale(benchmark::State& state)
     csCs032 = QStringLiteral("0");
 }
 
-// The floor: the rows an audit writes, written plainly. laterRows: rows rewritten per item.
+// The floor: the rows an audit writes, written plainly by statements of its own. laterRows: rows rewritten per item.
 void floorRows(benchmark::State& state, int laterRows, bool fifo)
 {
-    sqlite3* h = conn().handle();
-    auto prep = [h](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-        return st;
-    };
-    sqlite3_stmt* ins = prep("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_kc,gl_pjjj,"
-                             "gl_kczje) values ('fl','FLOOR','2025-01-10',?,4.5,10,45,0,0,0)");
-    sqlite3_stmt* goods = prep("update jxc_goods set g_dzll=? where g_sn=?");
-    sqlite3_stmt* later = prep("update jxc_goodslist set gl_bz=? where id=?");
-    sqlite3_stmt* ck = prep("insert into jxc_cklist (gl_flag,gl_djh,g_sn,gl_sl) values ('fl','FLOOR',?,2)");
+    auto prep = [](const char* sql) { return std::make_unique<db::Statement>(conn(), QString::fromUtf8(sql), db::Statement::Quiet); };
+    auto ins = prep("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_kc,gl_pjjj,"
+                    "gl_kczje) values ('fl','FLOOR','2025-01-10',?,4.5,10,45,0,0,0)");
+    auto goods = prep("update jxc_goods set g_dzll=? where g_sn=?");
+    auto later = prep("update jxc_goodslist set gl_bz=? where id=?");
+    auto ck = prep("insert into jxc_cklist (gl_flag,gl_djh,g_sn,gl_sl) values ('fl','FLOOR',?,2)");
     std::vector<std::vector<qint64>> ids;
     for (int i = 0; i < kLines; ++i) {
         auto all = bench::ledgerIds(conn(), lineGoods(i));
@@ -164,34 +159,19 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
     for (auto _ : state) {
         ++k;
         const auto t0 = Clock::now();
-        sqlite3_exec(h, "begin immediate", nullptr, nullptr, nullptr);
+        conn().exec(QStringLiteral("begin immediate"));
         for (int i = 0; i < kLines; ++i) {
             const QByteArray g = lineGoods(i).toUtf8();
-            sqlite3_bind_text(ins, 1, g.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
-            sqlite3_bind_double(goods, 1, 1.0 + k);
-            sqlite3_bind_text(goods, 2, g.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(goods);
-            sqlite3_reset(goods);
-            if (fifo) {
-                sqlite3_bind_text(ck, 1, g.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(ck);
-                sqlite3_reset(ck);
-            }
-            for (qint64 id : ids[static_cast<size_t>(i)]) {
-                sqlite3_bind_text(later, 1, QByteArray::number(k).constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int64(later, 2, id);
-                sqlite3_step(later);
-                sqlite3_reset(later);
-            }
+            ins->bind(1, g).runAgain();
+            goods->bind(1, 1.0 + k).bind(2, g).runAgain();
+            if (fifo) ck->bind(1, g).runAgain();
+            for (qint64 id : ids[static_cast<size_t>(i)]) later->bind(1, QByteArray::number(k)).bind(2, id).runAgain();
         }
-        sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
+        conn().exec(QStringLiteral("commit"));
         state.SetIterationTime(seconds(t0));
     }
-    sqlite3_exec(h, "delete from jxc_goodslist where gl_djh='FLOOR'; delete from jxc_cklist where gl_djh='FLOOR'; "
-                    "update jxc_goodslist set gl_bz=null where gl_bz is not null", nullptr, nullptr, nullptr);
-    for (sqlite3_stmt* st : {ins, goods, later, ck}) sqlite3_finalize(st);
+    conn().exec(QStringLiteral("delete from jxc_goodslist where gl_djh='FLOOR'; delete from jxc_cklist where gl_djh='FLOOR'; "
+                               "update jxc_goodslist set gl_bz=null where gl_bz is not null"));
 }
 
 benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "platform/db/dberror.h"
 #include "posting/balances.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 #include "posting/stockledger.h"
 
 #include <QDate>
@@ -50,7 +50,7 @@ QString fileFor(const DataSetSpec& s)
 bool complete(db::Connection& c)
 {
     if (!c.tableExists(QStringLiteral("bench_dataset"))) return false;
-    posting::Statement st(c, QStringLiteral("select count(*) from bench_dataset"));
+    db::Statement st(c, QStringLiteral("select count(*) from bench_dataset"));
     return st.next() && st.integer(0) > 0;
 }
 
@@ -83,13 +83,13 @@ Movement movement(int item, int j)
 
 void insertGoods(db::Connection& c, const QString& code, int item, int rows, int days)
 {
-    posting::Statement goods(c, QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_kc,g_pjjj,g_hyj,g_jj,g_gdcbj) "
+    db::Statement goods(c, QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_kc,g_pjjj,g_hyj,g_jj,g_gdcbj) "
                                                "values (?,?,?,0,0,0,?,0)"));
     goods.bind(1, code).bind(2, QStringLiteral("商品") + code).bind(3, code).bind(4, 3.0 + (item % 600) / 100.0);
     goods.run();
 
     const QByteArray codeUtf8 = code.toUtf8();
-    posting::Statement row(c, QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,"
+    db::Statement row(c, QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,"
                                              "gl_kc,gl_pjjj,gl_kczje,gl_sqsl,gl_sqje,a_name) "
                                              "values (?,?,?,?,?,?,?,0,0,0,0,0,'admin')"));
     for (int j = 0; j < rows; ++j) {
@@ -104,7 +104,7 @@ void insertGoods(db::Connection& c, const QString& code, int item, int rows, int
 
 void settleGoods(db::Connection& c, const QString& code)
 {
-    posting::Statement first(c, QStringLiteral("select id from jxc_goodslist where g_sn=? order by gl_kdrq,id limit 1"));
+    db::Statement first(c, QStringLiteral("select id from jxc_goodslist where g_sn=? order by gl_kdrq,id limit 1"));
     first.bind(1, code);
     if (!first.next()) return;
     const qint64 id = first.integer(0);
@@ -115,12 +115,12 @@ void settleGoods(db::Connection& c, const QString& code)
 void insertPartner(db::Connection& c, const QString& code, const QString& side, int rows)
 {
     const bool customer = side == QLatin1String("kh");
-    posting::Statement master(c, customer ? QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_lwje) values (?,?,0)")
+    db::Statement master(c, customer ? QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_lwje) values (?,?,0)")
                                           : QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_lwje) values (?,?,0)"));
     master.bind(1, code).bind(2, QStringLiteral("往来") + code);
     master.run();
 
-    posting::Statement row(c, QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_qcje,k_yfje,k_sfje,k_yhje,k_ljje,"
+    db::Statement row(c, QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_qcje,k_yfje,k_sfje,k_yhje,k_ljje,"
                                              "k_type,k_ghskh) values ('BENCH',?,?,?,?,0,0,?,?)"));
     const QByteArray codeUtf8 = code.toUtf8();
     const QByteArray sideUtf8 = side.toUtf8();
@@ -225,7 +225,7 @@ QString openDataSet(db::Connection& c, const DataSetSpec& spec)
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods)
 {
     std::vector<qint64> ids;
-    posting::Statement st(c, QStringLiteral("select id from jxc_goodslist where g_sn=? order by gl_kdrq,id"));
+    db::Statement st(c, QStringLiteral("select id from jxc_goodslist where g_sn=? order by gl_kdrq,id"));
     st.bind(1, goods);
     while (st.next()) ids.push_back(st.integer(0));
     return ids;
@@ -234,7 +234,7 @@ std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods)
 std::vector<qint64> partnerRowIds(db::Connection& c, const QString& partner, const QString& side)
 {
     std::vector<qint64> ids;
-    posting::Statement st(c, QStringLiteral("select id from jxc_ysyfk where k_ghskh=? and k_type=? order by k_rq,id"));
+    db::Statement st(c, QStringLiteral("select id from jxc_ysyfk where k_ghskh=? and k_type=? order by k_rq,id"));
     st.bind(1, partner).bind(2, side);
     while (st.next()) ids.push_back(st.integer(0));
     return ids;

@@ -1,7 +1,7 @@
 #pragma once
-// Database backups: a consistent copy of the live account set taken through SQLite's online
-// backup API, named <account set name><yy_MM_dd_HH_mm_ss>.DAT, checked before anything is
-// pruned; pruning deletes only files that carry that stamp and are older than the days kept.
+// Database backups: a consistent copy of the live account set taken and checked by the data layer,
+// named <account set name><yy_MM_dd_HH_mm_ss>.DAT, before anything is pruned; pruning deletes only
+// files that carry that stamp and are older than the days kept.
 
 #include <QDateTime>
 #include <QString>
@@ -19,13 +19,6 @@ bool isBackupFileName(const QString& fileName);
 // Whether a folder lies in a build or installer-staging tree ("zzinstall", "release", "debug" in any
 // case), where no factory settings are written and no first copy is made.
 bool isBuildFolder(const QString& folder);
-
-// Copies the database behind `source` into `target` (replacing it) and checks the copy: it opens,
-// passes SQLite's quick check and holds as many schema objects as the source. The copy is written
-// under a temporary name and moved into place only when it passed, so a failed copy leaves no file
-// and an earlier copy of the same name untouched. No copy is taken while `source` is inside a
-// transaction of its own. Returns true when the copy is in place.
-bool copyDatabaseTo(db::Connection& source, const QString& target);
 
 struct BackupResult {
     bool done = false;  // a verified copy is in place

@@ -3,7 +3,7 @@
 #include "platform/db/dberror.h"
 #include "posting/postdocument.h"
 #include "posting/renumber.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 #include "posting/stockcheck.h"
 
 namespace jxc::posting {
@@ -21,7 +21,7 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     const CommandContext x = CommandContext::current();
     db::Transaction tx(c);
     {
-        Statement st(c, QStringLiteral("select count(*) from %1 where gl_djh=?").arg(col(t.lines)));
+        db::Statement st(c, QStringLiteral("select count(*) from %1 where gl_djh=?").arg(col(t.lines)));
         st.bind(1, number);
         if (!st.next() || st.integer(0) == 0) return cmd::Outcome::nothing(NoLines);
     }

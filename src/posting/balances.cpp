@@ -3,7 +3,7 @@
 #include "platform/format/numtext.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 #include <vector>
 
@@ -21,7 +21,7 @@ double lastBalance(db::Connection& c, const QString& partner, const QString& sid
                   + QStringLiteral("?");
     if (idLimit > 0) sql += QStringLiteral(" and id<?");
     sql += QStringLiteral(" order by k_rq desc,id desc limit 1");
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     st.bind(1, partner).bind(2, side).bind(3, date);
     if (idLimit > 0) st.bind(4, idLimit);
     *found = st.next();
@@ -42,7 +42,7 @@ QString getBalanceAt(db::Connection& c, const QString& partner, const QString& s
 
 QString getLatestBalance(db::Connection& c, const QString& partner, const QString& side)
 {
-    Statement st(c, QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? "
+    db::Statement st(c, QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? "
                                    "order by k_rq desc,id desc limit 1"));
     st.bind(1, partner).bind(2, side);
     if (!st.next()) return QStringLiteral("0");
@@ -64,14 +64,14 @@ void recalcBalances(db::Connection& c, const QString& partner, const QString& si
     };
     std::vector<Row> rows;
     {
-        Statement st(c, QStringLiteral("select id,k_ljje,k_qcje,k_yfje,k_sfje from jxc_ysyfk "
+        db::Statement st(c, QStringLiteral("select id,k_ljje,k_qcje,k_yfje,k_sfje from jxc_ysyfk "
                                        "where k_ghskh=? and k_type=? and k_rq>=? order by k_rq,id"));
         st.bind(1, partner).bind(2, side).bind(3, date);
         while (st.next())
             rows.push_back({st.integer(0), st.real(1), st.isNull(1), st.real(2) + st.real(3) - st.real(4)});
     }
 
-    Statement write(c, QStringLiteral("update jxc_ysyfk set k_ljje=? where id=?"));
+    db::Statement write(c, QStringLiteral("update jxc_ysyfk set k_ljje=? where id=?"));
     for (const Row& r : rows) {
         balance = keep8(balance + r.movement);
         if (!r.storedNull && same8(r.stored, balance)) continue;
@@ -85,7 +85,7 @@ void recalcBalances(db::Connection& c, const QString& partner, const QString& si
     else if (side == QLatin1String("ghs"))
         master = QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=? and (ghs_lwje is null or round(ghs_lwje,8)<>?)");
     if (!master.isEmpty()) {
-        Statement st(c, master);
+        db::Statement st(c, master);
         st.bind(1, balance).bind(2, partner).bind(3, balance);
         st.run();
     }

@@ -6,7 +6,7 @@
 #include "posting/fifo.h"
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 #include "posting/stockcheck.h"
 #include "posting/stockledger.h"
 
@@ -68,7 +68,7 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
     Header h;
     {
         const QString partner = *t.h.partner ? col(t.h.partner) : QStringLiteral("''");
-        Statement st(c, QStringLiteral("select %1,%2,%3 from %4 where %5=1 and gl_djh=? order by id limit 1")
+        db::Statement st(c, QStringLiteral("select %1,%2,%3 from %4 where %5=1 and gl_djh=? order by id limit 1")
                             .arg(col(t.h.date), partner, col(t.h.checker), col(t.header), col(t.h.status)));
         st.bind(1, number);
         // Nothing audited under the number: nothing to take back, and no partner to re-chain.
@@ -77,7 +77,7 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
     }
 
     if (t.direction == StockDirection::Count) {
-        Statement st(c, QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq>? order by id limit 1"));
+        db::Statement st(c, QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq>? order by id limit 1"));
         st.bind(1, h.date);
         if (st.next())
             return cmd::Outcome::refused(QStringLiteral("在【%1】日期之后盘点商品已发生业务，\r\n\r\n单号为：【%2】，"
@@ -93,7 +93,7 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
         // Deleting layers that outbound documents already took from would leave their takes
         // pointing at nothing and let the same goods be costed out twice.
         if (x.fifo && writesLayers(t)) {
-            Statement st(c, QStringLiteral("select g_sn from jxc_rklist where gl_djh=? "
+            db::Statement st(c, QStringLiteral("select g_sn from jxc_rklist where gl_djh=? "
                                            "and round(coalesce(gl_sysl,0),8)<round(coalesce(gl_sl,0),8) order by id limit 1"));
             st.bind(1, number);
             if (st.next())
@@ -123,7 +123,7 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
             // Each row once, even when two return lines name the same requisition line; the
             // factor is the return line's, so the returned quantity falls in that line's unit.
             double factor = 1;
-            Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? and id2=? order by id limit 1")
+            db::Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? and id2=? order by id limit 1")
                                 .arg(col(t.l.factor), col(t.lines)));
             st.bind(1, number).bind(2, r.id2);
             if (st.next() && sign8(st.real(0)) > 0) factor = st.real(0);

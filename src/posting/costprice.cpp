@@ -3,7 +3,7 @@
 #include "core/settings.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 #include <optional>
 
@@ -21,7 +21,7 @@ struct GoodsCost {
 GoodsCost readGoods(db::Connection& c, const QString& goods)
 {
     GoodsCost g;
-    Statement st(c, QStringLiteral("select g_gdcbj,g_jj,g_pjjj from jxc_goods where g_sn=? limit 1"));
+    db::Statement st(c, QStringLiteral("select g_gdcbj,g_jj,g_pjjj from jxc_goods where g_sn=? limit 1"));
     st.bind(1, goods);
     if (!st.next()) return g;
     g.found = true;
@@ -35,7 +35,7 @@ GoodsCost readGoods(db::Connection& c, const QString& goods)
 // The first column of the first row, when there is a row and its value is not NULL.
 std::optional<double> firstValue(db::Connection& c, const QString& sql, std::initializer_list<QVariant> params)
 {
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     int i = 1;
     for (const QVariant& p : params) {
         if (p.typeId() == QMetaType::LongLong) st.bind(i++, p.toLongLong());
@@ -72,7 +72,7 @@ double getCostPriceExcluding(db::Connection& c, const QString& goods, const QStr
 
     // The row before this one on the date of the latest other row up to the date.
     {
-        Statement st(c, QStringLiteral("select gl_kdrq from jxc_goodslist where g_sn=? and id<>? and gl_kdrq<=? "
+        db::Statement st(c, QStringLiteral("select gl_kdrq from jxc_goodslist where g_sn=? and id<>? and gl_kdrq<=? "
                                        "order by gl_kdrq desc,id desc limit 1"));
         st.bind(1, goods).bind(2, ledgerId).bind(3, date);
         if (st.next()) {

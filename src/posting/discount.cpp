@@ -2,7 +2,7 @@
 
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 #include <cmath>
 #include <vector>
@@ -21,7 +21,7 @@ void applyDiscount(db::Connection& c, DocType type, const QString& number, doubl
                                        .arg(col(t.lines), col(t.l.amount), col(t.l.goods)),
                                    {keep8(difference), discountGoods(), number});
         if (changed == 0) {
-            Statement ins(c, QStringLiteral("insert into %1 (gl_djh,%2,%3,%4) values (?,?,?,%5)")
+            db::Statement ins(c, QStringLiteral("insert into %1 (gl_djh,%2,%3,%4) values (?,?,?,%5)")
                                  .arg(col(t.lines), col(t.l.amount), col(t.l.owner), col(t.discount.lineColumns),
                                       col(t.discount.lineValues)));
             ins.bind(1, number).bind(2, keep8(difference)).bind(3, x.operatorName).run();
@@ -37,7 +37,7 @@ void applyDiscount(db::Connection& c, DocType type, const QString& number, doubl
             const QString gifts = *t.discount.giftColumn
                 ? QStringLiteral(" and coalesce(%1,'')=''").arg(col(t.discount.giftColumn))
                 : QString();
-            Statement st(c, QStringLiteral("select id,%1,%2 from %3 where gl_djh=? and round(coalesce(%2,0),8)>0%4 "
+            db::Statement st(c, QStringLiteral("select id,%1,%2 from %3 where gl_djh=? and round(coalesce(%2,0),8)>0%4 "
                                            "order by id")
                                 .arg(col(t.l.amount), col(t.l.qty), col(t.lines), gifts));
             st.bind(1, number);
@@ -49,7 +49,7 @@ void applyDiscount(db::Connection& c, DocType type, const QString& number, doubl
         }
         const int price = x.decimals.price;
         const double share = roundTo((due - paid) / static_cast<double>(lines.size()), price);
-        Statement up(c, QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(col(t.lines), col(t.l.amount), col(t.l.price)));
+        db::Statement up(c, QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(col(t.lines), col(t.l.amount), col(t.l.price)));
         for (Line& l : lines) {
             // A line worth less than the share keeps its amount.
             if (keep8(l.amount) >= keep8(share)) l.amount = keep8(l.amount - share);
@@ -58,11 +58,11 @@ void applyDiscount(db::Connection& c, DocType type, const QString& number, doubl
         }
         double total = 0;
         {
-            Statement st(c, QStringLiteral("select coalesce(sum(%1),0) from %2 where gl_djh=?").arg(col(t.l.amount), col(t.lines)));
+            db::Statement st(c, QStringLiteral("select coalesce(sum(%1),0) from %2 where gl_djh=?").arg(col(t.l.amount), col(t.lines)));
             st.bind(1, number);
             if (st.next()) total = keep8(st.real(0));
         }
-        Statement head(c, QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?").arg(col(t.header), col(t.h.payable), col(t.h.paid)));
+        db::Statement head(c, QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?").arg(col(t.header), col(t.h.payable), col(t.h.paid)));
         head.bind(1, total).bind(2, total).bind(3, number).run();
     }
     tx.commit();

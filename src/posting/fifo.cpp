@@ -3,7 +3,7 @@
 #include "posting/doctypes.h"
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 #include <QStringList>
 
@@ -24,7 +24,7 @@ struct Layer {
 std::vector<Layer> openLayers(db::Connection& c, const QString& sql, const QString& goods, const QString& extra)
 {
     std::vector<Layer> layers;
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     st.bind(1, goods);
     if (!extra.isNull()) st.bind(2, extra);
     while (st.next()) layers.push_back({st.integer(0), st.text(1), st.integer(2), st.real(3), st.real(4)});
@@ -43,9 +43,9 @@ double consume(db::Connection& c, const std::vector<Layer>& layers, const QStrin
         const double take = l.remaining >= rest ? rest : l.remaining;
         cost = keep8(cost + take * l.price);
         rest = keep8(rest - take);
-        Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"));
+        db::Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"));
         up.bind(1, keep8(l.remaining - take)).bind(2, l.id).run();
-        Statement ins(c, QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,"
+        db::Statement ins(c, QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,"
                                         "gl_djh2,rkid,ckid) values (?,?,?,?,?,?,?,?,?,?)"));
         ins.bind(1, kind).bind(2, number).bind(3, date.left(10)).bind(4, goods).bind(5, keep8(take))
             .bind(6, l.price).bind(7, cost).bind(8, l.number).bind(9, l.id2).bind(10, lineId2).run();
@@ -77,7 +77,7 @@ void fifoAllocate(db::Connection& c, const QString& number, const QString& goods
         const DocTypeInfo& t = docTypeInfo(DocType::XS);
         double entered = 0, lineQty = 0, factor = 1;
         {
-            Statement st(c, QStringLiteral("select %1,%2,%3 from %4 where gl_djh=? and id2=? order by id limit 1")
+            db::Statement st(c, QStringLiteral("select %1,%2,%3 from %4 where gl_djh=? and id2=? order by id limit 1")
                                 .arg(col(t.l.costPrice), col(t.l.qty), col(t.l.factor), col(t.lines)));
             st.bind(1, number).bind(2, lineId2);
             if (st.next()) {
@@ -89,7 +89,7 @@ void fifoAllocate(db::Connection& c, const QString& number, const QString& goods
         // The entered cost price is per line unit; the rest is in base units.
         if (sign8(rest) > 0) cost = keep8(cost + rest * entered / factor);
         const double unitCost = sign8(lineQty) == 0 ? 0.0 : keep8(cost / lineQty);
-        Statement up(c, QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and id2=?")
+        db::Statement up(c, QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and id2=?")
                             .arg(col(t.lines), col(t.l.costPrice), col(t.l.cost)));
         up.bind(1, unitCost).bind(2, cost).bind(3, number).bind(4, lineId2).run();
     }
@@ -142,7 +142,7 @@ void setSalesReturnCost(db::Connection& c, const QString& number, const QString&
     double base = 0;
     bool found = false;
     for (const auto& [cmp, order] : {std::pair{"<=", "desc"}, std::pair{">", "asc"}}) {
-        Statement st(c, purchase.arg(QLatin1String(cmp), QLatin1String(order)));
+        db::Statement st(c, purchase.arg(QLatin1String(cmp), QLatin1String(order)));
         st.bind(1, goods).bind(2, day);
         if (st.next()) {
             const double factor = st.isNull(1) || sign8(st.real(1)) <= 0 ? 1.0 : st.real(1);
@@ -152,11 +152,11 @@ void setSalesReturnCost(db::Connection& c, const QString& number, const QString&
         }
     }
     if (!found) {
-        Statement st(c, QStringLiteral("select g_pjjj from jxc_goods where g_sn=? limit 1"));
+        db::Statement st(c, QStringLiteral("select g_pjjj from jxc_goods where g_sn=? limit 1"));
         st.bind(1, goods);
         if (st.next()) base = st.real(0);
     }
-    Statement up(c, QStringLiteral("update %1 set %2=round(?*(case when coalesce(%3,0)>0 then %3 else 1 end),8),"
+    db::Statement up(c, QStringLiteral("update %1 set %2=round(?*(case when coalesce(%3,0)>0 then %3 else 1 end),8),"
                                    "%4=round(coalesce(%5,0)*?,8) where g_sn=? and gl_djh=?")
                         .arg(col(t.lines), col(t.l.costPrice), col(t.l.factor), col(t.l.cost), col(t.l.totalQty)));
     up.bind(1, base).bind(2, base).bind(3, goods).bind(4, number).run();
@@ -172,12 +172,12 @@ void fifoUndo(db::Connection& c, const QString& number)
     };
     std::vector<Taken> taken;
     {
-        Statement st(c, QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where gl_djh=? order by id"));
+        db::Statement st(c, QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where gl_djh=? order by id"));
         st.bind(1, number);
         while (st.next()) taken.push_back({st.text(0), st.real(1), st.integer(2)});
     }
     // Added, then capped at the layer's quantity: a layer given back more than it lost stops full.
-    Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=case when round(coalesce(gl_sysl,0)+?,8)>"
+    db::Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=case when round(coalesce(gl_sysl,0)+?,8)>"
                                    "round(coalesce(gl_sl,0),8) then gl_sl else round(coalesce(gl_sysl,0)+?,8) end "
                                    "where gl_djh=? and id2=?"));
     for (const Taken& t : taken) {
@@ -199,7 +199,7 @@ void writeLedgerLayers(db::Connection& c, const QString& number, const QString& 
     else if (kind == QLatin1String("lt"))
         columns = QStringLiteral("-1*(gl_sl),-1*(gl_zje),ck_sn,-1*(gl_sl),id2");
     const QStringList col = columns.split(QLatin1Char(','));
-    Statement st(c, QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,"
+    db::Statement st(c, QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,"
                                    "gl_sysl,gl_dqkc,id2) select gl_flag,gl_djh,?,g_sn,gl_dj,%1,%2,%3,%4,0,%5 "
                                    "from jxc_goodslist where gl_djh=? order by id")
                         .arg(col[0], col[1], col[2], col[3], col[4]));
@@ -213,7 +213,7 @@ void writeSalesReturnLayers(db::Connection& c, const QString& number, const QStr
     Work tx(c);
     deleteLayers(c, number);
     // The layer's unit cost is per base unit, like its quantity.
-    Statement st(c, QStringLiteral(
+    db::Statement st(c, QStringLiteral(
                         "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                         "select ?,gl_djh,?,g_sn,case when round(coalesce(%1,0),8)=0 then 0 else "
                         "round(coalesce(%2,0)/%1,8) end,coalesce(%1,0),coalesce(%2,0),'',coalesce(%1,0),0,id2 "
@@ -225,13 +225,13 @@ void writeSalesReturnLayers(db::Connection& c, const QString& number, const QStr
 
 void deleteLayers(db::Connection& c, const QString& number)
 {
-    Statement st(c, QStringLiteral("delete from jxc_rklist where gl_djh=?"));
+    db::Statement st(c, QStringLiteral("delete from jxc_rklist where gl_djh=?"));
     st.bind(1, number).run();
 }
 
 void deleteConsumption(db::Connection& c, const QString& number)
 {
-    Statement st(c, QStringLiteral("delete from jxc_cklist where gl_djh=?"));
+    db::Statement st(c, QStringLiteral("delete from jxc_cklist where gl_djh=?"));
     st.bind(1, number).run();
 }
 

@@ -3,7 +3,7 @@
 #include "core/oplog.h"
 #include "posting/fifo.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 #include "posting/stockledger.h"
 
 #include <QStringList>
@@ -23,7 +23,7 @@ struct Partner {
 Partner partnerOf(db::Connection& c, Side side, const QString& code)
 {
     if (side != Side::Supplier && side != Side::Customer) return {};
-    Statement st(c, side == Side::Supplier ? QStringLiteral("select ghs_name,'' from jxc_ghsxx where ghs_sn=? limit 1")
+    db::Statement st(c, side == Side::Supplier ? QStringLiteral("select ghs_name,'' from jxc_ghsxx where ghs_sn=? limit 1")
                                            : QStringLiteral("select kh_name,kh_address from jxc_khxx where kh_sn=? limit 1"));
     st.bind(1, code);
     if (!st.next()) return {};
@@ -38,12 +38,12 @@ void writeProfit(db::Connection& c, const DocTypeInfo& t, const QString& number)
     const QString k = QStringLiteral("coalesce(%1,0)").arg(col(t.l.cost));
     double profit = 0;
     {
-        Statement st(c, QStringLiteral("select coalesce(sum(%1-%2),0) from %3 where gl_djh=?")
+        db::Statement st(c, QStringLiteral("select coalesce(sum(%1-%2),0) from %3 where gl_djh=?")
                             .arg(t.ledgerSign > 0 ? a : k, t.ledgerSign > 0 ? k : a, col(t.lines)));
         st.bind(1, number);
         if (st.next()) profit = keep8(st.real(0));
     }
-    Statement up(c, QStringLiteral("update %1 set %2=? where gl_djh=?").arg(col(t.header), col(t.h.profit)));
+    db::Statement up(c, QStringLiteral("update %1 set %2=? where gl_djh=?").arg(col(t.header), col(t.h.profit)));
     up.bind(1, profit).bind(2, number).run();
 }
 
@@ -90,7 +90,7 @@ void insertLedgerRows(db::Connection& c, const CommandContext& x, const DocTypeI
         values += QStringLiteral(",?");
         extra << h.number2;
     }
-    Statement st(c, QStringLiteral("insert into jxc_goodslist (%1) select %2 from %3 b join jxc_goods d on b.%4=d.g_sn "
+    db::Statement st(c, QStringLiteral("insert into jxc_goodslist (%1) select %2 from %3 b join jxc_goods d on b.%4=d.g_sn "
                                    "where b.gl_djh=? order by b.id")
                         .arg(columns, values, col(t.lines), col(t.l.goods)));
     int i = 1;
@@ -111,7 +111,7 @@ std::vector<Line> linesOf(db::Connection& c, const DocTypeInfo& t, const QString
 {
     std::vector<Line> lines;
     const QString source = *t.l.source ? QStringLiteral("coalesce(%1,'')").arg(col(t.l.source)) : QStringLiteral("''");
-    Statement st(c, QStringLiteral("select %1,id2,%2,%3 from %4 where gl_djh=? order by id")
+    db::Statement st(c, QStringLiteral("select %1,id2,%2,%3 from %4 where gl_djh=? order by id")
                         .arg(col(t.l.goods), col(t.l.totalQty), source, col(t.lines)));
     st.bind(1, number);
     while (st.next()) lines.push_back({st.text(0), st.integer(1), st.real(2), st.text(3)});
@@ -197,7 +197,7 @@ void writeCustomerPrices(db::Connection& c, const CommandContext& x, const DocTy
 {
     std::vector<qint64> gifts;
     {
-        Statement st(c, QStringLiteral("select id2 from %1 where gl_djh=? and coalesce(%2,'')<>''")
+        db::Statement st(c, QStringLiteral("select id2 from %1 where gl_djh=? and coalesce(%2,'')<>''")
                             .arg(col(t.lines), col(t.discount.giftColumn)));
         st.bind(1, h.number);
         while (st.next()) gifts.push_back(st.integer(0));

@@ -3,7 +3,7 @@
 #include "platform/db/dberror.h"
 #include "posting/balances.h"
 #include "posting/rounding.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 namespace jxc::posting {
 
@@ -24,7 +24,7 @@ DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& num
                                 .arg(col(t.h.status), orEmpty(t.h.partner), col(t.h.maker), col(t.h.date),
                                      col(t.h.note), orEmpty(t.h.payable), orEmpty(t.h.paid), orEmpty(t.h.settlement))
                                 .arg(orEmpty(t.h.number2));
-    Statement st(c, id > 0 ? QStringLiteral("select %1 from %2 where id=?").arg(columns, col(t.header))
+    db::Statement st(c, id > 0 ? QStringLiteral("select %1 from %2 where id=?").arg(columns, col(t.header))
                            : QStringLiteral("select %1 from %2 where gl_djh=? order by case when %3=1 then 0 else 1 "
                                             "end,id limit 1")
                                  .arg(columns, col(t.header), col(t.h.status)));
@@ -52,7 +52,7 @@ QString missingPartner(db::Connection& c, const DocTypeInfo& t, const QString& p
 {
     if (t.side != Side::Supplier && t.side != Side::Customer) return {};
     const bool supplier = t.side == Side::Supplier;
-    Statement st(c, supplier ? QStringLiteral("select count(*) from jxc_ghsxx where ghs_sn=?")
+    db::Statement st(c, supplier ? QStringLiteral("select count(*) from jxc_ghsxx where ghs_sn=?")
                              : QStringLiteral("select count(*) from jxc_khxx where kh_sn=?"));
     st.bind(1, partner);
     if (st.next() && st.integer(0) > 0) return {};
@@ -63,7 +63,7 @@ QString missingPartner(db::Connection& c, const DocTypeInfo& t, const QString& p
 void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& number)
 {
     if (!*t.l.factor) return;
-    Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? and not (round(coalesce(%3,0),8)>0) "
+    db::Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? and not (round(coalesce(%3,0),8)>0) "
                                    "order by id limit 1")
                         .arg(col(t.l.goods), col(t.lines), col(t.l.factor)));
     st.bind(1, number);
@@ -78,7 +78,7 @@ void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& 
     const double before = getBalanceAt(c, h.partner, side, h.date).toDouble();
     // Settled by the amount paid: the document adds as much as was paid, so the balance stays.
     const double due = h.byPayment ? h.paid : h.due;
-    Statement st(c, QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,"
+    db::Statement st(c, QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,"
                                    "k_ljje,k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
                                    "values (?,?,'','',?,?,0,0,?,?,?,?,?,1,?,?)"));
     st.bind(1, h.partner).bind(2, h.maker).bind(3, keep8(due)).bind(4, keep8(h.paid))
@@ -90,7 +90,7 @@ void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& 
 std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool withDiscountLine)
 {
     std::vector<PostedRow> rows;
-    Statement st(c, QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,id2 from jxc_goodslist where gl_djh=? "
+    db::Statement st(c, QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,id2 from jxc_goodslist where gl_djh=? "
                                    "and (g_sn<>? or ?=1) order by id"));
     st.bind(1, number).bind(2, discountGoods()).bind(3, qint64(withDiscountLine ? 1 : 0));
     while (st.next()) rows.push_back({st.integer(0), st.text(1), st.real(2), st.real(3), st.real(4), st.integer(5)});
@@ -99,7 +99,7 @@ std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool
 
 GoodsFigures goodsFigures(db::Connection& c, const QString& goods)
 {
-    Statement st(c, QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=? limit 1"));
+    db::Statement st(c, QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=? limit 1"));
     st.bind(1, goods);
     if (!st.next()) return {};
     return {st.real(0), st.real(1)};

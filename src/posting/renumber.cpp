@@ -2,7 +2,7 @@
 
 #include "core/numbering.h"
 #include "posting/postingsteps.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 #include <vector>
 
@@ -23,7 +23,7 @@ QString fill(const char* sqlTemplate, const DocTypeInfo& t)
 
 qint64 countOf(db::Connection& c, const QString& sql, const QString& number)
 {
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     st.bind(1, number);
     return st.next() ? st.integer(0) : 0;
 }
@@ -36,7 +36,7 @@ QString drawNumber(db::Connection& c, const DocTypeInfo& t, const QString& date)
     QString candidate = getDocNo(QLatin1String(t.lines), QStringLiteral("gl_djh"), QLatin1String(t.code), date);
     const QString taken = fill("select (select count(*) from {H} where gl_djh=?)+(select count(*) from {L} where gl_djh=?)", t);
     for (;;) {
-        Statement st(c, taken);
+        db::Statement st(c, taken);
         st.bind(1, candidate).bind(2, candidate);
         if (!st.next() || st.integer(0) == 0) return candidate;
         candidate = candidate.left(8) + QString::number(candidate.mid(8).toInt() + 1);
@@ -58,13 +58,13 @@ void renumberDrafts(db::Connection& c, DocType type, const QString& number)
 
     bool haveHolder = false;
     {
-        Statement st(c, fill("select {O} from {H} where gl_djh=? and {S}=1 order by id desc limit 1", *t));
+        db::Statement st(c, fill("select {O} from {H} where gl_djh=? and {S}=1 order by id desc limit 1", *t));
         st.bind(1, number);
         if (st.next()) {
             haveHolder = true;
             const QString holder = st.text(0);
             st.reset();
-            Statement del(c, fill("delete from {H} where {S}=0 and {O}=? and gl_djh=?", *t));
+            db::Statement del(c, fill("delete from {H} where {S}=0 and {O}=? and gl_djh=?", *t));
             del.bind(1, holder).bind(2, number);
             del.run();
             if (countOf(c, fill("select count(*) from {H} where {S}=0 and gl_djh=?", *t), number) == 0) {
@@ -81,7 +81,7 @@ void renumberDrafts(db::Connection& c, DocType type, const QString& number)
     };
     std::vector<Group> groups;
     {
-        Statement st(c, fill("select a.op,a.rid,h.{D} from (select {O} as op,min(id) as rid from {H} "
+        db::Statement st(c, fill("select a.op,a.rid,h.{D} from (select {O} as op,min(id) as rid from {H} "
                              "where {S}=0 and gl_djh=? group by {O}) a join {H} h on h.id=a.rid "
                              "order by a.op",
                              *t));
@@ -92,13 +92,13 @@ void renumberDrafts(db::Connection& c, DocType type, const QString& number)
     for (size_t i = haveHolder ? 0 : 1; i < groups.size(); ++i) {
         const Group& g = groups[i];
         const QString renumbered = drawNumber(c, *t, g.date);
-        Statement header(c, fill("update {H} set gl_djh=? where id=?", *t));
+        db::Statement header(c, fill("update {H} set gl_djh=? where id=?", *t));
         header.bind(1, renumbered).bind(2, g.rid);
         header.run();
-        Statement lines(c, fill("update {L} set gl_djh=? where gl_djh=? and {LO}=?", *t));
+        db::Statement lines(c, fill("update {L} set gl_djh=? where gl_djh=? and {LO}=?", *t));
         lines.bind(1, renumbered).bind(2, number).bind(3, g.op);
         lines.run();
-        Statement copies(c, fill("delete from {H} where {S}=0 and gl_djh=? and {O}=? and id<>?", *t));
+        db::Statement copies(c, fill("delete from {H} where {S}=0 and gl_djh=? and {O}=? and id<>?", *t));
         copies.bind(1, number).bind(2, g.op).bind(3, g.rid);
         copies.run();
     }

@@ -1,6 +1,6 @@
 #include "posting/stockcheck.h"
 
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 namespace jxc::posting {
 
@@ -15,7 +15,7 @@ QString checkNegativeStock(db::Connection& c, DocType type, const QString& numbe
                                        "and round(coalesce(a.sl,0),8)>round(coalesce(b.g_kc,0),8) "
                                        "order by a.g_sn limit 1")
                             .arg(col(t.l.goods), col(t.l.totalQty), col(t.lines));
-    Statement st(c, sql);
+    db::Statement st(c, sql);
     st.bind(1, number);
     if (!st.next()) return {};
     const QString goods = st.text(0);

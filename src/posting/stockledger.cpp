@@ -3,7 +3,7 @@
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 #include <cmath>
 #include <cstring>
@@ -91,7 +91,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const 
     QString goods;
     QString date;
     {
-        Statement st(c, QStringLiteral("select g_sn,gl_kdrq from jxc_goodslist where id=?"));
+        db::Statement st(c, QStringLiteral("select g_sn,gl_kdrq from jxc_goodslist where id=?"));
         st.bind(1, ledgerId);
         if (!st.next()) {
             tx.commit();
@@ -108,7 +108,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const 
     RunningFigures run;
     bool haveOpening = false;
     {
-        Statement st(c, QStringLiteral("select gl_kc,gl_kczje,gl_pjjj from jxc_goodslist "
+        db::Statement st(c, QStringLiteral("select gl_kc,gl_kczje,gl_pjjj from jxc_goodslist "
                                        "where g_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
         st.bind(1, goodsUtf8).bind(2, dateUtf8);
         if (st.next()) {
@@ -119,7 +119,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const 
     double goodsKc = 0, goodsPjjj = 0, goodsHyj = 0;
     bool goodsFound = false, goodsNull = false;
     {
-        Statement st(c, QStringLiteral("select g_kc,g_pjjj,g_hyj from jxc_goods where g_sn=? limit 1"));
+        db::Statement st(c, QStringLiteral("select g_kc,g_pjjj,g_hyj from jxc_goods where g_sn=? limit 1"));
         st.bind(1, goodsUtf8);
         if (st.next()) {
             goodsFound = true;
@@ -143,7 +143,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const 
     };
 #undef JXC_SLICE
 
-    Statement write(c, QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? "
+    db::Statement write(c, QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? "
                                       "where id=?"));
     std::vector<LedgerRow> rows;
     rows.reserve(kSlice);
@@ -153,7 +153,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const 
     for (bool first = true;; first = false) {
         rows.clear();
         {
-            Statement st(c, slices[first ? 0 : 1][leaveOut ? 1 : 0]);
+            db::Statement st(c, slices[first ? 0 : 1][leaveOut ? 1 : 0]);
             int i = 1;
             st.bind(i++, goodsUtf8);
             if (first) {
@@ -202,7 +202,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const 
     }
 
     if (leaveOut) {
-        Statement st(c, QStringLiteral("delete from jxc_goodslist where id=?"));
+        db::Statement st(c, QStringLiteral("delete from jxc_goodslist where id=?"));
         st.bind(1, ledgerId);
         st.run();
     }
@@ -215,7 +215,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const 
     if (goodsFound && (!change.set.isEmpty() || goodsNull || !same8(goodsKc, kc) || !same8(goodsPjjj, pjjj)
                        || !same8(goodsHyj, hyj))) {
         const QString more = change.set.isEmpty() ? QString() : QLatin1Char(',') + change.set;
-        Statement st(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_hyj=?%1 where g_sn=?").arg(more));
+        db::Statement st(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_hyj=?%1 where g_sn=?").arg(more));
         int i = 1;
         st.bind(i++, kc).bind(i++, pjjj).bind(i++, hyj);
         for (const QVariant& v : change.params) {

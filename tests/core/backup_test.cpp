@@ -100,16 +100,16 @@ TEST_F(BackupTest, AFailedCopyLeavesNoFileAndPrunesNothing)
 TEST_F(BackupTest, NoCopyOfAClosedConnectionOrOfWorkNotYetCommitted)
 {
     db::Connection closed;
-    EXPECT_FALSE(copyDatabaseTo(closed, folder() + QStringLiteral("x24_01_01_00_00_00.DAT")));
+    EXPECT_FALSE(closed.backupTo(folder() + QStringLiteral("x24_01_01_00_00_00.DAT")));
     QDir().mkpath(folder());
     const QString target = folder() + QStringLiteral("x24_01_01_00_00_01.DAT");
     {
         db::Transaction t(currentDb());
         execSql(QStringLiteral("insert into jxc_log (log_note) values ('pending')"));
-        EXPECT_FALSE(copyDatabaseTo(currentDb(), target));
+        EXPECT_FALSE(currentDb().backupTo(target));
     }
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_TRUE(copyDatabaseTo(currentDb(), target));
+    EXPECT_TRUE(currentDb().backupTo(target));
 }
 
 TEST_F(BackupTest, PruningByAgeAndByNameAfterAGoodCopy)

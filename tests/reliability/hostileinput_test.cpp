@@ -14,10 +14,9 @@
 #include "core/textsafe.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
 #include "platform/grid/gridfilter.h"
 #include "support/fixtures.h"
-
-#include <sqlite3.h>
 
 using namespace jxc;
 
@@ -150,13 +149,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, HostileInput, ::testing::ValuesIn(kHostile),
 TEST_F(HostileInput, InvalidUtf8InTheFileIsReadAndSearched)
 {
     execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('H1','螺丝'),('H2','垫圈')"));
-    sqlite3_stmt* st = nullptr;
     const char bad[] = "\xe8\x9e\xba\xff\xfe\xc3";
-    ASSERT_EQ(sqlite3_prepare_v2(currentDb().handle(), "update jxc_goods set g_name=? where g_sn='H2'", -1, &st, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_text(st, 1, bad, sizeof bad - 1, SQLITE_STATIC);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_finalize(st);
+    db::Statement(currentDb(), QStringLiteral("update jxc_goods set g_name=? where g_sn='H2'"), db::Statement::Quiet)
+        .bind(1, QByteArray(bad, sizeof bad - 1))
+        .run();
     EXPECT_EQ(search(QStringLiteral("螺丝")), QStringList{QStringLiteral("H1")});
     EXPECT_EQ(search(QStringLiteral("螺")), (QStringList{QStringLiteral("H1"), QStringLiteral("H2")}));
     EXPECT_FALSE(getSqlValue(QStringLiteral("select g_name from jxc_goods where g_sn='H2'")).isEmpty());

@@ -3,11 +3,10 @@
 #include "posting/decimals.h"
 #include "posting/rounding.h"
 #include "posting/stockledger.h"
+#include "platform/db/statement.h"
 
 #include <QCryptographicHash>
 #include <QVariant>
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <functional>
@@ -21,46 +20,13 @@ namespace {
 using posting::keep8;
 using posting::same8;
 
-// A read-only statement on the raw handle: no hook, no cache.
-class Raw {
+// A read-only statement of its own: no hook, no cache.
+class Raw : public db::Statement {
 public:
-    Raw(db::Connection& c, const QString& sql, const QVariantList& params = {}) : db_(c.handle())
+    Raw(db::Connection& c, const QString& sql, const QVariantList& params = {}) : Statement(c, sql, Quiet)
     {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db_, text.constData(), -1, &st_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("invariants: ") + sqlite3_errmsg(db_) + " in " + text.constData());
-        for (int i = 0; i < params.size(); ++i) db::bindValue(st_, i + 1, params[i]);
+        for (int i = 0; i < params.size(); ++i) bindValue(i + 1, params[i]);
     }
-    ~Raw() { sqlite3_finalize(st_); }
-    Raw(const Raw&) = delete;
-    Raw& operator=(const Raw&) = delete;
-
-    bool next()
-    {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("invariants: ") + sqlite3_errmsg(db_));
-        return false;
-    }
-    int columns() const { return sqlite3_column_count(st_); }
-    QString name(int i) const { return QString::fromUtf8(sqlite3_column_name(st_, i)); }
-    int type(int i) const { return sqlite3_column_type(st_, i); }
-    double real(int i) const { return sqlite3_column_double(st_, i); }
-    qint64 integer(int i) const { return sqlite3_column_int64(st_, i); }
-    bool isNull(int i) const { return type(i) == SQLITE_NULL; }
-    QString text(int i) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)), sqlite3_column_bytes(st_, i));
-    }
-    QByteArray bytes(int i) const
-    {
-        const void* p = sqlite3_column_blob(st_, i);
-        return QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st_, i));
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
 };
 
 QString num(double v) { return QString::number(v, 'f', 8); }
@@ -313,17 +279,19 @@ Checksum databaseChecksum(db::Connection& c, const QStringList& ignoredColumns)
         QCryptographicHash h(QCryptographicHash::Sha1);
         Raw q(c, QStringLiteral("select * from \"%1\" order by rowid").arg(table));
         std::vector<bool> skip;
-        for (int i = 0; i < q.columns(); ++i) skip.push_back(ignoredColumns.contains(q.name(i), Qt::CaseInsensitive));
+        for (int i = 0; i < q.columnCount(); ++i) skip.push_back(ignoredColumns.contains(q.columnName(i), Qt::CaseInsensitive));
         while (q.next()) {
-            for (int i = 0; i < q.columns(); ++i) {
+            for (int i = 0; i < q.columnCount(); ++i) {
                 if (skip[static_cast<size_t>(i)]) continue;
-                const char tag = static_cast<char>('0' + q.type(i));
+                // Each value with its stored type, so 1 and '1' and 1.0 differ.
+                const QVariant v = q.value(i);
+                const char tag = static_cast<char>('0' + v.typeId());
                 h.addData(QByteArrayView(&tag, 1));
-                switch (q.type(i)) {
-                case SQLITE_INTEGER: h.addData(QByteArray::number(q.integer(i))); break;
-                case SQLITE_FLOAT: h.addData(QByteArray::number(q.real(i), 'g', 17)); break;
-                case SQLITE_NULL: break;
-                default: h.addData(q.bytes(i)); break;
+                switch (v.typeId()) {
+                case QMetaType::LongLong: h.addData(QByteArray::number(v.toLongLong())); break;
+                case QMetaType::Double: h.addData(QByteArray::number(v.toDouble(), 'g', 17)); break;
+                case QMetaType::QString: h.addData(v.toString().toUtf8()); break;
+                default: h.addData(v.toByteArray()); break;
                 }
                 h.addData("\x1f");
             }

@@ -3,8 +3,8 @@
 // the stock ledger, goods stock, partner balances, posted documents and FIFO layers agree with
 // each other; and a checksum of the whole database, to assert "exactly as before".
 //
-// Everything here reads through SQLite directly, not through the data layer, so that neither the
-// statement hook of a fault-injection run nor the statement cache sees these reads.
+// Everything here reads through quiet statements of the data layer, so that neither the statement
+// hook of a fault-injection run nor the statement cache sees these reads.
 
 #include "platform/db/connection.h"
 

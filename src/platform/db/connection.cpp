@@ -157,7 +157,7 @@ void Connection::beforeStatement(const QString& sql) const
     if (auto& hook = hookSlot()) hook(++hookCount, sql);
 }
 
-void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
+void Connection::bindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) {
         sqlite3_bind_null(st, index);
@@ -190,6 +190,37 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
         break;
     }
     }
+}
+
+QVariant Connection::columnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant();
+    }
+}
+
+sqlite3_stmt* Connection::prepareOwn(const QString& sql)
+{
+    if (!db_) throw DbError(QStringLiteral("数据库未连接"), path_);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        raise(rc, sql);
+    }
+    if (!st) throw DbError(QStringLiteral("空的SQL语句"), path_, 0, sql);
+    return st;
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql, const Params& params)
@@ -303,6 +334,81 @@ bool Connection::columnExists(const QString& table, const QString& column)
     const bool found = sqlite3_step(st) == SQLITE_ROW;
     sqlite3_reset(st);
     return found;
+}
+
+namespace {
+
+// Owns a second connection to a file for the copy and its check.
+class RawDb {
+public:
+    RawDb(const QString& path, int flags)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) close();
+    }
+    ~RawDb() { close(); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    sqlite3* get() const { return db_; }
+    void close()
+    {
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// First column of the first row as text; empty on any error.
+QString rawScalar(sqlite3* db, const char* sql)
+{
+    QString out;
+    sqlite3_stmt* st = nullptr;
+    if (db && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        if (const unsigned char* t = sqlite3_column_text(st, 0)) out = QString::fromUtf8(reinterpret_cast<const char*>(t));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+const char* const kSchemaCount = "select count(*) from sqlite_master";
+
+}  // namespace
+
+bool Connection::backupTo(const QString& target)
+{
+    if (!db_ || target.isEmpty() || depth_ > 0) return false;
+    const QString tmp = target + QStringLiteral(".part");
+    QFile::remove(tmp);
+    bool ok = false;
+    {
+        RawDb dest(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (dest.get()) {
+            sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", db_, "main");
+            if (b) {
+                // One step copies every page under one read transaction of the source: a
+                // consistent snapshot even while other connections write.
+                const int rc = sqlite3_backup_step(b, -1);
+                ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+            }
+            // A single file that opens on its own, without a write-ahead log beside it.
+            if (ok) ok = rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (ok) {
+        RawDb check(tmp, SQLITE_OPEN_READONLY);
+        ok = check.get() && rawScalar(check.get(), "pragma quick_check") == QStringLiteral("ok") &&
+             rawScalar(check.get(), kSchemaCount) == rawScalar(db_, kSchemaCount);
+    }
+    if (ok) {
+        QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                       QFileDevice::WriteGroup);
+        // Replaces an earlier copy of the same name only now that the new one is good.
+        if (QFileInfo::exists(target) && !QFile::remove(target)) ok = false;
+        if (ok) ok = QFile::rename(tmp, target);
+    }
+    if (!ok) QFile::remove(tmp);
+    return ok;
 }
 
 Transaction::Transaction(Connection& c) : c_(c) { c_.begin(); }

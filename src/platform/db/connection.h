@@ -50,11 +50,13 @@ public:
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
 
-    sqlite3* handle() const { return db_; }
-
-    // A prepared statement from the cache, reset and with its bindings cleared; bound with `params`.
-    // Throws DbError on a preparation error.
-    sqlite3_stmt* prepare(const QString& sql, const Params& params = {});
+    // Copies the whole database into the file `target` (replacing it) and checks the copy: it
+    // opens, passes the engine's quick check and holds as many schema objects as this one. The copy
+    // is written under a temporary name and moved into place only when it passed, so a failed copy
+    // leaves no file and an earlier copy of the same name untouched. No copy is taken inside a
+    // transaction of this connection (it would hold work that may still be rolled back). Returns
+    // true when the copy is in place.
+    bool backupTo(const QString& target);
 
     // Throws DbError for `rc` with the connection's message; for the file errors the message
     // names the file.
@@ -67,6 +69,21 @@ public:
     void beforeStatement(const QString& sql) const;
 
 private:
+    friend class Statement;
+    friend class Query;
+    friend QString scalarText(Connection&, const QString&, const Params&, bool*);
+
+    // A prepared statement from the cache, reset and with its bindings cleared; bound with `params`.
+    // Throws DbError on a preparation error.
+    sqlite3_stmt* prepare(const QString& sql, const Params& params = {});
+    // A statement prepared for its caller alone, who finalizes it.
+    sqlite3_stmt* prepareOwn(const QString& sql);
+    // Binds one value to a statement parameter (1-based): QString as text, numbers as integer or
+    // real, bool as -1/0 (the stored form of yes/no), null QVariant as NULL.
+    static void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
+    // A column of the current row as stored: qlonglong, double, QString, QByteArray or null.
+    static QVariant columnValue(sqlite3_stmt* st, int col);
+
     struct Cache;
     sqlite3* db_ = nullptr;
     QString path_;
@@ -88,9 +105,5 @@ private:
     Connection& c_;
     bool done_ = false;
 };
-
-// Binds one value to a statement parameter (1-based): QString as text, numbers as integer or
-// real, bool as -1/0 (the stored form of yes/no), null QVariant as NULL.
-void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
 
 }  // namespace jxc::db

@@ -19,23 +19,6 @@ QSet<QString>& booleanColumns()
     return set;
 }
 
-QVariant readColumn(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    default:
-        return QVariant();
-    }
-}
-
 QString utf8OrEmpty(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 }  // namespace
@@ -186,7 +169,7 @@ void Query::open()
     }
     cells_.clear();
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        for (int i = 0; i < n; ++i) cells_.push_back(readColumn(st, i));
+        for (int i = 0; i < n; ++i) cells_.push_back(Connection::columnValue(st, i));
     }
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) {
@@ -526,7 +509,7 @@ void Query::post()
                 conn_->prepare(QStringLiteral("select %1 from %2 where rowid=?").arg(origins.join(QLatin1Char(',')), table),
                                {newId});
             if (sqlite3_step(st) == SQLITE_ROW) {
-                for (size_t k = 0; k < colsOfTable.size(); ++k) cellRef(colsOfTable[k]) = readColumn(st, static_cast<int>(k));
+                for (size_t k = 0; k < colsOfTable.size(); ++k) cellRef(colsOfTable[k]) = Connection::columnValue(st, static_cast<int>(k));
             }
             sqlite3_reset(st);
         }
@@ -576,7 +559,7 @@ QString scalarText(Connection& c, const QString& sql, const Params& params, bool
     if (rc == SQLITE_ROW) {
         const bool isBool = isBooleanColumn(utf8OrEmpty(sqlite3_column_table_name(st, 0)),
                                             utf8OrEmpty(sqlite3_column_origin_name(st, 0)));
-        out = Query::render(readColumn(st, 0), isBool);
+        out = Query::render(Connection::columnValue(st, 0), isBool);
     }
     sqlite3_reset(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) c.raise(rc, sql);

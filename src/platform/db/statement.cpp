@@ -1,24 +1,29 @@
-#include "posting/statement.h"
+#include "platform/db/statement.h"
 
 #include <sqlite3.h>
 
-namespace jxc::posting {
+namespace jxc::db {
 
 namespace {
 // The connection's cache binds on preparation; the statement is bound here afterwards, so it is
 // prepared with as many NULLs as it has placeholders (the engine's SQL has no '?' in literals).
-db::Params placeholders(const QString& sql)
+Params placeholders(const QString& sql)
 {
-    return db::Params(sql.count(QLatin1Char('?')), QVariant());
+    return Params(sql.count(QLatin1Char('?')), QVariant());
 }
 }  // namespace
 
-Statement::Statement(db::Connection& c, const QString& sql) : c_(c), sql_(sql), st_(c.prepare(sql, placeholders(sql)))
+Statement::Statement(Connection& c, const QString& sql, Mode mode)
+    : c_(c), sql_(sql), mode_(mode), st_(mode == Quiet ? c.prepareOwn(sql) : c.prepare(sql, placeholders(sql)))
 {
 }
 
 Statement::~Statement()
 {
+    if (mode_ == Quiet) {
+        sqlite3_finalize(st_);
+        return;
+    }
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
 }
@@ -46,10 +51,16 @@ Statement& Statement::bind(int index, const QByteArray& utf8)
     return *this;
 }
 
+Statement& Statement::bindValue(int index, const QVariant& v)
+{
+    Connection::bindValue(st_, index, v);
+    return *this;
+}
+
 bool Statement::next()
 {
     // The first step of a run is the statement's start: that is where the fault hook looks.
-    if (!sqlite3_stmt_busy(st_)) c_.beforeStatement(sql_);
+    if (mode_ == Cached && !sqlite3_stmt_busy(st_)) c_.beforeStatement(sql_);
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -66,7 +77,7 @@ void Statement::run()
 
 void Statement::runAgain()
 {
-    c_.beforeStatement(sql_);
+    if (mode_ == Cached) c_.beforeStatement(sql_);
     const int rc = sqlite3_step(st_);
     sqlite3_reset(st_);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) c_.raise(rc, sql_);
@@ -76,6 +87,16 @@ void Statement::reset()
 {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(st_);
+}
+
+QString Statement::columnName(int col) const
+{
+    return QString::fromUtf8(sqlite3_column_name(st_, col));
 }
 
 bool Statement::isNull(int col) const
@@ -122,4 +143,9 @@ QString Statement::text(int col) const
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_, col)) : QString();
 }
 
-}  // namespace jxc::posting
+QVariant Statement::value(int col) const
+{
+    return Connection::columnValue(st_, col);
+}
+
+}  // namespace jxc::db
