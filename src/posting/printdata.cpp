@@ -3,6 +3,7 @@
 #include "core/bizhelpers.h"
 #include "core/datamodule.h"
 #include "core/dbo.h"
+#include "core/displayformat.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/settings.h"
@@ -180,6 +181,12 @@ PrintVariables printVariables(const QString& number, const QString& key)
     set("comLxr", companyContact);
     set("comNote", companyNote);
     set("comAddress", companyAddress);
+    // The header's number and the quantity pattern of the grids, so that every page of a print
+    // shows the number (padding rows carry none) and quantities read as on screen.
+    set("gldjh", number);
+    fmt::NumberFormat qty;
+    setQtyColumnFormat(qty);
+    set("qtyFormat", qty.displayFormat);
     const db::Params no{number};
     auto supplier = [&set](const QString& sn) {
         const Row g(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {sn});
@@ -207,7 +214,8 @@ PrintVariables printVariables(const QString& number, const QString& key)
         set("Note", h[c.note]);
         set("checker", h[c.checker]);
         set("chkrq", h[c.checkDate]);
-        set("xxyh", h[c.discount]);
+        // A sale without a discount prints 0.
+        set("xxyh", t->side == Side::Customer && h[c.discount].isEmpty() ? QStringLiteral("0") : h[c.discount]);
         set("xxyf", h[c.payable]);
         set("xxsf", h[c.paid]);
         set("aName", h[c.maker]);

@@ -429,7 +429,7 @@ void fillReceipt(db::Query& q, int lines)
 void setReceiptVariables(Report& r)
 {
     const std::pair<const char*, const char*> vars[] = {
-        {"comName", "东方五金贸易有限公司"}, {"comTele", "021-64881234"}, {"comAddress", "上海市徐汇区漕溪北路88号"},
+        {"gldjh", "CJ240305001"}, {"comName", "东方五金贸易有限公司"}, {"comTele", "021-64881234"}, {"comAddress", "上海市徐汇区漕溪北路88号"},
         {"ghsName", "宁波永固紧固件厂"},    {"ghsLxr", "王建国"},        {"ghsTele", "13805741234"},
         {"ghsAddress", "浙江省宁波市鄞州区工业园"}, {"jhDate", "2024-03-05"}, {"Note", "月底前结清"},
         {"aName", "张三"}, {"checker", "李四"}, {"chkrq", "2024-03-05"}, {"xxyf", "1050"}, {"xxsf", "1000"},
@@ -574,6 +574,7 @@ TEST_P(DefaultTemplateTest, PrintsTitleNumberAndLines)
     q.setRows(cols, std::move(rows));
     rep.setDataset(kDs, &q);
     setReceiptVariables(rep);
+    rep.setVariable(QStringLiteral("gldjh"), QStringLiteral("XX240305007"));
     rep.setVariable(QStringLiteral("deName"), QStringLiteral("装配车间"));
     rep.prepareReport();
     ASSERT_GE(rep.pageCount(), 2);
