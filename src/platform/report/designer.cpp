@@ -1,12 +1,10 @@
 #include "platform/report/designer.h"
 
 #include "platform/report/report.h"
-#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/dialogs.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -68,7 +66,7 @@ DesignerForm::DesignerForm(Report* report, QWidget* parent) : ui::Form(parent), 
     setWindowTitle(QStringLiteral("报表设计 - ") + (report->fileName().isEmpty() ? QStringLiteral("新报表") : report->fileName()));
     resize(1200, 800);
     auto* lay = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
+    auto* bar = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
     auto* addBandButton = new QToolButton(this);
     addBandButton->setText(QStringLiteral("增加带区"));
     addBandButton->setPopupMode(QToolButton::InstantPopup);
@@ -87,18 +85,16 @@ DesignerForm::DesignerForm(Report* report, QWidget* parent) : ui::Form(parent), 
     }
     addObjectButton->setMenu(objectMenu);
     bar->addWidget(addObjectButton);
-    auto button = [this, bar](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
-    };
-    button(QStringLiteral("删除"), [this] { deleteSelected(); });
-    button(QStringLiteral("预览"), [this] { ui::guarded([this] { report_->showReport(); }); });
-    bar->addStretch();
-    button(QStringLiteral("保存"), [this] { ui::guarded([this] { save(); }); });
-    button(QStringLiteral("退出(Esc)"), [this] { closeForm(); });
+    bar->add(QStringLiteral("删除"), this, &DesignerForm::deleteSelected);
+    bar->add(QStringLiteral("预览"), this, [this] { report_->showReport(); });
+    bar->stretch();
+    bar->add(QStringLiteral("保存"), this, &DesignerForm::save);
+    bar->add(QStringLiteral("退出(Esc)"), this, &DesignerForm::closeForm);
+    // Enter belongs to the property editors, never to a button of the bar.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     lay->addLayout(bar);
+    closeOnEscape();
+    keys().on(Qt::CTRL | Qt::Key_S, [this] { save(); });
 
     auto* split = new QSplitter(this);
     auto* left = new QSplitter(Qt::Vertical, split);
@@ -406,19 +402,6 @@ bool DesignerForm::FormCloseQuery()
     case ui::Answer::No: return true;
     default: return false;
     }
-}
-
-bool DesignerForm::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        closeForm();
-        return true;
-    }
-    if (e->key() == Qt::Key_S && (e->modifiers() & Qt::ControlModifier)) {
-        ui::guarded([this] { save(); });
-        return true;
-    }
-    return false;
 }
 
 void Report::designReport()
