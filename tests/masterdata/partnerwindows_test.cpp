@@ -5,6 +5,7 @@
 
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
+#include "core/loginstate.h"
 #include "masterdata/forms/khbj.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "masterdata/forms/partnerdictforms.h"
@@ -336,6 +337,33 @@ TEST_F(PartnerWindowTest, PrintShowsTheFilteredRowsOrSaysTheTemplateIsMissing)
     EXPECT_TRUE(html.contains(QStringLiteral("华东五金")));
     EXPECT_FALSE(html.contains(QStringLiteral("华南电子")));
     EXPECT_FALSE(html.contains(QStringLiteral("普通供货商")));
+}
+
+TEST_F(PartnerWindowTest, CustomerListPrintCarriesTheCompanyHeaderAsPlainValues)
+{
+    installTemplate(QStringLiteral("khxx.fr3"));
+    companyName = QStringLiteral("[comTele]'+'公司");  // a value, never an expression
+    companyTele = QStringLiteral("020-12345678");
+    QString html;
+    dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+        const QString path = dir->file(QStringLiteral("khxx.html"));
+        static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        html = QString::fromUtf8(file.readAll());
+    });
+    dialogs->onModal(QStringLiteral("TF_Khgl"), [](ui::Form* f) { static_cast<TF_Khgl*>(f)->btnPrintClick(); });
+    {
+        TF_Khgl w;
+        w.FormCreate();
+        w.showModal();
+    }
+    companyName.clear();
+    companyTele.clear();
+    EXPECT_TRUE(html.contains(QStringLiteral("客户信息")));
+    EXPECT_TRUE(html.contains(QStringLiteral("[comTele]'+'公司"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("020-12345678")));
+    EXPECT_TRUE(html.contains(QStringLiteral("普通客户")));
 }
 
 TEST_F(PartnerWindowTest, CustomerQuotesKeptFromTheCustomerList)
