@@ -11,6 +11,7 @@
 #include "masterdata/forms/partnerdictforms.h"
 #include "masterdata/forms/partneredit.h"
 #include "masterdata/forms/partnerlist.h"
+#include "platform/db/dberror.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/preview.h"
@@ -229,6 +230,36 @@ TEST_F(PartnerWindowTest, SupplierAddedThroughItsWindowWithRegionPanelAndNewType
     EXPECT_EQ(row(QStringLiteral("select ghs_name,gt_name,z_name,ghs_lwje from jxc_ghsxx where ghs_sn='100002'")),
               QStringLiteral("华东五金|D级供货商|地市区域|500"));
     EXPECT_EQ(text(QStringLiteral("select ghs_note from jxc_ghsxx where ghs_sn='100002'")).size(), 64);
+}
+
+// A statement failing late in the save (the ledger copy of the opening registration): the error is
+// shown, nothing of the save stays, the window stays open with what was typed.
+TEST_F(PartnerWindowTest, AFailedSaveIsShownAndLeavesNothingBehind)
+{
+    db::Connection::setStatementHook([](int, const QString& sql) {
+        if (sql.startsWith(QStringLiteral("insert into jxc_ysyfk ("))) throw db::DbError(QStringLiteral("磁盘已满"));
+    });
+    dialogs->onModal(QStringLiteral("TF_Ghsgl_Add"), [this](ui::Form* f) {
+        auto* w = static_cast<TF_Ghsgl_Add*>(f);
+        w->tName->setText(QStringLiteral("华东五金"));
+        w->tZone->setText(QStringLiteral("华南"));
+        w->tLwje->setValue(500);
+        sendKey(w->tName, Qt::Key_F5);
+        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("磁盘已满"))) << dialogs->lastText().toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->tName->text(), QStringLiteral("华东五金"));
+        db::Connection::setStatementHook({});
+        sendKey(w->tName, Qt::Key_F5);
+    });
+    TF_Ghsgl_Add w;
+    w.FormCreate();
+    const int rc = w.showModal();
+    db::Connection::setStatementHook({});
+    EXPECT_EQ(rc, QDialog::Accepted);
+    // The retry drew the same code and number: the failed run left nothing that counts.
+    EXPECT_EQ(row(QStringLiteral("select ghs_sn,ghs_lwje from jxc_ghsxx where ghs_name='华东五金'")), QStringLiteral("100002|500"));
+    EXPECT_EQ(column(QStringLiteral("select gl_djh from jxc_ysyfk_dj")), QStringLiteral("YF24030510001"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_zone where z_name='华南'")), 1);
 }
 
 TEST_F(PartnerWindowTest, ModifyEnablesTheOpeningAmountOnlyWhileItIsTheNewestRow)
