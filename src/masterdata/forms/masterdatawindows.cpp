@@ -3,6 +3,7 @@
 #include "core/forms/windowopen.h"
 #include "masterdata/forms/partneredit.h"
 #include "masterdata/forms/partnerlist.h"
+#include "masterdata/forms/spxxgl_pic2.h"
 
 namespace jxc {
 
@@ -14,6 +15,7 @@ ui::FormInstance<TF_Ghsgl_Add> F_Ghsgl_Add;
 ui::FormInstance<TF_Ghsgl_Modi> F_Ghsgl_Modi;
 ui::FormInstance<TF_Khgl_Add> F_Khgl_Add;
 ui::FormInstance<TF_Khgl_Modi> F_Khgl_Modi;
+ui::FormInstance<TF_Spxxgl_Pic2> F_Spxxgl_Pic2;
 
 }  // namespace
 
@@ -27,6 +29,9 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Ghsgl_Modi"), F_Ghsgl_Modi);
     registerFormInstance(QStringLiteral("TF_Khgl_Add"), F_Khgl_Add);
     registerFormInstance(QStringLiteral("TF_Khgl_Modi"), F_Khgl_Modi);
+
+    // Goods windows. The picture viewer is freed by its openers after each use.
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Pic2"), F_Spxxgl_Pic2);
 }
 
 }  // namespace jxc
