@@ -80,6 +80,17 @@ protected:
         QDir().mkpath(dir->file(QStringLiteral("report")));
         ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/") + name, dir->file(QStringLiteral("report/") + name)));
     }
+    // The next preview, exported as HTML into `html`.
+    void readPreviewAsHtml(QString* html)
+    {
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [this, html](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            *html = QString::fromUtf8(file.readAll());
+        });
+    }
     static QString captions(const grid::DBGrid* g)
     {
         QStringList c;
@@ -351,13 +362,7 @@ TEST_F(PartnerWindowTest, PrintShowsTheFilteredRowsOrSaysTheTemplateIsMissing)
         installTemplate(QStringLiteral("ghsxx.fr3"));
         w->tkey->setText(QStringLiteral("华东"));
         w->searchKeys();
-        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
-            const QString path = dir->file(QStringLiteral("ghsxx.html"));
-            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            html = QString::fromUtf8(file.readAll());
-        });
+        readPreviewAsHtml(&html);
         w->btnPrintClick();
     });
     TF_Ghsgl w;
@@ -376,13 +381,7 @@ TEST_F(PartnerWindowTest, CustomerListPrintCarriesTheCompanyHeaderAsPlainValues)
     companyName = QStringLiteral("[comTele]'+'公司");  // a value, never an expression
     companyTele = QStringLiteral("020-12345678");
     QString html;
-    dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
-        const QString path = dir->file(QStringLiteral("khxx.html"));
-        static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        html = QString::fromUtf8(file.readAll());
-    });
+    readPreviewAsHtml(&html);
     dialogs->onModal(QStringLiteral("TF_Khgl"), [](ui::Form* f) { static_cast<TF_Khgl*>(f)->btnPrintClick(); });
     {
         TF_Khgl w;
