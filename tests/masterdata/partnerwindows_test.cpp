@@ -396,6 +396,30 @@ TEST_F(PartnerWindowTest, CustomerListPrintCarriesTheCompanyHeaderAsPlainValues)
     EXPECT_TRUE(html.contains(QStringLiteral("普通客户")));
 }
 
+// The customer search takes the typed text literally: "_" is no wildcard.
+TEST_F(PartnerWindowTest, QuoteListSearchesCustomerNamesAsTyped)
+{
+    for (const char* name : {"A_B", "AxB"}) {
+        masterdata::PartnerInput in;
+        in.name = QString::fromLatin1(name);
+        QString sn;
+        ASSERT_EQ(add(PartnerSide::Customer, in, &sn).status, cmd::Status::Done);
+        currentDb().exec(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj) values ('G1',?,1)"), {sn});
+    }
+    currentDb().exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jy) values ('G1','螺丝',0)"));
+    dialogs->onModal(QStringLiteral("TF_Khbj"), [](ui::Form* f) {
+        auto* w = static_cast<TF_Khbj*>(f);
+        EXPECT_EQ(w->cxGrid->rowCount(), 2);
+        w->tname2->setText(QStringLiteral("A_B"));
+        sendKey(w->tname2, Qt::Key_F2);
+        ASSERT_EQ(w->cxGrid->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid->value(0, QStringLiteral("kh_name")).toString(), QStringLiteral("A_B"));
+    });
+    TF_Khbj w;
+    w.FormCreate();
+    w.showModal();
+}
+
 TEST_F(PartnerWindowTest, CustomerQuotesKeptFromTheCustomerList)
 {
     currentDb().exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_jy) values ('G1','螺丝','LS',3.5,0),"
