@@ -94,9 +94,9 @@ void insertLedgerRows(db::Connection& c, const CommandContext& x, const DocTypeI
     db::Statement st(c, QStringLiteral("insert into jxc_goodslist (%1) select %2 from %3 b join jxc_goods d on b.%4=d.g_sn "
                                    "where b.gl_djh=? order by b.id")
                         .arg(columns, values, col(t.lines), col(t.l.goods)));
-    int i = 1;
-    st.bind(i++, col(t.flag)).bind(i++, h.date).bind(i++, h.partner).bind(i++, p.name).bind(i++, h.note);
-    st.bind(i++, x.operatorName).bind(i++, x.today);
+    st.bind(1, col(t.flag)).bind(2, h.date).bind(3, h.partner).bind(4, p.name).bind(5, h.note);
+    st.bind(6, x.operatorName).bind(7, x.today);
+    int i = 8;
     for (const QVariant& v : extra) st.bind(i++, v.toString());
     st.bind(i, h.number).run();
 }

@@ -221,8 +221,8 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
                        || !same8(goodsHyj, hyj))) {
         const QString more = change.set.isEmpty() ? QString() : QLatin1Char(',') + change.set;
         db::Statement st(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_hyj=?%1 where g_sn=?").arg(more));
-        int i = 1;
-        st.bind(i++, kc).bind(i++, pjjj).bind(i++, hyj);
+        st.bind(1, kc).bind(2, pjjj).bind(3, hyj);
+        int i = 4;
         for (const QVariant& v : change.params) {
             if (v.typeId() == QMetaType::QString)
                 st.bind(i++, v.toString());

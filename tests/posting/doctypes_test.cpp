@@ -58,7 +58,9 @@ TEST(DocTypes, EveryTableAndColumnExistsInTheSchema)
         EXPECT_EQ(split(k.discount.lineColumns).size(), split(k.discount.lineValues).size());
         // Every kind that a stock test can stop words both the question and the refusal.
         EXPECT_EQ(*k.stockQuestion == 0, *k.stockRefusal == 0);
-        if (k.auditTestsStock || k.cancelTestsStock) EXPECT_NE(*k.stockQuestion, 0);
+        if (k.auditTestsStock || k.cancelTestsStock) {
+            EXPECT_NE(*k.stockQuestion, 0);
+        }
     }
 }
 

@@ -75,6 +75,7 @@ TEST_P(Workstations, KilledInTheMiddleOfItsPostingsLeavesASoundFile)
         QProcess worker;
         worker.start(QStringLiteral(JXC_RELIABILITY_WORKER), workerArgs(seed + static_cast<unsigned>(i), 60000));
         ASSERT_TRUE(worker.waitForStarted());
+        ASSERT_TRUE(worker.waitForReadyRead(30000)) << "worker never reached its postings";
         QThread::msleep(static_cast<unsigned long>(wait(rng)));
         worker.kill();  // SIGKILL
         worker.waitForFinished();
@@ -102,7 +103,10 @@ TEST_P(Workstations, FourRacingOverTheSameDocumentsPostNothingTwice)
     for (auto& w : workers) {
         ASSERT_TRUE(w->waitForFinished(milliseconds + 60000));
         ASSERT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString();
-        const QStringList out = QString::fromUtf8(w->readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList out = QString::fromUtf8(w->readAllStandardOutput())
+                                    .trimmed()
+                                    .section(QLatin1Char('\n'), -1)
+                                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         ASSERT_GE(out.size(), 6) << out.join(QLatin1Char(' ')).toStdString();
         audits += out[1].toInt();
         cancels += out[3].toInt();

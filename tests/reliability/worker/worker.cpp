@@ -83,6 +83,11 @@ int main(int argc, char** argv)
     adminName = QStringLiteral("admin");
     adminRole = QStringLiteral("100001");
 
+    // Tells the harness that start-up is over, so its kill timing measures posting time, not
+    // process start-up on a busy machine.
+    std::printf("ready\n");
+    std::fflush(stdout);
+
     int audits = 0, cancels = 0, errors = 0;
     QElapsedTimer clock;
     clock.start();
