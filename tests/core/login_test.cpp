@@ -33,7 +33,9 @@ TEST(Passwords, HashIsSaltedAndSelfDescribing)
     EXPECT_TRUE(a.startsWith(QStringLiteral("pbkdf2-sha256$"))) << a.toStdString();
     EXPECT_EQ(a.split(QLatin1Char('$')).size(), 4);
     EXPECT_NE(a, b);  // a fresh salt each time
-    EXPECT_FALSE(a.contains(QStringLiteral("abc")));
+    // The password never shows in what is stored (a non-base64 password, so the random salt
+    // and hash cannot spell it by chance).
+    EXPECT_FALSE(hashPassword(QStringLiteral("口令-abc")).contains(QStringLiteral("口令-abc")));
     EXPECT_EQ(hashPassword(QString()), QString());
     EXPECT_EQ(hashPassword(QStringLiteral("   ")), QString());  // blanks only: no password
 }

@@ -473,8 +473,9 @@ TEST_P(MainFormSize, TilesNeverOverlapAndTheTitleIsNeverCovered)
     for (QToolButton* b : top->findChildren<QToolButton*>())
         EXPECT_FALSE(title.intersects(QRect(b->mapTo(top, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
     // Shortened, the title still says whose it is in its tooltip.
-    if (form->lTitle->text() != form->lTitle->toolTip() && !form->lTitle->toolTip().isEmpty())
+    if (form->lTitle->text() != form->lTitle->toolTip() && !form->lTitle->toolTip().isEmpty()) {
         EXPECT_TRUE(form->lTitle->text().endsWith(QChar(0x2026)));
+    }
     form->hide();
     companyShortName.clear();
 }
