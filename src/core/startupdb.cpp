@@ -3,10 +3,7 @@
 #include "core/createtable.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
-#include "platform/db/query.h"
 #include "platform/win/programdir.h"
-
-#include <QFileInfo>
 
 namespace jxc {
 
@@ -19,7 +16,7 @@ bool ensureDatabase(const QString& name, const std::function<bool(db::Connection
 {
     const QString path = win::dataPath(name);
     try {
-        if (!QFileInfo::exists(path)) db::Connection::createFile(path);
+        if (!db::Connection::databaseExists(path)) db::Connection::createDatabase(path);
         db::Connection c;
         c.open(path);
         if (isNew(c)) fill(c);
@@ -37,8 +34,7 @@ bool ensureStartupDatabases()
     ok = ensureDatabase(
              QStringLiteral("jxc.mdb"),
              [](db::Connection& c) {
-                 return db::scalarText(c, QStringLiteral("select count(*) from sqlite_master where type=?"),
-                                       {QStringLiteral("table")}) == QLatin1String("0");
+                 return c.tables().isEmpty();
              },
              [](db::Connection& c) { createAllTables(c); }) &&
          ok;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         path = dir.path() + QStringLiteral("/t.mdb");
-        Connection::createFile(path);
+        Connection::createDatabase(path);
         c.open(path);
         c.exec(QStringLiteral(
             "create table t (id INTEGER CONSTRAINT StatePrimary PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE, "
