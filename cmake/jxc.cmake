@@ -89,6 +89,8 @@ function(jxc_add_test)
   jxc_watch_sources(${t} ${src})
   target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${t} PRIVATE jxc_testsupport ${T_LIBS})
+  # Where the test sources (and their fixtures and reference files) are, whatever folder runs them.
+  target_compile_definitions(${t} PRIVATE JXC_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${t}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -1,14 +1,38 @@
 // The program: one instance, the loading window, the main window and the data module, the loop.
 
+#include "admin/forms/adminwindows.h"
 #include "core/appstate.h"
 #include "core/datamodule.h"
 #include "core/forms/loading.h"
 #include "core/forms/login.h"
 #include "core/forms/mainform.h"
 #include "core/startupdb.h"
+#include "finance/forms/financewindows.h"
+#include "masterdata/forms/masterdatawindows.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/singleinstance.h"
+#include "purchasing/forms/purchasingwindows.h"
+#include "reports/forms/reportswindows.h"
+#include "sales/forms/saleswindows.h"
+#include "stockdocs/forms/stockdocswindows.h"
+
+namespace {
+
+// Each module's windows that others open by class name: the main window's gates and the
+// hand-overs between documents.
+void registerWindows()
+{
+    jxc::registerMasterdataWindows();
+    jxc::registerPurchasingWindows();
+    jxc::registerSalesWindows();
+    jxc::registerStockdocsWindows();
+    jxc::registerReportsWindows();
+    jxc::registerFinanceWindows();
+    jxc::registerAdminWindows();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,6 +45,7 @@ int main(int argc, char** argv)
         else jxc::ui::showPlain(message.toLower());
     });
 
+    registerWindows();
     {
         jxc::TF_Loading loading;
         loading.showModal();

@@ -1,11 +1,12 @@
 #pragma once
 // The window registry and the gate table of the main window.
 //
-// Every module button of the main window is one row of the gate table: the right column and the
-// positions of which any one grants it, the function name of the refusal ("您没有权限进行" + name),
+// Every module button of the main window is one row of the gate table, in the order the panels show
+// them: its panel and the character on its icon, the right column and the positions of which any
+// one grants it, the function name of the refusal ("您没有权限进行" + name),
 // the window class it opens and whether that window is kept between uses or freed after it
-// closes. The module that builds a window registers its factory here by class name; a button whose
-// window is not registered opens nothing. Widget-free: windows are only named and handed over.
+// closes. The module that builds a window registers its factory here by class name, in its
+// register<Module>Windows() that main() calls; a button whose window is not registered opens nothing. Widget-free: windows are only named and handed over.
 
 #include <QString>
 
@@ -22,6 +23,7 @@ enum class Keep { Kept, Freed };
 
 struct WindowGate {
     QString button;           // "btn_Menu1_Btn1"
+    QString glyph;            // the character on its icon: "购"
     int panel = 0;            // 1..6, 0 for the top bar
     QString column;           // right column of jxc_role: "cggl", "xsgl", "kcgl", "wlzk", "tjgl", "qtcz"
     std::vector<int> positions;  // 1-based; any one of them grants the function
@@ -34,6 +36,8 @@ struct WindowGate {
 
 // The gate table in panel order.
 const std::vector<WindowGate>& windowGates();
+// The gates of one panel (1..6; 0 the top bar), in their order.
+std::vector<const WindowGate*> panelGates(int panel);
 const WindowGate* findGate(const QString& button);
 
 // Whether the logged-in operator holds any one of the gate's positions.

@@ -3,6 +3,7 @@
 #include "core/bizhelpers.h"
 #include "core/datamodule.h"
 #include "core/dbo.h"
+#include "core/displayformat.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/settings.h"
@@ -214,6 +215,12 @@ PrintVariables printVariables(const QString& number, const QString& key)
     set("comLxr", companyContact);
     set("comNote", companyNote);
     set("comAddress", companyAddress);
+    // The header's number and the quantity pattern of the grids, so that every page of a print
+    // shows the number (padding rows carry none) and quantities read as on screen.
+    set("gldjh", number);
+    fmt::NumberFormat qty;
+    setQtyColumnFormat(qty);
+    set("qtyFormat", qty.displayFormat);
     const db::Params no{number};
     auto supplier = [&set](const QString& sn) {
         const Row g(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {sn});
@@ -259,7 +266,7 @@ PrintVariables printVariables(const QString& number, const QString& key)
         const Row h(QStringLiteral("select * from jxc_lsxsd where gl_djh=?"), no);
         set("jhDate", h["ls_xsrq"]);
         set("Note", h["ls_note"]);
-        set("xxyh", h["ls_yhje"]);
+        set("xxyh", h["ls_yhje"].isEmpty() ? QStringLiteral("0") : h["ls_yhje"]);
         set("xxyf", h["ls_yfje"]);
         set("xxsf", h["ls_sfje"]);
         set("aName", h["a_name"]);

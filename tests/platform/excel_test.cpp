@@ -275,7 +275,7 @@ class ForeignWorkbook : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ForeignWorkbook, ReadsAsTheUserSeesIt)
 {
-    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(S("fixtures/goods_lo") + S(GetParam()));
+    const QString path = QDir(QStringLiteral(JXC_TEST_SOURCE_DIR "/platform")).filePath(S("fixtures/goods_lo") + S(GetParam()));
     ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
     EXPECT_EQ(sheetNames(path), QStringList{S("商品")});
     const SheetData d = readSheet(path, S("商品"));

@@ -10,6 +10,7 @@
 #include "platform/report/designer.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/report/textlayout.h"
 #include "platform/ui/dialogs.h"
 #include "support/fixtures.h"
 
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iconv.h>
 
 using namespace jxc;
 using namespace jxc::report;
@@ -266,6 +269,101 @@ TEST_F(ReportTest, PagesBreakWithHeadersFootersAndPageSums)
     }
 }
 
+// The drawn items of a text, by its start.
+std::vector<const PageItem*> itemsStartingWith(const PreparedReport& r, const QString& start)
+{
+    std::vector<const PageItem*> out;
+    for (const auto& page : r.pages) {
+        for (const auto& it : page.items) {
+            if (it.kind == PageItem::Kind::Text && it.text.startsWith(start)) {
+                out.push_back(&it);
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(ReportTest, TextsStretchTheirRowOrShrinkAndNeverClip)
+{
+    const QString longName = QStringLiteral("加厚型不锈钢十字沉头自攻螺丝钉带垫片防锈处理工业级五金配件套装组合装四十字");
+    q.setRows({QStringLiteral("g_name"), QStringLiteral("gg_name"), QStringLiteral("jh_zje")},
+              {{QStringLiteral("短名"), QStringLiteral("M6"), 1.0},
+               {longName, QStringLiteral("18mm×10m加长型"), 2.0},
+               {QStringLiteral("短名2"), QStringLiteral("M8"), 3.0}});
+    ReportObject name = textObject(0, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]"));
+    ReportObject spec = textObject(40, 22, QStringLiteral("[frxDBDataset1.\"gg_name\"]"));
+    spec.shrink = true;
+    ReportObject amount = textObject(62, 20, QStringLiteral("[frxDBDataset1.\"jh_zje\"]"));
+    for (ReportObject* o : {&name, &spec, &amount}) {
+        o->height = 7;
+        o->frame = QStringLiteral("LTRB");
+    }
+    Template t;
+    t.bands.push_back(makeBand(BandType::MasterData, 7, {name, spec, amount}, kDs));
+    t.bands.push_back(makeBand(BandType::Summary, 6, {textObject(0, 40, QStringLiteral("合计"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.prepareReport();
+    const auto longItem = itemsStartingWith(rep.prepared(), QStringLiteral("加厚"));
+    ASSERT_EQ(longItem.size(), 1u);
+    // The name breaks into lines that hold every character, and its row grows as one.
+    EXPECT_GE(longItem[0]->lines.size(), 2);
+    EXPECT_EQ(longItem[0]->lines.join(QString()), longName);
+    const double rowHeight = longItem[0]->rect.height();
+    EXPECT_GT(rowHeight, 7.0);
+    const auto specItem = itemsStartingWith(rep.prepared(), QStringLiteral("18mm"));
+    ASSERT_EQ(specItem.size(), 1u);
+    EXPECT_DOUBLE_EQ(specItem[0]->rect.height(), rowHeight);
+    EXPECT_DOUBLE_EQ(specItem[0]->rect.top(), longItem[0]->rect.top());
+    // The spec shrinks to one line instead.
+    EXPECT_EQ(specItem[0]->lines, QStringList{QStringLiteral("18mm×10m加长型")});
+    EXPECT_LT(specItem[0]->fontSize, 10.0);
+    // The next row starts below the grown one, the summary below that.
+    const auto next = itemsStartingWith(rep.prepared(), QStringLiteral("短名2"));
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_DOUBLE_EQ(next[0]->rect.top(), longItem[0]->rect.bottom());
+    // Every text fits the box it is drawn in, a padding's width to spare.
+    for (const auto& page : rep.prepared().pages) {
+        for (const auto& it : page.items) {
+            if (it.kind != PageItem::Kind::Text || it.text.isEmpty()) continue;
+            const FittedText fit = fitText(textFont(it.fontFamily, it.fontSize, it.bold, it.italic), it.text,
+                                           it.rect.width() - 2 * kTextPadding);
+            EXPECT_LE(fit.height, it.rect.height() + 1e-6) << it.text.toStdString();
+            EXPECT_EQ(fit.lines, it.lines) << it.text.toStdString();
+        }
+    }
+}
+
+TEST_F(ReportTest, ContinuationPagesRepeatTheColumnHeaderAndTotalsKeepALine)
+{
+    // Page 100 mm high, margins 10, footer 10: 70 mm for a 10 mm column header and 10 mm rows.
+    // Six rows fill page 1; with a 10 mm summary the sixth goes over with it.
+    q.setRows({QStringLiteral("g_name")}, {});
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 6; ++i) rows.push_back({QStringLiteral("行%1").arg(i + 1)});
+    rows.insert(rows.begin(), {QVariant()});  // a padding row first, as the padded print ordered by code has
+    q.setRows({QStringLiteral("g_name")}, std::move(rows));
+    Template t;
+    t.page.height = 100;
+    t.bands.push_back(makeBand(BandType::ColumnHeader, 10, {textObject(0, 40, QStringLiteral("商品名称"))}));
+    t.bands.push_back(makeBand(BandType::MasterData, 10,
+                               {textObject(0, 10, QStringLiteral("[Line#]")), textObject(10, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]"))},
+                               kDs));
+    ReportObject blanked = textObject(60, 30, QStringLiteral("[frxDBDataset1.\"g_name\"]"));
+    blanked.blankIf = QStringLiteral("[frxDBDataset1.\"g_name\"] = 行3");
+    t.bands.back().objects.push_back(blanked);
+    t.bands.push_back(makeBand(BandType::Summary, 10, {textObject(0, 40, QStringLiteral("合计[COUNT(frxDBDataset1)]"))}));
+    t.bands.push_back(makeBand(BandType::PageFooter, 10, {textObject(0, 40, QStringLiteral("第[Page#]页"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.prepareReport();
+    ASSERT_EQ(rep.pageCount(), 2);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("商品名称"), QStringLiteral("||"), QStringLiteral("1|行1|行1"),
+                                    QStringLiteral("2|行2|行2"), QStringLiteral("3|行3|"), QStringLiteral("4|行4|行4"),
+                                    QStringLiteral("5|行5|行5"), QStringLiteral("第1页"), QStringLiteral("商品名称"),
+                                    QStringLiteral("6|行6|行6"), QStringLiteral("合计7"), QStringLiteral("第2页")}));
+}
+
 TEST_F(ReportTest, GroupsPrintHeadersFootersAndGroupSums)
 {
     addLines(4);  // 五金: amounts 2.5, 7; 电器: 13.5, 5.5
@@ -331,7 +429,7 @@ void fillReceipt(db::Query& q, int lines)
 void setReceiptVariables(Report& r)
 {
     const std::pair<const char*, const char*> vars[] = {
-        {"comName", "东方五金贸易有限公司"}, {"comTele", "021-64881234"}, {"comAddress", "上海市徐汇区漕溪北路88号"},
+        {"gldjh", "CJ240305001"}, {"comName", "东方五金贸易有限公司"}, {"comTele", "021-64881234"}, {"comAddress", "上海市徐汇区漕溪北路88号"},
         {"ghsName", "宁波永固紧固件厂"},    {"ghsLxr", "王建国"},        {"ghsTele", "13805741234"},
         {"ghsAddress", "浙江省宁波市鄞州区工业园"}, {"jhDate", "2024-03-05"}, {"Note", "月底前结清"},
         {"aName", "张三"}, {"checker", "李四"}, {"chkrq", "2024-03-05"}, {"xxyf", "1050"}, {"xxsf", "1000"},
@@ -369,6 +467,81 @@ TEST_F(ReportTest, ReceiptPdfHoldsNumberGoodsAndTotal)
     EXPECT_TRUE(text.contains(QStringLiteral("壹仟零伍拾元整"))) << text.toStdString();
 }
 
+// The 3,755 characters of GB 2312 level 1 (rows 0xB0 to 0xD7; the last row stops at 0xF9), decoded
+// by the C library's converter.
+QString gb2312Level1()
+{
+    QByteArray bytes;
+    for (int hi = 0xB0; hi <= 0xD7; ++hi) {
+        for (int lo = 0xA1; lo <= (hi == 0xD7 ? 0xF9 : 0xFE); ++lo) {
+            bytes += static_cast<char>(hi);
+            bytes += static_cast<char>(lo);
+        }
+    }
+    iconv_t cd = iconv_open("UTF-8", "GB2312");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return {};
+    }
+    QByteArray out(bytes.size() * 2, '\0');
+    char* in = bytes.data();
+    char* o = out.data();
+    size_t inLeft = static_cast<size_t>(bytes.size()), outLeft = static_cast<size_t>(out.size());
+    const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) {
+        return {};
+    }
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+    return QString::fromUtf8(out);
+}
+
+TEST_F(ReportTest, PdfTextLayerCarriesExactlyTheCharactersDrawn)
+{
+    const QString all = gb2312Level1();
+    ASSERT_EQ(all.size(), 3755);
+    // Forty characters a row, regular and bold, through a real template and the PDF export.
+    std::vector<std::vector<QVariant>> rows;
+    for (qsizetype i = 0; i < all.size(); i += 40) {
+        rows.push_back({all.mid(i, 40)});
+    }
+    q.setRows({QStringLiteral("t")}, std::move(rows));
+    ReportObject regular = textObject(0, 190, QStringLiteral("[frxDBDataset1.\"t\"]"));
+    ReportObject bold = regular;
+    bold.top = 6;
+    bold.bold = true;
+    Template t;
+    t.bands.push_back(makeBand(BandType::MasterData, 12, {regular, bold}, kDs));
+    t.bands.push_back(makeBand(BandType::PageFooter, 8, {textObject(0, 60, QStringLiteral("第[Page#]页 金额 胶带"))}));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    const QString pdf = dir.path() + QStringLiteral("/gb.pdf");
+    rep.exportPdf(pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000)) << "pdftotext (poppler-utils, installed by scripts/deps) did not run";
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList footers = text.split(QLatin1Char('\n')).filter(QStringLiteral("页"));
+    ASSERT_FALSE(footers.isEmpty());
+    EXPECT_EQ(footers.first().trimmed(), QStringLiteral("第1页 金额 胶带"));
+    QString body;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (!line.isEmpty() && !line.startsWith(QStringLiteral("第"))) {
+            body += line;
+        }
+    }
+    // Each row twice (regular, bold), in order.
+    QString expected;
+    for (qsizetype i = 0; i < all.size(); i += 40) {
+        expected += all.mid(i, 40) + all.mid(i, 40);
+    }
+    ASSERT_EQ(body.size(), expected.size());
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        ASSERT_EQ(body[i], expected[i]) << "character " << i << " U+" << std::hex << int(expected[i].unicode())
+                                        << " reads back as U+" << int(body[i].unicode());
+    }
+}
+
 // Every default document template loads and prints its data set and variables.
 struct DefaultTemplate {
     const char* file;
@@ -401,6 +574,7 @@ TEST_P(DefaultTemplateTest, PrintsTitleNumberAndLines)
     q.setRows(cols, std::move(rows));
     rep.setDataset(kDs, &q);
     setReceiptVariables(rep);
+    rep.setVariable(QStringLiteral("gldjh"), QStringLiteral("XX240305007"));
     rep.setVariable(QStringLiteral("deName"), QStringLiteral("装配车间"));
     rep.prepareReport();
     ASSERT_GE(rep.pageCount(), 2);

@@ -3,11 +3,13 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/timer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,25 +29,15 @@ public:
         btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
         lay->addWidget(edit);
         lay->addWidget(btnOK);
-        connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+        wire(btnOK, &QPushButton::clicked, this, &TF_Sample::btnOKClick);
+        keys().defaultAction([this] { btnOKClick(); });
+        closeOnEscape();
     }
     QString className() const override { return QStringLiteral("TF_Sample"); }
 
     void FormShow() override { ++shows; }
     void FormActivate() override { edit->clear(); }
     bool FormCloseQuery() override { return !vetoClose; }
-    bool FormKeyDown(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_F5) {
-            btnOKClick();
-            return true;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-        return false;
-    }
 
     void btnOKClick()
     {
@@ -171,4 +163,156 @@ TEST(Timer, ZeroIntervalNeverFiresAndLongIntervalsDoNotOverflow)
     clock.restart();
     while (fired < 2 && clock.elapsed() < 2000) QApplication::processEvents();
     EXPECT_GE(fired, 2);
+}
+
+// The window kit: keys, guarded wiring, button rows and field grids.
+namespace {
+
+class TF_KitSample : public Form {
+public:
+    TF_KitSample()
+    {
+        auto* lay = new QVBoxLayout(this);
+        auto* fields = new FieldGrid(this);
+        tCode = fields->field(QStringLiteral("编号："), new QLineEdit(this));
+        tName = fields->field(QStringLiteral("名称："), new QLineEdit(this));
+        lMsg = fields->note(new QLabel(this));
+        lay->addLayout(fields);
+        auto* row = new ButtonRow(this);
+        btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_KitSample::btnOKClick);
+        lay->addLayout(row);
+        keys().defaultAction([this] { btnOKClick(); })
+            .on(Qt::Key_Return, [this] { ran << QStringLiteral("enter"); })
+            .on(Qt::CTRL | Qt::Key_S, [this] { ran << QStringLiteral("ctrl+s"); })
+            .on(Qt::Key_F9, [] { throw std::runtime_error("F9 failed"); });
+    }
+    QString className() const override { return QStringLiteral("TF_KitSample"); }
+    void btnOKClick() { ran << QStringLiteral("ok"); }
+
+    QLineEdit* tCode;
+    QLineEdit* tName;
+    QLabel* lMsg;
+    QPushButton* btnOK;
+    QStringList ran;
+};
+
+// Collects what reaches the application's exception handler while it lives.
+struct CaughtMessages {
+    CaughtMessages()
+    {
+        Application::setExceptionHandler([this](const QString& m) { messages << m; });
+    }
+    ~CaughtMessages() { Application::setExceptionHandler({}); }
+    QStringList messages;
+};
+
+bool pressKey(Form* f, QKeyCombination key)
+{
+    QKeyEvent e(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    return f->FormKeyDown(&e);
+}
+
+}  // namespace
+
+TEST(WindowKit, KeyMapRunsTheBoundActionOfEachKey)
+{
+    CaughtMessages caught;
+    TF_KitSample f;
+    const struct {
+        QKeyCombination key;
+        bool handled;
+        QString ran;
+    } cases[] = {
+        {QKeyCombination(Qt::Key_F5), true, QStringLiteral("ok")},
+        {QKeyCombination(Qt::Key_Return), true, QStringLiteral("enter")},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter), true, QStringLiteral("enter")},  // the keypad's Enter is Enter
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_S), true, QStringLiteral("ctrl+s")},
+        {QKeyCombination(Qt::Key_S), false, QString()},                          // S alone is typing
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F5), false, QString()},      // another key
+        {QKeyCombination(Qt::Key_Escape), false, QString()},                     // nothing bound: left to the control
+    };
+    for (const auto& c : cases) {
+        f.ran.clear();
+        EXPECT_EQ(pressKey(&f, c.key), c.handled) << c.key.toCombined();
+        EXPECT_EQ(f.ran.join(QLatin1Char(',')), c.ran) << c.key.toCombined();
+    }
+    // A failing action reaches the application's handler; the key was still the window's.
+    EXPECT_TRUE(pressKey(&f, QKeyCombination(Qt::Key_F9)));
+    EXPECT_EQ(caught.messages, QStringList{QStringLiteral("F9 failed")});
+    f.closeOnEscape();
+    f.keys().remove(QKeyCombination(Qt::Key_F5));
+    EXPECT_FALSE(pressKey(&f, QKeyCombination(Qt::Key_F5)));
+    EXPECT_TRUE(f.keys().has(QKeyCombination(Qt::Key_Escape)));
+}
+
+TEST(WindowKit, EnterMovesToTheNextControlButLeavesButtonsTheirOwnEnter)
+{
+    ScriptedDialogs d;
+    d.onModal(QStringLiteral("TF_KitSample"), [](Form* form) {
+        auto* f = static_cast<TF_KitSample*>(form);
+        f->keys().remove(QKeyCombination(Qt::Key_Return));
+        f->keys().enterMovesFocus();
+        f->tCode->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f->tCode);
+        sendKey(f->tCode, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->tName);
+        sendKey(f->tName, Qt::Key_Enter);
+        EXPECT_EQ(QApplication::focusWidget(), f->btnOK);
+        // On a button Enter presses it (its own handling), and the focus stays.
+        sendKey(f->btnOK, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->btnOK);
+        EXPECT_EQ(f->ran, QStringList{QStringLiteral("ok")});
+    });
+    TF_KitSample f;
+    f.showModal();
+    EXPECT_TRUE(d.unexpected.isEmpty());
+}
+
+TEST(WindowKit, WireRunsHandlersGuardedWithOrWithoutTheSignalsArguments)
+{
+    CaughtMessages caught;
+    QLineEdit edit;
+    QStringList seen;
+    QObject context;
+    wire(&edit, &QLineEdit::textChanged, &context, [&](const QString& t) { seen << t; });
+    wire(&edit, &QLineEdit::textChanged, &context, [&] { seen << QStringLiteral("changed"); });
+    wire(&edit, &QLineEdit::returnPressed, &context, [] { throw std::runtime_error("保存失败"); });
+    edit.setText(QStringLiteral("华为"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("华为"), QStringLiteral("changed")}));
+    emit edit.returnPressed();  // the throw is routed, not propagated out of the signal
+    EXPECT_EQ(caught.messages, QStringList{QStringLiteral("保存失败")});
+
+    // A member handler of the receiver, and the connection ends with the receiver.
+    auto* f = new TF_KitSample;
+    wire(&edit, &QLineEdit::editingFinished, f, &TF_KitSample::btnOKClick);
+    emit edit.editingFinished();
+    EXPECT_EQ(f->ran, QStringList{QStringLiteral("ok")});
+    delete f;
+    emit edit.editingFinished();  // no receiver, nothing runs
+}
+
+TEST(WindowKit, FieldGridAndButtonRowLayOutAndWire)
+{
+    TF_KitSample f;
+    auto* grid = static_cast<FieldGrid*>(f.layout()->itemAt(0)->layout());
+    // The caption sits left of its field and names it for the keyboard (its buddy).
+    QLabel* code = grid->captionOf(f.tCode);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->text(), QStringLiteral("编号："));
+    EXPECT_EQ(code->buddy(), f.tCode);
+    int row = 0, col = 0, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(f.tName), &row, &col, &rs, &cs);
+    EXPECT_EQ(std::make_pair(row, col), std::make_pair(1, 1));
+    grid->getItemPosition(grid->indexOf(f.lMsg), &row, &col, &rs, &cs);
+    EXPECT_EQ(std::make_pair(row, col), std::make_pair(2, 1));  // the note under the fields, no caption
+    EXPECT_EQ(grid->captionOf(f.lMsg), nullptr);
+
+    // The row is right-aligned: a stretch before the first button.
+    auto* row0 = static_cast<ButtonRow*>(f.layout()->itemAt(1)->layout());
+    EXPECT_NE(row0->itemAt(0)->spacerItem(), nullptr);
+    row0->minimumButtonWidth(120);
+    EXPECT_EQ(f.btnOK->minimumWidth(), 120);
+    f.btnOK->click();
+    EXPECT_EQ(f.ran, QStringList{QStringLiteral("ok")});
 }

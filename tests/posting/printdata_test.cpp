@@ -9,6 +9,7 @@
 #include "posting/printdata.h"
 #include "postingfixture.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
 
@@ -91,6 +92,42 @@ TEST_F(PrintDataTest, PaddedRowsByGoodsCodeComeFirstAndTheLogIsWritten)
               (QStringList{QString(), QString(), QStringLiteral("G1"), QStringLiteral("G2")}));
     EXPECT_EQ(text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")), QStringLiteral("打印采购进货单"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {adminName}), 4);
+}
+
+TEST_F(PrintDataTest, PaddedReceiptByCodePrintsItsNumberOnEveryPage)
+{
+    // 40 lines padded to 50: the 10 blank rows sort first, the print runs over two pages.
+    csCs006 = QStringLiteral("50");
+    csDysx = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_yfje,j_sfje,j_yhje,a_name,j_status) "
+                            "values ('CJ240305001','','2024-03-05',400,400,0,'张三',1)"));
+    for (int i = 0; i < 40; ++i) {
+        c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_zje) values ('CJ240305001',?,1,10,10)"),
+                 {QStringLiteral("G%1").arg(1 + i % 3)});
+    }
+    const PrintData d = preparePrintData(QStringLiteral("CJ240305001"), QStringLiteral("CJ"));
+    db::Query q(&c(), QStringLiteral("p"));
+    q.open(d.sql, d.params);
+    report::Report r;
+    const QString assets = qEnvironmentVariable("JXC_TEST_BINARY_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    ASSERT_TRUE(r.loadFromFile(assets + QStringLiteral("/app/report/cgjh.fr3")));
+    setPrintVariables(r, QStringLiteral("CJ240305001"), QStringLiteral("cgjh"));
+    r.setDataset(QStringLiteral("frxDBDataset1"), &q);
+    r.prepareReport();
+    ASSERT_GE(r.pageCount(), 2);
+    for (int p = 0; p < r.pageCount(); ++p) {
+        bool number = false;
+        for (const auto& it : r.prepared().pages[static_cast<size_t>(p)].items) {
+            number = number || it.text == QStringLiteral("单号：CJ240305001");
+        }
+        EXPECT_TRUE(number) << "page " << p + 1;
+    }
+    // Quantities print in the grids' pattern, the total too.
+    const auto rows = r.textRows();
+    const bool total = std::any_of(rows.begin(), rows.end(), [](const std::vector<QString>& row) {
+        return std::find(row.begin(), row.end(), QStringLiteral("40.00")) != row.end();
+    });
+    EXPECT_TRUE(total);
 }
 
 TEST_F(PrintDataTest, GiftNameStockTakeOrderAndMissingClass)

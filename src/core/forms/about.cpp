@@ -5,7 +5,6 @@
 #include "core/product.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,6 +25,7 @@ TF_About::TF_About()
     homeUrl->setOpenExternalLinks(true);
     homeUrl->setGeometry(28, 258, 464, 24);
     homeUrl->setStyleSheet(QStringLiteral("QLabel{color:#dbe9f7;background:transparent;} a{color:#ffffff;}"));
+    closeOnEscape();
 }
 
 void TF_About::FormActivate()
@@ -33,15 +33,6 @@ void TF_About::FormActivate()
     applyUiFontSize(this);
     Image1->setPixmap(aboutPicture(size()));
     homeUrl->setText(QStringLiteral("<a href=\"%1\" style=\"color:#ffffff\">%1</a>").arg(productWebAddress.toHtmlEscaped()));
-}
-
-bool TF_About::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        closeForm();
-        return true;
-    }
-    return false;
 }
 
 void TF_About::Image1Click() { closeForm(); }

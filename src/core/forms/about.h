@@ -15,7 +15,6 @@ public:
     QString className() const override { return QStringLiteral("TF_About"); }
 
     void FormActivate() override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void Image1Click();
 
     QLabel* Image1 = nullptr;

@@ -4,13 +4,11 @@
 #include "platform/db/dberror.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/kit.h"
 #include "platform/win/programdir.h"
 
 #include <QFile>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -25,31 +23,14 @@ TF_GridMsg::TF_GridMsg()
                                 QStringLiteral("可以使用鼠标移动列的位置。"), QStringLiteral("调整结束后使用"),
                                 QStringLiteral("鼠标右键"), QStringLiteral("保存调整的结果。")})
         lay->addWidget(new QLabel(line, this));
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = new ui::ButtonRow(this);
+    btnOK = buttons->add(QStringLiteral("确定(F5)"), this, &TF_GridMsg::btnOKClick);
+    btnCancel = buttons->add(QStringLiteral("退出(Esc)"), this, &TF_GridMsg::btnCancelClick);
     lay->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    keys().defaultAction([this] { btnOKClick(); }).escape([this] { btnCancelClick(); });
 }
 
 void TF_GridMsg::FormActivate() { layoutEditFlag.clear(); }
-
-bool TF_GridMsg::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F5) {
-        btnOKClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        btnCancelClick();
-        return true;
-    }
-    return false;
-}
 
 void TF_GridMsg::btnOKClick()
 {

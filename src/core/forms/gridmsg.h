@@ -20,7 +20,6 @@ public:
     QString className() const override { return QStringLiteral("TF_GridMsg"); }
 
     void FormActivate() override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void btnOKClick();
     void btnCancelClick();
 

@@ -16,12 +16,11 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/kit.h"
 #include "platform/win/programdir.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,22 +43,16 @@ TF_Login::TF_Login()
     tpwd = new QLineEdit(this);
     tpwd->setEchoMode(QLineEdit::Password);
     lMsg = new QLabel(QStringLiteral("初始密码为空"), this);
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    for (QPushButton* b : {btnOK, btnCancel}) b->setAutoDefault(false);
 
-    auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("帐套名称："), this), 0, 0);
-    fields->addWidget(comZt, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("用户名称："), this), 1, 0);
-    fields->addWidget(comAdmin, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("用户密码："), this), 2, 0);
-    fields->addWidget(tpwd, 2, 1);
-    fields->addWidget(lMsg, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* fields = new ui::FieldGrid(this);
+    fields->field(QStringLiteral("帐套名称："), comZt);
+    fields->field(QStringLiteral("用户名称："), comAdmin);
+    fields->field(QStringLiteral("用户密码："), tpwd);
+    fields->note(lMsg);
+    auto* buttons = new ui::ButtonRow(this);
+    btnOK = buttons->add(QStringLiteral("确定(F5)"), this, &TF_Login::btnOKClick);
+    btnCancel = buttons->add(QStringLiteral("取消(Esc)"), this, &TF_Login::btnCancelClick);
+    for (QPushButton* b : {btnOK, btnCancel}) b->setAutoDefault(false);
     auto* right = new QVBoxLayout;
     right->addWidget(Image2);
     right->addLayout(fields);
@@ -68,11 +61,11 @@ TF_Login::TF_Login()
     top->addWidget(Image1);
     top->addLayout(right);
 
-    connect(comZt, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { comZtPropertiesChange(); }); });
-    connect(comAdmin, &QComboBox::currentIndexChanged, this,
-            [this] { ui::guarded([this] { comAdminPropertiesChange(); }); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnOKClick(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnCancelClick(); }); });
+    ui::wire(comZt, &QComboBox::currentIndexChanged, this, &TF_Login::comZtPropertiesChange);
+    ui::wire(comAdmin, &QComboBox::currentIndexChanged, this, &TF_Login::comAdminPropertiesChange);
+    // Enter confirms as F5 does: the password field is the last thing typed.
+    keys().defaultAction([this] { btnOKClick(); }).on(Qt::Key_Return, [this] { btnOKClick(); });
+    keys().escape([this] { btnCancelClick(); });
 }
 
 void TF_Login::FormActivate()
@@ -192,22 +185,6 @@ void TF_Login::FormClose()
         ui::guarded([] {
             if (currentDb().fileName() != win::dataPath(ztDbName)) connectDatabase(ztDbName);
         });
-    }
-}
-
-bool TF_Login::FormKeyDown(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F5:
-        ui::guarded([this] { btnOKClick(); });
-        return true;
-    case Qt::Key_Escape:
-        ui::guarded([this] { btnCancelClick(); });
-        return true;
-    default:
-        return false;
     }
 }
 

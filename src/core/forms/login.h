@@ -20,7 +20,6 @@ public:
 
     void FormActivate() override;
     void FormClose() override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
     void setAdminValue();
     void setPwd();

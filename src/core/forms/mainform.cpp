@@ -17,7 +17,7 @@
 #include "core/settings.h"
 #include "core/product.h"
 #include "platform/format/datetime.h"
-#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/programdir.h"
 #include "platform/win/registry.h"
@@ -27,7 +27,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -40,11 +39,11 @@ TF_MainForm* F_MainForm = nullptr;
 
 namespace {
 
+// A quick action of a panel: a gate button's function under a shorter caption, or the skins.
 struct Shortcut {
     const char* button;
     const char* runs;  // a gate button, or "skin"
     const char* caption;
-    const char* glyph;
 };
 
 struct PanelLayout {
@@ -52,14 +51,13 @@ struct PanelLayout {
     const char* subtitle;
     const char* glyph;
     QColor color;
-    std::vector<const char*> buttons;
     std::vector<Shortcut> shortcuts;
 };
 
-const Shortcut kGoods{"", "btn_Menu6_Btn1", "商品信息", "商"};
-const Shortcut kSuppliers{"", "btn_Menu6_Btn2", "供货商", "供"};
-const Shortcut kCustomers{"", "btn_Menu6_Btn3", "客户资料", "客"};
-const Shortcut kSkin{"", "skin", "更换皮肤", "皮"};
+const Shortcut kGoods{"", "btn_Menu6_Btn1", "商品信息"};
+const Shortcut kSuppliers{"", "btn_Menu6_Btn2", "供货商"};
+const Shortcut kCustomers{"", "btn_Menu6_Btn3", "客户资料"};
+const Shortcut kSkin{"", "skin", "更换皮肤"};
 
 Shortcut named(Shortcut s, const char* button)
 {
@@ -71,61 +69,20 @@ const std::vector<PanelLayout>& panelLayouts()
 {
     static const std::vector<PanelLayout> layouts{
         {"采购管理", "采购入库、采购退货、生产入库与次品返工", "购", QColor(0x2f, 0x7f, 0xd1),
-         {"btn_Menu1_Btn1", "btn_Menu1_Btn2", "btn_Menu1_Btn5", "btn_Menu1_Btn4", "btn_Menu1_Btn3", "btn_Menu1_Btn6",
-          "img_Menu1_Cangku"},
          {named(kGoods, "btn_Menu1_Right1"), named(kSuppliers, "btn_Menu1_Right2"), named(kSkin, "btn_Menu1_Right5")}},
         {"销售管理", "商品销售、顾客退货、部门领用与退回", "销", QColor(0xe6, 0x7e, 0x22),
-         {"btn_Menu2_Btn1", "btn_Menu2_Btn4", "btn_Menu2_Btn5", "btn_Menu2_Btn2", "btn_Menu2_Btn6", "btn_Menu2_Btn7",
-          "btn_Menu2_BtnC", "img_Menu2_Cangku"},
          {named(kGoods, "btn_Menu2_Right1"), named(kCustomers, "btn_Menu2_Right2"), named(kSkin, "btn_Menu2_Right5")}},
         {"库存管理", "库存盘点、库存报警与商品库存查询", "库", QColor(0x27, 0xa0, 0x5e),
-         {"btn_Menu3_Btn4", "btn_Menu3_Btn6", "img_Menu3_Cangku"},
          {named(kGoods, "btn_Menu3_Right1"), named(kSkin, "btn_Menu3_Right4")}},
         {"统计报表", "进销存明细与汇总、对帐单、成本与毛利", "统", QColor(0x8e, 0x4c, 0xb0),
-         {"btn_Menu4_Btn1", "btn_Menu4_Btn2", "btn_Menu4_Btn3", "btn_Menu4_Btn4", "btn_Menu4_Btn5", "btn_Menu4_Btn6",
-          "img_Menu4_Cangku"},
          {named(kGoods, "btn_Menu4_Right1"), named(kSuppliers, "btn_Menu4_Right2"),
           named(kCustomers, "btn_Menu4_Right3"), named(kSkin, "btn_Menu4_Right4")}},
         {"往来账款", "应收应付登记、收款付款与往来帐表", "账", QColor(0xd0, 0x4a, 0x3c),
-         {"btn_Menu8_Btn1", "btn_Menu8_Btn2", "btn_Menu8_Btn3", "btn_Menu8_Btn4", "btn_Menu8_Btn5", "btn_Menu8_Btn6",
-          "img_Menu8_Cangku"},
          {named(kSkin, "btn_Menu5_Right5")}},
         {"系统维护", "基础资料、操作员与权限、帐套、备份与结算", "设", QColor(0x16, 0x9c, 0x8a),
-         {"btn_Menu6_Btn1", "btn_Menu6_Btn2", "btn_Menu6_Btn3", "btn_Menu6_Btn4", "btn_Menu6_Btn5", "btn_Menu6_Btn6",
-          "btn_Menu6_Btn7", "btn_Menu6_Btn8", "btn_Menu6_Btn9", "btn_Menu6_BtnA", "btn_Menu6_BtnB", "btn_Menu6_BtnC",
-          "btn_Menu6_BtnD"},
          {named(kSkin, "btn_Menu6_Right5")}},
     };
     return layouts;
-}
-
-// The one character on each function button's icon.
-QString glyphOf(const QString& button)
-{
-    static const std::map<QString, QString> glyphs{
-        {QStringLiteral("btn_Menu1_Btn1"), QStringLiteral("购")}, {QStringLiteral("btn_Menu1_Btn2"), QStringLiteral("退")},
-        {QStringLiteral("btn_Menu1_Btn5"), QStringLiteral("产")}, {QStringLiteral("btn_Menu1_Btn4"), QStringLiteral("返")},
-        {QStringLiteral("btn_Menu1_Btn3"), QStringLiteral("统")}, {QStringLiteral("btn_Menu1_Btn6"), QStringLiteral("计")},
-        {QStringLiteral("btn_Menu2_Btn1"), QStringLiteral("销")}, {QStringLiteral("btn_Menu2_Btn4"), QStringLiteral("退")},
-        {QStringLiteral("btn_Menu2_Btn5"), QStringLiteral("领")}, {QStringLiteral("btn_Menu2_Btn2"), QStringLiteral("回")},
-        {QStringLiteral("btn_Menu2_Btn6"), QStringLiteral("统")}, {QStringLiteral("btn_Menu2_Btn7"), QStringLiteral("计")},
-        {QStringLiteral("btn_Menu2_BtnC"), QStringLiteral("付")}, {QStringLiteral("btn_Menu3_Btn4"), QStringLiteral("盘")},
-        {QStringLiteral("btn_Menu3_Btn6"), QStringLiteral("警")}, {QStringLiteral("btn_Menu4_Btn1"), QStringLiteral("明")},
-        {QStringLiteral("btn_Menu4_Btn2"), QStringLiteral("汇")}, {QStringLiteral("btn_Menu4_Btn3"), QStringLiteral("收")},
-        {QStringLiteral("btn_Menu4_Btn4"), QStringLiteral("发")}, {QStringLiteral("btn_Menu4_Btn5"), QStringLiteral("本")},
-        {QStringLiteral("btn_Menu4_Btn6"), QStringLiteral("利")}, {QStringLiteral("btn_Menu8_Btn1"), QStringLiteral("应")},
-        {QStringLiteral("btn_Menu8_Btn2"), QStringLiteral("收")}, {QStringLiteral("btn_Menu8_Btn3"), QStringLiteral("表")},
-        {QStringLiteral("btn_Menu8_Btn4"), QStringLiteral("付")}, {QStringLiteral("btn_Menu8_Btn5"), QStringLiteral("款")},
-        {QStringLiteral("btn_Menu8_Btn6"), QStringLiteral("帐")}, {QStringLiteral("btn_Menu6_Btn1"), QStringLiteral("商")},
-        {QStringLiteral("btn_Menu6_Btn2"), QStringLiteral("供")}, {QStringLiteral("btn_Menu6_Btn3"), QStringLiteral("客")},
-        {QStringLiteral("btn_Menu6_Btn4"), QStringLiteral("部")}, {QStringLiteral("btn_Menu6_Btn5"), QStringLiteral("设")},
-        {QStringLiteral("btn_Menu6_Btn6"), QStringLiteral("员")}, {QStringLiteral("btn_Menu6_Btn7"), QStringLiteral("角")},
-        {QStringLiteral("btn_Menu6_Btn8"), QStringLiteral("套")}, {QStringLiteral("btn_Menu6_Btn9"), QStringLiteral("报")},
-        {QStringLiteral("btn_Menu6_BtnA"), QStringLiteral("备")}, {QStringLiteral("btn_Menu6_BtnB"), QStringLiteral("清")},
-        {QStringLiteral("btn_Menu6_BtnC"), QStringLiteral("结")}, {QStringLiteral("btn_Menu6_BtnD"), QStringLiteral("志")},
-    };
-    auto it = glyphs.find(button);
-    return it == glyphs.end() ? QStringLiteral("库") : it->second;
 }
 
 const QColor kTilePalette[] = {QColor(0x2f, 0x7f, 0xd1), QColor(0x16, 0x9c, 0x8a), QColor(0xe6, 0x7e, 0x22),
@@ -221,13 +178,19 @@ TF_MainForm::TF_MainForm()
     Timer1.setEnabled(false);
     TimerBackUp.setEnabled(false);
     Timeremail.setEnabled(false);
-    connect(&Timer1, &ui::Timer::timeout, this, [this] { ui::guarded([this] { Timer1Timer(); }); });
-    connect(&TimerBackUp, &ui::Timer::timeout, this, [this] { ui::guarded([this] { TimerBackUpTimer(); }); });
-    connect(&Timeremail, &ui::Timer::timeout, this, [this] { ui::guarded([this] { TimeremailTimer(); }); });
+    ui::wire(&Timer1, &ui::Timer::timeout, this, &TF_MainForm::Timer1Timer);
+    ui::wire(&TimerBackUp, &ui::Timer::timeout, this, &TF_MainForm::TimerBackUpTimer);
+    ui::wire(&Timeremail, &ui::Timer::timeout, this, &TF_MainForm::TimeremailTimer);
     clockTimer.setInterval(1000);
     connect(&clockTimer, &QTimer::timeout, this, [this] { updateClock(); });
     clockTimer.start();
     updateClock();
+    keys().on(Qt::Key_F1, [] { win::shellOpen(win::programPath(QStringLiteral("readme.htm"))); })
+        .on(Qt::Key_F2, [] {
+            TF_Xtsd lock;
+            lock.showModal();
+        });
+    closeOnEscape();
     showPanel(1);
     // Without any skin (its files missing) no style change ever comes: the icons must already
     // stand out against the plain buttons.
@@ -275,6 +238,7 @@ void TF_MainForm::buildTopBar()
     h->addLayout(titles);
     h->addStretch(1);
 
+    // The general commands; a gated one (no caption here) takes its caption and icon from its gate.
     struct Top {
         const char* name;
         const char* caption;
@@ -285,20 +249,21 @@ void TF_MainForm::buildTopBar()
         {"btn_Bqjl", "便签记录", "签", &TF_MainForm::btn_BqjlClick},
         {"btn_Login", "重新登录", "登", &TF_MainForm::btn_LoginClick},
         {"btn_ModiPwd", "修改密码", "密", &TF_MainForm::btn_ModiPwdClick},
-        {"btn_Djcx", "单据查询", "查", &TF_MainForm::btn_DjcxClick},
+        {"btn_Djcx", nullptr, nullptr, &TF_MainForm::btn_DjcxClick},
         {"btn_Help", "帮助文档", "助", &TF_MainForm::btn_HelpClick},
         {"btn_Rjbz", "软件帮助", "帮", &TF_MainForm::btn_RjbzClick},
         {"btn_Spjc", "视频教程", "视", &TF_MainForm::btn_SpjcClick},
         {"btn_Tcxt", "退出系统", "退", &TF_MainForm::btn_TcxtClick},
     };
     for (const Top& t : tops) {
-        auto* b = addButton(QString::fromLatin1(t.name), new QToolButton(RzPanel_Top));
-        b->setText(QString::fromUtf8(t.caption));
-        b->setProperty("glyph", QString::fromUtf8(t.glyph));
-        dressButton(b, lineIcon(QString::fromUtf8(t.glyph), Qt::white, 30), Qt::ToolButtonTextUnderIcon, "topButton",
-                    QSize(72, 62));
-        auto handler = t.handler;
-        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded([this, handler] { (this->*handler)(); }); });
+        const QString name = QString::fromLatin1(t.name);
+        const WindowGate* g = t.caption ? nullptr : findGate(name);
+        const QString glyph = g ? g->glyph : QString::fromUtf8(t.glyph);
+        auto* b = addButton(name, new QToolButton(RzPanel_Top));
+        b->setText(g ? g->caption : QString::fromUtf8(t.caption));
+        b->setProperty("glyph", glyph);
+        dressButton(b, lineIcon(glyph, Qt::white, 30), Qt::ToolButtonTextUnderIcon, "topButton", QSize(72, 62));
+        ui::wire(b, &QToolButton::clicked, this, t.handler);
         h->addWidget(b);
     }
 }
@@ -326,7 +291,7 @@ void TF_MainForm::buildLeftBar()
                     QSize(184, 50));
         b->setCheckable(true);
         group->addButton(b);
-        connect(b, &QToolButton::clicked, this, [this, n] { ui::guarded([this, n] { showPanel(n); }); });
+        ui::wire(b, &QToolButton::clicked, this, [this, n] { showPanel(n); });
         v->addWidget(b);
     }
     v->addStretch(1);
@@ -370,21 +335,19 @@ QWidget* TF_MainForm::buildPanel(int n)
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(18);
     grid->setVerticalSpacing(18);
+    const std::vector<const WindowGate*> gates = panelGates(n);
     // Wide panels take five buttons a row, so that every panel fits a screen of 768 lines.
-    const int perRow = s.buttons.size() > 8 ? 5 : 4;
+    const int perRow = gates.size() > 8 ? 5 : 4;
     int i = 0;
-    for (const char* name : s.buttons) {
-        const QString bn = QString::fromLatin1(name);
-        const WindowGate* g = findGate(bn);
+    for (const WindowGate* g : gates) {
+        const QString bn = g->button;
         auto* b = addButton(bn, new QToolButton(centre));
-        b->setText(g ? g->caption : bn);
+        b->setText(g->caption);
         const QColor color = kTilePalette[(i + n) % std::size(kTilePalette)];
-        dressButton(b, glyphIcon(glyphOf(bn), color, 58), Qt::ToolButtonTextUnderIcon, "tile", QSize(148, 130));
-        connect(b, &QToolButton::clicked, this, [this, bn] {
-            ui::guarded([this, bn] {
-                if (bn == QStringLiteral("btn_Menu1_Btn1")) btn_Menu1_Btn1Click();
-                else gateClick(bn);
-            });
+        dressButton(b, glyphIcon(g->glyph, color, 58), Qt::ToolButtonTextUnderIcon, "tile", QSize(148, 130));
+        ui::wire(b, &QToolButton::clicked, this, [this, bn] {
+            if (bn == QStringLiteral("btn_Menu1_Btn1")) btn_Menu1_Btn1Click();
+            else gateClick(bn);
         });
         tiles_[n].push_back(b);
         ++i;
@@ -412,13 +375,12 @@ QWidget* TF_MainForm::buildPanel(int n)
         const QString runs = QString::fromLatin1(sc.runs);
         auto* b = addButton(bn, new QToolButton(right));
         b->setText(QStringLiteral(" ") + QString::fromUtf8(sc.caption));
-        dressButton(b, glyphIcon(QString::fromUtf8(sc.glyph), s.color, 24), Qt::ToolButtonTextBesideIcon, "rightButton",
-                    QSize(158, 40));
-        connect(b, &QToolButton::clicked, this, [this, runs] {
-            ui::guarded([this, runs] {
-                if (runs == QStringLiteral("skin")) showSkinChooser();
-                else gateClick(runs);
-            });
+        const bool skin = runs == QStringLiteral("skin");
+        const QString glyph = skin ? QStringLiteral("皮") : findGate(runs)->glyph;
+        dressButton(b, glyphIcon(glyph, s.color, 24), Qt::ToolButtonTextBesideIcon, "rightButton", QSize(158, 40));
+        ui::wire(b, &QToolButton::clicked, this, [this, runs, skin] {
+            if (skin) showSkinChooser();
+            else gateClick(runs);
         });
         rv->addWidget(b);
     }
@@ -652,25 +614,6 @@ void TF_MainForm::btn_RjbzClick()
 void TF_MainForm::btn_SpjcClick() { win::shellOpen(productWebAddress + QStringLiteral("/video/")); }
 
 void TF_MainForm::RzStatusPane_HelpClick() { win::shellOpen(productWebAddress); }
-
-bool TF_MainForm::FormKeyDown(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F1:
-        win::shellOpen(win::programPath(QStringLiteral("readme.htm")));
-        return true;
-    case Qt::Key_F2: {
-        TF_Xtsd lock;
-        lock.showModal();
-        return true;
-    }
-    case Qt::Key_Escape:
-        closeForm();
-        return true;
-    default:
-        return false;
-    }
-}
 
 void TF_MainForm::Timer1Timer()
 {

@@ -33,7 +33,6 @@ public:
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormClose() override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
     // Steps of the first show that other parts of the program supply: applying a skin and the
     // start-up login (false = the operator gave up, the program ends). The login hook also serves

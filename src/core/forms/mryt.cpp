@@ -6,14 +6,11 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "platform/format/datetime.h"
-#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -52,19 +49,14 @@ TF_Mryt::TF_Mryt()
     lay->addWidget(gbTip);
     chkDisp = new QCheckBox(QStringLiteral("启动时显示"), this);
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
-    btnPrev = new QPushButton(QStringLiteral("上一贴"), this);
-    btnNext = new QPushButton(QStringLiteral("下一贴"), this);
-    btnExit = new QPushButton(QStringLiteral("退出"), this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(chkDisp);
-    row->addStretch();
-    row->addWidget(btnPrev);
-    row->addWidget(btnNext);
-    row->addWidget(btnExit);
+    auto* row = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
+    row->add(chkDisp);
+    row->stretch();
+    btnPrev = row->add(QStringLiteral("上一贴"), this, &TF_Mryt::btnPrevClick);
+    btnNext = row->add(QStringLiteral("下一贴"), this, &TF_Mryt::btnNextClick);
+    btnExit = row->add(QStringLiteral("退出"), this, &TF_Mryt::btnExitClick);
     lay->addLayout(row);
-    connect(btnPrev, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnPrevClick(); }); });
-    connect(btnNext, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnNextClick(); }); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnExitClick(); }); });
+    keys().escape([this] { btnExitClick(); });
 }
 
 void TF_Mryt::FormActivate()
@@ -127,15 +119,6 @@ void TF_Mryt::btnExitClick()
     execSql(QStringLiteral("update jxc_xtcs set cs_mryt=?"), {chkDisp->isChecked()});
     t.commit();
     closeForm();
-}
-
-bool TF_Mryt::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        ui::guarded([this] { btnExitClick(); });
-        return true;
-    }
-    return false;
 }
 
 }  // namespace jxc

@@ -19,7 +19,6 @@ public:
     QString className() const override { return QStringLiteral("TF_Mryt"); }
 
     void FormActivate() override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void btnPrevClick();
     void btnNextClick();
     void btnExitClick();

@@ -8,14 +8,11 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/product.h"
-#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/win/programdir.h"
 #include "platform/win/registry.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QUrl>
@@ -40,25 +37,16 @@ TF_Rjbz::TF_Rjbz()
     PageControl1->setTabVisible(1, false);
     lay->addWidget(PageControl1, 1);
 
-    btn_Jszc = new QPushButton(QStringLiteral("技术支持"), this);
-    btn_Mryt = new QPushButton(QStringLiteral("每日一贴"), this);
-    btn_Guide = new QPushButton(QStringLiteral("使用向导"), this);
-    btn_About = new QPushButton(QStringLiteral("关于软件"), this);
-    btn_Exit1 = new QPushButton(QStringLiteral("退出"), this);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : {btn_Jszc, btn_Mryt, btn_Guide, btn_About, btn_Exit1}) {
-        b->setMinimumWidth(96);
-        row->addWidget(b);
-    }
+    auto* row = new ui::ButtonRow(this);
+    row->minimumButtonWidth(96);
+    btn_Jszc = row->add(QStringLiteral("技术支持"), this, &TF_Rjbz::btn_JszcClick);
+    btn_Mryt = row->add(QStringLiteral("每日一贴"), this, &TF_Rjbz::btn_MrytClick);
+    btn_Guide = row->add(QStringLiteral("使用向导"), this, &TF_Rjbz::btn_GuideClick);
+    btn_About = row->add(QStringLiteral("关于软件"), this, &TF_Rjbz::btn_AboutClick);
+    btn_Exit1 = row->add(QStringLiteral("退出"), this, &TF_Rjbz::btn_Exit1Click);
     lay->addLayout(row);
     if (!isWindowBuilt(QStringLiteral("TF_Guide"))) btn_Guide->setToolTip(kWindowNotBuilt);
-
-    connect(btn_Jszc, &QPushButton::clicked, this, [this] { ui::guarded([this] { btn_JszcClick(); }); });
-    connect(btn_Mryt, &QPushButton::clicked, this, [this] { ui::guarded([this] { btn_MrytClick(); }); });
-    connect(btn_Guide, &QPushButton::clicked, this, [this] { ui::guarded([this] { btn_GuideClick(); }); });
-    connect(btn_About, &QPushButton::clicked, this, [this] { ui::guarded([this] { btn_AboutClick(); }); });
-    connect(btn_Exit1, &QPushButton::clicked, this, [this] { ui::guarded([this] { btn_Exit1Click(); }); });
+    closeOnEscape();
 }
 
 void TF_Rjbz::FormActivate()
@@ -81,14 +69,5 @@ void TF_Rjbz::btn_AboutClick()
 }
 
 void TF_Rjbz::btn_Exit1Click() { closeForm(); }
-
-bool TF_Rjbz::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        closeForm();
-        return true;
-    }
-    return false;
-}
 
 }  // namespace jxc

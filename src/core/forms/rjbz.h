@@ -17,7 +17,6 @@ public:
     QString className() const override { return QStringLiteral("TF_Rjbz"); }
 
     void FormActivate() override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void btn_JszcClick();
     void btn_MrytClick();
     void btn_GuideClick();

@@ -6,18 +6,14 @@
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/settings.h"
-#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/win/programdir.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -92,17 +88,15 @@ TF_Skin::TF_Skin()
     lHint = new QLabel(QStringLiteral("选择后即可预览，按“确定更换”保存为您的皮肤。"), this);
     lHint->setWordWrap(true);
     lHint->setObjectName(QStringLiteral("lHint"));
-    btnOK = new QPushButton(QStringLiteral("确定更换"), this);
+    auto* row = new ui::ButtonRow(this);
+    btnOK = row->add(QStringLiteral("确定更换"), this, &TF_Skin::btnOKClick);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(btnOK);
     lay->addWidget(title);
     lay->addWidget(comSkin);
     lay->addWidget(lHint);
     lay->addLayout(row);
-    connect(comSkin, &QComboBox::currentIndexChanged, this, [this] { ui::guarded([this] { comSkinPropertiesChange(); }); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnOKClick(); }); });
+    ui::wire(comSkin, &QComboBox::currentIndexChanged, this, &TF_Skin::comSkinPropertiesChange);
+    closeOnEscape();
 }
 
 QString TF_Skin::ChangeSkin(const QString& name)
@@ -132,15 +126,6 @@ void TF_Skin::FormActivate()
     const int i = skinNames().indexOf(name);
     comSkin->setCurrentIndex(i < 0 ? skinNames().indexOf(kDefaultSkin) : i);
     filling_ = false;
-}
-
-bool TF_Skin::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        closeForm();
-        return true;
-    }
-    return false;
 }
 
 void TF_Skin::comSkinPropertiesChange()

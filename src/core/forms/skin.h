@@ -35,7 +35,6 @@ public:
     void setAdminSkin();
 
     void FormActivate() override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void comSkinPropertiesChange();
     void btnOKClick();
 

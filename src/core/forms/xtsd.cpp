@@ -4,11 +4,9 @@
 #include "core/forms/uifont.h"
 #include "core/passwords.h"
 #include "core/product.h"
-#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/dialogs.h"
 
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,29 +29,26 @@ TF_Xtsd::TF_Xtsd()
         "#lockFrame QLabel{color:#eaf2fb;background:transparent;}"
         "#lockTitle{font-size:15pt;font-weight:bold;}"));
     lay->addWidget(frame);
-    auto* g = new QGridLayout(frame);
+    auto* g = new ui::FieldGrid(frame);
+    frame->setLayout(g);
     g->setContentsMargins(36, 26, 36, 26);
     g->setVerticalSpacing(14);
-    auto* title = new QLabel(QStringLiteral("系统已锁定"), frame);
+    auto* title = g->span(new QLabel(QStringLiteral("系统已锁定"), frame));
     title->setObjectName(QStringLiteral("lockTitle"));
     title->setAlignment(Qt::AlignCenter);
-    g->addWidget(title, 0, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("操作员："), frame), 1, 0);
-    lAdmin = new QLabel(frame);
+    lAdmin = g->field(QStringLiteral("操作员："), new QLabel(frame));
     lAdmin->setObjectName(QStringLiteral("lAdmin"));
-    g->addWidget(lAdmin, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("密　码："), frame), 2, 0);
-    tpwd = new QLineEdit(frame);
+    tpwd = g->field(QStringLiteral("密　码："), new QLineEdit(frame));
     tpwd->setObjectName(QStringLiteral("tpwd"));
     tpwd->setEchoMode(QLineEdit::Password);
     tpwd->setMinimumHeight(28);
-    g->addWidget(tpwd, 2, 1);
-    btnOK = new QPushButton(QStringLiteral("解    锁(F5)"), frame);
+    btnOK = g->span(new QPushButton(QStringLiteral("解    锁(F5)"), frame));
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setMinimumHeight(30);
-    g->addWidget(btnOK, 3, 0, 1, 2);
-    connect(btnOK, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnOKClick(); }); });
-    connect(tpwd, &QLineEdit::returnPressed, this, [this] { ui::guarded([this] { btnOKClick(); }); });
+    ui::wire(btnOK, &QPushButton::clicked, this, &TF_Xtsd::btnOKClick);
+    ui::wire(tpwd, &QLineEdit::returnPressed, this, &TF_Xtsd::btnOKClick);
+    keys().defaultAction([this] { btnOKClick(); });
+    keys().swallow(Qt::Key_Escape);  // the lock does not give way to Esc
 }
 
 void TF_Xtsd::FormActivate()
@@ -63,19 +58,6 @@ void TF_Xtsd::FormActivate()
     lAdmin->setText(adminName);
     tpwd->clear();
     tpwd->setFocus();
-}
-
-bool TF_Xtsd::FormKeyDown(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F5:
-        ui::guarded([this] { btnOKClick(); });
-        return true;
-    case Qt::Key_Escape:
-        return true;  // the lock does not give way to Esc
-    default:
-        return false;
-    }
 }
 
 void TF_Xtsd::btnOKClick()

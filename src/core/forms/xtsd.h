@@ -18,7 +18,6 @@ public:
 
     void FormActivate() override;
     bool FormCloseQuery() override { return unlocked_; }
-    bool FormKeyDown(QKeyEvent* e) override;
     void btnOKClick();
 
     QLabel* lAdmin = nullptr;

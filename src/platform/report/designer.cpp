@@ -1,12 +1,10 @@
 #include "platform/report/designer.h"
 
 #include "platform/report/report.h"
-#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/dialogs.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -68,7 +66,7 @@ DesignerForm::DesignerForm(Report* report, QWidget* parent) : ui::Form(parent), 
     setWindowTitle(QStringLiteral("报表设计 - ") + (report->fileName().isEmpty() ? QStringLiteral("新报表") : report->fileName()));
     resize(1200, 800);
     auto* lay = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
+    auto* bar = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
     auto* addBandButton = new QToolButton(this);
     addBandButton->setText(QStringLiteral("增加带区"));
     addBandButton->setPopupMode(QToolButton::InstantPopup);
@@ -87,18 +85,16 @@ DesignerForm::DesignerForm(Report* report, QWidget* parent) : ui::Form(parent), 
     }
     addObjectButton->setMenu(objectMenu);
     bar->addWidget(addObjectButton);
-    auto button = [this, bar](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
-    };
-    button(QStringLiteral("删除"), [this] { deleteSelected(); });
-    button(QStringLiteral("预览"), [this] { ui::guarded([this] { report_->showReport(); }); });
-    bar->addStretch();
-    button(QStringLiteral("保存"), [this] { ui::guarded([this] { save(); }); });
-    button(QStringLiteral("退出(Esc)"), [this] { closeForm(); });
+    bar->add(QStringLiteral("删除"), this, &DesignerForm::deleteSelected);
+    bar->add(QStringLiteral("预览"), this, [this] { report_->showReport(); });
+    bar->stretch();
+    bar->add(QStringLiteral("保存"), this, &DesignerForm::save);
+    bar->add(QStringLiteral("退出(Esc)"), this, &DesignerForm::closeForm);
+    // Enter belongs to the property editors, never to a button of the bar.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     lay->addLayout(bar);
+    closeOnEscape();
+    keys().on(Qt::CTRL | Qt::Key_S, [this] { save(); });
 
     auto* split = new QSplitter(this);
     auto* left = new QSplitter(Qt::Vertical, split);
@@ -181,7 +177,7 @@ QStringList DesignerForm::propertyNames() const
     return {QStringLiteral("名称"), QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("宽"), QStringLiteral("高"),
             QStringLiteral("内容"), QStringLiteral("显示格式"), QStringLiteral("字体"), QStringLiteral("字号"),
             QStringLiteral("粗体"), QStringLiteral("水平对齐"), QStringLiteral("垂直对齐"), QStringLiteral("换行"),
-            QStringLiteral("边框"), QStringLiteral("线宽"), QStringLiteral("条码类型"), QStringLiteral("显示条码文字")};
+            QStringLiteral("缩小字体"), QStringLiteral("空白条件"), QStringLiteral("边框"), QStringLiteral("线宽"), QStringLiteral("条码类型"), QStringLiteral("显示条码文字")};
 }
 
 QString DesignerForm::property(const QString& name) const
@@ -223,6 +219,8 @@ QString DesignerForm::property(const QString& name) const
     if (name == QStringLiteral("水平对齐")) return o.align;
     if (name == QStringLiteral("垂直对齐")) return o.valign;
     if (name == QStringLiteral("换行")) return o.wrap ? QStringLiteral("1") : QStringLiteral("0");
+    if (name == QStringLiteral("缩小字体")) return o.shrink ? QStringLiteral("1") : QStringLiteral("0");
+    if (name == QStringLiteral("空白条件")) return o.blankIf;
     if (name == QStringLiteral("边框")) return o.frame;
     if (name == QStringLiteral("线宽")) return numText(o.lineWidth);
     if (name == QStringLiteral("条码类型")) return o.barcodeType;
@@ -276,6 +274,8 @@ bool DesignerForm::setProperty(const QString& name, const QString& value)
             ok = value == QLatin1String("top") || value == QLatin1String("middle") || value == QLatin1String("bottom");
             if (ok) o.valign = value;
         } else if (name == QStringLiteral("换行")) o.wrap = toBool(value);
+        else if (name == QStringLiteral("缩小字体")) o.shrink = toBool(value);
+        else if (name == QStringLiteral("空白条件")) o.blankIf = value;
         else if (name == QStringLiteral("边框")) o.frame = value.toUpper();
         else if (name == QStringLiteral("线宽")) ok = toNum(value, &o.lineWidth) && o.lineWidth >= 0;
         else if (name == QStringLiteral("条码类型")) o.barcodeType = value.trimmed().toUpper();
@@ -402,19 +402,6 @@ bool DesignerForm::FormCloseQuery()
     case ui::Answer::No: return true;
     default: return false;
     }
-}
-
-bool DesignerForm::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        closeForm();
-        return true;
-    }
-    if (e->key() == Qt::Key_S && (e->modifiers() & Qt::ControlModifier)) {
-        ui::guarded([this] { save(); });
-        return true;
-    }
-    return false;
 }
 
 void Report::designReport()

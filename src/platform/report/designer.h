@@ -43,7 +43,6 @@ public:
     QLabel* previewView() const { return preview_; }
 
     bool FormCloseQuery() override;
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void rebuildOutline();

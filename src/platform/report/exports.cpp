@@ -1,7 +1,9 @@
 // The exports of prepared pages: PDF, images, HTML, RTF and the workbook.
 
 #include "platform/db/dberror.h"
+#include "platform/report/pdftext.h"
 #include "platform/report/report.h"
+#include "platform/report/textlayout.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -107,26 +109,39 @@ void Report::exportPdf(const QString& path)
 {
     ensurePrepared();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QPdfWriter w(path);
-    w.setResolution(300);
-    w.setCreator(QStringLiteral("jxc"));
-    w.setTitle(templ_.title);
-    w.setPageSize(QPageSize(QSizeF(prepared_.width, prepared_.height), QPageSize::Millimeter));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    QPainter p;
-    if (!p.begin(&w)) {
-        cannotWrite(path);
-    }
-    const double k = w.resolution() / 25.4;
-    for (int i = 0; i < pageCount(); ++i) {
-        if (i > 0) {
-            w.newPage();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    PdfTextMap textMap;
+    {
+        QPdfWriter w(&buffer);
+        w.setResolution(300);
+        w.setCreator(QStringLiteral("jxc"));
+        w.setTitle(templ_.title);
+        w.setPageSize(QPageSize(QSizeF(prepared_.width, prepared_.height), QPageSize::Millimeter));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        QPainter p;
+        if (!p.begin(&w)) {
+            cannotWrite(path);
         }
-        paintPage(p, prepared_.pages[static_cast<size_t>(i)], k);
+        const double k = w.resolution() / 25.4;
+        for (int i = 0; i < pageCount(); ++i) {
+            if (i > 0) {
+                w.newPage();
+            }
+            const auto& page = prepared_.pages[static_cast<size_t>(i)];
+            for (const auto& it : page.items) {
+                if (it.kind == PageItem::Kind::Text && !it.text.isEmpty()) {
+                    textMap.addText(textFont(it.fontFamily, it.fontSize, it.bold, it.italic), it.text);
+                }
+            }
+            paintPage(p, page, k);
+        }
+        if (!p.end()) {
+            cannotWrite(path);
+        }
     }
-    if (!p.end()) {
-        cannotWrite(path);
-    }
+    writeText(path, textMap.fix(bytes));
 }
 
 QStringList Report::exportImages(const QString& path, double dpi)

@@ -1,13 +1,11 @@
 #include "platform/report/preview.h"
 
 #include "platform/report/report.h"
-#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/dialogs.h"
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -44,32 +42,25 @@ PreviewForm::PreviewForm(Report* report, QWidget* parent) : ui::Form(parent), re
                                                    : QStringLiteral("打印预览 - ") + report->templ().title);
     resize(1000, 760);
     auto* lay = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    auto button = [this, bar](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
-        return b;
-    };
-    button(QStringLiteral("打印"), [this] { ui::guarded([this] { printReport(); }); });
+    auto* bar = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
+    bar->add(QStringLiteral("打印"), this, &PreviewForm::printReport);
     auto* exportButton = new QToolButton(this);
     exportButton->setText(QStringLiteral("导出"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(exportButton);
     for (const auto& e : kExports) {
         const Export kind = e.kind;
-        menu->addAction(QString::fromUtf8(e.caption), this, [this, kind] { ui::guarded([this, kind] { exportAs(kind); }); });
+        ui::wire(menu->addAction(QString::fromUtf8(e.caption)), &QAction::triggered, this, [this, kind] { exportAs(kind); });
     }
     exportButton->setMenu(menu);
     bar->addWidget(exportButton);
     bar->addSpacing(16);
-    button(QStringLiteral("首页"), [this] { showPage(0); });
-    button(QStringLiteral("上页"), [this] { showPage(page_ - 1); });
+    bar->add(QStringLiteral("首页"), this, [this] { showPage(0); });
+    bar->add(QStringLiteral("上页"), this, [this] { showPage(page_ - 1); });
     lblPage_ = new QLabel(this);
     bar->addWidget(lblPage_);
-    button(QStringLiteral("下页"), [this] { showPage(page_ + 1); });
-    button(QStringLiteral("末页"), [this] { showPage(pageCount() - 1); });
+    bar->add(QStringLiteral("下页"), this, [this] { showPage(page_ + 1); });
+    bar->add(QStringLiteral("末页"), this, [this] { showPage(pageCount() - 1); });
     bar->addSpacing(16);
     comZoom_ = new QComboBox(this);
     for (int z : {50, 75, 100, 125, 150, 200}) {
@@ -86,9 +77,18 @@ PreviewForm::PreviewForm(Report* report, QWidget* parent) : ui::Form(parent), re
         }
     });
     bar->addWidget(comZoom_);
-    bar->addStretch();
-    button(QStringLiteral("关闭"), [this] { closeForm(); });
+    bar->stretch();
+    bar->add(QStringLiteral("关闭"), this, &PreviewForm::closeForm);
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     lay->addLayout(bar);
+    closeOnEscape();
+    keys().on(Qt::Key_PageDown, [this] { showPage(page_ + 1); })
+        .on(Qt::Key_PageUp, [this] { showPage(page_ - 1); })
+        .on(Qt::Key_Home, [this] { showPage(0); })
+        .on(Qt::Key_End, [this] { showPage(pageCount() - 1); })
+        .on(Qt::Key_Plus, [this] { setZoom(zoom_ * 1.25); })
+        .on(Qt::SHIFT | Qt::Key_Plus, [this] { setZoom(zoom_ * 1.25); })  // "+" above "=" on most keyboards
+        .on(Qt::Key_Minus, [this] { setZoom(zoom_ / 1.25); });
 
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -161,20 +161,6 @@ bool PreviewForm::exportAs(Export kind)
     }
     exportTo(kind, path);
     return true;
-}
-
-bool PreviewForm::FormKeyDown(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Escape: closeForm(); return true;
-    case Qt::Key_PageDown: showPage(page_ + 1); return true;
-    case Qt::Key_PageUp: showPage(page_ - 1); return true;
-    case Qt::Key_Home: showPage(0); return true;
-    case Qt::Key_End: showPage(pageCount() - 1); return true;
-    case Qt::Key_Plus: setZoom(zoom_ * 1.25); return true;
-    case Qt::Key_Minus: setZoom(zoom_ / 1.25); return true;
-    default: return false;
-    }
 }
 
 void Report::showReport()

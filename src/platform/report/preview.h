@@ -36,7 +36,6 @@ public:
     void exportTo(Export kind, const QString& path);
     QLabel* pageView() const { return pageView_; }
 
-    bool FormKeyDown(QKeyEvent* e) override;
 
 private:
     void render();

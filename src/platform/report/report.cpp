@@ -5,6 +5,7 @@
 #include "platform/format/formatfloat.h"
 #include "platform/format/numtext.h"
 #include "platform/report/barcode.h"
+#include "platform/report/textlayout.h"
 #include "platform/win/programdir.h"
 
 #include <QDir>
@@ -17,16 +18,13 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace jxc::report {
 
 namespace {
 
-// The families a text is drawn with: the template's, then a Latin font and a font that has every
-// Chinese glyph (fonts-noto-cjk). The Latin font comes before the Chinese one because PDF text
-// drawn in the Chinese font loses its digits when it is read back (copied, searched).
-const QString kLatinFamily = QStringLiteral("DejaVu Sans");
-const QString kCjkFamily = QStringLiteral("Noto Sans CJK SC");
 // Stands for [TotalPages#] until the last page is known.
 const QChar kTotalPagesMark(0xE000);
 
@@ -54,7 +52,6 @@ int alignFlags(const ReportObject& o)
     if (o.valign == QLatin1String("top")) f |= Qt::AlignTop;
     else if (o.valign == QLatin1String("bottom")) f |= Qt::AlignBottom;
     else f |= Qt::AlignVCenter;
-    if (o.wrap) f |= Qt::TextWordWrap;
     return f;
 }
 
@@ -91,8 +88,18 @@ private:
     Value evaluate(const QString& expr);
     Value sum(const QString& arg, bool count);
     QString expand(const QString& text, const QString& format);
+    bool conditionHolds(const QString& condition);
+    // A band laid out over the current row: its items (y from the band's top) and its height
+    // after its texts stretched.
+    struct BandLayout {
+        double height = 0;
+        std::vector<PageItem> items;
+    };
+    BandLayout layoutBand(const Band& b);
+    void objectItems(const ReportObject& o, const QRectF& rect, std::vector<PageItem>& items, double& need);
+    void put(const BandLayout& l, double y);
+    double heightOf(const Band* b) { return b ? layoutBand(*b).height : 0; }
     void placeBand(const Band& b);
-    void placeObjects(const Band& b, double y);
     void newPage();
     void finishPage();
     double bottomLimit() const;
@@ -108,6 +115,7 @@ private:
     const Band* columnHeader_ = nullptr;
     QString master_;          // lower-case name of the first master band's data set
     QHash<QString, int> cur_;  // lower-case data set name -> position of the current row
+    std::vector<int> lineNo_;  // master position -> its line number, 0 for a blank (padding) row
     Range range_;             // the rows that sums of the master data set cover
     Range pageRange_;         // the master rows printed on the current page
     bool inData_ = false;
@@ -190,6 +198,15 @@ Preparer::Value Preparer::evaluate(const QString& raw)
     }
     if (expr.compare(QLatin1String("TotalPages#"), Qt::CaseInsensitive) == 0) {
         v.text = QString(kTotalPagesMark);
+        return v;
+    }
+    if (expr.compare(QLatin1String("Line#"), Qt::CaseInsensitive) == 0) {
+        const int pos = cur_.value(master_, -1);
+        if (pos >= 0 && pos < static_cast<int>(lineNo_.size()) && lineNo_[static_cast<size_t>(pos)] > 0) {
+            v.number = lineNo_[static_cast<size_t>(pos)];
+            v.text = QString::number(lineNo_[static_cast<size_t>(pos)]);
+            v.numeric = true;
+        }
         return v;
     }
     const int paren = expr.indexOf(QLatin1Char('('));
@@ -276,69 +293,194 @@ double Preparer::bottomLimit() const
     return t_.page.height - t_.page.marginBottom - (pageFooter_ ? pageFooter_->height : 0);
 }
 
-void Preparer::placeObjects(const Band& b, double y)
+bool Preparer::conditionHolds(const QString& condition)
+{
+    // "<left> = <right>" or "<left> <> <right>"; the operator stands outside brackets.
+    int depth = 0;
+    bool quoted = false;
+    const int n = static_cast<int>(condition.size());
+    for (int k = 0; k < n; ++k) {
+        const QChar c = condition[k];
+        if (depth > 0 && c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (!quoted && c == QLatin1Char('[')) {
+            ++depth;
+        } else if (!quoted && c == QLatin1Char(']')) {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0 && (c == QLatin1Char('=') || (c == QLatin1Char('<') && k + 1 < n && condition[k + 1] == QLatin1Char('>')))) {
+            const bool equal = c == QLatin1Char('=');
+            const QString left = expand(condition.left(k), {}).trimmed();
+            const QString right = expand(condition.mid(k + (equal ? 1 : 2)), {}).trimmed();
+            return (left == right) == equal;
+        }
+    }
+    return false;
+}
+
+void Preparer::objectItems(const ReportObject& o, const QRectF& rect, std::vector<PageItem>& items, double& need)
+{
+    PageItem it;
+    it.rect = rect;
+    it.lineWidth = o.lineWidth;
+    switch (o.kind) {
+    case ObjectKind::Text: {
+        it.kind = PageItem::Kind::Text;
+        it.text = (!o.blankIf.isEmpty() && conditionHolds(o.blankIf)) ? QString() : expand(o.text, o.format.contains(QLatin1Char('[')) ? expand(o.format, {}) : o.format);
+        it.fontFamily = o.fontFamily.isEmpty() ? t_.page.fontFamily : o.fontFamily;
+        it.fontSize = o.fontSize > 0 ? o.fontSize : t_.page.fontSize;
+        it.bold = o.bold;
+        it.italic = o.italic;
+        it.flags = alignFlags(o);
+        it.frame = o.frame;
+        if (!it.text.isEmpty()) {
+            // A text never clips: it breaks into lines and its box grows, or, marked to shrink,
+            // it prints smaller on one line (down to half its size) before it breaks.
+            const double room = o.width - 2 * kTextPadding;
+            QFont font = textFont(it.fontFamily, it.fontSize, it.bold, it.italic);
+            FittedText fit = fitText(font, it.text, room);
+            if (o.shrink && fit.lines.size() > 1 && !it.text.contains(QLatin1Char('\n'))) {
+                const double smallest = std::max(4.0, it.fontSize / 2);
+                double size = std::floor(it.fontSize * room / std::max(textWidth(font, it.text), 0.01) * 4) / 4;
+                for (size = std::clamp(size, smallest, it.fontSize);; size -= 0.25) {
+                    font.setPointSizeF(std::max(size, smallest));
+                    fit = fitText(font, it.text, room);
+                    if (fit.lines.size() <= 1 || size <= smallest) {
+                        break;
+                    }
+                }
+                it.fontSize = std::max(size, smallest);
+            }
+            it.lines = fit.lines;
+            if (fit.height > o.height + 1e-6) {
+                need = fit.height + 2 * kTextGrowPadding;
+            }
+        }
+        items.push_back(std::move(it));
+        break;
+    }
+    case ObjectKind::Line:
+        it.kind = PageItem::Kind::Line;
+        items.push_back(std::move(it));
+        break;
+    case ObjectKind::Rect:
+        it.kind = PageItem::Kind::Rect;
+        items.push_back(std::move(it));
+        break;
+    case ObjectKind::Picture: {
+        const QString file = expand(o.text, {}).trimmed();
+        if (file.isEmpty()) {
+            break;
+        }
+        const QString path = QFileInfo(file).isAbsolute() ? file : win::programPath(file);
+        auto img = images_.find(path);
+        if (img == images_.end()) {
+            img = images_.insert(path, QImage(path));
+        }
+        if (!img->isNull()) {
+            it.kind = PageItem::Kind::Image;
+            it.image = *img;
+            items.push_back(std::move(it));
+        }
+        break;
+    }
+    case ObjectKind::Barcode: {
+        const QString data = expand(o.text, {}).trimmed();
+        if (data.isEmpty()) {
+            break;
+        }
+        if (!renderBarcode(o.barcodeType, data, rect, o.showText, items)) {
+            // Data the symbology cannot carry prints as text, so the label is not blank.
+            it.kind = PageItem::Kind::Text;
+            it.text = data;
+            it.fontFamily = t_.page.fontFamily;
+            it.fontSize = t_.page.fontSize;
+            it.flags = Qt::AlignCenter;
+            items.push_back(std::move(it));
+        }
+        break;
+    }
+    }
+}
+
+Preparer::BandLayout Preparer::layoutBand(const Band& b)
+{
+    constexpr double eps = 1e-6;
+    const double x0 = t_.page.marginLeft;
+    const size_t n = b.objects.size();
+    std::vector<std::vector<PageItem>> items(n);
+    std::vector<double> need(n);
+    for (size_t k = 0; k < n; ++k) {
+        const auto& o = b.objects[k];
+        need[k] = o.height;
+        objectItems(o, QRectF(x0 + o.left, o.top, o.width, o.height), items[k], need[k]);
+    }
+    // Stretching, top to bottom: an object moves down by the most that an object wholly above it
+    // grew, and grows to what its text needs; the objects of one row (same top and height) grow
+    // together, so the rules of a table row stay in line; objects that reach the band's bottom
+    // reach its new bottom.
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&b](size_t x, size_t y) { return b.objects[x].top < b.objects[y].top; });
+    std::vector<double> top(n), height(n);
+    auto bottomOf = [&b](size_t k) { return b.objects[k].top + b.objects[k].height; };
+    for (size_t i = 0; i < n;) {
+        const double rowTop = b.objects[order[i]].top;
+        size_t j = i;
+        while (j < n && std::abs(b.objects[order[j]].top - rowTop) < eps) {
+            ++j;
+        }
+        double shift = 0;
+        for (size_t m = 0; m < i; ++m) {
+            const size_t a = order[m];
+            if (bottomOf(a) <= rowTop + eps) {
+                shift = std::max(shift, top[a] + height[a] - bottomOf(a));
+            }
+        }
+        for (size_t m = i; m < j; ++m) {
+            const size_t k = order[m];
+            top[k] = rowTop + shift;
+            height[k] = std::max(b.objects[k].height, need[k]);
+        }
+        for (size_t m = i; m < j; ++m) {
+            for (size_t m2 = i; m2 < j; ++m2) {
+                const size_t k = order[m], k2 = order[m2];
+                if (std::abs(b.objects[k].height - b.objects[k2].height) < eps) {
+                    height[k] = std::max(height[k], height[k2]);
+                }
+            }
+        }
+        i = j;
+    }
+    double grow = 0;
+    for (size_t k = 0; k < n; ++k) {
+        grow = std::max(grow, top[k] + height[k] - bottomOf(k));
+    }
+    BandLayout out;
+    out.height = b.height + grow;
+    for (size_t k = 0; k < n; ++k) {
+        const auto& o = b.objects[k];
+        if (grow > eps && o.height > eps && std::abs(bottomOf(k) - b.height) < eps) {
+            height[k] = out.height - top[k];
+        }
+        const double dy = top[k] - o.top;
+        for (auto& it : items[k]) {
+            const bool whole = std::abs(it.rect.top() - o.top) < eps && std::abs(it.rect.height() - o.height) < eps;
+            it.rect.translate(0, dy);
+            if (whole && it.kind != PageItem::Kind::Image) {
+                it.rect.setHeight(height[k]);
+            }
+            out.items.push_back(std::move(it));
+        }
+    }
+    return out;
+}
+
+void Preparer::put(const BandLayout& l, double y)
 {
     auto& items = out_.pages.back().items;
-    const double x0 = t_.page.marginLeft;
-    for (const auto& o : b.objects) {
-        const QRectF rect(x0 + o.left, y + o.top, o.width, o.height);
-        PageItem it;
-        it.rect = rect;
-        it.lineWidth = o.lineWidth;
-        switch (o.kind) {
-        case ObjectKind::Text:
-            it.kind = PageItem::Kind::Text;
-            it.text = expand(o.text, o.format);
-            it.fontFamily = o.fontFamily.isEmpty() ? t_.page.fontFamily : o.fontFamily;
-            it.fontSize = o.fontSize > 0 ? o.fontSize : t_.page.fontSize;
-            it.bold = o.bold;
-            it.italic = o.italic;
-            it.flags = alignFlags(o);
-            it.frame = o.frame;
-            items.push_back(std::move(it));
-            break;
-        case ObjectKind::Line:
-            it.kind = PageItem::Kind::Line;
-            items.push_back(std::move(it));
-            break;
-        case ObjectKind::Rect:
-            it.kind = PageItem::Kind::Rect;
-            items.push_back(std::move(it));
-            break;
-        case ObjectKind::Picture: {
-            const QString file = expand(o.text, {}).trimmed();
-            if (file.isEmpty()) {
-                break;
-            }
-            const QString path = QFileInfo(file).isAbsolute() ? file : win::programPath(file);
-            auto img = images_.find(path);
-            if (img == images_.end()) {
-                img = images_.insert(path, QImage(path));
-            }
-            if (!img->isNull()) {
-                it.kind = PageItem::Kind::Image;
-                it.image = *img;
-                items.push_back(std::move(it));
-            }
-            break;
-        }
-        case ObjectKind::Barcode: {
-            const QString data = expand(o.text, {}).trimmed();
-            if (data.isEmpty()) {
-                break;
-            }
-            if (!renderBarcode(o.barcodeType, data, rect, o.showText, items)) {
-                // Data the symbology cannot carry prints as text, so the label is not blank.
-                it.kind = PageItem::Kind::Text;
-                it.text = data;
-                it.fontFamily = t_.page.fontFamily;
-                it.fontSize = t_.page.fontSize;
-                it.flags = Qt::AlignCenter;
-                items.push_back(std::move(it));
-            }
-            break;
-        }
-        }
+    for (const auto& it : l.items) {
+        items.push_back(it);
+        items.back().rect.translate(0, y);
     }
 }
 
@@ -348,19 +490,19 @@ void Preparer::newPage()
     y_ = t_.page.marginTop;
     pageBody_ = 0;
     pageRange_ = {cur_.value(master_, 0), cur_.value(master_, 0) - 1};
-    if (out_.pages.size() == 1) {
-        if (const Band* title = t_.band(BandType::ReportTitle)) {
-            placeObjects(*title, y_);
-            y_ += title->height;
+    auto place = [this](const Band* b) {
+        if (b) {
+            const BandLayout l = layoutBand(*b);
+            put(l, y_);
+            y_ += l.height;
         }
+    };
+    if (out_.pages.size() == 1) {
+        place(t_.band(BandType::ReportTitle));
     }
-    if (pageHeader_) {
-        placeObjects(*pageHeader_, y_);
-        y_ += pageHeader_->height;
-    }
-    if (inData_ && columnHeader_) {
-        placeObjects(*columnHeader_, y_);
-        y_ += columnHeader_->height;
+    place(pageHeader_);
+    if (inData_) {
+        place(columnHeader_);
     }
 }
 
@@ -371,18 +513,22 @@ void Preparer::finishPage()
     }
     const Range saved = range_;
     range_ = pageRange_;
-    placeObjects(*pageFooter_, bottomLimit());
+    put(layoutBand(*pageFooter_), bottomLimit());
     range_ = saved;
 }
 
 void Preparer::placeBand(const Band& b)
 {
-    if (pageBody_ > 0 && y_ + b.height > bottomLimit() + 1e-6) {
+    // A band that does not fit moves whole to the next page, laid out again there (its page
+    // number may show).
+    BandLayout l = layoutBand(b);
+    if (pageBody_ > 0 && y_ + l.height > bottomLimit() + 1e-6) {
         finishPage();
         newPage();
+        l = layoutBand(b);
     }
-    placeObjects(b, y_);
-    y_ += b.height;
+    put(l, y_);
+    y_ += l.height;
     ++pageBody_;
 }
 
@@ -408,6 +554,17 @@ void Preparer::run()
     const Rows* rows = master_.isEmpty() ? nullptr : rowsOf(master_);
     const int n = rows ? static_cast<int>(rows->rows.size()) : 0;
     range_ = {0, n - 1};
+    // Line numbers count the document's lines; a row whose every field is empty is padding.
+    lineNo_.assign(static_cast<size_t>(n), 0);
+    for (int i = 0, line = 0; i < n; ++i) {
+        const int row = rows->rows[static_cast<size_t>(i)];
+        bool blank = true;
+        for (int c = 0; c < rows->q->fieldCount() && blank; ++c) {
+            blank = rows->q->value(row, c).isNull();
+        }
+        lineNo_[static_cast<size_t>(i)] = blank ? 0 : ++line;
+    }
+    const Band* summary = t_.band(BandType::Summary);
 
     newPage();
 
@@ -443,6 +600,21 @@ void Preparer::run()
                 closeGroups(changed, i - 1);
                 cur_[master_] = i;
             }
+            if (i == n - 1 && summary && pageRange_.to >= pageRange_.from) {
+                // The totals never stand on a page without a line of the table: when the last
+                // line and what follows it do not fit, the last line goes over with them.
+                double rest = heightOf(masters.front()) + heightOf(summary);
+                for (size_t g = changed; g < levels; ++g) {
+                    rest += heightOf(groupHeaders[g]);
+                }
+                for (const Band* f : groupFooters) {
+                    rest += heightOf(f);
+                }
+                if (y_ + rest > bottomLimit() + 1e-6) {
+                    finishPage();
+                    newPage();
+                }
+            }
             for (size_t g = changed; g < levels; ++g) {
                 starts[g] = i;
                 placeBand(*groupHeaders[g]);
@@ -463,7 +635,7 @@ void Preparer::run()
             placeBand(*masters[m]);
         }
     }
-    if (const Band* summary = t_.band(BandType::Summary)) {
+    if (summary) {
         placeBand(*summary);
     }
     finishPage();
@@ -495,12 +667,7 @@ void paintPage(QPainter& p, const PreparedPage& page, double k)
         switch (it.kind) {
         case PageItem::Kind::Text: {
             if (it.fontFamily != lastFamily || it.fontSize != lastSize || it.bold != lastBold || it.italic != lastItalic) {
-                QFont f;
-                f.setFamilies({it.fontFamily, kLatinFamily, kCjkFamily});
-                f.setPointSizeF(it.fontSize);
-                f.setBold(it.bold);
-                f.setItalic(it.italic);
-                p.setFont(f);
+                p.setFont(textFont(it.fontFamily, it.fontSize, it.bold, it.italic));
                 lastFamily = it.fontFamily;
                 lastSize = it.fontSize;
                 lastBold = it.bold;
@@ -508,8 +675,11 @@ void paintPage(QPainter& p, const PreparedPage& page, double k)
             }
             p.setPen(Qt::black);
             if (!it.text.isEmpty()) {
-                const double pad = 0.6 * k;
-                p.drawText(r.adjusted(pad, 0, -pad, 0), it.flags, it.text);
+                // The lines as preparation broke them; a device that sets them a little wider
+                // lets them run into the padding rather than cut them.
+                const double pad = kTextPadding * k;
+                const QString text = it.lines.isEmpty() ? it.text : it.lines.join(QLatin1Char('\n'));
+                p.drawText(r.adjusted(pad, 0, -pad, 0), it.flags | Qt::TextDontClip, text);
             }
             if (!it.frame.isEmpty()) {
                 p.setPen(pen);

@@ -41,6 +41,7 @@ struct PageItem {
     Kind kind = Kind::Text;
     QRectF rect;  // Line: from topLeft to bottomRight
     QString text;
+    QStringList lines;  // Text: the lines drawn, as preparation broke the text to fit its width
     QString fontFamily;
     double fontSize = 10;
     bool bold = false;

@@ -81,6 +81,8 @@ ReportObject readObject(QXmlStreamReader& r, ObjectKind kind)
     o.align = attrText(a, "align", o.align);
     o.valign = attrText(a, "valign", o.valign);
     o.wrap = attrBool(a, "wrap", false);
+    o.shrink = attrBool(a, "shrink", false);
+    o.blankIf = attrText(a, "blankIf");
     o.frame = attrText(a, "frame");
     o.lineWidth = attrNum(a, "lineWidth", o.lineWidth);
     o.barcodeType = attrText(a, "type", o.barcodeType);
@@ -182,6 +184,8 @@ QString Template::toXml() const
                 if (o.align != plain.align) put("align", o.align);
                 if (o.valign != plain.valign) put("valign", o.valign);
                 if (o.wrap) put("wrap", QStringLiteral("1"));
+                if (o.shrink) put("shrink", QStringLiteral("1"));
+                if (!o.blankIf.isEmpty()) put("blankIf", o.blankIf);
                 if (!o.frame.isEmpty()) put("frame", o.frame);
             }
             if (o.lineWidth != plain.lineWidth) {

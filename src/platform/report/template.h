@@ -43,6 +43,8 @@ struct ReportObject {
     QString align = QStringLiteral("left");     // left, center, right
     QString valign = QStringLiteral("middle");  // top, middle, bottom
     bool wrap = false;
+    bool shrink = false;            // a text too wide for one line prints smaller instead of breaking
+    QString blankIf;                // "<left> = <right>" or "<left> <> <right>": the text prints empty
     QString frame;                  // borders drawn around a text: any of "L", "T", "R", "B"
     double lineWidth = 0.2;         // mm, for lines, rectangles and frames
     QString barcodeType = QStringLiteral("CODE128");  // EAN13, CODE128, CODE39, QR

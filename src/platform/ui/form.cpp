@@ -69,6 +69,11 @@ bool Form::closeForm()
     return !isVisible();
 }
 
+void Form::closeOnEscape()
+{
+    keys_.escape([this] { closeForm(); });
+}
+
 void Form::endModalChild()
 {
     if (modalChildren_ > 0) --modalChildren_;

@@ -7,7 +7,12 @@
 //                it opened closed
 //   FormCloseQuery / FormClose  on closing, with a veto
 //   FormDestroy  before destruction
-//   FormKeyDown  sees every key first (key preview); return true when handled
+//   FormKeyDown  sees every key first (key preview); return true when handled. By default it
+//                looks the key up in the window's key map (keys(), see keymap.h): windows declare
+//                their keys there rather than overriding this.
+// The window kit (kit.h) builds the rest of a window: button rows, field grids, guarded wiring.
+
+#include "platform/ui/keymap.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -39,7 +44,12 @@ public:
     virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
     virtual void FormDestroy() {}
-    virtual bool FormKeyDown(QKeyEvent* e) { return false; }
+    virtual bool FormKeyDown(QKeyEvent* e) { return keys_.handle(e, this); }
+
+    // The window's keys: F5, Esc and whatever else it binds.
+    KeyMap& keys() { return keys_; }
+    // Esc closes the window as its close button would.
+    void closeOnEscape();
 
     // Times FormActivate has run (tests).
     int activations() const { return activations_; }
@@ -61,6 +71,7 @@ protected:
 
 private:
     void runActivate();
+    KeyMap keys_;
     int activations_ = 0;
     int modalChildren_ = 0;
     bool skipNextActivate_ = false;

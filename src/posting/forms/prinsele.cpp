@@ -3,11 +3,9 @@
 #include "core/forms/uifont.h"
 #include "core/handover.h"
 #include "core/settings.h"
+#include "platform/ui/kit.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -24,18 +22,14 @@ TF_PrinSele::TF_PrinSele()
     lay->addWidget(Label1);
     lay->addWidget(rPrin1);
     lay->addWidget(rPrin2);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = new ui::ButtonRow(this);
+    btnOK = buttons->add(QStringLiteral("确定(F5)"), this, &TF_PrinSele::btnOKClick);
+    btnCancel = buttons->add(QStringLiteral("退出(Esc)"), this, &TF_PrinSele::btnCancelClick);
     lay->addLayout(buttons);
     // clicked, not toggled: the check set at activation is no choice.
-    connect(rPrin1, &QRadioButton::clicked, this, [this] { rPrin1Click(); });
-    connect(rPrin2, &QRadioButton::clicked, this, [this] { rPrin2Click(); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    ui::wire(rPrin1, &QRadioButton::clicked, this, &TF_PrinSele::rPrin1Click);
+    ui::wire(rPrin2, &QRadioButton::clicked, this, &TF_PrinSele::rPrin2Click);
+    keys().defaultAction([this] { btnOKClick(); }).escape([this] { btnCancelClick(); });
 }
 
 void TF_PrinSele::FormActivate()
@@ -66,19 +60,6 @@ void TF_PrinSele::rPrin2Click()
 {
     if (prinDjType == QLatin1String("spxs")) spxsReport = QStringLiteral("spxs4.fr3");
     if (prinDjType == QLatin1String("cgjh")) cgjhReport = QStringLiteral("cgjh2.fr3");
-}
-
-bool TF_PrinSele::FormKeyDown(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F5) {
-        btnOKClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        btnCancelClick();
-        return true;
-    }
-    return false;
 }
 
 void choosePrintFormat(const QString& family)

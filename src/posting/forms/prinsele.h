@@ -17,7 +17,6 @@ public:
     QString className() const override { return QStringLiteral("TF_PrinSele"); }
 
     void FormActivate() override;
-    bool FormKeyDown(QKeyEvent* e) override;
     void rPrin1Click();
     void rPrin2Click();
     void btnOKClick() { closeForm(); }

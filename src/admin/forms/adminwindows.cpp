@@ -1,0 +1,12 @@
+#include "admin/forms/adminwindows.h"
+
+#include "core/forms/windowopen.h"
+
+namespace jxc {
+
+void registerAdminWindows()
+{
+    // One registerFormInstance(className, instance) per window, as each window is built.
+}
+
+}  // namespace jxc

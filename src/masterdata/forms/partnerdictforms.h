@@ -1,0 +1,143 @@
+#pragma once
+// The small dictionary windows of the partners: supplier types and regions (a grid with an edit
+// panel), the fixed customer types with their rename dialog, and the short-code editor.
+
+#include "platform/app/command.h"
+#include "platform/ui/form.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace jxc::db {
+class Query;
+}
+namespace jxc::grid {
+class DBGrid;
+}
+
+namespace jxc {
+
+// A dictionary grid with "添加", "修改", "删除", "退出" and a hidden edit panel (a name and
+// "默认选择") whose "确定" adds or renames.
+class DictPanelForm : public ui::Form {
+    Q_OBJECT
+public:
+    DictPanelForm(db::Query* query, const QString& tab, const QString& nameCaption, int nameLength);
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    // Enabled "添加" and "修改" with the panel hidden (true), or the panel shown (false).
+    void setBtnStatus(bool flag);
+    // Mode "Modi": the panel filled from the current row.
+    void setModiValue();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnOKClick();
+    void btnPanelExitClick();
+    virtual void btnExitClick() { closeForm(); }
+
+    QString mode;  // "Add" or "Modi"
+    grid::DBGrid* cxGrid;
+    QPushButton *btnAdd, *btnModi, *btnDel, *btnExit;
+    QFrame* RzPanel_Operate;
+    QLineEdit* tname;
+    QCheckBox* chkDefault;
+    QPushButton *btnOK, *btnPanelExit;
+
+protected:
+    virtual QString openSqlText() const = 0;
+    virtual QString nameField() const = 0;
+    virtual QString defaultField() const = 0;
+    virtual cmd::Outcome save(qint64 id, const QString& name, bool isDefault) = 0;
+    virtual cmd::Outcome remove(qint64 id, const cmd::Answers& answers) = 0;
+    qint64 currentId() const;
+    bool hasRows() const;
+    db::Query* query_;
+};
+
+class TF_Ghsgl_Type : public DictPanelForm {
+    Q_OBJECT
+public:
+    QString className() const override { return QStringLiteral("TF_Ghsgl_Type"); }
+    TF_Ghsgl_Type();
+    // "退出" hands the type it stood on back to the add or modify window that opened it.
+    void btnExitClick() override;
+    bool handedBack = false;
+    QString chosenType;
+
+protected:
+    QString openSqlText() const override;
+    QString nameField() const override;
+    QString defaultField() const override;
+    cmd::Outcome save(qint64 id, const QString& name, bool isDefault) override;
+    cmd::Outcome remove(qint64 id, const cmd::Answers& answers) override;
+};
+
+class TF_Zone : public DictPanelForm {
+    Q_OBJECT
+public:
+    QString className() const override { return QStringLiteral("TF_Zone"); }
+    TF_Zone();
+    void FormActivate() override;
+    void tKeyChange();
+    QLineEdit* tKey;
+
+protected:
+    QString openSqlText() const override;
+    QString nameField() const override;
+    QString defaultField() const override;
+    cmd::Outcome save(qint64 id, const QString& name, bool isDefault) override;
+    cmd::Outcome remove(qint64 id, const cmd::Answers& answers) override;
+};
+
+// The six customer types: "修改" renames one, "确定" hands the chosen one back.
+class TF_Khgl_Type : public ui::Form {
+    Q_OBJECT
+public:
+    QString className() const override { return QStringLiteral("TF_Khgl_Type"); }
+    TF_Khgl_Type();
+    void FormActivate() override;
+    void btnModiClick();
+    void btnOKClick();
+
+    grid::DBGrid* cxGrid;
+    QPushButton *btnModi, *btnOK, *btnExit;
+    bool handedBack = false;
+    QString chosenType;
+};
+
+class TF_Khgl_Type_Sele : public ui::Form {
+    Q_OBJECT
+public:
+    QString className() const override { return QStringLiteral("TF_Khgl_Type_Sele"); }
+    TF_Khgl_Type_Sele();
+    void FormActivate() override;
+    void btnSaveClick();
+
+    QLineEdit* tname;
+    QPushButton *btnSave, *btnExit;
+
+private:
+    QString ktSn_;
+};
+
+// The short-code editor: the caller fills lName and tjm and writes the code when curGoodsSn is
+// "1" afterwards.
+class TF_Ghsgl_Jm : public ui::Form {
+    Q_OBJECT
+public:
+    QString className() const override { return QStringLiteral("TF_Ghsgl_Jm"); }
+    TF_Ghsgl_Jm();
+    void btnSaveClick();
+
+    QLabel* lName;
+    QLineEdit* tjm;
+    QPushButton *btnSave, *btnExit;
+};
+
+}  // namespace jxc

@@ -1,0 +1,85 @@
+#include "platform/ui/keymap.h"
+
+#include "platform/ui/application.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace jxc::ui {
+
+namespace {
+
+// Controls that give Enter a meaning of their own, where moving on would lose a keystroke.
+bool takesEnterItself(QWidget* w)
+{
+    if (!w) return false;
+    if (qobject_cast<QAbstractButton*>(w)) return true;
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return !t->isReadOnly();
+    if (qobject_cast<QAbstractItemView*>(w)) return true;
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->view() && c->view()->isVisible();
+    return false;
+}
+
+// The next control of the window that Tab would reach.
+void focusNext(QWidget* window, QWidget* from)
+{
+    QWidget* w = from ? from : window;
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+        if (n->window() == window && n->isVisibleTo(window) && n->isEnabled() &&
+            (n->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            n->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+QKeyCombination KeyMap::normalised(QKeyCombination key)
+{
+    Qt::Key k = key.key();
+    if (k == Qt::Key_Enter) k = Qt::Key_Return;
+    // The keypad flag tells where a key sits, not what it means.
+    return QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, k);
+}
+
+KeyMap& KeyMap::on(QKeyCombination key, Action action)
+{
+    actions_[normalised(key).toCombined()] = std::move(action);
+    return *this;
+}
+
+KeyMap& KeyMap::enterMovesFocus(bool moves)
+{
+    enterMovesFocus_ = moves;
+    return *this;
+}
+
+void KeyMap::remove(QKeyCombination key) { actions_.erase(normalised(key).toCombined()); }
+
+bool KeyMap::has(QKeyCombination key) const { return actions_.count(normalised(key).toCombined()) > 0; }
+
+bool KeyMap::handle(QKeyEvent* e, QWidget* window) const
+{
+    const QKeyCombination key = normalised(e->keyCombination());
+    auto it = actions_.find(key.toCombined());
+    if (it != actions_.end()) {
+        guarded(it->second);
+        return true;
+    }
+    if (enterMovesFocus_ && key == QKeyCombination(Qt::Key_Return) && window) {
+        QWidget* focus = QApplication::focusWidget();
+        if (takesEnterItself(focus)) return false;
+        focusNext(window, focus);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace jxc::ui

@@ -1,0 +1,47 @@
+#include "platform/ui/kit.h"
+
+#include <QLabel>
+
+namespace jxc::ui {
+
+ButtonRow::ButtonRow(QWidget* owner, Align align) : owner_(owner)
+{
+    if (align == Align::Right) addStretch(1);
+}
+
+QPushButton* ButtonRow::add(const QString& text) { return add(new QPushButton(text, owner_)); }
+
+ButtonRow& ButtonRow::minimumButtonWidth(int width)
+{
+    minimumWidth_ = width;
+    for (int i = 0; i < count(); ++i)
+        if (QWidget* w = itemAt(i)->widget()) applyMinimumWidth(w);
+    return *this;
+}
+
+void ButtonRow::applyMinimumWidth(QWidget* w)
+{
+    if (minimumWidth_ > 0 && qobject_cast<QPushButton*>(w)) w->setMinimumWidth(minimumWidth_);
+}
+
+FieldGrid::FieldGrid(QWidget* owner) : owner_(owner) {}
+
+void FieldGrid::addRow(const QString& caption, QWidget* w)
+{
+    auto* label = new QLabel(caption, owner_);
+    label->setBuddy(w);
+    addWidget(label, next_, 0);
+    addWidget(w, next_, 1);
+    ++next_;
+}
+
+QLabel* FieldGrid::captionOf(const QWidget* field) const
+{
+    for (int i = 0; i < count(); ++i) {
+        auto* label = qobject_cast<QLabel*>(itemAt(i)->widget());
+        if (label && label->buddy() == field) return label;
+    }
+    return nullptr;
+}
+
+}  // namespace jxc::ui
