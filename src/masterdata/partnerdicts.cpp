@@ -16,9 +16,23 @@ bool found(const QString& sql, const db::Params& params)
     return f;
 }
 
-QString nameOfRow(const QString& table, const QString& column, qint64 id, bool* exists)
+// Deletes a dictionary row after the question, unless a partner table carries its name in the
+// same column.
+cmd::Outcome deleteUnusedRow(const QString& table, const QString& column, qint64 id, const QStringList& users,
+                             const QString& inUse, const QString& question, const cmd::Answers& answers)
 {
-    return db::scalarText(currentDb(), QStringLiteral("select %1 from %2 where id=?").arg(column, table), {id}, exists);
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    bool exists = false;
+    const QString name = db::scalarText(c, QStringLiteral("select %1 from %2 where id=?").arg(column, table), {id}, &exists);
+    if (!exists) return cmd::Outcome::nothing();
+    for (const QString& user : users)
+        if (found(QStringLiteral("select id from %1 where %2=? limit 1").arg(user, column), {name}))
+            return cmd::Outcome::refused(inUse);
+    if (auto q = answers.ask(question)) return *q;
+    c.exec(QStringLiteral("delete from %1 where id=?").arg(table), {id});
+    tx.commit();
+    return cmd::Outcome::done();
 }
 
 }  // namespace
@@ -42,17 +56,8 @@ cmd::Outcome saveSupplierType(qint64 id, const QString& typedName, bool isDefaul
 
 cmd::Outcome deleteSupplierType(qint64 id, const cmd::Answers& answers)
 {
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    bool exists = false;
-    const QString name = nameOfRow(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), id, &exists);
-    if (!exists) return cmd::Outcome::nothing();
-    if (found(QStringLiteral("select id from jxc_ghsxx where gt_name=? limit 1"), {name}))
-        return cmd::Outcome::refused(QStringLiteral("该类型供货商在使用，不能删除！"));
-    if (auto q = answers.ask(QStringLiteral("您确定要删除当前类型吗！"))) return *q;
-    c.exec(QStringLiteral("delete from jxc_ghstype where id=?"), {id});
-    tx.commit();
-    return cmd::Outcome::done();
+    return deleteUnusedRow(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), id, {QStringLiteral("jxc_ghsxx")},
+                           QStringLiteral("该类型供货商在使用，不能删除！"), QStringLiteral("您确定要删除当前类型吗！"), answers);
 }
 
 cmd::Outcome saveZone(qint64 id, const QString& typedName, bool isDefault)
@@ -76,18 +81,10 @@ cmd::Outcome saveZone(qint64 id, const QString& typedName, bool isDefault)
 
 cmd::Outcome deleteZone(qint64 id, const cmd::Answers& answers)
 {
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    bool exists = false;
-    const QString name = nameOfRow(QStringLiteral("jxc_zone"), QStringLiteral("z_name"), id, &exists);
-    if (!exists) return cmd::Outcome::nothing();
-    if (found(QStringLiteral("select id from jxc_ghsxx where z_name=? limit 1"), {name}) ||
-        found(QStringLiteral("select id from jxc_khxx where z_name=? limit 1"), {name}))
-        return cmd::Outcome::refused(QStringLiteral("该地区供货商在使用，不能删除！"));
-    if (auto q = answers.ask(QStringLiteral("您确定要删除当前地区吗！"))) return *q;
-    c.exec(QStringLiteral("delete from jxc_zone where id=?"), {id});
-    tx.commit();
-    return cmd::Outcome::done();
+    // The same text whether a supplier or a customer uses the region.
+    return deleteUnusedRow(QStringLiteral("jxc_zone"), QStringLiteral("z_name"), id,
+                           {QStringLiteral("jxc_ghsxx"), QStringLiteral("jxc_khxx")},
+                           QStringLiteral("该地区供货商在使用，不能删除！"), QStringLiteral("您确定要删除当前地区吗！"), answers);
 }
 
 cmd::Outcome renameCustomerType(const QString& ktSn, const QString& typedName, QString* newName)

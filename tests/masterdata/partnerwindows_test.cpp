@@ -5,11 +5,13 @@
 
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
+#include "core/loginstate.h"
 #include "masterdata/forms/khbj.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "masterdata/forms/partnerdictforms.h"
 #include "masterdata/forms/partneredit.h"
 #include "masterdata/forms/partnerlist.h"
+#include "platform/db/dberror.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/preview.h"
@@ -230,6 +232,36 @@ TEST_F(PartnerWindowTest, SupplierAddedThroughItsWindowWithRegionPanelAndNewType
     EXPECT_EQ(text(QStringLiteral("select ghs_note from jxc_ghsxx where ghs_sn='100002'")).size(), 64);
 }
 
+// A statement failing late in the save (the ledger copy of the opening registration): the error is
+// shown, nothing of the save stays, the window stays open with what was typed.
+TEST_F(PartnerWindowTest, AFailedSaveIsShownAndLeavesNothingBehind)
+{
+    db::Connection::setStatementHook([](int, const QString& sql) {
+        if (sql.startsWith(QStringLiteral("insert into jxc_ysyfk ("))) throw db::DbError(QStringLiteral("磁盘已满"));
+    });
+    dialogs->onModal(QStringLiteral("TF_Ghsgl_Add"), [this](ui::Form* f) {
+        auto* w = static_cast<TF_Ghsgl_Add*>(f);
+        w->tName->setText(QStringLiteral("华东五金"));
+        w->tZone->setText(QStringLiteral("华南"));
+        w->tLwje->setValue(500);
+        sendKey(w->tName, Qt::Key_F5);
+        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("磁盘已满"))) << dialogs->lastText().toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->tName->text(), QStringLiteral("华东五金"));
+        db::Connection::setStatementHook({});
+        sendKey(w->tName, Qt::Key_F5);
+    });
+    TF_Ghsgl_Add w;
+    w.FormCreate();
+    const int rc = w.showModal();
+    db::Connection::setStatementHook({});
+    EXPECT_EQ(rc, QDialog::Accepted);
+    // The retry drew the same code and number: the failed run left nothing that counts.
+    EXPECT_EQ(row(QStringLiteral("select ghs_sn,ghs_lwje from jxc_ghsxx where ghs_name='华东五金'")), QStringLiteral("100002|500"));
+    EXPECT_EQ(column(QStringLiteral("select gl_djh from jxc_ysyfk_dj")), QStringLiteral("YF24030510001"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_zone where z_name='华南'")), 1);
+}
+
 TEST_F(PartnerWindowTest, ModifyEnablesTheOpeningAmountOnlyWhileItIsTheNewestRow)
 {
     addSupplier(QStringLiteral("华东五金"), QStringLiteral("A级供货商"), 500);
@@ -336,6 +368,33 @@ TEST_F(PartnerWindowTest, PrintShowsTheFilteredRowsOrSaysTheTemplateIsMissing)
     EXPECT_TRUE(html.contains(QStringLiteral("华东五金")));
     EXPECT_FALSE(html.contains(QStringLiteral("华南电子")));
     EXPECT_FALSE(html.contains(QStringLiteral("普通供货商")));
+}
+
+TEST_F(PartnerWindowTest, CustomerListPrintCarriesTheCompanyHeaderAsPlainValues)
+{
+    installTemplate(QStringLiteral("khxx.fr3"));
+    companyName = QStringLiteral("[comTele]'+'公司");  // a value, never an expression
+    companyTele = QStringLiteral("020-12345678");
+    QString html;
+    dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+        const QString path = dir->file(QStringLiteral("khxx.html"));
+        static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        html = QString::fromUtf8(file.readAll());
+    });
+    dialogs->onModal(QStringLiteral("TF_Khgl"), [](ui::Form* f) { static_cast<TF_Khgl*>(f)->btnPrintClick(); });
+    {
+        TF_Khgl w;
+        w.FormCreate();
+        w.showModal();
+    }
+    companyName.clear();
+    companyTele.clear();
+    EXPECT_TRUE(html.contains(QStringLiteral("客户信息")));
+    EXPECT_TRUE(html.contains(QStringLiteral("[comTele]'+'公司"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("020-12345678")));
+    EXPECT_TRUE(html.contains(QStringLiteral("普通客户")));
 }
 
 TEST_F(PartnerWindowTest, CustomerQuotesKeptFromTheCustomerList)
