@@ -6,6 +6,7 @@
 #include "core/forms/loading.h"
 #include "core/forms/login.h"
 #include "core/forms/mainform.h"
+#include "core/serverconfig.h"
 #include "core/startupdb.h"
 #include "finance/forms/financewindows.h"
 #include "masterdata/forms/masterdatawindows.h"
@@ -46,6 +47,13 @@ int main(int argc, char** argv)
     });
 
     registerWindows();
+    // A server named in data/server.ini that does not answer ends the program with its reason:
+    // working on local files instead would split the shop's data.
+    QString serverError;
+    if (!jxc::loadServerConfig(&serverError)) {
+        jxc::ui::showPlain(serverError);
+        return 1;
+    }
     {
         jxc::TF_Loading loading;
         loading.showModal();

@@ -44,6 +44,10 @@ void setServer(std::optional<ServerConfig> server) { serverSlot() = std::move(se
 
 const std::optional<ServerConfig>& server() { return serverSlot(); }
 
+void pingServer(const ServerConfig& server) { detail::pingPg(server); }
+
+void dropServerDatabases(const ServerConfig& server) { detail::dropPgDatabases(server); }
+
 struct Connection::Cache {
     struct Entry {
         std::unique_ptr<detail::Cursor> cursor;

@@ -45,6 +45,10 @@ struct ServerConfig {
 // Where the databases the program opens by file name live; nullopt: files.
 void setServer(std::optional<ServerConfig> server);
 const std::optional<ServerConfig>& server();
+// Throws DbError naming the host when the server cannot be reached or refuses the login.
+void pingServer(const ServerConfig& server);
+// Drops every database of the server whose name starts with the server's prefix (a test's sets).
+void dropServerDatabases(const ServerConfig& server);
 
 struct TableSum;
 struct CopyResult;

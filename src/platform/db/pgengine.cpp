@@ -774,38 +774,78 @@ bool pgDatabaseExistsUri(const QString& uri)
     return pgDatabaseExists(s, db);
 }
 
-void createPgDatabase(const ServerConfig& server, const QString& database)
+namespace {
+
+// New databases are copies of a template that already has what kDatabaseSetup gives (the text
+// extension takes longer to install than the copy takes). Its name carries the set-up's version.
+const QString kTemplate = QStringLiteral("jxc_template_1");
+
+void ensureTemplate(PgEngine& admin, const ServerConfig& server)
 {
-    {
-        auto admin = openWith(server, QStringLiteral("postgres"));
-        auto& e = static_cast<PgEngine&>(*admin);
-        // Byte order and ASCII-only case folding, as SQLite's NOCASE compares.
-        const QByteArray sql = "CREATE DATABASE " + quoteIdent(database).toUtf8() +
-                               " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'";
-        PGresult* r = PQexec(e.conn(), sql.constData());
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            const bool exists = state && QByteArray(state) == "42P04";
-            const QString msg = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            PQclear(r);
-            if (exists) {
-                throw DbError(QStringLiteral("数据库已存在 %1").arg(pgDisplayName(server, database)),
-                              pgDisplayName(server, database));
-            }
-            throw DbError(QStringLiteral("无法在数据库服务器 %1 上创建数据库 %2：%3").arg(hostOf(server), database, msg),
-                          pgDisplayName(server, database));
-        }
-        PQclear(r);
-    }
+    // One workstation at a time makes the template; the others wait here and then find it.
+    PQclear(admin.simple("SELECT pg_advisory_lock(727402)"));
+    struct Unlock {
+        PgEngine& e;
+        ~Unlock() { PQclear(PQexec(e.conn(), "SELECT pg_advisory_unlock(727402)")); }
+    } unlock{admin};
+    PGresult* r = admin.simple("SELECT 1 FROM pg_database WHERE datname='" + kTemplate.toUtf8() + "'");
+    const bool exists = PQntuples(r) > 0;
+    PQclear(r);
+    if (exists) return;
+    // Byte order and ASCII-only case folding, as SQLite's NOCASE compares.
+    PQclear(admin.simple("CREATE DATABASE " + quoteIdent(kTemplate).toUtf8() +
+                         " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"));
     try {
-        auto e = openWith(server, database);
-        e->execScript(QString::fromUtf8(kDatabaseSetup));
+        openWith(server, kTemplate)->execScript(QString::fromUtf8(kDatabaseSetup));
     } catch (const DbError&) {
-        auto admin = openWith(server, QStringLiteral("postgres"));
-        PQclear(PQexec(static_cast<PgEngine&>(*admin).conn(),
-                       ("DROP DATABASE IF EXISTS " + quoteIdent(database).toUtf8()).constData()));
+        PQclear(PQexec(admin.conn(), ("DROP DATABASE IF EXISTS " + quoteIdent(kTemplate).toUtf8()).constData()));
         throw;
     }
+}
+
+}  // namespace
+
+void createPgDatabase(const ServerConfig& server, const QString& database)
+{
+    auto engine = openWith(server, QStringLiteral("postgres"));
+    auto& admin = static_cast<PgEngine&>(*engine);
+    ensureTemplate(admin, server);
+    const QByteArray sql = "CREATE DATABASE " + quoteIdent(database).toUtf8() + " TEMPLATE " + quoteIdent(kTemplate).toUtf8();
+    PGresult* r = PQexec(admin.conn(), sql.constData());
+    if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+        PQclear(r);
+        return;
+    }
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const bool exists = state && QByteArray(state) == "42P04";
+    const QString msg = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    if (exists) {
+        throw DbError(QStringLiteral("数据库已存在 %1").arg(pgDisplayName(server, database)), pgDisplayName(server, database));
+    }
+    throw DbError(QStringLiteral("无法在数据库服务器 %1 上创建数据库 %2：%3").arg(hostOf(server), database, msg),
+                  pgDisplayName(server, database));
+}
+
+void pingPg(const ServerConfig& server) { openWith(server, QStringLiteral("postgres")); }
+
+void dropPgDatabases(const ServerConfig& server)
+{
+    if (server.prefix.isEmpty()) return;  // never every database of the server
+    auto admin = openWith(server, QStringLiteral("postgres"));
+    auto& e = static_cast<PgEngine&>(*admin);
+    QByteArray like = server.prefix.toLower().toUtf8();
+    like.replace("\\", "\\\\").replace("_", "\\_").replace("%", "\\%");
+    like += '%';
+    const char* values[1] = {like.constData()};
+    PGresult* r = PQexecParams(e.conn(), "SELECT datname FROM pg_database WHERE datname LIKE $1", 1, nullptr, values,
+                               nullptr, nullptr, 0);
+    e.check(r, QStringLiteral("pg_database"));
+    QStringList names;
+    for (int i = 0; i < PQntuples(r); ++i) names << QString::fromUtf8(PQgetvalue(r, i, 0));
+    PQclear(r);
+    for (const QString& n : names)
+        PQclear(e.simple("DROP DATABASE IF EXISTS " + quoteIdent(n).toUtf8() + " WITH (FORCE)"));
 }
 
 void createPgDatabaseUri(const QString& uri)

@@ -17,5 +17,7 @@ void createPgDatabase(const ServerConfig& server, const QString& database);
 void createPgDatabaseUri(const QString& uri);
 bool pgDatabaseExists(const ServerConfig& server, const QString& database);
 bool pgDatabaseExistsUri(const QString& uri);
+void pingPg(const ServerConfig& server);
+void dropPgDatabases(const ServerConfig& server);
 
 }  // namespace jxc::db::detail
