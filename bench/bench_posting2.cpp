@@ -13,7 +13,7 @@
 #include "core/settings.h"
 #include "posting/auditcommand.h"
 #include "posting/cancelaudit.h"
-#include "posting/purchasepost.h"
+#include "posting/discount.h"
 #include "platform/db/statement.h"
 
 #include <chrono>
@@ -61,7 +61,7 @@ void writeReceipt(const QString& no, const QString& date, bool discount)
     conn().exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_yfje,j_sfje,j_note,a_name,j_status,j_jsfs,"
                                "gl_djh2) values (?,?,?,?,?,'','admin',0,?,'')"),
                 {no, bench::partnerCode(1), date, 4500.0, discount ? 4400.0 : 4500.0, discount ? 0 : 1});
-    if (discount) posting::applyPurchaseDiscount(no, 4400, 4500);
+    if (discount) posting::applyDiscount(conn(), posting::DocType::CJ, no, 4400, 4500);
     tx.commit();
 }
 
@@ -80,22 +80,18 @@ void writeSale(const QString& no, const QString& date)
 
 void takeBack(posting::DocType t, const QString& no)
 {
-    posting::cancelAudit(t, no, {{}, true});
+    posting::cancelAudit(conn(), t, no, {}, posting::CancelMode::Quiet);
     const char* lines = t == posting::DocType::XS ? "jxc_lsxssp" : "jxc_jhsp";
     const char* header = t == posting::DocType::XS ? "jxc_lsxsd" : "jxc_jhd";
     conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(lines)), {no});
     conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(header)), {no});
 }
 
-posting::AuditResult auditAnswered(posting::DocType t, const QString& no)
+cmd::Outcome auditAnswered(posting::DocType t, const QString& no)
 {
-    posting::AuditRequest r;
-    posting::AuditResult res = posting::auditDocument(t, no, r);
-    if (res.status == posting::AuditStatus::Question) {
-        r.acceptedShortage = res.message;
-        res = posting::auditDocument(t, no, r);
-    }
-    if (res.status != posting::AuditStatus::Posted) throw std::runtime_error("audit not posted");
+    const cmd::Outcome res = cmd::run([&](const cmd::Answers& a) { return posting::auditDocument(conn(), t, no, a); },
+                                      [](const QString&) { return true; }, {});
+    if (!res.isDone()) throw std::runtime_error("audit not posted");
     return res;
 }
 
@@ -118,7 +114,7 @@ void cancelReceipt(benchmark::State& state)
         writeReceipt(no, kYearBack, true);
         auditAnswered(posting::DocType::CJ, no);
         const auto t0 = Clock::now();
-        if (posting::cancelAudit(posting::DocType::CJ, no, {{}, true}).status != posting::CancelStatus::Done)
+        if (!posting::cancelAudit(conn(), posting::DocType::CJ, no, {}, posting::CancelMode::Quiet).isDone())
             throw std::runtime_error("cancel refused");
         state.SetIterationTime(seconds(t0));
         takeBack(posting::DocType::CJ, no);

@@ -1,17 +1,12 @@
-// The program: one instance, the loading window, the main window and the data module, the loop.
+// The program: one instance, the application, every module's windows registered, the start (see
+// core/forms/programstart.h), the loop and a clean end.
 
 #include "admin/forms/adminwindows.h"
 #include "core/appstate.h"
-#include "core/datamodule.h"
-#include "core/forms/loading.h"
-#include "core/forms/login.h"
-#include "core/forms/mainform.h"
-#include "core/serverconfig.h"
-#include "core/startupdb.h"
+#include "core/forms/programstart.h"
 #include "finance/forms/financewindows.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/ui/application.h"
-#include "platform/ui/dialogs.h"
 #include "platform/win/singleinstance.h"
 #include "purchasing/forms/purchasingwindows.h"
 #include "reports/forms/reportswindows.h"
@@ -41,36 +36,8 @@ int main(int argc, char** argv)
     if (!instance.acquire()) return 0;  // another instance runs: end at once, without a message
 
     jxc::ui::Application app(argc, argv);
-    jxc::ui::Application::setExceptionHandler([](const QString& message) {
-        if (jxc::F_DataModule) jxc::F_DataModule->ApplicationEvents1Exception(message);
-        else jxc::ui::showPlain(message.toLower());
-    });
-
     registerWindows();
-    // A server named in data/server.ini that does not answer ends the program with its reason:
-    // working on local files instead would split the shop's data.
-    QString serverError;
-    if (!jxc::loadServerConfig(&serverError)) {
-        jxc::ui::showPlain(serverError);
-        return 1;
-    }
-    {
-        jxc::TF_Loading loading;
-        loading.showModal();
-    }
-
-    jxc::F_MainForm = new jxc::TF_MainForm();
-    // The login of the first show and of the re-login button; giving up at start-up ends the program.
-    jxc::TF_MainForm::loginHook() = [] { return jxc::TF_Login::execute(); };
-    jxc::createDataModule();
-    jxc::ensureStartupDatabases();
-    jxc::ui::guarded([] { jxc::F_DataModule->DataModuleCreate(); });
-    if (jxc::programEnding()) return jxc::programExitCode();
-
-    jxc::F_MainForm->show();
-    int rc = jxc::programEnding() ? jxc::programExitCode() : app.exec();
-    jxc::F_Login.free();
-    delete jxc::F_MainForm;
-    jxc::destroyDataModule();
+    const int rc = jxc::startProgram() ? app.exec() : jxc::programExitCode();
+    jxc::endProgram();
     return rc;
 }

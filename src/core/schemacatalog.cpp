@@ -47,7 +47,7 @@ const TableSpec kTables[] = {
      u"g_tc numeric(28,8); g_tssp bit; g_tsjf numeric(28,8); gc_cid int; gc_sn varchar (32);"
      u"dw_name nvarchar (64); gg_name nvarchar (64); color_name nvarchar (64); gg_jm varchar (64);"
      u"color_jm varchar (64); hj_name nvarchar (64); ghs_sn varchar (8)",
-     u"g_sn"},
+     u"g_sn; g_sptm"},
     {u"jxc_color", false,
      u"color_sn varchar (8); color_name nvarchar (64); color_jm varchar (64); color_date varchar (32);"
      u"color_click int",
@@ -304,19 +304,19 @@ const TableSpec kTables[] = {
      u"gl_djh"},
     {u"jxc_goodstm", true,
      u"g_sn varchar (32); g_tmbz nvarchar (32); g_sptm varchar (64)",
-     u""},
+     u"g_sn; g_sptm"},
     {u"jxc_goodsdw", true,
      u"g_sn varchar (32); dw_name nvarchar (64); g_sptm varchar (64); g_zhxs numeric(28,8);"
      u"g_jj numeric(28,8); g_sj numeric(28,8); g_sj1 numeric(28,8); g_sj2 numeric(28,8);"
      u"g_sj3 numeric(28,8); g_sj4 numeric(28,8); g_sj5 numeric(28,8); g_lsj numeric(28,8);"
      u"g_scjj numeric(28,8); g_cbj numeric(28,8); g_pjjj numeric(28,8)",
-     u""},
+     u"g_sn; g_sptm"},
     {u"jxc_goodsdwtmp", true,
      u"g_sn varchar (32); dw_name nvarchar (64); g_sptm varchar (64); g_zhxs numeric(28,8);"
      u"g_jj numeric(28,8); g_sj numeric(28,8); g_sj1 numeric(28,8); g_sj2 numeric(28,8);"
      u"g_sj3 numeric(28,8); g_sj4 numeric(28,8); g_sj5 numeric(28,8); g_lsj numeric(28,8);"
      u"g_scjj numeric(28,8); g_cbj numeric(28,8); g_pjjj numeric(28,8); a_name nvarchar (32)",
-     u""},
+     u"g_sptm"},
     {u"jxc_goodstmp", true,
      u"g_sn varchar (32); g_tmbz nvarchar (32); g_sptm varchar (64); a_name nvarchar (32)",
      u""},

@@ -515,6 +515,19 @@ void copyGoodsUnitToLines(db::Connection& c, const QString& table)
                .arg(table));
 }
 
+void createMissingIndexes(db::Connection& c)
+{
+    db::Transaction tx(c);
+    for (const TableDef& t : schemaCatalog()) {
+        if (t.indexes.isEmpty() || !c.tableExists(t.name)) continue;
+        for (QString sql : createIndexSql(t)) {
+            sql.replace(QStringLiteral("create index "), QStringLiteral("create index if not exists "));
+            c.exec(sql);
+        }
+    }
+    tx.commit();
+}
+
 std::vector<int> runUpgradeSteps(db::Connection& c)
 {
     // The key is read once; every step compares with it, not with what earlier steps wrote.
@@ -538,6 +551,10 @@ std::vector<int> runUpgradeSteps(db::Connection& c)
     return ran;
 }
 
-void upgradeDatabase() { runUpgradeSteps(currentDb()); }
+void upgradeDatabase()
+{
+    runUpgradeSteps(currentDb());
+    createMissingIndexes(currentDb());
+}
 
 }  // namespace jxc

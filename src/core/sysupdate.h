@@ -16,7 +16,7 @@
 
 namespace jxc {
 
-// The upgrade of the current account set.
+// The upgrade of the current account set: the steps, then the missing indexes.
 void upgradeDatabase();
 
 // The same on a given connection; returns the numbers of the steps that ran, in order.
@@ -24,6 +24,10 @@ std::vector<int> runUpgradeSteps(db::Connection& c);
 
 // The key a complete run leaves.
 inline const QString kSchemaKey = QStringLiteral("2023-06-05");
+
+// Creates the catalogue's indexes that an account set made by an earlier release lacks; run with
+// the upgrade at every login. Tables the set does not have are left out. One transaction.
+void createMissingIndexes(db::Connection& c);
 
 // Every line of a line table takes its goods item's current unit name and barcode.
 void copyGoodsUnitToLines(db::Connection& c, const QString& table);

@@ -1,13 +1,15 @@
 #pragma once
-// The audit of a purchase receipt, purchase return, sale or customer return as one command, in
-// one transaction: draft renumbering, the status re-checked inside the transaction (so that two
-// workstations never post one document twice), the header marked audited, pending copies
-// deleted, the posting with its FIFO work and log. An error rolls back all of it.
+// The audit of a goods document as one command, in one transaction: draft renumbering, the
+// status re-checked inside the transaction (so that two workstations never post one document
+// twice), the partner and the stock tested, the header marked audited, pending copies deleted,
+// the posting. An error rolls back all of it.
 //
-// Questions belong to the window and are never asked inside the transaction: when the stock test
-// needs an answer, the command rolls back and returns the question; the window asks and calls
-// again with the text the operator said Yes to.
+// Questions belong to the caller and are never asked inside the transaction: when the stock test
+// needs an answer, the command rolls back and returns the question (cmd::run asks it and runs the
+// command again with the answer).
 
+#include "platform/app/command.h"
+#include "platform/db/connection.h"
 #include "posting/doctypes.h"
 
 #include <QString>
@@ -19,29 +21,21 @@ namespace jxc::posting {
 // The hook asked before an audit or save-and-audit; it allows everything.
 QString checkAuditAllowed(const QString& number, const QString& date);
 
-struct AuditRequest {
-    // The stock-shortage question the operator answered Yes to ("" = none yet).
-    QString acceptedShortage;
-    // Runs inside the transaction after the header is marked audited and before the posting: the
-    // audit dialogs set the paid amount, settlement, note and discount here.
-    std::function<void()> editHeader;
-};
-
-enum class AuditStatus {
-    Posted,          // audited and posted
-    NoLines,         // the number has no lines: nothing done
-    NotFound,        // no header under the number: nothing done
+// The audit's finer outcomes (cmd::Outcome::reason); nothing is written in any of them but the
+// deletion of an audited document's pending copies.
+enum AuditReason {
+    NoLines = 1,     // the number has no lines
+    NotFound,        // no header under the number
     AlreadyAudited,  // audited meanwhile elsewhere: only its pending copies were deleted
-    Question,        // ask `message` (Yes/No); on Yes call again with it as acceptedShortage
-    Refused,         // show `message`; nothing done
 };
 
-struct AuditResult {
-    AuditStatus status;
-    QString message;
-};
+// Runs inside the transaction after the header is marked audited and before the posting: the
+// audit dialogs set the paid amount, settlement, note and discount here.
+using HeaderEdit = std::function<void()>;
 
-// Types CJ, CT, XS, XT.
-AuditResult auditDocument(DocType type, const QString& number, const AuditRequest& request = {});
+// Done when audited and posted now; Question for a stock shortage with negative stock allowed;
+// Refused for a shortage without it or a missing partner; Nothing with an AuditReason.
+cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& number, const cmd::Answers& answers = {},
+                           const HeaderEdit& editHeader = {});
 
 }  // namespace jxc::posting

@@ -1,6 +1,5 @@
 #include "posting/balances.h"
 
-#include "core/dbo.h"
 #include "platform/format/numtext.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
@@ -39,15 +38,7 @@ QString getBalanceAt(db::Connection& c, const QString& partner, const QString& s
     return found ? fmt::floatToText(v) : QStringLiteral("0");
 }
 
-QString getBalanceAt(const QString& partner, const QString& side, const QString& date)
-{
-    return getBalanceAt(currentDb(), partner, side, date);
-}
 
-QString getBalanceAt(const QString& partner, const QString& side, const QString& idLimit, const QString& date)
-{
-    return getBalanceAt(currentDb(), partner, side, date, idLimit.trimmed().toLongLong());
-}
 
 QString getLatestBalance(db::Connection& c, const QString& partner, const QString& side)
 {
@@ -58,10 +49,6 @@ QString getLatestBalance(db::Connection& c, const QString& partner, const QStrin
     return fmt::floatToText(roundTo(st.real(0), currentDecimals().total));
 }
 
-QString getLatestBalance(const QString& partner, const QString& side)
-{
-    return getLatestBalance(currentDb(), partner, side);
-}
 
 void recalcBalances(db::Connection& c, const QString& partner, const QString& side, const QString& date)
 {
@@ -105,9 +92,5 @@ void recalcBalances(db::Connection& c, const QString& partner, const QString& si
     tx.commit();
 }
 
-void recalcBalances(const QString& partner, const QString& side, const QString& date)
-{
-    recalcBalances(currentDb(), partner, side, date);
-}
 
 }  // namespace jxc::posting

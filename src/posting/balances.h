@@ -17,13 +17,9 @@ namespace jxc::posting {
 // With an id limit above 0 only rows whose id is below it count.
 QString getBalanceAt(db::Connection& c, const QString& partner, const QString& side, const QString& date,
                      qint64 idLimit = 0);
-QString getBalanceAt(const QString& partner, const QString& side, const QString& date);
-// The form that passes the id limit as text before the date ("0" = no limit).
-QString getBalanceAt(const QString& partner, const QString& side, const QString& idLimit, const QString& date);
 
 // The partner's current balance rounded to the total decimals; "0" when the partner has no row.
 QString getLatestBalance(db::Connection& c, const QString& partner, const QString& side);
-QString getLatestBalance(const QString& partner, const QString& side);
 
 // Re-chains k_ljje of every row of the partner and side dated on or after `date`, starting from
 // the last earlier row (0 without one), and sets the partner's outstanding balance (kh_lwje of
@@ -31,6 +27,5 @@ QString getLatestBalance(const QString& partner, const QString& side);
 // re-chained. Rows before the date are not touched; rows whose balance is already right are not
 // rewritten.
 void recalcBalances(db::Connection& c, const QString& partner, const QString& side, const QString& date);
-void recalcBalances(const QString& partner, const QString& side, const QString& date);
 
 }  // namespace jxc::posting

@@ -1,12 +1,8 @@
 #include "posting/cancelaudit.h"
 
-#include "core/dbo.h"
-#include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rights.h"
-#include "core/settings.h"
 #include "posting/balances.h"
-#include "posting/decimals.h"
 #include "posting/fifo.h"
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
@@ -26,77 +22,32 @@ struct Header {
     QString checker;
 };
 
-using LedgerRow = PostedRow;
-
-// The stock effect of taking one row back, per type.
-void reverseOnGoods(db::Connection& c, DocType type, const LedgerRow& r)
+// The goods row of one ledger row taken back, settled with the recompute in one write: the
+// purchase counters go back, and an inbound row's amount leaves the stock value so that a walk
+// without earlier rows opens at the average without it.
+GoodsRowChange reversal(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const PostedRow& r)
 {
-    const GoodsFigures g = goodsFigures(c, r.goods);
-    const double after = keep8(g.stock - r.qty);
-    const int price = currentDecimals().price;
-    auto backedOut = [&] { return roundTo((g.stock * g.average - r.amount) / after, price); };
-    QString sql;
-    Params p;
-    switch (type) {
-    case DocType::CJ:
-    case DocType::CT:
-    case DocType::ST: {
-        const QString counter = type == DocType::CJ ? QStringLiteral("-1") : QStringLiteral("+1");
-        if (sign8(after) > 0) {
-            sql = QStringLiteral("update jxc_goods set g_kc=?,g_cgpl=coalesce(g_cgpl,0)%1,g_pjjj=? where g_sn=?").arg(counter);
-            p = {after, backedOut(), r.goods};
-        } else {
-            sql = QStringLiteral("update jxc_goods set g_kc=?,g_cgpl=coalesce(g_cgpl,0)%1 where g_sn=?").arg(counter);
-            p = {after, r.goods};
-        }
-        break;
+    GoodsRowChange change;
+    if (t.purchaseCounter != 0)
+        change.set = QStringLiteral("g_cgpl=coalesce(g_cgpl,0)%1").arg(t.purchaseCounter > 0 ? QStringLiteral("-1") : QStringLiteral("+1"));
+    else if (t.salesCounter != 0)
+        change.set = QStringLiteral("g_xspl=coalesce(g_xspl,0)%1").arg(t.salesCounter > 0 ? QStringLiteral("-1") : QStringLiteral("+1"));
+    if (t.reversal != GoodsReversal::StockOnly) {
+        const GoodsFigures g = goodsFigures(c, r.goods);
+        const double after = keep8(g.stock - r.qty);
+        if (sign8(after) > 0)
+            change.openingAverage = roundTo((g.stock * g.average - r.amount) / after, x.decimals.price);
+        else if (t.reversal == GoodsReversal::BackOutAverageOrPrice)
+            change.openingAverage = r.price;
     }
-    case DocType::SC:
-        sql = QStringLiteral("update jxc_goods set g_kc=?,g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=? where g_sn=?");
-        p = {after, sign8(after) > 0 ? backedOut() : r.price, r.goods};
-        break;
-    case DocType::XS:
-        sql = QStringLiteral("update jxc_goods set g_kc=?,g_xspl=coalesce(g_xspl,0)-1 where g_sn=?");
-        p = {keep8(g.stock + r.qty), r.goods};
-        break;
-    case DocType::XT:
-        sql = QStringLiteral("update jxc_goods set g_kc=?,g_xspl=coalesce(g_xspl,0)+1 where g_sn=?");
-        p = {keep8(g.stock + r.qty), r.goods};
-        break;
-    case DocType::LY:
-    case DocType::LT:
-        sql = QStringLiteral("update jxc_goods set g_kc=? where g_sn=?");
-        p = {keep8(g.stock + r.qty), r.goods};
-        break;
-    case DocType::PD:
-        sql = QStringLiteral("update jxc_goods set g_kc=? where g_sn=?");
-        p = {after, r.goods};
-        break;
-    }
-    c.exec(sql, p);
+    return change;
 }
 
-// Whether the discount goods' rows are walked too (the types whose cancels always did).
-bool walksDiscountRows(DocType t)
+// Whether the document's takes from FIFO layers are given back (outbound kinds) or its layers
+// deleted (inbound kinds).
+bool writesLayers(const DocTypeInfo& t)
 {
-    return t == DocType::CJ || t == DocType::CT || t == DocType::LY;
-}
-
-// Layers deleted (inbound) or consumption given back (outbound); none for a stock take.
-enum class FifoUndo { None, DeleteLayers, GiveBack };
-FifoUndo fifoUndoOf(DocType t)
-{
-    switch (t) {
-    case DocType::CJ:
-    case DocType::SC:
-    case DocType::XT:
-    case DocType::LT: return FifoUndo::DeleteLayers;
-    case DocType::CT:
-    case DocType::ST:
-    case DocType::XS:
-    case DocType::LY: return FifoUndo::GiveBack;
-    default: return FifoUndo::None;
-    }
+    return t.fifo == FifoRole::Layers || t.fifo == FifoRole::LineLayers;
 }
 
 }  // namespace
@@ -106,101 +57,100 @@ QString checkCancelAllowed(const QString&)
     return QStringLiteral("ok");
 }
 
-CancelResult cancelAudit(DocType type, const QString& number, const CancelAnswers& answers)
+cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number, const cmd::Answers& answers,
+                         CancelMode mode)
 {
     const DocTypeInfo& t = docTypeInfo(type);
-    if (!hasRight(QLatin1String(t.rightColumn), t.rightPosition))
-        return {CancelStatus::Refused, QString::fromUtf8(t.noRight)};
+    if (!hasRight(col(t.rightColumn), t.cancelRight)) return cmd::Outcome::refused(text(t.noCancelRight));
+    const CommandContext x = CommandContext::current();
 
-    db::Connection& c = currentDb();
     db::Transaction tx(c);
-
     Header h;
     {
-        const QString partner = *t.partner ? col(t.partner) : QStringLiteral("''");
+        const QString partner = *t.h.partner ? col(t.h.partner) : QStringLiteral("''");
         db::Statement st(c, QStringLiteral("select %1,%2,%3 from %4 where %5=1 and gl_djh=? order by id limit 1")
-                            .arg(col(t.date), partner, col(t.checker), col(t.header), col(t.status)));
+                            .arg(col(t.h.date), partner, col(t.h.checker), col(t.header), col(t.h.status)));
         st.bind(1, number);
         // Nothing audited under the number: nothing to take back, and no partner to re-chain.
-        if (!st.next()) return {CancelStatus::NotAudited, {}};
+        if (!st.next()) return cmd::Outcome::nothing(NotAudited);
         h = {st.text(0), st.text(1), st.text(2)};
     }
 
-    if (type == DocType::PD) {
+    if (t.direction == StockDirection::Count) {
         db::Statement st(c, QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq>? order by id limit 1"));
         st.bind(1, h.date);
         if (st.next())
-            return {CancelStatus::Refused, QStringLiteral("在【%1】日期之后盘点商品已发生业务，\r\n\r\n单号为：【%2】，"
-                                                          "\r\n\r\n该盘点单 %3 不能撤销！")
-                                               .arg(h.date, st.text(0), number)};
-        if (!answers.confirmed) return {CancelStatus::Confirm, QStringLiteral("您的操作将取消当前的单据，确认吗？")};
+            return cmd::Outcome::refused(QStringLiteral("在【%1】日期之后盘点商品已发生业务，\r\n\r\n单号为：【%2】，"
+                                                        "\r\n\r\n该盘点单 %3 不能撤销！")
+                                             .arg(h.date, st.text(0), number));
     } else {
-        if (adminRole != QLatin1String("100001") && h.checker != adminName
-            && !operatorHasRight(QLatin1String(t.rightColumn), t.rightPosition, h.checker))
-            return {CancelStatus::Refused, QStringLiteral("单据：%1，的审核人：%2\r\n\r\n不允许其他人取消审核！")
-                                               .arg(number, h.checker)};
+        if (x.operatorRole != QLatin1String("100001") && h.checker != x.operatorName
+            && !operatorHasRight(col(t.rightColumn), t.cancelRight, h.checker))
+            return cmd::Outcome::refused(QStringLiteral("单据：%1，的审核人：%2\r\n\r\n不允许其他人取消审核！")
+                                             .arg(number, h.checker));
         const QString hook = checkCancelAllowed(number);
-        if (hook != QLatin1String("ok")) return {CancelStatus::Refused, hook};
+        if (hook != QLatin1String("ok")) return cmd::Outcome::refused(hook);
         // Deleting layers that outbound documents already took from would leave their takes
         // pointing at nothing and let the same goods be costed out twice.
-        if (fifoOn() && fifoUndoOf(type) == FifoUndo::DeleteLayers) {
+        if (x.fifo && writesLayers(t)) {
             db::Statement st(c, QStringLiteral("select g_sn from jxc_rklist where gl_djh=? "
                                            "and round(coalesce(gl_sysl,0),8)<round(coalesce(gl_sl,0),8) order by id limit 1"));
             st.bind(1, number);
             if (st.next())
-                return {CancelStatus::Refused,
-                        QStringLiteral("单据：%1 的商品“%2”已按先进先出出库，\r\n\r\n请先取消相关出库单据的审核！")
-                            .arg(number, st.text(0))};
+                return cmd::Outcome::refused(
+                    QStringLiteral("单据：%1 的商品“%2”已按先进先出出库，\r\n\r\n请先取消相关出库单据的审核！")
+                        .arg(number, st.text(0)));
         }
-        if (type == DocType::CJ || type == DocType::XT || type == DocType::LT || type == DocType::SC) {
-            const QString shortage = checkNegativeStock(c, number, QLatin1String(t.code));
+        if (t.cancelTestsStock) {
+            const QString shortage = checkNegativeStock(c, type, number, x.negativeStock);
             if (!shortage.isEmpty()) {
-                if (!isTrueFlag(csKc)) return {CancelStatus::Refused, shortage};
-                if (shortage != answers.acceptedShortage) return {CancelStatus::Question, shortage};
+                if (!x.negativeStock) return cmd::Outcome::refused(shortage);
+                if (auto q = answers.ask(shortage)) return *q;
             }
         }
-        if (!answers.confirmed)
-            return {CancelStatus::Confirm,
-                    QStringLiteral("您的操作将取消当前选中的已审核单据：") + number + QStringLiteral("，确认吗？")};
+    }
+    if (mode == CancelMode::Ask) {
+        QString question = text(t.cancelQuestion);
+        if (question.contains(QLatin1String("%1"))) question = question.arg(number);
+        if (auto q = answers.ask(question)) return *q;
     }
 
-    c.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(col(t.header), col(t.status)), {number});
+    c.exec(QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(col(t.header), col(t.h.status)), {number});
 
-    const std::vector<LedgerRow> rows = postedRows(c, number, walksDiscountRows(type));
-    for (const LedgerRow& r : rows) {
-        reverseOnGoods(c, type, r);
-        if (type == DocType::LT) {
+    const std::vector<PostedRow> rows = postedRows(c, number, t.cancelWalksDiscountLine);
+    for (const PostedRow& r : rows) {
+        if (*t.l.returned) {
             // Each row once, even when two return lines name the same requisition line; the
             // factor is the return line's, so the returned quantity falls in that line's unit.
             double factor = 1;
-            db::Statement st(c, QStringLiteral("select g_zhxs from jxc_bmlysp where gl_djh=? and id2=? order by id limit 1"));
+            db::Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? and id2=? order by id limit 1")
+                                .arg(col(t.l.factor), col(t.lines)));
             st.bind(1, number).bind(2, r.id2);
             if (st.next() && sign8(st.real(0)) > 0) factor = st.real(0);
             st.reset();
-            c.exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=round(coalesce(ly_hhsl,0)+?,8) where id=?"),
+            c.exec(QStringLiteral("update %1 set %2=round(coalesce(%2,0)+?,8) where id=?").arg(col(t.lines), col(t.l.returned)),
                    {r.qty / factor, r.id2});
         }
-        recalcStockLedger(c, r.id, true);
+        recalcStockLedger(c, r.id, true, reversal(c, x, t, r), x.decimals);
     }
 
     c.exec(QStringLiteral("update %1 set %2=0,%3='',%4='' where gl_djh=?")
-               .arg(col(t.header), col(t.status), col(t.checkDate), col(t.checker)),
+               .arg(col(t.header), col(t.h.status), col(t.h.checkDate), col(t.h.checker)),
            {number});
     c.exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    if (*t.side) {
+    if (t.side == Side::Supplier || t.side == Side::Customer) {
         c.exec(QStringLiteral("delete from jxc_ysyfk where gl_djh=?"), {number});
-        recalcBalances(c, h.partner, QLatin1String(t.side), h.date);
+        recalcBalances(c, h.partner, sideCode(t.side), h.date);
     }
-    if (fifoOn()) {
-        switch (fifoUndoOf(type)) {
-        case FifoUndo::DeleteLayers: deleteLayers(number); break;
-        case FifoUndo::GiveBack: fifoUndo(number); break;
-        case FifoUndo::None: break;
-        }
+    if (x.fifo && t.fifo != FifoRole::None) {
+        if (writesLayers(t))
+            deleteLayers(c, number);
+        else
+            fifoUndo(c, number);
     }
-    writeLog(QString::fromUtf8(t.cancelLog) + number);
+    writeLog(text(t.cancelLog) + number);
     tx.commit();
-    return {CancelStatus::Done, {}};
+    return cmd::Outcome::done();
 }
 
 }  // namespace jxc::posting

@@ -1,6 +1,5 @@
 #include "posting/costprice.h"
 
-#include "core/dbo.h"
 #include "core/settings.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
@@ -64,10 +63,6 @@ double getCostPrice(db::Connection& c, const QString& goods, const QString& date
     return money(g.average.value_or(0.0));
 }
 
-double getCostPrice(const QString& goods, const QString& date)
-{
-    return getCostPrice(currentDb(), goods, date);
-}
 
 double getCostPriceExcluding(db::Connection& c, const QString& goods, const QString& date, qint64 ledgerId)
 {
@@ -104,9 +99,5 @@ double getCostPriceExcluding(db::Connection& c, const QString& goods, const QStr
     return money(g.average.value_or(0.0));
 }
 
-double getCostPriceExcluding(const QString& goods, const QString& date, const QString& ledgerId)
-{
-    return getCostPriceExcluding(currentDb(), goods, date, ledgerId.trimmed().toLongLong());
-}
 
 }  // namespace jxc::posting

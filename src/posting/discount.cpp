@@ -1,10 +1,6 @@
 #include "posting/discount.h"
 
-#include "core/dbo.h"
-#include "core/loginstate.h"
-#include "core/settings.h"
-#include "posting/decimals.h"
-#include "posting/doctypes.h"
+#include "posting/postingsteps.h"
 #include "posting/rounding.h"
 #include "platform/db/statement.h"
 
@@ -13,20 +9,24 @@
 
 namespace jxc::posting {
 
-void applyDiscount(const DiscountTables& t, const QString& number, double paid, double due)
+void applyDiscount(db::Connection& c, DocType type, const QString& number, double paid, double due,
+                   const CommandContext& x)
 {
+    const DocTypeInfo& t = docTypeInfo(type);
     const double difference = paid - due;
-    if (std::fabs(difference) < 0.000001) return;
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    if (csXsjgts == QLatin1String("1")) {
-        const int changed = c.exec(QStringLiteral("update %1 set %2=? where g_sn=? and gl_djh=?").arg(col(t.lines), col(t.amount)),
+    if (!t.discount.applies || std::fabs(difference) < 0.000001) return;
+    Work tx(c);
+    if (x.discountMode == QLatin1String("1")) {
+        const int changed = c.exec(QStringLiteral("update %1 set %2=? where %3=? and gl_djh=?")
+                                       .arg(col(t.lines), col(t.l.amount), col(t.l.goods)),
                                    {keep8(difference), discountGoods(), number});
         if (changed == 0) {
-            db::Statement ins(c, QString::fromUtf8(t.insertLine));
-            ins.bind(1, number).bind(2, keep8(difference)).bind(3, adminName).run();
+            db::Statement ins(c, QStringLiteral("insert into %1 (gl_djh,%2,%3,%4) values (?,?,?,%5)")
+                                 .arg(col(t.lines), col(t.l.amount), col(t.l.owner), col(t.discount.lineColumns),
+                                      col(t.discount.lineValues)));
+            ins.bind(1, number).bind(2, keep8(difference)).bind(3, x.operatorName).run();
         }
-    } else if (csXsjgts == QLatin1String("0")) {
+    } else if (x.discountMode == QLatin1String("0")) {
         struct Line {
             qint64 id;
             double amount;
@@ -34,9 +34,12 @@ void applyDiscount(const DiscountTables& t, const QString& number, double paid, 
         };
         std::vector<Line> lines;
         {
+            const QString gifts = *t.discount.giftColumn
+                ? QStringLiteral(" and coalesce(%1,'')=''").arg(col(t.discount.giftColumn))
+                : QString();
             db::Statement st(c, QStringLiteral("select id,%1,%2 from %3 where gl_djh=? and round(coalesce(%2,0),8)>0%4 "
                                            "order by id")
-                                .arg(col(t.amount), col(t.qty), col(t.lines), QString::fromUtf8(t.spreadFilter)));
+                                .arg(col(t.l.amount), col(t.l.qty), col(t.lines), gifts));
             st.bind(1, number);
             while (st.next()) lines.push_back({st.integer(0), st.real(1), st.real(2)});
         }
@@ -44,9 +47,9 @@ void applyDiscount(const DiscountTables& t, const QString& number, double paid, 
             tx.commit();
             return;
         }
-        const int price = currentDecimals().price;
+        const int price = x.decimals.price;
         const double share = roundTo((due - paid) / static_cast<double>(lines.size()), price);
-        db::Statement up(c, QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(col(t.lines), col(t.amount), col(t.price)));
+        db::Statement up(c, QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(col(t.lines), col(t.l.amount), col(t.l.price)));
         for (Line& l : lines) {
             // A line worth less than the share keeps its amount.
             if (keep8(l.amount) >= keep8(share)) l.amount = keep8(l.amount - share);
@@ -55,11 +58,11 @@ void applyDiscount(const DiscountTables& t, const QString& number, double paid, 
         }
         double total = 0;
         {
-            db::Statement st(c, QStringLiteral("select coalesce(sum(%1),0) from %2 where gl_djh=?").arg(col(t.amount), col(t.lines)));
+            db::Statement st(c, QStringLiteral("select coalesce(sum(%1),0) from %2 where gl_djh=?").arg(col(t.l.amount), col(t.lines)));
             st.bind(1, number);
             if (st.next()) total = keep8(st.real(0));
         }
-        db::Statement head(c, QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?").arg(col(t.header), col(t.due), col(t.paid)));
+        db::Statement head(c, QStringLiteral("update %1 set %2=?,%3=? where gl_djh=?").arg(col(t.header), col(t.h.payable), col(t.h.paid)));
         head.bind(1, total).bind(2, total).bind(3, number).run();
     }
     tx.commit();

@@ -1,7 +1,7 @@
 #include "posting/fifo.h"
 
-#include "core/dbo.h"
-#include "core/settings.h"
+#include "posting/doctypes.h"
+#include "posting/postingsteps.h"
 #include "posting/rounding.h"
 #include "platform/db/statement.h"
 
@@ -67,23 +67,18 @@ double allocateOldest(db::Connection& c, const QString& number, const QString& g
 
 }  // namespace
 
-bool fifoOn()
-{
-    return csCs032 == QLatin1String("1");
-}
-
-void fifoAllocate(const QString& number, const QString& goods, const QString& date, qint64 lineId2,
+void fifoAllocate(db::Connection& c, const QString& number, const QString& goods, const QString& date, qint64 lineId2,
                   const QString& kind, double qty)
 {
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
+    Work tx(c);
     double rest = keep8(qty);
     double cost = allocateOldest(c, number, goods, date, lineId2, kind, rest);
     if (kind == QLatin1String("xs")) {
+        const DocTypeInfo& t = docTypeInfo(DocType::XS);
         double entered = 0, lineQty = 0, factor = 1;
         {
-            db::Statement st(c, QStringLiteral("select ls_cbj,ls_sl,g_zhxs from jxc_lsxssp where gl_djh=? and id2=? "
-                                           "order by id limit 1"));
+            db::Statement st(c, QStringLiteral("select %1,%2,%3 from %4 where gl_djh=? and id2=? order by id limit 1")
+                                .arg(col(t.l.costPrice), col(t.l.qty), col(t.l.factor), col(t.lines)));
             st.bind(1, number).bind(2, lineId2);
             if (st.next()) {
                 entered = st.real(0);
@@ -94,7 +89,8 @@ void fifoAllocate(const QString& number, const QString& goods, const QString& da
         // The entered cost price is per line unit; the rest is in base units.
         if (sign8(rest) > 0) cost = keep8(cost + rest * entered / factor);
         const double unitCost = sign8(lineQty) == 0 ? 0.0 : keep8(cost / lineQty);
-        db::Statement up(c, QStringLiteral("update jxc_lsxssp set ls_cbj=?,ls_zcb=? where gl_djh=? and id2=?"));
+        db::Statement up(c, QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and id2=?")
+                            .arg(col(t.lines), col(t.l.costPrice), col(t.l.cost)));
         up.bind(1, unitCost).bind(2, cost).bind(3, number).bind(4, lineId2).run();
     }
     tx.commit();
@@ -103,11 +99,10 @@ void fifoAllocate(const QString& number, const QString& goods, const QString& da
 namespace {
 
 // Layers chosen by one extra column first (`column` = `value`), then the oldest of any source.
-void allocatePreferring(const QString& number, const QString& goods, const QString& date, qint64 lineId2,
-                        const QString& kind, double qty, const QString& column, const QString& value)
+void allocatePreferring(db::Connection& c, const QString& number, const QString& goods, const QString& date,
+                        qint64 lineId2, const QString& kind, double qty, const QString& column, const QString& value)
 {
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
+    Work tx(c);
     double rest = keep8(qty);
     if (sign8(rest) > 0) {
         const auto layers = openLayers(
@@ -121,26 +116,29 @@ void allocatePreferring(const QString& number, const QString& goods, const QStri
 
 }  // namespace
 
-void fifoAllocateFromReceipt(const QString& number, const QString& goods, const QString& date, qint64 lineId2,
-                             const QString& receipt, double qty)
+void fifoAllocateFromReceipt(db::Connection& c, const QString& number, const QString& goods, const QString& date,
+                             qint64 lineId2, const QString& receipt, double qty)
 {
-    allocatePreferring(number, goods, date, lineId2, QStringLiteral("ct"), qty, QStringLiteral("gl_djh"), receipt);
+    allocatePreferring(c, number, goods, date, lineId2, QStringLiteral("ct"), qty, QStringLiteral("gl_djh"), receipt);
 }
 
-void fifoAllocateFromProduction(const QString& number, const QString& goods, const QString& date,
+void fifoAllocateFromProduction(db::Connection& c, const QString& number, const QString& goods, const QString& date,
                                 qint64 lineId2, const QString& kind, double qty)
 {
-    allocatePreferring(number, goods, date, lineId2, kind, qty, QStringLiteral("gl_flag"), QStringLiteral("sc"));
+    allocatePreferring(c, number, goods, date, lineId2, kind, qty, QStringLiteral("gl_flag"), QStringLiteral("sc"));
 }
 
-void setSalesReturnCost(const QString& number, const QString& goods, const QString& date)
+void setSalesReturnCost(db::Connection& c, const QString& number, const QString& goods, const QString& date)
 {
-    db::Connection& c = currentDb();
+    const DocTypeInfo& p = docTypeInfo(DocType::CJ);
+    const DocTypeInfo& t = docTypeInfo(DocType::XT);
     const QString day = date.left(10);
     // A purchase line's price is per its own unit: divided by its factor it is per base unit.
-    const QString purchase = QStringLiteral(
-        "select a.jh_dj,a.g_zhxs from jxc_jhsp a join jxc_jhd b on a.gl_djh=b.gl_djh "
-        "where b.j_status=1 and a.g_sn=? and b.j_jhrq%1? order by a.id %2 limit 1");
+    const QString purchase = QStringLiteral("select a.%1,a.%2 from %3 a join %4 b on a.gl_djh=b.gl_djh "
+                                            "where b.%5=1 and a.g_sn=? and b.%6")
+                                 .arg(col(p.l.price), col(p.l.factor), col(p.lines), col(p.header), col(p.h.status),
+                                      col(p.h.date))
+                             + QStringLiteral("%1? order by a.id %2 limit 1");
     double base = 0;
     bool found = false;
     for (const auto& [cmp, order] : {std::pair{"<=", "desc"}, std::pair{">", "asc"}}) {
@@ -158,18 +156,15 @@ void setSalesReturnCost(const QString& number, const QString& goods, const QStri
         st.bind(1, goods);
         if (st.next()) base = st.real(0);
     }
-    db::Transaction tx(c);
-    db::Statement up(c, QStringLiteral("update jxc_xsthsp set th_cbj=round(?*(case when coalesce(g_zhxs,0)>0 then "
-                                   "g_zhxs else 1 end),8),th_zcb=round(coalesce(th_zsl,0)*?,8) "
-                                   "where g_sn=? and gl_djh=?"));
+    db::Statement up(c, QStringLiteral("update %1 set %2=round(?*(case when coalesce(%3,0)>0 then %3 else 1 end),8),"
+                                   "%4=round(coalesce(%5,0)*?,8) where g_sn=? and gl_djh=?")
+                        .arg(col(t.lines), col(t.l.costPrice), col(t.l.factor), col(t.l.cost), col(t.l.totalQty)));
     up.bind(1, base).bind(2, base).bind(3, goods).bind(4, number).run();
-    tx.commit();
 }
 
-void fifoUndo(const QString& number)
+void fifoUndo(db::Connection& c, const QString& number)
 {
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
+    Work tx(c);
     struct Taken {
         QString layerNumber;
         double qty;
@@ -189,15 +184,14 @@ void fifoUndo(const QString& number)
         up.bind(1, t.qty).bind(2, t.qty).bind(3, t.layerNumber).bind(4, t.layerId2).run();
         up.reset();
     }
-    deleteConsumption(number);
+    deleteConsumption(c, number);
     tx.commit();
 }
 
-void writeLedgerLayers(const QString& number, const QString& kind, const QString& date)
+void writeLedgerLayers(db::Connection& c, const QString& number, const QString& kind, const QString& date)
 {
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    deleteLayers(number);
+    Work tx(c);
+    deleteLayers(c, number);
     // Quantity, amount, store, remaining quantity, key.
     QString columns = QStringLiteral("gl_sl,gl_zje,'',gl_sl,id2");
     if (kind == QLatin1String("sc"))
@@ -213,30 +207,31 @@ void writeLedgerLayers(const QString& number, const QString& kind, const QString
     tx.commit();
 }
 
-void writeSalesReturnLayers(const QString& number, const QString& date)
+void writeSalesReturnLayers(db::Connection& c, const QString& number, const QString& date)
 {
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    deleteLayers(number);
+    const DocTypeInfo& t = docTypeInfo(DocType::XT);
+    Work tx(c);
+    deleteLayers(c, number);
     // The layer's unit cost is per base unit, like its quantity.
     db::Statement st(c, QStringLiteral(
-        "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
-        "select 'xt',gl_djh,?,g_sn,case when round(coalesce(th_zsl,0),8)=0 then 0 else "
-        "round(coalesce(th_zcb,0)/th_zsl,8) end,coalesce(th_zsl,0),coalesce(th_zcb,0),'',coalesce(th_zsl,0),0,id2 "
-        "from jxc_xsthsp where gl_djh=? order by id"));
-    st.bind(1, date.left(10)).bind(2, number).run();
+                        "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
+                        "select ?,gl_djh,?,g_sn,case when round(coalesce(%1,0),8)=0 then 0 else "
+                        "round(coalesce(%2,0)/%1,8) end,coalesce(%1,0),coalesce(%2,0),'',coalesce(%1,0),0,id2 "
+                        "from %3 where gl_djh=? order by id")
+                        .arg(col(t.l.totalQty), col(t.l.cost), col(t.lines)));
+    st.bind(1, col(t.flag)).bind(2, date.left(10)).bind(3, number).run();
     tx.commit();
 }
 
-void deleteLayers(const QString& number)
+void deleteLayers(db::Connection& c, const QString& number)
 {
-    db::Statement st(currentDb(), QStringLiteral("delete from jxc_rklist where gl_djh=?"));
+    db::Statement st(c, QStringLiteral("delete from jxc_rklist where gl_djh=?"));
     st.bind(1, number).run();
 }
 
-void deleteConsumption(const QString& number)
+void deleteConsumption(db::Connection& c, const QString& number)
 {
-    db::Statement st(currentDb(), QStringLiteral("delete from jxc_cklist where gl_djh=?"));
+    db::Statement st(c, QStringLiteral("delete from jxc_cklist where gl_djh=?"));
     st.bind(1, number).run();
 }
 

@@ -1,62 +1,80 @@
 #include "posting/postingsteps.h"
 
-#include "core/loginstate.h"
 #include "platform/db/dberror.h"
-#include "platform/format/datetime.h"
 #include "posting/balances.h"
-#include "posting/decimals.h"
-#include "posting/doctypes.h"
 #include "posting/rounding.h"
 #include "platform/db/statement.h"
 
 namespace jxc::posting {
 
-HeaderFacts readHeader(db::Connection& c, const QString& table, const QString& status, const QString& columns,
-                       const QString& number)
+namespace {
+
+// A column of the header, or the empty text where the kind has none.
+QString orEmpty(const char* column)
 {
-    HeaderFacts h;
-    db::Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? order by case when %3=1 then 0 else 1 end,id "
-                                   "limit 1")
-                        .arg(columns, table, status));
-    st.bind(1, number);
+    return *column ? col(column) : QStringLiteral("''");
+}
+
+}  // namespace
+
+DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& number, qint64 id)
+{
+    DocHeader h;
+    const QString columns = QStringLiteral("id,%1,%2,%3,%4,%5,%6,%7,%8,%9")
+                                .arg(col(t.h.status), orEmpty(t.h.partner), col(t.h.maker), col(t.h.date),
+                                     col(t.h.note), orEmpty(t.h.payable), orEmpty(t.h.paid), orEmpty(t.h.settlement))
+                                .arg(orEmpty(t.h.number2));
+    db::Statement st(c, id > 0 ? QStringLiteral("select %1 from %2 where id=?").arg(columns, col(t.header))
+                           : QStringLiteral("select %1 from %2 where gl_djh=? order by case when %3=1 then 0 else 1 "
+                                            "end,id limit 1")
+                                 .arg(columns, col(t.header), col(t.h.status)));
+    if (id > 0)
+        st.bind(1, id);
+    else
+        st.bind(1, number);
     if (!st.next()) return h;
     h.found = true;
-    h.partner = st.text(0);
-    h.maker = st.text(1);
-    h.date = st.text(2);
-    h.note = st.text(3);
-    h.due = st.real(4);
-    h.paid = st.real(5);
-    h.byPayment = !st.isNull(6) && st.text(6).trimmed() == QLatin1String("0");
-    h.number2 = st.text(7);
+    h.id = st.integer(0);
+    h.audited = st.integer(1) == 1;
+    h.number = number;
+    h.partner = st.text(2);
+    h.maker = st.text(3);
+    h.date = st.text(4);
+    h.note = st.text(5);
+    h.due = st.real(6);
+    h.paid = st.real(7);
+    h.byPayment = !st.isNull(8) && st.text(8).trimmed() == QLatin1String("0");
+    h.number2 = st.text(9);
     return h;
 }
 
-void requirePartner(db::Connection& c, const QString& side, const QString& partner, const QString& number)
+QString missingPartner(db::Connection& c, const DocTypeInfo& t, const QString& partner, const QString& number)
 {
-    const bool supplier = side == QLatin1String("ghs");
+    if (t.side != Side::Supplier && t.side != Side::Customer) return {};
+    const bool supplier = t.side == Side::Supplier;
     db::Statement st(c, supplier ? QStringLiteral("select count(*) from jxc_ghsxx where ghs_sn=?")
                              : QStringLiteral("select count(*) from jxc_khxx where kh_sn=?"));
     st.bind(1, partner);
-    if (st.next() && st.integer(0) > 0) return;
-    throw db::DbError(QStringLiteral("单据：%1 的%2“%3”不存在，不能审核！")
-                          .arg(number, supplier ? QStringLiteral("供货商") : QStringLiteral("客户"), partner));
+    if (st.next() && st.integer(0) > 0) return {};
+    return QStringLiteral("单据：%1 的%2“%3”不存在，不能审核！")
+        .arg(number, supplier ? QStringLiteral("供货商") : QStringLiteral("客户"), partner);
 }
 
-void requireFactors(db::Connection& c, const QString& lineTable, const QString& number)
+void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& number)
 {
-    db::Statement st(c, QStringLiteral("select g_sn from %1 where gl_djh=? and not (round(coalesce(g_zhxs,0),8)>0) "
+    if (!*t.l.factor) return;
+    db::Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? and not (round(coalesce(%3,0),8)>0) "
                                    "order by id limit 1")
-                        .arg(lineTable));
+                        .arg(col(t.l.goods), col(t.lines), col(t.l.factor)));
     st.bind(1, number);
     if (!st.next()) return;
     throw db::DbError(
         QStringLiteral("单据：%1 中商品“%2”的单位换算系数为0，不能审核！").arg(number, st.text(0)));
 }
 
-void appendPartnerRow(db::Connection& c, const HeaderFacts& h, const QString& number, const QString& side,
-                      const QString& kind, const QString& kindText)
+void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
 {
+    const QString side = sideCode(t.side);
     const double before = getBalanceAt(c, h.partner, side, h.date).toDouble();
     // Settled by the amount paid: the document adds as much as was paid, so the balance stays.
     const double due = h.byPayment ? h.paid : h.due;
@@ -64,8 +82,8 @@ void appendPartnerRow(db::Connection& c, const HeaderFacts& h, const QString& nu
                                    "k_ljje,k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
                                    "values (?,?,'','',?,?,0,0,?,?,?,?,?,1,?,?)"));
     st.bind(1, h.partner).bind(2, h.maker).bind(3, keep8(due)).bind(4, keep8(h.paid))
-        .bind(5, keep8(before + due - h.paid)).bind(6, side).bind(7, kind).bind(8, kindText).bind(9, h.note)
-        .bind(10, h.date).bind(11, number).run();
+        .bind(5, keep8(before + due - h.paid)).bind(6, side).bind(7, col(t.code)).bind(8, text(t.name))
+        .bind(9, h.note).bind(10, h.date).bind(11, h.number).run();
     recalcBalances(c, h.partner, side, h.date);
 }
 
@@ -87,16 +105,11 @@ GoodsFigures goodsFigures(db::Connection& c, const QString& goods)
     return {st.real(0), st.real(1)};
 }
 
-double provisionalAverage(const GoodsFigures& g, double qty, double amount, double price)
+double provisionalAverage(const GoodsFigures& g, double qty, double amount, double price, const Decimals& d)
 {
     const double after = keep8(g.stock + qty);
     if (sign8(after) <= 0) return price;
-    return roundTo((g.stock * g.average + amount) / after, currentDecimals().price);
-}
-
-QString today()
-{
-    return fmt::dateText(fmt::today());
+    return roundTo((g.stock * g.average + amount) / after, d.price);
 }
 
 }  // namespace jxc::posting

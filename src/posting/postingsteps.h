@@ -1,41 +1,62 @@
 #pragma once
-// Steps shared by the purchase and sales postings. Internal to the posting engine.
+// Steps shared by the audit and the cancel of every document kind. Internal to the posting engine.
 
 #include "platform/db/connection.h"
+#include "posting/context.h"
+#include "posting/doctypes.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace jxc::posting {
 
-// What a posting reads of its document header.
-struct HeaderFacts {
+// The caller's transaction when there is one, else one of its own: a step that a command runs
+// per line adds no savepoint to the command's transaction (the command rolls back as a whole).
+class Work {
+public:
+    explicit Work(db::Connection& c)
+    {
+        if (c.transactionDepth() == 0) tx_.emplace(c);
+    }
+    void commit()
+    {
+        if (tx_) tx_->commit();
+    }
+
+private:
+    std::optional<db::Transaction> tx_;
+};
+
+// What the audit reads of a document header.
+struct DocHeader {
     bool found = false;
+    qint64 id = 0;
+    bool audited = false;
+    QString number;
     QString partner;
     QString maker;
     QString date;
     QString note;
-    QString number2;  // gl_djh2 of the header (receipts and sales)
+    QString number2;  // the partner's own number ("" where the kind has none)
     double due = 0;
     double paid = 0;
-    bool byPayment = false;  // settlement method "0": settled by the amount paid
+    bool byPayment = false;  // settled by the amount paid
 };
 
-// The header of `number` (the audited one when several rows share the number). The columns are
-// given in the order partner, maker, date, note, due, paid, method, number2 ("''" where the table
-// has none).
-HeaderFacts readHeader(db::Connection& c, const QString& table, const QString& status, const QString& columns,
-                       const QString& number);
+// The header of `number` (the audited one when several rows share the number); with `id` > 0
+// that row.
+DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& number, qint64 id = 0);
 
-// Refuses a document whose partner row is missing: without it the ledger rows would silently drop.
-void requirePartner(db::Connection& c, const QString& side, const QString& partner, const QString& number);
+// The refusal of a document whose partner row is missing ("" when it is there): without it the
+// ledger rows would silently drop.
+QString missingPartner(db::Connection& c, const DocTypeInfo& t, const QString& partner, const QString& number);
 // Refuses lines whose conversion factor is 0 or empty: their price per base unit has no value.
-void requireFactors(db::Connection& c, const QString& lineTable, const QString& number);
+void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& number);
 
 // Appends the partner-ledger row of a document and re-chains the partner's balances from its date.
-void appendPartnerRow(db::Connection& c, const HeaderFacts& h, const QString& number, const QString& side,
-                      const QString& kind, const QString& kindText);
+void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& h);
 
 // The document's stock-ledger rows in id order, the discount line's only when asked for.
 struct PostedRow {
@@ -56,8 +77,6 @@ GoodsFigures goodsFigures(db::Connection& c, const QString& goods);
 
 // The provisional average when `qty` worth `amount` joins (or, negated, leaves) the stock: the
 // row price when the stock ends at or below zero, else the rounded average of the sum.
-double provisionalAverage(const GoodsFigures& g, double qty, double amount, double price);
-
-QString today();
+double provisionalAverage(const GoodsFigures& g, double qty, double amount, double price, const Decimals& d);
 
 }  // namespace jxc::posting

@@ -10,47 +10,12 @@
 #include "core/textsafe.h"
 #include "platform/format/numtext.h"
 #include "posting/balances.h"
+#include "posting/doctypes.h"
 
-#include <array>
 
 namespace jxc::posting {
 
 namespace {
-
-struct PrintType {
-    const char* code;
-    const char* table;
-    // The columns after "a.*"; {name} stands for the goods name expression of the type.
-    const char* extra;
-    bool withClass;     // joined with the goods class
-    bool skipEmptySn;   // a.g_sn<>''
-    const char* order;  // fixed order, or "" for the order of the cs_dysx setting
-    const char* log;    // UTF-8
-};
-
-// The sales line's printed name is the goods name, the barcode note and the gift mark.
-constexpr std::array<PrintType, 9> kTypes{{
-    {"XS", "jxc_lsxssp",
-     "(coalesce(b.g_name,'')||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'')) as g_name,b.gg_name,b.color_name,"
-     "a.ls_dj*a.ls_dzl as sj,b.g_sccs,b.hj_name,b.g_bz,c.gc_name,b.g_sj5,b.dw_name2,b.g_zhxs as zhxs2,b.g_kc",
-     true, false, "", "打印商品销售单"},
-    {"XT", "jxc_xsthsp", "b.g_name,b.gg_name,b.color_name,b.g_sccs,b.hj_name,b.g_bz,c.gc_name,b.g_sj5", true, false,
-     " order by a.id", "打印顾客退货单"},
-    {"CJ", "jxc_jhsp", "b.g_name,b.gg_name,b.color_name,b.g_sccs,b.hj_name,b.g_bz,c.gc_name", true, true, "",
-     "打印采购进货单"},
-    {"CT", "jxc_thsp", "b.g_name,b.gg_name,b.color_name,b.g_sccs,b.hj_name,b.g_bz,c.gc_name", true, true,
-     " order by a.id", "打印采购退货单"},
-    {"PD", "jxc_kcpdsp", "b.g_name,b.dw_name,b.gg_name,b.color_name,b.hj_name,a.pd_sl-a.kc_sl as cysl", false, false,
-     " order by a.id desc", "打印库存盘点单"},
-    {"SC", "jxc_scrksp", "b.g_name,b.gg_name,b.color_name,b.g_sccs,b.hj_name,b.g_bz,c.gc_name", true, false,
-     " order by a.id", "打印生产入库单"},
-    {"ST", "jxc_scrksp", "b.g_name,b.gg_name,b.color_name,b.g_sccs,b.hj_name,b.g_bz,c.gc_name", true, false,
-     " order by a.id", "打印生产退回单"},
-    {"LY", "jxc_bmlysp", "b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name", true, false, " order by a.id",
-     "打印部门领用单"},
-    {"LT", "jxc_bmlysp", "b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name", true, false, " order by a.id",
-     "打印部门退回单"},
-}};
 
 QString lit(const char* s)
 {
@@ -59,15 +24,16 @@ QString lit(const char* s)
 
 // The select of the lines without an order: "select a.*,<extra> from <table> a,jxc_goods b[,jxc_goodsclass c]
 // where <extra condition>a.g_sn=b.g_sn ... and a.gl_djh=?".
-QString linesSelect(const PrintType& t, const QString& extraCondition)
+QString linesSelect(const DocTypeInfo& k, const QString& extraCondition)
 {
-    QString sql = QStringLiteral("select a.*,") + lit(t.extra) + QStringLiteral(" from ") + lit(t.table) +
+    const PrintRule& t = k.print;
+    QString sql = QStringLiteral("select a.*,") + lit(t.extra) + QStringLiteral(" from ") + lit(k.lines) +
                   QStringLiteral(" a,jxc_goods b");
     if (t.withClass) {
         sql += QStringLiteral(",jxc_goodsclass c");
     }
     sql += QStringLiteral(" where ") + extraCondition + QStringLiteral("a.g_sn=b.g_sn");
-    if (t.skipEmptySn) {
+    if (t.skipEmptyGoods) {
         sql += QStringLiteral(" and a.g_sn<>''");
     }
     if (t.withClass) {
@@ -98,18 +64,18 @@ int linesPerPage(const QString& setting)
 
 PrintData preparePrintData(const QString& number, const QString& code)
 {
-    const auto* t = std::find_if(kTypes.begin(), kTypes.end(), [&code](const PrintType& x) { return code == QLatin1String(x.code); });
+    const DocTypeInfo* t = docTypeByCode(code);
     db::Transaction tx(currentDb());
     PrintData out;
-    if (t == kTypes.end()) {
+    if (!t) {
         writeLog(QString());
         tx.commit();
         return out;
     }
-    const int perPage = code == QLatin1String("XS") ? linesPerPage(csCs005) : code == QLatin1String("CJ") ? linesPerPage(csCs006) : 0;
+    const int perPage = t->print.pagedBy == 5 ? linesPerPage(csCs005) : t->print.pagedBy == 6 ? linesPerPage(csCs006) : 0;
     if (perPage > 0) {
         clearTempSpxf();
-        execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name) select id,? from ") + lit(t->table) +
+        execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name) select id,? from ") + lit(t->lines) +
                     QStringLiteral(" where gl_djh=? order by id"),
                 {adminName, number});
         const int count = getSqlValue(QStringLiteral("select count(*) as num from jxc_tempspxf where a_name=?"), {adminName}).toInt();
@@ -120,15 +86,15 @@ PrintData preparePrintData(const QString& number, const QString& code)
             }
         }
         // A sales line with a discount rate of 0 or less prints as an empty row, like the padding.
-        const QString inner = linesSelect(*t, code == QLatin1String("XS") ? QStringLiteral("a.ls_dzl>0 and ") : QString());
+        const QString inner = linesSelect(*t, t->type == DocType::XS ? QStringLiteral("a.ls_dzl>0 and ") : QString());
         out.sql = QStringLiteral("select y.* from jxc_tempspxf x left join (") + inner +
                   QStringLiteral(") y on x.rid=y.id where x.a_name=?") + settingOrder(true);
         out.params = {number, adminName};
     } else {
-        out.sql = linesSelect(*t, {}) + (*t->order ? lit(t->order) : settingOrder(false));
+        out.sql = linesSelect(*t, {}) + (*t->print.order ? lit(t->print.order) : settingOrder(false));
         out.params = {number};
     }
-    writeLog(lit(t->log));
+    writeLog(lit(t->print.log));
     tx.commit();
     return out;
 }
@@ -178,7 +144,7 @@ private:
 // account shows khqk = L - Y + S (the balance it started from) and ljqkje = L.
 void customerBalances(PrintVariables& v, const QString& customer, const QString& status, const QString& method, double y, double s)
 {
-    const QString latest = getLatestBalance(customer, QStringLiteral("kh"));
+    const QString latest = getLatestBalance(currentDb(), customer, QStringLiteral("kh"));
     const double l = fmt::textToFloat(latest);
     QString before = latest;
     QString after = latest;
@@ -203,12 +169,12 @@ QString negated(const QString& amount)
 PrintVariables printVariables(const QString& number, const QString& key)
 {
     PrintVariables v;
-    static const QStringList keys{QStringLiteral("cgjh"), QStringLiteral("cgth"), QStringLiteral("spxs"), QStringLiteral("xsth"),
-                                  QStringLiteral("scrk"), QStringLiteral("bmly"), QStringLiteral("kcpd")};
-    if (!keys.contains(key)) {
+    const DocTypeInfo* t = docTypeByPrintKey(key);
+    if (!t) {
         return v;
     }
-    v.clearFirst = keys.indexOf(key) < 4;
+    const HeaderColumns& c = t->h;
+    v.clearFirst = t->print.clearsVariables;
     auto set = [&v](const char* name, const QString& value) { v.values.emplace_back(QString::fromLatin1(name), value); };
     set("comName", companyName);
     set("comTele", companyTele);
@@ -239,68 +205,75 @@ PrintVariables printVariables(const QString& number, const QString& key)
             set("khNote", k["kh_note"]);
         }
     };
-    if (key == QLatin1String("cgjh")) {
-        const Row h(QStringLiteral("select * from jxc_jhd where gl_djh=?"), no);
-        set("jhDate", h["j_jhrq"]);
-        set("Note", h["j_note"]);
-        set("checker", h["j_checker"]);
-        set("chkrq", h["j_chkrq"]);
-        set("xxyh", h["j_yhje"]);
-        set("xxyf", h["j_yfje"]);
-        set("xxsf", h["j_sfje"]);
-        set("aName", h["a_name"]);
-        set("gldjh2", h["gl_djh2"]);
-        set("yf", moneyToCapital(h["j_yfje"]));
-        set("sf", moneyToCapital(h["j_sfje"]));
-        supplier(h["ghs_sn"]);
-    } else if (key == QLatin1String("cgth")) {
-        const Row h(QStringLiteral("select * from jxc_thd where gl_djh=?"), no);
-        set("jhDate", h["th_thrq"]);
-        set("Note", h["th_note"]);
-        set("checker", h["th_checker"]);
-        set("chkrq", h["th_chkrq"]);
-        set("yf", moneyToCapital(h["th_yfje"]));
-        set("sf", moneyToCapital(h["th_sfje"]));
-        supplier(h["ghs_sn"]);
-    } else if (key == QLatin1String("spxs")) {
-        const Row h(QStringLiteral("select * from jxc_lsxsd where gl_djh=?"), no);
-        set("jhDate", h["ls_xsrq"]);
-        set("Note", h["ls_note"]);
-        set("xxyh", h["ls_yhje"].isEmpty() ? QStringLiteral("0") : h["ls_yhje"]);
-        set("xxyf", h["ls_yfje"]);
-        set("xxsf", h["ls_sfje"]);
-        set("aName", h["a_name"]);
-        set("checker", h["ls_checker"]);
-        set("chkrq", h["ls_chkrq"]);
-        set("gldjh2", h["gl_djh2"]);
-        customerBalances(v, h["kh_sn"], h["ls_status"], h["ls_jsfs"], fmt::textToFloat(h["ls_yfje"]), fmt::textToFloat(h["ls_sfje"]));
-        set("yf", moneyToCapital(h["ls_yfje"]));
-        set("sf", moneyToCapital(h["ls_sfje"]));
-        customer(h["kh_sn"], true);
-    } else if (key == QLatin1String("xsth")) {
-        const Row h(QStringLiteral("select * from jxc_xsthd where gl_djh=?"), no);
-        set("jhDate", h["th_xsrq"]);
-        set("Note", h["th_note"]);
-        set("checker", h["th_checker"]);
-        set("chkrq", h["th_chkrq"]);
-        customerBalances(v, h["kh_sn"], h["th_status"], h["th_jsfs"], fmt::textToFloat(h["th_yfje"]), fmt::textToFloat(h["th_sfje"]));
-        set("yf", moneyToCapital(negated(h["th_yfje"])));
-        set("sf", moneyToCapital(negated(h["th_sfje"])));
-        customer(h["kh_sn"], false);
-    } else if (key == QLatin1String("scrk") || key == QLatin1String("bmly")) {
-        const bool sc = key == QLatin1String("scrk");
-        const Row h(sc ? QStringLiteral("select a.*,c.de_name from jxc_scrkd a,jxc_dept c where a.de_sn=c.de_sn and a.gl_djh=?")
-                       : QStringLiteral("select a.*,c.de_name from jxc_bmlyd a,jxc_dept c where a.de_sn=c.de_sn and a.gl_djh=?"),
+    const QString header = QString::fromLatin1(t->header);
+    switch (t->type) {
+    case DocType::CJ:
+    case DocType::XS: {
+        const Row h(QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
+        set("jhDate", h[c.date]);
+        set("Note", h[c.note]);
+        set("checker", h[c.checker]);
+        set("chkrq", h[c.checkDate]);
+        // A sale without a discount prints 0.
+        set("xxyh", t->side == Side::Customer && h[c.discount].isEmpty() ? QStringLiteral("0") : h[c.discount]);
+        set("xxyf", h[c.payable]);
+        set("xxsf", h[c.paid]);
+        set("aName", h[c.maker]);
+        set("gldjh2", h[c.number2]);
+        if (t->side == Side::Customer) {
+            customerBalances(v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
+                             fmt::textToFloat(h[c.paid]));
+        }
+        set("yf", moneyToCapital(h[c.payable]));
+        set("sf", moneyToCapital(h[c.paid]));
+        if (t->side == Side::Customer) {
+            customer(h[c.partner], true);
+        } else {
+            supplier(h[c.partner]);
+        }
+        break;
+    }
+    case DocType::CT:
+    case DocType::XT: {
+        const Row h(QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
+        set("jhDate", h[c.date]);
+        set("Note", h[c.note]);
+        set("checker", h[c.checker]);
+        set("chkrq", h[c.checkDate]);
+        if (t->side == Side::Customer) {
+            // A customer return's amounts are stored negative and print positive.
+            customerBalances(v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
+                             fmt::textToFloat(h[c.paid]));
+            set("yf", moneyToCapital(negated(h[c.payable])));
+            set("sf", moneyToCapital(negated(h[c.paid])));
+            customer(h[c.partner], false);
+        } else {
+            set("yf", moneyToCapital(h[c.payable]));
+            set("sf", moneyToCapital(h[c.paid]));
+            supplier(h[c.partner]);
+        }
+        break;
+    }
+    case DocType::SC:
+    case DocType::ST:
+    case DocType::LY:
+    case DocType::LT: {
+        const Row h(QStringLiteral("select a.*,c.de_name from %1 a,jxc_dept c where a.%2=c.de_sn and a.gl_djh=?")
+                        .arg(header, QString::fromLatin1(c.partner)),
                     no);
-        set("jhDate", h[sc ? "sc_rq" : "ly_rq"]);
+        set("jhDate", h[c.date]);
         set("deName", h["de_name"]);
-        set("checker", h[sc ? "sc_checker" : "ly_checker"]);
-        set("chkrq", h[sc ? "sc_chkrq" : "ly_chkrq"]);
-        set("Note", h[sc ? "sc_note" : "ly_note"]);
-    } else {
-        const Row h(QStringLiteral("select * from jxc_kcpd where gl_djh=?"), no);
-        set("jhDate", h["pd_rq"]);
-        set("Note", h["pd_note"]);
+        set("checker", h[c.checker]);
+        set("chkrq", h[c.checkDate]);
+        set("Note", h[c.note]);
+        break;
+    }
+    case DocType::PD: {
+        const Row h(QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
+        set("jhDate", h[c.date]);
+        set("Note", h[c.note]);
+        break;
+    }
     }
     return v;
 }

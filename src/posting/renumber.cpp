@@ -1,7 +1,7 @@
 #include "posting/renumber.h"
 
-#include "core/dbo.h"
 #include "core/numbering.h"
+#include "posting/postingsteps.h"
 #include "platform/db/statement.h"
 
 #include <vector>
@@ -10,28 +10,15 @@ namespace jxc::posting {
 
 namespace {
 
-struct DraftTables {
-    const char* type;
-    const char* header;
-    const char* status;
-    const char* date;
-    const char* lines;
-};
-
-constexpr DraftTables kTables[] = {
-    {"CJ", "jxc_jhd", "j_status", "j_jhrq", "jxc_jhsp"},
-    {"CT", "jxc_thd", "th_status", "th_thrq", "jxc_thsp"},
-    {"XS", "jxc_lsxsd", "ls_status", "ls_xsrq", "jxc_lsxssp"},
-    {"XT", "jxc_xsthd", "th_status", "th_xsrq", "jxc_xsthsp"},
-};
-
-QString fill(const char* sqlTemplate, const DraftTables& t)
+QString fill(const char* sqlTemplate, const DocTypeInfo& t)
 {
     return QString::fromUtf8(sqlTemplate)
-        .replace(QStringLiteral("{H}"), QLatin1String(t.header))
-        .replace(QStringLiteral("{S}"), QLatin1String(t.status))
-        .replace(QStringLiteral("{D}"), QLatin1String(t.date))
-        .replace(QStringLiteral("{L}"), QLatin1String(t.lines));
+        .replace(QStringLiteral("{H}"), col(t.header))
+        .replace(QStringLiteral("{S}"), col(t.h.status))
+        .replace(QStringLiteral("{D}"), col(t.h.date))
+        .replace(QStringLiteral("{L}"), col(t.lines))
+        .replace(QStringLiteral("{O}"), col(t.h.maker))
+        .replace(QStringLiteral("{LO}"), col(t.l.owner));
 }
 
 qint64 countOf(db::Connection& c, const QString& sql, const QString& number)
@@ -44,9 +31,9 @@ qint64 countOf(db::Connection& c, const QString& sql, const QString& number)
 // The next number of the type for a date, drawn the way new documents draw theirs (from the line
 // table). A number that a header already holds without lines is passed over, so that two
 // renumbered groups never end up sharing a number again.
-QString drawNumber(db::Connection& c, const DraftTables& t, const QString& date)
+QString drawNumber(db::Connection& c, const DocTypeInfo& t, const QString& date)
 {
-    QString candidate = getDocNo(QLatin1String(t.lines), QStringLiteral("gl_djh"), QLatin1String(t.type), date);
+    QString candidate = getDocNo(QLatin1String(t.lines), QStringLiteral("gl_djh"), QLatin1String(t.code), date);
     const QString taken = fill("select (select count(*) from {H} where gl_djh=?)+(select count(*) from {L} where gl_djh=?)", t);
     for (;;) {
         db::Statement st(c, taken);
@@ -58,15 +45,12 @@ QString drawNumber(db::Connection& c, const DraftTables& t, const QString& date)
 
 }  // namespace
 
-void renumberDrafts(const QString& number, const QString& type)
+void renumberDrafts(db::Connection& c, DocType type, const QString& number)
 {
-    db::Connection& c = currentDb();
-    const DraftTables* t = nullptr;
-    for (const DraftTables& k : kTables)
-        if (type == QLatin1String(k.type)) t = &k;
-    if (!t) return;
+    const DocTypeInfo* t = &docTypeInfo(type);
+    if (!t->renumbersDrafts) return;
 
-    db::Transaction tx(c);
+    Work tx(c);
     if (countOf(c, fill("select count(*) from {H} where gl_djh=?", *t), number) <= 1) {
         tx.commit();
         return;
@@ -74,13 +58,13 @@ void renumberDrafts(const QString& number, const QString& type)
 
     bool haveHolder = false;
     {
-        db::Statement st(c, fill("select a_name from {H} where gl_djh=? and {S}=1 order by id desc limit 1", *t));
+        db::Statement st(c, fill("select {O} from {H} where gl_djh=? and {S}=1 order by id desc limit 1", *t));
         st.bind(1, number);
         if (st.next()) {
             haveHolder = true;
             const QString holder = st.text(0);
             st.reset();
-            db::Statement del(c, fill("delete from {H} where {S}=0 and a_name=? and gl_djh=?", *t));
+            db::Statement del(c, fill("delete from {H} where {S}=0 and {O}=? and gl_djh=?", *t));
             del.bind(1, holder).bind(2, number);
             del.run();
             if (countOf(c, fill("select count(*) from {H} where {S}=0 and gl_djh=?", *t), number) == 0) {
@@ -97,9 +81,9 @@ void renumberDrafts(const QString& number, const QString& type)
     };
     std::vector<Group> groups;
     {
-        db::Statement st(c, fill("select a.a_name,a.rid,h.{D} from (select a_name,min(id) as rid from {H} "
-                             "where {S}=0 and gl_djh=? group by a_name) a join {H} h on h.id=a.rid "
-                             "order by a.a_name",
+        db::Statement st(c, fill("select a.op,a.rid,h.{D} from (select {O} as op,min(id) as rid from {H} "
+                             "where {S}=0 and gl_djh=? group by {O}) a join {H} h on h.id=a.rid "
+                             "order by a.op",
                              *t));
         st.bind(1, number);
         while (st.next()) groups.push_back({st.text(0), st.integer(1), st.text(2)});
@@ -111,10 +95,10 @@ void renumberDrafts(const QString& number, const QString& type)
         db::Statement header(c, fill("update {H} set gl_djh=? where id=?", *t));
         header.bind(1, renumbered).bind(2, g.rid);
         header.run();
-        db::Statement lines(c, fill("update {L} set gl_djh=? where gl_djh=? and a_name=?", *t));
+        db::Statement lines(c, fill("update {L} set gl_djh=? where gl_djh=? and {LO}=?", *t));
         lines.bind(1, renumbered).bind(2, number).bind(3, g.op);
         lines.run();
-        db::Statement copies(c, fill("delete from {H} where {S}=0 and gl_djh=? and a_name=? and id<>?", *t));
+        db::Statement copies(c, fill("delete from {H} where {S}=0 and gl_djh=? and {O}=? and id<>?", *t));
         copies.bind(1, number).bind(2, g.op).bind(3, g.rid);
         copies.run();
     }

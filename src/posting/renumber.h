@@ -4,16 +4,20 @@
 // operators' lines move, audited documents keep their number. All of it happens in one
 // transaction: an operator's header and draft lines always end under the same number.
 
+#include "platform/db/connection.h"
+#include "posting/doctypes.h"
+
 #include <QString>
 
 namespace jxc::posting {
 
-// Types "CJ", "CT", "XS", "XT"; any other type does nothing. With one header under the number
+// Kinds that renumber their drafts (purchase receipt and return, sale, customer return); any
+// other kind does nothing. With one header under the number
 // nothing changes. An audited holder keeps the number and its operator's pending copies go;
 // otherwise the operator first in name order keeps it. Every other operator's first pending
 // header, with that operator's lines, gets a new number drawn for the header's own date, and the
 // operator's further pending copies go. Works on the current account set, where new numbers are
 // drawn.
-void renumberDrafts(const QString& number, const QString& type);
+void renumberDrafts(db::Connection& c, DocType type, const QString& number);
 
 }  // namespace jxc::posting

@@ -1,6 +1,6 @@
 #include "posting/stockledger.h"
 
-#include "core/dbo.h"
+#include "posting/postingsteps.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
 #include "platform/db/statement.h"
@@ -77,16 +77,16 @@ struct LedgerRow {
 }  // namespace
 
 RunningFigures applyLedgerRow(const RunningFigures& before, const QString& flag, double qty, double amount,
-                              double price)
+                              double price, const Decimals& d)
 {
     const QByteArray f = flag.toLatin1();
-    return step(before, movementOf(f.constData(), static_cast<int>(f.size())), qty, amount, price,
-                currentDecimals());
+    return step(before, movementOf(f.constData(), static_cast<int>(f.size())), qty, amount, price, d);
 }
 
-void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
+void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const GoodsRowChange& change,
+                       const Decimals& d)
 {
-    db::Transaction tx(c);
+    Work tx(c);
 
     QString goods;
     QString date;
@@ -129,7 +129,7 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
             goodsHyj = st.real(2);
         }
     }
-    if (!haveOpening) run = {0.0, 0.0, goodsPjjj};
+    if (!haveOpening) run = {0.0, 0.0, change.openingAverage.value_or(goodsPjjj)};
 
     // The rows are walked in slices of the (g_sn, gl_kdrq, id) order: each slice is read in full
     // before any of its rows is written, and its pages are still in the cache when they are.
@@ -143,7 +143,6 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
     };
 #undef JXC_SLICE
 
-    const Decimals d = currentDecimals();
     db::Statement write(c, QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? "
                                       "where id=?"));
     std::vector<LedgerRow> rows;
@@ -185,6 +184,8 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
                 rows.push_back(r);
             }
         }
+        if (!walked && !haveOpening && !rows.empty() && rows.front().movement == Movement::Outbound)
+            run.average = rows.front().pjjj;
         walked = walked || !rows.empty();
 
         for (const LedgerRow& r : rows) {
@@ -211,20 +212,22 @@ void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut)
     const double kc = (!walked && !haveOpening) ? 0.0 : run.stock;
     const double pjjj = run.average;
     const double hyj = keep8(kc * pjjj);
-    if (goodsFound && (goodsNull || !same8(goodsKc, kc) || !same8(goodsPjjj, pjjj) || !same8(goodsHyj, hyj))) {
-        db::Statement st(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_hyj=? where g_sn=?"));
-        st.bind(1, kc).bind(2, pjjj).bind(3, hyj).bind(4, goodsUtf8);
+    if (goodsFound && (!change.set.isEmpty() || goodsNull || !same8(goodsKc, kc) || !same8(goodsPjjj, pjjj)
+                       || !same8(goodsHyj, hyj))) {
+        const QString more = change.set.isEmpty() ? QString() : QLatin1Char(',') + change.set;
+        db::Statement st(c, QStringLiteral("update jxc_goods set g_kc=?,g_pjjj=?,g_hyj=?%1 where g_sn=?").arg(more));
+        int i = 1;
+        st.bind(i++, kc).bind(i++, pjjj).bind(i++, hyj);
+        for (const QVariant& v : change.params) {
+            if (v.typeId() == QMetaType::QString)
+                st.bind(i++, v.toString());
+            else
+                st.bind(i++, v.toDouble());
+        }
+        st.bind(i, goodsUtf8);
         st.run();
     }
     tx.commit();
-}
-
-void recalcStockLedger(const QString& ledgerId, const QString& mode)
-{
-    bool ok = false;
-    const qint64 id = ledgerId.trimmed().toLongLong(&ok);
-    if (!ok) return;
-    recalcStockLedger(currentDb(), id, mode == QLatin1String("1"));
 }
 
 }  // namespace jxc::posting

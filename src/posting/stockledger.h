@@ -10,17 +10,34 @@
 // left open over a write), so a caller may call it while walking its own result set.
 
 #include "platform/db/connection.h"
+#include "posting/decimals.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace jxc::posting {
+
+// What an audit or a cancel changes on the goods row beside the figures the recompute settles:
+// written in the recompute's one write of that row.
+struct GoodsRowChange {
+    // The average the walk opens at when no earlier row exists and the first row walked takes
+    // stock in (none: the goods row's average).
+    std::optional<double> openingAverage;
+    QString set;        // further assignments, "g_cgpl=coalesce(g_cgpl,0)+1,ghs_sn=?"
+    db::Params params;  // their values
+};
 
 // leaveOut = false: the row takes part (after it was inserted). leaveOut = true: the row is left
 // out of the walk and deleted afterwards (the cancels remove a document's rows one by one).
 // An id that names no row changes nothing.
-void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut);
-// mode "1" leaves the row out; any other mode lets it take part.
-void recalcStockLedger(const QString& ledgerId, const QString& mode);
+//
+// A walk from an item's first row opens at no stock: when that row takes stock in, at the goods
+// row's average (its opening stock of 0 makes the average its own); when it takes stock out, at
+// the average that row was posted with, so that every later recompute from the first row
+// reproduces the stored figures whatever the order the documents were audited in.
+void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const GoodsRowChange& change = {},
+                       const Decimals& d = currentDecimals());
 
 // The running figures after one row, from the figures before it. Exposed for the tests of the
 // movement rules.
@@ -30,6 +47,6 @@ struct RunningFigures {
     double average = 0;  // A
 };
 RunningFigures applyLedgerRow(const RunningFigures& before, const QString& flag, double qty, double amount,
-                              double price);
+                              double price, const Decimals& d);
 
 }  // namespace jxc::posting

@@ -162,7 +162,11 @@ TEST_F(Schema, IndexesOfTheHotPaths)
         EXPECT_EQ(indexed(QString::fromLatin1(t)), QStringList{QStringLiteral("gl_djh")}) << t;
     }
     // One goods item or partner by its code: every posting reads and writes these rows.
-    EXPECT_EQ(indexed(QStringLiteral("jxc_goods")), QStringList{QStringLiteral("g_sn")});
+    EXPECT_EQ(indexed(QStringLiteral("jxc_goods")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("g_sptm")}));
+    // A barcode is looked up in every table that holds barcodes, on each scan and each goods save.
+    for (const char* t : {"jxc_goodstm", "jxc_goodsdw"})
+        EXPECT_EQ(indexed(QString::fromLatin1(t)), (QStringList{QStringLiteral("g_sn"), QStringLiteral("g_sptm")})) << t;
+    EXPECT_EQ(indexed(QStringLiteral("jxc_goodsdwtmp")), QStringList{QStringLiteral("g_sptm")});
     EXPECT_EQ(indexed(QStringLiteral("jxc_khxx")), QStringList{QStringLiteral("kh_sn")});
     EXPECT_EQ(indexed(QStringLiteral("jxc_ghsxx")), QStringList{QStringLiteral("ghs_sn")});
 }

@@ -254,3 +254,18 @@ TEST_F(Upgrade, MissingSettingsTableRunsNoStep)
     EXPECT_THROW(upgradeDatabase(), db::DbError);
     EXPECT_TRUE(currentDb().tableExists(QStringLiteral("jxc_nj")));
 }
+
+// A set made before the barcode indexes existed gets them at the next login, also when its key is
+// already current; a set missing one of the tables is no obstacle.
+TEST_F(Upgrade, MissingIndexesAreCreatedAtLogin)
+{
+    const QString indexCount = QStringLiteral("select count(*) from sqlite_master where type='index' and name like 'ix_%'");
+    const QString all = getSqlValue(indexCount);
+    for (const char* ix : {"ix_jxc_goods_g_sptm", "ix_jxc_goodstm_g_sptm", "ix_jxc_goodsdw_g_sptm", "ix_jxc_goodsdwtmp_g_sptm"})
+        execSql(QStringLiteral("drop index %1").arg(QLatin1String(ix)));
+    execSql(QStringLiteral("drop table jxc_goodstmp"));
+    execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {kSchemaKey});
+    upgradeDatabase();
+    EXPECT_EQ(getSqlValue(indexCount), all);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from sqlite_master where name='ix_jxc_goods_g_sptm'")), u"1");
+}

@@ -80,6 +80,17 @@ protected:
         QDir().mkpath(dir->file(QStringLiteral("report")));
         ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/") + name, dir->file(QStringLiteral("report/") + name)));
     }
+    // The next preview, exported as HTML into `html`.
+    void readPreviewAsHtml(QString* html)
+    {
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [this, html](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            *html = QString::fromUtf8(file.readAll());
+        });
+    }
     static QString captions(const grid::DBGrid* g)
     {
         QStringList c;
@@ -351,13 +362,7 @@ TEST_F(PartnerWindowTest, PrintShowsTheFilteredRowsOrSaysTheTemplateIsMissing)
         installTemplate(QStringLiteral("ghsxx.fr3"));
         w->tkey->setText(QStringLiteral("华东"));
         w->searchKeys();
-        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
-            const QString path = dir->file(QStringLiteral("ghsxx.html"));
-            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            html = QString::fromUtf8(file.readAll());
-        });
+        readPreviewAsHtml(&html);
         w->btnPrintClick();
     });
     TF_Ghsgl w;
@@ -376,13 +381,7 @@ TEST_F(PartnerWindowTest, CustomerListPrintCarriesTheCompanyHeaderAsPlainValues)
     companyName = QStringLiteral("[comTele]'+'公司");  // a value, never an expression
     companyTele = QStringLiteral("020-12345678");
     QString html;
-    dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
-        const QString path = dir->file(QStringLiteral("khxx.html"));
-        static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        html = QString::fromUtf8(file.readAll());
-    });
+    readPreviewAsHtml(&html);
     dialogs->onModal(QStringLiteral("TF_Khgl"), [](ui::Form* f) { static_cast<TF_Khgl*>(f)->btnPrintClick(); });
     {
         TF_Khgl w;
@@ -395,6 +394,30 @@ TEST_F(PartnerWindowTest, CustomerListPrintCarriesTheCompanyHeaderAsPlainValues)
     EXPECT_TRUE(html.contains(QStringLiteral("[comTele]'+'公司"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("020-12345678")));
     EXPECT_TRUE(html.contains(QStringLiteral("普通客户")));
+}
+
+// The customer search takes the typed text literally: "_" is no wildcard.
+TEST_F(PartnerWindowTest, QuoteListSearchesCustomerNamesAsTyped)
+{
+    for (const char* name : {"A_B", "AxB"}) {
+        masterdata::PartnerInput in;
+        in.name = QString::fromLatin1(name);
+        QString sn;
+        ASSERT_EQ(add(PartnerSide::Customer, in, &sn).status, cmd::Status::Done);
+        currentDb().exec(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj) values ('G1',?,1)"), {sn});
+    }
+    currentDb().exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jy) values ('G1','螺丝',0)"));
+    dialogs->onModal(QStringLiteral("TF_Khbj"), [](ui::Form* f) {
+        auto* w = static_cast<TF_Khbj*>(f);
+        EXPECT_EQ(w->cxGrid->rowCount(), 2);
+        w->tname2->setText(QStringLiteral("A_B"));
+        sendKey(w->tname2, Qt::Key_F2);
+        ASSERT_EQ(w->cxGrid->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid->value(0, QStringLiteral("kh_name")).toString(), QStringLiteral("A_B"));
+    });
+    TF_Khbj w;
+    w.FormCreate();
+    w.showModal();
 }
 
 TEST_F(PartnerWindowTest, CustomerQuotesKeptFromTheCustomerList)

@@ -119,6 +119,32 @@ TEST_F(GridTest, FilterRowAndFilterOnAnotherDataSet)
     EXPECT_EQ(report.recordCount(), 5);
 }
 
+TEST_F(GridTest, YesNoFilterSelectsTheSameRowsOfAPrintDataSet)
+{
+    c.exec(QStringLiteral("create table jxc_yn (id INTEGER PRIMARY KEY AUTOINCREMENT, g_name TEXT, g_tj BIT)"));
+    for (const auto& [name, yes] : {std::pair{"甲", -1}, std::pair{"乙", 0}, std::pair{"丙", -1}}) {
+        c.exec(QStringLiteral("insert into jxc_yn (g_name,g_tj) values (?,?)"), {QString::fromUtf8(name), yes});
+    }
+    db::Query shown(&c, QStringLiteral("Q_Shown"));
+    shown.open(QStringLiteral("select * from jxc_yn order by id"));
+    DBGrid g;
+    g.setQuery(&shown);
+    g.addColumn(QStringLiteral("g_name"));
+    g.addColumn(QStringLiteral("g_tj"))->setEditor(EditorKind::CheckBox);
+    // The print query computes the column, so it knows nothing of yes/no and holds -1/0.
+    db::Query print(&c, QStringLiteral("Q_GoodsPrin"));
+    print.open(QStringLiteral("select g_name, g_tj+0 as g_tj from jxc_yn order by id"));
+    for (const auto& [op, word, rows] : {std::tuple{FilterOp::Equals, "True", 2}, std::tuple{FilterOp::Equals, "false", 1},
+                                        std::tuple{FilterOp::Contains, "Tru", 2}}) {
+        Filter f;
+        f.add(QStringLiteral("g_tj"), op, QString::fromLatin1(word));
+        g.setFilter(f);
+        EXPECT_EQ(g.rowCount(), rows) << word;
+        g.applyFilterTo(print);
+        EXPECT_EQ(print.recordCount(), rows) << word;
+    }
+}
+
 TEST_F(GridTest, EditsGoThroughTheValidatorAndAreWritten)
 {
     Column* sl = grid.column(QStringLiteral("sl"));

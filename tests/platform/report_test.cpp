@@ -542,6 +542,36 @@ TEST_F(ReportTest, PdfTextLayerCarriesExactlyTheCharactersDrawn)
     }
 }
 
+TEST_F(ReportTest, ThirtyLineReceiptContinuesWithItsColumnHeaderAndKeepsItsTotals)
+{
+    ASSERT_TRUE(rep.loadFromFile(assetsReport(QStringLiteral("cgjh.fr3"))));
+    fillReceipt(q, 30);
+    rep.setDataset(kDs, &q);
+    setReceiptVariables(rep);
+    rep.prepareReport();
+    ASSERT_EQ(rep.pageCount(), 2);
+    // Page 2's first text under the page header is the column header, then at least one line,
+    // then the totals.
+    std::vector<const PageItem*> texts;
+    for (const auto& it : rep.prepared().pages[1].items) {
+        if (it.kind == PageItem::Kind::Text) texts.push_back(&it);
+    }
+    const auto at = [&texts](const QString& text) {
+        return std::find_if(texts.begin(), texts.end(), [&text](const PageItem* it) { return it->text == text; });
+    };
+    const auto header = at(QStringLiteral("商品编号"));
+    const auto number = at(QStringLiteral("单号：CJ240305001"));
+    const auto line = at(QStringLiteral("六角螺母29号"));
+    const auto total = at(QStringLiteral("合　　计"));
+    ASSERT_NE(header, texts.end());
+    ASSERT_NE(number, texts.end());
+    ASSERT_NE(line, texts.end());
+    ASSERT_NE(total, texts.end());
+    EXPECT_LT((*number)->rect.top(), (*header)->rect.top());
+    EXPECT_LT((*header)->rect.top(), (*line)->rect.top());
+    EXPECT_LT((*line)->rect.top(), (*total)->rect.top());
+}
+
 // Every default document template loads and prints its data set and variables.
 struct DefaultTemplate {
     const char* file;

@@ -1,7 +1,7 @@
 // Cancel-audit: the refusals, the other-checker rule by role, the questions asked through the
 // windows' command, the stock take's later-business test and the requisition-return walk.
 
-#include "docfixture.h"
+#include "support/posting/docfixture.h"
 
 #include "core/handover.h"
 #include "core/loginstate.h"
@@ -53,7 +53,7 @@ struct RightCase {
     const char* checker;    // who audited
     const char* operatorName;
     const char* role;
-    CancelStatus expected;  // first answer, before any confirmation
+    cmd::Status expected;  // first answer, before any confirmation
     const char* message;    // "" = not checked
 };
 
@@ -68,15 +68,15 @@ TEST_P(CancelRightsTest, OwnRightAndTheOtherCheckerRule)
         writeReceipt(no, QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}});
     } else {
         writeReceipt(QStringLiteral("CJ24022810001"), QStringLiteral("2024-02-28"), {{QStringLiteral("G1"), 10, 5}});
-        ASSERT_EQ(audit(QStringLiteral("CJ24022810001")).status, AuditStatus::Posted);
+        ASSERT_EQ(audit(QStringLiteral("CJ24022810001")).status, cmd::Status::Done);
         writePurchaseReturn(no, QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 2, 5}});
     }
-    ASSERT_EQ(audit(no).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(no).status, cmd::Status::Done);
     loginAs(QString::fromLatin1(k.operatorName), QString::fromLatin1(k.role));
     DocType t;
     ASSERT_TRUE(docTypeOf(no, t));
     const QString before = snapshot();
-    const CancelResult r = cancelAudit(t, no);
+    const cmd::Outcome r = cancelAudit(c(), t, no);
     EXPECT_EQ(r.status, k.expected);
     if (*k.message) {
         EXPECT_EQ(r.message, QString::fromUtf8(k.message));
@@ -87,13 +87,13 @@ TEST_P(CancelRightsTest, OwnRightAndTheOtherCheckerRule)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CancelRightsTest,
     ::testing::Values(
-        RightCase{"ColleagueLacksTheRight", "CJ24030110001", "zhao", "wang", "200001", CancelStatus::Refused,
+        RightCase{"ColleagueLacksTheRight", "CJ24030110001", "zhao", "wang", "200001", cmd::Status::Refused,
                   "单据：CJ24030110001，的审核人：zhao\r\n\r\n不允许其他人取消审核！"},
-        RightCase{"AdministratorRole", "CJ24030110001", "zhao", "admin", "100001", CancelStatus::Confirm,
+        RightCase{"AdministratorRole", "CJ24030110001", "zhao", "admin", "100001", cmd::Status::Question,
                   "您的操作将取消当前选中的已审核单据：CJ24030110001，确认吗？"},
-        RightCase{"ColleagueHoldsTheReturnRight", "CT24030110001", "zhao", "wang", "200001", CancelStatus::Confirm, ""},
-        RightCase{"OwnAudit", "CJ24030110001", "wang", "wang", "200001", CancelStatus::Confirm, ""},
-        RightCase{"NoRight", "CJ24030110001", "wang", "li", "200003", CancelStatus::Refused,
+        RightCase{"ColleagueHoldsTheReturnRight", "CT24030110001", "zhao", "wang", "200001", cmd::Status::Question, ""},
+        RightCase{"OwnAudit", "CJ24030110001", "wang", "wang", "200001", cmd::Status::Question, ""},
+        RightCase{"NoRight", "CJ24030110001", "wang", "li", "200003", cmd::Status::Refused,
                   "您没有取消审核采购进货单的权限！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -101,8 +101,8 @@ TEST_F(CancelTest, StockShortfallIsRefusedOrAskedAndTheCommandSetsTheResult)
 {
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}});
     writeSale(QStringLiteral("XS24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G1"), 4, 9, 1, 5}});
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
-    ASSERT_EQ(audit(QStringLiteral("XS24030210001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
+    ASSERT_EQ(audit(QStringLiteral("XS24030210001")).status, cmd::Status::Done);
     const QString before = snapshot();
 
     // Negative stock not allowed: refused, shown, nothing changes, no "ok".
@@ -133,8 +133,8 @@ TEST_F(CancelTest, BulkModeSkipsOnlyTheConfirmation)
     usePostingSettings({.negativeStock = true});
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}});
     writeSale(QStringLiteral("XS24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G1"), 4, 9, 1, 5}});
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
-    ASSERT_EQ(audit(QStringLiteral("XS24030210001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
+    ASSERT_EQ(audit(QStringLiteral("XS24030210001")).status, cmd::Status::Done);
     dlgFlag2 = QStringLiteral("kcpd");
     cancelAuditSales(QStringLiteral("XS24030210001"));
     EXPECT_EQ(unChkResult, QStringLiteral("ok"));
@@ -165,13 +165,13 @@ TEST_F(CancelTest, StockTakeIsBlockedByLaterBusinessEvenLaterTheSameDay)
     c().exec(QStringLiteral("update jxc_goodslist set gl_djh='PD24063010001'"));
     const qint64 later = addLedger(QStringLiteral("G1"), QStringLiteral("2024-06-30 15:00:00"), QStringLiteral("xs"), 1, 3, 3);
     c().exec(QStringLiteral("update jxc_goodslist set gl_djh='XS24063010001' where id=?"), {later});
-    const CancelResult r = cancelAudit(DocType::PD, QStringLiteral("PD24063010001"), {{}, true});
-    EXPECT_EQ(r.status, CancelStatus::Refused);
+    const cmd::Outcome r = cancelAudit(c(), DocType::PD, QStringLiteral("PD24063010001"), {}, CancelMode::Quiet);
+    EXPECT_EQ(r.status, cmd::Status::Refused);
     EXPECT_EQ(r.message, QStringLiteral("在【2024-06-30】日期之后盘点商品已发生业务，\r\n\r\n单号为：【XS24063010001】，"
                                         "\r\n\r\n该盘点单 PD24063010001 不能撤销！"));
     c().exec(QStringLiteral("delete from jxc_goodslist where id=?"), {later});
-    EXPECT_EQ(cancelAudit(DocType::PD, QStringLiteral("PD24063010001")).status, CancelStatus::Confirm);
-    ASSERT_EQ(cancelAudit(DocType::PD, QStringLiteral("PD24063010001"), {{}, true}).status, CancelStatus::Done);
+    EXPECT_EQ(cancelAudit(c(), DocType::PD, QStringLiteral("PD24063010001")).status, cmd::Status::Question);
+    ASSERT_EQ(cancelAudit(c(), DocType::PD, QStringLiteral("PD24063010001"), {}, CancelMode::Quiet).status, cmd::Status::Done);
     EXPECT_EQ(text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
               QStringLiteral("取消审核库存盘点单：PD24063010001"));
 }
@@ -196,7 +196,7 @@ TEST_F(CancelTest, RequisitionReturnWalksEachRowOnceWhenTwoLinesNameOneRequisiti
         recalcStockLedger(c(), row, false);
     }
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 32);
-    ASSERT_EQ(cancelAudit(DocType::LT, QStringLiteral("LT24030110001"), {{}, true}).status, CancelStatus::Done);
+    ASSERT_EQ(cancelAudit(c(), DocType::LT, QStringLiteral("LT24030110001"), {}, CancelMode::Quiet).status, cmd::Status::Done);
     // Two rows of 6 pieces back out: 32 - 12 = 20; the returned 1 box falls by 0.5 twice.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 20);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_hhsl from jxc_bmlysp where id=?"), {source}), 0);

@@ -1,11 +1,11 @@
 // FIFO cost layers through the postings: layers of receipts, consumption by sales and returns,
 // the give-back of a cancel, unit conversion, and the customer-return cost.
 
-#include "docfixture.h"
+#include "support/posting/docfixture.h"
 
 #include "core/settings.h"
+#include "posting/discount.h"
 #include "posting/fifo.h"
-#include "posting/salespost.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ protected:
         // Layers L1 (2024-01-05, 10 at 3) and L2 (2024-01-09, 5 at 4).
         writeReceipt(QStringLiteral("CJ24010510001"), QStringLiteral("2024-01-05"), {{QStringLiteral("G7"), 10, 3}});
         writeReceipt(QStringLiteral("CJ24010910001"), QStringLiteral("2024-01-09"), {{QStringLiteral("G7"), 5, 4}});
-        EXPECT_EQ(audit(QStringLiteral("CJ24010510001")).status, AuditStatus::Posted);
-        EXPECT_EQ(audit(QStringLiteral("CJ24010910001")).status, AuditStatus::Posted);
+        EXPECT_EQ(audit(QStringLiteral("CJ24010510001")).status, cmd::Status::Done);
+        EXPECT_EQ(audit(QStringLiteral("CJ24010910001")).status, cmd::Status::Done);
     }
 
     QString remaining()
@@ -48,7 +48,7 @@ TEST_F(FifoTest, ReceiptLayersSaleConsumesOldestFirstAndCancelGivesBack)
                                   "limit 1")),
               QStringLiteral("cj:2024-01-05:3.0:10.0"));
     writeSale(QStringLiteral("XS24020110001"), QStringLiteral("2024-02-01"), {{QStringLiteral("G7"), 12, 10, 1, 3.5}});
-    ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
     // 10 from L1 (30), 2 from L2 (38 so far); L1 empty, L2 3 left.
     EXPECT_EQ(consumption(QStringLiteral("XS24020110001")),
               QStringLiteral("xs:CJ24010510001:10.0:30.0,xs:CJ24010910001:2.0:38.0"));
@@ -59,13 +59,13 @@ TEST_F(FifoTest, ReceiptLayersSaleConsumesOldestFirstAndCancelGivesBack)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_lr from jxc_lsxsd")), 78);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_lr from jxc_goodslist where gl_djh='XS24020110001'")), 82);
 
-    ASSERT_EQ(cancel(QStringLiteral("XS24020110001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist")), 0);
 
     // Beyond the layers: 15 from them (50) and 5 at the entered 3.5: 67.5.
     writeSale(QStringLiteral("XS24020210001"), QStringLiteral("2024-02-02"), {{QStringLiteral("G7"), 20, 10, 1, 3.5}});
-    ASSERT_EQ(audit(QStringLiteral("XS24020210001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("XS24020210001")).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_zcb from jxc_lsxssp where gl_djh='XS24020210001'")), 67.5);
 }
 
@@ -73,25 +73,25 @@ TEST_F(FifoTest, PurchaseReturnTakesItsReceiptFirstThenTheOldest)
 {
     writePurchaseReturn(QStringLiteral("CT24020110001"), QStringLiteral("2024-02-01"),
                         {{QStringLiteral("G7"), 7, 4, 1, 0, {}, QStringLiteral("CJ24010910001")}});
-    ASSERT_EQ(audit(QStringLiteral("CT24020110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CT24020110001")).status, cmd::Status::Done);
     // 5 from the named receipt (20), then 2 from the oldest layer with a fresh total (6).
     EXPECT_EQ(consumption(QStringLiteral("CT24020110001")),
               QStringLiteral("ct:CJ24010910001:5.0:20.0,ct:CJ24010510001:2.0:6.0"));
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:8.0,CJ24010910001:0.0"));
-    ASSERT_EQ(cancel(QStringLiteral("CT24020110001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("CT24020110001")).status, cmd::Status::Done);
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
 }
 
 TEST_F(FifoTest, AConsumedReceiptIsCancelledOnlyAfterTheSaleThatTookFromIt)
 {
     writeSale(QStringLiteral("XS24020110001"), QStringLiteral("2024-02-01"), {{QStringLiteral("G7"), 12, 10, 1, 3.5}});
-    ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
     // The sale took all 10 of the first receipt's layer: deleting it would leave the take pointing
     // at nothing, so the receipt stays audited until the sale is cancelled.
-    EXPECT_EQ(cancel(QStringLiteral("CJ24010510001")).status, CancelStatus::Refused);
+    EXPECT_EQ(cancel(QStringLiteral("CJ24010510001")).status, cmd::Status::Refused);
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:0.0,CJ24010910001:3.0"));
-    ASSERT_EQ(cancel(QStringLiteral("XS24020110001")).status, CancelStatus::Done);
-    ASSERT_EQ(cancel(QStringLiteral("CJ24010510001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
+    ASSERT_EQ(cancel(QStringLiteral("CJ24010510001")).status, cmd::Status::Done);
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010910001:5.0"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist")), 0);
 }
@@ -102,8 +102,8 @@ TEST_F(FifoTest, LineCostIsPerLineUnitAndTheDiscountLineIsNeverDividedBy)
     // (2.5 a piece): 52.5; 102.5 for the line, 34.17 a box (rounded at 8), 2.85 a piece.
     writeSale(QStringLiteral("XS24020110001"), QStringLiteral("2024-02-01"), {{QStringLiteral("G7"), 3, 60, 12, 30}},
               170, 0);
-    applySalesDiscount(QStringLiteral("XS24020110001"), 170, 180);
-    ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, AuditStatus::Posted);
+    applyDiscount(c(), DocType::XS, QStringLiteral("XS24020110001"), 170, 180);
+    ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_zcb from jxc_lsxssp where g_sn='G7'")), 102.5);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_cbj from jxc_lsxssp where g_sn='G7'")), 34.16666667);
     EXPECT_NEAR(real(QStringLiteral("select gl_cbj from jxc_goodslist where g_sn='G7' and gl_flag='xs'")), 2.84722222,
@@ -120,15 +120,15 @@ TEST_F(FifoTest, CustomerReturnCostComesFromThePurchaseLinePerBaseUnit)
     // A box of 12 at 96 (8 a piece) on 2024-02-01, a piece at 9 on 2024-03-01.
     writeReceipt(QStringLiteral("CJ24020110001"), QStringLiteral("2024-02-01"), {{QStringLiteral("G8"), 1, 96, 12}});
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G8"), 1, 9}});
-    ASSERT_EQ(audit(QStringLiteral("CJ24020110001")).status, AuditStatus::Posted);
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24020110001")).status, cmd::Status::Done);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
     // Dated 2024-02-15: the last receipt line up to the date; dated 2024-01-01: the first after it.
     for (const char* date : {"2024-02-15", "2024-01-01"}) {
         const QString no = QStringLiteral("XT") + QString::fromLatin1(date).remove(QLatin1Char('-')).mid(2)
                            + QStringLiteral("10001");
         // One half-dozen (6 pieces) returned without naming its sale.
         writeSalesReturn(no, QString::fromLatin1(date), {{QStringLiteral("G8"), 1, 60, 6, 1}});
-        ASSERT_EQ(audit(no).status, AuditStatus::Posted);
+        ASSERT_EQ(audit(no).status, cmd::Status::Done);
         // 8 a piece: 48 the half-dozen, 48 for the line; the layer holds 6 at 8.
         EXPECT_EQ(text(QStringLiteral("select th_cbj||'/'||th_zcb from jxc_xsthsp where gl_djh=?"), {no}),
                   QStringLiteral("48.0/48.0"))
@@ -144,9 +144,9 @@ TEST_F(FifoTest, ReturnLineNamingItsSaleKeepsItsCost)
 {
     writeSalesReturn(QStringLiteral("XT24020110001"), QStringLiteral("2024-02-01"),
                      {{QStringLiteral("G7"), 1, 10, 1, 3.3, {}, QStringLiteral("XS24013010001")}});
-    ASSERT_EQ(audit(QStringLiteral("XT24020110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("XT24020110001")).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select th_cbj from jxc_xsthsp")), 3.3);
-    ASSERT_EQ(cancel(QStringLiteral("XT24020110001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("XT24020110001")).status, cmd::Status::Done);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_rklist where gl_djh='XT24020110001'")), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(FifoTest, ReworkReturnTakesProductionLayersFirstUnderItsOwnKind)
 {
     c().exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,"
                             "gl_dqkc,id2) values ('sc','SC24011510001','2024-01-15','G7',6,3,18,'',3,0,77)"));
-    fifoAllocateFromProduction(QStringLiteral("ST24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 5,
+    fifoAllocateFromProduction(c(), QStringLiteral("ST24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 5,
                                QStringLiteral("st"), 5);
     // 3 from the production layer (18), then 2 from the oldest receipt layer (6).
     EXPECT_EQ(consumption(QStringLiteral("ST24020110001")),
@@ -163,18 +163,18 @@ TEST_F(FifoTest, ReworkReturnTakesProductionLayersFirstUnderItsOwnKind)
 
 TEST_F(FifoTest, GiveBackStopsAtTheLayersQuantityAndNothingIsTakenForNoQuantity)
 {
-    fifoAllocate(QStringLiteral("LY24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 1,
+    fifoAllocate(c(), QStringLiteral("LY24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 1,
                  QStringLiteral("ly"), 0);
-    fifoAllocate(QStringLiteral("LY24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 1,
+    fifoAllocate(c(), QStringLiteral("LY24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 1,
                  QStringLiteral("ly"), -3);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist")), 0);
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
-    fifoAllocate(QStringLiteral("LY24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 1,
+    fifoAllocate(c(), QStringLiteral("LY24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 1,
                  QStringLiteral("ly"), 4);
     // Recorded twice (as if posted twice): the give-back still stops at the layer's 10.
     c().exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_djh2,rkid,ckid) "
                             "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_djh2,rkid,ckid from jxc_cklist"));
-    fifoUndo(QStringLiteral("LY24020110001"));
+    fifoUndo(c(), QStringLiteral("LY24020110001"));
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
 }
 
@@ -184,8 +184,8 @@ TEST_F(FifoTest, ProductionAndRequisitionReturnLayersFromTheirLedgerRows)
     const qint64 lt = addLedger(QStringLiteral("G7"), QStringLiteral("2024-02-02"), QStringLiteral("lt"), -2, -7, 3.5);
     c().exec(QStringLiteral("update jxc_goodslist set gl_djh='SC24020110001',ck_sn='01',id2=900 where id=?"), {sc});
     c().exec(QStringLiteral("update jxc_goodslist set gl_djh='LT24020210001',ck_sn='',id2=55 where id=?"), {lt});
-    writeLedgerLayers(QStringLiteral("SC24020110001"), QStringLiteral("sc"), QStringLiteral("2024-02-01 08:00:00"));
-    writeLedgerLayers(QStringLiteral("LT24020210001"), QStringLiteral("lt"), QStringLiteral("2024-02-02"));
+    writeLedgerLayers(c(), QStringLiteral("SC24020110001"), QStringLiteral("sc"), QStringLiteral("2024-02-01 08:00:00"));
+    writeLedgerLayers(c(), QStringLiteral("LT24020210001"), QStringLiteral("lt"), QStringLiteral("2024-02-02"));
     // Production: keyed by the ledger row's own id, the date cut to the day. Requisition return:
     // quantity and amount turned positive, keyed by the requisition line.
     EXPECT_EQ(text(QStringLiteral("select gl_flag||':'||gl_kdrq||':'||gl_sl||':'||gl_zje||':'||gl_sysl||':'||ck_sn||':'||id2 "
@@ -195,7 +195,7 @@ TEST_F(FifoTest, ProductionAndRequisitionReturnLayersFromTheirLedgerRows)
                                   "from jxc_rklist where gl_djh='LT24020210001'")),
               QStringLiteral("lt:2.0:7.0:2.0:55"));
     // Written again, the document's layers are replaced, not doubled.
-    writeLedgerLayers(QStringLiteral("SC24020110001"), QStringLiteral("sc"), QStringLiteral("2024-02-01"));
+    writeLedgerLayers(c(), QStringLiteral("SC24020110001"), QStringLiteral("sc"), QStringLiteral("2024-02-01"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_rklist where gl_djh='SC24020110001'")), 1);
 }
 

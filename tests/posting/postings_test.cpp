@@ -1,13 +1,13 @@
 // Purchase and sales postings end to end: documents written as the windows write them, audited
 // and cancelled through the engine's commands, checked against figures worked out by hand.
 
-#include "docfixture.h"
+#include "support/posting/docfixture.h"
 
 #include "core/settings.h"
 #include "posting/balances.h"
 #include "posting/forms/auditflow.h"
-#include "posting/purchasepost.h"
-#include "posting/salespost.h"
+#include "posting/discount.h"
+#include "posting/stockledger.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,15 @@ TEST_F(PostingsTest, ReceiptsSaleBackDatedReceiptAndCancelOfTheMiddleOne)
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}}, 0);
     writeReceipt(QStringLiteral("CJ24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G1"), 10, 6}}, 0);
     writeSale(QStringLiteral("XS24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 5, 9, 1, 5.5}}, 20);
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
-    ASSERT_EQ(audit(QStringLiteral("CJ24030310001")).status, AuditStatus::Posted);
-    ASSERT_EQ(audit(QStringLiteral("XS24030410001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030310001")).status, cmd::Status::Done);
+    ASSERT_EQ(audit(QStringLiteral("XS24030410001")).status, cmd::Status::Done);
     // 10 @ 5 then 10 @ 6: 110 / 20 = 5.5; the sale of 5 keeps 5.5: 15 worth 82.5.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 15);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G1")), 5.5);
 
     writeReceipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G1"), 10, 8}}, 0);
-    ASSERT_EQ(audit(QStringLiteral("CJ24030210001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030210001")).status, cmd::Status::Done);
     // Back-dated between: 10 @ 5 -> +10 @ 8: 130 / 20 = 6.5 -> +10 @ 6: 190 / 30 = 6.333 -> 6.33,
     // value 6.33 * 30 = 189.9 -> sale of 5: 25 at 6.33 = 158.25.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 25);
@@ -46,7 +46,7 @@ TEST_F(PostingsTest, ReceiptsSaleBackDatedReceiptAndCancelOfTheMiddleOne)
     // Customer: 45 due, 20 received -> 25.
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='K1'")), 25);
 
-    ASSERT_EQ(cancel(QStringLiteral("CJ24030210001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("CJ24030210001")).status, cmd::Status::Done);
     // Without the middle receipt the figures are those before it: 15 at 5.5, value 82.5.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 15);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G1")), 5.5);
@@ -67,8 +67,8 @@ TEST_F(PostingsTest, ReturnAboveCostSaleToZeroAndAReceiptThatResetsTheAverage)
     addGoods(QStringLiteral("G2"));
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G2"), 10, 5}});
     writePurchaseReturn(QStringLiteral("CT24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G2"), 2, 6}});
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
-    ASSERT_EQ(audit(QStringLiteral("CT24030210001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
+    ASSERT_EQ(audit(QStringLiteral("CT24030210001")).status, cmd::Status::Done);
     // Return of 2 worth 12 against 10 worth 50 (opposite signs): 62 / 12 = 5.1666 -> 5.17; 8 left, 41.36.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G2")), 8);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G2")), 5.17);
@@ -78,12 +78,12 @@ TEST_F(PostingsTest, ReturnAboveCostSaleToZeroAndAReceiptThatResetsTheAverage)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='S1'")), -12);
 
     writeSale(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G2"), 8, 9, 1, 5.17}});
-    ASSERT_EQ(audit(QStringLiteral("XS24030310001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("XS24030310001")).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G2")), 0);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G2")), 5.17);
 
     writeReceipt(QStringLiteral("CJ24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G2"), 4, 7}});
-    ASSERT_EQ(audit(QStringLiteral("CJ24030410001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030410001")).status, cmd::Status::Done);
     // From no stock the receipt's own price is the average: 4 at 7 = 28.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G2")), 4);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G2")), 7);
@@ -96,7 +96,7 @@ TEST_F(PostingsTest, ReturnRowCarriesLineUnitsInItsRemainingQuantity)
     // 0.5 of a box of 12 = 6 pieces at 48 a box (4 a piece).
     writePurchaseReturn(QStringLiteral("CT24030210001"), QStringLiteral("2024-03-02"),
                         {{QStringLiteral("G2"), 0.5, 48, 12}});
-    ASSERT_EQ(audit(QStringLiteral("CT24030210001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CT24030210001")).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_sl from jxc_goodslist where gl_djh='CT24030210001'")), -6);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_sysl from jxc_goodslist where gl_djh='CT24030210001'")), 0.5);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_dj from jxc_goodslist where gl_djh='CT24030210001'")), 4);
@@ -108,19 +108,19 @@ TEST_F(PostingsTest, NegativeStockIsAskedThenReceiptAveragesTheMagnitudes)
     usePostingSettings({.negativeStock = true});
     addGoods(QStringLiteral("G3"), 3.0);
     writeSale(QStringLiteral("XS24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G3"), 3, 10, 1, 3}});
-    const AuditResult asked = auditDocument(DocType::XS, QStringLiteral("XS24030110001"));
-    ASSERT_EQ(asked.status, AuditStatus::Question);
+    const cmd::Outcome asked = auditDocument(c(), DocType::XS, QStringLiteral("XS24030110001"));
+    ASSERT_EQ(asked.status, cmd::Status::Question);
     EXPECT_EQ(asked.message, QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G3”：销售将会出现负库存，是否继续？"));
     // Nothing is written while the question is open.
     EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), QStringLiteral("XS24030110001")),
               QStringLiteral("0"));
-    ASSERT_EQ(audit(QStringLiteral("XS24030110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("XS24030110001")).status, cmd::Status::Done);
     // No earlier row: the opening average is the goods' 3; -3 worth -9.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G3")), -3);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G3")), 3);
 
     writeReceipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G3"), 5, 4}});
-    ASSERT_EQ(audit(QStringLiteral("CJ24030210001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030210001")).status, cmd::Status::Done);
     // Into -3 worth -9: (9 + 20) / (3 + 5) = 3.625 -> 3.63; 2 left worth 7.26.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G3")), 2);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G3")), 3.63);
@@ -133,14 +133,14 @@ TEST_F(PostingsTest, WindowsAuditAsksTheStockQuestionAndANoLeavesItPending)
     addGoods(QStringLiteral("G3"), 3.0);
     writeSale(QStringLiteral("XS24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G3"), 3, 10, 1, 3}});
     dialogs->queueAnswer(ui::Answer::No);
-    EXPECT_FALSE(runAudit(DocType::XS, QStringLiteral("XS24030110001")));
+    EXPECT_FALSE(runAudit(DocType::XS, QStringLiteral("XS24030110001")).isDone());
     EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), QStringLiteral("XS24030110001")),
               QStringLiteral("0"));
     dialogs->queueAnswer(ui::Answer::Yes);
     // The audit dialog's own header values are set inside the same transaction.
     EXPECT_TRUE(runAudit(DocType::XS, QStringLiteral("XS24030110001"), [this] {
         c().exec(QStringLiteral("update jxc_lsxsd set ls_note='已核' where gl_djh='XS24030110001'"));
-    }));
+    }).isDone());
     EXPECT_EQ(dialogs->texts().size(), 2);
     EXPECT_EQ(text(QStringLiteral("select ls_note||'/'||ls_checker||'/'||ls_chkrq from jxc_lsxsd")),
               QStringLiteral("已核/admin/2024-03-05"));
@@ -153,34 +153,78 @@ TEST_F(PostingsTest, ShortageRefusedWithoutNegativeStockWritesNothing)
     addGoods(QStringLiteral("G3"), 3.0, 2.0);
     writeSale(QStringLiteral("XS24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G3"), 3, 10, 1, 3}});
     const QString before = snapshot();
-    const AuditResult r = auditDocument(DocType::XS, QStringLiteral("XS24030110001"));
-    EXPECT_EQ(r.status, AuditStatus::Refused);
+    const cmd::Outcome r = auditDocument(c(), DocType::XS, QStringLiteral("XS24030110001"));
+    EXPECT_EQ(r.status, cmd::Status::Refused);
     EXPECT_EQ(r.message, QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G3”：不能销售！"));
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(PostingsTest, CancelOfTheEarliestReceiptOpensAtTheGoodsAverage)
+TEST_F(PostingsTest, CancelOfTheEarliestReceiptLeavesTheSaleAtItsPostedAverage)
 {
     addGoods(QStringLiteral("G4"));
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G4"), 10, 4}});
     writeSale(QStringLiteral("XS24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G4"), 4, 9, 1, 4}});
     writeReceipt(QStringLiteral("CJ24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G4"), 10, 8}});
     for (const char* no : {"CJ24030110001", "XS24030210001", "CJ24030310001"})
-        ASSERT_EQ(audit(QString::fromLatin1(no)).status, AuditStatus::Posted);
+        ASSERT_EQ(audit(QString::fromLatin1(no)).status, cmd::Status::Done);
     // 10 @ 4; -4 -> 6 worth 24; +10 @ 8: 104 / 16 = 6.5.
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G4")), 16);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G4")), 6.5);
 
-    ASSERT_EQ(cancel(QStringLiteral("CJ24030110001")).status, CancelStatus::Done);
-    // Backed out: (16 * 6.5 - 40) / (16 - 10) = 64 / 6 = 10.67, which opens the walk (no earlier
-    // row): the sale leaves -4 worth -42.68; the receipt of 10 worth 80 against it averages the
-    // magnitudes: 122.68 / 14 = 8.7628 -> 8.76; 6 left worth 52.56.
-    EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_pjjj from jxc_goodslist where gl_djh='XS24030210001'")), 10.67);
-    EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_kczje from jxc_goodslist where gl_djh='XS24030210001'")), -42.68);
+    ASSERT_EQ(cancel(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
+    // The sale is now the item's first row and takes stock out: it keeps the 4 it was posted at
+    // and leaves -4 worth -16; the receipt of 10 worth 80 against it averages the magnitudes:
+    // 96 / 14 = 6.857 -> 6.86; 6 left worth 41.16.
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_pjjj from jxc_goodslist where gl_djh='XS24030210001'")), 4);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_kczje from jxc_goodslist where gl_djh='XS24030210001'")), -16);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G4")), 6);
-    EXPECT_DOUBLE_EQ(average(QStringLiteral("G4")), 8.76);
-    EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_hyj from jxc_goods where g_sn='G4'")), 52.56);
+    EXPECT_DOUBLE_EQ(average(QStringLiteral("G4")), 6.86);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_hyj from jxc_goods where g_sn='G4'")), 41.16);
 }
+
+// A sale audited before any receipt of its item (negative stock allowed) is the item's first row
+// and takes stock out. In either order of the audits the stored figures are what a full
+// recompute from the first row gives again; the sale is costed at the average known when it was
+// posted.
+struct AuditOrder {
+    const char* name;
+    const char* first;
+    const char* second;
+    double saleAverage;  // the sale's row
+    double average;      // the receipt's row and the goods row
+    double value;        // of the 2 left
+};
+
+class OutboundFirstRowTest : public PostingsTest, public ::testing::WithParamInterface<AuditOrder> {};
+
+TEST_P(OutboundFirstRowTest, AFullRecomputeReproducesTheStoredFigures)
+{
+    const AuditOrder& k = GetParam();
+    usePostingSettings({.negativeStock = true});
+    addGoods(QStringLiteral("G5"));
+    writeSale(QStringLiteral("XS24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G5"), 3, 9, 1, 4}});
+    writeReceipt(QStringLiteral("CJ24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G5"), 5, 6}});
+    ASSERT_EQ(audit(QString::fromLatin1(k.first)).status, cmd::Status::Done);
+    ASSERT_EQ(audit(QString::fromLatin1(k.second)).status, cmd::Status::Done);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_pjjj from jxc_goodslist where gl_djh='XS24030210001'")),
+                     k.saleAverage);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_pjjj from jxc_goodslist where gl_djh='CJ24030310001'")), k.average);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G5")), 2);
+    EXPECT_DOUBLE_EQ(average(QStringLiteral("G5")), k.average);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_hyj from jxc_goods where g_sn='G5'")), k.value);
+
+    const QString stored = snapshot();
+    recalcStockLedger(c(), count(QStringLiteral("select min(id) from jxc_goodslist where g_sn='G5'")), false);
+    EXPECT_EQ(snapshot(), stored);
+}
+
+// Sale first: posted at the item's average of 0, -3 worth 0; the receipt of 5 worth 30 against
+// it: 30 / 8 = 3.75, 2 worth 7.5. Receipt first: 5 @ 6; the sale, dated before it, is posted at
+// the 6 the item then had: -3 worth -18; the receipt: 48 / 8 = 6, 2 worth 12.
+INSTANTIATE_TEST_SUITE_P(Orders, OutboundFirstRowTest,
+                         ::testing::Values(AuditOrder{"SaleFirst", "XS24030210001", "CJ24030310001", 0, 3.75, 7.5},
+                                           AuditOrder{"ReceiptFirst", "CJ24030310001", "XS24030210001", 6, 6, 12}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PostingsTest, SaleCustomerReturnAndTheirCancels)
 {
@@ -189,7 +233,7 @@ TEST_F(PostingsTest, SaleCustomerReturnAndTheirCancels)
     writeSale(QStringLiteral("XS24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G5"), 4, 9, 1, 5}}, 30);
     writeSalesReturn(QStringLiteral("XT24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G5"), 1, 9, 1, 5}});
     for (const char* no : {"CJ24030110001", "XS24030210001", "XT24030310001"})
-        ASSERT_EQ(audit(QString::fromLatin1(no)).status, AuditStatus::Posted);
+        ASSERT_EQ(audit(QString::fromLatin1(no)).status, cmd::Status::Done);
     // Sale: 36 - cost 20 = 16 profit; return: cost 5 - 9 = -4.
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_lr from jxc_lsxsd where gl_djh='XS24030210001'")), 16);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_lr from jxc_goodslist where gl_djh='XS24030210001'")), 16);
@@ -208,10 +252,10 @@ TEST_F(PostingsTest, SaleCustomerReturnAndTheirCancels)
     EXPECT_EQ(text(QStringLiteral("select kb_dj||'/'||kb_note||'/'||kb_date from jxc_khbj where kh_sn='K1'")),
               QStringLiteral("9.0/最近交易价/2024-03-05"));
 
-    ASSERT_EQ(cancel(QStringLiteral("XT24030310001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("XT24030310001")).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G5")), 6);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='K1'")), 6);
-    ASSERT_EQ(cancel(QStringLiteral("XS24030210001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("XS24030210001")).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G5")), 10);
     EXPECT_DOUBLE_EQ(average(QStringLiteral("G5")), 5);
     EXPECT_EQ(count(QStringLiteral("select g_xspl from jxc_goods where g_sn='G5'")), 0);
@@ -219,7 +263,7 @@ TEST_F(PostingsTest, SaleCustomerReturnAndTheirCancels)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_khbj")), 1);  // prices stay
     // The second sale updates the customer's price instead of adding a row.
     writeSale(QStringLiteral("XS24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G5"), 1, 11}});
-    ASSERT_EQ(audit(QStringLiteral("XS24030410001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("XS24030410001")).status, cmd::Status::Done);
     EXPECT_EQ(text(QStringLiteral("select group_concat(kb_dj) from jxc_khbj")), QStringLiteral("11.0"));
 }
 
@@ -228,9 +272,9 @@ TEST_F(PostingsTest, ReceiptSettledByPaymentOnTheDiscountLine)
     addGoods(QStringLiteral("G6"));
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"),
                  {{QStringLiteral("G6"), 6, 100}, {QStringLiteral("G6"), 4, 100}}, 950, 0);
-    applyPurchaseDiscount(QStringLiteral("CJ24030110001"), 950, 1000);
+    applyDiscount(c(), DocType::CJ, QStringLiteral("CJ24030110001"), 950, 1000);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select jh_zje from jxc_jhsp where g_sn='00000000'")), -50);
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
     // Settled by payment: due booked as paid, balance unchanged; the discount stays on the header.
     EXPECT_EQ(text(QStringLiteral("select k_yfje||'/'||k_sfje||'/'||k_ljje from jxc_ysyfk")),
               QStringLiteral("950.0/950.0/0.0"));
@@ -244,7 +288,7 @@ TEST_F(PostingsTest, ReceiptSettledByPaymentOnTheDiscountLine)
     EXPECT_EQ(text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
               QStringLiteral("进货单CJ24030110001通过审核，共2种商品"));
     // Booking again replaces the amount, never adds a second line.
-    applyPurchaseDiscount(QStringLiteral("CJ24030110001"), 960, 1000);
+    applyDiscount(c(), DocType::CJ, QStringLiteral("CJ24030110001"), 960, 1000);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where g_sn='00000000'")), 1);
 }
 
@@ -273,7 +317,7 @@ TEST_P(SpreadTest, PurchaseSpreadOverTheLines)
         due += k.amounts[i];
     }
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), lines, k.paid, 0);
-    applyPurchaseDiscount(QStringLiteral("CJ24030110001"), k.paid, due);
+    applyDiscount(c(), DocType::CJ, QStringLiteral("CJ24030110001"), k.paid, due);
     for (size_t i = 0; i < k.amounts.size(); ++i) {
         const QVariantList at{static_cast<qint64>(i)};
         EXPECT_DOUBLE_EQ(real(QStringLiteral("select jh_zje from jxc_jhsp order by id limit 1 offset ?"), at),
@@ -301,8 +345,8 @@ TEST_F(PostingsTest, SaleDiscountLineCountsAsProfit)
     addGoods(QStringLiteral("G6"), 0.0, 10.0);
     writeSale(QStringLiteral("XS24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G6"), 5, 100, 1, 60}},
               480, 0);
-    applySalesDiscount(QStringLiteral("XS24030110001"), 480, 500);
-    ASSERT_EQ(audit(QStringLiteral("XS24030110001")).status, AuditStatus::Posted);
+    applyDiscount(c(), DocType::XS, QStringLiteral("XS24030110001"), 480, 500);
+    ASSERT_EQ(audit(QStringLiteral("XS24030110001")).status, cmd::Status::Done);
     EXPECT_EQ(text(QStringLiteral("select gl_sl||'/'||gl_zje||'/'||gl_lr from jxc_goodslist where g_sn='00000000'")),
               QStringLiteral("0.0/-20.0/-20.0"));
     // 500 - 300 cost, and the discount's -20: 180.
@@ -322,13 +366,13 @@ TEST_F(PostingsTest, SaleSpreadLeavesGiftLinesAndGiftsWriteNoCustomerPrice)
               {{QStringLiteral("A"), 3, 100}, {QStringLiteral("B"), 2, 100},
                {QStringLiteral("C"), 1, 0, 1, 0, QStringLiteral("(赠品)")}},
               480, 0);
-    applySalesDiscount(QStringLiteral("XS24030110001"), 480, 500);
+    applyDiscount(c(), DocType::XS, QStringLiteral("XS24030110001"), 480, 500);
     // 20 over the two normal lines: 290 (96.67 a unit) and 190 (95); the gift keeps 0.
     EXPECT_EQ(text(QStringLiteral("select group_concat(ls_zje||':'||ls_dj) from (select ls_zje,ls_dj from jxc_lsxssp "
                                   "order by id)")),
               QStringLiteral("290.0:96.67,190.0:95.0,0.0:0.0"));
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_yfje from jxc_lsxsd")), 480);
-    ASSERT_EQ(audit(QStringLiteral("XS24030110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("XS24030110001")).status, cmd::Status::Done);
     EXPECT_EQ(text(QStringLiteral("select group_concat(g_sn) from (select g_sn from jxc_khbj order by g_sn)")),
               QStringLiteral("A,B"));
     EXPECT_EQ(text(QStringLiteral("select g_name from jxc_goodslist where g_sn='C'")), QStringLiteral("C(赠品)"));
@@ -340,9 +384,9 @@ TEST_F(PostingsTest, PartnerRowsWithTimeOfDaySortAfterTheBareDate)
     addGoods(QStringLiteral("G8"));
     writeSale(QStringLiteral("XS24030510001"), QStringLiteral("2024-03-05 09:00:00"), {{QStringLiteral("G8"), 1, 100}}, 0);
     writeSale(QStringLiteral("XS24030510002"), QStringLiteral("2024-03-05"), {{QStringLiteral("G8"), 1, 50}}, 0);
-    ASSERT_EQ(audit(QStringLiteral("XS24030510001")).status, AuditStatus::Posted);
-    const AuditResult second = audit(QStringLiteral("XS24030510002"));
-    ASSERT_EQ(second.status, AuditStatus::Posted) << second.message.toStdString();
+    ASSERT_EQ(audit(QStringLiteral("XS24030510001")).status, cmd::Status::Done);
+    const cmd::Outcome second = audit(QStringLiteral("XS24030510002"));
+    ASSERT_EQ(second.status, cmd::Status::Done) << second.message.toStdString();
     // The bare date sorts first: 50, then the timed sale 150.
     EXPECT_EQ(text(QStringLiteral("select group_concat(gl_djh||':'||k_ljje) from (select gl_djh,k_ljje from jxc_ysyfk "
                                   "order by k_rq,id)")),
@@ -355,9 +399,9 @@ TEST_F(PostingsTest, ReceiptRemainderRaisesTheBalanceAndRechainsLaterRows)
     addGoods(QStringLiteral("G9"));
     addPartnerRow(QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-02-01"), 0, 200, 0);
     addPartnerRow(QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-04-01"), 0, 0, 100);
-    recalcBalances(QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-01-01"));
+    recalcBalances(c(), QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-01-01"));
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G9"), 10, 100}}, 600);
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
     // 200 before, + 1000 - 600 = 600; the later payment of 100: 500.
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select k_ljje from jxc_ysyfk where gl_djh='CJ24030110001'")), 600);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select k_ljje from jxc_ysyfk where k_rq='2024-04-01'")), 500);
@@ -368,13 +412,13 @@ TEST_F(PostingsTest, AuditedTwiceFromTwoWorkstationsPostsOnce)
 {
     addGoods(QStringLiteral("G9"));
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G9"), 10, 1}});
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
-    EXPECT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::AlreadyAudited);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
+    EXPECT_EQ(audit(QStringLiteral("CJ24030110001")).reason, posting::AlreadyAudited);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk")), 1);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G9")), 10);
-    ASSERT_EQ(cancel(QStringLiteral("CJ24030110001")).status, CancelStatus::Done);
+    ASSERT_EQ(cancel(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
     const QString before = snapshot();
-    EXPECT_EQ(cancel(QStringLiteral("CJ24030110001")).status, CancelStatus::NotAudited);
+    EXPECT_EQ(cancel(QStringLiteral("CJ24030110001")).reason, posting::NotAudited);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -384,8 +428,8 @@ TEST_F(PostingsTest, MissingSupplierIsRefusedWithAClearMessage)
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G9"), 10, 1}}, -1, 1,
                  QStringLiteral("S9"));
     const QString before = snapshot();
-    const AuditResult r = audit(QStringLiteral("CJ24030110001"));
-    EXPECT_EQ(r.status, AuditStatus::Refused);
+    const cmd::Outcome r = audit(QStringLiteral("CJ24030110001"));
+    EXPECT_EQ(r.status, cmd::Status::Refused);
     EXPECT_EQ(r.message, QStringLiteral("单据：CJ24030110001 的供货商“S9”不存在，不能审核！"));
     EXPECT_EQ(snapshot(), before);
 }
@@ -395,7 +439,7 @@ TEST_F(PostingsTest, FailureInTheMiddleOfAnAuditLeavesTheDatabaseAsBefore)
     addGoods(QStringLiteral("G1"));
     addGoods(QStringLiteral("G2"));
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}}, 0);
-    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, AuditStatus::Posted);
+    ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
     writeReceipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"),
                  {{QStringLiteral("G1"), 5, 6}, {QStringLiteral("G2"), 3, 2}}, 0);
     const QString before = snapshot();

@@ -7,7 +7,7 @@
 #include "posting/forms/prinsele.h"
 #include "posting/forms/printvars.h"
 #include "posting/printdata.h"
-#include "postingfixture.h"
+#include "support/posting/postingfixture.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "postingfixture.h"
+#include "support/posting/postingfixture.h"
 
 #include "posting/renumber.h"
 
@@ -52,7 +52,7 @@ TEST_F(RenumberTest, ThreeOperatorsWithoutAnAuditedHolder)
     lines(QStringLiteral("zhao"), 1);
     lines(QStringLiteral("x"), 1, QStringLiteral("XS24030410007"));  // the 4th already has serial 10007
 
-    posting::renumberDrafts(N, QStringLiteral("XS"));
+    posting::renumberDrafts(c(), posting::DocType::XS, N);
 
     EXPECT_EQ(numberOf(li), N);
     EXPECT_EQ(numberOf(wang), QStringLiteral("XS24030410008"));
@@ -71,7 +71,7 @@ TEST_F(RenumberTest, TwoOperators)
     const qint64 chen = header(QStringLiteral("chen"), 0, QStringLiteral("2024-03-05"));
     lines(QStringLiteral("zhang"), 1);
     lines(QStringLiteral("chen"), 1);
-    posting::renumberDrafts(N, QStringLiteral("XS"));
+    posting::renumberDrafts(c(), posting::DocType::XS, N);
     EXPECT_EQ(numberOf(chen), N);
     // the line table's largest serial of 2024-03-05 is N's 10003
     EXPECT_EQ(numberOf(zhang), QStringLiteral("XS24030510004"));
@@ -87,7 +87,7 @@ TEST_F(RenumberTest, AnAuditedHolderKeepsTheNumber)
     const qint64 wang = header(QStringLiteral("wang"), 0, QStringLiteral("2024-03-02"));
     lines(QStringLiteral("li"), 2);
     lines(QStringLiteral("wang"), 1);
-    posting::renumberDrafts(N, QStringLiteral("XS"));
+    posting::renumberDrafts(c(), posting::DocType::XS, N);
     EXPECT_EQ(numberOf(audited), N);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where id=?"), {liCopy}), 0);
     EXPECT_EQ(numberOf(wang), QStringLiteral("XS24030210001"));
@@ -105,7 +105,7 @@ TEST_F(RenumberTest, AnAuditedHolderWithThreeOperators)
     header(QStringLiteral("wang"), 0, QStringLiteral("2024-03-05"));
     lines(QStringLiteral("li"), 1);
     lines(QStringLiteral("zhao"), 1);
-    posting::renumberDrafts(N, QStringLiteral("XS"));
+    posting::renumberDrafts(c(), posting::DocType::XS, N);
     EXPECT_EQ(numberOf(li), QStringLiteral("XS24030510004"));
     EXPECT_EQ(numberOf(zhao), QStringLiteral("XS24030510005"));
     EXPECT_EQ(headers(), 3);
@@ -113,7 +113,7 @@ TEST_F(RenumberTest, AnAuditedHolderWithThreeOperators)
     const QString m = QStringLiteral("XS24030510009");
     header(QStringLiteral("chen"), 1, QStringLiteral("2024-03-05"), m);
     header(QStringLiteral("chen"), 0, QStringLiteral("2024-03-05"), m);
-    posting::renumberDrafts(m, QStringLiteral("XS"));
+    posting::renumberDrafts(c(), posting::DocType::XS, m);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=?"), {m}), 1);
 }
 
@@ -123,12 +123,12 @@ TEST_F(RenumberTest, OneHeaderOrAnotherTypeChangesNothing)
 {
     const qint64 li = header(QStringLiteral("li"), 0, QStringLiteral("2024-03-05"));
     lines(QStringLiteral("wang"), 1);
-    posting::renumberDrafts(N, QStringLiteral("XS"));
+    posting::renumberDrafts(c(), posting::DocType::XS, N);
     EXPECT_EQ(numberOf(li), N);
     EXPECT_EQ(lineNumbers(QStringLiteral("wang")), N);
 
     header(QStringLiteral("wang"), 0, QStringLiteral("2024-03-05"));
-    posting::renumberDrafts(N, QStringLiteral("LY"));
+    posting::renumberDrafts(c(), posting::DocType::LY, N);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=?"), {N}), 2);
 }
 
@@ -140,7 +140,7 @@ TEST_F(RenumberTest, PurchaseReceiptDrafts)
                             "(?,'wang',0,'2024-03-05')"),
              {n, n});
     c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,a_name,g_sn,jh_zsl) values (?,'wang','G',1)"), {n});
-    posting::renumberDrafts(n, QStringLiteral("CJ"));
+    posting::renumberDrafts(c(), posting::DocType::CJ, n);
     EXPECT_EQ(text(QStringLiteral("select gl_djh from jxc_jhd where a_name='wang'")), QStringLiteral("CJ24030510002"));
     EXPECT_EQ(text(QStringLiteral("select gl_djh from jxc_jhsp where a_name='wang'")), QStringLiteral("CJ24030510002"));
 }
@@ -153,7 +153,7 @@ TEST_F(RenumberTest, RenumberedGroupsNeverShareANumber)
     const qint64 wang = header(QStringLiteral("wang"), 0, QStringLiteral("2024-03-05"));
     const qint64 zhao = header(QStringLiteral("zhao"), 0, QStringLiteral("2024-03-05"));
     lines(QStringLiteral("zhao"), 1);
-    posting::renumberDrafts(N, QStringLiteral("XS"));
+    posting::renumberDrafts(c(), posting::DocType::XS, N);
     // the line table's largest of the day is N (10003): wang 10004; zhao's lines still carry N, so
     // the line table alone would give 10004 again
     EXPECT_EQ(numberOf(wang), QStringLiteral("XS24030510004"));
@@ -168,7 +168,7 @@ TEST_F(RenumberTest, AFailureKeepsHeaderAndLinesTogether)
     const qint64 wang = header(QStringLiteral("wang"), 0, QStringLiteral("2024-03-05"));
     lines(QStringLiteral("wang"), 1);
     failAt(QStringLiteral("update jxc_lsxssp"), 1);
-    EXPECT_THROW(posting::renumberDrafts(N, QStringLiteral("XS")), db::DbError);
+    EXPECT_THROW(posting::renumberDrafts(c(), posting::DocType::XS, N), db::DbError);
     clearFailure();
     EXPECT_EQ(numberOf(wang), N);
     EXPECT_EQ(lineNumbers(QStringLiteral("wang")), N);

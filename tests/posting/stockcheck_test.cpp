@@ -1,11 +1,19 @@
-#include "postingfixture.h"
+#include "support/posting/postingfixture.h"
 
+#include "core/settings.h"
 #include "posting/stockcheck.h"
 
 namespace jxc::test {
 
 class StockCheckTest : public PostingTest {
 protected:
+    // The test of the kind with `code`, negative stock as the settings say; "" for no kind.
+    QString check(const QString& number, const QString& code)
+    {
+        const posting::DocTypeInfo* t = posting::docTypeByCode(code);
+        return t ? posting::checkNegativeStock(c(), t->type, number, isTrueFlag(csKc)) : QString();
+    }
+
     void line(const QString& table, const QString& qtyColumn, const QString& number, const QString& goods, double qty)
     {
         c().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,%2) values (?,?,?)").arg(table, qtyColumn),
@@ -18,12 +26,12 @@ TEST_F(StockCheckTest, SumsTheLinesOfOneGoodsItem)
 {
     addGoods(QStringLiteral("G1"), 0.0, 6.0);
     line(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("XS1"), QStringLiteral("G1"), 3);
-    EXPECT_EQ(posting::checkNegativeStock(QStringLiteral("XS1"), QStringLiteral("XS")), QString());
+    EXPECT_EQ(check(QStringLiteral("XS1"), QStringLiteral("XS")), QString());
     line(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_zsl"), QStringLiteral("XS1"), QStringLiteral("G1"), 4);
-    EXPECT_EQ(posting::checkNegativeStock(QStringLiteral("XS1"), QStringLiteral("XS")),
+    EXPECT_EQ(check(QStringLiteral("XS1"), QStringLiteral("XS")),
               QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G1”：不能销售！"));
-    EXPECT_EQ(posting::checkNegativeStock(QStringLiteral("XS1"), QStringLiteral("XX")), QString());
-    EXPECT_EQ(posting::checkNegativeStock(QStringLiteral("XS2"), QStringLiteral("XS")), QString());
+    EXPECT_EQ(check(QStringLiteral("XS1"), QStringLiteral("XX")), QString());
+    EXPECT_EQ(check(QStringLiteral("XS2"), QStringLiteral("XS")), QString());
 }
 
 // Of two short goods the smaller code is named; the discount line (quantity 0 against the factory
@@ -39,7 +47,7 @@ TEST_F(StockCheckTest, NamesTheSmallestShortCode)
     line(t, q, n, QStringLiteral("00000000"), 0);
     line(t, q, n, QStringLiteral("B2"), 2);
     line(t, q, n, QStringLiteral("B1"), 2);
-    EXPECT_EQ(posting::checkNegativeStock(n, QStringLiteral("CJ")),
+    EXPECT_EQ(check(n, QStringLiteral("CJ")),
               QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“B1”：不能出库！"));
 }
 
@@ -64,7 +72,7 @@ TEST_P(StockCheckEnding, WordsTheMessageByTypeAndSetting)
     usePostingSettings({.negativeStock = e.allowed});
     addGoods(QStringLiteral("G9"), 0.0, 1.0);
     line(QString::fromLatin1(e.table), QString::fromLatin1(e.qty), QStringLiteral("N1"), QStringLiteral("G9"), 2);
-    EXPECT_EQ(posting::checkNegativeStock(QStringLiteral("N1"), QString::fromLatin1(e.type)),
+    EXPECT_EQ(check(QStringLiteral("N1"), QString::fromLatin1(e.type)),
               QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“G9") + QString::fromUtf8(e.text));
 }
 

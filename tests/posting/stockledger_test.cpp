@@ -1,4 +1,4 @@
-#include "postingfixture.h"
+#include "support/posting/postingfixture.h"
 
 #include "posting/rounding.h"
 #include "posting/stockledger.h"
@@ -37,7 +37,7 @@ TEST_P(MovementRule, GivesTheHandWorkedFigures)
 {
     const MoveCase& m = GetParam();
     jxc::test::usePostingSettings(m.settings);
-    const RunningFigures after = applyLedgerRow({m.s, m.v, m.a}, QString::fromLatin1(m.flag), m.q, m.z, m.p);
+    const RunningFigures after = applyLedgerRow({m.s, m.v, m.a}, QString::fromLatin1(m.flag), m.q, m.z, m.p, posting::currentDecimals());
     resetSettings();
     EXPECT_DOUBLE_EQ(after.stock, m.s1);
     EXPECT_DOUBLE_EQ(after.average, m.a1);
@@ -175,18 +175,18 @@ TEST_F(StockLedgerTest, WalksAGoodsItemThroughItsDocuments)
     addGoods(g);
 
     const qint64 r1 = addLedger(g, QStringLiteral("2024-03-01"), QStringLiteral("cj"), 10, 30, 3);
-    posting::recalcStockLedger(QString::number(r1), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r1, false);
     // B = 10, W = 30: A = 3; V = 30
     expectRow(r1, {0, 0, 10, 3, 30});
     expectGoods(g, 10, 3, 30);
 
     const qint64 r2 = addLedger(g, QStringLiteral("2024-03-02"), QStringLiteral("cj"), 10, 40, 4);
-    posting::recalcStockLedger(QString::number(r2), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r2, false);
     // B = 10+10 = 20, W = 30+40 = 70: A = 3.5; V = 70
     expectRow(r2, {10, 30, 20, 3.5, 70});
 
     const qint64 r3 = addLedger(g, QStringLiteral("2024-03-03"), QStringLiteral("xs"), 15, 90, 6);
-    posting::recalcStockLedger(QString::number(r3), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r3, false);
     // S = 20-15 = 5; V = 3.5*5 = 17.5
     expectRow(r3, {20, 70, 5, 3.5, 17.5});
     expectGoods(g, 5, 3.5, 17.5);
@@ -194,7 +194,7 @@ TEST_F(StockLedgerTest, WalksAGoodsItemThroughItsDocuments)
     // Back-dated onto the first date: no row before 03-01, so the walk opens at S 0, V 0 and the
     // goods row's current average 3.5, and re-walks r1 (same date, lower id) too.
     const qint64 r4 = addLedger(g, QStringLiteral("2024-03-01"), QStringLiteral("cj"), 10, 50, 5);
-    posting::recalcStockLedger(QString::number(r4), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r4, false);
     // r1: B = 10, W = 30: A = 3, S = 10, V = 30
     expectRow(r1, {0, 0, 10, 3, 30});
     // r4: B = 20, W = 30+50 = 80: A = 4, S = 20, V = 80
@@ -207,28 +207,28 @@ TEST_F(StockLedgerTest, WalksAGoodsItemThroughItsDocuments)
 
     // Purchase return of 5 at 6 (above the cost 4): B = 15+5 = 20, W = 60+30 = 90: A = 4.5; S = 10; V = 45
     const qint64 r5 = addLedger(g, QStringLiteral("2024-03-04"), QStringLiteral("ct"), -5, -30, 6);
-    posting::recalcStockLedger(QString::number(r5), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r5, false);
     expectRow(r5, {15, 60, 10, 4.5, 45});
 
     // Sale of 12: S = 10-12 = -2; V = 4.5*-2 = -9
     const qint64 r6 = addLedger(g, QStringLiteral("2024-03-05"), QStringLiteral("xs"), 12, 72, 6);
-    posting::recalcStockLedger(QString::number(r6), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r6, false);
     expectRow(r6, {10, 45, -2, 4.5, -9});
     expectGoods(g, -2, 4.5, -9);
 
     // Receipt of 5 at 5 into stock -2: B = 2+5 = 7, W = 9+25 = 34: A = 4.857.. -> 4.86; S = 3; V = 14.58
     const qint64 r7 = addLedger(g, QStringLiteral("2024-03-06"), QStringLiteral("cj"), 5, 25, 5);
-    posting::recalcStockLedger(QString::number(r7), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r7, false);
     expectRow(r7, {-2, -9, 3, 4.86, 14.58});
 
     // A timed sale on 03-06, then a bare-dated receipt of the same day with a higher id: the bare
     // date sorts first, so the order is r7, r9, r8.
     const qint64 r8 = addLedger(g, QStringLiteral("2024-03-06 09:30:00"), QStringLiteral("xs"), 1, 6, 6);
-    posting::recalcStockLedger(QString::number(r8), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r8, false);
     // S = 3-1 = 2; V = 4.86*2 = 9.72
     expectRow(r8, {3, 14.58, 2, 4.86, 9.72});
     const qint64 r9 = addLedger(g, QStringLiteral("2024-03-06"), QStringLiteral("cj"), 2, 10, 5);
-    posting::recalcStockLedger(QString::number(r9), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r9, false);
     expectRow(r7, {-2, -9, 3, 4.86, 14.58});
     // r9: B = 3+2 = 5, W = 14.58+10 = 24.58: A = 4.916 -> 4.92; S = 5; V = 24.6
     expectRow(r9, {3, 14.58, 5, 4.92, 24.6});
@@ -237,21 +237,27 @@ TEST_F(StockLedgerTest, WalksAGoodsItemThroughItsDocuments)
     expectGoods(g, 4, 4.92, 19.68);
 
     // Cancel r9 (mode "1"): it is left out and deleted; r8 goes back to S = 3-1 = 2 at 4.86.
-    posting::recalcStockLedger(QString::number(r9), QStringLiteral("1"));
+    posting::recalcStockLedger(c(), r9, true);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where id=?"), {r9}), 0);
     expectRow(r8, {3, 14.58, 2, 4.86, 9.72});
     // g_hyj = 2*4.86 = 9.72
     expectGoods(g, 2, 4.86, 9.72);
 }
 
-// Without an earlier row the walk opens at the goods row's average: the provisional average a
-// posting wrote is what an outbound first row keeps.
-TEST_F(StockLedgerTest, OpensAtTheGoodsAverageWithoutAnEarlierRow)
+// Without an earlier row the walk opens at no stock. A first row that takes stock out keeps the
+// average it was posted with (the postings write the goods row's average into it), whatever the
+// goods row holds later.
+TEST_F(StockLedgerTest, AnOutboundFirstRowKeepsItsPostedAverage)
 {
     addGoods(QStringLiteral("G002"), 6.0);
     const qint64 r = addLedger(QStringLiteral("G002"), QStringLiteral("2024-03-01"), QStringLiteral("xs"), 2, 20, 10);
-    posting::recalcStockLedger(QString::number(r), QStringLiteral("0"));
-    // S = 0-2 = -2, A = 6 from the goods row, V = 6*-2 = -12
+    c().exec(QStringLiteral("update jxc_goodslist set gl_pjjj=6 where id=?"), {r});
+    posting::recalcStockLedger(c(), r, false);
+    // S = 0-2 = -2, A = 6 as posted, V = 6*-2 = -12
+    expectRow(r, {0, 0, -2, 6, -12});
+    expectGoods(QStringLiteral("G002"), -2, 6, -12);
+    c().exec(QStringLiteral("update jxc_goods set g_pjjj=9 where g_sn='G002'"));
+    posting::recalcStockLedger(c(), r, false);
     expectRow(r, {0, 0, -2, 6, -12});
     expectGoods(QStringLiteral("G002"), -2, 6, -12);
 }
@@ -262,10 +268,10 @@ TEST_F(StockLedgerTest, RemovingTheOnlyRowKeepsTheGoodsAverage)
 {
     addGoods(QStringLiteral("G003"));
     const qint64 r = addLedger(QStringLiteral("G003"), QStringLiteral("2024-03-01"), QStringLiteral("cj"), 5, 20, 4);
-    posting::recalcStockLedger(QString::number(r), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r, false);
     expectGoods(QStringLiteral("G003"), 5, 4, 20);
     c().exec(QStringLiteral("update jxc_goods set g_pjjj=7 where g_sn='G003'"));
-    posting::recalcStockLedger(QString::number(r), QStringLiteral("1"));
+    posting::recalcStockLedger(c(), r, true);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);
     expectGoods(QStringLiteral("G003"), 0, 7, 0);
 }
@@ -277,10 +283,10 @@ TEST_F(StockLedgerTest, TouchesOnlyItsGoodsItemAndIgnoresUnknownIds)
     addGoods(QStringLiteral("G005"), 1.0, 1.0);
     const qint64 other = addLedger(QStringLiteral("G005"), QStringLiteral("2024-03-01"), QStringLiteral("cj"), 1, 1, 1);
     const qint64 r = addLedger(QStringLiteral("G004"), QStringLiteral("2024-03-01"), QStringLiteral("cj"), 2, 8, 4);
-    posting::recalcStockLedger(QStringLiteral("999"), QStringLiteral("0"));
-    posting::recalcStockLedger(QStringLiteral("abc"), QStringLiteral("1"));
+    posting::recalcStockLedger(c(), 999, false);
+    posting::recalcStockLedger(c(), -1, true);
     expectGoods(QStringLiteral("G004"), 3, 2, 0);
-    posting::recalcStockLedger(QString::number(r), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), r, false);
     // opening A = 2 from the goods row is replaced: B = 2, W = 8: A = 4; S = 2; V = 8
     expectRow(r, {0, 0, 2, 4, 8});
     expectRow(other, {0, 0, 0, 0, 0});
@@ -300,7 +306,7 @@ TEST_F(StockLedgerTest, WalksLongRunsOfOneDate)
             ids.push_back(addLedger(QStringLiteral("G008"), QStringLiteral("2024-03-01"), QStringLiteral("cj"), 1, 2, 2));
         tx.commit();
     }
-    posting::recalcStockLedger(QString::number(ids[2500]), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), ids[2500], false);
     expectRow(ids[0], {0, 0, 1, 2, 2});
     expectRow(ids[2047], {2047, 4094, 2048, 2, 4096});
     expectRow(ids[2048], {2048, 4096, 2049, 2, 4098});
@@ -310,7 +316,7 @@ TEST_F(StockLedgerTest, WalksLongRunsOfOneDate)
               5000);
     expectGoods(QStringLiteral("G008"), 5000, 2, 10000);
 
-    posting::recalcStockLedger(QString::number(ids[0]), QStringLiteral("1"));
+    posting::recalcStockLedger(c(), ids[0], true);
     expectRow(ids[1], {0, 0, 1, 2, 2});
     expectRow(ids[4999], {4998, 9996, 4999, 2, 9998});
     expectGoods(QStringLiteral("G008"), 4999, 2, 9998);
@@ -324,18 +330,18 @@ TEST_F(StockLedgerTest, WritesOnlyRowsWhoseFiguresChanged)
     std::vector<qint64> ids;
     for (int day = 1; day <= 5; ++day)
         ids.push_back(addLedger(QStringLiteral("G006"), QStringLiteral("2024-03-0%1").arg(day), QStringLiteral("cj"), 1, 2, 2));
-    posting::recalcStockLedger(QString::number(ids.front()), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), ids.front(), false);
 
     int updates = 0;
     db::Connection::setStatementHook([&updates](int, const QString& sql) {
         if (sql.startsWith(QLatin1String("update"))) ++updates;
     });
-    posting::recalcStockLedger(QString::number(ids.front()), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), ids.front(), false);
     EXPECT_EQ(updates, 0);
 
     // A sale appended on the last day changes that day only: one ledger row and the goods row.
     const qint64 sale = addLedger(QStringLiteral("G006"), QStringLiteral("2024-03-05"), QStringLiteral("xs"), 1, 3, 3);
-    posting::recalcStockLedger(QString::number(sale), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), sale, false);
     EXPECT_EQ(updates, 2);
     clearFailure();
     // S = 5-1 = 4 at A 2: V = 8
@@ -349,10 +355,10 @@ TEST_F(StockLedgerTest, AFailureLeavesNothingHalfWritten)
     addGoods(QStringLiteral("G007"));
     const qint64 a = addLedger(QStringLiteral("G007"), QStringLiteral("2024-03-01"), QStringLiteral("cj"), 10, 30, 3);
     const qint64 b = addLedger(QStringLiteral("G007"), QStringLiteral("2024-03-02"), QStringLiteral("xs"), 4, 20, 5);
-    posting::recalcStockLedger(QString::number(a), QStringLiteral("0"));
+    posting::recalcStockLedger(c(), a, false);
 
     failAt(QStringLiteral("update jxc_goods "), 1);  // after both ledger rows were rewritten
-    EXPECT_THROW(posting::recalcStockLedger(QString::number(a), QStringLiteral("1")), db::DbError);
+    EXPECT_THROW(posting::recalcStockLedger(c(), a, true), db::DbError);
     clearFailure();
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where id=?"), {a}), 1);
     expectRow(b, {10, 30, 6, 3, 18});
@@ -360,7 +366,7 @@ TEST_F(StockLedgerTest, AFailureLeavesNothingHalfWritten)
 
     {
         db::Transaction outer(c());
-        posting::recalcStockLedger(QString::number(a), QStringLiteral("1"));
+        posting::recalcStockLedger(c(), a, true);
         // inside the caller's transaction the work is visible ...
         expectRow(b, {0, 0, -4, 3, -12});
     }  // ... and goes with the caller's rollback

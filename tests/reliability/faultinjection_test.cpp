@@ -7,7 +7,7 @@
 #include "core/createtable.h"
 #include "core/sysupdate.h"
 #include "platform/db/dberror.h"
-#include "posting/postingfixture.h"
+#include "support/posting/postingfixture.h"
 #include "posting/stockledger.h"
 
 #include <QFile>

@@ -71,8 +71,13 @@ void checkStock(db::Connection& c, QStringList& faults)
             finish();
             current = sn;
             goods = goodsRow(sn);
-            // The recompute starts from nothing in stock at the goods item's stored average.
+            // The recompute starts from nothing in stock at the goods item's stored average; a
+            // first row that takes stock out at the average it was posted with.
             run = {0.0, 0.0, goods.pjjj};
+            const QString first = q.text(2).toLower();
+            if (first == QLatin1String("xs") || first == QLatin1String("xt") || first == QLatin1String("ly")
+                || first == QLatin1String("lt"))
+                run.average = q.real(9);
             movementSum = 0;
             any = true;
         }
@@ -84,7 +89,7 @@ void checkStock(db::Connection& c, QStringList& faults)
         else
             movementSum += qty;
         const posting::RunningFigures before = run;
-        run = posting::applyLedgerRow(before, flag, qty, q.real(4), q.real(5));
+        run = posting::applyLedgerRow(before, flag, qty, q.real(4), q.real(5), posting::currentDecimals());
         const double stored[5] = {q.real(6), q.real(7), q.real(8), q.real(9), q.real(10)};
         const double expected[5] = {before.stock, before.value, run.stock, run.average, run.value};
         static const char* names[5] = {"gl_sqsl", "gl_sqje", "gl_kc", "gl_pjjj", "gl_kczje"};

@@ -4,7 +4,7 @@
 #include "reliability/invariants.h"
 
 #include "posting/balances.h"
-#include "posting/postingfixture.h"
+#include "support/posting/postingfixture.h"
 #include "posting/stockledger.h"
 
 using namespace jxc;

@@ -6,7 +6,7 @@
 
 #include "core/loginstate.h"
 #include "masterdata/partnerservice.h"
-#include "posting/postingfixture.h"
+#include "support/posting/postingfixture.h"
 #include "posting/stockledger.h"
 
 using namespace jxc;

@@ -8,11 +8,10 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "platform/ui/application.h"
-#include "posting/docfixture.h"
+#include "support/posting/docfixture.h"
 #include "posting/forms/auditflow.h"
 #include "posting/forms/cancelflow.h"
-#include "posting/purchasepost.h"
-#include "posting/salespost.h"
+#include "posting/discount.h"
 
 using namespace jxc;
 using posting::DocType;
@@ -41,10 +40,10 @@ protected:
         // so that its posting re-chains later ledger rows and balances.
         writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"),
                      {{QStringLiteral("G1"), 10, 5}, {QStringLiteral("G2"), 20, 3, 2}}, 100);
-        ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, posting::AuditStatus::Posted);
+        ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
         writeSale(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"),
                   {{QStringLiteral("G1"), 4, 9, 1, 5}, {QStringLiteral("G2"), 3, 4, 1, 1.5}}, 30);
-        ASSERT_EQ(audit(QStringLiteral("XS24030310001")).status, posting::AuditStatus::Posted);
+        ASSERT_EQ(audit(QStringLiteral("XS24030310001")).status, cmd::Status::Done);
 
         const QString no = QString::fromLatin1(GetParam().number);
         const QString date = QStringLiteral("2024-03-02");
@@ -53,7 +52,7 @@ protected:
         case DocType::CJ:
             writeReceipt(no, date, {{QStringLiteral("G1"), 5, 6}, {QStringLiteral("G2"), 2, 4}}, disc ? 35 : -1,
                          disc ? 0 : 1);
-            if (disc) posting::applyPurchaseDiscount(no, 35, 38);
+            if (disc) posting::applyDiscount(c(), DocType::CJ, no, 35, 38);
             break;
         case DocType::CT:
             writePurchaseReturn(no, date, {{QStringLiteral("G1"), 2, 5, 1, 0, {}, QStringLiteral("CJ24030110001")}});
@@ -61,7 +60,7 @@ protected:
         case DocType::XS:
             writeSale(no, date, {{QStringLiteral("G1"), 3, 9, 1, 5}, {QStringLiteral("G2"), 1, 7, 1, 1.5}},
                       disc ? 30 : -1, disc ? 0 : 1);
-            if (disc) posting::applySalesDiscount(no, 30, 34);
+            if (disc) posting::applyDiscount(c(), DocType::XS, no, 30, 34);
             break;
         default:
             writeSalesReturn(no, date, {{QStringLiteral("G1"), 1, 9, 1, 5, {}, QStringLiteral("XS24030310001")}});
@@ -112,14 +111,14 @@ TEST_P(PostingFaults, AuditLeavesNothingHalfPosted)
     everyStatementFails([&] { ui::guarded([&] { posting::runAudit(type, number()); }); },
                         [&] { dialogs->queueAnswer(ui::Answer::Yes); });
     EXPECT_EQ(status(QString::fromLatin1(posting::docTypeInfo(type).header),
-                     QString::fromLatin1(posting::docTypeInfo(type).status), number()),
+                     QString::fromLatin1(posting::docTypeInfo(type).h.status), number()),
               QStringLiteral("1"));
 }
 
 TEST_P(PostingFaults, CancelLeavesNothingHalfReversed)
 {
     const DocType type = GetParam().type;
-    ASSERT_EQ(audit(number()).status, posting::AuditStatus::Posted);
+    ASSERT_EQ(audit(number()).status, cmd::Status::Done);
     ASSERT_EQ(test::invariantFaults(c()), QStringList());
     everyStatementFails(
         [&] {
@@ -131,7 +130,7 @@ TEST_P(PostingFaults, CancelLeavesNothingHalfReversed)
         });
     EXPECT_EQ(unChkResult, QStringLiteral("ok"));
     EXPECT_EQ(status(QString::fromLatin1(posting::docTypeInfo(type).header),
-                     QString::fromLatin1(posting::docTypeInfo(type).status), number()),
+                     QString::fromLatin1(posting::docTypeInfo(type).h.status), number()),
               QStringLiteral("0"));
 }
 

@@ -6,14 +6,12 @@
 #include "reliability/invariants.h"
 
 #include "core/settings.h"
-#include "posting/docfixture.h"
-#include "posting/purchasepost.h"
-#include "posting/salespost.h"
+#include "support/posting/docfixture.h"
+#include "posting/discount.h"
 
 #include <random>
 
 using namespace jxc;
-using posting::AuditStatus;
 
 namespace {
 
@@ -59,7 +57,7 @@ protected:
             for (const auto& x : l) due += x.qty * x.price;
             const bool discount = between(0, 3) == 0;
             writeReceipt(no, d, l, discount ? due - 1.5 : -1, discount ? 0 : 1);
-            if (discount) posting::applyPurchaseDiscount(no, due - 1.5, due);
+            if (discount) posting::applyDiscount(c(), posting::DocType::CJ, no, due - 1.5, due);
             receipts << no;
             all << no;
             return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
@@ -71,7 +69,7 @@ protected:
             for (const auto& x : l) due += x.qty * x.price;
             const bool discount = between(0, 3) == 0;
             writeSale(no, d, l, discount ? due - 2 : -1, discount ? 0 : 1);
-            if (discount) posting::applySalesDiscount(no, due - 2, due);
+            if (discount) posting::applyDiscount(c(), posting::DocType::XS, no, due - 2, due);
             sales << no;
             all << no;
             return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
@@ -97,7 +95,7 @@ protected:
         // Cancel an audited document, or audit a pending one again.
         const QString no = all[between(0, static_cast<int>(all.size()) - 1)];
         const auto r = cancel(no);
-        if (r.status == posting::CancelStatus::NotAudited)
+        if (r.reason == posting::NotAudited)
             return no + QStringLiteral(" re-audit ") + QString::number(static_cast<int>(audit(no).status));
         return no + QStringLiteral(" cancel ") + QString::number(static_cast<int>(r.status));
     }
@@ -107,12 +105,25 @@ TEST_P(RandomBusiness, KeepsTheBooksSoundAfterEveryStep)
 {
     const unsigned seed = test::runSeed();
     rng.seed(seed);
-    // Every goods item's ledger begins with a receipt (see the disabled test below).
-    for (int g = 1; g <= 4; ++g) addGoods(QStringLiteral("G%1").arg(g));
-    writeReceipt(QStringLiteral("CJ24010110001"), QStringLiteral("2024-01-01"),
-                 {{QStringLiteral("G1"), 5, 3}, {QStringLiteral("G2"), 5, 4}, {QStringLiteral("G3"), 5, 5},
-                  {QStringLiteral("G4"), 5, 6}});
-    ASSERT_EQ(audit(QStringLiteral("CJ24010110001")).status, AuditStatus::Posted);
+    // Each goods item's ledger begins with a sale as often as with a receipt: a first row that
+    // takes stock out keeps the average it was posted with, so a full recompute still gives the
+    // stored figures.
+    const QString opening = QStringLiteral("2024-01-01");
+    for (int g = 1; g <= 4; ++g) {
+        const QString goods = QStringLiteral("G%1").arg(g);
+        addGoods(goods);
+        const bool sale = between(0, 1) == 0;
+        const QString no = number(sale ? "XS" : "CJ", opening);
+        if (sale) {
+            writeSale(no, opening, {{goods, 2, 9, 1, 4}});
+            sales << no;
+        } else {
+            writeReceipt(no, opening, {{goods, 5, 2.0 + g}});
+            receipts << no;
+        }
+        all << no;
+        ASSERT_EQ(audit(no).status, cmd::Status::Done) << no.toStdString();
+    }
 
     const int steps = test::longRuns() ? 2000 : 250;
     QStringList done;
@@ -141,17 +152,17 @@ TEST_F(FifoLinks, AReceiptASaleTookFromCannotBeCancelledUntilTheSaleIs)
     writeReceipt(QStringLiteral("CJ24030210001"), QStringLiteral("2024-03-02"), {{QStringLiteral("G1"), 10, 6}});
     writeSale(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G1"), 4, 9, 1, 5}});
     for (const char* no : {"CJ24030110001", "CJ24030210001", "XS24030310001"})
-        ASSERT_EQ(audit(QString::fromLatin1(no)).status, AuditStatus::Posted);
+        ASSERT_EQ(audit(QString::fromLatin1(no)).status, cmd::Status::Done);
     const test::Checksum before = test::databaseChecksum(c());
     // The sale took its 4 from the first receipt's layer: that receipt stays audited.
     const auto refused = cancel(QStringLiteral("CJ24030110001"));
-    EXPECT_EQ(refused.status, posting::CancelStatus::Refused);
+    EXPECT_EQ(refused.status, cmd::Status::Refused);
     EXPECT_TRUE(refused.message.contains(QStringLiteral("先进先出"))) << refused.message.toStdString();
     EXPECT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList());
     // The untouched second receipt can go; after the sale is cancelled, so can the first.
-    EXPECT_EQ(cancel(QStringLiteral("CJ24030210001")).status, posting::CancelStatus::Done);
-    EXPECT_EQ(cancel(QStringLiteral("XS24030310001")).status, posting::CancelStatus::Done);
-    EXPECT_EQ(cancel(QStringLiteral("CJ24030110001")).status, posting::CancelStatus::Done);
+    EXPECT_EQ(cancel(QStringLiteral("CJ24030210001")).status, cmd::Status::Done);
+    EXPECT_EQ(cancel(QStringLiteral("XS24030310001")).status, cmd::Status::Done);
+    EXPECT_EQ(cancel(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
     const QStringList faults = test::fifoLinkFaults(c());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

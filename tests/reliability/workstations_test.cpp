@@ -5,7 +5,7 @@
 #include "reliability/invariants.h"
 
 #include "core/settings.h"
-#include "posting/docfixture.h"
+#include "support/posting/docfixture.h"
 
 #include <QProcess>
 #include <QThread>
@@ -25,11 +25,9 @@ protected:
         if (GetParam()) csCs032 = QStringLiteral("1");
         for (const char* g : {"G1", "G2", "G3"}) addGoods(QString::fromLatin1(g));
         const QString g1 = QStringLiteral("G1"), g2 = QStringLiteral("G2"), g3 = QStringLiteral("G3");
-        // An audited opening receipt that no workstation touches: every goods item's ledger begins
-        // with a receipt, because a first row that takes stock out opens at the goods row's current
-        // average, which later audits change, so a full recompute could differ from the stored figures.
+        // An audited opening receipt that no workstation touches.
         writeReceipt(QStringLiteral("CJ24022810001"), QStringLiteral("2024-02-28"), {{g1, 1, 4}, {g2, 1, 2}, {g3, 1, 2}});
-        EXPECT_EQ(audit(QStringLiteral("CJ24022810001")).status, posting::AuditStatus::Posted);
+        EXPECT_EQ(audit(QStringLiteral("CJ24022810001")).status, cmd::Status::Done);
         // Receipts, sales and returns over three goods and four days, all pending; some sales
         // outrun the stock when the receipts before them are not audited.
         writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{g1, 10, 5}, {g2, 20, 3, 2}}, 90);

@@ -79,19 +79,30 @@ void TF_Login::FormActivate()
         loginAccepted.clear();
         loggedIn = false;
         ztListFilling = QStringLiteral("1");
-        connectZtDatabase();
+        ztListUnreadable = false;
         try {
+            connectZtDatabase();
             fillZtComboBox(comZt, QStringLiteral("jxc_xtzt"), QStringLiteral("zt_name"), QStringLiteral("zt_dbname"),
                            QStringLiteral("zt_sn"));
-        } catch (...) {
+        } catch (const db::DbError& e) {
             closeZtDatabase();
-            throw;
+            comZt->clear();
+            ztListUnreadable = true;
+            ui::showInfo(ztListUnreadableText() + QStringLiteral("\r\n") + e.message());
         }
         comZt->setCurrentIndex(comZt->count() > 0 ? 0 : -1);
         closeZtDatabase();
-        setAdminValue();
+        if (ztListUnreadable) comAdmin->clear();
+        else setAdminValue();
     });
     ztListFilling = QStringLiteral("0");
+    // A box shown while the window was first laid out must not leave it at a default size.
+    adjustSize();
+}
+
+QString TF_Login::ztListUnreadableText()
+{
+    return QStringLiteral("帐套列表 %1 不能读取，无法登录！").arg(win::dataPath(QStringLiteral("codeinfo.dll")));
 }
 
 void TF_Login::setAdminValue()
@@ -132,6 +143,10 @@ void TF_Login::comAdminPropertiesChange() { setPwd(); }
 
 void TF_Login::btnOKClick()
 {
+    if (ztListUnreadable) {
+        ui::showInfo(ztListUnreadableText());
+        return;
+    }
     const QString name = comAdmin->currentText();
     const qint64 id = matchOperatorPassword(name, tpwd->text());
     if (id < 0) {
@@ -141,29 +156,41 @@ void TF_Login::btnOKClick()
         return;
     }
 
-    loginIP = localIPAddress();
-    {
-        db::Query q(&currentDb(), QStringLiteral("QueryAdmin"));
-        q.open(QStringLiteral("select a_name,r_sn from jxc_admin where id=?"), {id});
-        adminName = q.field(QStringLiteral("a_name")).asString();
-        adminRole = q.field(QStringLiteral("r_sn")).asString();
+    // The steps after the password: when one fails the login is not accepted, and the login in
+    // force before (none at start-up) stays in force.
+    const QString before[] = {loginIP, adminName, adminRole, ztDbName, ztName};
+    try {
+        loginIP = localIPAddress();
+        {
+            db::Query q(&currentDb(), QStringLiteral("QueryAdmin"));
+            q.open(QStringLiteral("select a_name,r_sn from jxc_admin where id=?"), {id});
+            adminName = q.field(QStringLiteral("a_name")).asString();
+            adminRole = q.field(QStringLiteral("r_sn")).asString();
+        }
+        ztDbName = getComboKey(comZt, comZt->currentIndex());
+        ztName = comZt->currentText();
+        writeLog(QStringLiteral("登录系统"));
+        try {
+            loadSettings();
+        } catch (const std::exception&) {
+            // The settings are loaded again when the main window becomes active.
+        }
+        upgradeDatabase();
+        F_Skin.get()->setAdminSkin();
+    } catch (...) {
+        loginIP = before[0];
+        adminName = before[1];
+        adminRole = before[2];
+        ztDbName = before[3];
+        ztName = before[4];
+        throw;
     }
-    ztDbName = getComboKey(comZt, comZt->currentIndex());
-    ztName = comZt->currentText();
+    loginAccepted = QStringLiteral("1");
+    loggedIn = true;
     if (F_MainForm) {
         F_MainForm->Timer1.setInterval(200);
         F_MainForm->Timer1.setEnabled(true);
     }
-    loginAccepted = QStringLiteral("1");
-    loggedIn = true;
-    writeLog(QStringLiteral("登录系统"));
-    try {
-        loadSettings();
-    } catch (const std::exception&) {
-        // The settings are loaded again when the main window becomes active.
-    }
-    upgradeDatabase();
-    F_Skin.get()->setAdminSkin();
     accept();
 }
 

@@ -44,6 +44,8 @@ public:
     QString loginAccepted;  // "1" once logged in, or when a re-login was cancelled
     QString ztListFilling;  // "1" while the lists are filled
     bool loggedIn = false;  // this showing ended in a successful login
+    bool ztListUnreadable = false;  // the account-set list could not be read: no login possible
+    static QString ztListUnreadableText();
 };
 
 extern ui::FormInstance<TF_Login> F_Login;

@@ -3,6 +3,12 @@
 #include "core/forms/windowopen.h"
 #include "masterdata/forms/partneredit.h"
 #include "masterdata/forms/partnerlist.h"
+#include "masterdata/forms/goodsdicts.h"
+#include "masterdata/forms/spxxgl_add.h"
+#include "masterdata/forms/spxxgl_dw.h"
+#include "masterdata/forms/spxxgl_pic.h"
+#include "masterdata/forms/spxxgl_pic2.h"
+#include "masterdata/forms/spxxgl_sele.h"
 
 namespace jxc {
 
@@ -14,6 +20,15 @@ ui::FormInstance<TF_Ghsgl_Add> F_Ghsgl_Add;
 ui::FormInstance<TF_Ghsgl_Modi> F_Ghsgl_Modi;
 ui::FormInstance<TF_Khgl_Add> F_Khgl_Add;
 ui::FormInstance<TF_Khgl_Modi> F_Khgl_Modi;
+ui::FormInstance<TF_Spxxgl_Add> F_Spxxgl_Add;
+ui::FormInstance<TF_Spxxgl_Dw> F_Spxxgl_Dw;
+ui::FormInstance<TF_Spxxgl_Tm> F_Spxxgl_Tm;
+ui::FormInstance<TF_Spxxgl_Pic> F_Spxxgl_Pic;
+ui::FormInstance<TF_Spxxgl_Pic2> F_Spxxgl_Pic2;
+ui::FormInstance<TF_Spxxgl_Sele> F_Spxxgl_Sele;
+ui::FormInstance<TF_Color> F_Color;
+ui::FormInstance<TF_Dwgl> F_Dwgl;
+ui::FormInstance<TF_HJxx> F_HJxx;
 
 }  // namespace
 
@@ -27,6 +42,18 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Ghsgl_Modi"), F_Ghsgl_Modi);
     registerFormInstance(QStringLiteral("TF_Khgl_Add"), F_Khgl_Add);
     registerFormInstance(QStringLiteral("TF_Khgl_Modi"), F_Khgl_Modi);
+
+    // Goods windows. The add window is kept for the whole run (its activation resets it); the
+    // dialogs and dictionaries are freed by their openers after each use.
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Add"), F_Spxxgl_Add);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Dw"), F_Spxxgl_Dw);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Tm"), F_Spxxgl_Tm);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Pic"), F_Spxxgl_Pic);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Pic2"), F_Spxxgl_Pic2);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Sele"), F_Spxxgl_Sele);
+    registerFormInstance(QStringLiteral("TF_Color"), F_Color);
+    registerFormInstance(QStringLiteral("TF_Dwgl"), F_Dwgl);
+    registerFormInstance(QStringLiteral("TF_HJxx"), F_HJxx);
 }
 
 }  // namespace jxc

@@ -33,7 +33,7 @@ DictPanelForm::DictPanelForm(db::Query* query, const QString& tab, const QString
     auto* page = new QWidget(tabs);
     tabs->addTab(page, tab);
     lay->addWidget(tabs, 1);
-    auto* pl = new QVBoxLayout(page);
+    auto* pl = pageLayout_ = new QVBoxLayout(page);
     cxGrid = new grid::DBGrid(page);
     cxGrid->setQuery(query_);
     cxGrid->setAutoColumnWidth(true);
@@ -166,11 +166,11 @@ void TF_Ghsgl_Type::btnExitClick()
 TF_Zone::TF_Zone() : DictPanelForm(&F_DataModule->Q_Zone, QStringLiteral("所属地区设置"), QStringLiteral("所属地区："), 16)
 {
     auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("输入地区信息查询："), this));
-    tKey = new QLineEdit(this);
+    search->addWidget(new QLabel(QStringLiteral("输入地区信息查询："), cxGrid->parentWidget()));
+    tKey = new QLineEdit(cxGrid->parentWidget());
     refuseSearchSigns(tKey);
     search->addWidget(tKey, 1);
-    static_cast<QVBoxLayout*>(layout())->insertLayout(0, search);
+    pageLayout_->insertLayout(0, search);
     cxGrid->addColumn(QStringLiteral("z_sn"), QStringLiteral("编号"), 70);
     cxGrid->addColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 140);
     cxGrid->addColumn(QStringLiteral("z_jm"), QStringLiteral("简码"), 70);

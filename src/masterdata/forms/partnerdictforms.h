@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace jxc::db {
 class Query;
@@ -58,6 +59,7 @@ protected:
     qint64 currentId() const;
     bool hasRows() const;
     db::Query* query_;
+    QVBoxLayout* pageLayout_;  // the tab page: grid, then the edit panel
 };
 
 class TF_Ghsgl_Type : public DictPanelForm {

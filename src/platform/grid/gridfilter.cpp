@@ -38,6 +38,20 @@ bool conditionHolds(const FilterCondition& c, const QString& text)
     return false;
 }
 
+// A yes/no cell reads "True"/"False" in a grid; a data set that does not know the column as yes/no
+// (a print query's computed or joined columns) holds the stored -1/0. A condition on such a word
+// takes the number for its truth, so the print selects the rows the grid showed.
+QString cellText(const db::Query& q, int row, int col, bool raw, const QString& wanted)
+{
+    if (!raw) return q.text(row, col);
+    const QVariant v = q.rawValue(row, col);
+    const auto type = v.typeId();
+    const bool number = type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double;
+    const bool yesNoWord = !wanted.isEmpty() && (QStringLiteral("true").startsWith(wanted, Qt::CaseInsensitive) ||
+                                                 QStringLiteral("false").startsWith(wanted, Qt::CaseInsensitive));
+    return db::Query::render(v, number && yesNoWord);
+}
+
 }  // namespace
 
 bool Filter::matchesRow(const db::Query& q, int row, bool raw) const
@@ -45,7 +59,7 @@ bool Filter::matchesRow(const db::Query& q, int row, bool raw) const
     if (conds_.empty()) return true;
     for (const FilterCondition& c : conds_) {
         const int col = q.fieldIndex(c.field);
-        const bool hit = col >= 0 && conditionHolds(c, raw ? db::Query::render(q.rawValue(row, col), false) : q.text(row, col));
+        const bool hit = col >= 0 && conditionHolds(c, cellText(q, row, col, raw, c.value));
         if (anyOf_ && hit) return true;
         if (!anyOf_ && !hit) return false;
     }

@@ -645,6 +645,9 @@ void Preparer::run()
         for (auto& it : page.items) {
             if (it.kind == PageItem::Kind::Text && it.text.contains(kTotalPagesMark)) {
                 it.text.replace(kTotalPagesMark, total);
+                for (auto& line : it.lines) {
+                    line.replace(kTotalPagesMark, total);
+                }
             }
         }
     }

@@ -1,25 +1,12 @@
 #include "posting/forms/auditflow.h"
 
-#include "platform/ui/dialogs.h"
+#include "core/dbo.h"
 
 namespace jxc::posting {
 
-bool runAudit(DocType type, const QString& number, std::function<void()> editHeader)
+cmd::Outcome runAudit(DocType type, const QString& number, const HeaderEdit& editHeader)
 {
-    AuditRequest request;
-    request.editHeader = std::move(editHeader);
-    for (;;) {
-        const AuditResult r = auditDocument(type, number, request);
-        switch (r.status) {
-        case AuditStatus::Posted: return true;
-        case AuditStatus::Refused: ui::showInfo(r.message); return false;
-        case AuditStatus::Question:
-            if (!ui::askYesNo(r.message)) return false;
-            request.acceptedShortage = r.message;
-            break;
-        default: return false;
-        }
-    }
+    return cmd::run([&](const cmd::Answers& a) { return auditDocument(currentDb(), type, number, a, editHeader); });
 }
 
 }  // namespace jxc::posting

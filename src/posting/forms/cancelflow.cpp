@@ -1,41 +1,28 @@
 #include "posting/forms/cancelflow.h"
 
+#include "core/dbo.h"
 #include "core/handover.h"
-#include "platform/ui/dialogs.h"
 #include "posting/cancelaudit.h"
 
 namespace jxc::posting {
 
-void runCancelAudit(DocType type, const QString& number)
+cmd::Outcome runCancelAudit(DocType type, const QString& number)
 {
-    CancelAnswers answers;
-    answers.confirmed = dlgFlag2 == QLatin1String("kcpd");
-    for (;;) {
-        const CancelResult r = cancelAudit(type, number, answers);
-        switch (r.status) {
-        case CancelStatus::Done: unChkResult = QStringLiteral("ok"); return;
-        case CancelStatus::NotAudited: return;
-        case CancelStatus::Refused: ui::showInfo(r.message); return;
-        case CancelStatus::Question:
-            if (!ui::askYesNo(r.message)) return;
-            answers.acceptedShortage = r.message;
-            break;
-        case CancelStatus::Confirm:
-            if (!ui::askYesNo(r.message)) return;
-            answers.confirmed = true;
-            break;
-        }
-    }
+    const CancelMode mode = dlgFlag2 == QLatin1String("kcpd") ? CancelMode::Quiet : CancelMode::Ask;
+    const cmd::Outcome o =
+        cmd::run([&](const cmd::Answers& a) { return cancelAudit(currentDb(), type, number, a, mode); });
+    if (o.isDone()) unChkResult = QStringLiteral("ok");
+    return o;
 }
 
-void cancelAuditPurchase(const QString& number) { runCancelAudit(DocType::CJ, number); }
-void cancelAuditPurchaseReturn(const QString& number) { runCancelAudit(DocType::CT, number); }
-void cancelAuditProduction(const QString& number) { runCancelAudit(DocType::SC, number); }
-void cancelAuditReworkReturn(const QString& number) { runCancelAudit(DocType::ST, number); }
-void cancelAuditSales(const QString& number) { runCancelAudit(DocType::XS, number); }
-void cancelAuditSalesReturn(const QString& number) { runCancelAudit(DocType::XT, number); }
-void cancelAuditRequisition(const QString& number) { runCancelAudit(DocType::LY, number); }
-void cancelAuditRequisitionReturn(const QString& number) { runCancelAudit(DocType::LT, number); }
-void cancelAuditStockTake(const QString& number) { runCancelAudit(DocType::PD, number); }
+cmd::Outcome cancelAuditPurchase(const QString& number) { return runCancelAudit(DocType::CJ, number); }
+cmd::Outcome cancelAuditPurchaseReturn(const QString& number) { return runCancelAudit(DocType::CT, number); }
+cmd::Outcome cancelAuditProduction(const QString& number) { return runCancelAudit(DocType::SC, number); }
+cmd::Outcome cancelAuditReworkReturn(const QString& number) { return runCancelAudit(DocType::ST, number); }
+cmd::Outcome cancelAuditSales(const QString& number) { return runCancelAudit(DocType::XS, number); }
+cmd::Outcome cancelAuditSalesReturn(const QString& number) { return runCancelAudit(DocType::XT, number); }
+cmd::Outcome cancelAuditRequisition(const QString& number) { return runCancelAudit(DocType::LY, number); }
+cmd::Outcome cancelAuditRequisitionReturn(const QString& number) { return runCancelAudit(DocType::LT, number); }
+cmd::Outcome cancelAuditStockTake(const QString& number) { return runCancelAudit(DocType::PD, number); }
 
 }  // namespace jxc::posting

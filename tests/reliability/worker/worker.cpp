@@ -32,7 +32,7 @@ namespace {
 bool isAudited(const QString& number, DocType type)
 {
     const DocTypeInfo& t = docTypeInfo(type);
-    return getSqlValue(QStringLiteral("select count(*) from %1 where gl_djh=? and %2=1").arg(col(t.header), col(t.status)),
+    return getSqlValue(QStringLiteral("select count(*) from %1 where gl_djh=? and %2=1").arg(col(t.header), col(t.h.status)),
                        {number}) != QLatin1String("0");
 }
 
@@ -41,23 +41,13 @@ bool toggle(const QString& number)
 {
     DocType type;
     if (!docTypeOf(number, type)) return false;
-    if (isAudited(number, type)) {
-        CancelAnswers a;
-        a.confirmed = true;
-        CancelResult r = cancelAudit(type, number, a);
-        if (r.status == CancelStatus::Question) {
-            a.acceptedShortage = r.message;
-            r = cancelAudit(type, number, a);
-        }
-        return r.status == CancelStatus::Done;
-    }
-    AuditRequest req;
-    AuditResult r = auditDocument(type, number, req);
-    if (r.status == AuditStatus::Question) {
-        req.acceptedShortage = r.message;
-        r = auditDocument(type, number, req);
-    }
-    return r.status == AuditStatus::Posted;
+    const bool audited = isAudited(number, type);
+    const cmd::Outcome r = cmd::run(
+        [&](const cmd::Answers& a) {
+            return audited ? cancelAudit(currentDb(), type, number, a) : auditDocument(currentDb(), type, number, a);
+        },
+        [](const QString&) { return true; }, {});
+    return r.isDone();
 }
 
 }  // namespace

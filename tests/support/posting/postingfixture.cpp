@@ -1,4 +1,4 @@
-#include "postingfixture.h"
+#include "support/posting/postingfixture.h"
 
 #include "platform/db/dberror.h"
 #include "core/settings.h"

@@ -1,4 +1,4 @@
-#include "docfixture.h"
+#include "support/posting/docfixture.h"
 
 #include "core/handover.h"
 #include "core/loginstate.h"
@@ -97,31 +97,30 @@ void DocTest::writeSalesReturn(const QString& no, const QString& date, const std
              {no, customer, date, -due, adminName});
 }
 
-AuditResult DocTest::audit(const QString& no)
+cmd::Answerer yesToAll()
 {
-    DocType t;
-    if (!docTypeOf(no, t)) ADD_FAILURE() << "no document type for " << no.toStdString();
-    AuditRequest r;
-    AuditResult res = auditDocument(t, no, r);
-    if (res.status == AuditStatus::Question) {
-        r.acceptedShortage = res.message;
-        res = auditDocument(t, no, r);
-    }
-    return res;
+    return [](const QString&) { return true; };
 }
 
-CancelResult DocTest::cancel(const QString& no)
+namespace {
+DocType typeOf(const QString& no)
 {
-    DocType t;
+    DocType t = DocType::CJ;
     if (!docTypeOf(no, t)) ADD_FAILURE() << "no document type for " << no.toStdString();
-    CancelAnswers a;
-    a.confirmed = true;
-    CancelResult res = cancelAudit(t, no, a);
-    if (res.status == CancelStatus::Question) {
-        a.acceptedShortage = res.message;
-        res = cancelAudit(t, no, a);
-    }
-    return res;
+    return t;
+}
+}  // namespace
+
+cmd::Outcome auditWith(const QString& no, const cmd::Answerer& answer)
+{
+    const DocType t = typeOf(no);
+    return cmd::run([&](const cmd::Answers& a) { return auditDocument(currentDb(), t, no, a); }, answer, {});
+}
+
+cmd::Outcome cancelWith(const QString& no, const cmd::Answerer& answer)
+{
+    const DocType t = typeOf(no);
+    return cmd::run([&](const cmd::Answers& a) { return cancelAudit(currentDb(), t, no, a); }, answer, {});
 }
 
 double DocTest::stock(const QString& goods)

@@ -1,9 +1,11 @@
 #pragma once
 // Documents written the way the document windows write them: lines first (under the number and
 // the operator), then the pending header. Audits and cancels are run through the engine's
-// commands, answering every question with Yes.
+// commands with the command runner, answering every question with Yes.
 
-#include "postingfixture.h"
+#include "support/posting/postingfixture.h"
+
+#include "platform/app/command.h"
 #include "posting/auditcommand.h"
 #include "posting/cancelaudit.h"
 
@@ -23,6 +25,14 @@ struct DocLine {
     QString source = {};  // returns: the document the line returns against
 };
 
+// The answerer that says Yes to everything.
+cmd::Answerer yesToAll();
+
+// Audits or cancels the document of `number` (its kind by its prefix) with `answer` answering
+// the questions; the connection is the current account set.
+cmd::Outcome auditWith(const QString& number, const cmd::Answerer& answer);
+cmd::Outcome cancelWith(const QString& number, const cmd::Answerer& answer);
+
 class DocTest : public PostingTest {
 protected:
     void SetUp() override;
@@ -40,10 +50,10 @@ protected:
     void writeSalesReturn(const QString& no, const QString& date, const std::vector<DocLine>& lines,
                           const QString& customer = QStringLiteral("K1"));
 
-    // Audits, answering a stock question with Yes; returns the final result.
-    posting::AuditResult audit(const QString& no);
+    // Audits, answering a stock question with Yes.
+    cmd::Outcome audit(const QString& no) { return auditWith(no, yesToAll()); }
     // Cancels, answering every question with Yes.
-    posting::CancelResult cancel(const QString& no);
+    cmd::Outcome cancel(const QString& no) { return cancelWith(no, yesToAll()); }
 
     double stock(const QString& goods);
     double average(const QString& goods);

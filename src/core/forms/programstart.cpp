@@ -1,0 +1,74 @@
+#include "core/forms/programstart.h"
+
+#include "core/appstate.h"
+#include "core/datamodule.h"
+#include "core/forms/loading.h"
+#include "core/forms/login.h"
+#include "core/forms/mainform.h"
+#include "core/serverconfig.h"
+#include "core/startupdb.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/win/programdir.h"
+
+namespace jxc {
+
+namespace {
+
+// The folders that sit beside the program and that windows write into without asking first.
+void createProgramFolders()
+{
+    for (const char* folder : {"data", "Layout", "picture", "tmp", "模板文件"})
+        win::forceDirectories(win::programPath(QString::fromUtf8(folder)));
+}
+
+void endStart(const QString& text)
+{
+    ui::showPlain(text);
+    requestProgramEnd(1);
+}
+
+}  // namespace
+
+bool startProgram()
+{
+    ui::Application::setExceptionHandler([](const QString& message) {
+        if (F_DataModule) F_DataModule->ApplicationEvents1Exception(message);
+        else ui::showPlain(message.toLower());
+    });
+    {
+        TF_Loading loading;
+        loading.showModal();
+    }
+    createProgramFolders();
+    // A server named in data/server.ini that does not answer ends the program with its reason:
+    // working on local files instead would split the shop's data.
+    if (QString problem; !loadServerConfig(&problem)) {
+        endStart(problem);
+        return false;
+    }
+    if (const QString problem = prepareStartupDatabases(); !problem.isEmpty()) {
+        endStart(problem);
+        return false;
+    }
+
+    F_MainForm = new TF_MainForm();
+    // The login of the first show and of the re-login button; giving up at start-up ends the program.
+    TF_MainForm::loginHook() = [] { return TF_Login::execute(); };
+    createDataModule();
+    ui::guarded([] { F_DataModule->DataModuleCreate(); });
+    if (programEnding()) return false;
+    F_MainForm->show();
+    return !programEnding();
+}
+
+void endProgram()
+{
+    F_Login.free();
+    delete F_MainForm;
+    F_MainForm = nullptr;
+    TF_MainForm::loginHook() = {};
+    destroyDataModule();
+}
+
+}  // namespace jxc

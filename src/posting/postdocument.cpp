@@ -1,0 +1,248 @@
+#include "posting/postdocument.h"
+
+#include "core/oplog.h"
+#include "posting/fifo.h"
+#include "posting/rounding.h"
+#include "platform/db/statement.h"
+#include "posting/stockledger.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace jxc::posting {
+
+namespace {
+
+struct Partner {
+    QString name;
+    QString address;  // customers: kept on the ledger rows as ck_name
+};
+
+Partner partnerOf(db::Connection& c, Side side, const QString& code)
+{
+    if (side != Side::Supplier && side != Side::Customer) return {};
+    db::Statement st(c, side == Side::Supplier ? QStringLiteral("select ghs_name,'' from jxc_ghsxx where ghs_sn=? limit 1")
+                                           : QStringLiteral("select kh_name,kh_address from jxc_khxx where kh_sn=? limit 1"));
+    st.bind(1, code);
+    if (!st.next()) return {};
+    return {st.text(0), st.text(1)};
+}
+
+// The header's profit, from the lines' costs as entered (before FIFO re-costs them): amount less
+// cost for a sale, cost less amount for a return.
+void writeProfit(db::Connection& c, const DocTypeInfo& t, const QString& number)
+{
+    const QString a = QStringLiteral("coalesce(%1,0)").arg(col(t.l.amount));
+    const QString k = QStringLiteral("coalesce(%1,0)").arg(col(t.l.cost));
+    double profit = 0;
+    {
+        db::Statement st(c, QStringLiteral("select coalesce(sum(%1-%2),0) from %3 where gl_djh=?")
+                            .arg(t.ledgerSign > 0 ? a : k, t.ledgerSign > 0 ? k : a, col(t.lines)));
+        st.bind(1, number);
+        if (st.next()) profit = keep8(st.real(0));
+    }
+    db::Statement up(c, QStringLiteral("update %1 set %2=? where gl_djh=?").arg(col(t.header), col(t.h.profit)));
+    up.bind(1, profit).bind(2, number).run();
+}
+
+// One stock-ledger row per line whose goods row exists, in line order; the running columns are
+// left to the recompute. A return's rows carry the negated quantity and amount.
+void insertLedgerRows(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const DocHeader& h,
+                      const Partner& p)
+{
+    const QString sign = t.ledgerSign < 0 ? QStringLiteral("-") : QString();
+    auto line = [](const char* column) { return QStringLiteral("coalesce(b.%1,0)").arg(col(column)); };
+    // Names are joined with coalesce: a missing barcode note or gift mark must not empty the name.
+    const QString name = *t.discount.giftColumn
+        ? QStringLiteral("coalesce(d.g_name,'')||coalesce(b.g_tmbz,'')||coalesce(b.%1,'')").arg(col(t.discount.giftColumn))
+        : QStringLiteral("d.g_name");
+    const bool costed = *t.l.cost;
+    const QString profit = costed ? QStringLiteral("round(%1-%2,8)")
+                                        .arg(t.ledgerSign > 0 ? line(t.l.amount) : line(t.l.cost),
+                                             t.ledgerSign > 0 ? line(t.l.cost) : line(t.l.amount))
+                                  : QStringLiteral("0");
+    QString columns = QStringLiteral(
+        "gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,a_name,ghs_sn,ghs_name,gg_name,"
+        "color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_note,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_pjjj,gl_checker,gl_chkrq");
+    QString values = QStringLiteral("?,b.gl_djh,?,b.%1,%2,d.g_jm,d.dw_name,round(1.0*%3/b.%4,8),%5%6,%5%7,%8,b.%9,?,?,"
+                                    "d.gg_name,d.color_name,")
+                         .arg(col(t.l.goods), name, line(t.l.price), col(t.l.factor), sign, line(t.l.totalQty),
+                              line(t.l.amount), profit, col(t.l.owner))
+                     + line(t.l.remaining) + QStringLiteral(",'',0,?,0,0,0,0,d.g_pjjj,?,?");
+    for (const QString& copied : col(t.l.copied).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        columns += QLatin1Char(',') + copied;
+        values += QStringLiteral(",b.") + copied;
+    }
+    db::Params extra;
+    if (t.side == Side::Customer) {
+        columns += QStringLiteral(",ck_name");
+        values += QStringLiteral(",?");
+        extra << p.address;
+    }
+    if (costed) {
+        columns += QStringLiteral(",gl_cbj,gl_zcb");
+        values += QStringLiteral(",round(1.0*%1/b.%2,8),%3%4").arg(line(t.l.costPrice), col(t.l.factor), sign, line(t.l.cost));
+    }
+    if (*t.h.number2) {
+        columns += QStringLiteral(",gl_djh2");
+        values += QStringLiteral(",?");
+        extra << h.number2;
+    }
+    db::Statement st(c, QStringLiteral("insert into jxc_goodslist (%1) select %2 from %3 b join jxc_goods d on b.%4=d.g_sn "
+                                   "where b.gl_djh=? order by b.id")
+                        .arg(columns, values, col(t.lines), col(t.l.goods)));
+    int i = 1;
+    st.bind(i++, col(t.flag)).bind(i++, h.date).bind(i++, h.partner).bind(i++, p.name).bind(i++, h.note);
+    st.bind(i++, x.operatorName).bind(i++, x.today);
+    for (const QVariant& v : extra) st.bind(i++, v.toString());
+    st.bind(i, h.number).run();
+}
+
+struct Line {
+    QString goods;
+    qint64 id2;
+    double qty;  // base units
+    QString source;
+};
+
+std::vector<Line> linesOf(db::Connection& c, const DocTypeInfo& t, const QString& number)
+{
+    std::vector<Line> lines;
+    const QString source = *t.l.source ? QStringLiteral("coalesce(%1,'')").arg(col(t.l.source)) : QStringLiteral("''");
+    db::Statement st(c, QStringLiteral("select %1,id2,%2,%3 from %4 where gl_djh=? order by id")
+                        .arg(col(t.l.goods), col(t.l.totalQty), source, col(t.lines)));
+    st.bind(1, number);
+    while (st.next()) lines.push_back({st.text(0), st.integer(1), st.real(2), st.text(3)});
+    return lines;
+}
+
+// FIFO before the ledger rows are written: an outbound kind takes its layers (a sale's lines get
+// their FIFO cost here, so its ledger rows carry it); a customer return without a source sale
+// is costed from the purchase prices.
+void fifoBeforeLedger(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
+{
+    if (t.fifo == FifoRole::None || t.fifo == FifoRole::Layers) return;
+    deleteConsumption(c, h.number);
+    for (const Line& l : linesOf(c, t, h.number)) {
+        switch (t.fifo) {
+        case FifoRole::Consume: fifoAllocate(c, h.number, l.goods, h.date, l.id2, col(t.flag), l.qty); break;
+        case FifoRole::ConsumeReceiptFirst:
+            if (!l.source.isEmpty())
+                fifoAllocateFromReceipt(c, h.number, l.goods, h.date, l.id2, l.source, l.qty);
+            else
+                fifoAllocate(c, h.number, l.goods, h.date, l.id2, col(t.flag), l.qty);
+            break;
+        case FifoRole::ConsumeProductionFirst:
+            fifoAllocateFromProduction(c, h.number, l.goods, h.date, l.id2, col(t.flag), l.qty);
+            break;
+        case FifoRole::LineLayers:
+            if (l.source.isEmpty()) setSalesReturnCost(c, h.number, l.goods, h.date);
+            break;
+        default: break;
+        }
+    }
+}
+
+void fifoAfterLedger(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
+{
+    if (t.fifo == FifoRole::Layers) writeLedgerLayers(c, h.number, col(t.flag), h.date);
+    if (t.fifo == FifoRole::LineLayers) writeSalesReturnLayers(c, h.number, h.date);
+}
+
+// The goods row of one posted ledger row, settled with the recompute in one write.
+
+// A purchase receipt or return re-averages the cost: the walk of an item without earlier rows
+// opens at the provisional average of the stock with the row. The receipt keeps its price as the
+// last purchase price; both name the supplier as the item's main one and count the purchase.
+GoodsRowChange purchaseGoodsRow(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const DocHeader& h,
+                                const PostedRow& r)
+{
+    GoodsRowChange change;
+    change.openingAverage = provisionalAverage(goodsFigures(c, r.goods), r.qty, r.amount, r.price, x.decimals);
+    change.set = QStringLiteral("g_cgpl=coalesce(g_cgpl,0)%1").arg(t.purchaseCounter > 0 ? QStringLiteral("+1") : QStringLiteral("-1"));
+    if (t.purchaseCounter > 0) {
+        change.set += QStringLiteral(",g_scjj=?");
+        change.params << r.price;
+    }
+    change.set += QStringLiteral(",ghs_sn=?");
+    change.params << h.partner;
+    return change;
+}
+
+// A sale or customer return moves stock at the average of the day and counts the sale.
+GoodsRowChange salesGoodsRow(db::Connection&, const CommandContext&, const DocTypeInfo& t, const DocHeader&,
+                             const PostedRow&)
+{
+    GoodsRowChange change;
+    change.set = QStringLiteral("g_xspl=coalesce(g_xspl,0)%1").arg(t.salesCounter > 0 ? QStringLiteral("+1") : QStringLiteral("-1"));
+    return change;
+}
+
+using GoodsRowStep = GoodsRowChange (*)(db::Connection&, const CommandContext&, const DocTypeInfo&, const DocHeader&,
+                                        const PostedRow&);
+
+GoodsRowStep goodsRowStep(const DocTypeInfo& t)
+{
+    if (t.purchaseCounter != 0 && t.side == Side::Supplier) return purchaseGoodsRow;
+    if (t.salesCounter != 0) return salesGoodsRow;
+    return nullptr;
+}
+
+// The customer's last price of each goods item sold, per base unit; a gift's price of 0 is no
+// price the customer traded at.
+void writeCustomerPrices(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const DocHeader& h,
+                         const std::vector<PostedRow>& rows)
+{
+    std::vector<qint64> gifts;
+    {
+        db::Statement st(c, QStringLiteral("select id2 from %1 where gl_djh=? and coalesce(%2,'')<>''")
+                            .arg(col(t.lines), col(t.discount.giftColumn)));
+        st.bind(1, h.number);
+        while (st.next()) gifts.push_back(st.integer(0));
+    }
+    const QString note = QStringLiteral("最近交易价");
+    for (const PostedRow& r : rows) {
+        if (std::find(gifts.begin(), gifts.end(), r.id2) != gifts.end()) continue;
+        const int changed = c.exec(QStringLiteral("update jxc_khbj set kb_dj=?,kb_date=?,kb_note=? where kh_sn=? and g_sn=?"),
+                                   {r.price, x.today, note, h.partner, r.goods});
+        if (changed == 0)
+            c.exec(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj,kb_note,kb_date,a_name) values (?,?,?,?,?,?)"),
+                   {r.goods, h.partner, r.price, note, x.today, x.operatorName});
+    }
+}
+
+}  // namespace
+
+bool canPost(DocType type)
+{
+    const DocTypeInfo& t = docTypeInfo(type);
+    return t.side == Side::Supplier || t.side == Side::Customer;
+}
+
+void postDocument(db::Connection& c, const CommandContext& x, DocType type, const DocHeader& h)
+{
+    const DocTypeInfo& t = docTypeInfo(type);
+    requireFactors(c, t, h.number);
+    if (t.side == Side::Supplier || t.side == Side::Customer) appendPartnerRow(c, t, h);
+    if (*t.h.profit) writeProfit(c, t, h.number);
+    c.exec(QStringLiteral("update %1 set id2=id where gl_djh=?").arg(col(t.lines)), {h.number});
+    if (x.fifo) fifoBeforeLedger(c, t, h);
+
+    insertLedgerRows(c, x, t, h, partnerOf(c, t.side, h.partner));
+    // A sale's discount line is profit in full.
+    if (*t.h.profit && t.discount.applies)
+        c.exec(QStringLiteral("update jxc_goodslist set gl_lr=gl_zje where g_sn=? and gl_djh=?"), {discountGoods(), h.number});
+
+    const std::vector<PostedRow> rows = postedRows(c, h.number);
+    const GoodsRowStep step = goodsRowStep(t);
+    for (const PostedRow& r : rows)
+        recalcStockLedger(c, r.id, false, step ? step(c, x, t, h, r) : GoodsRowChange{}, x.decimals);
+    if (t.side == Side::Customer && *t.discount.giftColumn) writeCustomerPrices(c, x, t, h, rows);
+
+    writeLog(text(t.auditLog).arg(h.number).arg(rows.size()));
+    if (x.fifo) fifoAfterLedger(c, t, h);
+}
+
+}  // namespace jxc::posting

@@ -1,0 +1,25 @@
+#pragma once
+// The posting of an audited goods document: carries it into the books in the caller's
+// transaction (the audit command's). The partner's ledger row and running balance (suppliers and
+// customers), the header's profit (sales and customer returns), one stock-ledger row per line,
+// the goods rows (stock, average cost, counters, last price and main supplier as the kind keeps
+// them) settled by the recompute of each item's ledger, the customer's last price (sales; gift
+// lines leave it alone), the FIFO layers or their consumption, the log. What differs by kind is
+// a small step chosen by the kind's row of the catalogue.
+//
+// A line whose conversion factor is 0 is refused with an error (nothing of the audit stays).
+
+#include "platform/db/connection.h"
+#include "posting/context.h"
+#include "posting/doctypes.h"
+#include "posting/postingsteps.h"
+
+namespace jxc::posting {
+
+// Whether the engine posts this kind yet (the internal kinds come with their windows).
+bool canPost(DocType type);
+
+// `h` is the header the audit has read, checked and marked audited.
+void postDocument(db::Connection& c, const CommandContext& x, DocType type, const DocHeader& h);
+
+}  // namespace jxc::posting

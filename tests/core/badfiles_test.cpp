@@ -1,0 +1,217 @@
+// The start-up path against data files that are not what they should be: another program's
+// database, a read-only copy, a damaged list, a folder that cannot be written, a login whose
+// later steps fail. Each runs the program's own start (startProgram) on a temporary program folder.
+
+#include "core/appstate.h"
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/forms/login.h"
+#include "core/forms/mainform.h"
+#include "core/forms/programstart.h"
+#include "core/loginstate.h"
+#include "core/startupdb.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/win/programdir.h"
+#include "support/fixtures.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <unistd.h>
+
+using namespace jxc;
+
+namespace {
+
+QByteArray checksum(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Another program's SQLite database: a table of its own and a row, in the default journal mode.
+void writeForeignDatabase(const QString& path)
+{
+    db::Connection::createDatabase(path);
+    db::Connection c;
+    c.open(path);
+    c.exec(QStringLiteral("create table notes (id integer primary key, body text)"));
+    c.exec(QStringLiteral("insert into notes (body) values (?)"), {QStringLiteral("not an account set")});
+    c.exec(QStringLiteral("pragma journal_mode=delete"));
+    c.close();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QStringList journalFiles()
+{
+    return QDir(win::programPath(QStringLiteral("data")))
+        .entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm"), QStringLiteral("*-journal")}, QDir::Files);
+}
+
+// A fresh program folder, a scripted user, the loading window closed at once and the login
+// played by `login` (by default: cancelled).
+class ProgramStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramEnd();
+        dialogs.onModal(QStringLiteral("TF_Loading"), [](ui::Form* f) { f->accept(); });
+        dialogs.onModal(QStringLiteral("TF_Login"), [this](ui::Form* f) {
+            ++logins;
+            if (login) login(static_cast<TF_Login*>(f));
+        });
+    }
+    void TearDown() override
+    {
+        endProgram();
+        resetProgramEnd();
+        adminName.clear();
+        ztDbName.clear();
+    }
+    QString data(const char* name) const { return win::dataPath(QString::fromUtf8(name)); }
+
+    test::TempProgramDir dir;
+    ui::ScriptedDialogs dialogs;
+    std::function<void(TF_Login*)> login;
+    int logins = 0;
+};
+
+}  // namespace
+
+struct BadFile {
+    const char* name;
+    const char* file;  // under data/
+    std::function<void(const QString& path)> make;
+};
+
+class BadStartupFile : public ProgramStart, public ::testing::WithParamInterface<BadFile> {};
+
+// The file is refused before anything is written: one box, the program ends, the file unchanged
+// and nothing left beside it.
+TEST_P(BadStartupFile, IsRefusedAndLeftByteForByte)
+{
+    const QString path = data(GetParam().file);
+    // The other start-up file is a sound one, so that only the bad file can be the cause.
+    ASSERT_TRUE(ensureStartupDatabases());
+    QFile::remove(path);
+    GetParam().make(path);
+    const QByteArray before = checksum(path);
+    ASSERT_FALSE(before.isEmpty());
+
+    EXPECT_FALSE(startProgram());
+    EXPECT_TRUE(programEnding());
+    EXPECT_EQ(programExitCode(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{kBadDatabaseText});
+    EXPECT_EQ(logins, 0);
+    endProgram();
+    EXPECT_EQ(checksum(path), before);
+    EXPECT_EQ(journalFiles(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadStartupFile,
+    ::testing::Values(BadFile{"ForeignDatabaseAsAccountSet", "jxc.mdb", writeForeignDatabase},
+                      BadFile{"ForeignDatabaseAsAccountSetList", "codeinfo.dll", writeForeignDatabase},
+                      BadFile{"JunkAsAccountSet", "jxc.mdb",
+                              [](const QString& p) { writeBytes(p, QByteArray(4096, 'x')); }},
+                      BadFile{"DamagedAccountSetList", "codeinfo.dll",
+                              [](const QString& p) {
+                                  writeBytes(p, QByteArray("SQLite format 3\0", 16) + QByteArray(2000, '\xff'));
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramStart, AReadOnlyAccountSetIsMadeWritableBeforeItsFirstOpen)
+{
+    ASSERT_TRUE(ensureStartupDatabases());
+    const QString mdb = data("jxc.mdb");
+    ASSERT_TRUE(QFile::setPermissions(mdb, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    login = [](TF_Login* f) { f->btnOKClick(); };  // admin, empty password
+    EXPECT_TRUE(startProgram());
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(adminName, QStringLiteral("admin"));
+    EXPECT_FALSE(win::isReadOnly(mdb));
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    // The log row of the login was written, so the set really is writable.
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note=?"), {QStringLiteral("登录系统")}),
+              QStringLiteral("1"));
+}
+
+TEST_F(ProgramStart, ACleanExitLeavesNoJournalBesideTheDatabases)
+{
+    login = [](TF_Login* f) { f->btnOKClick(); };
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(adminName, QStringLiteral("admin"));
+    EXPECT_FALSE(journalFiles().isEmpty());  // an open set in WAL mode keeps its journal
+    endProgram();
+    EXPECT_EQ(journalFiles(), QStringList());
+    // And the folders the program writes into are there.
+    for (const char* folder : {"Layout", "picture", "tmp", "模板文件"})
+        EXPECT_TRUE(QDir(win::programPath(QString::fromUtf8(folder))).exists()) << folder;
+}
+
+TEST_F(ProgramStart, AFolderOrFileThatCannotBeWrittenIsNamedInOneBox)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_TRUE(ensureStartupDatabases());
+    const QString folder = win::programPath(QStringLiteral("data"));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(startProgram());
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(dialogs.texts(), QStringList{dataFolderNotWritableText(folder)});
+    EXPECT_EQ(journalFiles(), QStringList());
+}
+
+TEST_F(ProgramStart, AFailedLoginStepIsNotALogin)
+{
+    ASSERT_TRUE(ensureStartupDatabases());
+    // The log row of the login cannot be written.
+    db::Connection::setStatementHook([](int, const QString& sql) {
+        if (sql.contains(QStringLiteral("insert into jxc_log"))) throw db::DbError(QStringLiteral("disk I/O error"));
+    });
+    login = [this](TF_Login* f) {
+        f->btnOK->click();
+        EXPECT_TRUE(f->isVisible());  // still asking
+        EXPECT_FALSE(f->loggedIn);
+        EXPECT_FALSE(F_MainForm->Timer1.enabled());  // no tip of the day over the login window
+        db::Connection::setStatementHook({});
+        f->btnCancelClick();
+    };
+    EXPECT_FALSE(startProgram());
+    db::Connection::setStatementHook({});
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(programEnding());  // Cancel after the failure ends the program as any Cancel
+    EXPECT_EQ(programExitCode(), 0);
+    EXPECT_TRUE(adminName.isEmpty());
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("disk I/O error"), Qt::CaseInsensitive)) << dialogs.texts()[0].toStdString();
+}
+
+TEST_F(ProgramStart, AnUnreadableAccountSetListIsSaidAtLoginNotAWrongPassword)
+{
+    // The list passed the start-up check and was damaged before the login read it.
+    ASSERT_TRUE(prepareStartupDatabases().isEmpty());
+    writeBytes(data("codeinfo.dll"), QByteArray(4096, 'x'));
+    createDataModule();
+    F_DataModule->DataModuleCreate();
+    login = [](TF_Login* f) {
+        f->btnOK->click();
+        f->btnCancelClick();
+    };
+    EXPECT_FALSE(TF_Login::execute());
+    const QStringList texts = dialogs.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(TF_Login::ztListUnreadableText())) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], TF_Login::ztListUnreadableText());  // not "用户密码不正确"
+}

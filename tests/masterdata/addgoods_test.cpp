@@ -1,0 +1,367 @@
+// The add-goods command: values written, the opening row, refusals and questions, adoption of the
+// operator's draft rows, the second unit, pictures and failures.
+
+#include "masterdatafixture.h"
+
+#include "core/numbering.h"
+#include "masterdata/addgoods.h"
+#include "masterdata/goodspicture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+using namespace jxc;
+using namespace jxc::masterdata;
+
+namespace {
+
+class AddGoodsTest : public test::MasterdataTest {
+protected:
+    // A draft in 默认类别 as the window proposes it.
+    GoodsDraft draft(const QString& code = QStringLiteral("20000001"))
+    {
+        GoodsDraft d;
+        d.className = QStringLiteral("默认类别");
+        d.classSn = QStringLiteral("1000");
+        d.classCid = QStringLiteral("2");
+        d.code = code;
+        d.name = QStringLiteral("pen-01");
+        d.unit = QStringLiteral("台");
+        return d;
+    }
+    cmd::Outcome save(const GoodsDraft& d, QList<bool> answers = {}, QStringList* asked = nullptr)
+    {
+        return runWith([d](const cmd::Answers& a) { return addGoods(d, a); }, std::move(answers), asked);
+    }
+    qint64 goodsCount() { return count(QStringLiteral("select count(*) from jxc_goods")); }
+    // "unit,factor" of the goods' second unit.
+    QString secondUnit(const QString& sn)
+    {
+        return text(QStringLiteral("select dw_name2 from jxc_goods where g_sn=?"), {sn}) + QLatin1Char(',') +
+               text(QStringLiteral("select g_zhxs from jxc_goods where g_sn=?"), {sn});
+    }
+};
+
+TEST_F(AddGoodsTest, SavesTheGoodsRowAndItsOpeningRow)
+{
+    EXPECT_EQ(getNextGoodsSn(QStringLiteral("2")), u"20000001");
+    GoodsDraft d = draft();
+    d.average = 2.5;
+    d.openingStock = 10;
+    d.costTotal = costTotalOf(d.openingStock, d.average);  // 25, as the window computes it
+    const cmd::Outcome o = save(d);
+    ASSERT_TRUE(o.isDone()) << o.message.toStdString();
+    EXPECT_EQ(o.message, u"20000001");
+
+    db::Query g(&c(), {});
+    g.open(QStringLiteral("select * from jxc_goods where g_sn='20000001'"));
+    ASSERT_EQ(g.recordCount(), 1);
+    EXPECT_EQ(g.field(QStringLiteral("g_jm")).asString(), u"PEN-01");
+    // Preset price 0 with an average of 2.5: the average becomes every purchase price.
+    for (const char* col : {"g_jj", "g_scjj", "g_cbj", "g_pjjj"})
+        EXPECT_DOUBLE_EQ(g.field(QString::fromLatin1(col)).asFloat(), 2.5) << col;
+    EXPECT_DOUBLE_EQ(g.field(QStringLiteral("g_hyj")).asFloat(), 25);
+    EXPECT_EQ(g.field(QStringLiteral("dw_name2")).asString(), u"台");
+    EXPECT_EQ(g.field(QStringLiteral("g_zhxs")).asString(), u"1");
+    EXPECT_EQ(g.field(QStringLiteral("ghs_sn")).asString(), u"100001");
+    EXPECT_EQ(g.field(QStringLiteral("gc_sn")).asString(), u"1000");
+    EXPECT_EQ(g.field(QStringLiteral("gc_cid")).asString(), u"2");
+
+    db::Query l(&c(), {});
+    l.open(QStringLiteral("select * from jxc_goodslist where g_sn='20000001'"));
+    ASSERT_EQ(l.recordCount(), 1);
+    EXPECT_EQ(l.field(QStringLiteral("gl_flag")).asString(), u"qc");
+    EXPECT_EQ(l.field(QStringLiteral("gl_kdrq")).asString(), u"2019-01-01");  // 2024 - 5
+    EXPECT_DOUBLE_EQ(l.field(QStringLiteral("gl_dj")).asFloat(), 2.5);
+    for (const char* col : {"gl_sl", "gl_sysl", "gl_kc"}) EXPECT_DOUBLE_EQ(l.field(QString::fromLatin1(col)).asFloat(), 10) << col;
+    EXPECT_DOUBLE_EQ(l.field(QStringLiteral("gl_zje")).asFloat(), 25);    // 2.5 x 10
+    EXPECT_DOUBLE_EQ(l.field(QStringLiteral("gl_kczje")).asFloat(), 25);  // 2.5 x 10
+    EXPECT_EQ(l.field(QStringLiteral("gl_note")).asString(), u"期初数");
+    EXPECT_EQ(l.field(QStringLiteral("ghs_sn")).asString(), u"100001");
+    EXPECT_EQ(l.field(QStringLiteral("ghs_name")).asString(), u"普通供货商");
+    EXPECT_EQ(l.field(QStringLiteral("a_name")).asString(), u"admin");
+
+    EXPECT_EQ(getNextGoodsSn(QStringLiteral("2")), u"20000002");
+}
+
+TEST_F(AddGoodsTest, OpeningRowIsWrittenWithStockZeroAndWithoutAnEnabledSupplier)
+{
+    ASSERT_TRUE(save(draft()).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='20000001' and gl_sl=0")), 1);
+
+    c().exec(QStringLiteral("update jxc_ghsxx set ghs_forbid=-1"));
+    GoodsDraft d = draft(QStringLiteral("20000002"));
+    d.openingStock = 4;
+    ASSERT_TRUE(save(d).isDone());
+    EXPECT_EQ(text(QStringLiteral("select ghs_sn from jxc_goods where g_sn='20000002'")), u"100001");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='20000002' and gl_kc=4 "
+                                   "and ghs_sn='100001'")),
+              1);
+}
+
+TEST_F(AddGoodsTest, AverageIsRoundedAndPresetPriceKeptWhenGiven)
+{
+    GoodsDraft d = draft();
+    d.purchasePrice = 3;
+    d.average = 2.345;  // rounded half away from zero at 2 places
+    ASSERT_TRUE(save(d).isDone());
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_jj from jxc_goods where g_sn='20000001'")), 3);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_pjjj from jxc_goods where g_sn='20000001'")), 2.35);
+}
+
+TEST_F(AddGoodsTest, RefusalsComeInOrder)
+{
+    storeGoods(QStringLiteral("20000001"));
+    struct Case {
+        const char* what;
+        std::function<void(GoodsDraft&)> change;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"class", [](GoodsDraft& d) { d.className = QStringLiteral(" "); d.code.clear(); }, kNeedClass},
+        {"code", [](GoodsDraft& d) { d.code = QStringLiteral("  "); d.name.clear(); }, kNeedCode},
+        {"name", [](GoodsDraft& d) { d.name = QStringLiteral(" "); d.unit = kAddUnitItem; }, kNeedName},
+        {"unit", [](GoodsDraft& d) { d.unit = kAddUnitItem; d.color = kAddColorItem; }, kBadUnit},
+        {"color", [](GoodsDraft& d) { d.color = QStringLiteral(" 增加新颜色... "); }, kBadColor},
+        {"code taken", [](GoodsDraft& d) { d.code = QStringLiteral(" 20000001 "); }, kCodeTaken},
+    };
+    for (const Case& k : cases) {
+        GoodsDraft d = draft(QStringLiteral("20000002"));
+        k.change(d);
+        const cmd::Outcome o = save(d, {true, true});
+        EXPECT_EQ(o.status, cmd::Status::Refused) << k.what;
+        EXPECT_EQ(o.message, k.message) << k.what;
+    }
+    EXPECT_EQ(goodsCount(), 2);  // the built-in item and 20000001
+
+    GoodsDraft emptyUnit = draft(QStringLiteral("20000002"));
+    emptyUnit.unit.clear();
+    EXPECT_TRUE(save(emptyUnit).isDone());
+}
+
+TEST_F(AddGoodsTest, BarcodeAndNameQuestions)
+{
+    storeGoods(QStringLiteral("30000001"), QStringLiteral("690123"));
+    c().exec(QStringLiteral("update jxc_goods set g_name='a‘b' where g_sn='30000001'"));
+
+    GoodsDraft d = draft();
+    d.barcode = QStringLiteral(" 690123 ");
+    d.name = QStringLiteral("a'b");  // stored as a‘b, so it repeats the stored name
+    d.alertSameName = true;
+
+    QStringList asked;
+    EXPECT_EQ(save(d, {false}, &asked).status, cmd::Status::Declined);
+    EXPECT_EQ(asked, QStringList{kBarcodeTakenQuestion});
+    asked.clear();
+    EXPECT_EQ(save(d, {true, false}, &asked).status, cmd::Status::Declined);
+    EXPECT_EQ(asked, (QStringList{kBarcodeTakenQuestion, kNameTakenQuestion}));
+    EXPECT_EQ(goodsCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);
+
+    EXPECT_TRUE(save(d, {true, true}).isDone());
+    EXPECT_EQ(text(QStringLiteral("select g_name from jxc_goods where g_sn='20000001'")), u"a‘b");
+
+    // Without 重名提醒 and with an empty barcode nothing is asked.
+    GoodsDraft quiet = draft(QStringLiteral("20000002"));
+    quiet.name = QStringLiteral("a'b");
+    asked.clear();
+    EXPECT_TRUE(save(quiet, {}, &asked).isDone());
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+struct AdoptionCase {
+    const char* name;
+    std::function<void(db::Connection&)> setUp;  // stores what the draft row meets
+    bool unitRow;      // the draft row is an extra unit (else an extra barcode)
+    QString unit;      // the unit row's name
+    QString barcode;   // the draft row's barcode
+    bool adopted;
+};
+
+class AdoptionTest : public AddGoodsTest, public ::testing::WithParamInterface<AdoptionCase> {};
+
+TEST_P(AdoptionTest, DraftRowIsAdoptedOrDropped)
+{
+    const AdoptionCase& k = GetParam();
+    if (k.setUp) k.setUp(c());
+    if (k.unitRow) draftUnit(k.unit, k.barcode, 12);
+    else draftBarcode(k.barcode);
+    draftBarcode(QStringLiteral("OTHER"), QStringLiteral("bob"));  // another operator's draft: never adopted
+
+    GoodsDraft d = draft();
+    d.barcode = QStringLiteral("OWN");
+    ASSERT_TRUE(save(d, {true}).isDone());
+
+    const QString table = k.unitRow ? QStringLiteral("jxc_goodsdw") : QStringLiteral("jxc_goodstm");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where g_sn='20000001'").arg(table)), k.adopted ? 1 : 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodstm where g_sptm='OTHER'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodstmp where a_name='bob'")), 1);
+    if (k.unitRow) {
+        EXPECT_EQ(secondUnit(QStringLiteral("20000001")),
+                  k.adopted ? k.unit + QStringLiteral(",12") : QStringLiteral("台,1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drafts, AdoptionTest,
+    ::testing::Values(
+        AdoptionCase{"fresh_barcode", {}, false, {}, QStringLiteral("B1"), true},
+        AdoptionCase{"own_barcode", {}, false, {}, QStringLiteral("OWN"), false},
+        AdoptionCase{"barcode_of_goods", [](db::Connection& c) { c.exec(QStringLiteral(
+            "insert into jxc_goods (g_sn,g_sptm) values ('9','B1')")); }, false, {}, QStringLiteral("B1"), false},
+        AdoptionCase{"barcode_in_goodstm", [](db::Connection& c) { c.exec(QStringLiteral(
+            "insert into jxc_goodstm (g_sn,g_sptm) values ('9','B1')")); }, false, {}, QStringLiteral("B1"), false},
+        AdoptionCase{"barcode_in_goodsdw", [](db::Connection& c) { c.exec(QStringLiteral(
+            "insert into jxc_goodsdw (g_sn,g_sptm,dw_name,g_zhxs) values ('9','B1','箱',6)")); }, false, {},
+            QStringLiteral("B1"), false},
+        AdoptionCase{"barcode_in_other_operators_draft_unit", [](db::Connection& c) {
+            c.exec(QStringLiteral("insert into jxc_goodsdwtmp (g_sn,dw_name,g_sptm,g_zhxs,a_name) "
+                                      "values ('-1','箱','B1',6,'bob')")); }, false, {}, QStringLiteral("B1"), false},
+        AdoptionCase{"fresh_unit", {}, true, QStringLiteral("箱"), QStringLiteral("U1"), true},
+        AdoptionCase{"unit_without_barcode", {}, true, QStringLiteral("箱"), {}, true},
+        AdoptionCase{"unit_named_like_base_unit", {}, true, QStringLiteral("台"), {}, false},
+        AdoptionCase{"unit_with_own_barcode", {}, true, QStringLiteral("箱"), QStringLiteral("OWN"), false},
+        AdoptionCase{"unit_barcode_of_goods", [](db::Connection& c) { c.exec(QStringLiteral(
+            "insert into jxc_goods (g_sn,g_sptm) values ('9','U1')")); }, true, QStringLiteral("箱"),
+            QStringLiteral("U1"), false},
+        AdoptionCase{"unit_barcode_in_goodstm", [](db::Connection& c) { c.exec(QStringLiteral(
+            "insert into jxc_goodstm (g_sn,g_sptm) values ('9','U1')")); }, true, QStringLiteral("箱"),
+            QStringLiteral("U1"), false},
+        AdoptionCase{"unit_barcode_in_goodsdw", [](db::Connection& c) { c.exec(QStringLiteral(
+            "insert into jxc_goodsdw (g_sn,g_sptm,dw_name,g_zhxs) values ('9','U1','盒',2)")); }, true,
+            QStringLiteral("箱"), QStringLiteral("U1"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AddGoodsTest, DraftBillOfMaterialsIsAdoptedOnlyForAKit)
+{
+    storeGoods(QStringLiteral("C1"));
+    for (const char* op : {"admin", "bob"})
+        c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,a_name) values ('-1','C1',2,?)"),
+                 {QString::fromLatin1(op)});
+    GoodsDraft d = draft();
+    d.kit = true;
+    ASSERT_TRUE(save(d).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_plxx where g_sn='20000001' and a_name='admin'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_plxx where g_sn='-1' and a_name='bob'")), 1);
+
+    c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,a_name) values ('-1','C1',2,'admin')"));
+    ASSERT_TRUE(save(draft(QStringLiteral("20000002"))).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_plxx where a_name='admin' and g_sn<>'20000001'")), 0);
+}
+
+TEST_F(AddGoodsTest, SecondUnitFollowsTheFirstPositiveExtraUnit)
+{
+    storeGoods(QStringLiteral("G1"), {}, QStringLiteral("个"));
+    auto addUnit = [this](const char* unit, double factor) {
+        c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs) values ('G1',?,'',?)"),
+                 {QString::fromUtf8(unit), factor});
+        return c().lastInsertId();
+    };
+    auto second = [this] { return secondUnit(QStringLiteral("G1")); };
+    addUnit("零", 0);  // a factor of 0 never counts
+    const qint64 a = addUnit("A", 12);
+    const qint64 b = addUnit("B", 6);
+    syncGoodsSecondUnit(QStringLiteral("G1"));
+    EXPECT_EQ(second(), u"A,12");
+    c().exec(QStringLiteral("delete from jxc_goodsdw where id=?"), {a});
+    syncGoodsSecondUnit(QStringLiteral("G1"));
+    EXPECT_EQ(second(), u"B,6");
+    c().exec(QStringLiteral("delete from jxc_goodsdw where id=?"), {b});
+    syncGoodsSecondUnit(QStringLiteral("G1"));
+    EXPECT_EQ(second(), u"个,1");
+}
+
+TEST_F(AddGoodsTest, ScanTextNeedsExactlyFiveParts)
+{
+    const auto five = parseScanText(QStringLiteral(" x，名称，规格，厂商，电话 "));
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->name, u"名称");
+    EXPECT_EQ(five->spec, u"规格");
+    EXPECT_EQ(five->origin, u"厂商 电话");
+    const auto empties = parseScanText(QStringLiteral("，，，，"));
+    ASSERT_TRUE(empties);
+    EXPECT_EQ(empties->origin, u" ");
+    for (const char* t : {"x，名称，规格，厂商", "x，名称，规格，厂商，电话，多", "x,名称,规格,厂商,电话"})
+        EXPECT_FALSE(parseScanText(QString::fromUtf8(t))) << t;
+}
+
+TEST_F(AddGoodsTest, OpeningStockArithmetic)
+{
+    EXPECT_DOUBLE_EQ(costTotalOf(10, 2.5), 25);
+    EXPECT_DOUBLE_EQ(*averageOf(30, 10), 3);
+    EXPECT_FALSE(averageOf(30, 0));
+    EXPECT_FALSE(averageOf(0, 10));
+}
+
+// A failure at any statement of the save leaves the database and the pictures as they were.
+TEST_F(AddGoodsTest, FailureLeavesDatabaseAndPicturesUntouched)
+{
+    QDir().mkpath(pictureDir());
+    QImage shot(8, 8, QImage::Format_RGB32);
+    shot.fill(Qt::red);
+    ASSERT_TRUE(shot.save(cameraWorkPath(), "JPEG"));
+    storeGoods(QStringLiteral("C1"));
+    draftUnit(QStringLiteral("箱"), QStringLiteral("U1"), 6);
+    draftBarcode(QStringLiteral("B1"));
+    c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,a_name) values ('-1','C1',2,'admin')"));
+
+    GoodsDraft d = draft();
+    d.kit = true;
+    d.cameraShot = true;
+    auto snapshot = [this] {
+        QStringList counts;
+        for (const char* table : {"jxc_goods", "jxc_goodslist", "jxc_goodsdw", "jxc_goodstm", "jxc_goodsdwtmp",
+                                  "jxc_goodstmp", "jxc_plxx where g_sn='-1'"})
+            counts << text(QStringLiteral("select count(*) from ") + QString::fromLatin1(table));
+        return counts.join(QLatin1Char('/'));
+    };
+    const QString before = snapshot();
+    for (const char* prefix : {"insert into jxc_goods ", "update jxc_plxx", "insert into jxc_goodslist",
+                               "insert into jxc_goodsdw", "update jxc_goods set", "insert into jxc_goodstm",
+                               "delete from jxc_goodstmp"}) {
+        failAt(QString::fromLatin1(prefix));
+        EXPECT_ANY_THROW(save(d)) << prefix;
+        db::Connection::setStatementHook({});
+        EXPECT_EQ(snapshot(), before) << prefix;
+        EXPECT_TRUE(QFile::exists(cameraWorkPath())) << prefix;
+        EXPECT_FALSE(QFile::exists(goodsPicturePath(QStringLiteral("20000001")))) << prefix;
+    }
+    ASSERT_TRUE(save(d).isDone());
+    EXPECT_TRUE(QFile::exists(goodsPicturePath(QStringLiteral("20000001"))));
+    EXPECT_FALSE(QFile::exists(cameraWorkPath()));
+}
+
+TEST_F(AddGoodsTest, CodeThatIsNoPlainFileNameSavesWithoutPicture)
+{
+    QDir().mkpath(pictureDir());
+    QImage shot(8, 8, QImage::Format_RGB32);
+    shot.fill(Qt::blue);
+    ASSERT_TRUE(shot.save(cameraWorkPath(), "JPEG"));
+    const QString outside = QDir(dir->path()).filePath(QStringLiteral("x.jpg"));
+    for (const char* code : {"../x", "a/b", "..", "a\\b"}) {
+        GoodsDraft d = draft(QString::fromLatin1(code));
+        d.cameraShot = true;
+        ASSERT_TRUE(save(d).isDone()) << code;
+    }
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_EQ(QDir(pictureDir()).entryList(QDir::Files), QStringList{QStringLiteral("jxc.jpg")});
+}
+
+TEST_F(AddGoodsTest, ClearDraftRowsTouchesOnlyTheOperatorsRows)
+{
+    draftUnit(QStringLiteral("箱"), {}, 6);
+    draftUnit(QStringLiteral("箱"), {}, 6, QStringLiteral("bob"));
+    draftBarcode(QStringLiteral("B1"));
+    draftBarcode(QStringLiteral("B2"), QStringLiteral("bob"));
+    c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,a_name) values ('-1','C1',2,'admin'),"
+                            "('-1','C1',2,'bob'),('P','C1',2,'admin')"));
+    clearDraftRows();
+    for (const char* table : {"jxc_goodsdwtmp", "jxc_goodstmp"}) {
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where a_name='admin'").arg(QLatin1String(table))), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where a_name='bob'").arg(QLatin1String(table))), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_plxx")), 2);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// An account set with its factory rows, operator "admin", 2 decimals and the clock at 2024-03-05;
+// small builders for goods, draft rows and classes, and a failure injected into one statement.
+
+#include "core/dbo.h"
+#include "platform/app/command.h"
+#include "support/fixtures.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace jxc::test {
+
+class MasterdataTest : public DataModuleTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    db::Connection& c() { return currentDb(); }
+    QString text(const QString& sql, const QVariantList& params = {});
+    double real(const QString& sql, const QVariantList& params = {});
+    qint64 count(const QString& sql, const QVariantList& params = {});
+
+    // A stored goods item (code, barcode, unit) with nothing else.
+    void storeGoods(const QString& sn, const QString& barcode = {}, const QString& unit = {});
+    // Draft rows of an operator (default: the logged-in one).
+    void draftUnit(const QString& unit, const QString& barcode, double factor, const QString& op = {});
+    void draftBarcode(const QString& barcode, const QString& op = {});
+    // A class row with the given key, parent and code.
+    void storeClass(int key, int parent, const QString& sn, const QString& name = QStringLiteral("类"));
+
+    // Throws from the n-th statement (counted from now) whose text starts with `prefix`.
+    void failAt(const QString& prefix, int n = 1);
+
+    // Runs a command answering its questions from `answers` in order.
+    cmd::Outcome runWith(const cmd::Command& command, QList<bool> answers, QStringList* asked = nullptr);
+};
+
+}  // namespace jxc::test
