@@ -13,6 +13,12 @@ class DropServerDatabases : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override { jxc::db::dropServerDatabases(*jxc::test::testServer()); }
 };
 
+// The server tests without a server to run on (a plain ctest after scripts/test) are skipped,
+// not run on files in its place.
+class NoServer : public ::testing::Environment {
+    void SetUp() override { GTEST_SKIP() << "needs the PostgreSQL test server that scripts/test starts"; }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -20,7 +26,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    if (const auto& server = jxc::test::testServer()) {
+    if (qEnvironmentVariable("JXC_DB_ENGINE") == QLatin1String("pg") && qEnvironmentVariableIsEmpty("JXC_PG_HOST")) {
+        ::testing::AddGlobalTestEnvironment(new NoServer);
+    } else if (const auto& server = jxc::test::testServer()) {
         jxc::db::setServer(*server);
         ::testing::UnitTest::GetInstance()->listeners().Append(new DropServerDatabases);
     }
