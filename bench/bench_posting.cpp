@@ -66,18 +66,22 @@ void recompute(benchmark::State& state, const QString& goods)
     const std::vector<qint64> ids = bench::ledgerIds(g_db, goods);
     const double base = firstQuantity(ids.front());
     bool up = false;
+    double statements = 0;
     for (auto _ : state) {
         up = !up;
         db::Transaction caller(g_db);
         flipFirstRow(ids.front(), base, up);
+        bench::StatementCount n;
         const auto t0 = Clock::now();
         posting::recalcStockLedger(g_db, ids.front(), false);
         state.SetIterationTime(seconds(t0));
+        statements += n.count();
         caller.commit();
     }
     flipFirstRow(ids.front(), base, false);
     posting::recalcStockLedger(g_db, ids.front(), false);
     state.counters["rows"] = static_cast<double>(ids.size());
+    bench::reportStatements(state, statements);
 }
 
 void recomputeFloor(benchmark::State& state, const QString& goods)
@@ -106,6 +110,7 @@ void recomputeFloor(benchmark::State& state, const QString& goods)
             sql("commit");
         }
     }
+    bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
     posting::recalcStockLedger(g_db, ids.front(), false);  // the data set as it was
 }
 
@@ -123,15 +128,19 @@ void balances(benchmark::State& state)
 {
     const std::vector<qint64> ids = bench::partnerRowIds(g_db, bench::bigPartnerCode(), QStringLiteral("kh"));
     bool up = false;
+    double statements = 0;
     for (auto _ : state) {
         up = !up;
         db::Transaction caller(g_db);
         flipFirstBalanceRow(ids.front(), up);
+        bench::StatementCount n;
         const auto t0 = Clock::now();
         posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
         state.SetIterationTime(seconds(t0));
+        statements += n.count();
         caller.commit();
     }
+    bench::reportStatements(state, statements);
     if (up) flipFirstBalanceRow(ids.front(), false);
     posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
     state.counters["rows"] = static_cast<double>(ids.size());
@@ -158,6 +167,7 @@ void balancesFloor(benchmark::State& state)
             sql("commit");
         }
     }
+    bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
     posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
 }
 
@@ -178,11 +188,13 @@ void costPrice(benchmark::State& state, int goods)
     const auto codes = sample(1024, bench::goodsCode, goods);
     size_t i = 0;
     double sum = 0;
+    bench::StatementCount n;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         sum += posting::getCostPrice(g_db, codes[i++ & 1023], kReadDate);
         state.SetIterationTime(seconds(t0));
     }
+    bench::reportStatements(state, static_cast<double>(n.count()));
     benchmark::DoNotOptimize(sum);
 }
 
@@ -208,6 +220,7 @@ void costPriceFloor(benchmark::State& state, int goods)
         ledgerRow.reset();
         state.SetIterationTime(seconds(t0));
     }
+    bench::reportStatements(state, 2.0 * static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(sum);
 }
 
@@ -218,12 +231,14 @@ void balanceAt(benchmark::State& state, int partners)
     for (const QString& c : codes) sides.push_back(bench::partnerSide(c.toInt() - 300000));
     size_t i = 0;
     qsizetype n = 0;
+    bench::StatementCount count;
     for (auto _ : state) {
         const size_t k = i++ & 1023;
         const auto t0 = Clock::now();
         n += posting::getBalanceAt(g_db, codes[k], sides[k], kReadDate).size();
         state.SetIterationTime(seconds(t0));
     }
+    bench::reportStatements(state, static_cast<double>(count.count()));
     benchmark::DoNotOptimize(n);
 }
 
@@ -249,6 +264,7 @@ void balanceAtFloor(benchmark::State& state, int partners)
         st.reset();
         state.SetIterationTime(seconds(t0));
     }
+    bench::reportStatements(state, static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(sum);
 }
 
@@ -291,7 +307,7 @@ int main(int argc, char** argv)
     timed(benchmark::RegisterBenchmark(("floor:" + ba).c_str(), [&](benchmark::State& s) { balanceAtFloor(s, spec.partners); }));
 
     reporter.setTarget(r100, 1000);
-    reporter.setTarget(r100k, 300000);
+    reporter.setTarget(r100k, 250000);
     reporter.setTarget(rb, 50000);
     reporter.setTarget(cp, 50);
     reporter.setTarget(ba, 50);

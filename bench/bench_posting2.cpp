@@ -97,28 +97,40 @@ cmd::Outcome auditAnswered(posting::DocType t, const QString& no)
 
 void auditReceipt(benchmark::State& state, const QString& date)
 {
+    double statements = 0;
     for (auto _ : state) {
         const QString no = nextNumber("CJ");
         writeReceipt(no, date, false);
-        const auto t0 = Clock::now();
-        auditAnswered(posting::DocType::CJ, no);
-        state.SetIterationTime(seconds(t0));
+        {
+            bench::StatementCount n;
+            const auto t0 = Clock::now();
+            auditAnswered(posting::DocType::CJ, no);
+            state.SetIterationTime(seconds(t0));
+            statements += n.count();
+        }
         takeBack(posting::DocType::CJ, no);
     }
+    bench::reportStatements(state, statements);
 }
 
 void cancelReceipt(benchmark::State& state)
 {
+    double statements = 0;
     for (auto _ : state) {
         const QString no = nextNumber("CJ");
         writeReceipt(no, kYearBack, true);
         auditAnswered(posting::DocType::CJ, no);
-        const auto t0 = Clock::now();
-        if (!posting::cancelAudit(conn(), posting::DocType::CJ, no, {}, posting::CancelMode::Quiet).isDone())
-            throw std::runtime_error("cancel refused");
-        state.SetIterationTime(seconds(t0));
+        {
+            bench::StatementCount n;
+            const auto t0 = Clock::now();
+            if (!posting::cancelAudit(conn(), posting::DocType::CJ, no, {}, posting::CancelMode::Quiet).isDone())
+                throw std::runtime_error("cancel refused");
+            state.SetIterationTime(seconds(t0));
+            statements += n.count();
+        }
         takeBack(posting::DocType::CJ, no);
     }
+    bench::reportStatements(state, statements);
 }
 
 void fifoSale(benchmark::State& state)
@@ -128,14 +140,20 @@ void fifoSale(benchmark::State& state)
     const QString layers = nextNumber("CJ");
     writeReceipt(layers, kToday, false);
     auditAnswered(posting::DocType::CJ, layers);
+    double statements = 0;
     for (auto _ : state) {
         const QString no = nextNumber("XS");
         writeSale(no, kToday);
-        const auto t0 = Clock::now();
-        auditAnswered(posting::DocType::XS, no);
-        state.SetIterationTime(seconds(t0));
+        {
+            bench::StatementCount n;
+            const auto t0 = Clock::now();
+            auditAnswered(posting::DocType::XS, no);
+            state.SetIterationTime(seconds(t0));
+            statements += n.count();
+        }
         takeBack(posting::DocType::XS, no);
     }
+    bench::reportStatements(state, statements);
     takeBack(posting::DocType::CJ, layers);
     csCs032 = QStringLiteral("0");
 }
@@ -170,6 +188,8 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
         conn().exec(QStringLiteral("commit"));
         state.SetIterationTime(seconds(t0));
     }
+    // The floor's statements: begin, commit, and per line its rows.
+    bench::reportStatements(state, static_cast<double>(state.iterations()) * (2 + kLines * (2 + (fifo ? 1 : 0) + laterRows)));
     conn().exec(QStringLiteral("delete from jxc_goodslist where gl_djh='FLOOR'; delete from jxc_cklist where gl_djh='FLOOR'; "
                                "update jxc_goodslist set gl_bz=null where gl_bz is not null"));
 }
@@ -210,10 +230,10 @@ int main(int argc, char** argv)
     timed(benchmark::RegisterBenchmark(("floor:" + sale).c_str(), [](benchmark::State& s) { floorRows(s, 0, true); }));
 
     bench::FloorReporter reporter;
-    reporter.setTarget(today, 30000);
+    reporter.setTarget(today, 30000, 2.0);
     reporter.setTarget(back, 150000);
     reporter.setTarget(cancel, 150000);
-    reporter.setTarget(sale, 50000);
+    reporter.setTarget(sale, 50000, 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     delete F_DataModule;

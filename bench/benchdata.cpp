@@ -240,6 +240,31 @@ std::vector<qint64> partnerRowIds(db::Connection& c, const QString& partner, con
     return ids;
 }
 
+namespace {
+long g_statements = 0;
+}  // namespace
+
+StatementCount::StatementCount()
+{
+    g_statements = 0;
+    db::Connection::setStatementHook([](int, const QString&) { ++g_statements; });
+}
+
+StatementCount::~StatementCount()
+{
+    db::Connection::setStatementHook({});
+}
+
+long StatementCount::count() const
+{
+    return g_statements;
+}
+
+void reportStatements(benchmark::State& state, double total)
+{
+    state.counters["statements"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
 void FloorReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
@@ -249,32 +274,38 @@ void FloorReporter::ReportRuns(const std::vector<Run>& runs)
         const double us = r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
         if (!medians_.count(name)) order_.push_back(name);
         medians_[name] = us;
+        const auto st = r.counters.find("statements");
+        if (st != r.counters.end()) statements_[name] = st->second.value;
     }
 }
 
 void FloorReporter::Finalize()
 {
     ConsoleReporter::Finalize();
-    std::printf("\n%-44s %14s %14s %8s %12s  %s\n", "routine (median)", "time", "floor", "ratio", "target", "");
+    std::printf("\n%-48s %13s %13s %7s %11s %11s %9s  %s\n", "routine (median)", "time", "floor", "ratio", "statements",
+                "floor's", "goal", "");
     for (const std::string& name : order_) {
         if (name.rfind("floor:", 0) == 0) continue;
         const double t = medians_[name];
         const auto floor = medians_.find("floor:" + name);
         const auto target = targets_.find(name);
-        char floorText[32] = "-", ratioText[32] = "-", targetText[32] = "-";
+        const double maxRatio = ratios_.count(name) ? ratios_[name] : 1.5;
+        char floorText[32] = "-", ratioText[32] = "-", goalText[48] = "-", stText[32] = "-", floorStText[32] = "-";
         bool ok = true;
         if (floor != medians_.end()) {
             std::snprintf(floorText, sizeof floorText, "%.1f us", floor->second);
             const double ratio = t / floor->second;
             std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
-            ok = ok && ratio <= 3.0;
+            ok = ok && ratio <= maxRatio;
         }
         if (target != targets_.end()) {
-            std::snprintf(targetText, sizeof targetText, "%.0f us", target->second);
+            std::snprintf(goalText, sizeof goalText, "%.0f us, %.1fx", target->second, maxRatio);
             ok = ok && t <= target->second;
         }
-        std::printf("%-44s %11.1f us %14s %8s %12s  %s\n", name.c_str(), t, floorText, ratioText, targetText,
-                    ok ? "ok" : "MISSED");
+        if (statements_.count(name)) std::snprintf(stText, sizeof stText, "%.0f", statements_[name]);
+        if (statements_.count("floor:" + name)) std::snprintf(floorStText, sizeof floorStText, "%.0f", statements_["floor:" + name]);
+        std::printf("%-48s %10.1f us %13s %7s %11s %11s %9s  %s\n", name.c_str(), t, floorText, ratioText, stText,
+                    floorStText, goalText, ok ? "goal met" : "MISSED");
     }
     std::fflush(stdout);
 }

@@ -44,18 +44,38 @@ QString openDataSet(db::Connection& c, const DataSetSpec& spec = {});
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);
 std::vector<qint64> partnerRowIds(db::Connection& c, const QString& partner, const QString& side);
 
+// Counts the statements run on any connection while it lives (through the statement hook, so the
+// floors' own Quiet statements are not counted): the timed commands' statements per command.
+class StatementCount {
+public:
+    StatementCount();
+    ~StatementCount();
+    StatementCount(const StatementCount&) = delete;
+    StatementCount& operator=(const StatementCount&) = delete;
+    long count() const;
+};
+// The counter a benchmark reports its statements per command under (total over the iterations).
+void reportStatements(benchmark::State& state, double total);
+
 // Reports each benchmark's median like the console does and, at the end, one line per routine
 // with its median, its floor's median (the benchmark of the same name with "floor:" in front),
-// the ratio and the target.
+// the ratio, the statements per command of both and whether the goals are met: the time target
+// and the largest ratio to the floor.
 class FloorReporter : public benchmark::ConsoleReporter {
 public:
-    void setTarget(const std::string& name, double microseconds) { targets_[name] = microseconds; }
+    void setTarget(const std::string& name, double microseconds, double maxRatio = 1.5)
+    {
+        targets_[name] = microseconds;
+        ratios_[name] = maxRatio;
+    }
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
 private:
     std::map<std::string, double> medians_;  // microseconds
+    std::map<std::string, double> statements_;
     std::map<std::string, double> targets_;
+    std::map<std::string, double> ratios_;
     std::vector<std::string> order_;
 };
 

@@ -82,6 +82,8 @@ BENCHMARK(BM_PrepareAndExportPdf500Lines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Reports are laid out and exported without a screen: the benchmark runs without a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

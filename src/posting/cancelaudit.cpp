@@ -25,7 +25,7 @@ struct Header {
 // The goods row of one ledger row taken back, settled with the recompute in one write: the
 // purchase counters go back, and an inbound row's amount leaves the stock value so that a walk
 // without earlier rows opens at the average without it.
-GoodsRowChange reversal(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const PostedRow& r)
+GoodsRowChange reversal(const CommandContext& x, const DocTypeInfo& t, const PostedRow& r)
 {
     GoodsRowChange change;
     if (t.purchaseCounter != 0)
@@ -33,12 +33,13 @@ GoodsRowChange reversal(db::Connection& c, const CommandContext& x, const DocTyp
     else if (t.salesCounter != 0)
         change.set = QStringLiteral("g_xspl=coalesce(g_xspl,0)%1").arg(t.salesCounter > 0 ? QStringLiteral("-1") : QStringLiteral("+1"));
     if (t.reversal != GoodsReversal::StockOnly) {
-        const GoodsFigures g = goodsFigures(c, r.goods);
-        const double after = keep8(g.stock - r.qty);
-        if (sign8(after) > 0)
-            change.openingAverage = roundTo((g.stock * g.average - r.amount) / after, x.decimals.price);
-        else if (t.reversal == GoodsReversal::BackOutAverageOrPrice)
-            change.openingAverage = r.price;
+        const bool priceWhenEmpty = t.reversal == GoodsReversal::BackOutAverageOrPrice;
+        const int decimals = x.decimals.price;
+        change.openingAverage = [r, priceWhenEmpty, decimals](double stock, double average) {
+            const double after = keep8(stock - r.qty);
+            if (sign8(after) > 0) return roundTo((stock * average - r.amount) / after, decimals);
+            return priceWhenEmpty ? r.price : average;
+        };
     }
     return change;
 }
@@ -131,7 +132,7 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
             c.exec(QStringLiteral("update %1 set %2=round(coalesce(%2,0)+?,8) where id=?").arg(col(t.lines), col(t.l.returned)),
                    {r.qty / factor, r.id2});
         }
-        recalcStockLedger(c, r.id, true, reversal(c, x, t, r), x.decimals);
+        recalcStockLedger(c, {r.id, r.goods, r.date}, true, reversal(x, t, r), x.decimals);
     }
 
     c.exec(QStringLiteral("update %1 set %2=0,%3='',%4='' where gl_djh=?")

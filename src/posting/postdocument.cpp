@@ -6,9 +6,10 @@
 #include "platform/db/statement.h"
 #include "posting/stockledger.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
-#include <algorithm>
 #include <vector>
 
 namespace jxc::posting {
@@ -156,11 +157,12 @@ void fifoAfterLedger(db::Connection& c, const DocTypeInfo& t, const DocHeader& h
 // A purchase receipt or return re-averages the cost: the walk of an item without earlier rows
 // opens at the provisional average of the stock with the row. The receipt keeps its price as the
 // last purchase price; both name the supplier as the item's main one and count the purchase.
-GoodsRowChange purchaseGoodsRow(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const DocHeader& h,
-                                const PostedRow& r)
+GoodsRowChange purchaseGoodsRow(const CommandContext& x, const DocTypeInfo& t, const DocHeader& h, const PostedRow& r)
 {
     GoodsRowChange change;
-    change.openingAverage = provisionalAverage(goodsFigures(c, r.goods), r.qty, r.amount, r.price, x.decimals);
+    change.openingAverage = [&x, r](double stock, double average) {
+        return provisionalAverage({stock, average}, r.qty, r.amount, r.price, x.decimals);
+    };
     change.set = QStringLiteral("g_cgpl=coalesce(g_cgpl,0)%1").arg(t.purchaseCounter > 0 ? QStringLiteral("+1") : QStringLiteral("-1"));
     if (t.purchaseCounter > 0) {
         change.set += QStringLiteral(",g_scjj=?");
@@ -172,16 +174,14 @@ GoodsRowChange purchaseGoodsRow(db::Connection& c, const CommandContext& x, cons
 }
 
 // A sale or customer return moves stock at the average of the day and counts the sale.
-GoodsRowChange salesGoodsRow(db::Connection&, const CommandContext&, const DocTypeInfo& t, const DocHeader&,
-                             const PostedRow&)
+GoodsRowChange salesGoodsRow(const CommandContext&, const DocTypeInfo& t, const DocHeader&, const PostedRow&)
 {
     GoodsRowChange change;
     change.set = QStringLiteral("g_xspl=coalesce(g_xspl,0)%1").arg(t.salesCounter > 0 ? QStringLiteral("+1") : QStringLiteral("-1"));
     return change;
 }
 
-using GoodsRowStep = GoodsRowChange (*)(db::Connection&, const CommandContext&, const DocTypeInfo&, const DocHeader&,
-                                        const PostedRow&);
+using GoodsRowStep = GoodsRowChange (*)(const CommandContext&, const DocTypeInfo&, const DocHeader&, const PostedRow&);
 
 GoodsRowStep goodsRowStep(const DocTypeInfo& t)
 {
@@ -190,26 +190,56 @@ GoodsRowStep goodsRowStep(const DocTypeInfo& t)
     return nullptr;
 }
 
-// The customer's last price of each goods item sold, per base unit; a gift's price of 0 is no
-// price the customer traded at.
+// The customer's last price of each goods item sold, per base unit: the price of the item's last
+// row; a gift's price of 0 is no price the customer traded at. A few statements per document,
+// not one or two per line: the prices the customer has are updated, the missing ones added.
 void writeCustomerPrices(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const DocHeader& h,
                          const std::vector<PostedRow>& rows)
 {
-    std::vector<qint64> gifts;
+    QSet<qint64> gifts;
     {
         db::Statement st(c, QStringLiteral("select id2 from %1 where gl_djh=? and coalesce(%2,'')<>''")
-                            .arg(col(t.lines), col(t.discount.giftColumn)));
+                                .arg(col(t.lines), col(t.discount.giftColumn)));
         st.bind(1, h.number);
-        while (st.next()) gifts.push_back(st.integer(0));
+        while (st.next()) gifts.insert(st.integer(0));
+    }
+    QStringList goods;  // in the order of their first row
+    QHash<QString, double> price;
+    for (const PostedRow& r : rows) {
+        if (gifts.contains(r.id2)) continue;
+        if (!price.contains(r.goods)) goods << r.goods;
+        price[r.goods] = r.price;
     }
     const QString note = QStringLiteral("最近交易价");
-    for (const PostedRow& r : rows) {
-        if (std::find(gifts.begin(), gifts.end(), r.id2) != gifts.end()) continue;
-        const int changed = c.exec(QStringLiteral("update jxc_khbj set kb_dj=?,kb_date=?,kb_note=? where kh_sn=? and g_sn=?"),
-                                   {r.price, x.today, note, h.partner, r.goods});
-        if (changed == 0)
-            c.exec(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj,kb_note,kb_date,a_name) values (?,?,?,?,?,?)"),
-                   {r.goods, h.partner, r.price, note, x.today, x.operatorName});
+    constexpr qsizetype kChunk = 300;  // bound values per statement stay far below any engine's limit
+    for (qsizetype from = 0; from < goods.size(); from += kChunk) {
+        const QStringList part = goods.mid(from, kChunk);
+        const QString marks = QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        db::Params cases, in;
+        for (const QString& g : part) {
+            cases << g << price[g];
+            in << g;
+        }
+        c.exec(QStringLiteral("update jxc_khbj set kb_dj=case g_sn%1 end,kb_date=?,kb_note=? where kh_sn=? and g_sn in (%2)")
+                   .arg(QStringLiteral(" when ? then ?").repeated(part.size()), marks),
+               cases + db::Params{x.today, note, h.partner} + in);
+        QSet<QString> have;
+        {
+            db::Statement st(c, QStringLiteral("select g_sn from jxc_khbj where kh_sn=? and g_sn in (%1)").arg(marks));
+            st.bind(1, h.partner);
+            for (qsizetype i = 0; i < part.size(); ++i) st.bind(static_cast<int>(i + 2), part[i]);
+            while (st.next()) have.insert(st.text(0));
+        }
+        QStringList values;
+        db::Params params;
+        for (const QString& g : part) {
+            if (have.contains(g)) continue;
+            values << QStringLiteral("(?,?,?,?,?,?)");
+            params << g << h.partner << price[g] << note << x.today << x.operatorName;
+        }
+        if (!values.isEmpty())
+            c.exec(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj,kb_note,kb_date,a_name) values ") + values.join(QLatin1Char(',')),
+                   params);
     }
 }
 
@@ -238,7 +268,7 @@ void postDocument(db::Connection& c, const CommandContext& x, DocType type, cons
     const std::vector<PostedRow> rows = postedRows(c, h.number);
     const GoodsRowStep step = goodsRowStep(t);
     for (const PostedRow& r : rows)
-        recalcStockLedger(c, r.id, false, step ? step(c, x, t, h, r) : GoodsRowChange{}, x.decimals);
+        recalcStockLedger(c, {r.id, r.goods, r.date}, false, step ? step(x, t, h, r) : GoodsRowChange{}, x.decimals);
     if (t.side == Side::Customer && *t.discount.giftColumn) writeCustomerPrices(c, x, t, h, rows);
 
     writeLog(text(t.auditLog).arg(h.number).arg(rows.size()));

@@ -90,19 +90,11 @@ void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& 
 std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool withDiscountLine)
 {
     std::vector<PostedRow> rows;
-    db::Statement st(c, QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,id2 from jxc_goodslist where gl_djh=? "
+    db::Statement st(c, QStringLiteral("select id,g_sn,gl_kdrq,gl_sl,gl_zje,gl_dj,id2 from jxc_goodslist where gl_djh=? "
                                    "and (g_sn<>? or ?=1) order by id"));
     st.bind(1, number).bind(2, discountGoods()).bind(3, qint64(withDiscountLine ? 1 : 0));
-    while (st.next()) rows.push_back({st.integer(0), st.text(1), st.real(2), st.real(3), st.real(4), st.integer(5)});
+    while (st.next()) rows.push_back({st.integer(0), st.text(1), st.text(2), st.real(3), st.real(4), st.real(5), st.integer(6)});
     return rows;
-}
-
-GoodsFigures goodsFigures(db::Connection& c, const QString& goods)
-{
-    db::Statement st(c, QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=? limit 1"));
-    st.bind(1, goods);
-    if (!st.next()) return {};
-    return {st.real(0), st.real(1)};
 }
 
 double provisionalAverage(const GoodsFigures& g, double qty, double amount, double price, const Decimals& d)

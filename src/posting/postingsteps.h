@@ -62,6 +62,7 @@ void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& 
 struct PostedRow {
     qint64 id;
     QString goods;
+    QString date;
     double qty;
     double amount;
     double price;
@@ -73,7 +74,6 @@ struct GoodsFigures {
     double stock = 0;
     double average = 0;
 };
-GoodsFigures goodsFigures(db::Connection& c, const QString& goods);
 
 // The provisional average when `qty` worth `amount` joins (or, negated, leaves) the stock: the
 // row price when the stock ends at or below zero, else the rounded average of the sum.

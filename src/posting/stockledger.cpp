@@ -86,103 +86,108 @@ RunningFigures applyLedgerRow(const RunningFigures& before, const QString& flag,
 void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const GoodsRowChange& change,
                        const Decimals& d)
 {
+    db::Statement st(c, QStringLiteral("select g_sn,gl_kdrq from jxc_goodslist where id=?"));
+    st.bind(1, ledgerId);
+    if (!st.next()) return;
+    LedgerRowRef row{ledgerId, st.text(0), st.text(1)};
+    st.reset();
+    recalcStockLedger(c, row, leaveOut, change, d);
+}
+
+void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut, const GoodsRowChange& change,
+                       const Decimals& d)
+{
     Work tx(c);
+    const qint64 ledgerId = row.id;
+    const QByteArray goodsUtf8 = row.goods.toUtf8();
+    const QByteArray dateUtf8 = row.date.toUtf8();
 
-    QString goods;
-    QString date;
-    {
-        db::Statement st(c, QStringLiteral("select g_sn,gl_kdrq from jxc_goodslist where id=?"));
-        st.bind(1, ledgerId);
-        if (!st.next()) {
-            tx.commit();
-            return;
-        }
-        goods = st.text(0);
-        date = st.text(1);
-    }
-    const QByteArray goodsUtf8 = goods.toUtf8();
-    const QByteArray dateUtf8 = date.toUtf8();
+    // One round trip opens the walk: part 0 the last row before the date (the opening figures),
+    // part 1 the goods row, part 2 the first slice of the rows from the date on.
+#define JXC_COLUMNS "id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,gl_kdrq"
+#define JXC_OPENING(excluded)                                                                                   \
+    QStringLiteral("select 0 as part," JXC_COLUMNS " from (select " JXC_COLUMNS " from jxc_goodslist "            \
+                   "where g_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1) a "                       \
+                   "union all select 1,0,'',0,0,0,0,0,g_kc,g_pjjj,g_hyj,'' from (select g_kc,g_pjjj,g_hyj "     \
+                   "from jxc_goods where g_sn=? limit 1) b "                                                  \
+                   "union all select 2," JXC_COLUMNS " from (select " JXC_COLUMNS " from jxc_goodslist "       \
+                   "where g_sn=? and gl_kdrq>=?" excluded " order by gl_kdrq,id limit 2048) c order by 1,12,2")
+    static const QString openings[2] = {JXC_OPENING(""), JXC_OPENING(" and id<>?")};
+#undef JXC_OPENING
+#undef JXC_COLUMNS
 
-    // Opening figures: the last row before the date, else nothing in stock at the goods item's
-    // current average.
     RunningFigures run;
     bool haveOpening = false;
-    {
-        db::Statement st(c, QStringLiteral("select gl_kc,gl_kczje,gl_pjjj from jxc_goodslist "
-                                       "where g_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
-        st.bind(1, goodsUtf8).bind(2, dateUtf8);
-        if (st.next()) {
-            haveOpening = true;
-            run = {st.real(0), st.real(1), st.real(2)};
-        }
-    }
     double goodsKc = 0, goodsPjjj = 0, goodsHyj = 0;
     bool goodsFound = false, goodsNull = false;
+    std::vector<LedgerRow> rows;
+    constexpr int kSlice = 2048;
+    rows.reserve(kSlice);
+    QByteArray lastDate;
+    qint64 lastId = 0;
+    // A walk row as read; `slice` counts the rows of its slice read so far.
+    auto readRow = [&](const db::Statement& st, int offset, size_t slice) {
+        int flagSize = 0;
+        const char* flag = st.utf8(offset + 1, &flagSize);
+        LedgerRow r{st.integer(offset), movementOf(flag, flagSize), st.real(offset + 2), st.real(offset + 3),
+                    st.real(offset + 4), 0, 0, 0, 0, 0, false};
+        bool n[5];
+        r.sqsl = st.real(offset + 5, &n[0]);
+        r.sqje = st.real(offset + 6, &n[1]);
+        r.kc = st.real(offset + 7, &n[2]);
+        r.pjjj = st.real(offset + 8, &n[3]);
+        r.kczje = st.real(offset + 9, &n[4]);
+        r.anyNull = n[0] || n[1] || n[2] || n[3] || n[4];
+        if (slice + 1 == kSlice) {
+            int dateSize = 0;
+            const char* date = st.utf8(offset + 10, &dateSize);
+            lastDate = QByteArray(date, dateSize);
+            lastId = r.id;
+        }
+        rows.push_back(r);
+    };
     {
-        db::Statement st(c, QStringLiteral("select g_kc,g_pjjj,g_hyj from jxc_goods where g_sn=? limit 1"));
-        st.bind(1, goodsUtf8);
-        if (st.next()) {
-            goodsFound = true;
-            goodsNull = st.isNull(0) || st.isNull(1) || st.isNull(2);
-            goodsKc = st.real(0);
-            goodsPjjj = st.real(1);
-            goodsHyj = st.real(2);
+        db::Statement st(c, openings[leaveOut ? 1 : 0]);
+        st.bind(1, goodsUtf8).bind(2, dateUtf8).bind(3, goodsUtf8).bind(4, goodsUtf8).bind(5, dateUtf8);
+        if (leaveOut) st.bind(6, ledgerId);
+        while (st.next()) {
+            switch (st.integer(0)) {
+            case 0:
+                haveOpening = true;
+                run = {st.real(8), st.real(10), st.real(9)};
+                break;
+            case 1:
+                goodsFound = true;
+                goodsNull = st.isNull(8) || st.isNull(9) || st.isNull(10);
+                goodsKc = st.real(8);
+                goodsPjjj = st.real(9);
+                goodsHyj = st.real(10);
+                break;
+            default: readRow(st, 1, rows.size()); break;
+            }
         }
     }
-    if (!haveOpening) run = {0.0, 0.0, change.openingAverage.value_or(goodsPjjj)};
+    if (!haveOpening)
+        run = {0.0, 0.0, change.openingAverage ? change.openingAverage(goodsKc, goodsPjjj) : goodsPjjj};
 
     // The rows are walked in slices of the (g_sn, gl_kdrq, id) order: each slice is read in full
     // before any of its rows is written, and its pages are still in the cache when they are.
-#define JXC_SLICE(from, excluded)                                                                      \
-    QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,gl_kdrq "   \
-                   "from jxc_goodslist where g_sn=? and " from excluded " order by gl_kdrq,id limit 2048")
-    constexpr int kSlice = 2048;
-    static const QString slices[2][2] = {
-        {JXC_SLICE("gl_kdrq>=?", ""), JXC_SLICE("gl_kdrq>=?", " and id<>?")},
-        {JXC_SLICE("(gl_kdrq,id)>(?,?)", ""), JXC_SLICE("(gl_kdrq,id)>(?,?)", " and id<>?")},
-    };
+#define JXC_SLICE(excluded)                                                                                   \
+    QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,gl_kdrq "          \
+                   "from jxc_goodslist where g_sn=? and (gl_kdrq,id)>(?,?)" excluded " order by gl_kdrq,id limit 2048")
+    static const QString slices[2] = {JXC_SLICE(""), JXC_SLICE(" and id<>?")};
 #undef JXC_SLICE
 
     db::Statement write(c, QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? "
-                                      "where id=?"));
-    std::vector<LedgerRow> rows;
-    rows.reserve(kSlice);
+                                          "where id=?"));
     bool walked = false;
-    QByteArray lastDate;
-    qint64 lastId = 0;
     for (bool first = true;; first = false) {
-        rows.clear();
-        {
-            db::Statement st(c, slices[first ? 0 : 1][leaveOut ? 1 : 0]);
-            int i = 1;
-            st.bind(i++, goodsUtf8);
-            if (first) {
-                st.bind(i++, dateUtf8);
-            } else {
-                st.bind(i++, lastDate);
-                st.bind(i++, lastId);
-            }
-            if (leaveOut) st.bind(i++, ledgerId);
-            while (st.next()) {
-                int flagSize = 0;
-                const char* flag = st.utf8(1, &flagSize);
-                LedgerRow r{st.integer(0), movementOf(flag, flagSize), st.real(2), st.real(3), st.real(4), 0, 0, 0, 0,
-                            0, false};
-                bool n[5];
-                r.sqsl = st.real(5, &n[0]);
-                r.sqje = st.real(6, &n[1]);
-                r.kc = st.real(7, &n[2]);
-                r.pjjj = st.real(8, &n[3]);
-                r.kczje = st.real(9, &n[4]);
-                r.anyNull = n[0] || n[1] || n[2] || n[3] || n[4];
-                if (rows.size() + 1 == kSlice) {
-                    int dateSize = 0;
-                    const char* date = st.utf8(10, &dateSize);
-                    lastDate = QByteArray(date, dateSize);
-                    lastId = r.id;
-                }
-                rows.push_back(r);
-            }
+        if (!first) {
+            rows.clear();
+            db::Statement st(c, slices[leaveOut ? 1 : 0]);
+            st.bind(1, goodsUtf8).bind(2, lastDate).bind(3, lastId);
+            if (leaveOut) st.bind(4, ledgerId);
+            while (st.next()) readRow(st, 0, rows.size());
         }
         if (!walked && !haveOpening && !rows.empty() && rows.front().movement == Movement::Outbound)
             run.average = rows.front().pjjj;

@@ -14,7 +14,7 @@
 
 #include <QString>
 
-#include <optional>
+#include <functional>
 
 namespace jxc::posting {
 
@@ -22,8 +22,8 @@ namespace jxc::posting {
 // written in the recompute's one write of that row.
 struct GoodsRowChange {
     // The average the walk opens at when no earlier row exists and the first row walked takes
-    // stock in (none: the goods row's average).
-    std::optional<double> openingAverage;
+    // stock in, from the goods row's stock and average before the change (none: that average).
+    std::function<double(double stock, double average)> openingAverage;
     QString set;        // further assignments, "g_cgpl=coalesce(g_cgpl,0)+1,ghs_sn=?"
     db::Params params;  // their values
 };
@@ -37,6 +37,15 @@ struct GoodsRowChange {
 // the average that row was posted with, so that every later recompute from the first row
 // reproduces the stored figures whatever the order the documents were audited in.
 void recalcStockLedger(db::Connection& c, qint64 ledgerId, bool leaveOut, const GoodsRowChange& change = {},
+                       const Decimals& d = currentDecimals());
+// The same for a row whose goods item and date the caller holds (the postings read them with
+// the document's rows).
+struct LedgerRowRef {
+    qint64 id;
+    QString goods;
+    QString date;
+};
+void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut, const GoodsRowChange& change = {},
                        const Decimals& d = currentDecimals());
 
 // The running figures after one row, from the figures before it. Exposed for the tests of the

@@ -19,6 +19,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -162,11 +163,18 @@ TEST_F(AddWindowTest, CatalogueModeCreatesGoodsWithUnitsBarcodesKitAndPhoto)
         w->N_ShotClick();
         EXPECT_EQ(w->cameraPhoto(), u"jxc.jpg");
         EXPECT_FALSE(w->Image_Pic->pixmap().isNull());
-        if (!shots.isEmpty()) {
-            w->grab().save(shots + QStringLiteral("/spxxgl_add_tab1.png"));
-            w->cxPageControl1->setCurrentIndex(1);
-            w->grab().save(shots + QStringLiteral("/spxxgl_add_tab2.png"));
+        // JXC_SCREENSHOT_DIR set: both tabs in a light and a dark skin, for a person to look at.
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            if (shots.isEmpty()) break;
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (int tab : {0, 1}) {
+                w->cxPageControl1->setCurrentIndex(tab);
+                w->grab().save(shots + QStringLiteral("/spxxgl_add_%1_tab%2.png").arg(QLatin1String(skin)).arg(tab + 1));
+            }
             w->cxPageControl1->setCurrentIndex(0);
+            qApp->setStyleSheet({});
         }
         w->saveValue();
         // Catalogue mode: the window stays, in the same class, with the next code and the gift tick.

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -132,6 +133,13 @@ class GoldenTemplate : public ::testing::TestWithParam<const char*> {};
 TEST_P(GoldenTemplate, PrintsAsItsReferencePages)
 {
     const QString name = QString::fromLatin1(GetParam());
+    // The references are drawn with the fonts scripts/deps installs: the templates' Arial is not
+    // there, so DejaVu Sans draws Latin text. A machine with a font that stands in for Arial
+    // (LibreOffice brings one) draws other pages.
+    const QString latin = QFontInfo(textFont(QStringLiteral("Arial"), 10, false, false)).family();
+    if (latin != QLatin1String("DejaVu Sans")) {
+        GTEST_SKIP() << "Latin text is drawn in " << latin.toStdString() << " here, the references in DejaVu Sans";
+    }
     const bool regen = qEnvironmentVariableIsSet("JXC_REGEN_GOLDEN");
     db::Query q;
     fillDocument(q);

@@ -130,6 +130,50 @@ TEST_F(PrintDataTest, PaddedReceiptByCodePrintsItsNumberOnEveryPage)
     EXPECT_TRUE(total);
 }
 
+TEST_F(PrintDataTest, SalePrintsItsDiscountLineAuditDateAndAnEmptyDiscountAsZero)
+{
+    if (count(QStringLiteral("select count(*) from jxc_goods where g_sn='00000000'")) == 0) {
+        addGoods(QStringLiteral("00000000"));
+        c().exec(QStringLiteral("update jxc_goods set gc_sn='0001', g_name='优惠商品' where g_sn='00000000'"));
+    }
+    c().exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status,ls_checker,ls_chkrq,ls_jsfs,a_name) "
+                            "values ('XS240306001','','2024-03-06',23,23,1,'李四','2024-03-06',0,'张三')"));
+    c().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,g_tmbz,t_zp) values "
+                            "('XS240306001','G1',10,2,18,0.9,'',''),('XS240306001','G2',10,1,10,1,'',''),"
+                            "('XS240306001','00000000',0,0,-5,1,'','')"));
+    const PrintData d = preparePrintData(QStringLiteral("XS240306001"), QStringLiteral("XS"));
+    db::Query q(&c(), QStringLiteral("p"));
+    q.open(d.sql, d.params);
+    report::Report r;
+    const QString assets = qEnvironmentVariable("JXC_TEST_BINARY_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    for (const char* name : {"spxs", "spxs4"}) {
+        ASSERT_TRUE(r.loadFromFile(assets + QStringLiteral("/app/report/%1.fr3").arg(QString::fromLatin1(name))));
+        setPrintVariables(r, QStringLiteral("XS240306001"), QStringLiteral("spxs"));
+        r.setDataset(QStringLiteral("frxDBDataset1"), &q);
+        r.prepareReport();
+        QStringList all;
+        std::vector<QString> discount;
+        for (const auto& row : r.textRows()) {
+            all << QStringList(row.begin(), row.end()).join(QLatin1Char('|'));
+            if (std::find(row.begin(), row.end(), QStringLiteral("优惠商品")) != row.end()) discount = row;
+        }
+        const QString text = all.join(QLatin1Char('\n'));
+        // The discount line: its name and, where amounts print, its amount; nothing else.
+        ASSERT_FALSE(discount.empty()) << name;
+        for (const QString& cell : discount) {
+            EXPECT_TRUE(cell.isEmpty() || cell == QStringLiteral("优惠商品") || cell == QStringLiteral("-5.00"))
+                << name << ": " << cell.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("审核日期：2024-03-06"))) << name;
+        EXPECT_TRUE(text.contains(QStringLiteral("单号：XS240306001"))) << name;
+        if (QLatin1String(name) == QLatin1String("spxs")) {
+            EXPECT_EQ(std::count(discount.begin(), discount.end(), QStringLiteral("-5.00")), 1);
+            EXPECT_TRUE(text.contains(QStringLiteral("优惠金额：0.00"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("|0.9|9.00|18.00"))) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(PrintDataTest, GiftNameStockTakeOrderAndMissingClass)
 {
     c().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,g_tmbz,t_zp) values ('XS9','G1',5,2,10,1,'(箱)','(赠品)')"));

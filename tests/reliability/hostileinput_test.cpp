@@ -12,11 +12,18 @@
 #include "core/pycomm.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
+#include "masterdata/addgoods.h"
+#include "masterdata/dictionaries.h"
+#include "masterdata/extraunits.h"
+#include "masterdata/goodsclass.h"
+#include "masterdata/goodspicture.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/grid/gridfilter.h"
 #include "support/fixtures.h"
+
+#include <QFileInfo>
 
 using namespace jxc;
 
@@ -159,3 +166,55 @@ TEST_F(HostileInput, InvalidUtf8InTheFileIsReadAndSearched)
 }
 
 }  // namespace
+
+// The goods commands take the same texts: a goods item whose every text field is hostile is saved,
+// its extra barcode and unit too; the class search and the dictionaries take them; a hostile code
+// never names a picture outside the picture folder.
+TEST_P(HostileInput, GoodsTextsThroughTheGoodsCommands)
+{
+    moneyDecimals = 2;
+    masterdata::GoodsDraft d;
+    d.className = QStringLiteral("默认类别");
+    d.classSn = QStringLiteral("1000");
+    d.classCid = QStringLiteral("2");
+    d.code = QStringLiteral("HG1");
+    for (QString* field : {&d.name, &d.spec, &d.color, &d.shelf, &d.origin, &d.note, &d.barcode}) *field = text();
+    d.alertSameName = true;
+    masterdata::ExtraUnit unit;
+    unit.unit = QStringLiteral("箱");
+    // Prefixed: text columns compare without case, and that comparison ends at a NUL.
+    unit.barcode = QLatin1Char('U') + text();
+    unit.factor = 6;
+    ASSERT_TRUE(masterdata::saveExtraUnit(masterdata::ExtraMode::Add, unit, {QStringLiteral("台"), text(), QStringLiteral("-1")})
+                    .isDone());
+    ASSERT_TRUE(masterdata::saveExtraBarcode(masterdata::ExtraMode::Add, 0, QLatin1Char('T') + text(), text(), {}).isDone());
+    const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return masterdata::addGoods(d, a); },
+                                    cmd::scriptedAnswerer({true, true}), {});
+    ASSERT_TRUE(o.isDone()) << o.message.toStdString();
+    db::Query q(&currentDb(), QStringLiteral("q"));
+    q.open(QStringLiteral("select * from jxc_goods where g_sn='HG1'"));
+    EXPECT_EQ(q.field(QStringLiteral("g_name")).asString(), stored(safeNameText(text().trimmed())));
+    EXPECT_EQ(q.field(QStringLiteral("gg_name")).asString(), stored(safeBasicText(text().trimmed())));
+    EXPECT_EQ(q.field(QStringLiteral("g_sptm")).asString(), stored(text().trimmed()));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_goodsdw where g_sn='HG1'")), u"1");
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_goodstm where g_sn='HG1'")), u"1");
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_goodslist where g_sn='HG1'")), u"1");
+    // A second item with the same name: the repeat is seen in its stored form and asked about.
+    d.code = QStringLiteral("HG2");
+    d.barcode.clear();
+    QStringList asked;
+    cmd::run([&](const cmd::Answers& a) { return masterdata::addGoods(d, a); }, cmd::scriptedAnswerer({false}, &asked), {});
+    EXPECT_EQ(asked, QStringList{masterdata::kNameTakenQuestion});
+
+    EXPECT_NO_THROW(masterdata::findGoodsClassByTyping(text()));
+    const cmd::Outcome colour = masterdata::addDictionaryEntry(masterdata::Dictionary::Color, text());
+    if (!text().trimmed().isEmpty()) {
+        ASSERT_TRUE(colour.isDone());
+        EXPECT_EQ(getSqlValue(QStringLiteral("select color_name from jxc_color where color_sn=?"), {colour.message}),
+                  stored(safeSqlText(text().trimmed())));
+    }
+    const QString picture = masterdata::goodsPicturePath(text());
+    EXPECT_TRUE(picture.isEmpty() || QFileInfo(picture).absolutePath() == QFileInfo(masterdata::pictureDir()).absoluteFilePath())
+        << picture.left(80).toStdString();
+    EXPECT_EQ(test::integrityCheck(currentDb()), QStringLiteral("ok"));
+}

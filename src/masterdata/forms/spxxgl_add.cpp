@@ -64,7 +64,9 @@ QWidget* withButton(QWidget* parent, QWidget* control, QPushButton* button)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     row->addWidget(control, 1);
-    button->setFixedWidth(28);
+    // The skins pad push buttons; the small "…" button keeps its text only without padding.
+    button->setFixedWidth(32);
+    if (button->styleSheet().isEmpty()) button->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     row->addWidget(button);
     return holder;
 }
@@ -98,6 +100,7 @@ TF_Spxxgl_Add::TF_Spxxgl_Add()
     auto* row = new ui::ButtonRow(this);
     btnSave = row->add(QStringLiteral("保存(F5)"), this, &TF_Spxxgl_Add::saveValue);
     btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    row->minimumButtonWidth(96);
     lay->addLayout(row);
     buildPanels();
 
@@ -134,7 +137,7 @@ QWidget* TF_Spxxgl_Add::buildFirstTab()
     gc_name->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
     btnClass = new QPushButton(QStringLiteral("…"), group);
     btnClass->setObjectName(QStringLiteral("btnClass"));
-    btnClass->setStyleSheet(QStringLiteral("QPushButton { color: #c00000; font-weight: bold; }"));
+    btnClass->setStyleSheet(QStringLiteral("QPushButton { color: #e02020; font-weight: bold; padding: 0px; }"));
     left->field(QStringLiteral("所属类别："), withButton(group, gc_name, btnClass));
     g_sn = left->field(QStringLiteral("商品编号："), new QLineEdit(group));
     g_sn->setMaxLength(32);
@@ -223,7 +226,7 @@ QWidget* TF_Spxxgl_Add::buildSecondTab()
         auto* gl = new QVBoxLayout(g);
         auto* n = new QLabel(note, g);
         n->setWordWrap(true);
-        n->setStyleSheet(QStringLiteral("color: #c00000;"));
+        n->setStyleSheet(QStringLiteral("color: #e0403a;"));
         gl->addWidget(n);
         auto* row = new ui::ButtonRow(g, ui::ButtonRow::Align::Left);
         add = row->add(QStringLiteral("增加"));
@@ -250,6 +253,7 @@ QWidget* TF_Spxxgl_Add::buildSecondTab()
     gridDw->addColumn(QStringLiteral("g_lsj"), QStringLiteral("零售价"), 64)->setVisible(false);
     gridTm->addColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 140);
     gridTm->addColumn(QStringLiteral("g_tmbz"), QStringLiteral("条码备注"), 120);
+    gridTm->setAutoColumnWidth(true);
     ui::wire(btnDwAdd, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnDwAddClick);
     ui::wire(btnDwModi, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnDwModiClick);
     ui::wire(btnDwDel, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnDwDelClick);
@@ -273,7 +277,8 @@ QGroupBox* TF_Spxxgl_Add::buildBomGroup()
     tspbh->setMaxLength(32);
     tspbh->setFixedWidth(150);
     btnPick = row->add(QStringLiteral("…"), this, &TF_Spxxgl_Add::btnPlAddClick);
-    btnPick->setFixedWidth(28);
+    btnPick->setFixedWidth(32);
+    btnPick->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     btnPlAdd = row->add(QStringLiteral("添加"), this, &TF_Spxxgl_Add::btnPlAddClick);
     btnPlModi = row->add(QStringLiteral("修改"), this, &TF_Spxxgl_Add::btnPlModiClick);
     btnPlDel = row->add(QStringLiteral("删除"), this, &TF_Spxxgl_Add::btnPlDelClick);
@@ -316,6 +321,9 @@ QWidget* TF_Spxxgl_Add::buildPhoto()
     btnPic->setObjectName(QStringLiteral("btnPic"));
     btnPic->setText(QStringLiteral("操作"));
     btnPic->setPopupMode(QToolButton::MenuButtonPopup);
+    // The skins style push buttons only: drawn by the style sheet, the tool button takes the
+    // skin's text colour on the window's own background, readable in every skin.
+    btnPic->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 18px 3px 10px; border: 1px solid palette(mid); }"));
     auto* menu = new QMenu(btnPic);
     ui::wire(menu->addAction(QStringLiteral("拍照(&X)")), &QAction::triggered, this, &TF_Spxxgl_Add::N_ShotClick);
     ui::wire(menu->addAction(QStringLiteral("浏览(&Y)")), &QAction::triggered, this, &TF_Spxxgl_Add::N_BrowseClick);
@@ -443,6 +451,11 @@ void TF_Spxxgl_Add::FormActivate()
     for (grid::CurrencyEdit* e : {g_jj, g_sj, g_pjjj, tcbze}) setMoneyEditFormat(e);
     for (grid::CurrencyEdit* e : g_sjn) setMoneyEditFormat(e);
     setQtyEditFormat(g_kc);
+    setQtyColumnFormat(gridPl->column(QStringLiteral("pl_sl")));
+    setQtySummaryFormat(gridPl->column(QStringLiteral("pl_sl")));
+    setQtyColumnFormat(gridDw->column(QStringLiteral("g_zhxs")));
+    for (const char* money : {"g_jj", "g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj"})
+        setMoneyColumnFormat(gridDw->column(QString::fromLatin1(money)));
     fmt::NumberFormat whole = g_zdkc->format();
     whole.decimalPlaces = 0;
     whole.displayFormat = QStringLiteral("0");

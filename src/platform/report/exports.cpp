@@ -182,7 +182,7 @@ void Report::exportHtml(const QString& path)
                                     .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
             switch (it.kind) {
             case PageItem::Kind::Text: {
-                QString style = box + QStringLiteral("font-family:'%1','%2';font-size:%3pt;text-align:%4;")
+                QString style = box + QStringLiteral("padding:0 1mm;font-family:'%1','%2';font-size:%3pt;text-align:%4;")
                                           .arg(it.fontFamily, QStringLiteral("Noto Sans CJK SC"))
                                           .arg(it.fontSize)
                                           .arg(cssAlign(it.flags));
@@ -193,13 +193,14 @@ void Report::exportHtml(const QString& path)
                 }
                 if (it.bold) style += QStringLiteral("font-weight:bold;");
                 if (it.italic) style += QStringLiteral("font-style:italic;");
-                if (it.flags & Qt::TextWordWrap) style += QStringLiteral("white-space:pre-wrap;");
                 const QString border = mm(it.lineWidth) + QStringLiteral(" solid #000;");
                 if (it.frame.contains(QLatin1Char('L'))) style += QStringLiteral("border-left:") + border;
                 if (it.frame.contains(QLatin1Char('T'))) style += QStringLiteral("border-top:") + border;
                 if (it.frame.contains(QLatin1Char('R'))) style += QStringLiteral("border-right:") + border;
                 if (it.frame.contains(QLatin1Char('B'))) style += QStringLiteral("border-bottom:") + border;
-                h += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(style, it.text.toHtmlEscaped());
+                // The lines as the pages break them.
+                const QString shown = it.lines.isEmpty() ? it.text : it.lines.join(QLatin1Char('\n'));
+                h += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(style, shown.toHtmlEscaped());
                 break;
             }
             case PageItem::Kind::Line: {
