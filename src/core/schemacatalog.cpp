@@ -47,7 +47,7 @@ const TableSpec kTables[] = {
      u"g_tc numeric(28,8); g_tssp bit; g_tsjf numeric(28,8); gc_cid int; gc_sn varchar (32);"
      u"dw_name nvarchar (64); gg_name nvarchar (64); color_name nvarchar (64); gg_jm varchar (64);"
      u"color_jm varchar (64); hj_name nvarchar (64); ghs_sn varchar (8)",
-     u"g_sn; g_sptm"},
+     u"g_sn; g_sptm; gc_sn"},
     {u"jxc_color", false,
      u"color_sn varchar (8); color_name nvarchar (64); color_jm varchar (64); color_date varchar (32);"
      u"color_click int",
@@ -116,7 +116,7 @@ const TableSpec kTables[] = {
      u"g_sn varchar (32); jh_zsl numeric(28,8); g_zhxs numeric(28,8); id2 int; g_tmbz nvarchar (32);"
      u"dw_name nvarchar (64); g_sptm varchar (64); a_name nvarchar (32); t_ph nvarchar (64);"
      u"t_scrq varchar (16); t_lh nvarchar (32); g_xlh text",
-     u"gl_djh"},
+     u"gl_djh; g_sn"},
     {u"jxc_jhd", true,
      u"gl_djh varchar (16); ghs_sn varchar (8); ck_sn varchar (8); j_jhrq varchar (32);"
      u"j_yfje numeric(28,8); j_sfje numeric(28,8); u_sn varchar (8); j_note nvarchar (200);"
@@ -151,7 +151,7 @@ const TableSpec kTables[] = {
      u"th_zje numeric(28,8); a_name nvarchar (32); th_zsl numeric(28,8); g_zhxs numeric(28,8);"
      u"id2 int; g_tmbz nvarchar (32); dw_name nvarchar (64); g_sptm varchar (64);"
      u"gl_djh2 nvarchar (16); t_ph nvarchar (64); t_scrq varchar (16); g_xlh text",
-     u"gl_djh"},
+     u"gl_djh; g_sn"},
     {u"jxc_log", true,
      u"log_time varchar (32); a_name nvarchar (32); log_note nvarchar (200)",
      u""},
@@ -163,7 +163,7 @@ const TableSpec kTables[] = {
      u"dw_name nvarchar (64); g_sptm varchar (64); ls_dhbz int; ghs_sn varchar (8);"
      u"gl_djh2 nvarchar (16); t_ph nvarchar (64); t_zp nvarchar (16); t_scrq varchar (16);"
      u"ls_ygmc varchar (64); t_lh nvarchar (32); t_khdh nvarchar (32); g_xlh text",
-     u"gl_djh"},
+     u"gl_djh; g_sn"},
     {u"jxc_lsxsd", true,
      u"gl_djh varchar (16); kh_sn varchar (8); ck_sn varchar (8); ls_xsrq varchar (32);"
      u"ls_yfje numeric(28,8); ls_sfje numeric(28,8); u_sn varchar (8); ls_note nvarchar (200);"
@@ -178,7 +178,7 @@ const TableSpec kTables[] = {
      u"th_cbj numeric(28,8); th_zcb numeric(28,8); th_zsl numeric(28,8); g_zhxs numeric(28,8);"
      u"id2 int; g_tmbz nvarchar (32); dw_name nvarchar (64); g_sptm varchar (64);"
      u"gl_djh2 nvarchar (16); t_ph nvarchar (64); t_scrq varchar (16); g_xlh text",
-     u"gl_djh"},
+     u"gl_djh; g_sn"},
     {u"jxc_xsthd", true,
      u"gl_djh varchar (16); kh_sn varchar (8); ck_sn varchar (8); th_xsrq varchar (32);"
      u"th_yfje numeric(28,8); th_sfje numeric(28,8); th_hkje numeric(28,8); u_sn varchar (8);"
@@ -232,7 +232,7 @@ const TableSpec kTables[] = {
     {u"jxc_plxx", true,
      u"g_sn varchar (32); pl_gsn varchar (32); pl_sl numeric(28,8); pl_note nvarchar (200);"
      u"a_name nvarchar (32)",
-     u""},
+     u"g_sn; pl_gsn"},
     {u"jxc_hjxx", true,
      u"hj_sn varchar (8); hj_name nvarchar (64); hj_wz nvarchar (32); hj_flag varchar (1)",
      u""},
@@ -247,7 +247,7 @@ const TableSpec kTables[] = {
      u"sc_flag int; g_sn varchar (32); sc_zsl numeric(28,8); g_zhxs numeric(28,8); id2 int;"
      u"g_tmbz nvarchar (32); dw_name nvarchar (64); g_sptm varchar (64); a_name nvarchar (32);"
      u"t_ph nvarchar (64); t_scrq varchar (16); g_xlh text",
-     u"gl_djh"},
+     u"gl_djh; g_sn"},
     {u"jxc_bmlyd", true,
      u"gl_djh varchar (16); ck_sn varchar (8); de_sn varchar (8); ly_rq varchar (32);"
      u"ly_sl numeric(28,8); ly_zje numeric(28,8); ly_checker nvarchar (32); ly_chkrq varchar (32);"
@@ -260,7 +260,7 @@ const TableSpec kTables[] = {
      u"gl_djh2 nvarchar (16); ly_zsl numeric(28,8); g_zhxs numeric(28,8); g_tmbz nvarchar (32);"
      u"dw_name nvarchar (64); g_sptm varchar (64); a_name nvarchar (32); t_ph nvarchar (64);"
      u"t_scrq varchar (16); g_xlh text",
-     u"gl_djh"},
+     u"gl_djh; g_sn"},
     {u"jxc_kcpd", true,
      u"gl_djh varchar (16); pd_sl numeric(28,8); kc_sl numeric(28,8); pd_rq varchar (32);"
      u"pd_status int; pd_note nvarchar (200); pd_checker nvarchar (32); pd_chkrq varchar (32);"
@@ -269,7 +269,7 @@ const TableSpec kTables[] = {
     {u"jxc_kcpdsp", true,
      u"gl_djh varchar (16); g_sn varchar (32); pd_sl numeric(28,8); kc_sl numeric(28,8);"
      u"a_name nvarchar (32)",
-     u"gl_djh"},
+     u"gl_djh; g_sn"},
     {u"jxc_jxchz", true,
      u"g_sn varchar (32); ck_sn varchar (8); hz_txt1 nvarchar (32); hz_txt2 nvarchar (32); id2 int;"
      u"hz_flag varchar (4); hz_kc numeric(28,8); hz_kczje numeric(28,8); hz_rksl numeric(28,8);"
@@ -279,13 +279,13 @@ const TableSpec kTables[] = {
     {u"jxc_khbj", true,
      u"g_sn varchar (32); kh_sn varchar (8); kb_dj numeric(28,8); kb_date varchar (32);"
      u"kb_note nvarchar (32); a_name nvarchar (32)",
-     u""},
+     u"g_sn"},
     {u"jxc_txm", true,
      u"tm_code varchar (64)",
      u""},
     {u"jxc_tm", true,
      u"g_sn varchar (32); tm_sl numeric(28,8)",
-     u""},
+     u"g_sn"},
     {u"jxc_email", true,
      u"e_smtp nvarchar (64); e_sqpwd nvarchar (64); e_email nvarchar (64); e_lx int; e_fj1 bit;"
      u"e_fj2 bit; e_fj3 bit; e_fj4 bit; e_fj5 bit; e_fj6 bit; e_fj7 bit; e_fj8 bit; e_fj9 bit;"

@@ -157,12 +157,18 @@ TEST_F(Schema, IndexesOfTheHotPaths)
               (QStringList{QStringLiteral("gl_djh"), QStringLiteral("k_ghskh,k_type,k_rq,id")}));
     EXPECT_EQ(indexed(QStringLiteral("jxc_rklist")),
               (QStringList{QStringLiteral("g_sn,gl_kdrq,id"), QStringLiteral("gl_djh")}));
-    for (const char* t : {"jxc_jhd", "jxc_jhsp", "jxc_thsp", "jxc_lsxssp", "jxc_xsthd", "jxc_scrksp", "jxc_bmlyd",
-                          "jxc_kcpdsp"}) {
+    for (const char* t : {"jxc_jhd", "jxc_xsthd", "jxc_bmlyd"})
         EXPECT_EQ(indexed(QString::fromLatin1(t)), QStringList{QStringLiteral("gl_djh")}) << t;
-    }
-    // One goods item or partner by its code: every posting reads and writes these rows.
-    EXPECT_EQ(indexed(QStringLiteral("jxc_goods")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("g_sptm")}));
+    // Document lines also by goods code: a goods delete looks for them and a code change renames them.
+    for (const char* t : {"jxc_jhsp", "jxc_thsp", "jxc_lsxssp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
+        EXPECT_EQ(indexed(QString::fromLatin1(t)), (QStringList{QStringLiteral("g_sn"), QStringLiteral("gl_djh")})) << t;
+    EXPECT_EQ(indexed(QStringLiteral("jxc_plxx")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("pl_gsn")}));
+    for (const char* t : {"jxc_khbj", "jxc_tm"})
+        EXPECT_EQ(indexed(QString::fromLatin1(t)), QStringList{QStringLiteral("g_sn")}) << t;
+    // One goods item or partner by its code: every posting reads and writes these rows; the
+    // catalogue lists a class by its code.
+    EXPECT_EQ(indexed(QStringLiteral("jxc_goods")),
+              (QStringList{QStringLiteral("g_sn"), QStringLiteral("g_sptm"), QStringLiteral("gc_sn")}));
     // A barcode is looked up in every table that holds barcodes, on each scan and each goods save.
     for (const char* t : {"jxc_goodstm", "jxc_goodsdw"})
         EXPECT_EQ(indexed(QString::fromLatin1(t)), (QStringList{QStringLiteral("g_sn"), QStringLiteral("g_sptm")})) << t;

@@ -388,3 +388,39 @@ TEST_F(AddWindowTest, LineEditorShowsTheStoredQuantity)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddWindowTest, ClassMenuFollowsTheTreeAndGoesThroughTheClassService)
+{
+    open(QStringLiteral("spxxgl"), [&](TF_Spxxgl_Add* w) {
+        w->gc_nameClick();
+        ASSERT_TRUE(w->tvClass->selectByIndex(0));  // the root
+        w->setTreeButton();
+        EXPECT_FALSE(w->N_Create->isEnabled());
+        EXPECT_FALSE(w->N_Rename->isEnabled());
+        EXPECT_FALSE(w->N_Delete->isEnabled());
+        ASSERT_TRUE(w->tvClass->selectByText(QStringLiteral("默认类别")));
+        w->setTreeButton();
+        EXPECT_TRUE(w->N_Create->isEnabled());
+        EXPECT_FALSE(w->N_Delete->isEnabled());  // the default class stays
+        w->N_CreateClick();
+        EXPECT_EQ(w->tvClass->currentText(), u"新类别");
+        EXPECT_EQ(w->tvClass->nodeCount(), 3);
+        w->setTreeButton();
+        EXPECT_TRUE(w->N_Delete->isEnabled());
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->N_DeleteClick();
+        EXPECT_EQ(dialogs->lastText(), u"您确定要删除当前类别吗?");
+        EXPECT_EQ(w->tvClass->nodeCount(), 2);
+        // Typing a class's short code finds it.
+        w->gc_name->setText(QStringLiteral("MR"));
+        w->gc_nameChange();
+        EXPECT_EQ(w->tvClass->currentText(), u"默认类别");
+        const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) w->grab().save(shots + QStringLiteral("/spxxgl_add_class_panel.png"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsclass")), 2);
+}
+
+}  // namespace

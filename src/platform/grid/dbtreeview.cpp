@@ -19,7 +19,7 @@ DBTreeView::DBTreeView(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // The current node shows itself bold and red; a selection fill would hide the red text.
-    setStyleSheet(QStringLiteral("QTreeView::item:selected { background: transparent; }"));
+    setStyleSheet(QStringLiteral("QTreeView::item:selected { background: transparent; color: #e02020; }"));
     connect(this, &QTreeWidget::currentItemChanged, this, &DBTreeView::onCurrentChanged);
     connect(this, &QTreeWidget::itemClicked, this, [this] { Q_EMIT nodeClicked(); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT nodeDoubleClicked(); });

@@ -1,0 +1,264 @@
+#include "masterdata/goodscatalog.h"
+
+#include "core/dbo.h"
+#include "core/settings.h"
+#include "masterdata/goodspicture.h"
+#include "masterdata/likepattern.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace jxc::masterdata {
+
+namespace {
+
+// The columns a search looks into, in the list's query and in the in-place filter.
+const QStringList& searchColumns()
+{
+    static const QStringList cols{QStringLiteral("g_sn"),   QStringLiteral("g_name"),  QStringLiteral("g_jm"),
+                                  QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")};
+    return cols;
+}
+
+// " and (upper(a.g_sn) like ? escape '\' or ...)" with one bound pattern per column. Upper-cased
+// on both sides: the key is typed in any case and codes and names are stored in any case.
+QString searchCondition(const QString& prefix, const QString& key, db::Params& params)
+{
+    QStringList ors;
+    for (const QString& col : searchColumns()) {
+        ors << QStringLiteral("upper(%1%2) like ? escape '\\'").arg(prefix, col);
+        params << likeContains(key);
+    }
+    return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// The second unit's stock; no division when a goods item has no factor (quick-added goods).
+const QString kSecondUnitStock = QStringLiteral("case when a.g_zhxs<>0 then a.g_kc/a.g_zhxs end");
+
+// The grid's columns a header click may order by (the optical columns have no field here).
+const QSet<QString>& sortableFields()
+{
+    static const QSet<QString> fields{
+        QStringLiteral("g_sn"),   QStringLiteral("g_name"),  QStringLiteral("hj_name"),  QStringLiteral("gc_name"),
+        QStringLiteral("dw_name"), QStringLiteral("gg_name"), QStringLiteral("g_bzq"),   QStringLiteral("g_tym"),
+        QStringLiteral("g_yjlx"),
+        QStringLiteral("g_zdkc"), QStringLiteral("g_kc"),    QStringLiteral("dw_name2"), QStringLiteral("fzkc"),
+        QStringLiteral("g_zhxs"), QStringLiteral("g_iszp"),  QStringLiteral("g_jy"),     QStringLiteral("g_tjsp"),
+        QStringLiteral("g_jj"),   QStringLiteral("g_sj"),    QStringLiteral("g_jm"),     QStringLiteral("g_sptm"),
+        QStringLiteral("g_clxs"), QStringLiteral("g_dzll"),  QStringLiteral("g_tcje"),   QStringLiteral("g_sj1"),
+        QStringLiteral("g_sj2"),  QStringLiteral("g_sj3"),   QStringLiteral("g_sj4"),    QStringLiteral("g_sj5"),
+        QStringLiteral("g_gdcbj"), QStringLiteral("color_name"), QStringLiteral("g_sccs"), QStringLiteral("g_bz"),
+    };
+    return fields;
+}
+
+bool rowContains(const db::Query& q, int raw, const QList<int>& cols, const QString& key)
+{
+    for (int col : cols) {
+        if (col >= 0 && q.rawValue(raw, col).toString().contains(key, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString goodsInUseText(const QString& number)
+{
+    return QStringLiteral("该商品已发生过业务，单据号：") + number + QStringLiteral(" 不能删除！");
+}
+
+QString catalogSearchText(const QString& typed)
+{
+    static const QString dropped = QStringLiteral("!%&',=?@[\\]^\"");
+    QString out;
+    out.reserve(typed.size());
+    for (QChar ch : typed) {
+        if (!dropped.contains(ch)) out += ch;
+    }
+    return out;
+}
+
+GoodsCatalog::GoodsCatalog(bool searchOnEnter) : m_enter(searchOnEnter) {}
+
+void GoodsCatalog::activate()
+{
+    m_key.clear();
+    m_filterKey.clear();
+    m_filterClass.clear();
+    m_classSn.clear();
+    m_showDisabled = false;
+    m_copyId = 0;
+    selectGoods();
+}
+
+void GoodsCatalog::setListSql(bool withKey, const QString& classSn)
+{
+    BoundSql b;
+    b.sql = QStringLiteral("select a.*,b.gc_name,round(") + kSecondUnitStock +
+            QStringLiteral("+0.000000001,%1) as fzkc from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn")
+                .arg(qtyDecimals);
+    if (!m_showDisabled) {
+        b.sql += QStringLiteral(" and a.g_jy=0 and a.g_sn<>?");
+        b.params << kBuiltinGoodsSn;
+    }
+    const QString key = m_key.trimmed().toUpper();
+    if (withKey && !key.isEmpty()) b.sql += searchCondition(QStringLiteral("a."), key, b.params);
+    if (!classSn.isEmpty()) {
+        b.sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
+        b.params << likePrefix(classSn);
+    }
+    b.sql += QStringLiteral(" order by a.g_sn");
+    m_list = b;
+}
+
+void GoodsCatalog::selectGoods() { setListSql(true, {}); }
+
+void GoodsCatalog::search()
+{
+    m_filterKey.clear();
+    m_filterClass.clear();
+    if (m_enter) {
+        selectGoods();
+        return;
+    }
+    m_filterKey = m_key.trimmed().toUpper();
+}
+
+void GoodsCatalog::filterGoods(const QString& classSn)
+{
+    m_key.clear();
+    m_classSn = classSn;
+    m_filterKey.clear();
+    m_filterClass.clear();
+    if (m_enter) {
+        setListSql(false, classSn);
+        return;
+    }
+    m_filterClass = classSn;
+}
+
+db::Query::Predicate GoodsCatalog::gridFilter() const
+{
+    if (!hasGridFilter()) return {};
+    const QString key = m_filterKey;
+    const QString cls = m_filterClass;
+    return [key, cls](const db::Query& q, int raw) {
+        if (!cls.isEmpty()) {
+            const int col = q.fieldIndex(QStringLiteral("gc_sn"));
+            if (col < 0 || !q.rawValue(raw, col).toString().startsWith(cls)) return false;
+        }
+        if (!key.isEmpty()) {
+            QList<int> cols;
+            for (const QString& c : searchColumns()) cols << q.fieldIndex(c);
+            if (!rowContains(q, raw, cols, key)) return false;
+        }
+        return true;
+    };
+}
+
+double GoodsCatalog::footerStockSum() const
+{
+    db::Params p;
+    QString sql = QStringLiteral("select coalesce(sum(g_kc),0) from jxc_goods where g_jy=0");
+    if (!m_filterKey.isEmpty()) sql += searchCondition({}, m_filterKey, p);
+    if (!m_classSn.isEmpty()) {
+        sql += QStringLiteral(" and gc_sn like ? escape '\\'");
+        p << likePrefix(m_classSn);
+    }
+    return getSqlValue(sql, p).toDouble();
+}
+
+bool GoodsCatalog::sortBy(const QString& field, bool descending)
+{
+    if (!sortableFields().contains(field)) return false;
+    QString expr;
+    if (field == QLatin1String("fzkc")) expr = kSecondUnitStock;
+    else if (field == QLatin1String("gc_name")) expr = QStringLiteral("b.gc_name");
+    else expr = QStringLiteral("a.") + field;
+    const int at = m_list.sql.lastIndexOf(QStringLiteral(" order by "));
+    if (at >= 0) m_list.sql.truncate(at);
+    // The code last keeps equal values in a fixed order.
+    m_list.sql += QStringLiteral(" order by ") + expr + (descending ? QStringLiteral(" desc") : QString()) +
+                  QStringLiteral(",a.g_sn");
+    return true;
+}
+
+qint64 GoodsCatalog::takePaste()
+{
+    const qint64 id = m_copyId;
+    m_copyId = 0;
+    return id;
+}
+
+cmd::Outcome deleteGoods(const QString& goodsSn, const cmd::Answers& answers)
+{
+    if (goodsSn == kBuiltinGoodsSn) return cmd::Outcome::refused(kBuiltinNoDelete);
+    // The first document that names the goods: pending lines of every kind, then the ledger.
+    const auto usedIn = [&goodsSn]() -> QString {
+        static const char* const lineTables[] = {"jxc_jhsp", "jxc_lsxssp", "jxc_thsp", "jxc_xsthsp",
+                                                 "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"};
+        for (const char* t : lineTables) {
+            const QString n = getSqlValue(
+                QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(QLatin1String(t)), {goodsSn});
+            if (!n.isEmpty()) return n;
+        }
+        return getSqlValue(
+            QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and g_sn=? order by id limit 1"), {goodsSn});
+    };
+    if (const QString n = usedIn(); !n.isEmpty()) return cmd::Outcome::refused(goodsInUseText(n));
+    if (auto q = answers.ask(kGoodsDeleteQuestion)) return *q;
+
+    db::Transaction tx(currentDb());
+    if (const QString n = usedIn(); !n.isEmpty()) return cmd::Outcome::refused(goodsInUseText(n));
+    execSql(QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"), {goodsSn, goodsSn});
+    for (const char* t : {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_goodsdw", "jxc_goodstm", "jxc_khbj",
+                          "jxc_tm"}) {
+        execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(t)), {goodsSn});
+    }
+    const int gone = execSql(QStringLiteral("delete from jxc_goods where g_sn=?"), {goodsSn});
+    tx.commit();
+
+    if (const QString pic = goodsPicturePath(goodsSn); !pic.isEmpty() && QFile::exists(pic)) QFile::remove(pic);
+    return gone > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
+}
+
+cmd::Outcome setGoodsDisabled(qint64 id, bool disabled)
+{
+    db::Transaction tx(currentDb());
+    if (disabled) execSql(QStringLiteral("update jxc_goods set g_jy=1 where id=?"), {id});
+    else execSql(QStringLiteral("update jxc_goods set g_jy=0 where g_sn<>? and id=?"), {kBuiltinGoodsSn, id});
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome toggleGoodsDisabled(const QList<qint64>& ids, const cmd::Answers& answers)
+{
+    if (ids.isEmpty()) return cmd::Outcome::nothing();
+    if (auto q = answers.ask(kBatchDisableQuestion)) return *q;
+    db::Transaction tx(currentDb());
+    for (qint64 id : ids) {
+        // Read inside: a row another workstation toggled meanwhile flips from what it is now.
+        db::Query q(&currentDb(), {});
+        q.open(QStringLiteral("select g_jy from jxc_goods where id=?"), {id});
+        if (q.isEmpty()) continue;
+        if (q.field(QStringLiteral("g_jy")).asBool()) execSql(QStringLiteral("update jxc_goods set g_jy=0 where g_sn<>? and id=?"), {kBuiltinGoodsSn, id});
+        else execSql(QStringLiteral("update jxc_goods set g_jy=1 where id=?"), {id});
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome setGoodsFixedCost(const QList<qint64>& ids, bool on, const cmd::Answers& answers)
+{
+    if (ids.isEmpty()) return cmd::Outcome::nothing();
+    if (auto q = answers.ask(on ? kFixedCostOnQuestion : kFixedCostOffQuestion)) return *q;
+    db::Transaction tx(currentDb());
+    int n = 0;
+    for (qint64 id : ids)
+        n += execSql(QStringLiteral("update jxc_goods set g_gdcbj=? where id=?"), {on ? 1 : 0, id});
+    tx.commit();
+    return cmd::Outcome::done((on ? QStringLiteral("成功设置：") : QStringLiteral("成功取消：")) + QString::number(n) +
+                              QStringLiteral("  个商品预设进价作为销售成本价。"));
+}
+
+}  // namespace jxc::masterdata

@@ -1,0 +1,110 @@
+#pragma once
+// The goods catalogue without its widgets: what the goods list shows (its query, the in-place
+// filter and the footer's stock sum), header sorting, copy and paste, and the catalogue's goods
+// commands (delete, disable, fixed cost flag), each one transaction.
+//
+// Two search modes, chosen by the setting "search on Enter" (cs_hcj):
+//  - on Enter: a search re-queries the list over all classes; a class click re-queries the
+//    class; the footer sums the selected class and ignores the search;
+//  - as typed: the loaded list is filtered in place on every keystroke and a class click only
+//    changes the filter; the footer follows the search and the selected class.
+// The footer counts enabled goods only, whatever the list shows.
+
+#include "platform/app/command.h"
+#include "platform/db/query.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace jxc::masterdata {
+
+inline const QString kBuiltinGoodsSn = QStringLiteral("00000000");
+inline const QString kBuiltinNoDelete = QStringLiteral("该商品为系统内置商品，不能删除！");
+inline const QString kGoodsDeleteQuestion = QStringLiteral("您确定要删除该商品信息吗！");
+inline const QString kBatchDisableQuestion =
+    QStringLiteral("您的操作将禁用选中的所有商品，\r\n\r\n已禁用的商品将会解除禁用。\r\n\r\n确认吗？");
+inline const QString kFixedCostOnQuestion = QStringLiteral("您的操作将选中的商品预设进价作为销售成本价，确定修改吗？");
+inline const QString kFixedCostOffQuestion = QStringLiteral("您的操作将取消选中的商品预设进价作为销售成本价，确定修改吗？");
+inline const QString kFooterCaption = QStringLiteral("商品合计:");
+
+// "该商品已发生过业务，单据号：<number> 不能删除！"
+QString goodsInUseText(const QString& number);
+
+// The search box's text as it may be typed: ! % & ' , = ? @ [ \ ] ^ and " dropped.
+QString catalogSearchText(const QString& typed);
+
+// A query with its bound values.
+struct BoundSql {
+    QString sql;
+    db::Params params;
+};
+
+class GoodsCatalog {
+public:
+    explicit GoodsCatalog(bool searchOnEnter);
+
+    bool searchOnEnter() const { return m_enter; }
+
+    // The search box (sanitised as typed), "显示禁用商品", the selected class's code ("" = root).
+    void setSearchText(const QString& typed) { m_key = catalogSearchText(typed); }
+    QString searchText() const { return m_key; }
+    void setShowDisabled(bool on) { m_showDisabled = on; }
+    void setSelectedClass(const QString& classSn) { m_classSn = classSn; }
+    QString selectedClass() const { return m_classSn; }
+
+    // Activation: state cleared, the list over all classes.
+    void activate();
+    // The list over all classes, searched by the box (upper-cased) when it holds a key.
+    void selectGoods();
+    // Enter in the box (and, in the as-typed mode, every change of it and the search button).
+    void search();
+    // A class click: the box emptied, the class and its subclasses shown.
+    void filterGoods(const QString& classSn);
+
+    // The list's query as it stands (the window opens Q_Goods on it) and the in-place filter
+    // (none when empty).
+    const BoundSql& listSql() const { return m_list; }
+    db::Query::Predicate gridFilter() const;
+    bool hasGridFilter() const { return !m_filterKey.isEmpty() || !m_filterClass.isEmpty(); }
+
+    // The footer's stock sum, enabled goods only.
+    double footerStockSum() const;
+
+    // A header click: the list ordered by a grid column (the second unit's stock by its
+    // expression). A field not among the grid's columns changes nothing. Returns whether the
+    // query changed.
+    bool sortBy(const QString& field, bool descending);
+
+    // Copy and paste: one copy serves one paste.
+    void copy(qint64 goodsId) { m_copyId = goodsId; }
+    bool canPaste() const { return m_copyId != 0; }
+    // The copied row's id for the add window; the copy is used up. 0 when nothing was copied.
+    qint64 takePaste();
+
+private:
+    void setListSql(bool withKey, const QString& classSn);
+
+    bool m_enter;
+    bool m_showDisabled = false;
+    QString m_key;
+    QString m_classSn;
+    QString m_filterKey;    // the in-place search (also the footer's search)
+    QString m_filterClass;  // the in-place class filter
+    BoundSql m_list;
+    qint64 m_copyId = 0;
+};
+
+// Deleting one goods item after the business test and the question. Its side rows (bill of
+// materials in both roles, ledger opening rows, FIFO layers, extra units and barcodes, customer
+// quotes, label queue) go with it; its picture after the commit.
+cmd::Outcome deleteGoods(const QString& goodsSn, const cmd::Answers& answers);
+
+// "禁用(&S)": disables or enables one goods item; the built-in item stays disabled.
+cmd::Outcome setGoodsDisabled(qint64 id, bool disabled);
+// "批量禁用(&T)": every selected row toggled, after the question.
+cmd::Outcome toggleGoodsDisabled(const QList<qint64>& ids, const cmd::Answers& answers);
+// The fixed cost flag on the selected rows, after the question; Done says how many were written.
+cmd::Outcome setGoodsFixedCost(const QList<qint64>& ids, bool on, const cmd::Answers& answers);
+
+}  // namespace jxc::masterdata

@@ -1,0 +1,283 @@
+#include "masterdata/goodsmodify.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/pycomm.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "masterdata/goodscatalog.h"
+#include "masterdata/goodspicture.h"
+#include "platform/format/numtext.h"
+#include "posting/rounding.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace jxc::masterdata {
+
+using posting::keep8;
+
+namespace {
+
+bool exists(const QString& sql, const db::Params& params) { return !getSqlValue(sql, params).isEmpty(); }
+
+bool codeOfAnother(const QString& code, qint64 id)
+{
+    return exists(QStringLiteral("select g_sn from jxc_goods where g_sn=? and id<>? limit 1"), {code, id});
+}
+
+// Every table that names a goods item by its code, in the order a code change renames them: the
+// ledger, the document lines, the bills of materials in both roles, quotes, extra units and
+// barcodes, then the FIFO layers and the label queue, which would otherwise be left behind.
+struct CodeColumn {
+    const char* table;
+    const char* column;
+};
+constexpr CodeColumn kCodeColumns[] = {
+    {"jxc_goodslist", "g_sn"}, {"jxc_jhsp", "g_sn"},    {"jxc_thsp", "g_sn"},    {"jxc_lsxssp", "g_sn"},
+    {"jxc_xsthsp", "g_sn"},    {"jxc_plxx", "g_sn"},    {"jxc_plxx", "pl_gsn"},  {"jxc_scrksp", "g_sn"},
+    {"jxc_bmlysp", "g_sn"},    {"jxc_kcpdsp", "g_sn"},  {"jxc_khbj", "g_sn"},    {"jxc_goodsdw", "g_sn"},
+    {"jxc_goodstm", "g_sn"},   {"jxc_rklist", "g_sn"},  {"jxc_cklist", "g_sn"},  {"jxc_tm", "g_sn"},
+};
+
+void renameGoodsCode(const QString& oldCode, const QString& newCode)
+{
+    for (const CodeColumn& c : kCodeColumns) {
+        execSql(QStringLiteral("update %1 set %2=? where %2=?").arg(QLatin1String(c.table), QLatin1String(c.column)),
+                {newCode, oldCode});
+    }
+}
+
+// The picture follows the code unless the new code already has one of its own.
+void renamePicture(const QString& oldCode, const QString& newCode)
+{
+    const QString from = goodsPicturePath(oldCode);
+    const QString to = goodsPicturePath(newCode);
+    if (from.isEmpty() || to.isEmpty() || !QFile::exists(from) || QFile::exists(to)) return;
+    QFile::rename(from, to);
+}
+
+QString supplierOr(const QString& sn)
+{
+    return sn.isEmpty() ? kBuiltinSupplier : sn;
+}
+
+void insertOpeningRow(const QString& date, const QString& code, const QString& name, const QString& jm,
+                      const QString& unit, const QString& spec, const QString& color, double price, double stock,
+                      double average, const QString& supplier)
+{
+    const QString supplierName =
+        getSqlValue(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=? order by id limit 1"), {supplier});
+    execSql(QStringLiteral(
+                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,"
+                "gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,"
+                "gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,gl_checker,gl_chkrq,t_ph) "
+                "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,?,?,'','','','','','','','')"),
+            {date, code, name, jm, unit, spec, color, keep8(price), keep8(stock), keep8(stock), keep8(stock),
+             keep8(price * stock), keep8(average), keep8(average * stock), adminName, supplier, supplierName,
+             kOpeningNote});
+}
+
+}  // namespace
+
+bool openingStockEditable(const QString& goodsSn)
+{
+    return !exists(QStringLiteral("select g_sn from jxc_goodslist where gl_djh<>'' and g_sn=? limit 1"), {goodsSn});
+}
+
+QString modifyGoodsLogText(const QString& oldCode, const QString& oldName, const QString& oldSpec,
+                           const QString& newCode, const QString& newName, const QString& newSpec)
+{
+    return QStringLiteral("修改商品，原商品信息，编号：") + oldCode + QStringLiteral("，名称：") + oldName +
+           QStringLiteral("，规格型号：") + oldSpec + QStringLiteral("。新商品信息，编号：") + newCode +
+           QStringLiteral("，名称：") + newName + QStringLiteral("，规格型号：") + newSpec + QStringLiteral("。");
+}
+
+cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers)
+{
+    const GoodsDraft& d = change.draft;
+    const QString code = d.code.trimmed();
+    if (code.isEmpty()) return cmd::Outcome::refused(kNeedCode);
+    if (d.className.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedClass);
+    if (d.name.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedName);
+    if (d.unit.trimmed() == kAddUnitItem) return cmd::Outcome::refused(kBadUnit);
+    if (d.color.trimmed() == kAddColorItem) return cmd::Outcome::refused(kBadColor);
+    if (codeOfAnother(code, change.id)) return cmd::Outcome::refused(kModifyCodeTaken);
+    if (change.previousCode == kBuiltinGoodsSn && code != kBuiltinGoodsSn) return cmd::Outcome::refused(kBuiltinKeepsCode);
+    const QString barcode = d.barcode.trimmed();
+    if (!barcode.isEmpty() &&
+        exists(QStringLiteral("select g_sn from jxc_goods where g_sptm=? and id<>? limit 1"), {barcode, change.id})) {
+        if (auto q = answers.ask(kBarcodeTakenQuestion)) return *q;
+    }
+    const QString name = safeNameText(d.name.trimmed());
+    if (d.alertSameName &&
+        exists(QStringLiteral("select g_sn from jxc_goods where g_name=? and id<>? limit 1"), {name, change.id})) {
+        if (auto q = answers.ask(kModifyNameTakenQuestion)) return *q;
+    }
+
+    db::Transaction tx(currentDb());
+    db::Query old(&currentDb(), {});
+    old.open(QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,ghs_sn from jxc_goods where id=?"),
+             {change.id});
+    if (old.isEmpty()) return cmd::Outcome::refused(kGoodsGone);
+    const QString oldCode = old.field(QStringLiteral("g_sn")).asString();
+    const QString oldName = old.field(QStringLiteral("g_name")).asString();
+    const QString oldUnit = old.field(QStringLiteral("dw_name")).asString();
+    const QString oldSpec = old.field(QStringLiteral("gg_name")).asString();
+    const QString oldColor = old.field(QStringLiteral("color_name")).asString();
+    const QString supplier = supplierOr(old.field(QStringLiteral("ghs_sn")).asString());
+    // The code the rows carry now: another workstation may have renamed the item meanwhile.
+    const QString previous = oldCode;
+    if (codeOfAnother(code, change.id)) return cmd::Outcome::refused(kModifyCodeTaken);
+    if (previous == kBuiltinGoodsSn && code != kBuiltinGoodsSn) return cmd::Outcome::refused(kBuiltinKeepsCode);
+    // A document posted since the window opened freezes the opening stock as well.
+    const bool stockEditable = change.stockBoxEnabled && openingStockEditable(previous);
+
+    const QString jm = getAnsiPinyinCode(d.name.trimmed()).left(32);
+    const QString spec = safeBasicText(d.spec.trimmed());
+    const QString unit = d.unit.trimmed();
+    const QString color = d.color.trimmed();
+    const double average = d.average != 0 ? posting::roundTo(d.average, moneyDecimals) : d.purchasePrice;
+    const double stock = keep8(d.openingStock);
+
+    QString sql = QStringLiteral(
+        "update jxc_goods set gc_cid=?,gc_sn=?,g_name=?,g_jm=?,g_sptm=?,gg_name=?,dw_name=?,color_name=?,hj_name=?,"
+        "g_zdkc=?,g_jj=?,g_scjj=?,g_pjjj=?,g_sj=?,g_sccs=?,g_bz=?,g_sj1=?,g_sj2=?,g_sj3=?,g_sj4=?,g_sj5=?,"
+        "g_hyj=?,g_tssp=?,g_iszp=?,g_gdcbj=?,g_sn=?");
+    db::Params p{d.classCid.toInt(), d.classSn, name, jm, barcode, spec, unit, color, d.shelf.trimmed(),
+                 static_cast<int>(std::lround(d.minStock)), keep8(d.purchasePrice), keep8(d.purchasePrice),
+                 keep8(average), keep8(d.salePrice), safeNameText(d.origin.trimmed()), safeNameText(d.note.trimmed()),
+                 keep8(d.levels[0]), keep8(d.levels[1]), keep8(d.levels[2]), keep8(d.levels[3]), keep8(d.levels[4]),
+                 keep8(d.costTotal), d.kit, d.gift, d.fixedCost, code};
+    // While the box is frozen the stock belongs to the postings, not to what the window read.
+    if (stockEditable) {
+        sql += QStringLiteral(",g_kc=?");
+        p << stock;
+    }
+    sql += QStringLiteral(" where id=?");
+    p << change.id;
+    execSql(sql, p);
+
+    writeLog(modifyGoodsLogText(oldCode, oldName, oldSpec, code, d.name.trimmed(), d.spec.trimmed()));
+
+    if (!d.kit) execSql(QStringLiteral("delete from jxc_plxx where g_sn=?"), {previous});
+
+    // The average the ledger gets: the box, or the preset price when the box is empty (0), as the
+    // goods row; a 0 would zero the stock value of the latest ledger row.
+    const double price = d.average != 0 ? d.average : d.purchasePrice;
+    if (stockEditable) {
+        const int updated = execSql(
+            QStringLiteral("update jxc_goodslist set gl_sl=?,gl_sysl=?,gl_kc=?,gl_dj=?,gl_zje=?,gl_pjjj=?,gl_kczje=? "
+                           "where gl_flag='qc' and g_sn=?"),
+            {stock, stock, stock, d.purchasePrice, d.purchasePrice * stock, price, stock * price, previous});
+        if (updated == 0)
+            insertOpeningRow(kModifyOpeningDate, previous, name, jm, unit, spec, color, d.purchasePrice, stock,
+                             average, supplier);
+    }
+
+    const bool codeChanged = previous != code;
+    if (codeChanged) renameGoodsCode(previous, code);
+    syncGoodsSecondUnit(code);
+
+    if (name != oldName)
+        execSql(QStringLiteral("update jxc_goodslist set g_name=? where g_name=? and g_sn=?"), {name, oldName, code});
+    if (unit != oldUnit)
+        execSql(QStringLiteral("update jxc_goodslist set dw_name=? where dw_name=? and g_sn=?"), {unit, oldUnit, code});
+    if (!posting::same8(d.average, change.averageAtOpening)) {
+        const QString latest = getSqlValue(
+            QStringLiteral("select id from jxc_goodslist where g_sn=? order by gl_kdrq desc,id desc limit 1"), {code});
+        if (!latest.isEmpty())
+            execSql(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=coalesce(gl_kc,0)*? where id=?"),
+                    {price, price, latest.toLongLong()});
+    }
+    if (d.spec.trimmed() != oldSpec)
+        execSql(QStringLiteral("update jxc_goodslist set gg_name=? where g_sn=?"), {safeNameText(d.spec.trimmed()), code});
+    if (color != oldColor)
+        execSql(QStringLiteral("update jxc_goodslist set color_name=? where color_name=? and g_sn=?"),
+                {color, oldColor, code});
+    tx.commit();
+
+    if (codeChanged) renamePicture(previous, code);
+    if (!d.browsedPicture.trimmed().isEmpty() && !goodsPicturePath(code).isEmpty())
+        savePic(d.browsedPicture.trimmed(), code + QStringLiteral(".jpg"));
+    return cmd::Outcome::done(code);
+}
+
+QString shortCodeTyped(const QString& typed) { return catalogSearchText(typed); }
+
+QString shortCodeStored(const QString& box)
+{
+    QString s = box.trimmed();
+    for (QChar& ch : s) {
+        if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ch = QChar(ch.unicode() - 'a' + 'A');
+    }
+    return safeNameText(s);
+}
+
+cmd::Outcome saveGoodsShortCode(qint64 id, const QString& box)
+{
+    db::Transaction tx(currentDb());
+    const int n = execSql(QStringLiteral("update jxc_goods set g_jm=? where id=?"), {shortCodeStored(box).left(32), id});
+    tx.commit();
+    return n > 0 ? cmd::Outcome::done() : cmd::Outcome::refused(kGoodsGone);
+}
+
+double roundDecimalValue(double v, int decimals)
+{
+    if (decimals < 0) decimals = 0;
+    if (decimals > 15) decimals = 15;
+    const double scale = std::pow(10.0, decimals);
+    // The shortest decimal text of the scaled value drops the binary noise: 2.345 x 100 is
+    // 234.49999999999997 in binary and 234.5 as the value the operator typed.
+    const double scaled = fmt::floatToText(v * scale).toDouble();
+    const double r = std::round(scaled) / scale;
+    return r == 0.0 ? 0.0 : r;
+}
+
+cmd::Outcome quickAddGoods(const QuickGoodsDraft& d)
+{
+    if (d.className.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedClass);
+    const QString code = d.code.trimmed();
+    if (code.isEmpty()) return cmd::Outcome::refused(kNeedCode);
+    if (d.name.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedName);
+    const auto taken = [&code] {
+        return exists(QStringLiteral("select g_sn from jxc_goods where g_sn=? limit 1"), {code});
+    };
+    if (taken()) return cmd::Outcome::refused(kCodeTaken);
+
+    db::Transaction tx(currentDb());
+    if (taken()) return cmd::Outcome::refused(kCodeTaken);
+    const QString supplier = supplierOr(getDefaultGhsSn());
+    const QString name = d.name.trimmed();
+    const QString jm = getAnsiPinyinCode(name).left(32);
+    const double average = d.average != 0 ? roundDecimalValue(d.average, moneyDecimals) : d.purchasePrice;
+    const double stock = keep8(d.openingStock);
+    const QString spec = d.spec.trimmed();
+    const QString unit = d.unit.trimmed();
+    const QString color = d.color.trimmed();
+    execSql(QStringLiteral(
+                "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_zdkc,g_tjsp,g_sccs,g_bz,"
+                "g_kc,g_scjj,g_cbj,g_cgpl,g_xspl,g_jy,g_sptm,g_pjjj,ghs_sn,gc_cid,"
+                "gc_sn,dw_name,gg_name,color_name,g_clxs,g_tym,g_tcje,g_dzll,g_tjqx,"
+                "g_dxdz,g_tj,g_hyj,g_yjlx,hj_name,g_tssp,g_jgpl,g_plpl,g_iszp) "
+                "values (?,?,?,?,?,?,0,?,?,?,?,?,0,0,0,NULL,?,?,?,?,?,?,?,0,NULL,NULL,1,0,0,0,?,NULL,?,?,0,0,?)"),
+            {code, name, jm, keep8(d.purchasePrice), keep8(d.salePrice), static_cast<int>(std::lround(d.minStock)),
+             d.origin.trimmed(), d.note.trimmed(), stock, keep8(d.purchasePrice), keep8(d.purchasePrice),
+             keep8(average), supplier, d.classCid.toInt(), d.classSn, unit, spec, color, keep8(d.costTotal),
+             d.shelf.trimmed(), d.kit, d.gift});
+    if (d.kit) {
+        execSql(QStringLiteral("update jxc_plxx set g_sn=? where g_sn=? and a_name=?"), {code, kDraftGoodsSn, adminName});
+    } else {
+        execSql(QStringLiteral("delete from jxc_plxx where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
+    }
+    // The opening row is written whatever the supplier table holds: the stock recompute starts
+    // from it.
+    insertOpeningRow(QString(), code, name, jm, unit, spec, color, d.purchasePrice, stock, average, supplier);
+    tx.commit();
+    return cmd::Outcome::done(code);
+}
+
+}  // namespace jxc::masterdata

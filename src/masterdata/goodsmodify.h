@@ -1,0 +1,75 @@
+#pragma once
+// Changing a stored goods item: the modify window's save with the cascade of a changed code,
+// name, unit, average price, specification and colour into documents and ledger; the short-code
+// editor's save; and the quick add of the gift picker. Each is one transaction; the questions are
+// returned to the window before anything is written, and re-tested inside.
+
+#include "masterdata/addgoods.h"
+
+#include <QString>
+
+namespace jxc::masterdata {
+
+inline const QString kModifyCodeTaken = QStringLiteral("商品编号已存在！");
+inline const QString kModifyNameTakenQuestion = QStringLiteral("商品名称已经存在，确认修改吗？");
+inline const QString kBuiltinKeepsCode = QStringLiteral("该商品为系统内置商品，不能修改编号！");
+inline const QString kGoodsGone = QStringLiteral("该商品信息已被删除！");
+inline const QString kModifyOpeningDate = QStringLiteral("2010-01-01");
+
+// Whether the opening stock of a goods item may still be changed: no ledger row of it carries a
+// document number.
+bool openingStockEditable(const QString& goodsSn);
+
+// The modify window's fields (the add window's draft) and what it held at activation.
+struct GoodsChange {
+    qint64 id = 0;                // the goods row
+    QString previousCode;         // the code at activation
+    double averageAtOpening = 0;  // g_pjjj at activation
+    bool stockBoxEnabled = true;  // the opening-stock box was enabled
+    GoodsDraft draft;             // cameraShot is not read: the camera stores under the code at once
+};
+
+// Saves the change. Done carries the new code.
+cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers);
+
+// The log line of a change: old and new code, name and specification.
+QString modifyGoodsLogText(const QString& oldCode, const QString& oldName, const QString& oldSpec,
+                           const QString& newCode, const QString& newName, const QString& newSpec);
+
+// The short-code editor's box: the characters its key filter swallows are dropped.
+QString shortCodeTyped(const QString& typed);
+// The short code stored from the box: trimmed, a-z upper-cased, then sanitised as names are.
+QString shortCodeStored(const QString& box);
+// Stores the short code of the goods row `id`.
+cmd::Outcome saveGoodsShortCode(qint64 id, const QString& box);
+
+// The quick add-goods window's fields.
+struct QuickGoodsDraft {
+    QString className;
+    QString classSn;
+    QString classCid;
+    QString code;
+    QString name;
+    QString spec;
+    QString unit;
+    QString color;
+    QString shelf;
+    QString origin;
+    QString note;
+    double purchasePrice = 0;  // g_jj, also g_scjj and g_cbj
+    double salePrice = 0;
+    double minStock = 0;
+    double openingStock = 0;
+    double average = 0;
+    double costTotal = 0;
+    bool gift = false;
+    bool kit = false;
+};
+
+// The quick add's average price: half away from zero on the decimal value (2.345 -> 2.35).
+double roundDecimalValue(double v, int decimals);
+
+// Saves a quick-added goods item. Done carries the new code.
+cmd::Outcome quickAddGoods(const QuickGoodsDraft& d);
+
+}  // namespace jxc::masterdata
