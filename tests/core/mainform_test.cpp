@@ -113,16 +113,23 @@ TEST_F(MainFormTest, KeptWindowsSurviveFreedWindowsStartAfresh)
     EXPECT_EQ(windows.released[QStringLiteral("TF_Dept")], 2);
 }
 
-TEST_F(MainFormTest, AnUnbuiltWindowOpensNothingAndSaysSoInItsTooltip)
+TEST_F(MainFormTest, AnUnbuiltWindowOpensNothingAndSaysSo)
 {
     StandIns windows({QStringLiteral("TF_Cgth")});
     form->show();
     form->Timer1.setEnabled(false);
     EXPECT_TRUE(form->button(QStringLiteral("btn_Menu1_Btn3"))->toolTip().contains(kWindowNotBuilt));
     EXPECT_FALSE(form->button(QStringLiteral("btn_Menu1_Btn2"))->toolTip().contains(kWindowNotBuilt));
-    form->gateClick(QStringLiteral("btn_Menu1_Btn3"));
+    // A tile, a quick action, the top bar's windows: each unbuilt one answers with the box.
+    for (const char* b : {"btn_Menu1_Btn3", "btn_Menu1_Right1", "btn_Bqjl", "btn_ModiPwd", "btn_Djcx"})
+        form->button(QString::fromLatin1(b))->click();
     EXPECT_TRUE(dialogs->modalsShown.isEmpty());
-    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList(5, kWindowNotBuilt));
+    // Registered, the same tile opens its window and the box is gone.
+    StandIns built({QStringLiteral("TF_Rktj")});
+    form->button(QStringLiteral("btn_Menu1_Btn3"))->click();
+    EXPECT_EQ(dialogs->modalsShown, QStringList{QStringLiteral("TF_Rktj")});
+    EXPECT_EQ(dialogs->texts().size(), 5);
     form->hide();
 }
 
@@ -349,8 +356,12 @@ TEST_F(MainFormTest, MailTimerSendsOnceThenStops)
 TEST_F(MainFormTest, KeysLockTheScreenAndAskBeforeLeaving)
 {
     execSql(QStringLiteral("update jxc_admin set a_pwd='pw' where a_name='admin'"));
-    dialogs->onModal(QStringLiteral("TF_Xtsd"), [](ui::Form* f) {
+    dialogs->onModal(QStringLiteral("TF_Xtsd"), [this](ui::Form* f) {
         auto* lock = static_cast<TF_Xtsd*>(f);
+        // Nothing of the account set shows behind the lock.
+        for (QWidget* part : std::initializer_list<QWidget*>{form->RzPanel_Top, form->RzPanel_Left, form->RzPanel_Client, form->RzPanel_Foot})
+            EXPECT_FALSE(part->isVisibleTo(form.get()));
+        EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("[")));
         lock->tpwd->setText(QStringLiteral("pw"));
         lock->btnOKClick();
     });
@@ -429,3 +440,84 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+// The main window at the smallest and a large screen: tiles wrap without touching, inside their
+// panel; the header's title is never under a top-bar button.
+class MainFormSize : public MainFormTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(MainFormSize, TilesNeverOverlapAndTheTitleIsNeverCovered)
+{
+    companyShortName = QStringLiteral("一个名字相当长的贸易有限公司名称");
+    form->setWindowState(Qt::WindowNoState);
+    form->show();
+    form->Timer1.setEnabled(false);
+    form->resize(GetParam());
+    for (int n = 1; n <= 6; ++n) {
+        form->showPanel(n);
+        QApplication::processEvents();
+        QWidget* panel = form->panel(n);
+        const QRect inside = panel->rect();
+        std::vector<QRect> rects;
+        for (QToolButton* b : panel->findChildren<QToolButton*>()) {
+            if (!b->isVisibleTo(panel) || !b->property("tile").toBool()) continue;
+            const QRect r(b->mapTo(panel, QPoint(0, 0)), b->size());
+            // A tile lies within the panel's width; below its bottom only inside the scrolling area.
+            EXPECT_TRUE(r.left() >= inside.left() && r.right() <= inside.right()) << n << " " << b->objectName().toStdString();
+            for (const QRect& o : rects) EXPECT_FALSE(r.intersects(o)) << n << " " << b->objectName().toStdString();
+            rects.push_back(r);
+        }
+        EXPECT_FALSE(rects.empty());
+    }
+    QWidget* top = form->RzPanel_Top;
+    const QRect title(form->lTitle->mapTo(top, QPoint(0, 0)), form->lTitle->size());
+    for (QToolButton* b : top->findChildren<QToolButton*>())
+        EXPECT_FALSE(title.intersects(QRect(b->mapTo(top, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    // Shortened, the title still says whose it is in its tooltip.
+    if (form->lTitle->text() != form->lTitle->toolTip() && !form->lTitle->toolTip().isEmpty())
+        EXPECT_TRUE(form->lTitle->text().endsWith(QChar(0x2026)));
+    form->hide();
+    companyShortName.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainFormSize, ::testing::Values(QSize(1024, 680), QSize(1366, 730), QSize(1920, 1040)),
+                         [](const auto& info) { return std::to_string(info.param.width()); });
+
+TEST_F(MainFormTest, ArrowsMoveBetweenTilesAndEnterOpensOne)
+{
+    StandIns windows({QStringLiteral("TF_Rktj"), QStringLiteral("TF_Cgth")});
+    dialogs->onModal(QStringLiteral("TF_MainForm"), [this](ui::Form*) {
+        form->Timer1.setEnabled(false);
+        form->showPanel(1);
+        QToolButton* first = form->button(QStringLiteral("btn_Menu1_Btn1"));
+        first->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        auto press = [this](int key) {
+            QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+            QWidget* to = QApplication::focusWidget();
+            QApplication::sendEvent(to ? to : form.get(), &e);
+        };
+        press(Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), form->button(QStringLiteral("btn_Menu1_Btn2")));
+        press(Qt::Key_Left);
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        // Down moves a whole row: a tile of the next row.
+        press(Qt::Key_Down);
+        QWidget* below = QApplication::focusWidget();
+        ASSERT_NE(below, nullptr);
+        EXPECT_NE(below, first);
+        EXPECT_GT(below->mapTo(form.get(), QPoint(0, 0)).y(), first->mapTo(form.get(), QPoint(0, 0)).y());
+        // The navigation: Down changes the panel.
+        form->button(QStringLiteral("menu1_btn"))->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Down);
+        EXPECT_EQ(form->currentPanel(), 2);
+        form->showPanel(1);
+        // Enter opens the focused tile (采购退货).
+        form->button(QStringLiteral("btn_Menu1_Btn2"))->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return);
+        EXPECT_EQ(dialogs->modalsShown.last(), QStringLiteral("TF_Cgth"));
+        form->closeForm();
+    });
+    dialogs->queueAnswer(ui::Answer::Yes);
+    form->showModal();
+}

@@ -14,11 +14,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextBrowser>
+
+#include <cmath>
 
 using namespace jxc;
 using namespace jxc::test;
@@ -111,9 +115,13 @@ TEST_F(ShellTest, ChoosingPreviewsAndOnlyConfirmingStores)
         auto* w = static_cast<TF_Skin*>(f);
         EXPECT_EQ(w->comSkin->currentText(), QStringLiteral("iMaginary"));
         w->comSkin->setCurrentText(QStringLiteral("Pumpkin"));
+        EXPECT_EQ(TF_Skin::currentSkin(), QStringLiteral("Pumpkin"));  // previewed at once
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_TRUE(w->FormKeyDown(&esc));
     });
+    F_Skin.get()->ChangeSkin(QStringLiteral("iMaginary"));
     F_Skin.get()->showModal();
-    EXPECT_EQ(TF_Skin::currentSkin(), QStringLiteral("Pumpkin"));  // previewed at once
+    EXPECT_EQ(TF_Skin::currentSkin(), QStringLiteral("iMaginary"));  // Esc puts back the skin of before
     EXPECT_EQ(skinOf(QStringLiteral("admin")), QStringLiteral("iMaginary"));
 
     dialogs->onModal(QStringLiteral("TF_Skin"), [](ui::Form* f) {
@@ -174,6 +182,43 @@ TEST_F(TipTest, NextAndPreviousWrapAndMarkTheTipShown)
     });
     EXPECT_EQ(steps, (QStringList{QStringLiteral("6"), QStringLiteral("6@2024-03-05"), QStringLiteral("1"),
                                   QStringLiteral("6"), QStringLiteral("1")}));
+}
+
+TEST_F(TipTest, EnterShowsTheNextTip)
+{
+    QStringList steps;
+    openTips(QDate(2024, 3, 5), [&](TF_Mryt* w) {
+        steps << w->currentTip;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        EXPECT_TRUE(w->FormKeyDown(&enter));
+        steps << w->currentTip;
+        EXPECT_TRUE(w->btnNext->isDefault());
+    });
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+// The help page keeps a readable contrast in every skin (WCAG contrast of text on page >= 4.5).
+TEST_F(ShellTest, HelpPageIsReadableInEverySkin)
+{
+    const QString shipped = QFileInfo(QStringLiteral(JXC_APP_BINARY)).absolutePath() + QStringLiteral("/skinfiles/");
+    if (!QDir(shipped).exists()) GTEST_SKIP() << "no laid-out program folder";
+    win::setProgramDir(QFileInfo(QStringLiteral(JXC_APP_BINARY)).absolutePath());
+    const auto luminance = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    for (const QString& name : TF_Skin::skinNames()) {
+        F_Skin.get()->ChangeSkin(name);
+        TF_Rjbz hub;
+        hub.WebBrowser1->ensurePolished();
+        hub.WebBrowser1->viewport()->ensurePolished();
+        const QPalette p = hub.WebBrowser1->palette();
+        const double a = luminance(p.color(QPalette::Base)), b = luminance(p.color(QPalette::Text));
+        const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        EXPECT_GE(ratio, 4.5) << name.toStdString();
+    }
+    qApp->setStyleSheet(QString());
+    win::setProgramDir(dir->path());
 }
 
 TEST_F(TipTest, LeavingStoresTheStartUpChoice)

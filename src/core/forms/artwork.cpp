@@ -120,7 +120,7 @@ QPixmap aboutPicture(const QSize& size)
     p.drawLine(28, 124, size.width() - 28, 124);
     p.setPen(QColor(0xe4, 0xee, 0xf8));
     p.setFont(glyphFont(13, false));
-    const QString lines = QStringLiteral("采购 · 销售 · 库存 · 往来账款 · 统计报表\n") + productCompany +
+    const QString lines = QStringLiteral("采购 · 销售 · 库存 · 往来帐款 · 统计报表\n") + productCompany +
                           QStringLiteral("  服务热线 ") + productHotline;
     p.drawText(QRect(30, 140, size.width() - 60, 80), Qt::AlignLeft | Qt::AlignTop, lines);
     return pm;

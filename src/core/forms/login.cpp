@@ -52,7 +52,6 @@ TF_Login::TF_Login()
     auto* buttons = new ui::ButtonRow(this);
     btnOK = buttons->add(QStringLiteral("确定(F5)"), this, &TF_Login::btnOKClick);
     btnCancel = buttons->add(QStringLiteral("取消(Esc)"), this, &TF_Login::btnCancelClick);
-    for (QPushButton* b : {btnOK, btnCancel}) b->setAutoDefault(false);
     auto* right = new QVBoxLayout;
     right->addWidget(Image2);
     right->addLayout(fields);
@@ -63,8 +62,9 @@ TF_Login::TF_Login()
 
     ui::wire(comZt, &QComboBox::currentIndexChanged, this, &TF_Login::comZtPropertiesChange);
     ui::wire(comAdmin, &QComboBox::currentIndexChanged, this, &TF_Login::comAdminPropertiesChange);
-    // Enter confirms as F5 does: the password field is the last thing typed.
-    keys().defaultAction([this] { btnOKClick(); }).on(Qt::Key_Return, [this] { btnOKClick(); });
+    // Enter confirms as F5 does (the password field is the last thing typed), unless the focus is
+    // on 取消.
+    keys().defaultAction([this] { btnOKClick(); }).defaultButton(btnOK);
     keys().escape([this] { btnCancelClick(); });
 }
 

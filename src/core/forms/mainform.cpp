@@ -22,6 +22,7 @@
 #include "platform/win/programdir.h"
 #include "platform/win/registry.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
@@ -29,6 +30,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,13 +80,16 @@ const std::vector<PanelLayout>& panelLayouts()
         {"统计报表", "进销存明细与汇总、对帐单、成本与毛利", "统", QColor(0x8e, 0x4c, 0xb0),
          {named(kGoods, "btn_Menu4_Right1"), named(kSuppliers, "btn_Menu4_Right2"),
           named(kCustomers, "btn_Menu4_Right3"), named(kSkin, "btn_Menu4_Right4")}},
-        {"往来账款", "应收应付登记、收款付款与往来帐表", "账", QColor(0xd0, 0x4a, 0x3c),
+        {"往来帐款", "应收应付登记、收款付款与往来帐表", "帐", QColor(0xd0, 0x4a, 0x3c),
          {named(kSkin, "btn_Menu5_Right5")}},
         {"系统维护", "基础资料、操作员与权限、帐套、备份与结算", "设", QColor(0x16, 0x9c, 0x8a),
          {named(kSkin, "btn_Menu6_Right5")}},
     };
     return layouts;
 }
+
+const QSize kTileSize(148, 130);
+const int kTileSpacing = 18;
 
 const QColor kTilePalette[] = {QColor(0x2f, 0x7f, 0xd1), QColor(0x16, 0x9c, 0x8a), QColor(0xe6, 0x7e, 0x22),
                                QColor(0x8e, 0x4c, 0xb0), QColor(0xd0, 0x4a, 0x3c), QColor(0x27, 0xa0, 0x5e),
@@ -163,6 +169,7 @@ TF_MainForm::TF_MainForm()
     middle->addWidget(RzPanel_Left);
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("RzPanel_Client"));
+    RzPanel_Client = client;
     auto* cl = new QVBoxLayout(client);
     cl->setContentsMargins(0, 0, 0, 0);
     for (int n = 1; n <= 6; ++n) {
@@ -185,12 +192,23 @@ TF_MainForm::TF_MainForm()
     connect(&clockTimer, &QTimer::timeout, this, [this] { updateClock(); });
     clockTimer.start();
     updateClock();
-    keys().on(Qt::Key_F1, [] { win::shellOpen(win::programPath(QStringLiteral("readme.htm"))); })
-        .on(Qt::Key_F2, [] {
-            TF_Xtsd lock;
-            lock.showModal();
-        });
+    keys().on(Qt::Key_F1, [] { win::openPage(win::programPath(QStringLiteral("readme.htm"))); })
+        .on(Qt::Key_F2, [this] { lockScreen(); });
     closeOnEscape();
+    // By keyboard: Tab goes from the navigation to the tiles to the quick actions; arrows move
+    // between tiles and up and down the navigation; Enter opens what has the focus.
+    keys().when(Qt::Key_Left, [this] { return moveFocus(-1, 0); })
+        .when(Qt::Key_Right, [this] { return moveFocus(1, 0); })
+        .when(Qt::Key_Up, [this] { return moveFocus(0, -1); })
+        .when(Qt::Key_Down, [this] { return moveFocus(0, 1); })
+        .when(Qt::Key_Return, [this] {
+            auto* b = qobject_cast<QToolButton*>(QApplication::focusWidget());
+            if (!b || b->window() != this) return false;
+            b->click();
+            return true;
+        });
+    // The focus mark: a frame in the highlight colour, whatever the skin draws around a button.
+    setStyleSheet(QStringLiteral("QToolButton:focus{border:2px solid palette(highlight);border-radius:6px;}"));
     showPanel(1);
     // Without any skin (its files missing) no style change ever comes: the icons must already
     // stand out against the plain buttons.
@@ -226,6 +244,11 @@ void TF_MainForm::buildTopBar()
     titles->setSpacing(0);
     lTitle = new QLabel(productTitle(), RzPanel_Top);
     lTitle->setObjectName(QStringLiteral("lTitle"));
+    // On a narrow screen the title gives way to the buttons, elided with "…" (the whole in its tooltip).
+    lTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lTitle->setMinimumWidth(60);
+    lTitle->installEventFilter(this);
+    titleText_ = productTitle();
     homeUrl = new QLabel(RzPanel_Top);
     homeUrl->setObjectName(QStringLiteral("homeUrl"));
     homeUrl->setCursor(Qt::PointingHandCursor);
@@ -290,6 +313,7 @@ void TF_MainForm::buildLeftBar()
         dressButton(b, glyphIcon(QString::fromUtf8(s.glyph), s.color, 28), Qt::ToolButtonTextBesideIcon, "menuButton",
                     QSize(184, 50));
         b->setCheckable(true);
+        b->setFocusPolicy(Qt::StrongFocus);
         group->addButton(b);
         ui::wire(b, &QToolButton::clicked, this, [this, n] { showPanel(n); });
         v->addWidget(b);
@@ -332,19 +356,43 @@ QWidget* TF_MainForm::buildPanel(int n)
     cv->addSpacing(4);
     cv->addWidget(rule);
     cv->addSpacing(18);
+    // The tiles wrap into as many columns as the panel's width holds, centred; the panel scrolls
+    // only when even then they do not fit its height.
+    auto* scroll = new QScrollArea(centre);
+    scroll->setObjectName(QStringLiteral("tileScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* tileArea = new QWidget;
+    tileArea->setObjectName(QStringLiteral("tileArea"));
+    scroll->setStyleSheet(QStringLiteral("#tileScroll,#tileArea{background:transparent;}"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(18);
-    grid->setVerticalSpacing(18);
+    grid->setHorizontalSpacing(kTileSpacing);
+    grid->setVerticalSpacing(kTileSpacing);
+    auto* centring = new QHBoxLayout;
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addStretch(1);
+    centring->addLayout(grid);
+    centring->addStretch(1);
+    auto* tv = new QVBoxLayout(tileArea);
+    tv->setContentsMargins(0, 0, 0, 0);
+    tv->addLayout(centring);
+    tv->addStretch(1);
+    scroll->setWidget(tileArea);
+    scroll->viewport()->installEventFilter(this);
+    scrolls_[n] = scroll;
     const std::vector<const WindowGate*> gates = panelGates(n);
-    // Wide panels take five buttons a row, so that every panel fits a screen of 768 lines.
     const int perRow = gates.size() > 8 ? 5 : 4;
     int i = 0;
     for (const WindowGate* g : gates) {
         const QString bn = g->button;
-        auto* b = addButton(bn, new QToolButton(centre));
+        auto* b = addButton(bn, new QToolButton(tileArea));
         b->setText(g->caption);
         const QColor color = kTilePalette[(i + n) % std::size(kTilePalette)];
-        dressButton(b, glyphIcon(g->glyph, color, 58), Qt::ToolButtonTextUnderIcon, "tile", QSize(148, 130));
+        dressButton(b, glyphIcon(g->glyph, color, 58), Qt::ToolButtonTextUnderIcon, "tile", kTileSize);
+        b->setFocusPolicy(Qt::StrongFocus);
         ui::wire(b, &QToolButton::clicked, this, [this, bn] {
             if (bn == QStringLiteral("btn_Menu1_Btn1")) btn_Menu1_Btn1Click();
             else gateClick(bn);
@@ -355,9 +403,7 @@ QWidget* TF_MainForm::buildPanel(int n)
     grids_[n] = grid;
     perRow_[n] = perRow;
     layoutTiles(n);
-    grid->setColumnStretch(perRow, 1);
-    cv->addLayout(grid);
-    cv->addStretch(1);
+    cv->addWidget(scroll, 1);
     h->addWidget(centre, 1);
 
     auto* right = new QFrame(p);
@@ -378,6 +424,7 @@ QWidget* TF_MainForm::buildPanel(int n)
         const bool skin = runs == QStringLiteral("skin");
         const QString glyph = skin ? QStringLiteral("皮") : findGate(runs)->glyph;
         dressButton(b, glyphIcon(glyph, s.color, 24), Qt::ToolButtonTextBesideIcon, "rightButton", QSize(158, 40));
+        b->setFocusPolicy(Qt::StrongFocus);
         ui::wire(b, &QToolButton::clicked, this, [this, runs, skin] {
             if (skin) showSkinChooser();
             else gateClick(runs);
@@ -420,6 +467,40 @@ QFrame* TF_MainForm::buildFooter()
     return RzPanel_Foot;
 }
 
+bool TF_MainForm::moveFocus(int dx, int dy)
+{
+    QWidget* focus = QApplication::focusWidget();
+    std::vector<QToolButton*> visible;
+    for (QToolButton* b : tiles_[currentPanel_])
+        if (!b->isHidden()) visible.push_back(b);
+    auto tile = std::find(visible.begin(), visible.end(), focus);
+    if (tile != visible.end()) {
+        const int i = int(tile - visible.begin());
+        const int step = dx != 0 ? dx : dy * perRow_[currentPanel_];
+        const int j = i + step;
+        if (j >= 0 && j < int(visible.size())) visible[j]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    for (int n = 1; n <= 6 && dy != 0; ++n) {
+        if (focus != button(QStringLiteral("menu%1_btn").arg(n))) continue;
+        const int m = n + dy;
+        if (m >= 1 && m <= 6) {
+            showPanel(m);
+            button(QStringLiteral("menu%1_btn").arg(m))->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    return false;
+}
+
+int TF_MainForm::tilesPerRow(int n) const
+{
+    auto it = scrolls_.find(n);
+    if (it == scrolls_.end()) return perRow_.at(n);
+    const int width = it->second->viewport()->width() - it->second->verticalScrollBar()->sizeHint().width();
+    return std::max(1, (width + kTileSpacing) / (kTileSize.width() + kTileSpacing));
+}
+
 void TF_MainForm::layoutTiles(int n)
 {
     // Hidden buttons leave no gap: the visible ones close up in their order.
@@ -431,6 +512,13 @@ void TF_MainForm::layoutTiles(int n)
         grid->addWidget(b, i / perRow_[n], i % perRow_[n], Qt::AlignLeft | Qt::AlignTop);
         ++i;
     }
+}
+
+void TF_MainForm::elideTitle()
+{
+    const QString shown = lTitle->fontMetrics().elidedText(titleText_, Qt::ElideRight, lTitle->width());
+    lTitle->setText(shown);
+    lTitle->setToolTip(shown == titleText_ ? QString() : titleText_);
 }
 
 void TF_MainForm::changeEvent(QEvent* e)
@@ -520,7 +608,8 @@ void TF_MainForm::FormActivate()
     toThDjh.clear();
     setWindowTitle(productShortBrand + QStringLiteral("Kestrova管理系统 [") + companyShortName + QStringLiteral("] ") +
                    productVersion);
-    lTitle->setText(productTitle() + (companyShortName.isEmpty() ? QString() : QStringLiteral("  ·  ") + companyShortName));
+    titleText_ = productTitle() + (companyShortName.isEmpty() ? QString() : QStringLiteral("  ·  ") + companyShortName);
+    elideTitle();
     refreshTooltips();
     // A timer already running with the same interval keeps counting: coming back to the window
     // often must not keep postponing the backup. Hours of 0 never fire; long intervals are
@@ -562,7 +651,7 @@ void TF_MainForm::gateClick(const QString& name)
         return;
     }
     if (name == QStringLiteral("btn_Menu2_Btn1")) fromMenuFlag = QStringLiteral("0");
-    openWindow(g->window, g->keep);
+    openWindowOrSay(g->window, g->keep);
 }
 
 void TF_MainForm::btn_Menu1_Btn1Click()
@@ -574,7 +663,7 @@ void TF_MainForm::btn_Menu1_Btn1Click()
     }
     fromMenuFlag = QStringLiteral("0");
     toThDjh.clear();
-    openWindow(g->window, g->keep);
+    openWindowOrSay(g->window, g->keep);
     // Whole-receipt return and whole-receipt requisition: the purchase window left a number.
     if (!toThDjh.isEmpty()) openWindow(QStringLiteral("TF_Cgth"), Keep::Kept);
     if (!toBmlyDjh.isEmpty()) {
@@ -587,9 +676,24 @@ void TF_MainForm::btn_Menu1_Btn1Click()
     toBmlyDjh.clear();
 }
 
+void TF_MainForm::lockScreen()
+{
+    // While locked nothing of the account set shows: not its panels, not its name in the caption.
+    const QString caption = windowTitle();
+    QWidget* const parts[] = {RzPanel_Top, RzPanel_Left, RzPanel_Client, RzPanel_Foot};
+    for (QWidget* w : parts) w->setVisible(false);
+    setWindowTitle(productTitle());
+    {
+        TF_Xtsd lock;
+        lock.showModal();
+    }
+    for (QWidget* w : parts) w->setVisible(true);
+    setWindowTitle(caption);
+}
+
 void TF_MainForm::showSkinChooser() { F_Skin.get()->showModal(); }
 
-void TF_MainForm::btn_BqjlClick() { openWindow(QStringLiteral("TF_Bqjl"), Keep::Kept); }
+void TF_MainForm::btn_BqjlClick() { openWindowOrSay(QStringLiteral("TF_Bqjl"), Keep::Kept); }
 
 void TF_MainForm::btn_LoginClick()
 {
@@ -601,9 +705,9 @@ void TF_MainForm::btn_LoginClick()
     if (!adminName.isEmpty()) F_Skin.get()->setAdminSkin();
 }
 
-void TF_MainForm::btn_ModiPwdClick() { openWindow(QStringLiteral("TF_PwdModi"), Keep::Kept); }
+void TF_MainForm::btn_ModiPwdClick() { openWindowOrSay(QStringLiteral("TF_PwdModi"), Keep::Kept); }
 
-void TF_MainForm::btn_HelpClick() { win::shellOpen(win::programPath(QStringLiteral("readme2.htm"))); }
+void TF_MainForm::btn_HelpClick() { win::openPage(win::programPath(QStringLiteral("readme2.htm"))); }
 
 void TF_MainForm::btn_RjbzClick()
 {
@@ -611,9 +715,9 @@ void TF_MainForm::btn_RjbzClick()
     hub.showModal();
 }
 
-void TF_MainForm::btn_SpjcClick() { win::shellOpen(productWebAddress + QStringLiteral("/video/")); }
+void TF_MainForm::btn_SpjcClick() { win::openPage(productWebAddress + QStringLiteral("/video/")); }
 
-void TF_MainForm::RzStatusPane_HelpClick() { win::shellOpen(productWebAddress); }
+void TF_MainForm::RzStatusPane_HelpClick() { win::openPage(productWebAddress); }
 
 void TF_MainForm::Timer1Timer()
 {
@@ -663,6 +767,17 @@ void TF_MainForm::paintEvent(QPaintEvent* e)
 
 bool TF_MainForm::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Resize) {
+        for (const auto& [n, scroll] : scrolls_) {
+            if (o != scroll->viewport()) continue;
+            const int perRow = tilesPerRow(n);
+            if (perRow != perRow_[n]) {
+                perRow_[n] = perRow;
+                layoutTiles(n);
+            }
+        }
+        if (o == lTitle) elideTitle();
+    }
     if ((o == RzStatusPane_Help || o == homeUrl || o == homeUrl_Left) && e->type() == QEvent::MouseButtonRelease) {
         ui::guarded([this] { RzStatusPane_HelpClick(); });
         return true;

@@ -18,6 +18,7 @@
 class QFrame;
 class QGridLayout;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -58,6 +59,8 @@ public:
     void btn_Menu1_Btn1Click();
     void dispMsg(const QString& functionName);
     void showSkinChooser();
+    // F2: the screen lock over a main window that shows nothing until it is unlocked.
+    void lockScreen();
 
     // Top bar and footer.
     void btn_BqjlClick();
@@ -88,6 +91,7 @@ public:
     QFrame* RzPanel_Top = nullptr;
     QFrame* RzPanel_Left = nullptr;
     QFrame* RzPanel_Foot = nullptr;
+    QWidget* RzPanel_Client = nullptr;
     QLabel* homeUrl = nullptr;
     QLabel* homeUrl_Left = nullptr;
     QLabel* lTitle = nullptr;
@@ -117,6 +121,9 @@ private:
     QToolButton* addButton(const QString& name, QToolButton* b);
     void refreshTooltips();
     void layoutTiles(int panel);
+    int tilesPerRow(int panel) const;
+    bool moveFocus(int dx, int dy);
+    void elideTitle();
     void colourTopIcons();
     void updateClock();
 
@@ -125,6 +132,8 @@ private:
     std::map<int, std::vector<QToolButton*>> tiles_;
     std::map<int, QGridLayout*> grids_;
     std::map<int, int> perRow_;
+    std::map<int, QScrollArea*> scrolls_;
+    QString titleText_;
     int currentPanel_ = 0;
     bool exitConfirmed_ = false;
     QPixmap bg_;

@@ -56,7 +56,7 @@ TF_Mryt::TF_Mryt()
     btnNext = row->add(QStringLiteral("下一贴"), this, &TF_Mryt::btnNextClick);
     btnExit = row->add(QStringLiteral("退出"), this, &TF_Mryt::btnExitClick);
     lay->addLayout(row);
-    keys().escape([this] { btnExitClick(); });
+    keys().escape([this] { btnExitClick(); }).defaultButton(btnNext);
 }
 
 void TF_Mryt::FormActivate()

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/datamodule.h"
+#include "core/forms/artwork.h"
 #include "core/forms/loading.h"
 #include "core/forms/login.h"
 #include "core/forms/mainform.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/programdir.h"
+
+#include <QApplication>
+#include <QIcon>
 
 namespace jxc {
 
@@ -36,6 +40,8 @@ bool startProgram()
         if (F_DataModule) F_DataModule->ApplicationEvents1Exception(message);
         else ui::showPlain(message.toLower());
     });
+    // Every window carries the program's icon.
+    if (qApp) QApplication::setWindowIcon(QIcon(brandMark(256)));
     {
         TF_Loading loading;
         loading.showModal();

@@ -31,6 +31,8 @@ TF_Rjbz::TF_Rjbz()
     WebBrowser1 = new QTextBrowser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setOpenExternalLinks(true);
+    // The help pages are written for a light page: they stay readable in a dark skin.
+    WebBrowser1->setStyleSheet(QStringLiteral("QTextBrowser{background:#ffffff;color:#1f2933;}"));
     PageControl1->addTab(WebBrowser1, QStringLiteral("在线帮助"));
     auto* page2 = new QLabel(QStringLiteral("软件帮助"), this);
     PageControl1->addTab(page2, QStringLiteral("软件帮助"));
@@ -47,6 +49,7 @@ TF_Rjbz::TF_Rjbz()
     lay->addLayout(row);
     if (!isWindowBuilt(QStringLiteral("TF_Guide"))) btn_Guide->setToolTip(kWindowNotBuilt);
     closeOnEscape();
+    keys().defaultButton(btn_Exit1);
 }
 
 void TF_Rjbz::FormActivate()
@@ -56,11 +59,11 @@ void TF_Rjbz::FormActivate()
     WebBrowser1->setSource(QUrl::fromLocalFile(win::programPath(QStringLiteral("readme.htm"))));
 }
 
-void TF_Rjbz::btn_JszcClick() { win::shellOpen(productWebAddress); }
+void TF_Rjbz::btn_JszcClick() { win::openPage(productWebAddress); }
 
 void TF_Rjbz::btn_MrytClick() { showTipOfTheDay(); }
 
-void TF_Rjbz::btn_GuideClick() { openWindow(QStringLiteral("TF_Guide"), Keep::Freed); }
+void TF_Rjbz::btn_GuideClick() { openWindowOrSay(QStringLiteral("TF_Guide"), Keep::Freed); }
 
 void TF_Rjbz::btn_AboutClick()
 {

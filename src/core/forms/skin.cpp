@@ -97,6 +97,7 @@ TF_Skin::TF_Skin()
     lay->addLayout(row);
     ui::wire(comSkin, &QComboBox::currentIndexChanged, this, &TF_Skin::comSkinPropertiesChange);
     closeOnEscape();
+    keys().defaultButton(btnOK);
 }
 
 QString TF_Skin::ChangeSkin(const QString& name)
@@ -122,10 +123,17 @@ void TF_Skin::FormActivate()
 {
     applyUiFontSize(this);
     const QString name = operatorSkin(adminName);
+    confirmed_ = false;
+    skinBefore_ = currentSkin();
     filling_ = true;
     const int i = skinNames().indexOf(name);
     comSkin->setCurrentIndex(i < 0 ? skinNames().indexOf(kDefaultSkin) : i);
     filling_ = false;
+}
+
+void TF_Skin::FormClose()
+{
+    if (!confirmed_ && !skinBefore_.isEmpty() && currentSkin() != skinBefore_) loadSkinFile(skinBefore_);
 }
 
 void TF_Skin::comSkinPropertiesChange()
@@ -139,6 +147,7 @@ void TF_Skin::btnOKClick()
     db::Transaction t(currentDb());
     execSql(QStringLiteral("update jxc_skin set skin_name=? where a_name=?"), {comSkin->currentText(), adminName});
     t.commit();
+    confirmed_ = true;
     closeForm();
 }
 

@@ -35,6 +35,8 @@ public:
     void setAdminSkin();
 
     void FormActivate() override;
+    // Leaving without "确定更换" (Esc, the close box) puts back the skin of before the preview.
+    void FormClose() override;
     void comSkinPropertiesChange();
     void btnOKClick();
 
@@ -44,6 +46,8 @@ public:
 
 private:
     bool filling_ = false;
+    bool confirmed_ = false;
+    QString skinBefore_;
 };
 
 extern ui::FormInstance<TF_Skin> F_Skin;

@@ -1,5 +1,7 @@
 #include "core/forms/windowopen.h"
 
+#include "platform/app/messages.h"
+
 namespace jxc {
 
 int openWindow(const QString& className, Keep keep)
@@ -13,6 +15,15 @@ int openWindow(const QString& className, Keep keep)
     const int rc = form->showModal();
     if (keep == Keep::Freed && factory.release) factory.release();
     return rc;
+}
+
+int openWindowOrSay(const QString& className, Keep keep)
+{
+    if (!isWindowBuilt(className)) {
+        ui::showInfo(kWindowNotBuilt);
+        return -1;
+    }
+    return openWindow(className, keep);
 }
 
 }  // namespace jxc

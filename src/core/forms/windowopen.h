@@ -9,6 +9,8 @@ namespace jxc {
 
 // Shows the registered window modally; returns its result, or -1 when the window is not built.
 int openWindow(const QString& className, Keep keep);
+// openWindow for a function the user asked for: a window not built yet says so in a box.
+int openWindowOrSay(const QString& className, Keep keep);
 
 // Registers a window class whose instance lives in a FormInstance global (F_Cgjh for TF_Cgjh).
 template <class T>

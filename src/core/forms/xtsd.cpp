@@ -47,7 +47,7 @@ TF_Xtsd::TF_Xtsd()
     btnOK->setMinimumHeight(30);
     ui::wire(btnOK, &QPushButton::clicked, this, &TF_Xtsd::btnOKClick);
     ui::wire(tpwd, &QLineEdit::returnPressed, this, &TF_Xtsd::btnOKClick);
-    keys().defaultAction([this] { btnOKClick(); });
+    keys().defaultAction([this] { btnOKClick(); }).defaultButton(btnOK);
     keys().swallow(Qt::Key_Escape);  // the lock does not give way to Esc
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -54,7 +55,14 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
     QMessageBox box(Form::activeForm());
     box.setWindowTitle(title);
     box.setText(text);
-    box.setIcon(kind == BoxKind::Plain ? QMessageBox::NoIcon : QMessageBox::Information);
+    const bool question = kind == BoxKind::YesNo || kind == BoxKind::YesNoCancel;
+    box.setIcon(kind == BoxKind::Plain ? QMessageBox::NoIcon : question ? QMessageBox::Question : QMessageBox::Information);
+    // Wide enough for its whole caption under any window manager (title bar buttons and icon beside it).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = std::max(280, box.fontMetrics().horizontalAdvance(title) + 160);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     QPushButton* ok = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;

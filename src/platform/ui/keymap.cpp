@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace jxc::ui {
@@ -61,9 +62,34 @@ KeyMap& KeyMap::enterMovesFocus(bool moves)
     return *this;
 }
 
-void KeyMap::remove(QKeyCombination key) { actions_.erase(normalised(key).toCombined()); }
+KeyMap& KeyMap::when(QKeyCombination key, std::function<bool()> handled)
+{
+    conditional_[normalised(key).toCombined()] = std::move(handled);
+    return *this;
+}
 
-bool KeyMap::has(QKeyCombination key) const { return actions_.count(normalised(key).toCombined()) > 0; }
+KeyMap& KeyMap::defaultButton(QPushButton* button)
+{
+    button->setDefault(true);
+    return when(Qt::Key_Return, [button] {
+        auto* focus = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (focus && focus != button) return false;
+        if (button->isEnabled()) button->click();
+        return true;
+    });
+}
+
+void KeyMap::remove(QKeyCombination key)
+{
+    actions_.erase(normalised(key).toCombined());
+    conditional_.erase(normalised(key).toCombined());
+}
+
+bool KeyMap::has(QKeyCombination key) const
+{
+    const int k = normalised(key).toCombined();
+    return actions_.count(k) > 0 || conditional_.count(k) > 0;
+}
 
 bool KeyMap::handle(QKeyEvent* e, QWidget* window) const
 {
@@ -72,6 +98,12 @@ bool KeyMap::handle(QKeyEvent* e, QWidget* window) const
     if (it != actions_.end()) {
         guarded(it->second);
         return true;
+    }
+    auto c = conditional_.find(key.toCombined());
+    if (c != conditional_.end()) {
+        bool handled = true;
+        guarded([&] { handled = c->second(); });
+        if (handled) return true;
     }
     if (enterMovesFocus_ && key == QKeyCombination(Qt::Key_Return) && window) {
         QWidget* focus = QApplication::focusWidget();

@@ -16,6 +16,7 @@
 #include <map>
 
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 namespace jxc::ui {
@@ -33,6 +34,12 @@ public:
     KeyMap& escape(Action action) { return on(Qt::Key_Escape, std::move(action)); }
     // A key the window takes and does nothing with (the screen lock does not give way to Esc).
     KeyMap& swallow(Qt::Key key) { return on(key, [] {}); }
+    // A key the window takes only in some states: `handled` returns false to leave the key to the
+    // focused control (arrows that move between tiles only while a tile has the focus).
+    KeyMap& when(QKeyCombination key, std::function<bool()> handled);
+    // The button Enter presses, drawn as the window's default; on another button Enter presses that
+    // one instead (the button's own Enter).
+    KeyMap& defaultButton(QPushButton* button);
     // Enter moves the focus to the next control, as Tab does, unless a binding of Enter exists or
     // the focused control takes Enter itself (a button, a multi-line editor, an open list).
     KeyMap& enterMovesFocus(bool moves = true);
@@ -45,6 +52,7 @@ public:
 private:
     static QKeyCombination normalised(QKeyCombination key);
     std::map<int, Action> actions_;
+    std::map<int, std::function<bool()>> conditional_;
     bool enterMovesFocus_ = false;
 };
 

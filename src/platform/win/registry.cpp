@@ -1,5 +1,6 @@
 #include "platform/win/registry.h"
 
+#include "platform/app/messages.h"
 #include "platform/win/programdir.h"
 
 #include <QFileInfo>
@@ -40,6 +41,18 @@ bool shellOpen(const QString& pathOrUrl)
     const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl(pathOrUrl);
     // QDesktopServices lives in QtGui; the engine stays widget-free, so ask xdg-open directly.
     return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
+}
+
+bool openPage(const QString& pathOrUrl)
+{
+    const bool local = !pathOrUrl.contains(QLatin1String("://"));
+    if (local && !QFileInfo::exists(pathOrUrl)) {
+        ui::showInfo(QStringLiteral("找不到页面 %1！").arg(pathOrUrl));
+        return false;
+    }
+    if (shellOpen(pathOrUrl)) return true;
+    ui::showInfo(QStringLiteral("不能打开 %1：\r\n没有找到可以打开它的程序（需要 xdg-open）。").arg(pathOrUrl));
+    return false;
 }
 
 }  // namespace jxc::win

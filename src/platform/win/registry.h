@@ -12,5 +12,7 @@ bool registryWrite(const QString& key, const QString& name, const QString& data)
 
 // Opens a file or a web address with the desktop's handler (help pages, template workbooks).
 bool shellOpen(const QString& pathOrUrl);
+// shellOpen, and when the page is missing or nothing can open it, a box that names the page.
+bool openPage(const QString& pathOrUrl);
 
 }  // namespace jxc::win
