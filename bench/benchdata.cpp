@@ -210,7 +210,7 @@ QString openDataSet(db::Connection& c, const DataSetSpec& spec)
         c.close();
         removeFile(path);
     }
-    db::Connection::createFile(path);
+    db::Connection::createDatabase(path);
     c.open(path);
     try {
         generate(c, spec);

@@ -28,7 +28,7 @@ struct Data {
     Data()
     {
         const QString path = dir.path() + QStringLiteral("/bench.mdb");
-        db::Connection::createFile(path);
+        db::Connection::createDatabase(path);
         c.open(path);
         c.exec(QStringLiteral("create table jxc_goodslist (id INTEGER PRIMARY KEY AUTOINCREMENT, gl_djh TEXT, g_sn TEXT, "
                               "g_name TEXT, gl_sl REAL, gl_dj REAL, gl_zje REAL, gl_kdrq TEXT)"));

@@ -97,3 +97,24 @@ function(jxc_add_test)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JXC_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}"
                TIMEOUT 300)
 endfunction()
+
+# jxc_test_on_server(NAME <module> FILTER <gtest filter>): the engine tests of test_<module> run once
+# more with their databases on a PostgreSQL server (JXC_DB_ENGINE=pg), as "server:<test>".
+# scripts/test turns JXC_TEST_SERVER on and starts a throwaway server for them; without one they
+# are skipped. FILTER names the engine tests (window tests stay on SQLite). Every module with SQL
+# of its own adds its engine tests here, so each piece of SQL is tested on both engines.
+option(JXC_TEST_SERVER "Run the engine tests on PostgreSQL too" OFF)
+function(jxc_test_on_server)
+  cmake_parse_arguments(T "" "NAME;FILTER" "" ${ARGN})
+  if(NOT JXC_TEST_SERVER OR NOT TARGET test_${T_NAME})
+    return()
+  endif()
+  gtest_discover_tests(test_${T_NAME}
+    TEST_PREFIX "server:"
+    TEST_FILTER "${T_FILTER}"
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JXC_DB_ENGINE=pg;JXC_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}"
+               LABELS server
+               TIMEOUT 300)
+endfunction()

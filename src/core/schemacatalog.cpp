@@ -553,6 +553,14 @@ QString productConstant(const QString& text)
 
 bool ColumnDef::isText() const { return sqlType.startsWith(QLatin1String("TEXT")); }
 
+db::ColumnType ColumnDef::type() const
+{
+    if (jetType == QLatin1String("Counter")) return db::ColumnType::Id;
+    if (sqlType == QLatin1String("REAL")) return db::ColumnType::Real;
+    if (sqlType == QLatin1String("INTEGER")) return db::ColumnType::Integer;
+    return db::ColumnType::Text;
+}
+
 const ColumnDef* TableDef::column(const QString& name) const
 {
     for (const ColumnDef& c : columns) {
@@ -586,10 +594,10 @@ const TableDef& accountSetListTable()
 
 const TableDef* findTableDef(const QString& name) { return tablesByName().value(name.toLower(), nullptr); }
 
-QString createTableSql(const TableDef& t, const QString& asName)
+QString createTableSql(db::Connection& conn, const TableDef& t, const QString& asName)
 {
     QStringList cols;
-    for (const ColumnDef& c : t.columns) cols << c.name + QLatin1Char(' ') + c.sqlType;
+    for (const ColumnDef& c : t.columns) cols << c.name + QLatin1Char(' ') + conn.columnDecl(c.type());
     return QStringLiteral("create table %1 (%2)").arg(asName.isEmpty() ? t.name : asName, cols.join(QStringLiteral(", ")));
 }
 
@@ -633,7 +641,7 @@ void createTableFromCatalog(db::Connection& c, const QString& table, const QStri
     if (!isSqlIdentifier(name)) throw db::DbError(QStringLiteral("数据表名无效 %1").arg(name));
     db::Transaction tx(c);
     c.exec(QStringLiteral("drop table if exists ") + name);
-    c.exec(createTableSql(t, name));
+    c.exec(createTableSql(c, t, name));
     for (const QString& sql : createIndexSql(t, name)) c.exec(sql);
     for (const FactoryRow& row : t.factoryRows) {
         QStringList cols;
@@ -659,7 +667,7 @@ bool addColumnIfMissing(db::Connection& c, const QString& table, const QString& 
     const ColumnDef* col = t.column(column);
     if (!col) throw db::DbError(QStringLiteral("数据表 %1 没有字段 %2").arg(t.name, column));
     if (c.columnExists(t.name, col->name)) return false;
-    c.exec(QStringLiteral("alter table %1 add column %2 %3").arg(t.name, col->name, col->sqlType));
+    c.exec(QStringLiteral("alter table %1 add column %2 %3").arg(t.name, col->name, c.columnDecl(col->type())));
     return true;
 }
 

@@ -25,6 +25,7 @@ struct ColumnDef {
     QString sqlType;  // the SQLite declaration after the name
     bool isBit() const { return jetType == QLatin1String("bit"); }
     bool isText() const;
+    db::ColumnType type() const;
 };
 
 // One value of a factory row, as text; the column's type decides what is stored ("1" in a bit
@@ -54,9 +55,10 @@ const TableDef& accountSetListTable();
 // A table of the catalogue (or jxc_xtzt) by name, without regard to case; nullptr when unknown.
 const TableDef* findTableDef(const QString& name);
 
-// "create table <name> (id INTEGER CONSTRAINT StatePrimary ..., <column> <decl>, ...)"; a name
-// other than the definition's own makes the same table under that name.
-QString createTableSql(const TableDef& t, const QString& asName = {});
+// "create table <name> (id INTEGER CONSTRAINT StatePrimary ..., <column> <decl>, ...)" with the
+// declarations of the connection's engine; a name other than the definition's own makes the same
+// table under that name.
+QString createTableSql(db::Connection& c, const TableDef& t, const QString& asName = {});
 // "create index ..." statements of the table's indexes.
 QStringList createIndexSql(const TableDef& t, const QString& asName = {});
 // Every yes/no column as "table.column" (lower case), jxc_xtzt's included.

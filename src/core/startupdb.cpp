@@ -39,9 +39,27 @@ bool makeWritable(const QString& path)
     return !QFileInfo::exists(path) || (!win::isReadOnly(path) && QFileInfo(path).isWritable());
 }
 
+// On a server there is no file to look into: a database missing is created, one without tables
+// filled, and one that holds tables but not ours refused.
+QString prepareOnServer(const StartupFile& f, const QString& path)
+{
+    try {
+        if (!db::Connection::databaseExists(path)) db::Connection::createDatabase(path);
+        db::Connection c;
+        c.open(path);
+        const QStringList tables = c.tables();
+        if (tables.isEmpty()) f.fill(c);
+        else if (!tables.contains(f.markTable, Qt::CaseInsensitive)) return kBadDatabaseText;
+        return {};
+    } catch (const db::DbError& e) {
+        return e.message() + QStringLiteral("\r\n\r\n系统将退出！");
+    }
+}
+
 QString prepare(const StartupFile& f)
 {
     const QString path = win::dataPath(f.name);
+    if (db::server()) return prepareOnServer(f, path);
     const db::FileProbe probe = db::probeFile(path);
     if (probe.kind == db::FileProbe::Kind::Unreadable) return dataFileUnreadableText(path, probe.error);
     if (probe.kind == db::FileProbe::Kind::NotDatabase) return kBadDatabaseText;
@@ -49,7 +67,7 @@ QString prepare(const StartupFile& f)
         return kBadDatabaseText;
     if (!makeWritable(path)) return dataFileReadOnlyText(path);
     try {
-        if (probe.kind == db::FileProbe::Kind::Missing) db::Connection::createFile(path);
+        if (probe.kind == db::FileProbe::Kind::Missing) db::Connection::createDatabase(path);
         if (probe.kind == db::FileProbe::Kind::Database && !probe.tables.isEmpty()) return {};
         db::Connection c;
         c.open(path);

@@ -38,7 +38,7 @@ public:
         if (c_.columnExists(table, column)) return;
         const TableDef* t = findTableDef(table);
         const ColumnDef* col = t ? t->column(column) : nullptr;
-        const QString decl = col ? col->sqlType : sqlDeclOf(jetType);
+        const QString decl = c_.columnDecl(col ? col->type() : typeOf(jetType));
         c_.exec(QStringLiteral("alter table %1 add column %2 %3").arg(table, column, decl));
     }
     void add(const QString& table, const QStringList& columns, const QString& jetType)
@@ -49,14 +49,14 @@ public:
     void exec(const QString& sql, const db::Params& params = {}) { c_.exec(sql, params); }
     void recreate(const QString& table) { createTableFromCatalog(c_, table); }
 
-    static QString sqlDeclOf(const QString& jetType)
+    static db::ColumnType typeOf(const QString& jetType)
     {
         const QString t = jetType.toLower();
         if (t.startsWith(QLatin1String("numeric")) || t == QLatin1String("float") || t == QLatin1String("money"))
-            return QStringLiteral("REAL");
+            return db::ColumnType::Real;
         if (t == QLatin1String("int") || t == QLatin1String("bit") || t == QLatin1String("smallint"))
-            return QStringLiteral("INTEGER");
-        return QStringLiteral("TEXT COLLATE NOCASE");
+            return db::ColumnType::Integer;
+        return db::ColumnType::Text;
     }
 };
 

@@ -38,7 +38,7 @@ QByteArray checksum(const QString& path)
 // Another program's SQLite database: a table of its own and a row, in the default journal mode.
 void writeForeignDatabase(const QString& path)
 {
-    db::Connection::createFile(path);
+    db::Connection::createDatabase(path);
     db::Connection c;
     c.open(path);
     c.exec(QStringLiteral("create table notes (id integer primary key, body text)"));

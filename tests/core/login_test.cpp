@@ -124,7 +124,7 @@ protected:
 
     static void createSet(const QString& file)
     {
-        db::Connection::createFile(win::dataPath(file));
+        db::Connection::createDatabase(win::dataPath(file));
         db::Connection c;
         c.open(win::dataPath(file));
         createAllTables(c);

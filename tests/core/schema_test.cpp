@@ -473,8 +473,8 @@ TEST(StartupDatabases, AFreshProgramFolderGetsBothDatabases)
 TEST(StartupDatabases, EmptyFilesGetTablesAndFilledOnesAreLeftAlone)
 {
     test::TempProgramDir dir;
-    db::Connection::createFile(win::dataPath(QStringLiteral("jxc.mdb")));
-    db::Connection::createFile(win::dataPath(QStringLiteral("codeinfo.dll")));
+    db::Connection::createDatabase(win::dataPath(QStringLiteral("jxc.mdb")));
+    db::Connection::createDatabase(win::dataPath(QStringLiteral("codeinfo.dll")));
     ASSERT_TRUE(ensureStartupDatabases());
     {
         db::Connection set;

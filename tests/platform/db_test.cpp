@@ -1,6 +1,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
+#include "support/fixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,12 +18,13 @@ protected:
     void SetUp() override
     {
         path = dir.path() + QStringLiteral("/t.mdb");
-        Connection::createFile(path);
+        Connection::createDatabase(path);
         c.open(path);
-        c.exec(QStringLiteral(
-            "create table t (id INTEGER CONSTRAINT StatePrimary PRIMARY KEY AUTOINCREMENT, name TEXT COLLATE NOCASE, "
-            "qty REAL, flag INTEGER, note TEXT DEFAULT '');"
-            "create table u (id INTEGER PRIMARY KEY AUTOINCREMENT, t_id INTEGER, label TEXT);"));
+        const QString id = c.columnDecl(ColumnType::Id), text = c.columnDecl(ColumnType::Text),
+                      real = c.columnDecl(ColumnType::Real), integer = c.columnDecl(ColumnType::Integer);
+        c.exec(QStringLiteral("create table t (id %1, name %2, qty %3, flag %4, note %2 DEFAULT '');"
+                              "create table u (id %1, t_id %4, label %2);")
+                   .arg(id, text, real, integer));
         registerBooleanColumns({QStringLiteral("t.flag")});
         c.exec(QStringLiteral("insert into t (name, qty, flag) values (?,?,?)"), {QStringLiteral("甲"), 25.0, -1});
         c.exec(QStringLiteral("insert into t (name, qty, flag) values (?,?,?)"), {QStringLiteral("乙"), 0.1, 0});
@@ -36,6 +39,7 @@ protected:
 
 TEST(Connection, RefusesAMissingFileAndNamesIt)
 {
+    if (jxc::test::onServer()) GTEST_SKIP() << "a file of its own";
     Connection c;
     try {
         c.open(QStringLiteral("/nonexistent/data/jxc.mdb"));
@@ -48,6 +52,7 @@ TEST(Connection, RefusesAMissingFileAndNamesIt)
 
 TEST(Connection, RefusesAFileThatIsNoDatabase)
 {
+    if (jxc::test::onServer()) GTEST_SKIP() << "a file of its own";
     QTemporaryDir dir;
     const QString p = dir.path() + QStringLiteral("/jxc.mdb");
     QFile f(p);
@@ -71,7 +76,7 @@ TEST_F(DbTest, StatementErrorsDoNotNameTheFile)
         FAIL();
     } catch (const DbError& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("t.mdb")));
-        EXPECT_EQ(e.fileName(), path);
+        EXPECT_EQ(e.fileName(), c.fileName());
     }
 }
 
@@ -248,4 +253,93 @@ TEST_F(DbTest, AReopenedQuerySeesAColumnAddedMeanwhile)
     q.open(QStringLiteral("select * from t where 1>2"));
     EXPECT_EQ(q.fieldCount(), before + 1);
     EXPECT_TRUE(q.hasField(QStringLiteral("extra")));
+}
+
+TEST_F(DbTest, TextComparesWithoutCaseAlsoInLikeAndNumbersReadAlike)
+{
+    c.exec(QStringLiteral("insert into t (name, qty, flag) values (?,?,?)"), {QStringLiteral("Screw M3"), 0.1 + 0.2, 0});
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t where name=?"), {QStringLiteral("SCREW m3")}),
+              QStringLiteral("1"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t where name like ?"), {QStringLiteral("%screw%")}),
+              QStringLiteral("1"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select qty from t where name like 'screw%'")), QStringLiteral("0.3"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select sum(qty) from t")), QStringLiteral("25.4"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*)*2 from t")), QStringLiteral("8"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select round(?*3,8)"), {1.0 / 3.0}), QStringLiteral("1"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select round(qty,8) from t where id=1")), QStringLiteral("25"));
+}
+
+TEST_F(DbTest, UpsertUpdatesTheRowWithTheSameKey)
+{
+    c.exec(QStringLiteral("create unique index ix_u_label on u (label)"));
+    const QString sql = c.upsertSql(QStringLiteral("u"), {QStringLiteral("label"), QStringLiteral("t_id")},
+                                    QStringLiteral("label"));
+    c.exec(sql, {QStringLiteral("A"), 1});
+    c.exec(sql, {QStringLiteral("B"), 2});
+    c.exec(sql, {QStringLiteral("A"), 3});
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from u")), QStringLiteral("2"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select t_id from u where label='A'")), QStringLiteral("3"));
+}
+
+// The recompute's writes may be sent in a batch: what they wrote is there for the next read, and a
+// failing one fails the transaction, not a later one.
+TEST_F(DbTest, BatchedWritesLandBeforeTheNextReadAndFailTheirTransaction)
+{
+    {
+        Transaction tr(c);
+        Statement up(c, QStringLiteral("update t set qty=? where id=?"));
+        for (qint64 id = 1; id <= 3; ++id) up.bind(1, id * 1.5).bind(2, id).runAgain();
+        EXPECT_EQ(scalarText(c, QStringLiteral("select sum(qty) from t")), QStringLiteral("9"));
+        tr.commit();
+    }
+    EXPECT_THROW(
+        {
+            Transaction tr(c);
+            Statement bad(c, QStringLiteral("insert into nosuchtable (a) values (?)"));
+            bad.bind(1, qint64(1)).runAgain();
+            c.exec(QStringLiteral("update t set qty=0"));
+            tr.commit();
+        },
+        DbError);
+    EXPECT_EQ(scalarText(c, QStringLiteral("select sum(qty) from t")), QStringLiteral("9"));
+    EXPECT_EQ(c.transactionDepth(), 0);
+}
+
+TEST_F(DbTest, TheTablesAndTheirColumnsAreProbed)
+{
+    EXPECT_EQ(c.tables(), (QStringList{QStringLiteral("t"), QStringLiteral("u")}));
+    EXPECT_TRUE(c.tableExists(QStringLiteral("T")));
+    EXPECT_TRUE(c.columnExists(QStringLiteral("t"), QStringLiteral("QTY")));
+    EXPECT_FALSE(c.columnExists(QStringLiteral("t"), QStringLiteral("nothere")));
+    EXPECT_FALSE(c.tableExists(QStringLiteral("nothere")));
+}
+
+TEST(ServerConnection, AServerThatDoesNotAnswerIsNamedAndNothingIsCreated)
+{
+    ServerConfig s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = 1;  // nothing listens there
+    s.user = QStringLiteral("nobody");
+    s.prefix = QStringLiteral("x_");
+    try {
+        pingServer(s);
+        FAIL() << "reached a server on port 1";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1:1"))) << e.message().toStdString();
+        EXPECT_EQ(e.code(), kServerUnreachable);
+    }
+}
+
+TEST(ServerConnection, AMissingDatabaseIsNamed)
+{
+    if (!jxc::test::onServer()) GTEST_SKIP() << "needs the test server";
+    Connection c;
+    try {
+        c.open(QStringLiteral("/anywhere/nosuchset.mdb"));
+        FAIL() << "opened a database that does not exist";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nosuchset"))) << e.message().toStdString();
+        EXPECT_EQ(e.code(), kServerDatabaseMissing);
+    }
+    EXPECT_FALSE(Connection::databaseExists(QStringLiteral("/anywhere/nosuchset.mdb")));
 }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         path = dir.path() + QStringLiteral("/t.mdb");
-        db::Connection::createFile(path);
+        db::Connection::createDatabase(path);
         c.open(path);
         c.exec(QStringLiteral("create table jxc_t (id INTEGER PRIMARY KEY AUTOINCREMENT, g_sn TEXT, g_name TEXT, "
                               "sl REAL, je REAL, g_jy INTEGER)"));

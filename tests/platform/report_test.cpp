@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         const QString path = dir.path() + QStringLiteral("/t.mdb");
-        db::Connection::createFile(path);
+        db::Connection::createDatabase(path);
         conn.open(path);
         conn.exec(QStringLiteral("create table lines (id INTEGER PRIMARY KEY AUTOINCREMENT, gl_djh TEXT, g_name TEXT, "
                                  "gc_name TEXT, jh_sl REAL, jh_dj REAL, jh_zje REAL)"));

@@ -1,18 +1,36 @@
 #include "support/fixtures.h"
 
 #include "core/appstate.h"
+#include "core/serverconfig.h"
 #include "core/startupdb.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace jxc::test {
+
+const std::optional<db::ServerConfig>& testServer()
+{
+    static const std::optional<db::ServerConfig> server = []() -> std::optional<db::ServerConfig> {
+        if (qEnvironmentVariable("JXC_DB_ENGINE") != QLatin1String("pg")) return std::nullopt;
+        db::ServerConfig s;
+        s.host = qEnvironmentVariable("JXC_PG_HOST", QStringLiteral("localhost"));
+        s.port = qEnvironmentVariableIntValue("JXC_PG_PORT");
+        if (s.port == 0) s.port = 5432;
+        s.user = qEnvironmentVariable("JXC_PG_USER");
+        s.prefix = QStringLiteral("t%1_").arg(QCoreApplication::applicationPid());
+        return s;
+    }();
+    return server;
+}
 
 TempProgramDir::TempProgramDir()
 {
     QDir(dir_.path()).mkpath(QStringLiteral("data"));
     win::setProgramDir(dir_.path());
+    if (const auto& s = testServer()) writeServerConfig(file(QStringLiteral("data/server.ini")), *s);
 }
 
 TempProgramDir::~TempProgramDir() { win::setProgramDir({}); }

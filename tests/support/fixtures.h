@@ -3,6 +3,7 @@
 // database in it, and a pinned clock.
 
 #include "core/datamodule.h"
+#include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDateTime>
@@ -11,10 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace jxc::test {
 
-// A temporary program folder (with data/) that the code under test sees as its own.
+// The server the engine tests run on when JXC_DB_ENGINE=pg (JXC_PG_HOST, JXC_PG_PORT, JXC_PG_USER
+// name it); its database prefix is this test process's own. nullopt: the tests run on SQLite files.
+const std::optional<db::ServerConfig>& testServer();
+inline bool onServer() { return testServer().has_value(); }
+
+// A temporary program folder (with data/) that the code under test sees as its own; on the test
+// server its data/server.ini names it, so workstation processes started on it use it too.
 class TempProgramDir {
 public:
     TempProgramDir();

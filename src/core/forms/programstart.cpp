@@ -6,6 +6,7 @@
 #include "core/forms/loading.h"
 #include "core/forms/login.h"
 #include "core/forms/mainform.h"
+#include "core/serverconfig.h"
 #include "core/startupdb.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -46,6 +47,12 @@ bool startProgram()
         loading.showModal();
     }
     createProgramFolders();
+    // A server named in data/server.ini that does not answer ends the program with its reason:
+    // working on local files instead would split the shop's data.
+    if (QString problem; !loadServerConfig(&problem)) {
+        endStart(problem);
+        return false;
+    }
     if (const QString problem = prepareStartupDatabases(); !problem.isEmpty()) {
         endStart(problem);
         return false;

@@ -1,23 +1,63 @@
 #pragma once
-// Connection to one account-set database file (SQLite), the stand-in for an ADO connection.
+// Connection to one database, the stand-in for an ADO connection. Two engines stand behind it:
+// SQLite (one file per database, the default, nothing to set up) and PostgreSQL (databases on a
+// server, for several workstations on a network), chosen per connection.
 //
-// Opens existing files only: a missing file is an error that names it. Statements are prepared
-// once and cached by their text. Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones
-// are savepoints, so a routine can open its own scope whether or not its caller already has one.
+// A database is named by its file path. When a server is set (setServer), every file name maps to
+// the server's database <prefix><file's base name> ("data/jxc_001.mdb" -> "<prefix>jxc_001");
+// a "postgresql://" URI always names a server database, openFile() always a file.
+//
+// Statements are prepared once and cached by their text. Transactions nest: the outermost one
+// serialises the writers of the database (BEGIN IMMEDIATE on SQLite, an advisory lock on the
+// server), inner ones are savepoints, so a routine can open its own scope whether or not its
+// caller already has one.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 #include <functional>
+#include <map>
 #include <memory>
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include <optional>
 
 namespace jxc::db {
 
 using Params = QVariantList;  // bound in order to the statement's "?" placeholders
+
+enum class EngineKind { SQLite, PostgreSQL };
+
+// The column types of the schema; each engine declares them its own way. Text compares without
+// regard to case (also in LIKE); the id is filled by the engine and never reused.
+enum class ColumnType { Id, Text, Real, Integer };
+
+struct ServerConfig {
+    QString host;
+    int port = 5432;
+    QString user;
+    QString prefix;    // of every database name
+    QString password;  // empty: the user's libpq password file
+    // The server database a data file maps to: <prefix><base name>, in lower case.
+    QString databaseName(const QString& filePath) const;
+};
+
+// Where the databases the program opens by file name live; nullopt: files.
+void setServer(std::optional<ServerConfig> server);
+const std::optional<ServerConfig>& server();
+// Throws DbError naming the host when the server cannot be reached or refuses the login.
+void pingServer(const ServerConfig& server);
+// Drops every database of the server whose name starts with the server's prefix (a test's sets).
+void dropServerDatabases(const ServerConfig& server);
+
+struct TableSum;
+struct CopyResult;
+using DatabaseSums = std::map<QString, TableSum>;
+
+namespace detail {
+class Engine;
+class Cursor;
+}
 
 class Connection {
 public:
@@ -26,15 +66,22 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens an existing database file; throws DbError naming the file when it is missing, not a
-    // database or damaged. An open connection is closed first.
-    void open(const QString& path);
+    // Opens an existing database (a file, or the server database the name maps to); throws DbError
+    // naming it when it is missing, not a database, damaged or the server cannot be reached. An
+    // open connection is closed first.
+    void open(const QString& name);
+    // Opens an SQLite file whatever server is set.
+    void openFile(const QString& path);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
-    const QString& fileName() const { return path_; }
+    bool isOpen() const { return engine_ != nullptr; }
+    // The file, or "<host>:<port>/<database>" on a server.
+    const QString& fileName() const { return name_; }
+    EngineKind engine() const;
 
-    // Creates an empty database file (with the file mode the data files get); fails if it exists.
-    static void createFile(const QString& path);
+    // Creates an empty database (the file with the mode the data files get, or the server
+    // database); fails if it exists.
+    static void createDatabase(const QString& name);
+    static bool databaseExists(const QString& name);
 
     // Runs one statement (or several separated by ';' when `params` is empty); returns the number
     // of rows changed by the last one.
@@ -49,18 +96,23 @@ public:
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
+    // The tables of the database, in name order.
+    QStringList tables();
+    // The engine's declaration of a schema column type.
+    QString columnDecl(ColumnType type) const;
+    // "insert ... values (?,...)" that updates the row with the same `key` instead when one exists
+    // (the key must be unique).
+    QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const;
+    // The engine's consistency check of the whole database: "ok" when sound.
+    QString integrityCheck();
 
-    // Copies the whole database into the file `target` (replacing it) and checks the copy: it
-    // opens, passes the engine's quick check and holds as many schema objects as this one. The copy
-    // is written under a temporary name and moved into place only when it passed, so a failed copy
-    // leaves no file and an earlier copy of the same name untouched. No copy is taken inside a
-    // transaction of this connection (it would hold work that may still be rolled back). Returns
-    // true when the copy is in place.
+    // Copies the whole database into the SQLite file `target` (replacing it) and checks the copy:
+    // it opens, passes the quick check and holds what this one holds. The copy is written under a
+    // temporary name and moved into place only when it passed, so a failed copy leaves no file and
+    // an earlier copy of the same name untouched. No copy is taken inside a transaction of this
+    // connection (it would hold work that may still be rolled back). Returns true when the copy is
+    // in place.
     bool backupTo(const QString& target);
-
-    // Throws DbError for `rc` with the connection's message; for the file errors the message
-    // names the file.
-    [[noreturn]] void raise(int rc, const QString& sql = {}) const;
 
     // Test hook: called before each statement is stepped, with the running count of statements
     // since the hook was set; throwing from it makes the statement fail. Empty = no hook.
@@ -70,23 +122,17 @@ public:
 
 private:
     friend class Statement;
-    friend class Query;
-    friend QString scalarText(Connection&, const QString&, const Params&, bool*);
-
-    // A prepared statement from the cache, reset and with its bindings cleared; bound with `params`.
-    // Throws DbError on a preparation error.
-    sqlite3_stmt* prepare(const QString& sql, const Params& params = {});
-    // A statement prepared for its caller alone, who finalizes it.
-    sqlite3_stmt* prepareOwn(const QString& sql);
-    // Binds one value to a statement parameter (1-based): QString as text, numbers as integer or
-    // real, bool as -1/0 (the stored form of yes/no), null QVariant as NULL.
-    static void bindValue(sqlite3_stmt* st, int index, const QVariant& v);
-    // A column of the current row as stored: qlonglong, double, QString, QByteArray or null.
-    static QVariant columnValue(sqlite3_stmt* st, int col);
+    friend DatabaseSums databaseSums(Connection&);
+    friend CopyResult copyDatabase(Connection&, Connection&);
+    // A cursor of the cache for `sql`; one of its own in `own` when the cached one is in use.
+    detail::Cursor* acquire(const QString& sql, std::unique_ptr<detail::Cursor>& own);
+    void release(const QString& sql);
+    void requireOpen() const;
+    void attach(std::unique_ptr<detail::Engine> engine, const QString& name);
 
     struct Cache;
-    sqlite3* db_ = nullptr;
-    QString path_;
+    std::unique_ptr<detail::Engine> engine_;
+    QString name_;
     int depth_ = 0;
     std::unique_ptr<Cache> cache_;
 };

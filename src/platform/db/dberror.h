@@ -10,6 +10,15 @@ namespace jxc::db {
 // (missing, not a database, damaged) name the file in the message, as the provider's did, so the
 // global handler can tell "the start-up database is unusable" from an ordinary statement error;
 // `fileName()` always names it.
+// Codes of the server engine's failures to connect (the SQLite codes are below 10000).
+enum ServerErrorCode : int {
+    kServerUnreachable = 100001,
+    kServerLoginRefused = 100002,
+    kServerDatabaseMissing = 100003,
+    kServerConnectionLost = 100004,
+    kServerBusy = 100005,
+};
+
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, const QString& fileName = {}, int code = 0, const QString& sql = {});

@@ -1,11 +1,11 @@
 #include "platform/db/query.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/statement.h"
 #include "platform/format/numtext.h"
 
 #include <QSet>
 
-#include <sqlite3.h>
 
 #include <cmath>
 
@@ -19,7 +19,6 @@ QSet<QString>& booleanColumns()
     return set;
 }
 
-QString utf8OrEmpty(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 }  // namespace
 
@@ -142,18 +141,19 @@ void Query::open()
 {
     close();
     if (!conn_) throw DbError(QStringLiteral("查询“%1”没有连接").arg(objectName()));
-    sqlite3_stmt* st = conn_->prepare(sql_, params_);
-    conn_->beforeStatement(sql_);
+    Statement st(*conn_, sql_);
+    st.bindAll(params_);
     // Step before reading the columns: a cached statement is re-prepared at its first step after
     // the schema changed (a column added), and only then describes the table as it now is.
-    int rc = sqlite3_step(st);
-    const int n = sqlite3_column_count(st);
+    bool row = st.next();
+    const int n = st.columnCount();
     cols_.clear();
     cols_.reserve(n);
     QSet<QString> seen;
     for (int i = 0; i < n; ++i) {
+        const ColumnOrigin o = st.column(i);
         Column c;
-        c.name = utf8OrEmpty(sqlite3_column_name(st, i));
+        c.name = o.name;
         // Duplicate names of a join ("select a.*, b.*") get a suffix, so each can be read.
         if (seen.contains(c.name.toLower())) {
             int k = 1;
@@ -161,21 +161,20 @@ void Query::open()
             c.name = QStringLiteral("%1_%2").arg(c.name).arg(k);
         }
         seen.insert(c.name.toLower());
-        c.table = utf8OrEmpty(sqlite3_column_table_name(st, i));
-        c.origin = utf8OrEmpty(sqlite3_column_origin_name(st, i));
-        const QString decl = utf8OrEmpty(sqlite3_column_decltype(st, i)).toUpper();
-        c.isBool = isBooleanColumn(c.table, c.origin) || decl == QLatin1String("BIT") || decl == QLatin1String("BOOLEAN");
+        c.table = o.table;
+        c.origin = o.origin;
+        c.isBool = isBooleanColumn(c.table, c.origin) || o.declaredBool;
         cols_.push_back(std::move(c));
     }
     cells_.clear();
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        for (int i = 0; i < n; ++i) cells_.push_back(Connection::columnValue(st, i));
-    }
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) {
+    try {
+        for (; row; row = st.next()) {
+            for (int i = 0; i < n; ++i) cells_.push_back(st.value(i));
+        }
+    } catch (...) {
         cols_.clear();
         cells_.clear();
-        conn_->raise(rc, sql_);
+        throw;
     }
     fromDb_ = true;
     state_ = State::Browse;
@@ -505,13 +504,11 @@ void Query::post()
             }
         }
         if (!origins.isEmpty()) {
-            sqlite3_stmt* st =
-                conn_->prepare(QStringLiteral("select %1 from %2 where rowid=?").arg(origins.join(QLatin1Char(',')), table),
-                               {newId});
-            if (sqlite3_step(st) == SQLITE_ROW) {
-                for (size_t k = 0; k < colsOfTable.size(); ++k) cellRef(colsOfTable[k]) = Connection::columnValue(st, static_cast<int>(k));
+            Statement st(*conn_, QStringLiteral("select %1 from %2 where id=?").arg(origins.join(QLatin1Char(',')), table));
+            st.bind(1, newId);
+            if (st.next()) {
+                for (size_t k = 0; k < colsOfTable.size(); ++k) cellRef(colsOfTable[k]) = st.value(static_cast<int>(k));
             }
-            sqlite3_reset(st);
         }
     } else if (!names.isEmpty()) {
         QStringList sets;
@@ -552,18 +549,15 @@ namespace jxc::db {
 
 QString scalarText(Connection& c, const QString& sql, const Params& params, bool* found)
 {
-    sqlite3_stmt* st = c.prepare(sql, params);
-    c.beforeStatement(sql);
-    const int rc = sqlite3_step(st);
+    Statement st(c, sql);
+    st.bindAll(params);
+    const bool row = st.next();
     QString out;
-    if (rc == SQLITE_ROW) {
-        const bool isBool = isBooleanColumn(utf8OrEmpty(sqlite3_column_table_name(st, 0)),
-                                            utf8OrEmpty(sqlite3_column_origin_name(st, 0)));
-        out = Query::render(Connection::columnValue(st, 0), isBool);
+    if (row) {
+        const ColumnOrigin o = st.column(0);
+        out = Query::render(st.value(0), isBooleanColumn(o.table, o.origin));
     }
-    sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) c.raise(rc, sql);
-    if (found) *found = rc == SQLITE_ROW;
+    if (found) *found = row;
     return out;
 }
 

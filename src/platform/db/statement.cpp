@@ -1,151 +1,151 @@
 #include "platform/db/statement.h"
 
-#include <sqlite3.h>
+#include "platform/db/dberror.h"
+#include "platform/db/engine.h"
 
 namespace jxc::db {
 
-namespace {
-// The connection's cache binds on preparation; the statement is bound here afterwards, so it is
-// prepared with as many NULLs as it has placeholders (the engine's SQL has no '?' in literals).
-Params placeholders(const QString& sql)
+Statement::Statement(Connection& c, const QString& sql, Mode mode) : c_(c), sql_(sql), mode_(mode)
 {
-    return Params(sql.count(QLatin1Char('?')), QVariant());
-}
-}  // namespace
-
-Statement::Statement(Connection& c, const QString& sql, Mode mode)
-    : c_(c), sql_(sql), mode_(mode), st_(mode == Quiet ? c.prepareOwn(sql) : c.prepare(sql, placeholders(sql)))
-{
+    c_.requireOpen();
+    if (mode == Quiet) {
+        own_ = c_.engine_->prepare(sql);
+        cur_ = own_.get();
+    } else {
+        cur_ = c_.acquire(sql, own_);
+    }
 }
 
 Statement::~Statement()
 {
-    if (mode_ == Quiet) {
-        sqlite3_finalize(st_);
-        return;
-    }
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
+    if (own_) return;
+    cur_->reset();
+    cur_->clearBindings();
+    c_.release(sql_);
 }
 
 Statement& Statement::bind(int index, double v)
 {
-    sqlite3_bind_double(st_, index, v);
+    cur_->bindReal(index, v);
     return *this;
 }
 
 Statement& Statement::bind(int index, qint64 v)
 {
-    sqlite3_bind_int64(st_, index, v);
+    cur_->bindInteger(index, v);
     return *this;
 }
 
 Statement& Statement::bind(int index, const QString& v)
 {
-    return bind(index, v.toUtf8());
+    cur_->bindText(index, v.toUtf8());
+    return *this;
 }
 
 Statement& Statement::bind(int index, const QByteArray& utf8)
 {
-    sqlite3_bind_text(st_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    cur_->bindText(index, utf8);
     return *this;
 }
 
 Statement& Statement::bindValue(int index, const QVariant& v)
 {
-    Connection::bindValue(st_, index, v);
+    if (v.isNull() || !v.isValid()) {
+        cur_->bindNull(index);
+        return *this;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        cur_->bindInteger(index, v.toBool() ? -1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        cur_->bindInteger(index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        cur_->bindReal(index, v.toDouble());
+        break;
+    case QMetaType::QByteArray:
+        cur_->bindBlob(index, v.toByteArray());
+        break;
+    default:
+        cur_->bindText(index, v.toString().toUtf8());
+        break;
+    }
+    return *this;
+}
+
+Statement& Statement::bindAll(const Params& params)
+{
+    const int n = cur_->parameterCount();
+    if (params.size() != n) {
+        throw DbError(QStringLiteral("SQL参数个数不符：需要%1个，给出%2个").arg(n).arg(params.size()), c_.fileName(), 0,
+                      sql_);
+    }
+    for (int i = 0; i < n; ++i) bindValue(i + 1, params[i]);
     return *this;
 }
 
 bool Statement::next()
 {
     // The first step of a run is the statement's start: that is where the fault hook looks.
-    if (mode_ == Cached && !sqlite3_stmt_busy(st_)) c_.beforeStatement(sql_);
-    const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    sqlite3_reset(st_);
-    c_.raise(rc, sql_);
+    if (mode_ == Cached && !cur_->started()) c_.beforeStatement(sql_);
+    return cur_->step();
 }
 
 void Statement::run()
 {
     while (next()) {
     }
-    sqlite3_reset(st_);
+    cur_->reset();
 }
 
 void Statement::runAgain()
 {
     if (mode_ == Cached) c_.beforeStatement(sql_);
-    const int rc = sqlite3_step(st_);
-    sqlite3_reset(st_);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) c_.raise(rc, sql_);
+    cur_->runBatched();
 }
 
 void Statement::reset()
 {
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
+    cur_->reset();
+    cur_->clearBindings();
 }
 
-int Statement::columnCount() const
-{
-    return sqlite3_column_count(st_);
-}
+int Statement::changes() const { return cur_->changes(); }
 
-QString Statement::columnName(int col) const
-{
-    return QString::fromUtf8(sqlite3_column_name(st_, col));
-}
+int Statement::columnCount() const { return cur_->columnCount(); }
 
-bool Statement::isNull(int col) const
-{
-    return sqlite3_column_type(st_, col) == SQLITE_NULL;
-}
+QString Statement::columnName(int col) const { return cur_->column(col).name; }
+
+ColumnOrigin Statement::column(int col) const { return cur_->column(col); }
+
+bool Statement::isNull(int col) const { return cur_->isNull(col); }
 
 double Statement::real(int col) const
 {
     bool null = false;
-    return real(col, &null);
+    return cur_->real(col, &null);
 }
 
-double Statement::real(int col, bool* null) const
-{
-    const int type = sqlite3_column_type(st_, col);
-    *null = type == SQLITE_NULL;
-    if (type == SQLITE_NULL) return 0.0;
-    // Text numbers (a stored '' or '12.5') read as their value, as the original's field reads did.
-    if (type == SQLITE_TEXT) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-        bool ok = false;
-        const double v = QByteArray(t).trimmed().toDouble(&ok);
-        return ok ? v : 0.0;
-    }
-    return sqlite3_column_double(st_, col);
-}
+double Statement::real(int col, bool* null) const { return cur_->real(col, null); }
 
-const char* Statement::utf8(int col, int* size) const
-{
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-    *size = t ? sqlite3_column_bytes(st_, col) : 0;
-    return t ? t : "";
-}
+const char* Statement::utf8(int col, int* size) const { return cur_->utf8(col, size); }
 
-qint64 Statement::integer(int col) const
-{
-    return sqlite3_column_int64(st_, col);
-}
+qint64 Statement::integer(int col) const { return cur_->integer(col); }
 
 QString Statement::text(int col) const
 {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_, col)) : QString();
+    int size = 0;
+    const char* t = cur_->utf8(col, &size);
+    return cur_->isNull(col) ? QString() : QString::fromUtf8(t, size);
 }
 
-QVariant Statement::value(int col) const
-{
-    return Connection::columnValue(st_, col);
-}
+QVariant Statement::value(int col) const { return cur_->value(col); }
 
 }  // namespace jxc::db

@@ -10,9 +10,17 @@
 #include <QString>
 #include <QVariant>
 
-struct sqlite3_stmt;
+#include <memory>
 
 namespace jxc::db {
+
+// Where a result column comes from: its table and column when it is a plain column of a table.
+struct ColumnOrigin {
+    QString name;
+    QString table;
+    QString origin;
+    bool declaredBool = false;  // declared with a yes/no type of the engine
+};
 
 class Statement {
 public:
@@ -26,16 +34,24 @@ public:
     Statement& bind(int index, qint64 v);
     Statement& bind(int index, const QString& v);
     Statement& bind(int index, const QByteArray& utf8);
-    // Binds as Connection::exec does (bool as -1/0, null QVariant as NULL).
+    // Binds as Connection::exec does: QString as text, numbers as integer or real, bool as -1/0
+    // (the stored form of yes/no), QByteArray as bytes, a null QVariant as NULL.
     Statement& bindValue(int index, const QVariant& v);
+    // Binds every placeholder in order; throws DbError when the counts differ.
+    Statement& bindAll(const Params& params);
 
     bool next();   // steps once; true while a row is there
     void run();    // steps to the end (a write)
-    void runAgain();  // run() for a statement rebound in full each time: keeps no bindings to clear
+    // run() for a write rebound in full each time, whose outcome is not read: the server engine
+    // sends a series of them in one batch (an error surfaces at the connection's next call, inside
+    // the same transaction).
+    void runAgain();
     void reset();  // ready for new bindings
+    int changes() const;  // rows changed by the last run
 
     int columnCount() const;
     QString columnName(int col) const;
+    ColumnOrigin column(int col) const;
     bool isNull(int col) const;
     double real(int col) const;  // NULL and '' read as 0
     double real(int col, bool* null) const;
@@ -50,7 +66,8 @@ private:
     Connection& c_;
     QString sql_;
     Mode mode_;
-    sqlite3_stmt* st_;
+    std::unique_ptr<detail::Cursor> own_;
+    detail::Cursor* cur_;
 };
 
 }  // namespace jxc::db

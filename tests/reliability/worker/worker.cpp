@@ -10,6 +10,7 @@
 #include "core/dbo.h"
 #include "core/handover.h"
 #include "core/loginstate.h"
+#include "core/serverconfig.h"
 #include "core/settings.h"
 #include "platform/db/dberror.h"
 #include "platform/win/programdir.h"
@@ -60,6 +61,11 @@ int main(int argc, char** argv)
         return 2;
     }
     win::setProgramDir(args[1]);
+    QString serverError;
+    if (!loadServerConfig(&serverError)) {
+        std::fprintf(stderr, "%s\n", serverError.toUtf8().constData());
+        return 3;
+    }
     std::mt19937 rng(args[2].toUInt());
     const qint64 limit = args[3].toLongLong();
     const QStringList numbers = args.mid(5);

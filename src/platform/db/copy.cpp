@@ -1,0 +1,180 @@
+#include "platform/db/copy.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/engine.h"
+#include "platform/db/sqliteengine.h"
+#include "platform/db/statement.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace jxc::db {
+
+namespace {
+
+using Columns = std::vector<std::pair<QString, ColumnType>>;
+
+bool hasId(const Columns& cols)
+{
+    for (const auto& c : cols)
+        if (c.second == ColumnType::Id) return true;
+    return false;
+}
+
+QString selectAll(const QString& table, const Columns& cols)
+{
+    QStringList names;
+    for (const auto& c : cols) names << c.first;
+    const QString order = hasId(cols) ? QStringLiteral("id") : names.join(QLatin1Char(','));
+    return QStringLiteral("select %1 from %2 order by %3").arg(names.join(QLatin1Char(',')), table, order);
+}
+
+TableSum tableSum(Connection& c, const QString& table, const Columns& cols)
+{
+    TableSum sum;
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    Statement st(c, selectAll(table, cols), Statement::Quiet);
+    while (st.next()) {
+        ++sum.rows;
+        for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+            if (st.isNull(i)) {
+                h.addData("\x01N");
+            } else if (cols[static_cast<size_t>(i)].second == ColumnType::Text) {
+                int size = 0;
+                const char* t = st.utf8(i, &size);
+                h.addData("\x01T");
+                h.addData(QByteArrayView(t, size));
+            } else {
+                h.addData("\x01" "D");
+                h.addData(QByteArray::number(st.real(i), 'g', 17));
+            }
+        }
+        h.addData("\x02");
+    }
+    sum.hash = h.result();
+    return sum;
+}
+
+}  // namespace
+
+DatabaseSums databaseSums(Connection& c)
+{
+    DatabaseSums out;
+    Transaction snapshot(c);
+    for (const QString& t : c.tables()) out[t.toLower()] = tableSum(c, t, c.engine_->columns(t));
+    snapshot.commit();
+    return out;
+}
+
+CopyResult copyDatabase(Connection& from, Connection& to)
+{
+    CopyResult r;
+    try {
+        Transaction target(to);
+        for (const QString& t : to.tables()) {
+            Statement st(to, QStringLiteral("select count(*) from %1").arg(t), Statement::Quiet);
+            if (st.next() && st.integer(0) > 0) {
+                r.message = QStringLiteral("目标数据库 %1 已有数据（表 %2），未复制").arg(to.fileName(), t);
+                return r;
+            }
+        }
+        Transaction source(from);
+        const QStringList tables = from.tables();
+        for (const QString& t : tables) {
+            const Columns cols = from.engine_->columns(t);
+            if (cols.empty()) continue;
+            if (to.tableExists(t)) to.exec(QStringLiteral("drop table %1").arg(t));
+            QStringList decls, names, marks;
+            for (const auto& [name, type] : cols) {
+                decls << name + QLatin1Char(' ') + to.columnDecl(type);
+                names << name;
+                marks << QStringLiteral("?");
+            }
+            to.exec(QStringLiteral("create table %1 (%2)").arg(t, decls.join(QStringLiteral(", "))));
+            for (const auto& [name, columns] : from.engine_->indexes(t))
+                to.exec(QStringLiteral("create index %1 on %2 (%3)").arg(name, t, columns));
+
+            Statement read(from, selectAll(t, cols), Statement::Quiet);
+            Statement write(to, QStringLiteral("insert into %1 (%2) values (%3)")
+                                    .arg(t, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            while (read.next()) {
+                for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+                    const int k = i + 1;
+                    if (read.isNull(i)) {
+                        write.bindValue(k, QVariant());
+                        continue;
+                    }
+                    switch (cols[static_cast<size_t>(i)].second) {
+                    case ColumnType::Id:
+                    case ColumnType::Integer:
+                        write.bind(k, read.integer(i));
+                        break;
+                    case ColumnType::Real:
+                        write.bind(k, read.real(i));
+                        break;
+                    case ColumnType::Text: {
+                        int size = 0;
+                        const char* text = read.utf8(i, &size);
+                        write.bind(k, QByteArray(text, size));
+                        break;
+                    }
+                    }
+                }
+                write.runAgain();
+                ++r.rows;
+            }
+            if (hasId(cols)) {
+                Statement max(to, QStringLiteral("select coalesce(max(id),0) from %1").arg(t), Statement::Quiet);
+                max.next();
+                to.engine_->setLastId(t, std::max(from.engine_->lastId(t), max.integer(0)));
+            }
+            const TableSum a = tableSum(from, t, cols);
+            const TableSum b = tableSum(to, t, to.engine_->columns(t));
+            if (!(a == b)) {
+                r.message = QStringLiteral("表 %1 复制后不一致（%2 行对 %3 行），未复制").arg(t).arg(a.rows).arg(b.rows);
+                r.rows = 0;
+                return r;
+            }
+            ++r.tables;
+        }
+        source.commit();
+        target.commit();
+    } catch (const DbError& e) {
+        r.message = e.message();
+        r.rows = 0;
+        r.tables = 0;
+        return r;
+    }
+    r.ok = true;
+    r.message = QStringLiteral("已复制 %1 个表，%2 行").arg(r.tables).arg(r.rows);
+    return r;
+}
+
+bool copyToNewFile(Connection& source, const QString& target)
+{
+    const QString tmp = target + QStringLiteral(".part");
+    QFile::remove(tmp);
+    bool ok = false;
+    try {
+        detail::createSqliteFile(tmp);
+        Connection to;
+        to.openFile(tmp);
+        ok = copyDatabase(source, to).ok;
+        if (ok) {
+            // A single file that opens on its own, without a write-ahead log beside it.
+            to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            ok = to.integrityCheck() == QLatin1String("ok");
+        }
+    } catch (const DbError&) {
+        ok = false;
+    }
+    if (ok) {
+        if (QFileInfo::exists(target) && !QFile::remove(target)) ok = false;
+        if (ok) ok = QFile::rename(tmp, target);
+    }
+    if (!ok) QFile::remove(tmp);
+    return ok;
+}
+
+}  // namespace jxc::db

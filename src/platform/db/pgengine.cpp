@@ -1,0 +1,857 @@
+#include "platform/db/pgengine.h"
+
+#include "platform/db/dberror.h"
+
+#include <QHash>
+#include <QUrl>
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace jxc::db::detail {
+
+namespace {
+
+// Type ids of the server's built-in types that the values are read by.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700;
+
+// Every write transaction takes this transaction-level lock first: the writers of one database
+// (advisory locks belong to a database) follow one another, as BEGIN IMMEDIATE makes them on
+// SQLite. Readers take no lock and never wait.
+constexpr const char* kBeginWrite = "BEGIN; SELECT pg_advisory_xact_lock(727401)";
+
+// A batch of writes is sent in one go and its results read at the end; a few thousand results
+// fit the socket buffers, so neither side waits on the other.
+constexpr int kBatchLimit = 2000;
+
+// What each new database gets before its tables: case-insensitive text for every text column,
+// the numbering's IsNumeric, and round(real, digits), which the server only has for exact numbers.
+constexpr const char* kDatabaseSetup =
+    "CREATE EXTENSION IF NOT EXISTS citext;"
+    "CREATE OR REPLACE FUNCTION isnumeric(v text) RETURNS boolean LANGUAGE sql IMMUTABLE AS "
+    "$$ SELECT coalesce(v ~ '^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?\\s*$', false) $$;"
+    "CREATE OR REPLACE FUNCTION isnumeric(v double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS "
+    "$$ SELECT v IS NOT NULL $$;"
+    "CREATE OR REPLACE FUNCTION round(v double precision, d integer) RETURNS double precision LANGUAGE sql "
+    "IMMUTABLE AS $$ SELECT round(v::numeric, d)::double precision $$;";
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QByteArray quoteConnValue(const QString& v)
+{
+    QByteArray b = v.toUtf8();
+    b.replace("\\", "\\\\").replace("'", "\\'");
+    return "'" + b + "'";
+}
+
+QByteArray conninfo(const ServerConfig& s, const QString& database)
+{
+    QByteArray ci = "host=" + quoteConnValue(s.host) + " port=" + QByteArray::number(s.port) + " dbname=" +
+                    quoteConnValue(database) + " connect_timeout=5 client_encoding=UTF8 application_name=jxc";
+    if (!s.user.isEmpty()) ci += " user=" + quoteConnValue(s.user);
+    if (!s.password.isEmpty()) ci += " password=" + quoteConnValue(s.password);
+    return ci;
+}
+
+// A URI as a server and a database: "postgresql://user@host:port/db".
+std::pair<ServerConfig, QString> parseUri(const QString& uri)
+{
+    const QUrl u(uri);
+    ServerConfig s;
+    s.host = u.host().isEmpty() ? QStringLiteral("localhost") : u.host();
+    s.port = u.port(5432);
+    s.user = u.userName();
+    s.password = u.password();
+    QString db = u.path();
+    if (db.startsWith(QLatin1Char('/'))) db.remove(0, 1);
+    return {s, db};
+}
+
+QString hostOf(const ServerConfig& s) { return QStringLiteral("%1:%2").arg(s.host).arg(s.port); }
+
+// The '?' placeholders as $1, $2, ...; text in quotes, quoted names and comments stay as they are.
+QByteArray numberPlaceholders(const QByteArray& sql, int* count)
+{
+    QByteArray out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const char ch = sql[i];
+        if (ch == '\'' || ch == '"') {
+            const qsizetype end = sql.indexOf(ch, i + 1);
+            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
+            out += sql.mid(i, stop - i + 1);
+            i = stop;
+        } else if (ch == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const qsizetype end = sql.indexOf('\n', i);
+            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
+            out += sql.mid(i, stop - i + 1);
+            i = stop;
+        } else if (ch == '?') {
+            out += '$' + QByteArray::number(++n);
+        } else {
+            out += ch;
+        }
+    }
+    *count = n;
+    return out;
+}
+
+bool isDdl(const QByteArray& sql)
+{
+    const QByteArray head = sql.trimmed().left(6).toLower();
+    return head.startsWith("create") || head.startsWith("alter") || head.startsWith("drop");
+}
+
+class PgEngine;
+
+class PgCursor : public Cursor {
+public:
+    PgCursor(PgEngine& e, const QString& sql);
+    ~PgCursor() override { clearResult(); }
+
+    int parameterCount() const override { return params_; }
+    void bindNull(int i) override { set(i, 0, QByteArray(), true); }
+    void bindReal(int i, double v) override { set(i, kFloat8, QByteArray::number(v, 'g', 17), false); }
+    void bindInteger(int i, qint64 v) override { set(i, kInt8, QByteArray::number(v), false); }
+    // Text goes untyped, so the server reads it as the type its place asks for (a case-insensitive
+    // text beside a text column, a number beside a number), as SQLite's column affinity does.
+    void bindText(int i, const QByteArray& t) override { set(i, 0, t, false); }
+    void bindBlob(int i, const QByteArray& b) override { set(i, kBytea, b, false, 1); }
+    void clearBindings() override
+    {
+        for (int i = 1; i <= params_; ++i) bindNull(i);
+    }
+
+    bool started() const override { return started_; }
+    bool step() override;
+    void reset() override
+    {
+        clearResult();
+        started_ = false;
+    }
+    void runBatched() override;
+    int changes() const override { return changes_; }
+
+    int columnCount() const override;
+    ColumnOrigin column(int col) override;
+    bool isNull(int col) const override { return !res_ || PQgetisnull(res_, row_, col); }
+    double real(int col, bool* null) const override;
+    qint64 integer(int col) const override;
+    const char* utf8(int col, int* size) const override
+    {
+        if (!res_) {
+            *size = 0;
+            return "";
+        }
+        *size = PQgetlength(res_, row_, col);
+        return PQgetvalue(res_, row_, col);
+    }
+    QVariant value(int col) const override;
+
+private:
+    void set(int i, Oid type, const QByteArray& v, bool null, int format = 0)
+    {
+        if (i < 1 || i > params_) return;
+        const size_t k = static_cast<size_t>(i - 1);
+        types_[k] = type;
+        values_[k] = v;
+        nulls_[k] = null;
+        formats_[k] = format;
+    }
+    QByteArray signature() const;
+    void execute();
+    void clearResult()
+    {
+        if (res_) PQclear(res_);
+        res_ = nullptr;
+    }
+
+    PgEngine& e_;
+    QString sql_;
+    QByteArray text_;
+    int params_ = 0;
+    std::vector<Oid> types_;
+    std::vector<QByteArray> values_;
+    std::vector<char> nulls_;
+    std::vector<int> formats_;
+    PGresult* res_ = nullptr;
+    int row_ = -1;
+    int changes_ = 0;
+    bool started_ = false;
+};
+
+class PgEngine : public Engine {
+public:
+    PgEngine(PGconn* conn, const QString& display, const QString& host) : conn_(conn), display_(display), host_(host) {}
+    ~PgEngine() override { PQfinish(conn_); }
+
+    PGconn* conn() const { return conn_; }
+
+    [[noreturn]] void fail(const PGresult* res, const QString& sql) const
+    {
+        const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        const QByteArray code = state ? QByteArray(state) : QByteArray();
+        QString msg = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_)).trimmed();
+        if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (PQstatus(conn_) == CONNECTION_BAD || code.startsWith("08")) {
+            throw DbError(QStringLiteral("与数据库服务器 %1 的连接已断开：%2").arg(host_, msg), display_,
+                          kServerConnectionLost, sql);
+        }
+        if (code == "55P03" || code == "40001" || code == "40P01") {
+            throw DbError(QStringLiteral("数据库正被其他操作员使用，请稍后再试（%1）").arg(msg), display_, kServerBusy, sql);
+        }
+        throw DbError(msg, display_, 0, sql);
+    }
+
+    // Runs a statement without parameters and returns its result; throws on an error.
+    PGresult* simple(const QByteArray& sql)
+    {
+        flush();
+        PGresult* r = PQexec(conn_, sql.constData());
+        check(r, QString::fromUtf8(sql));
+        return r;
+    }
+    void check(PGresult* r, const QString& sql)
+    {
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) return;
+        struct Clear {
+            PGresult* r;
+            ~Clear() { PQclear(r); }
+        } guard{r};
+        fail(r, sql);
+    }
+
+    // The name of the server-side statement for this text and these parameter types, prepared
+    // on first use.
+    QByteArray statement(const QByteArray& text, const QByteArray& sig, int n, const Oid* types, const QString& sql)
+    {
+        QByteArray key = sig;
+        key += '\0';
+        key += text;
+        auto it = names_.find(key);
+        if (it != names_.end()) return it->second;
+        if (names_.size() >= 4000) forgetStatements();
+        const QByteArray name = "j" + QByteArray::number(++statementNo_);
+        PGresult* r = PQprepare(conn_, name.constData(), text.constData(), n, types);
+        check(r, sql);
+        PQclear(r);
+        names_.emplace(key, name);
+        return name;
+    }
+    void forgetStatements()
+    {
+        if (names_.empty()) return;
+        names_.clear();
+        PQclear(simple("DEALLOCATE ALL"));
+    }
+    void afterStatement(const QByteArray& text)
+    {
+        // A changed table changes what a prepared "select *" returns: prepare afresh.
+        if (isDdl(text)) forgetStatements();
+        if (text.trimmed().left(6).compare("insert", Qt::CaseInsensitive) == 0) inserted_ = true;
+    }
+
+    // Batched writes: queued in pipeline mode, sent and read back in one go.
+    void queue(const QByteArray& name, int n, const char* const* values, const int* lengths, const int* formats,
+               const QString& sql)
+    {
+        if (!pipelined_) {
+            if (PQenterPipelineMode(conn_) != 1) fail(nullptr, sql);
+            pipelined_ = true;
+            batchError_.clear();
+            batchSql_.clear();
+        }
+        if (PQsendQueryPrepared(conn_, name.constData(), n, values, lengths, formats, 0) != 1) {
+            const QString msg = QString::fromUtf8(PQerrorMessage(conn_));
+            flushQuietly();
+            throw DbError(msg, display_, 0, sql);
+        }
+        if (batchSql_.isEmpty()) batchSql_ = sql;
+        if (++queued_ >= kBatchLimit) flush();
+    }
+    // Sends what is queued and reads its results; the first error is thrown.
+    void flush()
+    {
+        if (!pipelined_) return;
+        QString error = drain();
+        if (!error.isEmpty()) {
+            throw DbError(error, display_, 0, batchSql_);
+        }
+    }
+    void flushQuietly()
+    {
+        if (pipelined_) drain();
+    }
+    QString drain()
+    {
+        QString error;
+        PQpipelineSync(conn_);
+        for (;;) {
+            PGresult* r = PQgetResult(conn_);
+            if (!r) continue;  // the end of one query's results
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if ((st == PGRES_FATAL_ERROR || st == PGRES_PIPELINE_ABORTED) && error.isEmpty()) {
+                error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+                if (error.isEmpty()) error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+            }
+            PQclear(r);
+        }
+        PQexitPipelineMode(conn_);
+        pipelined_ = false;
+        queued_ = 0;
+        return error;
+    }
+
+    std::unique_ptr<Cursor> prepare(const QString& sql) override { return std::make_unique<PgCursor>(*this, sql); }
+
+    int execScript(const QString& sql) override
+    {
+        const QByteArray text = sql.toUtf8();
+        PGresult* r = simple(text);
+        const int n = QByteArray(PQcmdTuples(r)).toInt();
+        PQclear(r);
+        afterStatement(text);
+        return n;
+    }
+
+    qint64 lastInsertId() override
+    {
+        if (!inserted_) return 0;
+        flush();
+        const bool inTx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        // lastval() fails when no identity was drawn yet; inside a transaction that failure must
+        // not end the transaction.
+        if (inTx) PQclear(simple("SAVEPOINT jxc_lastid"));
+        PGresult* r = PQexec(conn_, "SELECT lastval()");
+        qint64 id = 0;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) id = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+        PQclear(r);
+        if (inTx) PQclear(simple(id ? "RELEASE jxc_lastid" : "ROLLBACK TO jxc_lastid; RELEASE jxc_lastid"));
+        return id;
+    }
+
+    void begin() override { PQclear(simple(kBeginWrite)); }
+    void commit() override
+    {
+        flush();
+        PGresult* r = simple("COMMIT");
+        // A transaction that failed earlier ends in a rollback, which COMMIT reports as such.
+        const bool rolledBack = QByteArray(PQcmdStatus(r)) == "ROLLBACK";
+        PQclear(r);
+        if (rolledBack) throw DbError(QStringLiteral("事务已被数据库服务器回滚，操作未保存"), display_);
+    }
+    void rollback() override
+    {
+        flushQuietly();
+        PQclear(PQexec(conn_, "ROLLBACK"));
+    }
+    bool inTransaction() override
+    {
+        flushQuietly();
+        const PGTransactionStatusType st = PQtransactionStatus(conn_);
+        return st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
+    }
+
+    bool tableExists(const QString& table) override
+    {
+        return any("SELECT 1 FROM pg_tables WHERE schemaname=current_schema() AND tablename=lower($1)", {table});
+    }
+    bool columnExists(const QString& table, const QString& column) override
+    {
+        return any("SELECT 1 FROM information_schema.columns WHERE table_schema=current_schema() AND "
+                   "table_name=lower($1) AND column_name=lower($2)",
+                   {table, column});
+    }
+    QStringList tables() override
+    {
+        PGresult* r = simple("SELECT tablename FROM pg_tables WHERE schemaname=current_schema() ORDER BY tablename");
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i) out << QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+        return out;
+    }
+    QString columnDecl(ColumnType type) const override
+    {
+        switch (type) {
+        // Identity values come from a sequence, which never hands out a number twice.
+        case ColumnType::Id: return QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+        case ColumnType::Real: return QStringLiteral("double precision");
+        case ColumnType::Integer: return QStringLiteral("integer");
+        case ColumnType::Text: break;
+        }
+        // No width: SQLite never enforced the widths of the schema, and the server must not start to.
+        return QStringLiteral("citext");
+    }
+    std::vector<std::pair<QString, ColumnType>> columns(const QString& table) override
+    {
+        std::vector<std::pair<QString, ColumnType>> out;
+        const QByteArray t = table.toLower().toUtf8();
+        const char* values[1] = {t.constData()};
+        flush();
+        PGresult* r = PQexecParams(conn_,
+                                   "SELECT column_name, udt_name, is_identity FROM information_schema.columns WHERE "
+                                   "table_schema=current_schema() AND table_name=$1 ORDER BY ordinal_position",
+                                   1, nullptr, values, nullptr, nullptr, 0);
+        check(r, QStringLiteral("information_schema.columns"));
+        for (int i = 0; i < PQntuples(r); ++i) {
+            const QByteArray udt = PQgetvalue(r, i, 1);
+            ColumnType type = ColumnType::Text;
+            if (QByteArray(PQgetvalue(r, i, 2)) == "YES") type = ColumnType::Id;
+            else if (udt.startsWith("int")) type = ColumnType::Integer;
+            else if (udt.startsWith("float") || udt == "numeric") type = ColumnType::Real;
+            out.emplace_back(QString::fromUtf8(PQgetvalue(r, i, 0)), type);
+        }
+        PQclear(r);
+        return out;
+    }
+    std::vector<std::pair<QString, QString>> indexes(const QString& table) override
+    {
+        std::vector<std::pair<QString, QString>> out;
+        const QByteArray t = table.toLower().toUtf8();
+        const char* values[1] = {t.constData()};
+        flush();
+        PGresult* r = PQexecParams(conn_,
+                                   "SELECT i.relname, pg_get_indexdef(x.indexrelid) FROM pg_index x "
+                                   "JOIN pg_class i ON i.oid=x.indexrelid JOIN pg_class c ON c.oid=x.indrelid "
+                                   "JOIN pg_namespace n ON n.oid=c.relnamespace WHERE n.nspname=current_schema() "
+                                   "AND c.relname=$1 AND NOT x.indisprimary ORDER BY i.relname",
+                                   1, nullptr, values, nullptr, nullptr, 0);
+        check(r, QStringLiteral("pg_index"));
+        for (int i = 0; i < PQntuples(r); ++i) {
+            // "CREATE INDEX name ON public.t USING btree (a, b)": the column list in the last brackets.
+            const QString def = QString::fromUtf8(PQgetvalue(r, i, 1));
+            const qsizetype open = def.lastIndexOf(QLatin1Char('('));
+            const qsizetype close = def.lastIndexOf(QLatin1Char(')'));
+            if (open < 0 || close < open) continue;
+            out.emplace_back(QString::fromUtf8(PQgetvalue(r, i, 0)), def.mid(open + 1, close - open - 1));
+        }
+        PQclear(r);
+        return out;
+    }
+    qint64 lastId(const QString& table) override
+    {
+        const QByteArray seq = identitySequence(table);
+        if (seq.isEmpty()) return 0;
+        PGresult* r = simple("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM " + seq);
+        const qint64 id = PQntuples(r) ? QByteArray(PQgetvalue(r, 0, 0)).toLongLong() : 0;
+        PQclear(r);
+        return id;
+    }
+    void setLastId(const QString& table, qint64 id) override
+    {
+        const QByteArray seq = identitySequence(table);
+        if (seq.isEmpty()) return;
+        const QByteArray sql = id > 0 ? "SELECT setval('" + seq + "', " + QByteArray::number(id) + ", true)"
+                                      : "SELECT setval('" + seq + "', 1, false)";
+        PQclear(simple(sql));
+    }
+    QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const override
+    {
+        QStringList marks, sets;
+        for (const QString& c : columns) {
+            marks << QStringLiteral("?");
+            if (c.compare(key, Qt::CaseInsensitive) != 0) sets << c + QStringLiteral("=excluded.") + c;
+        }
+        return QStringLiteral("insert into %1 (%2) values (%3) on conflict (%4) do update set %5")
+            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), key, sets.join(QLatin1Char(',')));
+    }
+    QString integrityCheck() override
+    {
+        // The server keeps its files consistent itself; what can be asked is that it answers.
+        PQclear(simple("SELECT 1"));
+        return QStringLiteral("ok");
+    }
+    QString displayName() const override { return display_; }
+    EngineKind kind() const override { return EngineKind::PostgreSQL; }
+
+    // The table and column names of a result column's origin, looked up once per column.
+    std::pair<QString, QString> origin(Oid table, int column)
+    {
+        const quint64 key = (quint64(table) << 16) | quint64(column & 0xffff);
+        auto it = origins_.find(key);
+        if (it != origins_.end()) return it->second;
+        const QByteArray sql = "SELECT c.relname, a.attname FROM pg_class c JOIN pg_attribute a ON a.attrelid=c.oid "
+                               "WHERE c.oid=" + QByteArray::number(table) + " AND a.attnum=" + QByteArray::number(column);
+        PGresult* r = simple(sql);
+        std::pair<QString, QString> o;
+        if (PQntuples(r) == 1) o = {QString::fromUtf8(PQgetvalue(r, 0, 0)), QString::fromUtf8(PQgetvalue(r, 0, 1))};
+        PQclear(r);
+        origins_.emplace(key, o);
+        return o;
+    }
+
+private:
+    // The sequence behind a table's id column, "" when it has none.
+    QByteArray identitySequence(const QString& table)
+    {
+        const QByteArray t = table.toLower().toUtf8();
+        const char* values[1] = {t.constData()};
+        flush();
+        PGresult* r = PQexecParams(conn_, "SELECT coalesce(pg_get_serial_sequence($1, 'id'), '')", 1, nullptr, values,
+                                   nullptr, nullptr, 0);
+        check(r, QStringLiteral("pg_get_serial_sequence"));
+        const QByteArray seq = PQntuples(r) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+        PQclear(r);
+        return seq;
+    }
+
+    bool any(const char* sql, const QStringList& args)
+    {
+        flush();
+        std::vector<QByteArray> values;
+        std::vector<const char*> ptrs;
+        for (const QString& a : args) values.push_back(a.toUtf8());
+        for (const QByteArray& v : values) ptrs.push_back(v.constData());
+        PGresult* r = PQexecParams(conn_, sql, static_cast<int>(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
+        check(r, QString::fromUtf8(sql));
+        const bool found = PQntuples(r) > 0;
+        PQclear(r);
+        return found;
+    }
+
+    PGconn* conn_;
+    QString display_;
+    QString host_;
+    std::unordered_map<QByteArray, QByteArray> names_;
+    std::unordered_map<quint64, std::pair<QString, QString>> origins_;
+    qint64 statementNo_ = 0;
+    bool pipelined_ = false;
+    int queued_ = 0;
+    QString batchError_;
+    QString batchSql_;
+    bool inserted_ = false;
+};
+
+PgCursor::PgCursor(PgEngine& e, const QString& sql) : e_(e), sql_(sql)
+{
+    text_ = numberPlaceholders(sql.toUtf8(), &params_);
+    types_.assign(static_cast<size_t>(params_), 0);
+    values_.assign(static_cast<size_t>(params_), QByteArray());
+    nulls_.assign(static_cast<size_t>(params_), 1);
+    formats_.assign(static_cast<size_t>(params_), 0);
+}
+
+QByteArray PgCursor::signature() const
+{
+    QByteArray sig(params_, 't');
+    for (int i = 0; i < params_; ++i) {
+        const Oid t = types_[static_cast<size_t>(i)];
+        sig[i] = t == kFloat8 ? 'd' : t == kInt8 ? 'i' : t == kBytea ? 'b' : 't';
+    }
+    return sig;
+}
+
+void PgCursor::execute()
+{
+    e_.flush();
+    const QByteArray name = e_.statement(text_, signature(), params_, types_.data(), sql_);
+    std::vector<const char*> values(static_cast<size_t>(params_));
+    std::vector<int> lengths(static_cast<size_t>(params_));
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = nulls_[i] ? nullptr : values_[i].constData();
+        lengths[i] = static_cast<int>(values_[i].size());
+    }
+    clearResult();
+    res_ = PQexecPrepared(e_.conn(), name.constData(), params_, values.data(), lengths.data(), formats_.data(), 0);
+    e_.check(res_, sql_);
+    changes_ = QByteArray(PQcmdTuples(res_)).toInt();
+    e_.afterStatement(text_);
+    row_ = -1;
+}
+
+bool PgCursor::step()
+{
+    if (!started_) {
+        started_ = true;
+        try {
+            execute();
+        } catch (...) {
+            res_ = nullptr;  // check() has cleared it
+            throw;
+        }
+    }
+    if (!res_) return false;
+    if (row_ + 1 < PQntuples(res_)) {
+        ++row_;
+        return true;
+    }
+    return false;
+}
+
+void PgCursor::runBatched()
+{
+    if (PQtransactionStatus(e_.conn()) != PQTRANS_INTRANS && PQtransactionStatus(e_.conn()) != PQTRANS_ACTIVE) {
+        // Outside a transaction nothing would send the batch: run it at once.
+        reset();
+        step();
+        reset();
+        return;
+    }
+    QByteArray name;
+    {
+        // Preparing is not a batched call: it happens before the batch resumes.
+        const QByteArray sig = signature();
+        e_.flush();
+        name = e_.statement(text_, sig, params_, types_.data(), sql_);
+    }
+    std::vector<const char*> values(static_cast<size_t>(params_));
+    std::vector<int> lengths(static_cast<size_t>(params_));
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = nulls_[i] ? nullptr : values_[i].constData();
+        lengths[i] = static_cast<int>(values_[i].size());
+    }
+    e_.queue(name, params_, values.data(), lengths.data(), formats_.data(), sql_);
+    changes_ = 0;
+}
+
+int PgCursor::columnCount() const { return res_ ? PQnfields(res_) : 0; }
+
+ColumnOrigin PgCursor::column(int col)
+{
+    ColumnOrigin c;
+    if (!res_) return c;
+    c.name = QString::fromUtf8(PQfname(res_, col));
+    const Oid table = PQftable(res_, col);
+    const int attnum = PQftablecol(res_, col);
+    if (table != InvalidOid && attnum > 0) std::tie(c.table, c.origin) = e_.origin(table, attnum);
+    c.declaredBool = PQftype(res_, col) == kBool;
+    return c;
+}
+
+double PgCursor::real(int col, bool* null) const
+{
+    *null = isNull(col);
+    if (*null) return 0.0;
+    const char* v = PQgetvalue(res_, row_, col);
+    const int n = PQgetlength(res_, row_, col);
+    const Oid t = PQftype(res_, col);
+    if (t == kBool) return v[0] == 't' ? 1.0 : 0.0;
+    double d = 0.0;
+    const char* b = v;
+    const char* e = v + n;
+    while (b < e && (*b == ' ' || *b == '\t')) ++b;
+    if (b < e && *b == '+') ++b;
+    const auto r = std::from_chars(b, e, d);
+    if (r.ec != std::errc()) {
+        // "NaN", "Infinity" and texts that are no numbers.
+        bool ok = false;
+        const double q = QByteArray(v, n).trimmed().toDouble(&ok);
+        return ok ? q : 0.0;
+    }
+    return d;
+}
+
+qint64 PgCursor::integer(int col) const
+{
+    if (isNull(col)) return 0;
+    const char* v = PQgetvalue(res_, row_, col);
+    const int n = PQgetlength(res_, row_, col);
+    const Oid t = PQftype(res_, col);
+    if (t == kBool) return v[0] == 't' ? 1 : 0;
+    qint64 i = 0;
+    const auto r = std::from_chars(v, v + n, i);
+    if (r.ec == std::errc() && r.ptr == v + n) return i;
+    bool null = false;
+    return static_cast<qint64>(real(col, &null));
+}
+
+QVariant PgCursor::value(int col) const
+{
+    if (isNull(col)) return QVariant();
+    const char* v = PQgetvalue(res_, row_, col);
+    const int n = PQgetlength(res_, row_, col);
+    switch (PQftype(res_, col)) {
+    case kBool:
+        return QVariant(static_cast<qlonglong>(v[0] == 't' ? 1 : 0));
+    case kInt8:
+    case kInt2:
+    case kInt4:
+    case kOid:
+        return QVariant(static_cast<qlonglong>(integer(col)));
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: {
+        bool null = false;
+        return QVariant(real(col, &null));
+    }
+    case kBytea: {
+        size_t len = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
+        QByteArray b(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(len));
+        PQfreemem(raw);
+        return QVariant(b);
+    }
+    default:
+        return QVariant(QString::fromUtf8(v, n));
+    }
+}
+
+PGconn* connectOrThrow(const ServerConfig& s, const QString& database)
+{
+    PGconn* conn = PQconnectdb(conninfo(s, database).constData());
+    if (PQstatus(conn) == CONNECTION_OK) return conn;
+    const QString detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    PQfinish(conn);
+    const QString display = pgDisplayName(s, database);
+    if (detail.contains(QLatin1String("does not exist")) && detail.contains(QLatin1String("database"))) {
+        throw DbError(QStringLiteral("数据库服务器 %1 上没有数据库 %2").arg(hostOf(s), database), display,
+                      kServerDatabaseMissing);
+    }
+    if (detail.contains(QLatin1String("password")) || detail.contains(QLatin1String("authentication")) ||
+        detail.contains(QLatin1String("role"))) {
+        throw DbError(QStringLiteral("数据库服务器 %1 拒绝了用户 %2 的登录，请检查用户名和密码（%3）")
+                          .arg(hostOf(s), s.user, detail),
+                      display, kServerLoginRefused);
+    }
+    throw DbError(QStringLiteral("无法连接数据库服务器 %1，请确认服务器已启动、网络畅通（%2）").arg(hostOf(s), detail), display,
+                  kServerUnreachable);
+}
+
+std::unique_ptr<Engine> openWith(const ServerConfig& s, const QString& database)
+{
+    PGconn* conn = connectOrThrow(s, database);
+    auto e = std::make_unique<PgEngine>(conn, pgDisplayName(s, database), hostOf(s));
+    // Notices (an "if not exists" that found the thing) are not for the user.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQclear(e->simple("SET lock_timeout='60s'"));
+    return e;
+}
+
+}  // namespace
+
+std::unique_ptr<Engine> openPg(const ServerConfig& server, const QString& database) { return openWith(server, database); }
+
+std::unique_ptr<Engine> openPgUri(const QString& uri)
+{
+    const auto [s, db] = parseUri(uri);
+    return openWith(s, db);
+}
+
+QString pgDisplayName(const ServerConfig& server, const QString& database)
+{
+    return hostOf(server) + QLatin1Char('/') + database;
+}
+
+QString pgDisplayName(const QString& uri)
+{
+    const auto [s, db] = parseUri(uri);
+    return pgDisplayName(s, db);
+}
+
+bool pgDatabaseExists(const ServerConfig& server, const QString& database)
+{
+    auto admin = openWith(server, QStringLiteral("postgres"));
+    auto& e = static_cast<PgEngine&>(*admin);
+    const QByteArray name = database.toUtf8();
+    const char* values[1] = {name.constData()};
+    PGresult* r = PQexecParams(e.conn(), "SELECT 1 FROM pg_database WHERE datname=$1", 1, nullptr, values, nullptr,
+                               nullptr, 0);
+    e.check(r, QStringLiteral("pg_database"));
+    const bool found = PQntuples(r) > 0;
+    PQclear(r);
+    return found;
+}
+
+bool pgDatabaseExistsUri(const QString& uri)
+{
+    const auto [s, db] = parseUri(uri);
+    return pgDatabaseExists(s, db);
+}
+
+namespace {
+
+// New databases are copies of a template that already has what kDatabaseSetup gives (the text
+// extension takes longer to install than the copy takes). Its name carries the set-up's version.
+const QString kTemplate = QStringLiteral("jxc_template_1");
+
+void ensureTemplate(PgEngine& admin, const ServerConfig& server)
+{
+    // One workstation at a time makes the template; the others wait here and then find it.
+    PQclear(admin.simple("SELECT pg_advisory_lock(727402)"));
+    struct Unlock {
+        PgEngine& e;
+        ~Unlock() { PQclear(PQexec(e.conn(), "SELECT pg_advisory_unlock(727402)")); }
+    } unlock{admin};
+    PGresult* r = admin.simple("SELECT 1 FROM pg_database WHERE datname='" + kTemplate.toUtf8() + "'");
+    const bool exists = PQntuples(r) > 0;
+    PQclear(r);
+    if (exists) return;
+    // Byte order and ASCII-only case folding, as SQLite's NOCASE compares.
+    PQclear(admin.simple("CREATE DATABASE " + quoteIdent(kTemplate).toUtf8() +
+                         " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"));
+    try {
+        openWith(server, kTemplate)->execScript(QString::fromUtf8(kDatabaseSetup));
+    } catch (const DbError&) {
+        PQclear(PQexec(admin.conn(), ("DROP DATABASE IF EXISTS " + quoteIdent(kTemplate).toUtf8()).constData()));
+        throw;
+    }
+}
+
+}  // namespace
+
+void createPgDatabase(const ServerConfig& server, const QString& database)
+{
+    auto engine = openWith(server, QStringLiteral("postgres"));
+    auto& admin = static_cast<PgEngine&>(*engine);
+    ensureTemplate(admin, server);
+    const QByteArray sql = "CREATE DATABASE " + quoteIdent(database).toUtf8() + " TEMPLATE " + quoteIdent(kTemplate).toUtf8();
+    PGresult* r = PQexec(admin.conn(), sql.constData());
+    if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+        PQclear(r);
+        return;
+    }
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const bool exists = state && QByteArray(state) == "42P04";
+    const QString msg = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    if (exists) {
+        throw DbError(QStringLiteral("数据库已存在 %1").arg(pgDisplayName(server, database)), pgDisplayName(server, database));
+    }
+    throw DbError(QStringLiteral("无法在数据库服务器 %1 上创建数据库 %2：%3").arg(hostOf(server), database, msg),
+                  pgDisplayName(server, database));
+}
+
+void pingPg(const ServerConfig& server) { openWith(server, QStringLiteral("postgres")); }
+
+void dropPgDatabases(const ServerConfig& server)
+{
+    if (server.prefix.isEmpty()) return;  // never every database of the server
+    auto admin = openWith(server, QStringLiteral("postgres"));
+    auto& e = static_cast<PgEngine&>(*admin);
+    QByteArray like = server.prefix.toLower().toUtf8();
+    like.replace("\\", "\\\\").replace("_", "\\_").replace("%", "\\%");
+    like += '%';
+    const char* values[1] = {like.constData()};
+    PGresult* r = PQexecParams(e.conn(), "SELECT datname FROM pg_database WHERE datname LIKE $1", 1, nullptr, values,
+                               nullptr, nullptr, 0);
+    e.check(r, QStringLiteral("pg_database"));
+    QStringList names;
+    for (int i = 0; i < PQntuples(r); ++i) names << QString::fromUtf8(PQgetvalue(r, i, 0));
+    PQclear(r);
+    for (const QString& n : names)
+        PQclear(e.simple("DROP DATABASE IF EXISTS " + quoteIdent(n).toUtf8() + " WITH (FORCE)"));
+}
+
+void createPgDatabaseUri(const QString& uri)
+{
+    const auto [s, db] = parseUri(uri);
+    createPgDatabase(s, db);
+}
+
+}  // namespace jxc::db::detail

@@ -1,0 +1,23 @@
+#pragma once
+// The server engine: one PostgreSQL database per account set, for several workstations.
+
+#include "platform/db/engine.h"
+
+namespace jxc::db::detail {
+
+std::unique_ptr<Engine> openPg(const ServerConfig& server, const QString& database);
+std::unique_ptr<Engine> openPgUri(const QString& uri);
+// "<host>:<port>/<database>", never the password.
+QString pgDisplayName(const ServerConfig& server, const QString& database);
+QString pgDisplayName(const QString& uri);
+
+// Creates the database with what the schema needs (case-insensitive text, the numbering's
+// isnumeric, round of a real); fails if it exists. A database whose set-up fails is dropped again.
+void createPgDatabase(const ServerConfig& server, const QString& database);
+void createPgDatabaseUri(const QString& uri);
+bool pgDatabaseExists(const ServerConfig& server, const QString& database);
+bool pgDatabaseExistsUri(const QString& uri);
+void pingPg(const ServerConfig& server);
+void dropPgDatabases(const ServerConfig& server);
+
+}  // namespace jxc::db::detail

@@ -1,0 +1,439 @@
+#include "platform/db/sqliteengine.h"
+
+#include "platform/db/dberror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+namespace jxc::db::detail {
+
+namespace {
+
+bool isFileError(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Jet's IsNumeric as the numbering routines use it: optional blanks and sign, digits with at most
+// one decimal point, an optional exponent. "12", " -1.5", "1e5" are numeric; "", "12a", "1.2.3" not.
+void isNumericFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    if (type != SQLITE_TEXT) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QString t = QString::fromUtf8(s).trimmed();
+    bool ok = false;
+    if (!t.isEmpty()) {
+        QString norm = t;
+        norm.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+        const double v = norm.toDouble(&ok);
+        ok = ok && std::isfinite(v);
+    }
+    sqlite3_result_int(ctx, ok ? 1 : 0);
+}
+
+QString utf8OrEmpty(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+class SqliteEngine;
+
+class SqliteCursor : public Cursor {
+public:
+    SqliteCursor(SqliteEngine& e, sqlite3_stmt* st, const QString& sql) : e_(e), st_(st), sql_(sql) {}
+    ~SqliteCursor() override { sqlite3_finalize(st_); }
+
+    int parameterCount() const override { return sqlite3_bind_parameter_count(st_); }
+    void bindNull(int i) override { sqlite3_bind_null(st_, i); }
+    void bindReal(int i, double v) override { sqlite3_bind_double(st_, i, v); }
+    void bindInteger(int i, qint64 v) override { sqlite3_bind_int64(st_, i, v); }
+    void bindText(int i, const QByteArray& t) override
+    {
+        sqlite3_bind_text(st_, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    void bindBlob(int i, const QByteArray& b) override
+    {
+        sqlite3_bind_blob(st_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    }
+    void clearBindings() override { sqlite3_clear_bindings(st_); }
+
+    bool started() const override { return sqlite3_stmt_busy(st_) != 0; }
+    bool step() override;
+    void reset() override { sqlite3_reset(st_); }
+    void runBatched() override
+    {
+        const int rc = sqlite3_step(st_);
+        sqlite3_reset(st_);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(rc);
+    }
+    int changes() const override;
+
+    int columnCount() const override { return sqlite3_column_count(st_); }
+    ColumnOrigin column(int i) override
+    {
+        ColumnOrigin c;
+        c.name = utf8OrEmpty(sqlite3_column_name(st_, i));
+        c.table = utf8OrEmpty(sqlite3_column_table_name(st_, i));
+        c.origin = utf8OrEmpty(sqlite3_column_origin_name(st_, i));
+        const QString decl = utf8OrEmpty(sqlite3_column_decltype(st_, i)).toUpper();
+        c.declaredBool = decl == QLatin1String("BIT") || decl == QLatin1String("BOOLEAN");
+        return c;
+    }
+    bool isNull(int i) const override { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+    double real(int i, bool* null) const override
+    {
+        const int type = sqlite3_column_type(st_, i);
+        *null = type == SQLITE_NULL;
+        if (type == SQLITE_NULL) return 0.0;
+        // Text numbers (a stored '' or '12.5') read as their value, as the original's field reads did.
+        if (type == SQLITE_TEXT) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+            bool ok = false;
+            const double v = QByteArray(t).trimmed().toDouble(&ok);
+            return ok ? v : 0.0;
+        }
+        return sqlite3_column_double(st_, i);
+    }
+    qint64 integer(int i) const override { return sqlite3_column_int64(st_, i); }
+    const char* utf8(int i, int* size) const override
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        *size = t ? sqlite3_column_bytes(st_, i) : 0;
+        return t ? t : "";
+    }
+    QVariant value(int i) const override
+    {
+        switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st_, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(st_, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                                              sqlite3_column_bytes(st_, i)));
+        case SQLITE_BLOB:
+            return QVariant(
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i)));
+        default:
+            return QVariant();
+        }
+    }
+
+    [[noreturn]] void fail(int rc);
+
+private:
+    SqliteEngine& e_;
+    sqlite3_stmt* st_;
+    QString sql_;
+};
+
+class SqliteEngine : public Engine {
+public:
+    SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path) {}
+    ~SqliteEngine() override { sqlite3_close_v2(db_); }
+
+    sqlite3* db() const { return db_; }
+
+    [[noreturn]] void raise(int rc, const QString& sql = {}) const
+    {
+        QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        if (isFileError(rc)) {
+            msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, msg);
+        } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            msg = QStringLiteral("数据库正被其他操作员使用，请稍后再试（%1）").arg(msg);
+        }
+        throw DbError(msg, path_, rc, sql);
+    }
+
+    std::unique_ptr<Cursor> prepare(const QString& sql) override
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            raise(rc, sql);
+        }
+        if (!st) throw DbError(QStringLiteral("空的SQL语句"), path_, 0, sql);
+        return std::make_unique<SqliteCursor>(*this, st, sql);
+    }
+
+    int execScript(const QString& sql) override
+    {
+        char* err = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK) raise(rc, sql);
+        return sqlite3_changes(db_);
+    }
+
+    qint64 lastInsertId() override { return sqlite3_last_insert_rowid(db_); }
+
+    void begin() override { execScript(QStringLiteral("BEGIN IMMEDIATE")); }
+    void commit() override { execScript(QStringLiteral("COMMIT")); }
+    void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    bool inTransaction() override { return !sqlite3_get_autocommit(db_); }
+
+    bool tableExists(const QString& table) override
+    {
+        return any(QStringLiteral("select 1 from sqlite_master where type='table' and name=? collate nocase"), {table});
+    }
+    bool columnExists(const QString& table, const QString& column) override
+    {
+        return any(QStringLiteral("select 1 from pragma_table_info(?) where name=? collate nocase"), {table, column});
+    }
+    QStringList tables() override
+    {
+        QStringList out;
+        auto c = prepare(QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite%' "
+                                        "order by name"));
+        while (c->step()) out << c->value(0).toString();
+        return out;
+    }
+    QString columnDecl(ColumnType type) const override
+    {
+        switch (type) {
+        case ColumnType::Id: return QStringLiteral("INTEGER CONSTRAINT StatePrimary PRIMARY KEY AUTOINCREMENT");
+        case ColumnType::Real: return QStringLiteral("REAL");
+        case ColumnType::Integer: return QStringLiteral("INTEGER");
+        case ColumnType::Text: break;
+        }
+        return QStringLiteral("TEXT COLLATE NOCASE");
+    }
+    std::vector<std::pair<QString, ColumnType>> columns(const QString& table) override
+    {
+        std::vector<std::pair<QString, ColumnType>> out;
+        auto c = prepare(QStringLiteral("select name,upper(type),pk from pragma_table_info(?) order by cid"));
+        c->bindText(1, table.toUtf8());
+        while (c->step()) {
+            const QString type = c->value(1).toString();
+            ColumnType t = ColumnType::Text;
+            if (c->integer(2) > 0 && type.startsWith(QLatin1String("INTEGER"))) t = ColumnType::Id;
+            else if (type.startsWith(QLatin1String("INT"))) t = ColumnType::Integer;
+            else if (type.startsWith(QLatin1String("REAL")) || type.startsWith(QLatin1String("FLOAT")) ||
+                     type.startsWith(QLatin1String("DOUBLE")) || type.startsWith(QLatin1String("NUMERIC")))
+                t = ColumnType::Real;
+            out.emplace_back(c->value(0).toString(), t);
+        }
+        return out;
+    }
+    std::vector<std::pair<QString, QString>> indexes(const QString& table) override
+    {
+        std::vector<std::pair<QString, QString>> out;
+        auto c = prepare(QStringLiteral("select name from sqlite_master where type='index' and tbl_name=? collate nocase "
+                                        "and sql is not null order by name"));
+        c->bindText(1, table.toUtf8());
+        QStringList names;
+        while (c->step()) names << c->value(0).toString();
+        for (const QString& n : names) {
+            auto k = prepare(QStringLiteral("select name from pragma_index_info(?) order by seqno"));
+            k->bindText(1, n.toUtf8());
+            QStringList cols;
+            while (k->step()) cols << k->value(0).toString();
+            out.emplace_back(n, cols.join(QStringLiteral(", ")));
+        }
+        return out;
+    }
+    qint64 lastId(const QString& table) override
+    {
+        auto c = prepare(QStringLiteral("select seq from sqlite_sequence where name=? collate nocase"));
+        c->bindText(1, table.toUtf8());
+        return c->step() ? c->integer(0) : 0;
+    }
+    void setLastId(const QString& table, qint64 id) override
+    {
+        auto up = prepare(QStringLiteral("update sqlite_sequence set seq=? where name=? collate nocase"));
+        up->bindInteger(1, id);
+        up->bindText(2, table.toUtf8());
+        up->step();
+        if (up->changes() > 0) return;
+        auto ins = prepare(QStringLiteral("insert into sqlite_sequence (name,seq) values (?,?)"));
+        ins->bindText(1, table.toUtf8());
+        ins->bindInteger(2, id);
+        ins->step();
+    }
+    QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const override
+    {
+        QStringList marks, sets;
+        for (const QString& c : columns) {
+            marks << QStringLiteral("?");
+            if (c.compare(key, Qt::CaseInsensitive) != 0) sets << c + QStringLiteral("=excluded.") + c;
+        }
+        return QStringLiteral("insert into %1 (%2) values (%3) on conflict(%4) do update set %5")
+            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), key, sets.join(QLatin1Char(',')));
+    }
+    QString integrityCheck() override
+    {
+        QStringList lines;
+        auto c = prepare(QStringLiteral("PRAGMA integrity_check"));
+        while (c->step()) lines << c->value(0).toString();
+        return lines.join(QLatin1Char('\n'));
+    }
+    QString displayName() const override { return path_; }
+    EngineKind kind() const override { return EngineKind::SQLite; }
+
+private:
+    bool any(const QString& sql, const QVariantList& params)
+    {
+        auto c = prepare(sql);
+        for (int i = 0; i < params.size(); ++i) c->bindText(i + 1, params[i].toString().toUtf8());
+        return c->step();
+    }
+
+    sqlite3* db_;
+    QString path_;
+};
+
+bool SqliteCursor::step()
+{
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(rc);
+}
+
+void SqliteCursor::fail(int rc)
+{
+    sqlite3_reset(st_);
+    e_.raise(rc, sql_);
+}
+
+int SqliteCursor::changes() const { return sqlite3_changes(e_.db()); }
+
+// Owns a second connection to a file for the copy and its check.
+class RawDb {
+public:
+    RawDb(const QString& path, int flags)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) close();
+    }
+    ~RawDb() { close(); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    sqlite3* get() const { return db_; }
+    void close()
+    {
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// First column of the first row as text; empty on any error.
+QString rawScalar(sqlite3* db, const char* sql)
+{
+    QString out;
+    sqlite3_stmt* st = nullptr;
+    if (db && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        if (const unsigned char* t = sqlite3_column_text(st, 0)) out = QString::fromUtf8(reinterpret_cast<const char*>(t));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+const char* const kSchemaCount = "select count(*) from sqlite_master";
+
+}  // namespace
+
+std::unique_ptr<Engine> openSqlite(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        throw DbError(QStringLiteral("找不到数据库文件 %1").arg(path), path, SQLITE_CANTOPEN);
+    }
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, msg), path, rc);
+    }
+    auto engine = std::make_unique<SqliteEngine>(db, path);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_create_function_v2(db, "isnumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNumericFunc, nullptr,
+                               nullptr, nullptr);
+    // Reading the schema here makes a file that is not a database fail at connect time.
+    engine->execScript(QStringLiteral("select count(*) from sqlite_master"));
+    engine->execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
+    engine->execScript(QStringLiteral("PRAGMA synchronous=FULL"));
+    engine->execScript(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    return engine;
+}
+
+void createSqliteFile(const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        throw DbError(QStringLiteral("数据库文件已存在 %1").arg(path), path);
+    }
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    const mode_t old = umask(007);  // owner and group only
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        // An empty SQLite file is zero bytes long; writing the header makes it a database.
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA user_version=0; VACUUM;", nullptr, nullptr, nullptr);
+    }
+    umask(old);
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        QFile::remove(path);
+        throw DbError(QStringLiteral("无法创建数据库文件 %1：%2").arg(path, msg), path, rc);
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup);
+}
+
+bool sqliteBackup(Engine& source, const QString& target)
+{
+    sqlite3* src = static_cast<SqliteEngine&>(source).db();
+    const QString tmp = target + QStringLiteral(".part");
+    QFile::remove(tmp);
+    bool ok = false;
+    {
+        RawDb dest(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (dest.get()) {
+            sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", src, "main");
+            if (b) {
+                // One step copies every page under one read transaction of the source: a
+                // consistent snapshot even while other connections write.
+                const int rc = sqlite3_backup_step(b, -1);
+                ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+            }
+            // A single file that opens on its own, without a write-ahead log beside it.
+            if (ok) ok = rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (ok) {
+        RawDb check(tmp, SQLITE_OPEN_READONLY);
+        ok = check.get() && rawScalar(check.get(), "pragma quick_check") == QStringLiteral("ok") &&
+             rawScalar(check.get(), kSchemaCount) == rawScalar(src, kSchemaCount);
+    }
+    if (ok) {
+        QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                       QFileDevice::WriteGroup);
+        // Replaces an earlier copy of the same name only now that the new one is good.
+        if (QFileInfo::exists(target) && !QFile::remove(target)) ok = false;
+        if (ok) ok = QFile::rename(tmp, target);
+    }
+    if (!ok) QFile::remove(tmp);
+    return ok;
+}
+
+}  // namespace jxc::db::detail

@@ -1,0 +1,15 @@
+#pragma once
+// The embedded engine: one SQLite file per database.
+
+#include "platform/db/engine.h"
+
+namespace jxc::db::detail {
+
+// Opens an existing file; throws DbError naming it when it is missing, not a database or damaged.
+std::unique_ptr<Engine> openSqlite(const QString& path);
+// Creates an empty database file (owner and group only); fails if it exists.
+void createSqliteFile(const QString& path);
+// The page-level copy of an SQLite database into a checked file (see Connection::backupTo).
+bool sqliteBackup(Engine& source, const QString& target);
+
+}  // namespace jxc::db::detail
