@@ -114,7 +114,8 @@ function(jxc_test_on_server)
     TEST_FILTER "${T_FILTER}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JXC_DB_ENGINE=pg;JXC_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    # One variable only: the list of properties would split a second one off at its ";".
+    PROPERTIES ENVIRONMENT "JXC_DB_ENGINE=pg"
                LABELS server
                TIMEOUT 300)
 endfunction()
