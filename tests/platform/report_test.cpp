@@ -315,7 +315,7 @@ TEST_F(ReportTest, TextsStretchTheirRowOrShrinkAndNeverClip)
     ASSERT_EQ(specItem.size(), 1u);
     EXPECT_DOUBLE_EQ(specItem[0]->rect.height(), rowHeight);
     EXPECT_DOUBLE_EQ(specItem[0]->rect.top(), longItem[0]->rect.top());
-    // The spec shrinks to one line instead.
+    // The goods size text (规格) shrinks to one line instead.
     EXPECT_EQ(specItem[0]->lines, QStringList{QStringLiteral("18mm×10m加长型")});
     EXPECT_LT(specItem[0]->fontSize, 10.0);
     // The next row starts below the grown one, the summary below that.
