@@ -703,6 +703,18 @@ masterdata::GoodsContext draftContext(const QComboBox* unit, const QLineEdit* ba
 {
     return {unit->currentText().trimmed(), barcode->text().trimmed(), masterdata::kDraftGoodsSn};
 }
+
+// Opens an extra-unit or extra-barcode dialog in `mode` and shows the draft rows it left.
+template <class Dialog>
+void runDraftDialog(const QString& mode, db::Query& drafts, grid::DBGrid* grid)
+{
+    dlgFlag = mode;
+    Dialog dialog;
+    dialog.showModal();
+    dlgFlag.clear();
+    drafts.refresh();
+    grid->setQuery(&drafts);
+}
 }  // namespace
 
 void TF_Spxxgl_Add::btnDwAddClick()
@@ -711,26 +723,16 @@ void TF_Spxxgl_Add::btnDwAddClick()
     TF_Spxxgl_Dw::basePrices = {g_jj->value(), g_sj->value(),
                                 {g_sjn[0]->value(), g_sjn[1]->value(), g_sjn[2]->value(), g_sjn[3]->value(),
                                  g_sjn[4]->value()}};
-    dlgFlag = QStringLiteral("spxxgl_add");
-    TF_Spxxgl_Dw dialog;
-    dialog.showModal();
-    dlgFlag.clear();
+    runDraftDialog<TF_Spxxgl_Dw>(QStringLiteral("spxxgl_add"), F_DataModule->Q_GoodsDw, gridDw);
     dlgCaller = kCaller;
-    F_DataModule->Q_GoodsDw.refresh();
-    gridDw->setQuery(&F_DataModule->Q_GoodsDw);
 }
 
 void TF_Spxxgl_Add::btnDwModiClick()
 {
     if (F_DataModule->Q_GoodsDw.isEmpty()) return;
     TF_Spxxgl_Dw::goods = draftContext(ComDw, g_sptm);
-    dlgFlag = QStringLiteral("spxxgl_modi");
-    TF_Spxxgl_Dw dialog;
-    dialog.showModal();
-    dlgFlag.clear();
+    runDraftDialog<TF_Spxxgl_Dw>(QStringLiteral("spxxgl_modi"), F_DataModule->Q_GoodsDw, gridDw);
     dlgCaller = kCaller;
-    F_DataModule->Q_GoodsDw.refresh();
-    gridDw->setQuery(&F_DataModule->Q_GoodsDw);
 }
 
 void TF_Spxxgl_Add::btnDwDelClick()
@@ -746,24 +748,14 @@ void TF_Spxxgl_Add::btnDwDelClick()
 void TF_Spxxgl_Add::btnTmAddClick()
 {
     TF_Spxxgl_Tm::goods = draftContext(ComDw, g_sptm);
-    dlgFlag = QStringLiteral("spxxgl_add");
-    TF_Spxxgl_Tm dialog;
-    dialog.showModal();
-    dlgFlag.clear();
-    F_DataModule->Q_GoodsTmp.refresh();
-    gridTm->setQuery(&F_DataModule->Q_GoodsTmp);
+    runDraftDialog<TF_Spxxgl_Tm>(QStringLiteral("spxxgl_add"), F_DataModule->Q_GoodsTmp, gridTm);
 }
 
 void TF_Spxxgl_Add::btnTmModiClick()
 {
     if (F_DataModule->Q_GoodsTmp.isEmpty()) return;
     TF_Spxxgl_Tm::goods = draftContext(ComDw, g_sptm);
-    dlgFlag = QStringLiteral("spxxgl_modi");
-    TF_Spxxgl_Tm dialog;
-    dialog.showModal();
-    dlgFlag.clear();
-    F_DataModule->Q_GoodsTmp.refresh();
-    gridTm->setQuery(&F_DataModule->Q_GoodsTmp);
+    runDraftDialog<TF_Spxxgl_Tm>(QStringLiteral("spxxgl_modi"), F_DataModule->Q_GoodsTmp, gridTm);
 }
 
 void TF_Spxxgl_Add::btnTmDelClick()
