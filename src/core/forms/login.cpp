@@ -20,6 +20,7 @@
 #include "platform/win/programdir.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,8 +74,11 @@ void TF_Login::FormActivate()
     ui::guarded([this] {
         applyUiFontSize(this);
         setWindowTitle(productTitle() + QStringLiteral(" ---- 操作员登录"));
-        // The window sizes itself by its few fields: the caption must not be cut off.
-        setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 80);
+        // The window sizes itself by its few fields: the caption must not be cut off. Window
+        // managers draw captions in bold, beside an icon and three buttons.
+        QFont captionFont = font();
+        captionFont.setBold(true);
+        setMinimumWidth(QFontMetrics(captionFont).horizontalAdvance(windowTitle()) + 160);
         btnOK->setEnabled(true);
         loginAccepted.clear();
         loggedIn = false;
