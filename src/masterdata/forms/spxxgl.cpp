@@ -488,6 +488,7 @@ void TF_Spxxgl::showDisabledAfterChange()
 
 void TF_Spxxgl::sortChanged(const QString& field, Qt::SortOrder order)
 {
+    if (activating_) return;
     // No sort any more: the list stays in the order it was last queried in.
     if (!field.isEmpty() && !cat_->sortBy(field, order == Qt::DescendingOrder)) return;
     reopenList(true);
@@ -599,14 +600,23 @@ void TF_Spxxgl::N_RenameClick()
     if (DBTreeView->isEmptyTree() || DBTreeView->currentIsRoot()) return;
     const int key = DBTreeView->currentKey().toInt();
     DBTreeView->editCurrent([this, key](const QString& text) {
-        ui::guarded([&] {
-            cmd::run([&](const cmd::Answers&) { return masterdata::renameGoodsClass(key, text); });
-            F_DataModule->ADOQueryGoodsClass.refresh();
-            DBTreeView->reload();
-            DBTreeView->selectByKey(key);
-            // The list shows class names: read again where it stands.
-            reopenList(true);
-        });
+        // The edit ends while the tree is moving to another node (a click elsewhere): the nodes
+        // are rebuilt once that move is over, not under it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, key, text] {
+                ui::guarded([&] {
+                    if (!F_DataModule->ADOQueryGoodsClass.isOpen()) return;
+                    const QVariant current = DBTreeView->currentKey();
+                    cmd::run([&](const cmd::Answers&) { return masterdata::renameGoodsClass(key, text); });
+                    F_DataModule->ADOQueryGoodsClass.refresh();
+                    DBTreeView->reload();
+                    DBTreeView->selectByKey(current);
+                    // The list shows class names: read again where it stands.
+                    reopenList(true);
+                });
+            },
+            Qt::QueuedConnection);
     });
 }
 
