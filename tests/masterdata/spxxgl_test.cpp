@@ -423,3 +423,56 @@ TEST_F(CatalogueWindowTest, PrintSaysAMissingTemplateAndOtherwisePrintsWhatTheLi
 }
 
 }  // namespace
+
+// A filled catalogue on the small screen: every button, label and box of the toolbar and the
+// search rows shows its whole text, the tree and the list keep their room. With
+// JXC_SCREENSHOT_DIR set, the window is also saved at both screen sizes in a light and a dark
+// skin for a person to look at.
+TEST_F(CatalogueWindowTest, FitsTheSmallScreenWithoutClippedControls)
+{
+    const char16_t* const kinds[] = {u"优质", u"加厚", u"家用", u"工业", u"进口"};
+    const char16_t* const things[] = {u"不锈钢螺丝", u"签字笔", u"纯棉毛巾", u"陶瓷水杯", u"铝合金扳手", u"插座"};
+    storeClass(5, 4, QStringLiteral("1001100"), QStringLiteral("办公用品"));
+    storeClass(6, 5, QStringLiteral("1001100100"), QStringLiteral("书写工具"));
+    storeClass(7, 1, QStringLiteral("1002"), QStringLiteral("五金工具"));
+    for (int i = 0; i < 40; ++i) {
+        const QString sn = QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0'));
+        item(sn, QString::fromUtf16(kinds[i % 5]) + QString::fromUtf16(things[i % 6]),
+             i % 3 == 0 ? QStringLiteral("1001100100") : QStringLiteral("1002"), (i * 37) % 200, i % 4 == 0 ? 12 : 1);
+    }
+    c().exec(QStringLiteral("update jxc_goods set gg_name='M6×20',color_name='蓝色',hj_name='默认货架',g_sccs='宁波' "
+                            "where g_sn like '2%'"));
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
+        open([&](TF_Spxxgl* w) {
+            w->resize(std::min(1240, screen.width() - 16), 728);
+            QApplication::processEvents();
+            EXPECT_GT(w->DBTreeView->width(), 150);
+            EXPECT_GT(w->cxGrid->width(), 600);
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (!c->isVisible() || c->parentWidget() == w->cxGrid->view()->viewport()) continue;
+                if (qobject_cast<QPushButton*>(c) || qobject_cast<QCheckBox*>(c) || qobject_cast<QLabel*>(c)) {
+                    if (c == w->Image_Pic) continue;
+                    EXPECT_GE(c->width(), c->sizeHint().width()) << c->metaObject()->className() << " "
+                                                                  << c->property("text").toString().toStdString();
+                }
+            }
+            if (shots.isEmpty()) return;
+            w->DBTreeView->expandAll();
+            ASSERT_TRUE(w->DBTreeView->selectByText(QStringLiteral("办公用品")));
+            w->DBTreeViewClick();
+            w->DBTreeView->selectByIndex(0);
+            w->DBTreeViewClick();
+            w->cxGrid->setFocusedRow(3);
+            for (const char* skin : {"Office2013White", "TheAsphaltWorld"}) {
+                QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+                ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+                qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/spxxgl_%1_%2.png").arg(QLatin1String(skin)).arg(screen.width()));
+            }
+            qApp->setStyleSheet({});
+            w->closeForm();
+        });
+    }
+}

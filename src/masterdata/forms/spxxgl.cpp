@@ -238,7 +238,7 @@ void TF_Spxxgl::buildGrid()
     grid::Column* stock = cxGrid->column(QStringLiteral("g_kc"));
     stock->setSummary(grid::SummaryKind::Sum);
     stock->setSummaryText([this, stock](double) { return fmt::formatFloat(stock->summaryFormat(), stockSum_); });
-    stock->setSummaryColor(QColor(0xd0, 0x1c, 0x1c));
+    stock->setSummaryColor(QColor(0xe5, 0x39, 0x35));
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
 
     ui::wire(cxGrid, &grid::DBGrid::cellDoubleClicked, this, &TF_Spxxgl::btnModiClick);
