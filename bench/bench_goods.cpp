@@ -269,6 +269,12 @@ void catalogueOpen(benchmark::State& state, bool first)
 {
     use(DataSet::Catalogue);
     db::Query kept(&conn(), {});
+    if (!first) {
+        // The run's first opening, untimed: it is measured on its own.
+        masterdata::GoodsCatalog cat(false);
+        cat.activate();
+        openList(kept, cat);
+    }
     for (auto _ : state) {
         db::Query fresh(&conn(), {});
         db::Query& goods = first ? fresh : kept;
