@@ -200,6 +200,13 @@ TEST_F(CatalogueWindowTest, ClassClickShowsSubclassesAndTheClassMenuFollowsTheNo
         w->DBTreeViewClick();
         EXPECT_EQ(shown(w), u"A1,A2");  // A2 sits in the subclass 文具
         EXPECT_EQ(footer(w, "g_kc"), u"55.00");
+        // By keyboard: Enter on a class shows it; Enter on a row modifies it (not built here).
+        w->DBTreeView->setFocus();
+        w->DBTreeView->selectByText(QStringLiteral("纸品"));
+        sendKey(w->DBTreeView, Qt::Key_Return);
+        EXPECT_EQ(shown(w), u"B1");
+        sendKey(w->cxGrid->view(), Qt::Key_Return);
+        EXPECT_EQ(dialogs->lastText(), kWindowNotBuilt);
 
         // The menu on the root creates only; on the default class it does not delete.
         w->DBTreeView->selectByIndex(0);
