@@ -416,7 +416,8 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
 
 QString mappingSql()
 {
-    return QStringLiteral("select * from jxc_importchk where a_name=? order by id");
+    return QStringLiteral("select a.*,b.i_fieldname from jxc_importchk a left outer join jxc_import b on "
+                          "b.i_fieldid=a.i_fieldid and b.i_tablename='jxc_goods' where a.a_name=? order by a.id");
 }
 
 QString previewSql()

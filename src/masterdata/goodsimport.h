@@ -95,7 +95,8 @@ private:
     ImportSheet sheet_;
 };
 
-// The SQL of the grids: the operator's mapping and preview rows in their order, and the catalogue.
+// The SQL of the grids: the operator's mapping rows with the caption of their field (i_fieldname),
+// the preview rows in their order, and the catalogue of goods columns.
 QString mappingSql();
 QString previewSql();
 QString catalogueSql();
