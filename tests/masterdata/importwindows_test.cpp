@@ -22,8 +22,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 
 using namespace jxc;
 using namespace jxc::masterdata;
@@ -43,6 +45,23 @@ protected:
         excel::writeXlsx(path, t);
         return path;
     }
+    // JXC_SCREENSHOT_DIR set: the window as it stands in a light and a dark skin, for a person to
+    // look at.
+    static void shoot(QWidget* w, const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+        if (shots.isEmpty()) return;
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            // Not shown: a show would run the window's activation.
+            w->ensurePolished();
+            w->layout()->activate();
+            w->grab().save(shots + QStringLiteral("/%1_%2.png").arg(name, QLatin1String(skin)));
+            qApp->setStyleSheet({});
+        }
+    }
     static void press(QWidget* w, int key)
     {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
@@ -59,6 +78,7 @@ TEST_F(ImportWindowTest, TheWizardWalksFromTheClassToTheImport)
     w.FormActivate();
     EXPECT_EQ(w.pages->currentIndex(), 0);
     EXPECT_FALSE(w.lUsage->text().isEmpty());
+    shoot(&w, u"import_1"_s);
 
     w.btnStartClick();
     EXPECT_EQ(w.pages->currentIndex(), 1);
@@ -72,6 +92,7 @@ TEST_F(ImportWindowTest, TheWizardWalksFromTheClassToTheImport)
     ASSERT_TRUE(w.tvClass->selectByText(u"笔"_s));
     EXPECT_EQ(w.classSn(), u"1001100");
     EXPECT_EQ(w.classCid(), u"4");
+    shoot(&w, u"import_2"_s);
     w.btnClassNextClick();
     EXPECT_EQ(w.pages->currentIndex(), 2);
     EXPECT_FALSE(w.btnFieldNext->isEnabled());
@@ -98,6 +119,7 @@ TEST_F(ImportWindowTest, TheWizardWalksFromTheClassToTheImport)
     EXPECT_TRUE(w.gridFields->setCellValue(4, u"i_sele"_s, false));
     EXPECT_EQ(text(u"select i_fieldid from jxc_importchk where i_excelfield='说明'"_s), u"");
     EXPECT_TRUE(w.btnFieldNext->isEnabled());
+    shoot(&w, u"import_3"_s);
 
     w.btnFieldNextClick();
     EXPECT_EQ(w.pages->currentIndex(), 3);
@@ -114,6 +136,7 @@ TEST_F(ImportWindowTest, TheWizardWalksFromTheClassToTheImport)
     EXPECT_EQ(w.gridData->value(1, u"id_status"_s).toString(), u"导入成功");
     EXPECT_EQ(text(u"select gc_sn from jxc_goods where g_name='尺子'"_s), u"1001100");
     EXPECT_EQ(text(u"select g_bz from jxc_goods where g_name='尺子'"_s), u"");
+    shoot(&w, u"import_4"_s);
 
     w.FormClose();
     EXPECT_EQ(count(u"select count(*) from jxc_importdata"_s), 0);
@@ -178,6 +201,13 @@ TEST_F(ImportWindowTest, BillOfMaterialsImportWithKeys)
     ASSERT_EQ(w.cxGrid->rowCount(), 3);
     EXPECT_EQ(w.cxGrid->value(1, u"ts_note"_s).toString(), u"商品不存在");
     EXPECT_EQ(w.cxGrid->value(2, u"ts_note"_s).toString(), u"数量不能为空");
+    w.cxGrid->cellClicked(0, u"g_name"_s);  // the selected column's header is drawn red
+    const int nameColumn = w.cxGrid->shownFields().indexOf(u"g_name"_s);
+    QAbstractItemModel* model = w.cxGrid->view()->model();
+    EXPECT_EQ(model->headerData(nameColumn, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(model->headerData(nameColumn + 1, Qt::Horizontal, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(model->headerData(2, Qt::Vertical, Qt::DisplayRole).toInt(), 3);  // rows numbered from 1
+    shoot(&w, u"plimport_2"_s);
     press(&w, Qt::Key_F5);
     EXPECT_EQ(dialogs->lastText(), u"导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入1条\r\n\r\n失败2条");
     EXPECT_EQ(F_DataModule->Q_Plxx.recordCount(), 1);  // the editor's list reopened
@@ -232,6 +262,9 @@ TEST_F(ImportWindowTest, PriceImportOffersTheLevelsOnlyWithTheSetting)
     ASSERT_EQ(w.cxGrid->rowCount(), 2);  // the statuses shown; the window stays open
     EXPECT_EQ(w.cxGrid->value(1, u"t_zp"_s).toString(), u"商品不存在");
     EXPECT_EQ(w.pages->currentIndex(), 1);
+    shoot(&w, u"importdj_2"_s);
+    w.btnPrevClick();
+    shoot(&w, u"importdj_1"_s);
 }
 
 TEST_F(ImportWindowTest, LocationImportOfADamagedWorkbookSaysSo)

@@ -70,7 +70,7 @@ SideImportForm::SideImportForm(Mode mode, Texts texts)
     lInstructions->setWordWrap(true);
     lInstructions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     g1->addWidget(lInstructions, 1);
-    lTemplate = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), gbFirst);
+    lTemplate = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:#4a9be8\">软件提供的Excel模板</a>"), gbFirst);
     lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lTemplate->setFocusPolicy(Qt::StrongFocus);
     ui::wire(lTemplate, &QLabel::linkActivated, this, [this] { win::openPage(templatePath()); });
@@ -204,11 +204,11 @@ TF_Spxxgl_PlImport::TF_Spxxgl_PlImport()
 {
     setObjectName(QStringLiteral("F_Spxxgl_PlImport"));
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
     cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
     cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 150);
+    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 140);
     cxGrid->setIndicatorVisible(true);
     ui::wire(cxGrid, &grid::DBGrid::cellClicked, this, [this](int, const QString& field) {
         markColumn(cxGrid->shownFields().indexOf(field));

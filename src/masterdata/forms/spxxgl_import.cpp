@@ -64,7 +64,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import()
     lUsage->setWordWrap(true);
     lUsage->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     gl1->addWidget(lUsage, 1);
-    lTemplate = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), gbIntro);
+    lTemplate = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:#4a9be8\">软件提供的Excel模板</a>"), gbIntro);
     lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lTemplate->setFocusPolicy(Qt::StrongFocus);
     ui::wire(lTemplate, &QLabel::linkActivated, this, [] { win::openPage(templatePath()); });
@@ -111,9 +111,9 @@ TF_Spxxgl_Import::TF_Spxxgl_Import()
     gridFields->addColumn(QStringLiteral("i_sele"), QStringLiteral("导入"), 44)
         ->setEditor(grid::EditorKind::CheckBox)
         .setReadOnly(false);
-    gridFields->addColumn(QStringLiteral("i_image"), {}, 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
-    gridFields->addColumn(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 220);
-    gridFields->addColumn(QStringLiteral("i_fieldname"), QStringLiteral("数据库的字段"), 220)
+    gridFields->addColumn(QStringLiteral("i_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
+    gridFields->addColumn(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 250);
+    gridFields->addColumn(QStringLiteral("i_fieldname"), QStringLiteral("数据库的字段"), 250)
         ->setEditor(grid::EditorKind::Combo)
         .setReadOnly(false);
     gridFields->setCellEditable([this](int row, const QString& field) {
@@ -143,7 +143,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import()
     gridData->addColumn(QStringLiteral("id_sele"), QStringLiteral("导入"), 44)
         ->setEditor(grid::EditorKind::CheckBox)
         .setReadOnly(false);
-    gridData->addColumn(QStringLiteral("id_image"), {}, 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
+    gridData->addColumn(QStringLiteral("id_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
     gridData->addColumn(QStringLiteral("id_exceldata"), QStringLiteral("商品编号"), 300);
     gridData->addColumn(QStringLiteral("id_status"), QStringLiteral("导入状态"), 220);
     gl4->addWidget(gridData, 1);
