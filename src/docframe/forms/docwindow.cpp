@@ -194,6 +194,8 @@ void DocWindow::buildEntryTab()
     RzPanel_Tm->setObjectName(QStringLiteral("RzPanel_Tm"));
     RzPanel_Tm->setFrameShape(QFrame::StyledPanel);
     RzPanel_Tm->setAutoFillBackground(true);
+    // Floating over the grid, it takes the skin's dialog colours.
+    RzPanel_Tm->setProperty("floatPanel", true);
     auto* tm = new QHBoxLayout(RzPanel_Tm);
     tm->setContentsMargins(8, 6, 6, 6);
     auto* tmLabel = new QLabel(QStringLiteral("条码："), RzPanel_Tm);
@@ -226,6 +228,7 @@ void DocWindow::buildPartnerPanel()
     RzPanelPartner->setObjectName(QStringLiteral("RzPanelPartner"));
     RzPanelPartner->setFrameShape(QFrame::StyledPanel);
     RzPanelPartner->setAutoFillBackground(true);
+    RzPanelPartner->setProperty("floatPanel", true);
     auto* lay = new QVBoxLayout(RzPanelPartner);
     auto* top = new ui::ButtonRow(RzPanelPartner, ui::ButtonRow::Align::Left);
     auto* keyLabel = top->add(new QLabel(p.panelLabel, RzPanelPartner));

@@ -59,6 +59,10 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     if (!spec_.priceField.isEmpty()) setMoneyColumnFormat(g->addColumn(spec_.priceField, spec_.priceCaption, 80));
     setQtyColumnFormat(g->addColumn(QStringLiteral("kc_sl"), spec_.stockColumnCaption, 70));
+    for (int i = 0; i < g->columnCount(); ++i) {
+        grid::Column* c = g->columnAt(i);
+        if (c->fieldName() == spec_.priceField || c->fieldName() == u"kc_sl") c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     auto* menu = new QMenu(g);
     ui::wire(menu->addAction(QStringLiteral("加入选中商品(&Z)")), &QAction::triggered, this, &GoodsPicker::btnSeleClick);
     g->setPopupMenu(menu);
@@ -154,6 +158,7 @@ void GoodsPicker::build()
     total->setSummary(grid::SummaryKind::Sum);
     setMoneySummaryFormat(total);
     stagedGrid->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 60);
+    for (const char* f : {"ts_dj", "ts_sl", "ts_zje"}) stagedGrid->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (const QString& f : editableStagedFields()) {
         grid::Column* c = stagedGrid->column(f);
         if (!c) continue;

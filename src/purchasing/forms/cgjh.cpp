@@ -81,6 +81,7 @@ void TF_Cgjh::addGridColumns()
     g->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90)->setSummary(grid::SummaryKind::Sum);
     g->addColumn(QStringLiteral("t_lh"), QStringLiteral("产品料号"), 80);
     g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
+    for (const char* f : {"jh_dj", "jh_sl", "jh_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "t_scrq"})
         g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
 }
