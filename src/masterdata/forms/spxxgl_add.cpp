@@ -875,13 +875,12 @@ void TF_Spxxgl_Add::btnPlClearClick()
 
 void TF_Spxxgl_Add::btnPlImportClick()
 {
+    // The import window comes with the goods imports; until then the button has nothing to open.
     const WindowFactory* f = findWindow(QStringLiteral("TF_Spxxgl_PlImport"));
     if (!f) {
         ui::showInfo(kWindowNotBuilt);
         return;
     }
-    // The lines of the item being added are the operator's draft lines.
-    dlgFlag2 = masterdata::kDraftGoodsSn;
     f->instance()->showModal();
     f->release();
     openPlxx();
