@@ -40,59 +40,60 @@ void sql(const char* text)
 // A statement of its own, outside the engine's cache.
 class Raw : public db::Statement {
 public:
-    explicit Raw(const char* text) : Statement(g_db, QString::fromUtf8(text), Quiet) {}
+    Raw(db::Connection& c, const char* text) : Statement(c, QString::fromUtf8(text), Quiet) {}
+    explicit Raw(const char* text) : Raw(g_db, text) {}
     void done() { runAgain(); }
 };
 
 // Flips the quantity of a goods item's first row between its value and one more (committed).
-void flipFirstRow(qint64 id, double base, bool up)
+void flipFirstRow(db::Connection& c, qint64 id, double base, bool up)
 {
-    Raw st("update jxc_goodslist set gl_sl=? where id=?");
+    Raw st(c, "update jxc_goodslist set gl_sl=? where id=?");
     st.bind(1, up ? base + 1 : base);
     st.bind(2, id);
     st.done();
 }
 
-double firstQuantity(qint64 id)
+double firstQuantity(db::Connection& c, qint64 id)
 {
-    Raw st("select gl_sl from jxc_goodslist where id=?");
+    Raw st(c, "select gl_sl from jxc_goodslist where id=?");
     st.bind(1, id);
     st.next();
     return st.real(0);
 }
 
-void recompute(benchmark::State& state, const QString& goods)
+void recompute(benchmark::State& state, db::Connection& c, const QString& goods)
 {
-    const std::vector<qint64> ids = bench::ledgerIds(g_db, goods);
-    const double base = firstQuantity(ids.front());
+    const std::vector<qint64> ids = bench::ledgerIds(c, goods);
+    const double base = firstQuantity(c, ids.front());
     bool up = false;
     double statements = 0;
     for (auto _ : state) {
         up = !up;
-        db::Transaction caller(g_db);
-        flipFirstRow(ids.front(), base, up);
+        db::Transaction caller(c);
+        flipFirstRow(c, ids.front(), base, up);
         bench::StatementCount n;
         const auto t0 = Clock::now();
-        posting::recalcStockLedger(g_db, ids.front(), false);
+        posting::recalcStockLedger(c, ids.front(), false);
         state.SetIterationTime(seconds(t0));
         statements += n.count();
         caller.commit();
     }
-    flipFirstRow(ids.front(), base, false);
-    posting::recalcStockLedger(g_db, ids.front(), false);
+    flipFirstRow(c, ids.front(), base, false);
+    posting::recalcStockLedger(c, ids.front(), false);
     state.counters["rows"] = static_cast<double>(ids.size());
     bench::reportStatements(state, statements);
 }
 
-void recomputeFloor(benchmark::State& state, const QString& goods)
+void recomputeFloor(benchmark::State& state, db::Connection& c, const QString& goods)
 {
-    const std::vector<qint64> ids = bench::ledgerIds(g_db, goods);
+    const std::vector<qint64> ids = bench::ledgerIds(c, goods);
     bool up = false;
     {
-        Raw st("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? where id=?");
+        Raw st(c, "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? where id=?");
         for (auto _ : state) {
             up = !up;
-            sql("begin immediate");
+            c.exec(QStringLiteral("begin immediate"));
             const auto t0 = Clock::now();
             // Figures of the same kind as the routine writes: fractional, so stored as 8-byte reals.
             double k = up ? 1.25 : 0.25;
@@ -107,11 +108,11 @@ void recomputeFloor(benchmark::State& state, const QString& goods)
                 st.done();
             }
             state.SetIterationTime(seconds(t0));
-            sql("commit");
+            c.exec(QStringLiteral("commit"));
         }
     }
     bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
-    posting::recalcStockLedger(g_db, ids.front(), false);  // the data set as it was
+    posting::recalcStockLedger(c, ids.front(), false);  // the data set as it was
 }
 
 void flipFirstBalanceRow(qint64 id, bool up)
@@ -135,14 +136,14 @@ void balances(benchmark::State& state)
         flipFirstBalanceRow(ids.front(), up);
         bench::StatementCount n;
         const auto t0 = Clock::now();
-        posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+        posting::recalcBalances(g_db, bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
         state.SetIterationTime(seconds(t0));
         statements += n.count();
         caller.commit();
     }
     bench::reportStatements(state, statements);
     if (up) flipFirstBalanceRow(ids.front(), false);
-    posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+    posting::recalcBalances(g_db, bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
     state.counters["rows"] = static_cast<double>(ids.size());
 }
 
@@ -168,7 +169,7 @@ void balancesFloor(benchmark::State& state)
         }
     }
     bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
-    posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+    posting::recalcBalances(g_db, bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
 }
 
 // Random goods items and partners for the reads, drawn once.
@@ -227,8 +228,8 @@ void costPriceFloor(benchmark::State& state, int goods)
 void balanceAt(benchmark::State& state, int partners)
 {
     const auto codes = sample(1024, bench::partnerCode, partners);
-    std::vector<QString> sides;
-    for (const QString& c : codes) sides.push_back(bench::partnerSide(c.toInt() - 300000));
+    std::vector<posting::Side> sides;
+    for (const QString& c : codes) sides.push_back(bench::partnerLedger(c.toInt() - 300000));
     size_t i = 0;
     qsizetype n = 0;
     bench::StatementCount count;
@@ -294,10 +295,10 @@ int main(int argc, char** argv)
     const std::string rb = "recalcBalances/10000 rows";
     const std::string cp = "getCostPrice";
     const std::string ba = "getBalanceAt";
-    timed(benchmark::RegisterBenchmark(r100.c_str(), [&](benchmark::State& s) { recompute(s, item); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + r100).c_str(), [&](benchmark::State& s) { recomputeFloor(s, item); }));
-    timed(benchmark::RegisterBenchmark(r100k.c_str(), [&](benchmark::State& s) { recompute(s, big); }))->Iterations(3);
-    timed(benchmark::RegisterBenchmark(("floor:" + r100k).c_str(), [&](benchmark::State& s) { recomputeFloor(s, big); }))
+    timed(benchmark::RegisterBenchmark(r100.c_str(), [&](benchmark::State& s) { recompute(s, g_db, item); }));
+    timed(benchmark::RegisterBenchmark(("floor:" + r100).c_str(), [&](benchmark::State& s) { recomputeFloor(s, g_db, item); }));
+    timed(benchmark::RegisterBenchmark(r100k.c_str(), [&](benchmark::State& s) { recompute(s, g_db, big); }))->Iterations(3);
+    timed(benchmark::RegisterBenchmark(("floor:" + r100k).c_str(), [&](benchmark::State& s) { recomputeFloor(s, g_db, big); }))
         ->Iterations(3);
     timed(benchmark::RegisterBenchmark(rb.c_str(), balances))->Iterations(20);
     timed(benchmark::RegisterBenchmark(("floor:" + rb).c_str(), balancesFloor))->Iterations(20);
@@ -306,13 +307,42 @@ int main(int argc, char** argv)
     timed(benchmark::RegisterBenchmark(ba.c_str(), [&](benchmark::State& s) { balanceAt(s, spec.partners); }));
     timed(benchmark::RegisterBenchmark(("floor:" + ba).c_str(), [&](benchmark::State& s) { balanceAtFloor(s, spec.partners); }));
 
+    // The per-row check at a million rows of one item, on a generated set of its own (a few
+    // minutes to build the first time, so only when asked for).
+    const std::string r1m = "recalcStockLedger/1000000 rows";
+    db::Connection million;
+    const bool withMillion = qEnvironmentVariableIsSet("JXC_BENCH_MILLION");
+    if (withMillion) {
+        bench::DataSetSpec m;
+        m.goods = 0;
+        m.rowsPerGoods = 0;
+        m.bigGoodsRows = 1000000;
+        m.partnerRows = 0;
+        m.partners = 0;
+        m.bigPartnerRows = 0;
+        std::printf("data set: %s\n", qPrintable(bench::openDataSet(million, m)));
+        timed(benchmark::RegisterBenchmark(r1m.c_str(), [&](benchmark::State& s) { recompute(s, million, big); }))->Iterations(1);
+        timed(benchmark::RegisterBenchmark(("floor:" + r1m).c_str(), [&](benchmark::State& s) { recomputeFloor(s, million, big); }))
+            ->Iterations(1);
+    }
+
     reporter.setTarget(r100, 1000);
     reporter.setTarget(r100k, 250000);
     reporter.setTarget(rb, 50000);
     reporter.setTarget(cp, 50);
     reporter.setTarget(ba, 50);
+    if (withMillion) reporter.setTarget(r1m, 2500000);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (withMillion) {
+        // Per row at a million rows against per row at 100,000: within 10%.
+        const double at100k = reporter.median(r100k) / 100000.0;
+        const double at1m = reporter.median(r1m) / 1000000.0;
+        if (at100k > 0 && at1m > 0)
+            std::printf("\nper row: %.3f us at 100,000 rows, %.3f us at 1,000,000 rows: %.2fx (goal 1.10x)  %s\n", at100k, at1m,
+                        at1m / at100k, at1m / at100k <= 1.10 ? "goal met" : "MISSED");
+    }
     benchmark::Shutdown();
+    million.close();
     g_db.close();
     return 0;
 }
