@@ -16,9 +16,11 @@
 
 namespace jxc::test {
 
-// One hash per table (its rows in id order, every value with its storage type) plus one over the
-// schema itself (the `sqlite_master` texts) and the autoincrement counters. Columns named in
-// `ignoredColumns` are left out everywhere (for example a schema key that a step writes on its own).
+// One hash per table (its rows in id order, every value rendered by its column's type, as both
+// engines give it alike), one over the schema (tables, columns with their types, indexes) and one
+// over the last id each table handed out ("(last ids)"), so a set and its copy on the other engine
+// have the same checksum. Columns named in `ignoredColumns` are left out everywhere (for example a
+// schema key that a step writes on its own).
 using Checksum = std::map<QString, QByteArray>;
 Checksum databaseChecksum(db::Connection& c, const QStringList& ignoredColumns = {});
 // The tables whose hashes differ (missing on either side counts), for a readable failure.

@@ -126,7 +126,7 @@ TEST_F(Checksums, SeeEveryKindOfChangeAndNothingElse)
     // An autoincrement counter that moved is a change too, though the row is gone again.
     c().exec(QStringLiteral("insert into jxc_log (log_note) values ('x')"));
     c().exec(QStringLiteral("delete from jxc_log where log_note='x'"));
-    EXPECT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList{QStringLiteral("sqlite_sequence")});
+    EXPECT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList{QStringLiteral("(last ids)")});
 }
 
 TEST_F(Checksums, LeaveOutIgnoredColumns)
