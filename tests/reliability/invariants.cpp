@@ -282,7 +282,10 @@ Checksum databaseChecksum(db::Connection& c, const QStringList& ignoredColumns)
     }
     snapshot.commit();
     out[QStringLiteral("(schema)")] = schema.result();
-    out[QStringLiteral("(last ids)")] = lastIds.result();
+    // The server's id sequences stand outside transactions: a rolled-back insert keeps the ids it
+    // drew (they are never handed out again), so there the counters say nothing about what a
+    // failed command left behind.
+    if (c.engine() == db::EngineKind::SQLite) out[QStringLiteral("(last ids)")] = lastIds.result();
     return out;
 }
 
@@ -309,12 +312,6 @@ QStringList invariantFaults(db::Connection& c)
     return faults;
 }
 
-QString integrityCheck(db::Connection& c)
-{
-    Raw q(c, QStringLiteral("PRAGMA integrity_check"));
-    QStringList lines;
-    while (q.next()) lines << q.text(0);
-    return lines.join(QLatin1Char('\n'));
-}
+QString integrityCheck(db::Connection& c) { return c.integrityCheck(); }
 
 }  // namespace jxc::test

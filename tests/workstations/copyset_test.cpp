@@ -91,6 +91,13 @@ protected:
         return out.join(QStringLiteral("; "));
     }
 
+    // The checksum without the SQLite-only entry of the id counters.
+    static test::Checksum withoutCounters(test::Checksum sum)
+    {
+        sum.erase(QStringLiteral("(last ids)"));
+        return sum;
+    }
+
     static qint64 rows(const SetLocation& at)
     {
         db::Connection conn;
@@ -129,7 +136,12 @@ TEST_F(CopySet, ToTheOtherEngineAndBackKeepsEveryRowAndFigure)
         db::Connection copy;
         open(copy, stops[i]);
         EXPECT_EQ(copy.engine(), stops[i].file ? db::EngineKind::SQLite : db::EngineKind::PostgreSQL);
-        EXPECT_EQ(test::checksumDifferences(sum, test::databaseChecksum(copy)), QStringList()) << i;
+        EXPECT_EQ(test::checksumDifferences(withoutCounters(sum), withoutCounters(test::databaseChecksum(copy))),
+                  QStringList())
+            << i;
+        // The counters too: the columns, indexes and last id of every table.
+        for (const QString& t : c().tables())
+            EXPECT_TRUE(db::tableShape(copy, t) == db::tableShape(c(), t)) << i << " " << t.toStdString();
         EXPECT_EQ(figures(copy), books) << i;
         EXPECT_EQ(test::invariantFaults(copy), QStringList()) << i;
     }
