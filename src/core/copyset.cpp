@@ -113,8 +113,11 @@ std::optional<SetLocation> parseSetLocation(const QString& arg, QString* error)
 QByteArray wholeDatabaseSum(db::Connection& c)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
+    // One moment's state: writers wait until every table is read.
+    db::Transaction snapshot(c);
     for (const auto& [table, sum] : db::databaseSums(c))
         h.addData(table.toUtf8() + ' ' + QByteArray::number(sum.rows) + ' ' + sum.hash + '\n');
+    snapshot.commit();
     return h.result().toHex();
 }
 

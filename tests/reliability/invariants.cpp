@@ -266,7 +266,6 @@ Checksum databaseChecksum(db::Connection& c, const QStringList& ignoredColumns)
     Checksum out;
     QCryptographicHash schema(QCryptographicHash::Sha1);
     QCryptographicHash lastIds(QCryptographicHash::Sha1);
-    db::Transaction snapshot(c);
     for (const auto& [table, sum] : db::databaseSums(c, ignoredColumns)) {
         out[table] = sum.hash;
         const db::TableShape shape = db::tableShape(c, table);
@@ -280,7 +279,6 @@ Checksum databaseChecksum(db::Connection& c, const QStringList& ignoredColumns)
         schema.addData(QByteArrayLiteral("\n"));
         lastIds.addData(table.toUtf8() + '=' + QByteArray::number(shape.lastId) + '\n');
     }
-    snapshot.commit();
     out[QStringLiteral("(schema)")] = schema.result();
     // The server's id sequences stand outside transactions: a rolled-back insert keeps the ids it
     // drew (they are never handed out again), so there the counters say nothing about what a

@@ -87,9 +87,7 @@ TableSum tableSum(Connection& c, const QString& table, const Columns& cols, cons
 DatabaseSums databaseSums(Connection& c, const QStringList& ignoredColumns)
 {
     DatabaseSums out;
-    Transaction snapshot(c);
     for (const QString& t : c.tables()) out[t.toLower()] = tableSum(c, t, c.engine_->columns(t), ignoredColumns);
-    snapshot.commit();
     return out;
 }
 

@@ -23,7 +23,9 @@ struct TableSum {
 };
 using DatabaseSums = std::map<QString, TableSum>;  // by table name in lower case
 
-// Row count and checksum of every table, read in one transaction. A number reads the same
+// Row count and checksum of every table. It reads with quiet statements and opens no transaction
+// (so that a statement hook sees none of it): a caller that needs one moment's state while others
+// write holds a transaction around it. A number reads the same
 // whether the engine keeps it as an integer or a real (3 and 3.0 alike); a text is its UTF-8
 // bytes; NULL differs from '' and from 0. Columns named in `ignoredColumns` (any case) are left out.
 DatabaseSums databaseSums(Connection& c, const QStringList& ignoredColumns = {});
