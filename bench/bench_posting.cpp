@@ -1,10 +1,14 @@
 // The posting engine against its speed targets, each routine next to its floor: plain SQLite
-// doing the same rows with one prepared statement in one transaction.
+// doing the same rows with one prepared statement in one transaction. With JXC_BENCH_ENGINE=pg
+// every routine and floor runs again on a PostgreSQL server ("server:<routine>"; the floor there
+// sends the same rows as batched plain statements), and the figures of both engines are printed
+// side by side.
 //
 // The writing routines are timed the way the postings call them, inside the caller's transaction;
-// the floor's updates likewise. The commit (one WAL sync, the same for both and paid once per
-// command, not per routine) is left out of both timings: on a shared machine its sync time varies
-// far more than the work measured.
+// the floor's updates likewise. On SQLite the commit (one WAL sync, the same for both and paid
+// once per command, not per routine) is left out of both timings: on a shared machine its sync
+// time varies far more than the work measured. On the server it is timed, since the batched writes
+// still queued are sent with it.
 //
 // Every timed recompute really rewrites its rows: before each iteration the first row's quantity
 // (or amount) is flipped, untimed, so every running figure after it changes.
@@ -17,6 +21,7 @@
 #include "platform/db/statement.h"
 
 #include <chrono>
+#include <functional>
 #include <random>
 
 using namespace jxc;
@@ -25,75 +30,91 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-db::Connection g_db;
+// The data set on SQLite, and on the server when one is set; each benchmark runs on `conn()`, which
+// it points at its engine's connection first.
+db::Connection g_sqlite, g_server;
+db::Connection* g_current = &g_sqlite;
+db::Connection& conn() { return *g_current; }
 
 double seconds(Clock::time_point from)
 {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+// Ends an iteration's transaction. On SQLite the commit (one WAL sync) is left out of the time;
+// on the server it is in: batched writes still queued go out with it.
+template <typename Commit>
+void commitTimed(benchmark::State& state, Clock::time_point t0, Commit commit)
+{
+    if (conn().engine() == db::EngineKind::PostgreSQL) {
+        commit();
+        state.SetIterationTime(seconds(t0));
+    } else {
+        state.SetIterationTime(seconds(t0));
+        commit();
+    }
+}
+
 void sql(const char* text)
 {
-    g_db.exec(QString::fromUtf8(text));
+    conn().exec(QString::fromUtf8(text));
 }
 
 // A statement of its own, outside the engine's cache.
 class Raw : public db::Statement {
 public:
-    Raw(db::Connection& c, const char* text) : Statement(c, QString::fromUtf8(text), Quiet) {}
-    explicit Raw(const char* text) : Raw(g_db, text) {}
+    explicit Raw(const char* text) : Statement(conn(), QString::fromUtf8(text), Quiet) {}
     void done() { runAgain(); }
 };
 
 // Flips the quantity of a goods item's first row between its value and one more (committed).
-void flipFirstRow(db::Connection& c, qint64 id, double base, bool up)
+void flipFirstRow(qint64 id, double base, bool up)
 {
-    Raw st(c, "update jxc_goodslist set gl_sl=? where id=?");
+    Raw st("update jxc_goodslist set gl_sl=? where id=?");
     st.bind(1, up ? base + 1 : base);
     st.bind(2, id);
     st.done();
 }
 
-double firstQuantity(db::Connection& c, qint64 id)
+double firstQuantity(qint64 id)
 {
-    Raw st(c, "select gl_sl from jxc_goodslist where id=?");
+    Raw st("select gl_sl from jxc_goodslist where id=?");
     st.bind(1, id);
     st.next();
     return st.real(0);
 }
 
-void recompute(benchmark::State& state, db::Connection& c, const QString& goods)
+void recompute(benchmark::State& state, const QString& goods)
 {
-    const std::vector<qint64> ids = bench::ledgerIds(c, goods);
-    const double base = firstQuantity(c, ids.front());
+    const std::vector<qint64> ids = bench::ledgerIds(conn(), goods);
+    const double base = firstQuantity(ids.front());
     bool up = false;
     double statements = 0;
     for (auto _ : state) {
         up = !up;
-        db::Transaction caller(c);
-        flipFirstRow(c, ids.front(), base, up);
+        db::Transaction caller(conn());
+        flipFirstRow(ids.front(), base, up);
         bench::StatementCount n;
         const auto t0 = Clock::now();
-        posting::recalcStockLedger(c, ids.front(), false);
-        state.SetIterationTime(seconds(t0));
+        posting::recalcStockLedger(conn(), ids.front(), false);
         statements += n.count();
-        caller.commit();
+        commitTimed(state, t0, [&] { caller.commit(); });
     }
-    flipFirstRow(c, ids.front(), base, false);
-    posting::recalcStockLedger(c, ids.front(), false);
+    flipFirstRow(ids.front(), base, false);
+    posting::recalcStockLedger(conn(), ids.front(), false);
     state.counters["rows"] = static_cast<double>(ids.size());
     bench::reportStatements(state, statements);
 }
 
-void recomputeFloor(benchmark::State& state, db::Connection& c, const QString& goods)
+void recomputeFloor(benchmark::State& state, const QString& goods)
 {
-    const std::vector<qint64> ids = bench::ledgerIds(c, goods);
+    const std::vector<qint64> ids = bench::ledgerIds(conn(), goods);
     bool up = false;
     {
-        Raw st(c, "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? where id=?");
+        Raw st("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? where id=?");
         for (auto _ : state) {
             up = !up;
-            c.exec(QStringLiteral("begin immediate"));
+            conn().begin();
             const auto t0 = Clock::now();
             // Figures of the same kind as the routine writes: fractional, so stored as 8-byte reals.
             double k = up ? 1.25 : 0.25;
@@ -107,12 +128,11 @@ void recomputeFloor(benchmark::State& state, db::Connection& c, const QString& g
                 st.bind(6, id);
                 st.done();
             }
-            state.SetIterationTime(seconds(t0));
-            c.exec(QStringLiteral("commit"));
+            commitTimed(state, t0, [] { conn().commit(); });
         }
     }
     bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
-    posting::recalcStockLedger(c, ids.front(), false);  // the data set as it was
+    posting::recalcStockLedger(conn(), ids.front(), false);  // the data set as it was
 }
 
 void flipFirstBalanceRow(qint64 id, bool up)
@@ -127,35 +147,34 @@ const QString kFirstDay = QStringLiteral("2023-01-01");
 
 void balances(benchmark::State& state)
 {
-    const std::vector<qint64> ids = bench::partnerRowIds(g_db, bench::bigPartnerCode(), QStringLiteral("kh"));
+    const std::vector<qint64> ids = bench::partnerRowIds(conn(), bench::bigPartnerCode(), QStringLiteral("kh"));
     bool up = false;
     double statements = 0;
     for (auto _ : state) {
         up = !up;
-        db::Transaction caller(g_db);
+        db::Transaction caller(conn());
         flipFirstBalanceRow(ids.front(), up);
         bench::StatementCount n;
         const auto t0 = Clock::now();
-        posting::recalcBalances(g_db, bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
-        state.SetIterationTime(seconds(t0));
+        posting::recalcBalances(conn(), bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
         statements += n.count();
-        caller.commit();
+        commitTimed(state, t0, [&] { caller.commit(); });
     }
     bench::reportStatements(state, statements);
     if (up) flipFirstBalanceRow(ids.front(), false);
-    posting::recalcBalances(g_db, bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
+    posting::recalcBalances(conn(), bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
     state.counters["rows"] = static_cast<double>(ids.size());
 }
 
 void balancesFloor(benchmark::State& state)
 {
-    const std::vector<qint64> ids = bench::partnerRowIds(g_db, bench::bigPartnerCode(), QStringLiteral("kh"));
+    const std::vector<qint64> ids = bench::partnerRowIds(conn(), bench::bigPartnerCode(), QStringLiteral("kh"));
     bool up = false;
     {
         Raw st("update jxc_ysyfk set k_ljje=? where id=?");
         for (auto _ : state) {
             up = !up;
-            sql("begin immediate");
+            conn().begin();
             const auto t0 = Clock::now();
             double balance = up ? 1.25 : 0.25;
             for (qint64 id : ids) {
@@ -164,12 +183,11 @@ void balancesFloor(benchmark::State& state)
                 st.bind(2, id);
                 st.done();
             }
-            state.SetIterationTime(seconds(t0));
-            sql("commit");
+            commitTimed(state, t0, [] { conn().commit(); });
         }
     }
     bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
-    posting::recalcBalances(g_db, bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
+    posting::recalcBalances(conn(), bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
 }
 
 // Random goods items and partners for the reads, drawn once.
@@ -192,7 +210,7 @@ void costPrice(benchmark::State& state, int goods)
     bench::StatementCount n;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        sum += posting::getCostPrice(g_db, codes[i++ & 1023], kReadDate);
+        sum += posting::getCostPrice(conn(), codes[i++ & 1023], kReadDate);
         state.SetIterationTime(seconds(t0));
     }
     bench::reportStatements(state, static_cast<double>(n.count()));
@@ -236,7 +254,7 @@ void balanceAt(benchmark::State& state, int partners)
     for (auto _ : state) {
         const size_t k = i++ & 1023;
         const auto t0 = Clock::now();
-        n += posting::getBalanceAt(g_db, codes[k], sides[k], kReadDate).size();
+        n += posting::getBalanceAt(conn(), codes[k], sides[k], kReadDate).size();
         state.SetIterationTime(seconds(t0));
     }
     bench::reportStatements(state, static_cast<double>(count.count()));
@@ -282,9 +300,19 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     bench::DataSetSpec spec;
-    const QString path = bench::openDataSet(g_db, spec);
+    const QString path = bench::openDataSet(g_sqlite, spec);
     std::printf("data set: %s\n", qPrintable(path));
     if (qEnvironmentVariableIsSet("JXC_BENCH_CACHE")) sql(qgetenv("JXC_BENCH_CACHE").constData());
+    // Each routine on SQLite, then (JXC_BENCH_ENGINE=pg) the same on the server, "server:<routine>".
+    struct Engine {
+        std::string prefix;
+        db::Connection* c;
+    };
+    std::vector<Engine> engines{{"", &g_sqlite}};
+    if (const auto server = bench::benchServer()) {
+        std::printf("server data set: %s\n", qPrintable(bench::openServerDataSet(g_server, *server, spec)));
+        engines.push_back({"server:", &g_server});
+    }
 
     const QString item = bench::goodsCode(4242);
     const QString big = bench::bigGoodsCode();
@@ -295,20 +323,35 @@ int main(int argc, char** argv)
     const std::string rb = "recalcBalances/10000 rows";
     const std::string cp = "getCostPrice";
     const std::string ba = "getBalanceAt";
-    timed(benchmark::RegisterBenchmark(r100.c_str(), [&](benchmark::State& s) { recompute(s, g_db, item); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + r100).c_str(), [&](benchmark::State& s) { recomputeFloor(s, g_db, item); }));
-    timed(benchmark::RegisterBenchmark(r100k.c_str(), [&](benchmark::State& s) { recompute(s, g_db, big); }))->Iterations(3);
-    timed(benchmark::RegisterBenchmark(("floor:" + r100k).c_str(), [&](benchmark::State& s) { recomputeFloor(s, g_db, big); }))
-        ->Iterations(3);
-    timed(benchmark::RegisterBenchmark(rb.c_str(), balances))->Iterations(20);
-    timed(benchmark::RegisterBenchmark(("floor:" + rb).c_str(), balancesFloor))->Iterations(20);
-    timed(benchmark::RegisterBenchmark(cp.c_str(), [&](benchmark::State& s) { costPrice(s, spec.goods); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + cp).c_str(), [&](benchmark::State& s) { costPriceFloor(s, spec.goods); }));
-    timed(benchmark::RegisterBenchmark(ba.c_str(), [&](benchmark::State& s) { balanceAt(s, spec.partners); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + ba).c_str(), [&](benchmark::State& s) { balanceAtFloor(s, spec.partners); }));
+    for (const Engine& e : engines) {
+        // A benchmark and its floor, both on e's connection.
+        auto add = [&](const std::string& name, std::function<void(benchmark::State&)> routine,
+                       std::function<void(benchmark::State&)> floor) {
+            db::Connection* c = e.c;
+            auto on = [c](std::function<void(benchmark::State&)> f) {
+                return [c, f](benchmark::State& s) {
+                    g_current = c;
+                    f(s);
+                };
+            };
+            return std::make_pair(timed(benchmark::RegisterBenchmark((e.prefix + name).c_str(), on(routine))),
+                                  timed(benchmark::RegisterBenchmark(("floor:" + e.prefix + name).c_str(), on(floor))));
+        };
+        add(r100, [&](benchmark::State& s) { recompute(s, item); }, [&](benchmark::State& s) { recomputeFloor(s, item); });
+        auto [big1, big2] =
+            add(r100k, [&](benchmark::State& s) { recompute(s, big); }, [&](benchmark::State& s) { recomputeFloor(s, big); });
+        big1->Iterations(3);
+        big2->Iterations(3);
+        auto [rb1, rb2] = add(rb, balances, balancesFloor);
+        rb1->Iterations(20);
+        rb2->Iterations(20);
+        add(cp, [&](benchmark::State& s) { costPrice(s, spec.goods); }, [&](benchmark::State& s) { costPriceFloor(s, spec.goods); });
+        add(ba, [&](benchmark::State& s) { balanceAt(s, spec.partners); },
+            [&](benchmark::State& s) { balanceAtFloor(s, spec.partners); });
+    }
 
-    // The per-row check at a million rows of one item, on a generated set of its own (a few
-    // minutes to build the first time, so only when asked for).
+    // The per-row check at a million rows of one item, on a generated set of its own (minutes to
+    // build the first time, so only when asked for), against the 100,000 rows above.
     const std::string r1m = "recalcStockLedger/1000000 rows";
     db::Connection million;
     const bool withMillion = qEnvironmentVariableIsSet("JXC_BENCH_MILLION");
@@ -321,9 +364,15 @@ int main(int argc, char** argv)
         m.partners = 0;
         m.bigPartnerRows = 0;
         std::printf("data set: %s\n", qPrintable(bench::openDataSet(million, m)));
-        timed(benchmark::RegisterBenchmark(r1m.c_str(), [&](benchmark::State& s) { recompute(s, million, big); }))->Iterations(1);
-        timed(benchmark::RegisterBenchmark(("floor:" + r1m).c_str(), [&](benchmark::State& s) { recomputeFloor(s, million, big); }))
-            ->Iterations(1);
+        auto onMillion = [&million](void (*f)(benchmark::State&, const QString&), const QString& goods) {
+            return [&million, f, goods](benchmark::State& s) {
+                g_current = &million;
+                f(s, goods);
+            };
+        };
+        timed(benchmark::RegisterBenchmark(r1m.c_str(), onMillion(recompute, big)))->Iterations(1);
+        timed(benchmark::RegisterBenchmark(("floor:" + r1m).c_str(), onMillion(recomputeFloor, big)))->Iterations(1);
+        reporter.setTarget(r1m, 2500000);
     }
 
     reporter.setTarget(r100, 1000);
@@ -331,18 +380,22 @@ int main(int argc, char** argv)
     reporter.setTarget(rb, 50000);
     reporter.setTarget(cp, 50);
     reporter.setTarget(ba, 50);
-    if (withMillion) reporter.setTarget(r1m, 2500000);
+    // The server's goals: a recompute of 100,000 rows within 3 s, a cost-price read within 0.2 ms;
+    // no ratio to its floor (plain statements batched the same way) is set.
+    reporter.setTarget("server:" + r100k, 3000000, 0);
+    reporter.setTarget("server:" + cp, 200, 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (withMillion) {
         // Per row at a million rows against per row at 100,000: within 10%.
         const double at100k = reporter.median(r100k) / 100000.0;
         const double at1m = reporter.median(r1m) / 1000000.0;
         if (at100k > 0 && at1m > 0)
-            std::printf("\nper row: %.3f us at 100,000 rows, %.3f us at 1,000,000 rows: %.2fx (goal 1.10x)  %s\n", at100k, at1m,
-                        at1m / at100k, at1m / at100k <= 1.10 ? "goal met" : "MISSED");
+            std::printf("\nper row: %.3f us at 100,000 rows, %.3f us at 1,000,000 rows: %.2fx (goal 1.10x)  %s\n", at100k,
+                        at1m, at1m / at100k, at1m / at100k <= 1.10 ? "goal met" : "MISSED");
     }
     benchmark::Shutdown();
     million.close();
-    g_db.close();
+    g_server.close();
+    g_sqlite.close();
     return 0;
 }
