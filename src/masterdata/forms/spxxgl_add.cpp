@@ -459,7 +459,7 @@ void TF_Spxxgl_Add::FormActivate()
 
     bool isId = false;
     copyId.toInt(&isId);
-    if (!copyId.isEmpty() && djCaller == u"spxxgl" && isId && proposesCode_) pasteFrom(copyId);
+    if (!copyId.isEmpty() && djCaller == u"spxxgl" && isId && takesPaste_) pasteFrom(copyId);
     if (classSn_.isEmpty()) gc_name->setFocus();
     else g_name->setFocus();
 }
@@ -949,7 +949,7 @@ void TF_Spxxgl_Add::btnPicClick()
 {
     const QString code = g_sn->text().trimmed();
     if (code.isEmpty()) {
-        ui::showInfo(QStringLiteral("请选择商品类别！"));
+        ui::showInfo(photoNeedsCode_);
         return;
     }
     // The shot would be stored under this code at once: never over another item's picture.
@@ -1039,8 +1039,14 @@ masterdata::GoodsDraft TF_Spxxgl_Add::draft() const
     return d;
 }
 
+void TF_Spxxgl_Add::commitEditing()
+{
+    if (auto* e = qobject_cast<grid::CurrencyEdit*>(QApplication::focusWidget())) e->commit();
+}
+
 void TF_Spxxgl_Add::saveValue()
 {
+    commitEditing();
     // A class typed into the field but never chosen is no class.
     if (classSn_.isEmpty() && !gc_name->text().trimmed().isEmpty()) {
         ui::showInfo(masterdata::kNeedClass);

@@ -153,6 +153,8 @@ protected:
     void openPlxx();
     void showPicture(const QString& file);
     masterdata::GoodsDraft draft() const;
+    // F5 saves while a number box may still hold typed text: it becomes the box's value first.
+    void commitEditing();
     // Shows a registered dialog modally; freed afterwards unless the window keeps its dialogs.
     int runDialog(const QString& className);
     // Why the camera may not store a shot under `code` at once ("" when it may).
@@ -165,6 +167,8 @@ protected:
     bool proposesCode_ = true;     // choosing a class proposes the class's next code
     bool codeFollowsName_ = true;  // in pinyin mode the code box follows the name
     bool keepsDialogs_ = false;
+    bool takesPaste_ = true;       // a copied item (dlgFlag2 holding its id) fills the new one
+    QString photoNeedsCode_ = QStringLiteral("请选择商品类别！");
     QWidget* photoBox_ = nullptr;
     QString classSn_;
     QString classCid_;
