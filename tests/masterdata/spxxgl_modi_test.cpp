@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -189,6 +190,9 @@ TEST_F(GoodsWindowsTest, CodeChangeThroughTheWindowCarriesEverywhereAndPutsTheLi
         EXPECT_FALSE(w->Image_Pic->pixmap().isNull());
         EXPECT_EQ(dlgFlag2, u"20000001");  // the kit code the line editor reads
         screenshots(w, QStringLiteral("spxxgl_modi"));
+        w->chkTssp->setChecked(true);
+        screenshots(w, QStringLiteral("spxxgl_modi_kit"));
+        w->chkTssp->setChecked(false);
 
         // Neither the name (pinyin mode) nor a chosen class changes the code.
         w->g_sn->setText(QStringLiteral(" 20000099 "));

@@ -41,7 +41,14 @@ TF_Cgjh_Goods_Add::TF_Cgjh_Goods_Add() : TF_Spxxgl_Add(QStringLiteral("cgjh_good
     btnPhoto = new QPushButton(QStringLiteral("点击查看或上传照片"), photoBox_);
     btnPhoto->setObjectName(QStringLiteral("btnPhoto"));
     static_cast<QVBoxLayout*>(photoBox_->layout())->insertWidget(0, btnPhoto);
-    photoBox_->setFixedWidth(btnPhoto->sizeHint().width() + 16);
+    // As wide as the button is in the skin in use.
+    photoBox_->setMinimumWidth(0);
+    photoBox_->setMaximumWidth(QWIDGETSIZE_MAX);
+    photoBox_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // Fewer fields than the add window: a smaller window (the bill of materials, hidden until
+    // "该商品由其他配料组成" is ticked, makes it grow then).
+    groupPl->hide();
+    resize(820, 480);
     ui::wire(btnPhoto, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnPicClick);
 
     keys().enterMovesFocus(false);

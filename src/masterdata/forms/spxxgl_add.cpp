@@ -315,7 +315,7 @@ QGroupBox* TF_Spxxgl_Add::buildBomGroup()
     gridPl->addColumn(QStringLiteral("pl_sl"), QStringLiteral("数量"), 80)
         ->setSummary(grid::SummaryKind::Sum, QStringLiteral("0.00"));
     gridPl->setFooterVisible(true);
-    gridPl->setMinimumHeight(130);
+    gridPl->setMinimumHeight(80);
     gl->addWidget(gridPl, 1);
     ui::wire(tspbh, &QLineEdit::textEdited, this, &TF_Spxxgl_Add::tspbhChange);
     ui::wire(gridPl, &grid::DBGrid::cellDoubleClicked, this, &TF_Spxxgl_Add::btnPlModiClick);
