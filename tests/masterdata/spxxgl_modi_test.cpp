@@ -206,6 +206,7 @@ TEST_F(GoodsWindowsTest, CodeChangeThroughTheWindowCarriesEverywhereAndPutsTheLi
     EXPECT_EQ(treeResets, 1);
     EXPECT_TRUE(curGoodsSn.isEmpty());
     EXPECT_TRUE(dlgFlag2.isEmpty());
+    EXPECT_EQ(dlgFlag, u"20000099");  // handed back to the catalogue
     // The list was read again and stands on the item under its new code.
     EXPECT_EQ(list().field(QStringLiteral("g_sn")).asString(), u"20000099");
     EXPECT_EQ(list().field(QStringLiteral("g_name")).asString(), u"钢笔");
@@ -312,6 +313,7 @@ TEST_F(GoodsWindowsTest, SameNameQuestionAnsweredNoWritesNothing)
         EXPECT_TRUE(w->isVisible());
     });
     EXPECT_EQ(treeResets, 1);  // closed by Esc
+    EXPECT_EQ(dlgFlag, u"20000001");
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='20000001' and g_name='pen-01' and g_kc=5")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='20000077'")), 0);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_kc from jxc_goodslist where g_sn='20000001'")), 5);

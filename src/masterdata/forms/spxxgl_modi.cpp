@@ -79,6 +79,7 @@ void TF_Spxxgl_Modi::FormActivate()
     fillLists(false);
     if (openClassTree()) tvClass->selectByIndex(F_DataModule->Q_GoodsClass.recordCount() >= 2 ? 1 : 0);
 
+    savedCode_.clear();
     // The row is read again by its id: what another workstation stored since the list was read
     // is what the operator edits.
     id_ = 0;
@@ -188,6 +189,7 @@ void TF_Spxxgl_Modi::saveValue()
     change.draft.openingStock = g_kc->value();
     const cmd::Outcome o = cmd::run([&change](const cmd::Answers& a) { return masterdata::modifyGoods(change, a); });
     if (!o.isDone()) return;
+    savedCode_ = o.message;
     if (db::Query* list = query(); list->isOpen()) {
         list->refresh();
         list->locate(QStringLiteral("id"), id_);
@@ -199,6 +201,8 @@ void TF_Spxxgl_Modi::FormClose()
 {
     TF_Spxxgl_Add::FormClose();
     curGoodsSn.clear();
+    // The catalogue finds the item again by the code it has now.
+    dlgFlag = savedCode_.isEmpty() ? previousCode_ : savedCode_;
     Q_EMIT catalogueTreeReset();
 }
 

@@ -3,7 +3,8 @@
 // and carries a changed code, name, unit, average price, specification or colour into documents
 // and ledger (the goods engine's modifyGoods). The add window's layout without its scan box; the
 // extra units, barcodes and bill-of-materials lines are the item's stored rows, changed at once.
-// Created for one use by the catalogue, which hands over its query and frees the window after.
+// Created for one use by the catalogue, which hands over its query and frees the window after;
+// on closing, dlgFlag holds the item's code as stored (the new one after a code change).
 
 #include "masterdata/forms/spxxgl_add.h"
 
@@ -53,6 +54,7 @@ private:
     db::Query* goods_ = nullptr;
     qint64 id_ = 0;
     QString previousCode_;
+    QString savedCode_;
     double averageAtOpening_ = 0;
 };
 

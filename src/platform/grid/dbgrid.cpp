@@ -254,18 +254,15 @@ bool ColumnStrip::columnRect(int logical, int& x, int& w) const
 
 void FooterStrip::paintEvent(QPaintEvent*)
 {
-    // In the colours of the table above it: a skin styles the table, and the strip then reads
-    // like the table's last row in a dark skin as in a light one.
-    const QPalette& table = g_->view_->palette();
     QPainter p(this);
-    p.fillRect(rect(), table.base());
-    p.setPen(table.mid().color());
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().mid().color());
     p.drawLine(0, 0, width(), 0);
     for (int i = 0; i < g_->columnCount(); ++i) {
         int x, w;
         const Column* c = g_->columnAt(i);
         if (c->summaryKind() == SummaryKind::None || !columnRect(i, x, w)) continue;
-        p.setPen(c->summaryColor().isValid() ? c->summaryColor() : table.text().color());
+        p.setPen(c->summaryColor().isValid() ? c->summaryColor() : palette().windowText().color());
         p.drawText(QRect(x + 3, 0, w - 6, height()), static_cast<int>(c->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                    g_->footerText(c->fieldName()));
     }
