@@ -5,6 +5,7 @@
 #include "masterdata/forms/partnerlist.h"
 #include "masterdata/forms/cgjh_goods_add.h"
 #include "masterdata/forms/goodsdicts.h"
+#include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_dw.h"
 #include "masterdata/forms/spxxgl_modi.h"
@@ -22,6 +23,7 @@ ui::FormInstance<TF_Ghsgl_Add> F_Ghsgl_Add;
 ui::FormInstance<TF_Ghsgl_Modi> F_Ghsgl_Modi;
 ui::FormInstance<TF_Khgl_Add> F_Khgl_Add;
 ui::FormInstance<TF_Khgl_Modi> F_Khgl_Modi;
+ui::FormInstance<TF_Spxxgl> F_Spxxgl;
 ui::FormInstance<TF_Spxxgl_Add> F_Spxxgl_Add;
 ui::FormInstance<TF_Spxxgl_Modi> F_Spxxgl_Modi;
 ui::FormInstance<TF_Cgjh_Goods_Add> F_Cgjh_Goods_Add;
@@ -46,6 +48,9 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Ghsgl_Modi"), F_Ghsgl_Modi);
     registerFormInstance(QStringLiteral("TF_Khgl_Add"), F_Khgl_Add);
     registerFormInstance(QStringLiteral("TF_Khgl_Modi"), F_Khgl_Modi);
+
+    // The goods catalogue, a module window kept between uses.
+    registerFormInstance(QStringLiteral("TF_Spxxgl"), F_Spxxgl);
 
     // Goods windows. The add window and the gift picker's quick add are kept for the whole run
     // (their activation resets them); the modify window is freed by the catalogue after each use,
