@@ -370,9 +370,10 @@ TEST_F(CatalogueWindowTest, ModifyOpensTheRegisteredWindowAndComesBackOnTheCodeI
 TEST_F(CatalogueWindowTest, CommandsOfLaterWindowsWaitForTheirWindows)
 {
     open([&](TF_Spxxgl* w) {
-        for (QWidget* b : {static_cast<QWidget*>(w->btnImport), static_cast<QWidget*>(w->btnTm),
-                           static_cast<QWidget*>(w->btnOtherImport)})
-            EXPECT_FALSE(b->isEnabled());
+        EXPECT_FALSE(w->btnTm->isEnabled());
+        // The import windows are built.
+        EXPECT_TRUE(w->btnImport->isEnabled());
+        EXPECT_TRUE(w->btnOtherImport->isEnabled());
         w->goodsMenuPopup();
         for (QAction* a : {w->N_Class, w->N_BatchDel, w->N_Zdkc, w->N_Pfj, w->N_PriceSele, w->N_PriceAll})
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
