@@ -201,13 +201,16 @@ TEST_F(CatalogueWindowTest, ClassClickShowsSubclassesAndTheClassMenuFollowsTheNo
         w->DBTreeViewClick();
         EXPECT_EQ(shown(w), u"A1,A2");  // A2 sits in the subclass 文具
         EXPECT_EQ(footer(w, "g_kc"), u"55.00");
-        // By keyboard: Enter on a class shows it; Enter on a row modifies it (not built here).
+        // By keyboard: Enter on a class shows it; Enter on a row modifies it.
         w->DBTreeView->setFocus();
         w->DBTreeView->selectByText(QStringLiteral("纸品"));
         sendKey(w->DBTreeView, Qt::Key_Return);
         EXPECT_EQ(shown(w), u"B1");
+        QString modified;
+        dialogs->onModal(QStringLiteral("TF_Spxxgl_Modi"),
+                         [&](ui::Form* f) { modified = static_cast<TF_Spxxgl_Modi*>(f)->g_sn->text(); });
         sendKey(w->cxGrid->view(), Qt::Key_Return);
-        EXPECT_EQ(dialogs->lastText(), kWindowNotBuilt);
+        EXPECT_EQ(modified, u"B1");
 
         // The menu on the root creates only; on the default class it does not delete.
         w->DBTreeView->selectByIndex(0);
