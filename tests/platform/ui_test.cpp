@@ -4,9 +4,13 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/skinsheet.h"
 #include "platform/ui/timer.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -315,4 +319,63 @@ TEST(WindowKit, FieldGridAndButtonRowLayOutAndWire)
     EXPECT_EQ(f.btnOK->minimumWidth(), 120);
     f.btnOK->click();
     EXPECT_EQ(f.ran, QStringList{QStringLiteral("ok")});
+}
+
+namespace {
+// Pixels of `img` inside `r` within a small distance of `c`.
+int pixelsNear(const QImage& img, const QRect& r, const QColor& c, int tolerance = 40)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < tolerance) ++n;
+        }
+    }
+    return n;
+}
+}  // namespace
+
+// A skin's combo box, enabled and disabled, in a light and a dark skin: its drop-down button is set
+// off by one line in the field's border colour and carries an arrow in the field's text colour
+// (the border colour when disabled), drawn from the skin's own rule, not the platform's bevel.
+TEST(SkinSheet, ComboDropDownsAreFlatWithArrowsInTheSkinsColours)
+{
+    struct Skin {
+        const char* name;
+        QColor text, background, border;
+    };
+    const Skin skins[] = {
+        {"light", QColor(0x2c, 0x3e, 0x50), QColor(0xff, 0xff, 0xff), QColor(0xc5, 0xcf, 0xda)},
+        {"dark", QColor(0xdf, 0xe6, 0xee), QColor(0x25, 0x2a, 0x31), QColor(0x4b, 0x54, 0x61)},
+    };
+    const QString previous = qApp->styleSheet();
+    for (const Skin& s : skins) {
+        SCOPED_TRACE(s.name);
+        const QString sheet = QStringLiteral("QLineEdit, QComboBox, QSpinBox { color: %1; background: %2; border: 1px solid %3; "
+                                             "border-radius: 3px; padding: 3px 5px; }")
+                                  .arg(s.text.name(), s.background.name(), s.border.name());
+        qApp->setStyleSheet(completeSkinSheet(sheet));
+        for (bool enabled : {true, false}) {
+            QComboBox box;
+            box.addItem(QStringLiteral("商品"));
+            box.setEnabled(enabled);
+            box.resize(160, 30);
+            box.ensurePolished();
+            const QImage img = box.grab().toImage();
+            QStyleOptionComboBox opt;
+            opt.initFrom(&box);
+            opt.rect = box.rect();
+            const QRect arrow = box.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, &box);
+            ASSERT_TRUE(arrow.isValid());
+            ASSERT_TRUE(box.rect().contains(arrow));
+            EXPECT_GT(pixelsNear(img, arrow.adjusted(2, 2, -2, -2), enabled ? s.text : s.border), 8) << "arrow, enabled=" << enabled;
+            // The separating line: one column at the button's left edge, border-coloured over most of its height.
+            const QRect edge(arrow.left(), arrow.top() + 4, 1, arrow.height() - 8);
+            EXPECT_EQ(pixelsNear(img, edge, s.border, 12), edge.height()) << "separator, enabled=" << enabled;
+        }
+    }
+    // A sheet that styles no combo box is left alone.
+    EXPECT_EQ(completeSkinSheet(QStringLiteral("QLabel { color: red; }")), QStringLiteral("QLabel { color: red; }"));
+    qApp->setStyleSheet(previous);
 }
