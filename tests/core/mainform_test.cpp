@@ -2,6 +2,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/mryt.h"
 #include "core/forms/skin.h"
+#include "core/product.h"
 #include "core/forms/xtsd.h"
 #include "core/handover.h"
 #include "core/mainwin_support.h"
@@ -472,6 +473,11 @@ TEST_P(MainFormSize, TilesNeverOverlapAndTheTitleIsNeverCovered)
     const QRect title(form->lTitle->mapTo(top, QPoint(0, 0)), form->lTitle->size());
     for (QToolButton* b : top->findChildren<QToolButton*>())
         EXPECT_FALSE(title.intersects(QRect(b->mapTo(top, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    // From a common 1366 wide screen up, the program's name is shown whole (the title takes the
+    // room the buttons leave, not its minimum).
+    if (GetParam().width() >= 1366) {
+        EXPECT_TRUE(form->lTitle->text().startsWith(productTitle())) << form->lTitle->text().toStdString();
+    }
     // Shortened, the title still says whose it is in its tooltip.
     if (form->lTitle->text() != form->lTitle->toolTip() && !form->lTitle->toolTip().isEmpty()) {
         EXPECT_TRUE(form->lTitle->text().endsWith(QChar(0x2026)));

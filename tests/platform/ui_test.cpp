@@ -379,3 +379,37 @@ TEST(SkinSheet, ComboDropDownsAreFlatWithArrowsInTheSkinsColours)
     EXPECT_EQ(completeSkinSheet(QStringLiteral("QLabel { color: red; }")), QStringLiteral("QLabel { color: red; }"));
     qApp->setStyleSheet(previous);
 }
+
+// A window whose frame, drawn by a window manager, reaches outside the screen's available area is
+// fitted: the whole frame inside, the title bar first, never smaller than the window's minimum.
+TEST(FormPlacement, TheFrameIsFittedIntoTheAvailableArea)
+{
+    struct Case {
+        const char* name;
+        QRect client;
+        QMargins frame;
+        QRect available;
+        QSize minimum;
+        QRect expected;
+    };
+    const QMargins openbox(1, 20, 1, 5);
+    const Case cases[] = {
+        // Restored from maximised at 1366x768: 768 high, its title bar above the screen.
+        {"restoredTooTall", QRect(33, 0, 1280, 768), openbox, QRect(0, 0, 1366, 768), QSize(1024, 680), QRect(33, 20, 1280, 743)},
+        // Inside already: unchanged.
+        {"inside", QRect(100, 100, 800, 500), openbox, QRect(0, 0, 1366, 768), QSize(), QRect(100, 100, 800, 500)},
+        // Hanging over the right and bottom edges of a panel-reduced area: moved in, size kept.
+        {"movedIn", QRect(500, 400, 800, 500), openbox, QRect(0, 30, 1024, 738), QSize(), QRect(223, 263, 800, 500)},
+        // A minimum larger than the area: the title bar stays in view, the bottom goes off.
+        {"minimumWins", QRect(0, 0, 1024, 800), openbox, QRect(0, 0, 1024, 600), QSize(1024, 680), QRect(1, 20, 1024, 680)},
+    };
+    for (const Case& c : cases) {
+        const QRect got = Form::fitFrame(c.client, c.frame, c.available, c.minimum);
+        EXPECT_EQ(got, c.expected) << c.name;
+        const QRect frame = got.marginsAdded(c.frame);
+        if (c.minimum.height() + 25 <= c.available.height()) {
+            EXPECT_TRUE(c.available.contains(frame)) << c.name;
+        }
+        EXPECT_GE(frame.top(), c.available.top()) << c.name;
+    }
+}

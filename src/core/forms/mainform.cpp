@@ -33,6 +33,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,11 +150,17 @@ TF_MainForm::TF_MainForm()
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("Kestrova管理系统"));
     setMinimumSize(1024, 680);
-    // Restored from maximised on a small screen (1366 by 768 is common), the window must not
-    // leave its footer below the screen's edge.
+    // Restored from maximised on a small screen (1366 by 768 is common), the window and the frame
+    // a window manager draws around it (a title bar of 20 to 40 pixels) stay on the screen. Form
+    // corrects the rest once the real frame is known.
     QSize normal(1280, 800);
-    if (const QScreen* s = screen()) normal = normal.boundedTo(s->availableGeometry().size());
-    resize(normal.expandedTo(minimumSize()));
+    if (const QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        normal = normal.boundedTo(avail.size() - QSize(16, 48)).expandedTo(minimumSize());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal, avail));
+    } else {
+        resize(normal);
+    }
     setWindowState(Qt::WindowMaximized);
     bg_ = backgroundTile();
 
@@ -258,8 +265,9 @@ void TF_MainForm::buildTopBar()
     titles->addWidget(homeUrl);
     titles->addStretch();
     h->addSpacing(8);
-    h->addLayout(titles);
-    h->addStretch(1);
+    // The title takes the room the buttons leave (its size policy is Ignored, so without a
+    // stretch of its own it would get only its minimum and show "Orl…" on a wide screen).
+    h->addLayout(titles, 1);
 
     // The general commands; a gated one (no caption here) takes its caption and icon from its gate.
     struct Top {
@@ -606,8 +614,7 @@ void TF_MainForm::FormActivate()
     homeUrl_Left->setToolTip(productWebAddress);
     fromMenuFlag.clear();
     toThDjh.clear();
-    setWindowTitle(productShortBrand + QStringLiteral("Kestrova管理系统 [") + companyShortName + QStringLiteral("] ") +
-                   productVersion);
+    setWindowTitle(productTitle() + QStringLiteral(" [") + companyShortName + QStringLiteral("] ") + productVersion);
     titleText_ = productTitle() + (companyShortName.isEmpty() ? QString() : QStringLiteral("  ·  ") + companyShortName);
     elideTitle();
     refreshTooltips();
