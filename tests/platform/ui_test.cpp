@@ -1,6 +1,7 @@
 // How a window is driven offscreen: open it through the dialog service, play the user in a script,
 // answer its questions from a queue, check what it showed. Later window tests follow this pattern.
 
+#include "platform/grid/currencyedit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/kit.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -412,4 +414,49 @@ TEST(FormPlacement, TheFrameIsFittedIntoTheAvailableArea)
         }
         EXPECT_GE(frame.top(), c.available.top()) << c.name;
     }
+}
+
+// F5 pressed while the clerk is still in a number field or a grid cell acts on what was typed:
+// the typed text reaches the value (and its change signal) before the window's action runs.
+TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
+{
+    ScriptedDialogs d;
+    d.onModal(QStringLiteral("TF_KitSample"), [](Form* form) {
+        auto* f = static_cast<TF_KitSample*>(form);
+        auto* amount = new jxc::grid::CurrencyEdit(f);
+        jxc::fmt::NumberFormat money;
+        money.decimalPlaces = 2;
+        amount->setFormat(money);
+        auto* table = new QTableWidget(1, 1, f);
+        table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("旧")));
+        f->layout()->addWidget(amount);
+        f->layout()->addWidget(table);
+        amount->show();
+        table->show();
+        QStringList changes;
+        QObject::connect(amount, &jxc::grid::CurrencyEdit::valueChanged, f, [&](double v) { changes << QString::number(v); });
+        QStringList seen;
+        f->keys().defaultAction([&] { seen << QString::number(amount->value()) + QLatin1Char('|') + table->item(0, 0)->text(); });
+
+        amount->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        amount->setText(QStringLiteral("12.345"));  // typed, focus still in the field
+        EXPECT_TRUE(pressKey(f, QKeyCombination(Qt::Key_F5)));
+        EXPECT_EQ(seen, QStringList{QStringLiteral("12.35|旧")});
+        EXPECT_EQ(changes, QStringList{QStringLiteral("12.35")});  // before the action ran
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+
+        table->setFocus();
+        table->setCurrentCell(0, 0);
+        table->editItem(table->item(0, 0));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("新"));
+        EXPECT_TRUE(pressKey(f, QKeyCombination(Qt::Key_F5)));
+        EXPECT_EQ(seen.value(1), QStringLiteral("12.35|新"));
+    });
+    TF_KitSample f;
+    f.showModal();
 }

@@ -91,12 +91,36 @@ bool KeyMap::has(QKeyCombination key) const
     return actions_.count(k) > 0 || conditional_.count(k) > 0;
 }
 
+namespace {
+// The focused control's typed text, and a grid cell being edited, reach their values first.
+void commitPendingEdits()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    if (auto* pending = dynamic_cast<PendingEdit*>(focus)) pending->commitPendingEdit();
+    for (QWidget* w = focus->parentWidget(); w; w = w->parentWidget()) {
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view) continue;
+        if (view->viewport()->isAncestorOf(focus)) {  // commitData passes over a widget that edits no cell
+            // The editor is the viewport's child that holds the focus.
+            QWidget* editor = focus;
+            while (editor->parentWidget() != view->viewport()) editor = editor->parentWidget();
+            QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        }
+        break;
+    }
+}
+}  // namespace
+
 bool KeyMap::handle(QKeyEvent* e, QWidget* window) const
 {
     const QKeyCombination key = normalised(e->keyCombination());
     auto it = actions_.find(key.toCombined());
     if (it != actions_.end()) {
-        guarded(it->second);
+        guarded([&] {
+            commitPendingEdits();
+            it->second();
+        });
         return true;
     }
     auto c = conditional_.find(key.toCombined());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPolygonF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -13,7 +14,7 @@ namespace jxc::ui {
 namespace {
 
 struct FieldColours {
-    QColor text, border;
+    QColor text, background, border;
 };
 
 // The declarations of the sheet's plain QComboBox rule (the one the input fields share).
@@ -33,16 +34,21 @@ FieldColours fieldColours(const QString& sheet)
 {
     const QString decl = comboRule(sheet);
     static const QRegularExpression color(QStringLiteral(R"((?:^|;)\s*color\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
+    static const QRegularExpression background(QStringLiteral(R"((?:^|;)\s*background(?:-color)?\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
     static const QRegularExpression border(QStringLiteral(R"((?:^|;)\s*border\s*:[^;]*solid\s+(#[0-9a-fA-F]{3,8}|[a-z]+))"));
-    return {QColor(color.match(decl).captured(1)), QColor(border.match(decl).captured(1))};
+    return {QColor(color.match(decl).captured(1)), QColor(background.match(decl).captured(1)),
+            QColor(border.match(decl).captured(1))};
 }
 
-// Draws a small filled triangle pointing up or down, at 1x and at 2x (Qt picks "@2x" on a
-// high-density screen), and returns the 1x file's path for url().
-QString arrowFile(const QColor& c, bool up)
+enum class Glyph { Down, Up, Check, Dash };
+
+// Draws a small glyph (an arrow, a check mark, a dash) in `c` on a 10 by 10 pixel field, at 1x and
+// at 2x (Qt picks "@2x" on a high-density screen), and returns the 1x file's path for url().
+QString glyphFile(const QColor& c, Glyph g)
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/jxc-skin-XXXXXX"));
-    const QString base = dir.path() + QStringLiteral("/%1-%2").arg(up ? u"up" : u"down", c.name(QColor::HexRgb).mid(1));
+    static const char16_t* const names[] = {u"down", u"up", u"check", u"dash"};
+    const QString base = dir.path() + QStringLiteral("/%1-%2").arg(names[int(g)], c.name(QColor::HexRgb).mid(1));
     const QString path = base + QStringLiteral(".png");
     if (QFile::exists(path)) return path;
     for (int scale : {1, 2}) {
@@ -51,11 +57,22 @@ QString arrowFile(const QColor& c, bool up)
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(scale, scale);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        const QPolygonF down{QPointF(1, 3), QPointF(9, 3), QPointF(5, 7.5)};
-        const QPolygonF upward{QPointF(1, 7), QPointF(9, 7), QPointF(5, 2.5)};
-        p.drawPolygon(up ? upward : down);
+        switch (g) {
+        case Glyph::Down:
+        case Glyph::Up:
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawPolygon(g == Glyph::Down ? QPolygonF{QPointF(1, 3), QPointF(9, 3), QPointF(5, 7.5)}
+                                           : QPolygonF{QPointF(1, 7), QPointF(9, 7), QPointF(5, 2.5)});
+            break;
+        case Glyph::Check:
+            p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF{QPointF(1.5, 5), QPointF(4, 7.5), QPointF(8.5, 2)});
+            break;
+        case Glyph::Dash:
+            p.fillRect(QRectF(2, 4, 6, 2), c);
+            break;
+        }
         p.end();
         img.save(scale == 1 ? path : base + QStringLiteral("@2x.png"));
     }
@@ -69,7 +86,8 @@ QString completeSkinSheet(const QString& sheet)
     const FieldColours c = fieldColours(sheet);
     if (!c.text.isValid()) return sheet;
     const QColor line = c.border.isValid() ? c.border : c.text;
-    // Disabled arrows take the border colour: visible, and plainly not for use.
+    const QColor ground = c.background.isValid() ? c.background : QColor(Qt::white);
+    // Disabled arrows and marks take the border colour: visible, and plainly not for use.
     const QString rules = QStringLiteral(R"(
 /* shared by every skin */
 QComboBox::drop-down, QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 18px; border: none; border-left: 1px solid %1; background: transparent; }
@@ -84,8 +102,24 @@ QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow { width: 8px; height: 8
 QComboBox::down-arrow:disabled, QDateEdit::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%4); }
 QAbstractSpinBox::up-arrow:disabled { image: url(%5); }
 )");
-    return sheet + rules.arg(line.name(), arrowFile(c.text, false), arrowFile(c.text, true), arrowFile(line, false),
-                             arrowFile(line, true));
+    // Check boxes, on their own and in grid cells, drawn like the fields: the platform draws their
+    // frame from the window colour, which in a dark skin leaves an empty box invisible.
+    const QString checks = QStringLiteral(R"(
+QCheckBox::indicator, QAbstractItemView::indicator { width: 13px; height: 13px; border: 1px solid %1; border-radius: 2px; background: %2; }
+QCheckBox::indicator:hover, QAbstractItemView::indicator:hover { border-color: %3; }
+QCheckBox::indicator:checked, QAbstractItemView::indicator:checked { image: url(%4); }
+QCheckBox::indicator:indeterminate, QAbstractItemView::indicator:indeterminate { image: url(%5); }
+QCheckBox::indicator:checked:disabled, QAbstractItemView::indicator:checked:disabled { image: url(%6); }
+)");
+    // The box's frame halfway between border and text: an empty box must be seen at a glance.
+    const QColor frame = QColor::fromRgbF((line.redF() + c.text.redF()) / 2, (line.greenF() + c.text.greenF()) / 2,
+                                          (line.blueF() + c.text.blueF()) / 2);
+    const auto file = glyphFile;
+    return sheet +
+           rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
+                     file(line, Glyph::Up)) +
+           checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
+                      file(line, Glyph::Check));
 }
 
 }  // namespace jxc::ui
