@@ -4,6 +4,7 @@
 #include "masterdata/forms/partneredit.h"
 #include "masterdata/forms/partnerlist.h"
 #include "masterdata/forms/goodsdicts.h"
+#include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_dw.h"
 #include "masterdata/forms/spxxgl_pic.h"
@@ -20,6 +21,7 @@ ui::FormInstance<TF_Ghsgl_Add> F_Ghsgl_Add;
 ui::FormInstance<TF_Ghsgl_Modi> F_Ghsgl_Modi;
 ui::FormInstance<TF_Khgl_Add> F_Khgl_Add;
 ui::FormInstance<TF_Khgl_Modi> F_Khgl_Modi;
+ui::FormInstance<TF_Spxxgl> F_Spxxgl;
 ui::FormInstance<TF_Spxxgl_Add> F_Spxxgl_Add;
 ui::FormInstance<TF_Spxxgl_Dw> F_Spxxgl_Dw;
 ui::FormInstance<TF_Spxxgl_Tm> F_Spxxgl_Tm;
@@ -42,6 +44,9 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Ghsgl_Modi"), F_Ghsgl_Modi);
     registerFormInstance(QStringLiteral("TF_Khgl_Add"), F_Khgl_Add);
     registerFormInstance(QStringLiteral("TF_Khgl_Modi"), F_Khgl_Modi);
+
+    // The goods catalogue, a module window kept between uses.
+    registerFormInstance(QStringLiteral("TF_Spxxgl"), F_Spxxgl);
 
     // Goods windows. The add window is kept for the whole run (its activation resets it); the
     // dialogs and dictionaries are freed by their openers after each use.
