@@ -9,6 +9,7 @@
 #include "platform/ui/timer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -456,6 +457,37 @@ TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
         editor->setText(QStringLiteral("新"));
         EXPECT_TRUE(pressKey(f, QKeyCombination(Qt::Key_F5)));
         EXPECT_EQ(seen.value(1), QStringLiteral("12.35|新"));
+    });
+    TF_KitSample f;
+    f.showModal();
+}
+
+// Enter on a check box is not the check box's key (Space toggles it): the window's default button
+// takes it, and where Enter moves on, it moves on from the check box.
+TEST(WindowKit, EnterOnACheckBoxPressesTheDefaultButtonOrMovesOn)
+{
+    ScriptedDialogs d;
+    d.onModal(QStringLiteral("TF_KitSample"), [](Form* form) {
+        auto* f = static_cast<TF_KitSample*>(form);
+        auto* check = new QCheckBox(QStringLiteral("启动时显示"), f);
+        f->layout()->addWidget(check);
+        check->show();
+        f->keys().remove(QKeyCombination(Qt::Key_Return));
+        f->keys().defaultButton(f->btnOK);
+        check->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), check);
+        sendKey(check, Qt::Key_Return);
+        EXPECT_EQ(f->ran, QStringList{QStringLiteral("ok")});
+        EXPECT_FALSE(check->isChecked());
+
+        f->keys().remove(QKeyCombination(Qt::Key_Return));
+        f->keys().enterMovesFocus();
+        f->tCode->setFocus();
+        check->setFocus();
+        QApplication::processEvents();
+        sendKey(check, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), check);
     });
     TF_KitSample f;
     f.showModal();

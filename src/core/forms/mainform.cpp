@@ -214,8 +214,11 @@ TF_MainForm::TF_MainForm()
             b->click();
             return true;
         });
-    // The focus mark: a frame in the highlight colour, whatever the skin draws around a button.
-    setStyleSheet(QStringLiteral("QToolButton:focus{border:2px solid palette(highlight);border-radius:6px;}"));
+    // The focus mark: a frame in the highlight colour, whatever the skin draws around a button; on
+    // the top bar, whose ground is the skin's own colour, a frame in the buttons' text colour
+    // (a border without a colour takes the text colour).
+    setStyleSheet(QStringLiteral("QToolButton:focus{border:2px solid palette(highlight);border-radius:6px;}"
+                                 "QToolButton[topButton=\"true\"]:focus{border:2px solid;}"));
     showPanel(1);
     // Without any skin (its files missing) no style change ever comes: the icons must already
     // stand out against the plain buttons.
@@ -294,8 +297,11 @@ void TF_MainForm::buildTopBar()
         b->setText(g ? g->caption : QString::fromUtf8(t.caption));
         b->setProperty("glyph", glyph);
         dressButton(b, lineIcon(glyph, Qt::white, 30), Qt::ToolButtonTextUnderIcon, "topButton", QSize(72, 62));
+        // Reached by Tab after the quick actions, and by the arrows along the bar.
+        b->setFocusPolicy(Qt::StrongFocus);
         ui::wire(b, &QToolButton::clicked, this, t.handler);
         h->addWidget(b);
+        topButtons_.push_back(b);
     }
 }
 
@@ -487,6 +493,13 @@ bool TF_MainForm::moveFocus(int dx, int dy)
         const int step = dx != 0 ? dx : dy * perRow_[currentPanel_];
         const int j = i + step;
         if (j >= 0 && j < int(visible.size())) visible[j]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    auto top = std::find(topButtons_.begin(), topButtons_.end(), focus);
+    if (top != topButtons_.end()) {
+        if (dx == 0) return false;
+        const int j = int(top - topButtons_.begin()) + dx;
+        if (j >= 0 && j < int(topButtons_.size())) topButtons_[size_t(j)]->setFocus(Qt::TabFocusReason);
         return true;
     }
     for (int n = 1; n <= 6 && dy != 0; ++n) {

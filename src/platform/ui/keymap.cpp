@@ -2,7 +2,6 @@
 
 #include "platform/ui/application.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +18,8 @@ namespace {
 bool takesEnterItself(QWidget* w)
 {
     if (!w) return false;
-    if (qobject_cast<QAbstractButton*>(w)) return true;
+    // A push button presses on Enter; a check box or a radio button does not (Space toggles it).
+    if (qobject_cast<QPushButton*>(w)) return true;
     if (auto* t = qobject_cast<QTextEdit*>(w)) return !t->isReadOnly();
     if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return !t->isReadOnly();
     if (qobject_cast<QAbstractItemView*>(w)) return true;
@@ -72,7 +72,7 @@ KeyMap& KeyMap::defaultButton(QPushButton* button)
 {
     button->setDefault(true);
     return when(Qt::Key_Return, [button] {
-        auto* focus = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (focus && focus != button) return false;
         if (button->isEnabled()) button->click();
         return true;

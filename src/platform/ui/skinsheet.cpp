@@ -14,17 +14,17 @@ namespace jxc::ui {
 namespace {
 
 struct FieldColours {
-    QColor text, background, border;
+    QColor text, background, border, focus;
 };
 
-// The declarations of the sheet's plain QComboBox rule (the one the input fields share).
-QString comboRule(const QString& sheet)
+// The declarations of the sheet's rule for `selector` ("QComboBox": the one the input fields share).
+QString ruleFor(const QString& sheet, QLatin1StringView selector)
 {
     static const QRegularExpression rule(QStringLiteral(R"(([^{}]*)\{([^{}]*)\})"));
     for (auto it = rule.globalMatch(sheet); it.hasNext();) {
         const auto m = it.next();
         for (const QString& sel : m.captured(1).split(QLatin1Char(','))) {
-            if (sel.trimmed() == QLatin1String("QComboBox")) return m.captured(2);
+            if (sel.trimmed() == selector) return m.captured(2);
         }
     }
     return {};
@@ -32,12 +32,14 @@ QString comboRule(const QString& sheet)
 
 FieldColours fieldColours(const QString& sheet)
 {
-    const QString decl = comboRule(sheet);
+    const QString decl = ruleFor(sheet, QLatin1StringView("QComboBox"));
     static const QRegularExpression color(QStringLiteral(R"((?:^|;)\s*color\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
     static const QRegularExpression background(QStringLiteral(R"((?:^|;)\s*background(?:-color)?\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
     static const QRegularExpression border(QStringLiteral(R"((?:^|;)\s*border\s*:[^;]*solid\s+(#[0-9a-fA-F]{3,8}|[a-z]+))"));
+    static const QRegularExpression borderColor(QStringLiteral(R"((?:^|;)\s*border-color\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
+    const QString focus = ruleFor(sheet, QLatin1StringView("QComboBox:focus"));
     return {QColor(color.match(decl).captured(1)), QColor(background.match(decl).captured(1)),
-            QColor(border.match(decl).captured(1))};
+            QColor(border.match(decl).captured(1)), QColor(borderColor.match(focus).captured(1))};
 }
 
 enum class Glyph { Down, Up, Check, Dash };
@@ -110,6 +112,7 @@ QCheckBox::indicator:hover, QAbstractItemView::indicator:hover { border-color: %
 QCheckBox::indicator:checked, QAbstractItemView::indicator:checked { image: url(%4); }
 QCheckBox::indicator:indeterminate, QAbstractItemView::indicator:indeterminate { image: url(%5); }
 QCheckBox::indicator:checked:disabled, QAbstractItemView::indicator:checked:disabled { image: url(%6); }
+QCheckBox::indicator:focus { border: 2px solid %7; width: 11px; height: 11px; }
 )");
     // The box's frame halfway between border and text: an empty box must be seen at a glance.
     const QColor frame = QColor::fromRgbF((line.redF() + c.text.redF()) / 2, (line.greenF() + c.text.greenF()) / 2,
@@ -119,7 +122,8 @@ QCheckBox::indicator:checked:disabled, QAbstractItemView::indicator:checked:disa
            rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
                      file(line, Glyph::Up)) +
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
-                      file(line, Glyph::Check));
+                      file(line, Glyph::Check))
+               .arg(c.focus.isValid() ? c.focus.name() : c.text.name());
 }
 
 }  // namespace jxc::ui
