@@ -269,6 +269,12 @@ void catalogueOpen(benchmark::State& state, bool first)
 {
     use(DataSet::Catalogue);
     db::Query kept(&conn(), {});
+    if (!first) {
+        // The run's first opening, untimed: it is measured on its own.
+        masterdata::GoodsCatalog cat(false);
+        cat.activate();
+        openList(kept, cat);
+    }
     for (auto _ : state) {
         db::Query fresh(&conn(), {});
         db::Query& goods = first ? fresh : kept;
@@ -343,8 +349,8 @@ void catalogueKeystroke(benchmark::State& state)
 }
 
 const QString kPlainSearch = QStringLiteral(
-    " and (upper(g_sn) like ?1 or upper(g_name) like ?1 or upper(g_jm) like ?1 or upper(g_sptm) like ?1 "
-    "or upper(gg_name) like ?1 or upper(color_name) like ?1)");
+    " and (g_sn like ?1 or g_name like ?1 or g_jm like ?1 or g_sptm like ?1 "
+    "or gg_name like ?1 or color_name like ?1)");
 
 // The floor of a keystroke: the same six columns held in memory and scanned, and the plain sum.
 void floorKeystroke(benchmark::State& state)

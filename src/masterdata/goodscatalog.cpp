@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringMatcher>
 
 #include <memory>
 
@@ -22,13 +23,15 @@ const QStringList& searchColumns()
     return cols;
 }
 
-// " and (upper(a.g_sn) like ? escape '\' or ...)" with one bound pattern per column. Upper-cased
-// on both sides: the key is typed in any case and codes and names are stored in any case.
+// " and (a.g_sn like ? escape '\' or ...)" with one bound pattern per column. The key is typed in
+// any case and codes and names are stored in any case: LIKE on the schema's text columns ignores
+// the case of ASCII letters on both engines (SQLite's LIKE, PostgreSQL's citext), without an
+// upper() on every value of every row.
 QString searchCondition(const QString& prefix, const QString& key, db::Params& params)
 {
     QStringList ors;
     for (const QString& col : searchColumns()) {
-        ors << QStringLiteral("upper(%1%2) like ? escape '\\'").arg(prefix, col);
+        ors << QStringLiteral("%1%2 like ? escape '\\'").arg(prefix, col);
         params << likeContains(key);
     }
     return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -64,10 +67,10 @@ const QSet<QString>& sortableFields()
     return fields;
 }
 
-bool rowContains(const db::Query& q, int raw, const QList<int>& cols, const QString& key)
+bool rowContains(const db::Query& q, int raw, const QList<int>& cols, const QStringMatcher& key)
 {
     for (int col : cols) {
-        if (col >= 0 && q.rawValue(raw, col).toString().contains(key, Qt::CaseInsensitive)) return true;
+        if (col >= 0 && key.indexIn(q.rawValue(raw, col).toString()) >= 0) return true;
     }
     return false;
 }
@@ -161,8 +164,10 @@ db::Query::Predicate GoodsCatalog::gridFilter() const
         int count = -1;
         int classCol = -1;
         QList<int> keyCols;
+        QStringMatcher matcher;
     };
     auto cache = std::make_shared<Columns>();
+    cache->matcher = QStringMatcher(key, Qt::CaseInsensitive);
     return [key, cls, cache](const db::Query& q, int raw) {
         const bool same = cache->query == &q && cache->count == q.fieldCount() &&
                           (cache->classCol < 0 || q.fieldName(cache->classCol) == u"gc_sn");
@@ -176,7 +181,7 @@ db::Query::Predicate GoodsCatalog::gridFilter() const
         if (!cls.isEmpty()) {
             if (cache->classCol < 0 || !q.rawValue(raw, cache->classCol).toString().startsWith(cls)) return false;
         }
-        return key.isEmpty() || rowContains(q, raw, cache->keyCols, key);
+        return key.isEmpty() || rowContains(q, raw, cache->keyCols, cache->matcher);
     };
 }
 

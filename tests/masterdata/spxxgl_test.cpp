@@ -13,6 +13,7 @@
 #include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/goodsclass.h"
+#include "masterdata/goodspicture.h"
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
@@ -27,7 +28,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -197,6 +200,13 @@ TEST_F(CatalogueWindowTest, ClassClickShowsSubclassesAndTheClassMenuFollowsTheNo
         w->DBTreeViewClick();
         EXPECT_EQ(shown(w), u"A1,A2");  // A2 sits in the subclass 文具
         EXPECT_EQ(footer(w, "g_kc"), u"55.00");
+        // By keyboard: Enter on a class shows it; Enter on a row modifies it (not built here).
+        w->DBTreeView->setFocus();
+        w->DBTreeView->selectByText(QStringLiteral("纸品"));
+        sendKey(w->DBTreeView, Qt::Key_Return);
+        EXPECT_EQ(shown(w), u"B1");
+        sendKey(w->cxGrid->view(), Qt::Key_Return);
+        EXPECT_EQ(dialogs->lastText(), kWindowNotBuilt);
 
         // The menu on the root creates only; on the default class it does not delete.
         w->DBTreeView->selectByIndex(0);
@@ -373,9 +383,10 @@ TEST_F(CatalogueWindowTest, ModifyOpensTheRegisteredWindowAndComesBackOnTheCodeI
 TEST_F(CatalogueWindowTest, CommandsOfLaterWindowsWaitForTheirWindows)
 {
     open([&](TF_Spxxgl* w) {
-        for (QWidget* b : {static_cast<QWidget*>(w->btnImport), static_cast<QWidget*>(w->btnTm),
-                           static_cast<QWidget*>(w->btnOtherImport)})
-            EXPECT_FALSE(b->isEnabled());
+        EXPECT_FALSE(w->btnTm->isEnabled());
+        // The import windows are built.
+        EXPECT_TRUE(w->btnImport->isEnabled());
+        EXPECT_TRUE(w->btnOtherImport->isEnabled());
         w->goodsMenuPopup();
         for (QAction* a : {w->N_Class, w->N_BatchDel, w->N_Zdkc, w->N_Pfj, w->N_PriceSele, w->N_PriceAll})
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
@@ -393,6 +404,40 @@ TEST_F(CatalogueWindowTest, CommandsOfLaterWindowsWaitForTheirWindows)
         EXPECT_FALSE(w->N_Zdkc->isEnabled());
         w->btnImport->click();
         EXPECT_EQ(dialogs->modalsShown.last(), u"TF_Spxxgl_Import");
+        w->closeForm();
+    });
+}
+
+// "单击显示图片": a click on a row shows its picture, a row without one hides the box, and so does
+// a click on the picture; "查看图片(&D)" hands the file name to the viewer.
+TEST_F(CatalogueWindowTest, PictureOnClickFollowsTheClickedRow)
+{
+    QDir().mkpath(masterdata::pictureDir());
+    QImage shot(40, 30, QImage::Format_RGB32);
+    shot.fill(Qt::darkCyan);
+    ASSERT_TRUE(shot.save(masterdata::goodsPicturePath(QStringLiteral("A1")), "JPG"));
+    dialogs->onModal(QStringLiteral("TF_Spxxgl_Pic2"), [](ui::Form* f) { f->closeForm(); });
+    open([&](TF_Spxxgl* w) {
+        auto click = [w](const char* sn) {
+            focus(w, QString::fromLatin1(sn));
+            Q_EMIT w->cxGrid->cellClicked(w->cxGrid->focusedRow(), QStringLiteral("g_name"));
+        };
+        click("A1");
+        EXPECT_FALSE(w->Image_Pic->isVisible());  // not asked for
+        w->chkPic->setChecked(true);
+        click("A1");
+        EXPECT_TRUE(w->Image_Pic->isVisible());
+        EXPECT_FALSE(w->Image_Pic->pixmap().isNull());
+        click("B1");
+        EXPECT_FALSE(w->Image_Pic->isVisible());
+        click("A1");
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w->Image_Pic, &press);
+        EXPECT_FALSE(w->Image_Pic->isVisible());
+        w->N_PicClick();
+        EXPECT_EQ(picFileName, u"A1.jpg");
+        EXPECT_EQ(dialogs->modalsShown.last(), u"TF_Spxxgl_Pic2");
         w->closeForm();
     });
 }

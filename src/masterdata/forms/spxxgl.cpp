@@ -175,12 +175,39 @@ TF_Spxxgl::TF_Spxxgl() : cat_(std::make_unique<masterdata::GoodsCatalog>(false))
         if (hasRows()) openForOneUse(QStringLiteral("TF_Spxxgl_ImportKw"));
     });
 
+    // Keyboard alone: Enter on a class shows it as a click does, Enter on a goods row modifies it,
+    // and the menu key (or Shift+F10) opens the tree's or the list's menu.
+    const auto inTree = [this] { return focusWidget() == DBTreeView; };
+    const auto inList = [this] { return focusWidget() == cxGrid->view(); };
+    const auto menuKey = [this, inTree, inList] {
+        if (inTree()) {
+            classMenuPopup();
+            const QRect r = DBTreeView->visualItemRect(DBTreeView->currentItem());
+            classMenu->popup(DBTreeView->viewport()->mapToGlobal(r.bottomLeft()));
+            return true;
+        }
+        if (inList()) {
+            const QRect r = cxGrid->view()->visualRect(cxGrid->view()->currentIndex());
+            goodsMenu->popup(cxGrid->view()->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint(0, 0)));
+            return true;
+        }
+        return false;
+    };
     keys()
         .on(Qt::Key_F6,
             [this] {
                 tkey->setFocus();
                 tkey->selectAll();
             })
+        .when(QKeyCombination(Qt::Key_Return),
+              [this, inTree, inList] {
+                  if (inTree()) DBTreeViewClick();
+                  else if (inList()) btnModiClick();
+                  else return false;
+                  return true;
+              })
+        .when(QKeyCombination(Qt::Key_Menu), menuKey)
+        .when(QKeyCombination(Qt::ShiftModifier, Qt::Key_F10), menuKey)
         .escape([this] { closeForm(); });
 }
 
