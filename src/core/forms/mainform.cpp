@@ -188,6 +188,13 @@ TF_MainForm::TF_MainForm()
     middle->addWidget(client, 1);
     root->addLayout(middle, 1);
     root->addWidget(buildFooter());
+    // Tab runs from the navigation to the tiles and the quick actions, then along the top bar; the
+    // window opens with the focus on the navigation.
+    QWidget* prev = previousInFocusChain();
+    for (QToolButton* b : topButtons_) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
 
     Timer1.setEnabled(false);
     TimerBackUp.setEnabled(false);
@@ -214,11 +221,9 @@ TF_MainForm::TF_MainForm()
             b->click();
             return true;
         });
-    // The focus mark: a frame in the highlight colour, whatever the skin draws around a button; on
-    // the top bar, whose ground is the skin's own colour, a frame in the buttons' text colour
-    // (a border without a colour takes the text colour).
-    setStyleSheet(QStringLiteral("QToolButton:focus{border:2px solid palette(highlight);border-radius:6px;}"
-                                 "QToolButton[topButton=\"true\"]:focus{border:2px solid;}"));
+    // The focus mark: a frame in the highlight colour, whatever the skin draws around a button
+    // (the top bar's buttons take theirs in colourTopIcons).
+    setStyleSheet(QStringLiteral("QToolButton:focus{border:2px solid palette(highlight);border-radius:6px;}"));
     showPanel(1);
     // Without any skin (its files missing) no style change ever comes: the icons must already
     // stand out against the plain buttons.
@@ -556,7 +561,14 @@ void TF_MainForm::colourTopIcons()
         const QString glyph = b->property("glyph").toString();
         if (glyph.isEmpty()) continue;
         b->ensurePolished();
-        b->setIcon(lineIcon(glyph, b->palette().color(QPalette::ButtonText), 30));
+        const QColor text = b->palette().color(QPalette::ButtonText);
+        b->setIcon(lineIcon(glyph, text, 30));
+        // The focus mark of a top-bar button is drawn in its text colour: the bar's ground is the
+        // skin's, dark in some skins and white in others.
+        if (b->property("topButton").toBool()) {
+            const QString focus = QStringLiteral("QToolButton:focus{border:2px solid %1;border-radius:6px;}").arg(text.name());
+            if (b->styleSheet() != focus) b->setStyleSheet(focus);
+        }
     }
 }
 
