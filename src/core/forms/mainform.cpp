@@ -617,6 +617,8 @@ void TF_MainForm::FormShow()
         // The operator's own skin (the login applies it too; applying it twice changes nothing).
         if (!adminName.isEmpty()) F_Skin.get()->setAdminSkin();
     }
+    // The keyboard starts on the navigation, not on the first button Qt finds.
+    button(QStringLiteral("menu1_btn"))->setFocus(Qt::OtherFocusReason);
     Timer1.setInterval(200);
     Timer1.setEnabled(true);
 }

@@ -117,13 +117,27 @@ QCheckBox::indicator:focus { border: 2px solid %7; width: 11px; height: 11px; }
     // The box's frame halfway between border and text: an empty box must be seen at a glance.
     const QColor frame = QColor::fromRgbF((line.redF() + c.text.redF()) / 2, (line.greenF() + c.text.greenF()) / 2,
                                           (line.blueF() + c.text.blueF()) / 2);
+    // Scroll bars, flat in the fields' colours: the platform's own stay light in a dark skin.
+    const QColor handleHover = QColor::fromRgbF((frame.redF() + c.text.redF()) / 2, (frame.greenF() + c.text.greenF()) / 2,
+                                                (frame.blueF() + c.text.blueF()) / 2);
+    const QString bars = QStringLiteral(R"(
+QScrollBar:horizontal { height: 12px; background: %1; border: none; margin: 0px; }
+QScrollBar:vertical { width: 12px; background: %1; border: none; margin: 0px; }
+QScrollBar::handle { background: %2; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:horizontal { min-width: 24px; }
+QScrollBar::handle:vertical { min-height: 24px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+)").arg(ground.name(), frame.name(), handleHover.name());
     const auto file = glyphFile;
     return sheet +
            rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
                      file(line, Glyph::Up)) +
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
-               .arg(c.focus.isValid() ? c.focus.name() : c.text.name());
+               .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
+           bars;
 }
 
 }  // namespace jxc::ui
