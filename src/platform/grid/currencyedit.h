@@ -22,8 +22,12 @@ public:
     void setValue(double v);
     // The value as the field shows it when it does not have the focus.
     QString displayText() const;
-    // The typed text becomes the value (rounded to the format's places), as on leaving the field.
+    // The typed text becomes the value (rounded to the format's places), as on leaving the field;
+    // every key a window binds does this first (ui::PendingEdit).
     void commitPendingEdit() override;
+    // Takes the typed text as the value now, as leaving the field would (a key that saves while
+    // the field still has the focus).
+    void commit() { commitText(); }
 
 Q_SIGNALS:
     void valueChanged(double value);
