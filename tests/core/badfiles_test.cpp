@@ -19,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -206,6 +207,13 @@ TEST_F(ProgramStart, AnUnreadableAccountSetListIsSaidAtLoginNotAWrongPassword)
     createDataModule();
     F_DataModule->DataModuleCreate();
     login = [](TF_Login* f) {
+        // Said under the fields as well, and the box shown while the window was first laid out
+        // leaves it at its own size with the whole note visible.
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套列表不能读取，无法登录！"));
+        EXPECT_EQ(f->size(), f->sizeHint().expandedTo(f->minimumSize()));
+        EXPECT_LT(f->height(), 400);
+        EXPECT_GE(f->lMsg->height(), f->lMsg->heightForWidth(f->lMsg->width()));
+        EXPECT_LE(f->lMsg->geometry().right(), f->rect().right());
         f->btnOK->click();
         f->btnCancelClick();
     };

@@ -2,6 +2,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/mryt.h"
 #include "core/forms/skin.h"
+#include "core/product.h"
 #include "core/forms/xtsd.h"
 #include "core/handover.h"
 #include "core/mainwin_support.h"
@@ -472,6 +473,11 @@ TEST_P(MainFormSize, TilesNeverOverlapAndTheTitleIsNeverCovered)
     const QRect title(form->lTitle->mapTo(top, QPoint(0, 0)), form->lTitle->size());
     for (QToolButton* b : top->findChildren<QToolButton*>())
         EXPECT_FALSE(title.intersects(QRect(b->mapTo(top, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    // From a common 1366 wide screen up, the program's name is shown whole (the title takes the
+    // room the buttons leave, not its minimum).
+    if (GetParam().width() >= 1366) {
+        EXPECT_TRUE(form->lTitle->text().startsWith(productTitle())) << form->lTitle->text().toStdString();
+    }
     // Shortened, the title still says whose it is in its tooltip.
     if (form->lTitle->text() != form->lTitle->toolTip() && !form->lTitle->toolTip().isEmpty()) {
         EXPECT_TRUE(form->lTitle->text().endsWith(QChar(0x2026)));
@@ -482,6 +488,47 @@ TEST_P(MainFormSize, TilesNeverOverlapAndTheTitleIsNeverCovered)
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainFormSize, ::testing::Values(QSize(1024, 680), QSize(1366, 730), QSize(1920, 1040)),
                          [](const auto& info) { return std::to_string(info.param.width()); });
+
+// By keyboard alone the top bar is reached too: Tab runs from the navigation through the tiles and
+// the quick actions to the top-bar buttons, the arrows move along the bar, Enter presses one.
+TEST_F(MainFormTest, TabReachesTheTopBarAfterTheQuickActions)
+{
+    dialogs->onModal(QStringLiteral("TF_MainForm"), [this](ui::Form*) {
+        form->Timer1.setEnabled(false);
+        form->showPanel(1);
+        QToolButton* nav = form->button(QStringLiteral("menu1_btn"));
+        nav->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), nav);
+        QStringList kinds;  // the kind of each button Tab reaches, until the focus comes round
+        bool round = false;
+        for (int i = 0; i < 60 && !round; ++i) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &tab);
+            QWidget* w = QApplication::focusWidget();
+            round = w == nav;
+            for (const char* kind : {"menuButton", "tile", "rightButton", "topButton"}) {
+                if (w && w->property(kind).toBool() && (kinds.isEmpty() || kinds.last() != QLatin1String(kind)))
+                    kinds << QLatin1String(kind);
+            }
+        }
+        // The navigation is one stop (the arrows move within it); after the top bar Tab comes round.
+        EXPECT_TRUE(round);
+        EXPECT_EQ(kinds, (QStringList{QStringLiteral("tile"), QStringLiteral("rightButton"), QStringLiteral("topButton"),
+                                      QStringLiteral("menuButton")}));
+        QToolButton* help = form->button(QStringLiteral("btn_Help"));
+        help->setFocus(Qt::TabFocusReason);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(help, &right);
+        EXPECT_EQ(QApplication::focusWidget(), form->button(QStringLiteral("btn_Rjbz")));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &enter);
+        EXPECT_EQ(dialogs->modalsShown.last(), QStringLiteral("TF_Rjbz"));
+        form->closeForm();
+    });
+    dialogs->queueAnswer(ui::Answer::Yes);
+    form->showModal();
+}
 
 TEST_F(MainFormTest, ArrowsMoveBetweenTilesAndEnterOpensOne)
 {

@@ -3,15 +3,19 @@
 #include "platform/excel/workbookreader.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/skinsheet.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace jxc;
 using namespace jxc::grid;
@@ -346,4 +350,85 @@ TEST_F(GridTest, ExportAsksForTheFileName)
     EXPECT_TRUE(grid.exportWithDialog());
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/list.xlsx")));
     ui::setDialogs(nullptr);
+}
+
+namespace {
+double luminance(const QColor& c)
+{
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+// The strongest contrast of any pixel in `r` against `ground` (1 = nothing to see).
+double strongestContrast(const QImage& img, const QRect& r, const QColor& ground)
+{
+    double best = 1;
+    const double lg = luminance(ground);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const double l = luminance(img.pixelColor(x, y));
+            best = std::max(best, (std::max(l, lg) + 0.05) / (std::min(l, lg) + 0.05));
+        }
+    }
+    return best;
+}
+}  // namespace
+
+// In a dark skin (and a light one), the footer's sums and an empty check box in a cell can be read:
+// the footer takes the rows' colours, not the application's light default, and a summary colour
+// meant for a light ground gives way to the text colour; the box is framed visibly.
+TEST_F(GridTest, FooterAndCheckBoxCellsReadInDarkAndLightSkins)
+{
+    struct Skin {
+        const char* name;
+        const char* text;
+        const char* rows;
+        const char* alternate;
+        const char* field;
+        const char* border;
+    };
+    const Skin skins[] = {
+        {"dark", "#dfe6ee", "#252a31", "#2f353e", "#252a31", "#4b5461"},
+        {"light", "#2c3e50", "#ffffff", "#f6f9fc", "#ffffff", "#c5cfda"},
+    };
+    c.exec(QStringLiteral("update jxc_t set g_jy=0"));
+    q.refresh();
+    grid.addColumn(QStringLiteral("g_jy"), QStringLiteral("停用"), 60)->setEditor(EditorKind::CheckBox);
+    grid.column(QStringLiteral("je"))->setSummaryColor(QColor(0x00, 0x00, 0x80));  // navy, chosen for a light ground
+    grid.setFooterVisible(true);
+    grid.resize(500, 260);
+    const QString previous = qApp->styleSheet();
+    for (const Skin& s : skins) {
+        SCOPED_TRACE(s.name);
+        qApp->setStyleSheet(jxc::ui::completeSkinSheet(
+            QStringLiteral("QWidget { color: %1; } QDialog { background: %2; } "
+                           "QLineEdit, QComboBox { color: %1; background: %4; border: 1px solid %5; } "
+                           "QTableView { background: %2; alternate-background-color: %3; }")
+                .arg(QString::fromLatin1(s.text), QString::fromLatin1(s.rows), QString::fromLatin1(s.alternate),
+                     QString::fromLatin1(s.field), QString::fromLatin1(s.border))));
+        grid.show();
+        QApplication::processEvents();
+        const QImage img = grid.grab().toImage();
+
+        QWidget* footer = nullptr;
+        for (QWidget* w : grid.findChildren<QWidget*>()) {
+            if (w->isVisible() && w->parentWidget() == &grid && w->y() > grid.view()->geometry().bottom()) footer = w;
+        }
+        ASSERT_NE(footer, nullptr);
+        const QRect fr = footer->geometry();
+        const QColor footerGround = img.pixelColor(fr.left() + 1, fr.center().y());
+        const QHeaderView* h = grid.view()->horizontalHeader();
+        for (int logical : {1, 3}) {  // 名称 (a count), 金额 (a sum in navy)
+            const int x = grid.view()->viewport()->mapTo(&grid, QPoint(h->sectionViewportPosition(logical), 0)).x();
+            const QRect sum(x + 2, fr.top() + 2, h->sectionSize(logical) - 4, fr.height() - 4);
+            EXPECT_GE(strongestContrast(img, sum, footerGround), 4.5) << logical;
+        }
+
+        // The empty check box of row 0: something in the cell stands out from the row's ground.
+        const QRect cell = grid.view()->visualRect(grid.view()->model()->index(0, 4));
+        const QRect inGrid(grid.view()->viewport()->mapTo(&grid, cell.topLeft()), cell.size());
+        const QColor cellGround = img.pixelColor(inGrid.left() + 1, inGrid.top() + 1);
+        EXPECT_GE(strongestContrast(img, inGrid.adjusted(1, 1, -1, -1), cellGround), 3.0);
+        grid.hide();
+    }
+    qApp->setStyleSheet(previous);
 }

@@ -1,12 +1,19 @@
 // How a window is driven offscreen: open it through the dialog service, play the user in a script,
 // answer its questions from a queue, check what it showed. Later window tests follow this pattern.
 
+#include "platform/grid/currencyedit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/skinsheet.h"
 #include "platform/ui/timer.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -315,4 +322,173 @@ TEST(WindowKit, FieldGridAndButtonRowLayOutAndWire)
     EXPECT_EQ(f.btnOK->minimumWidth(), 120);
     f.btnOK->click();
     EXPECT_EQ(f.ran, QStringList{QStringLiteral("ok")});
+}
+
+namespace {
+// Pixels of `img` inside `r` within a small distance of `c`.
+int pixelsNear(const QImage& img, const QRect& r, const QColor& c, int tolerance = 40)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < tolerance) ++n;
+        }
+    }
+    return n;
+}
+}  // namespace
+
+// A skin's combo box, enabled and disabled, in a light and a dark skin: its drop-down button is set
+// off by one line in the field's border colour and carries an arrow in the field's text colour
+// (the border colour when disabled), drawn from the skin's own rule, not the platform's bevel.
+TEST(SkinSheet, ComboDropDownsAreFlatWithArrowsInTheSkinsColours)
+{
+    struct Skin {
+        const char* name;
+        QColor text, background, border;
+    };
+    const Skin skins[] = {
+        {"light", QColor(0x2c, 0x3e, 0x50), QColor(0xff, 0xff, 0xff), QColor(0xc5, 0xcf, 0xda)},
+        {"dark", QColor(0xdf, 0xe6, 0xee), QColor(0x25, 0x2a, 0x31), QColor(0x4b, 0x54, 0x61)},
+    };
+    const QString previous = qApp->styleSheet();
+    for (const Skin& s : skins) {
+        SCOPED_TRACE(s.name);
+        const QString sheet = QStringLiteral("QLineEdit, QComboBox, QSpinBox { color: %1; background: %2; border: 1px solid %3; "
+                                             "border-radius: 3px; padding: 3px 5px; }")
+                                  .arg(s.text.name(), s.background.name(), s.border.name());
+        qApp->setStyleSheet(completeSkinSheet(sheet));
+        for (bool enabled : {true, false}) {
+            QComboBox box;
+            box.addItem(QStringLiteral("商品"));
+            box.setEnabled(enabled);
+            box.resize(160, 30);
+            box.ensurePolished();
+            const QImage img = box.grab().toImage();
+            QStyleOptionComboBox opt;
+            opt.initFrom(&box);
+            opt.rect = box.rect();
+            const QRect arrow = box.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, &box);
+            ASSERT_TRUE(arrow.isValid());
+            ASSERT_TRUE(box.rect().contains(arrow));
+            EXPECT_GT(pixelsNear(img, arrow.adjusted(2, 2, -2, -2), enabled ? s.text : s.border), 8) << "arrow, enabled=" << enabled;
+            // The separating line: one column at the button's left edge, border-coloured over most of its height.
+            const QRect edge(arrow.left(), arrow.top() + 4, 1, arrow.height() - 8);
+            EXPECT_EQ(pixelsNear(img, edge, s.border, 12), edge.height()) << "separator, enabled=" << enabled;
+        }
+    }
+    // A sheet that styles no combo box is left alone.
+    EXPECT_EQ(completeSkinSheet(QStringLiteral("QLabel { color: red; }")), QStringLiteral("QLabel { color: red; }"));
+    qApp->setStyleSheet(previous);
+}
+
+// A window whose frame, drawn by a window manager, reaches outside the screen's available area is
+// fitted: the whole frame inside, the title bar first, never smaller than the window's minimum.
+TEST(FormPlacement, TheFrameIsFittedIntoTheAvailableArea)
+{
+    struct Case {
+        const char* name;
+        QRect client;
+        QMargins frame;
+        QRect available;
+        QSize minimum;
+        QRect expected;
+    };
+    const QMargins openbox(1, 20, 1, 5);
+    const Case cases[] = {
+        // Restored from maximised at 1366x768: 768 high, its title bar above the screen.
+        {"restoredTooTall", QRect(33, 0, 1280, 768), openbox, QRect(0, 0, 1366, 768), QSize(1024, 680), QRect(33, 20, 1280, 743)},
+        // Inside already: unchanged.
+        {"inside", QRect(100, 100, 800, 500), openbox, QRect(0, 0, 1366, 768), QSize(), QRect(100, 100, 800, 500)},
+        // Hanging over the right and bottom edges of a panel-reduced area: moved in, size kept.
+        {"movedIn", QRect(500, 400, 800, 500), openbox, QRect(0, 30, 1024, 738), QSize(), QRect(223, 263, 800, 500)},
+        // A minimum larger than the area: the title bar stays in view, the bottom goes off.
+        {"minimumWins", QRect(0, 0, 1024, 800), openbox, QRect(0, 0, 1024, 600), QSize(1024, 680), QRect(1, 20, 1024, 680)},
+    };
+    for (const Case& c : cases) {
+        const QRect got = Form::fitFrame(c.client, c.frame, c.available, c.minimum);
+        EXPECT_EQ(got, c.expected) << c.name;
+        const QRect frame = got.marginsAdded(c.frame);
+        if (c.minimum.height() + 25 <= c.available.height()) {
+            EXPECT_TRUE(c.available.contains(frame)) << c.name;
+        }
+        EXPECT_GE(frame.top(), c.available.top()) << c.name;
+    }
+}
+
+// F5 pressed while the clerk is still in a number field or a grid cell acts on what was typed:
+// the typed text reaches the value (and its change signal) before the window's action runs.
+TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
+{
+    ScriptedDialogs d;
+    d.onModal(QStringLiteral("TF_KitSample"), [](Form* form) {
+        auto* f = static_cast<TF_KitSample*>(form);
+        auto* amount = new jxc::grid::CurrencyEdit(f);
+        jxc::fmt::NumberFormat money;
+        money.decimalPlaces = 2;
+        amount->setFormat(money);
+        auto* table = new QTableWidget(1, 1, f);
+        table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("旧")));
+        f->layout()->addWidget(amount);
+        f->layout()->addWidget(table);
+        amount->show();
+        table->show();
+        QStringList changes;
+        QObject::connect(amount, &jxc::grid::CurrencyEdit::valueChanged, f, [&](double v) { changes << QString::number(v); });
+        QStringList seen;
+        f->keys().defaultAction([&] { seen << QString::number(amount->value()) + QLatin1Char('|') + table->item(0, 0)->text(); });
+
+        amount->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        amount->setText(QStringLiteral("12.345"));  // typed, focus still in the field
+        EXPECT_TRUE(pressKey(f, QKeyCombination(Qt::Key_F5)));
+        EXPECT_EQ(seen, QStringList{QStringLiteral("12.35|旧")});
+        EXPECT_EQ(changes, QStringList{QStringLiteral("12.35")});  // before the action ran
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+
+        table->setFocus();
+        table->setCurrentCell(0, 0);
+        table->editItem(table->item(0, 0));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("新"));
+        EXPECT_TRUE(pressKey(f, QKeyCombination(Qt::Key_F5)));
+        EXPECT_EQ(seen.value(1), QStringLiteral("12.35|新"));
+    });
+    TF_KitSample f;
+    f.showModal();
+}
+
+// Enter on a check box is not the check box's key (Space toggles it): the window's default button
+// takes it, and where Enter moves on, it moves on from the check box.
+TEST(WindowKit, EnterOnACheckBoxPressesTheDefaultButtonOrMovesOn)
+{
+    ScriptedDialogs d;
+    d.onModal(QStringLiteral("TF_KitSample"), [](Form* form) {
+        auto* f = static_cast<TF_KitSample*>(form);
+        auto* check = new QCheckBox(QStringLiteral("启动时显示"), f);
+        f->layout()->addWidget(check);
+        check->show();
+        f->keys().remove(QKeyCombination(Qt::Key_Return));
+        f->keys().defaultButton(f->btnOK);
+        check->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), check);
+        sendKey(check, Qt::Key_Return);
+        EXPECT_EQ(f->ran, QStringList{QStringLiteral("ok")});
+        EXPECT_FALSE(check->isChecked());
+
+        f->keys().remove(QKeyCombination(Qt::Key_Return));
+        f->keys().enterMovesFocus();
+        f->tCode->setFocus();
+        check->setFocus();
+        QApplication::processEvents();
+        sendKey(check, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), check);
+    });
+    TF_KitSample f;
+    f.showModal();
 }

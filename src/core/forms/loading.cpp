@@ -29,7 +29,7 @@ QPixmap loadingPicture(const QSize& size)
     p.setPen(Qt::white);
     QFont big(QStringLiteral("Noto Sans CJK SC"), 30, QFont::Bold);
     p.setFont(big);
-    p.drawText(QRect(48, 70, size.width() - 96, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Orlenta Kestrova"));
+    p.drawText(QRect(48, 70, size.width() - 96, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("OrlentaKestrova"));
     QFont sub(QStringLiteral("Noto Sans CJK SC"), 16);
     p.setFont(sub);
     p.drawText(QRect(50, 135, size.width() - 96, 40), Qt::AlignLeft | Qt::AlignVCenter,

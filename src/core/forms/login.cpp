@@ -44,6 +44,7 @@ TF_Login::TF_Login()
     tpwd = new QLineEdit(this);
     tpwd->setEchoMode(QLineEdit::Password);
     lMsg = new QLabel(QStringLiteral("初始密码为空"), this);
+    lMsg->setWordWrap(true);
 
     auto* fields = new ui::FieldGrid(this);
     fields->field(QStringLiteral("帐套名称："), comZt);
@@ -96,8 +97,14 @@ void TF_Login::FormActivate()
         }
         comZt->setCurrentIndex(comZt->count() > 0 ? 0 : -1);
         closeZtDatabase();
-        if (ztListUnreadable) comAdmin->clear();
-        else setAdminValue();
+        if (ztListUnreadable) {
+            comAdmin->clear();
+            // Said under the fields too, in short (the box named the file): a path could be wider
+            // than any screen.
+            lMsg->setText(QStringLiteral("帐套列表不能读取，无法登录！"));
+        } else {
+            setAdminValue();
+        }
     });
     ztListFilling = QStringLiteral("0");
     // A box shown while the window was first laid out must not leave it at a default size.

@@ -33,6 +33,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,11 +150,17 @@ TF_MainForm::TF_MainForm()
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("Kestrova管理系统"));
     setMinimumSize(1024, 680);
-    // Restored from maximised on a small screen (1366 by 768 is common), the window must not
-    // leave its footer below the screen's edge.
+    // Restored from maximised on a small screen (1366 by 768 is common), the window and the frame
+    // a window manager draws around it (a title bar of 20 to 40 pixels) stay on the screen. Form
+    // corrects the rest once the real frame is known.
     QSize normal(1280, 800);
-    if (const QScreen* s = screen()) normal = normal.boundedTo(s->availableGeometry().size());
-    resize(normal.expandedTo(minimumSize()));
+    if (const QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        normal = normal.boundedTo(avail.size() - QSize(16, 48)).expandedTo(minimumSize());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, normal, avail));
+    } else {
+        resize(normal);
+    }
     setWindowState(Qt::WindowMaximized);
     bg_ = backgroundTile();
 
@@ -181,6 +188,13 @@ TF_MainForm::TF_MainForm()
     middle->addWidget(client, 1);
     root->addLayout(middle, 1);
     root->addWidget(buildFooter());
+    // Tab runs from the navigation to the tiles and the quick actions, then along the top bar; the
+    // window opens with the focus on the navigation.
+    QWidget* prev = previousInFocusChain();
+    for (QToolButton* b : topButtons_) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
 
     Timer1.setEnabled(false);
     TimerBackUp.setEnabled(false);
@@ -207,7 +221,8 @@ TF_MainForm::TF_MainForm()
             b->click();
             return true;
         });
-    // The focus mark: a frame in the highlight colour, whatever the skin draws around a button.
+    // The focus mark: a frame in the highlight colour, whatever the skin draws around a button
+    // (the top bar's buttons take theirs in colourTopIcons).
     setStyleSheet(QStringLiteral("QToolButton:focus{border:2px solid palette(highlight);border-radius:6px;}"));
     showPanel(1);
     // Without any skin (its files missing) no style change ever comes: the icons must already
@@ -258,8 +273,9 @@ void TF_MainForm::buildTopBar()
     titles->addWidget(homeUrl);
     titles->addStretch();
     h->addSpacing(8);
-    h->addLayout(titles);
-    h->addStretch(1);
+    // The title takes the room the buttons leave (its size policy is Ignored, so without a
+    // stretch of its own it would get only its minimum and show "Orl…" on a wide screen).
+    h->addLayout(titles, 1);
 
     // The general commands; a gated one (no caption here) takes its caption and icon from its gate.
     struct Top {
@@ -286,8 +302,11 @@ void TF_MainForm::buildTopBar()
         b->setText(g ? g->caption : QString::fromUtf8(t.caption));
         b->setProperty("glyph", glyph);
         dressButton(b, lineIcon(glyph, Qt::white, 30), Qt::ToolButtonTextUnderIcon, "topButton", QSize(72, 62));
+        // Reached by Tab after the quick actions, and by the arrows along the bar.
+        b->setFocusPolicy(Qt::StrongFocus);
         ui::wire(b, &QToolButton::clicked, this, t.handler);
         h->addWidget(b);
+        topButtons_.push_back(b);
     }
 }
 
@@ -481,6 +500,13 @@ bool TF_MainForm::moveFocus(int dx, int dy)
         if (j >= 0 && j < int(visible.size())) visible[j]->setFocus(Qt::TabFocusReason);
         return true;
     }
+    auto top = std::find(topButtons_.begin(), topButtons_.end(), focus);
+    if (top != topButtons_.end()) {
+        if (dx == 0) return false;
+        const int j = int(top - topButtons_.begin()) + dx;
+        if (j >= 0 && j < int(topButtons_.size())) topButtons_[size_t(j)]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     for (int n = 1; n <= 6 && dy != 0; ++n) {
         if (focus != button(QStringLiteral("menu%1_btn").arg(n))) continue;
         const int m = n + dy;
@@ -535,7 +561,14 @@ void TF_MainForm::colourTopIcons()
         const QString glyph = b->property("glyph").toString();
         if (glyph.isEmpty()) continue;
         b->ensurePolished();
-        b->setIcon(lineIcon(glyph, b->palette().color(QPalette::ButtonText), 30));
+        const QColor text = b->palette().color(QPalette::ButtonText);
+        b->setIcon(lineIcon(glyph, text, 30));
+        // The focus mark of a top-bar button is drawn in its text colour: the bar's ground is the
+        // skin's, dark in some skins and white in others.
+        if (b->property("topButton").toBool()) {
+            const QString focus = QStringLiteral("QToolButton:focus{border:2px solid %1;border-radius:6px;}").arg(text.name());
+            if (b->styleSheet() != focus) b->setStyleSheet(focus);
+        }
     }
 }
 
@@ -584,6 +617,8 @@ void TF_MainForm::FormShow()
         // The operator's own skin (the login applies it too; applying it twice changes nothing).
         if (!adminName.isEmpty()) F_Skin.get()->setAdminSkin();
     }
+    // The keyboard starts on the navigation, not on the first button Qt finds.
+    button(QStringLiteral("menu1_btn"))->setFocus(Qt::OtherFocusReason);
     Timer1.setInterval(200);
     Timer1.setEnabled(true);
 }
@@ -606,8 +641,7 @@ void TF_MainForm::FormActivate()
     homeUrl_Left->setToolTip(productWebAddress);
     fromMenuFlag.clear();
     toThDjh.clear();
-    setWindowTitle(productShortBrand + QStringLiteral("Kestrova管理系统 [") + companyShortName + QStringLiteral("] ") +
-                   productVersion);
+    setWindowTitle(productTitle() + QStringLiteral(" [") + companyShortName + QStringLiteral("] ") + productVersion);
     titleText_ = productTitle() + (companyShortName.isEmpty() ? QString() : QStringLiteral("  ·  ") + companyShortName);
     elideTitle();
     refreshTooltips();

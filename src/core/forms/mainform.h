@@ -130,6 +130,7 @@ private:
     std::map<QString, QToolButton*> buttons_;
     std::map<int, QWidget*> panels_;
     std::map<int, std::vector<QToolButton*>> tiles_;
+    std::vector<QToolButton*> topButtons_;
     std::map<int, QGridLayout*> grids_;
     std::map<int, int> perRow_;
     std::map<int, QScrollArea*> scrolls_;

@@ -7,6 +7,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/skinsheet.h"
 #include "platform/win/programdir.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ bool loadSkinFile(const QString& name)
     QFile f(TF_Skin::skinFile(name));
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QString sheet = QString::fromUtf8(f.readAll());
-    if (qApp) qApp->setStyleSheet(sheet);
+    if (qApp) qApp->setStyleSheet(ui::completeSkinSheet(sheet));
     current() = name;
     return true;
 }

@@ -46,6 +46,11 @@ void CurrencyEdit::commitText()
     setValue(v);
 }
 
+void CurrencyEdit::commitPendingEdit()
+{
+    if (editing_) commitText();
+}
+
 void CurrencyEdit::showValue()
 {
     setText(editing_ ? (value_ == 0.0 ? QString() : fmt::floatToText(value_)) : displayText());

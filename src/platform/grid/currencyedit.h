@@ -4,12 +4,13 @@
 // maximum length come from its NumberFormat, which the display-format routines fill.
 
 #include "platform/format/formatfloat.h"
+#include "platform/ui/keymap.h"
 
 #include <QLineEdit>
 
 namespace jxc::grid {
 
-class CurrencyEdit : public QLineEdit {
+class CurrencyEdit : public QLineEdit, public ui::PendingEdit {
     Q_OBJECT
 public:
     explicit CurrencyEdit(QWidget* parent = nullptr);
@@ -21,6 +22,9 @@ public:
     void setValue(double v);
     // The value as the field shows it when it does not have the focus.
     QString displayText() const;
+    // The typed text becomes the value (rounded to the format's places), as on leaving the field;
+    // every key a window binds does this first (ui::PendingEdit).
+    void commitPendingEdit() override;
     // Takes the typed text as the value now, as leaving the field would (a key that saves while
     // the field still has the focus).
     void commit() { commitText(); }

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace jxc::grid {
 
@@ -252,17 +253,37 @@ bool ColumnStrip::columnRect(int logical, int& x, int& w) const
     return true;
 }
 
+namespace {
+double luminance(const QColor& c)
+{
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+// The strips under and over the rows take the rows' own colours (a skin styles the table, not
+// these plain widgets): in a dark skin a strip in the application's light default palette would
+// carry the skin's light text on a light ground.
 void FooterStrip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    p.setPen(palette().mid().color());
+    const QPalette& pal = g_->view_->palette();
+    const QColor ground = pal.alternateBase().color(), text = pal.text().color();
+    p.fillRect(rect(), ground);
+    p.setPen(pal.mid().color());
     p.drawLine(0, 0, width(), 0);
     for (int i = 0; i < g_->columnCount(); ++i) {
         int x, w;
         const Column* c = g_->columnAt(i);
         if (c->summaryKind() == SummaryKind::None || !columnRect(i, x, w)) continue;
-        p.setPen(c->summaryColor().isValid() ? c->summaryColor() : palette().windowText().color());
+        // A summary colour chosen for a light ground gives way to the text colour where it would not read.
+        const QColor own = c->summaryColor();
+        p.setPen(own.isValid() && contrast(own, ground) >= 3.0 ? own : text);
         p.drawText(QRect(x + 3, 0, w - 6, height()), static_cast<int>(c->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                    g_->footerText(c->fieldName()));
     }
@@ -271,7 +292,8 @@ void FooterStrip::paintEvent(QPaintEvent*)
 void BandStrip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().button());
+    const QPalette& pal = g_->view_->palette();
+    p.fillRect(rect(), pal.alternateBase());
     for (int b = 0; b < g_->bandCount(); ++b) {
         int left = INT_MAX, right = INT_MIN;
         for (int i = 0; i < g_->columnCount(); ++i) {
@@ -282,9 +304,9 @@ void BandStrip::paintEvent(QPaintEvent*)
         }
         if (left >= right) continue;
         const QRect r(left, 0, right - left, height());
-        p.setPen(palette().mid().color());
+        p.setPen(pal.mid().color());
         p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.setPen(palette().buttonText().color());
+        p.setPen(pal.text().color());
         p.drawText(r, Qt::AlignCenter, g_->bandCaption(b));
     }
 }

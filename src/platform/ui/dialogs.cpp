@@ -54,6 +54,8 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
     ModalScope scope;
     QMessageBox box(Form::activeForm());
     box.setWindowTitle(title);
+    // A box is answered, not minimised or maximised: only the close button in its title bar.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setText(text);
     const bool question = kind == BoxKind::YesNo || kind == BoxKind::YesNoCancel;
     box.setIcon(kind == BoxKind::Plain ? QMessageBox::NoIcon : question ? QMessageBox::Question : QMessageBox::Information);

@@ -6,6 +6,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace jxc::ui {
 
@@ -100,9 +104,40 @@ void Form::runActivate()
     FormActivate();
 }
 
+QRect Form::fitFrame(const QRect& client, const QMargins& margins, const QRect& available, const QSize& minimum)
+{
+    const QSize frameExtra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize size = client.size().boundedTo(available.size() - frameExtra).expandedTo(minimum);
+    const QSize frame = size + frameExtra;
+    QPoint topLeft = client.topLeft() - QPoint(margins.left(), margins.top());
+    // Right and bottom edges first, so a frame larger than the area keeps its title bar in view.
+    topLeft.setX(std::max(std::min(topLeft.x(), available.right() + 1 - frame.width()), available.left()));
+    topLeft.setY(std::max(std::min(topLeft.y(), available.bottom() + 1 - frame.height()), available.top()));
+    return {topLeft + QPoint(margins.left(), margins.top()), size};
+}
+
+void Form::keepFrameOnScreen()
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) return;
+    // The offscreen platform draws a nominal frame on a nominal 800 by 600 screen: window tests
+    // size their windows for the screens they stand for.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    const QScreen* s = screen();
+    const QRect frame = frameGeometry(), client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    if (!s || margins.isNull()) return;
+    const QRect available = s->availableGeometry();
+    if (available.contains(frame)) return;
+    const QRect fitted = fitFrame(client, margins, available, minimumSize());
+    if (fitted != client) setGeometry(fitted);
+}
+
 void Form::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // The window manager frames the window after it is mapped; look once it has.
+    QTimer::singleShot(150, this, [this] { keepFrameOnScreen(); });
     if (e->spontaneous()) return;  // the window system re-showing a window is no new show
     FormShow();
     runActivate();
@@ -110,6 +145,7 @@ void Form::showEvent(QShowEvent* e)
 
 bool Form::event(QEvent* e)
 {
+    if (e->type() == QEvent::WindowStateChange) QTimer::singleShot(150, this, [this] { keepFrameOnScreen(); });
     if (e->type() == QEvent::WindowActivate) {
         FormWatcher* fw = watcher();
         QWidget* prev = fw->lastDeactivated;

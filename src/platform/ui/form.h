@@ -15,6 +15,8 @@
 #include "platform/ui/keymap.h"
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
 #include <QPointer>
 
 #include <functional>
@@ -62,6 +64,11 @@ public:
     // The topmost visible Form, which opens boxes and modal windows.
     static Form* activeForm();
 
+    // Where a window of `client` size and `margins` of frame goes so that its whole frame, title
+    // bar included, lies inside `available`: shrunk no smaller than `minimum`, then moved in.
+    // Returns the client geometry.
+    static QRect fitFrame(const QRect& client, const QMargins& margins, const QRect& available, const QSize& minimum);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -71,6 +78,10 @@ protected:
 
 private:
     void runActivate();
+    // Fits the window into its screen's available area when the frame a window manager drew
+    // around it reaches outside (shown, or restored from maximised, at a size made for a larger
+    // screen). A window without a frame (offscreen, frameless) is left alone.
+    void keepFrameOnScreen();
     KeyMap keys_;
     int activations_ = 0;
     int modalChildren_ = 0;

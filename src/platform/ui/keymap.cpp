@@ -2,7 +2,6 @@
 
 #include "platform/ui/application.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +18,8 @@ namespace {
 bool takesEnterItself(QWidget* w)
 {
     if (!w) return false;
-    if (qobject_cast<QAbstractButton*>(w)) return true;
+    // A push button presses on Enter; a check box or a radio button does not (Space toggles it).
+    if (qobject_cast<QPushButton*>(w)) return true;
     if (auto* t = qobject_cast<QTextEdit*>(w)) return !t->isReadOnly();
     if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return !t->isReadOnly();
     if (qobject_cast<QAbstractItemView*>(w)) return true;
@@ -72,7 +72,7 @@ KeyMap& KeyMap::defaultButton(QPushButton* button)
 {
     button->setDefault(true);
     return when(Qt::Key_Return, [button] {
-        auto* focus = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (focus && focus != button) return false;
         if (button->isEnabled()) button->click();
         return true;
@@ -91,12 +91,36 @@ bool KeyMap::has(QKeyCombination key) const
     return actions_.count(k) > 0 || conditional_.count(k) > 0;
 }
 
+namespace {
+// The focused control's typed text, and a grid cell being edited, reach their values first.
+void commitPendingEdits()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    if (auto* pending = dynamic_cast<PendingEdit*>(focus)) pending->commitPendingEdit();
+    for (QWidget* w = focus->parentWidget(); w; w = w->parentWidget()) {
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view) continue;
+        if (view->viewport()->isAncestorOf(focus)) {  // commitData passes over a widget that edits no cell
+            // The editor is the viewport's child that holds the focus.
+            QWidget* editor = focus;
+            while (editor->parentWidget() != view->viewport()) editor = editor->parentWidget();
+            QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        }
+        break;
+    }
+}
+}  // namespace
+
 bool KeyMap::handle(QKeyEvent* e, QWidget* window) const
 {
     const QKeyCombination key = normalised(e->keyCombination());
     auto it = actions_.find(key.toCombined());
     if (it != actions_.end()) {
-        guarded(it->second);
+        guarded([&] {
+            commitPendingEdits();
+            it->second();
+        });
         return true;
     }
     auto c = conditional_.find(key.toCombined());

@@ -21,6 +21,14 @@ class QWidget;
 
 namespace jxc::ui {
 
+// A control that keeps typed text apart from its value until it loses the focus (a number editor)
+// commits the text before any key of its window acts: F5 saves what the clerk typed last.
+class PendingEdit {
+public:
+    virtual ~PendingEdit() = default;
+    virtual void commitPendingEdit() = 0;
+};
+
 class KeyMap {
 public:
     using Action = std::function<void()>;

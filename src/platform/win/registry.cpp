@@ -1,39 +1,39 @@
 #include "platform/win/registry.h"
 
 #include "platform/app/messages.h"
+#include "platform/win/inifile.h"
 #include "platform/win/programdir.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
-#include <QSettings>
 #include <QUrl>
 
 namespace jxc::win {
 
 namespace {
 QString iniPath() { return programPath(QStringLiteral("registry.ini")); }
-
-// QSettings treats '/' and '\' in keys as group separators; keep a value name (a file path) whole.
-QString encodeName(const QString& name) { return QString::fromLatin1(name.toUtf8().toPercentEncoding()); }
 }  // namespace
 
 QString registryRead(const QString& key, const QString& name, bool* found)
 {
-    QSettings s(iniPath(), QSettings::IniFormat);
-    s.beginGroup(encodeName(key));
-    const bool has = s.contains(encodeName(name));
-    if (found) *found = has;
-    return has ? s.value(encodeName(name)).toString() : QString();
+    IniFile ini;
+    if (!ini.load(iniPath())) {
+        if (found) *found = false;
+        return {};
+    }
+    return ini.value(key, name, found);
 }
 
 bool registryWrite(const QString& key, const QString& name, const QString& data)
 {
-    QSettings s(iniPath(), QSettings::IniFormat);
-    s.beginGroup(encodeName(key));
-    s.setValue(encodeName(name), data);
-    s.endGroup();
-    s.sync();
-    return s.status() == QSettings::NoError;
+    // Several instances may start together; the lock keeps one from dropping another's value.
+    QLockFile lock(iniPath() + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000)) return false;
+    IniFile ini;
+    if (!ini.load(iniPath())) return false;
+    ini.setValue(key, name, data);
+    return ini.save(iniPath());
 }
 
 bool shellOpen(const QString& pathOrUrl)

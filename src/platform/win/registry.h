@@ -1,5 +1,6 @@
 #pragma once
-// The registry stand-in: an INI file in the program folder ("registry.ini"), keys as groups.
+// The registry stand-in: an INI file in the program folder ("registry.ini"), keys as sections,
+// written readably (see inifile.h).
 
 #include <QString>
 

@@ -1,0 +1,143 @@
+#include "platform/ui/skinsheet.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace jxc::ui {
+
+namespace {
+
+struct FieldColours {
+    QColor text, background, border, focus;
+};
+
+// The declarations of the sheet's rule for `selector` ("QComboBox": the one the input fields share).
+QString ruleFor(const QString& sheet, QLatin1StringView selector)
+{
+    static const QRegularExpression rule(QStringLiteral(R"(([^{}]*)\{([^{}]*)\})"));
+    for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+        const auto m = it.next();
+        for (const QString& sel : m.captured(1).split(QLatin1Char(','))) {
+            if (sel.trimmed() == selector) return m.captured(2);
+        }
+    }
+    return {};
+}
+
+FieldColours fieldColours(const QString& sheet)
+{
+    const QString decl = ruleFor(sheet, QLatin1StringView("QComboBox"));
+    static const QRegularExpression color(QStringLiteral(R"((?:^|;)\s*color\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
+    static const QRegularExpression background(QStringLiteral(R"((?:^|;)\s*background(?:-color)?\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
+    static const QRegularExpression border(QStringLiteral(R"((?:^|;)\s*border\s*:[^;]*solid\s+(#[0-9a-fA-F]{3,8}|[a-z]+))"));
+    static const QRegularExpression borderColor(QStringLiteral(R"((?:^|;)\s*border-color\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
+    const QString focus = ruleFor(sheet, QLatin1StringView("QComboBox:focus"));
+    return {QColor(color.match(decl).captured(1)), QColor(background.match(decl).captured(1)),
+            QColor(border.match(decl).captured(1)), QColor(borderColor.match(focus).captured(1))};
+}
+
+enum class Glyph { Down, Up, Check, Dash };
+
+// Draws a small glyph (an arrow, a check mark, a dash) in `c` on a 10 by 10 pixel field, at 1x and
+// at 2x (Qt picks "@2x" on a high-density screen), and returns the 1x file's path for url().
+QString glyphFile(const QColor& c, Glyph g)
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/jxc-skin-XXXXXX"));
+    static const char16_t* const names[] = {u"down", u"up", u"check", u"dash"};
+    const QString base = dir.path() + QStringLiteral("/%1-%2").arg(names[int(g)], c.name(QColor::HexRgb).mid(1));
+    const QString path = base + QStringLiteral(".png");
+    if (QFile::exists(path)) return path;
+    for (int scale : {1, 2}) {
+        QImage img(10 * scale, 10 * scale, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        switch (g) {
+        case Glyph::Down:
+        case Glyph::Up:
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawPolygon(g == Glyph::Down ? QPolygonF{QPointF(1, 3), QPointF(9, 3), QPointF(5, 7.5)}
+                                           : QPolygonF{QPointF(1, 7), QPointF(9, 7), QPointF(5, 2.5)});
+            break;
+        case Glyph::Check:
+            p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF{QPointF(1.5, 5), QPointF(4, 7.5), QPointF(8.5, 2)});
+            break;
+        case Glyph::Dash:
+            p.fillRect(QRectF(2, 4, 6, 2), c);
+            break;
+        }
+        p.end();
+        img.save(scale == 1 ? path : base + QStringLiteral("@2x.png"));
+    }
+    return path;
+}
+
+}  // namespace
+
+QString completeSkinSheet(const QString& sheet)
+{
+    const FieldColours c = fieldColours(sheet);
+    if (!c.text.isValid()) return sheet;
+    const QColor line = c.border.isValid() ? c.border : c.text;
+    const QColor ground = c.background.isValid() ? c.background : QColor(Qt::white);
+    // Disabled arrows and marks take the border colour: visible, and plainly not for use.
+    const QString rules = QStringLiteral(R"(
+/* shared by every skin */
+QComboBox::drop-down, QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 18px; border: none; border-left: 1px solid %1; background: transparent; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: padding; width: 18px; border: none; border-left: 1px solid %1; background: transparent; }
+QAbstractSpinBox::up-button { subcontrol-position: top right; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; }
+QComboBox::drop-down:hover, QDateEdit::drop-down:hover, QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: rgba(128,128,128,48); }
+QAbstractSpinBox::up-button:pressed, QAbstractSpinBox::down-button:pressed { background: rgba(128,128,128,96); }
+QComboBox::down-arrow, QDateEdit::down-arrow, QAbstractSpinBox::down-arrow { image: url(%2); width: 10px; height: 10px; }
+QAbstractSpinBox::up-arrow { image: url(%3); }
+QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow { width: 8px; height: 8px; }
+QComboBox::down-arrow:disabled, QDateEdit::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%4); }
+QAbstractSpinBox::up-arrow:disabled { image: url(%5); }
+)");
+    // Check boxes, on their own and in grid cells, drawn like the fields: the platform draws their
+    // frame from the window colour, which in a dark skin leaves an empty box invisible.
+    const QString checks = QStringLiteral(R"(
+QCheckBox::indicator, QAbstractItemView::indicator { width: 13px; height: 13px; border: 1px solid %1; border-radius: 2px; background: %2; }
+QCheckBox::indicator:hover, QAbstractItemView::indicator:hover { border-color: %3; }
+QCheckBox::indicator:checked, QAbstractItemView::indicator:checked { image: url(%4); }
+QCheckBox::indicator:indeterminate, QAbstractItemView::indicator:indeterminate { image: url(%5); }
+QCheckBox::indicator:checked:disabled, QAbstractItemView::indicator:checked:disabled { image: url(%6); }
+QCheckBox::indicator:focus { border: 2px solid %7; width: 11px; height: 11px; }
+)");
+    // The box's frame halfway between border and text: an empty box must be seen at a glance.
+    const QColor frame = QColor::fromRgbF((line.redF() + c.text.redF()) / 2, (line.greenF() + c.text.greenF()) / 2,
+                                          (line.blueF() + c.text.blueF()) / 2);
+    // Scroll bars, flat in the fields' colours: the platform's own stay light in a dark skin.
+    const QColor handleHover = QColor::fromRgbF((frame.redF() + c.text.redF()) / 2, (frame.greenF() + c.text.greenF()) / 2,
+                                                (frame.blueF() + c.text.blueF()) / 2);
+    const QString bars = QStringLiteral(R"(
+QScrollBar:horizontal { height: 12px; background: %1; border: none; margin: 0px; }
+QScrollBar:vertical { width: 12px; background: %1; border: none; margin: 0px; }
+QScrollBar::handle { background: %2; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:horizontal { min-width: 24px; }
+QScrollBar::handle:vertical { min-height: 24px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+)").arg(ground.name(), frame.name(), handleHover.name());
+    const auto file = glyphFile;
+    return sheet +
+           rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
+                     file(line, Glyph::Up)) +
+           checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
+                      file(line, Glyph::Check))
+               .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
+           bars;
+}
+
+}  // namespace jxc::ui

@@ -1,0 +1,19 @@
+#pragma once
+// What every skin shares, derived from the skin's own colours so that twenty style sheets need not
+// repeat it: the drop-down button of combo and date boxes and the step buttons of number boxes are
+// flat, set off by a line in the field's border colour, with arrows in the field's text colour;
+// check boxes (alone and in grid cells) are framed like the fields, their marks in the text colour;
+// scroll bars are flat, on the fields' ground.
+// A style sheet that gives these buttons a border cannot fall back to the platform's arrows, and it
+// cannot draw a triangle, so the arrows and marks are drawn once per colour into a folder that lives as long
+// as the program.
+
+#include <QString>
+
+namespace jxc::ui {
+
+// `sheet` with the shared rules appended. The colours come from the sheet's rule for QComboBox
+// ("color:" and "border: …px solid …"); a sheet that styles no combo box comes back unchanged.
+QString completeSkinSheet(const QString& sheet);
+
+}  // namespace jxc::ui
