@@ -269,13 +269,15 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
     struct Preview {
         qint64 id;
         bool selected;
+        bool imported;
     };
     std::vector<Preview> previews;
     {
         db::Query q(&currentDb(), {});
-        q.open(QStringLiteral("select id,id_sele from jxc_importdata where a_name=? order by id"), {adminName});
+        q.open(QStringLiteral("select id,id_sele,id_image from jxc_importdata where a_name=? order by id"), {adminName});
         for (q.first(); !q.eof(); q.next())
-            previews.push_back({q.field(QStringLiteral("id")).asLargeInt(), q.field(QStringLiteral("id_sele")).asInteger() != 0});
+            previews.push_back({q.field(QStringLiteral("id")).asLargeInt(), q.field(QStringLiteral("id_sele")).asInteger() != 0,
+                                q.field(QStringLiteral("id_image")).asInteger() == kImageImported});
     }
 
     ImportCounts counts;
@@ -287,6 +289,8 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
         const QString trimmedName = row.trimmed(QStringLiteral("g_name"));
         if (trimmedName.isEmpty()) continue;
         const Preview& preview = previews[next++];
+        // A second "导入" on the same preview does not import a row twice.
+        if (preview.imported) continue;
         ++counts.read;
         if (!preview.selected) {
             ++counts.cancelled;

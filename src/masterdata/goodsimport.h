@@ -84,7 +84,8 @@ public:
     static int previewCount();
 
     // "导入". Refused with kNoDataText when the preview is empty, with the missing captions when a
-    // required column is not mapped; done with the closing message otherwise.
+    // required column is not mapped; done with the closing message otherwise. Rows an earlier run
+    // on the same preview imported are passed over and not counted.
     cmd::Outcome runImport(const GoodsImportOptions& o, ImportCounts* counts = nullptr);
 
     // Deletes the operator's mapping and preview rows (the wizard's start and end).

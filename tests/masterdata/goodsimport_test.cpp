@@ -121,6 +121,20 @@ TEST_F(GoodsImportTest, ImportsTheExampleSheetWithOpeningStock)
     EXPECT_EQ(text(u"select dw_sn from jxc_dw where dw_name='支'"_s), u"100004");
 }
 
+TEST_F(GoodsImportTest, ASecondRunImportsOnlyTheRowsNotImportedYet)
+{
+    const QString path = book(basic, {{u"a"_s, u"个"_s, u""_s, u""_s}, {u"b"_s, u"个"_s, u""_s, u""_s}});
+    GoodsImportOptions o = inDefaultClass();
+    ASSERT_TRUE(imp.readColumns(path).isDone());
+    imp.stagePreview(o);
+    execSql(u"update jxc_importdata set id_sele=0 where id_exceldata like '%b'"_s);
+    ASSERT_TRUE(imp.runImport(o).isDone());
+    execSql(u"update jxc_importdata set id_sele=-1"_s);
+    const cmd::Outcome again = imp.runImport(o);
+    EXPECT_EQ(again.message, u"导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条"_s);
+    EXPECT_EQ(count(u"select count(*) from jxc_goods where g_name in ('a','b')"_s), 2);
+}
+
 TEST_F(GoodsImportTest, CostTotalRoundsToTheTotalDecimals)
 {
     totalDecimals = u"1"_s;
