@@ -48,6 +48,11 @@ void pingServer(const ServerConfig& server) { detail::pingPg(server); }
 
 void dropServerDatabases(const ServerConfig& server) { detail::dropPgDatabases(server); }
 
+void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target)
+{
+    detail::copyPgDatabase(server, source, target);
+}
+
 struct Connection::Cache {
     struct Entry {
         std::unique_ptr<detail::Cursor> cursor;

@@ -49,6 +49,9 @@ const std::optional<ServerConfig>& server();
 void pingServer(const ServerConfig& server);
 // Drops every database of the server whose name starts with the server's prefix (a test's sets).
 void dropServerDatabases(const ServerConfig& server);
+// Creates the server database `target` as a copy of `source`, which nobody may be connected to
+// (a database kept as a pattern); throws DbError when it cannot.
+void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target);
 
 struct TableSum;
 struct CopyResult;

@@ -803,14 +803,13 @@ void ensureTemplate(PgEngine& admin, const ServerConfig& server)
     }
 }
 
-}  // namespace
-
-void createPgDatabase(const ServerConfig& server, const QString& database)
+void createFrom(PgEngine& admin, const ServerConfig& server, const QString& database, const QString& source,
+                bool fileCopy = false)
 {
-    auto engine = openWith(server, QStringLiteral("postgres"));
-    auto& admin = static_cast<PgEngine&>(*engine);
-    ensureTemplate(admin, server);
-    const QByteArray sql = "CREATE DATABASE " + quoteIdent(database).toUtf8() + " TEMPLATE " + quoteIdent(kTemplate).toUtf8();
+    QByteArray sql = "CREATE DATABASE " + quoteIdent(database).toUtf8() + " TEMPLATE " + quoteIdent(source).toUtf8();
+    // Copying the files (and checkpointing) instead of logging every page is several times faster
+    // for a database with tables; servers before 15 copy files anyway and know no STRATEGY.
+    if (fileCopy && PQserverVersion(admin.conn()) >= 150000) sql += " STRATEGY FILE_COPY";
     PGresult* r = PQexec(admin.conn(), sql.constData());
     if (PQresultStatus(r) == PGRES_COMMAND_OK) {
         PQclear(r);
@@ -825,6 +824,22 @@ void createPgDatabase(const ServerConfig& server, const QString& database)
     }
     throw DbError(QStringLiteral("无法在数据库服务器 %1 上创建数据库 %2：%3").arg(hostOf(server), database, msg),
                   pgDisplayName(server, database));
+}
+
+}  // namespace
+
+void createPgDatabase(const ServerConfig& server, const QString& database)
+{
+    auto engine = openWith(server, QStringLiteral("postgres"));
+    auto& admin = static_cast<PgEngine&>(*engine);
+    ensureTemplate(admin, server);
+    createFrom(admin, server, database, kTemplate);
+}
+
+void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target)
+{
+    auto engine = openWith(server, QStringLiteral("postgres"));
+    createFrom(static_cast<PgEngine&>(*engine), server, target, source, true);
 }
 
 void pingPg(const ServerConfig& server) { openWith(server, QStringLiteral("postgres")); }
