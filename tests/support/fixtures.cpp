@@ -4,6 +4,7 @@
 #include "core/serverconfig.h"
 #include "core/startupdb.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
 
@@ -28,6 +29,24 @@ const std::optional<db::ServerConfig>& testServer()
         return s;
     }();
     return server;
+}
+
+QStringList rowTexts(db::Connection& c, const QString& sql, const QVariantList& params, const QString& sep)
+{
+    db::Query q(&c, QStringLiteral("rows"));
+    q.open(sql, params);
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.fieldCount(); ++i) values << q.field(i).asString();
+        rows << values.join(sep);
+    }
+    return rows;
+}
+
+QString rowsText(db::Connection& c, const QString& sql, const QVariantList& params, const QString& sep)
+{
+    return rowTexts(c, sql, params, sep).join(QLatin1Char(','));
 }
 
 TempProgramDir::TempProgramDir()

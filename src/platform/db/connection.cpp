@@ -256,6 +256,18 @@ QString Connection::columnDecl(ColumnType type) const
     return engine_->columnDecl(type);
 }
 
+std::vector<std::pair<QString, ColumnType>> Connection::columns(const QString& table)
+{
+    requireOpen();
+    return engine_->columns(table);
+}
+
+std::vector<std::pair<QString, QString>> Connection::indexes(const QString& table)
+{
+    requireOpen();
+    return engine_->indexes(table);
+}
+
 QString Connection::upsertSql(const QString& table, const QStringList& columns, const QString& key) const
 {
     requireOpen();

@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace jxc::db {
 
@@ -103,6 +105,10 @@ public:
     QStringList tables();
     // The engine's declaration of a schema column type.
     QString columnDecl(ColumnType type) const;
+    // The columns of a table with their schema types, in table order.
+    std::vector<std::pair<QString, ColumnType>> columns(const QString& table);
+    // The indexes of a table other than its key: name and column list ("g_sn, gl_kdrq, id").
+    std::vector<std::pair<QString, QString>> indexes(const QString& table);
     // "insert ... values (?,...)" that updates the row with the same `key` instead when one exists
     // (the key must be unique).
     QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const;
