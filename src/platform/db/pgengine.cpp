@@ -374,8 +374,11 @@ public:
     }
     bool columnExists(const QString& table, const QString& column) override
     {
-        return any("SELECT 1 FROM information_schema.columns WHERE table_schema=current_schema() AND "
-                   "table_name=lower($1) AND column_name=lower($2)",
+        // The catalogue itself: the information_schema view takes milliseconds to plan, and the
+        // upgrade probes columns by the thousand.
+        return any("SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid=a.attrelid "
+                   "WHERE c.relnamespace=current_schema()::regnamespace AND c.relname=lower($1) "
+                   "AND a.attname=lower($2) AND a.attnum>0 AND NOT a.attisdropped",
                    {table, column});
     }
     QStringList tables() override
@@ -405,10 +408,13 @@ public:
         const char* values[1] = {t.constData()};
         flush();
         PGresult* r = PQexecParams(conn_,
-                                   "SELECT column_name, udt_name, is_identity FROM information_schema.columns WHERE "
-                                   "table_schema=current_schema() AND table_name=$1 ORDER BY ordinal_position",
+                                   "SELECT a.attname, t.typname, CASE WHEN a.attidentity<>'' THEN 'YES' ELSE 'NO' END "
+                                   "FROM pg_attribute a JOIN pg_class c ON c.oid=a.attrelid "
+                                   "JOIN pg_type t ON t.oid=a.atttypid "
+                                   "WHERE c.relnamespace=current_schema()::regnamespace AND c.relname=$1 "
+                                   "AND a.attnum>0 AND NOT a.attisdropped ORDER BY a.attnum",
                                    1, nullptr, values, nullptr, nullptr, 0);
-        check(r, QStringLiteral("information_schema.columns"));
+        check(r, QStringLiteral("pg_attribute"));
         for (int i = 0; i < PQntuples(r); ++i) {
             const QByteArray udt = PQgetvalue(r, i, 1);
             ColumnType type = ColumnType::Text;
