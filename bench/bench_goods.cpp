@@ -1,10 +1,18 @@
-// Adding a goods item on the generated data set (10,000 goods, 1,000,000 ledger rows): the whole
-// save with its opening row, 3 extra units and 3 extra barcodes adopted from the operator's
-// drafts, timed with its commit; next to its floor, plain SQLite writing the same rows with
-// prepared statements in one transaction.
+// Goods on two generated data sets, each routine next to its floor (plain SQLite doing the same
+// rows with prepared statements).
 //
-// Each iteration writes fresh drafts (untimed) and afterwards deletes the item (untimed), so the
-// data set stays as generated.
+// On the ledger set (10,000 goods, 1,000,000 ledger rows):
+//  - adding a goods item: the whole save with its opening row, 3 extra units and 3 extra
+//    barcodes adopted from the operator's drafts, timed with its commit. Each iteration writes
+//    fresh drafts (untimed) and afterwards deletes the item (untimed);
+//  - a code change with its cascade into the ledger, the document lines and the side tables; the
+//    next iteration changes it back, so the set stays as generated.
+// On the catalogue set (50,000 goods in 300 classes of three levels):
+//  - the catalogue opened on the root (list, class tree, footer sum);
+//  - one keystroke of the in-place search (the filter over the loaded list plus the footer sum);
+//  - an Enter search that re-queries the list;
+//  - a class click, re-queried and in place;
+//  - a header sort (the list re-queried in the column's order).
 
 #include "benchdata.h"
 
@@ -12,10 +20,17 @@
 #include "core/loginstate.h"
 #include "core/sysupdate.h"
 #include "masterdata/addgoods.h"
+#include "masterdata/goodscatalog.h"
+#include "masterdata/goodsmodify.h"
+#include "platform/db/query.h"
 #include "platform/db/statement.h"
 
+#include <QStringList>
+
+#include <array>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace jxc;
 
@@ -26,6 +41,22 @@ using Clock = std::chrono::steady_clock;
 db::Connection& conn() { return F_DataModule->ADOConn; }
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// The benchmarks of one data set run together; the connection is moved to the set a benchmark
+// needs when it starts.
+enum class DataSet { None, Ledger, Catalogue };
+DataSet g_open = DataSet::None;
+
+void use(DataSet set)
+{
+    if (g_open == set) return;
+    if (conn().isOpen()) conn().close();
+    const QString path = set == DataSet::Ledger ? bench::openDataSet(conn()) : bench::openCatalogueSet(conn());
+    // A set generated before the indexes it needs gets them as a login would give them.
+    createMissingIndexes(conn());
+    std::fprintf(stderr, "data set: %s\n", qPrintable(path));
+    g_open = set;
+}
 
 int g_serial = 0;
 
@@ -53,6 +84,7 @@ void removeGoods(const QString& code)
 
 void addGoodsBench(benchmark::State& state)
 {
+    use(DataSet::Ledger);
     for (auto _ : state) {
         const int k = ++g_serial;
         writeDrafts(k);
@@ -81,6 +113,7 @@ void addGoodsBench(benchmark::State& state)
 // The floor: the goods row, the opening row, 3 units and 3 barcodes written plainly.
 void floorRows(benchmark::State& state)
 {
+    use(DataSet::Ledger);
     auto prep = [](const char* sql) {
         return std::make_unique<db::Statement>(conn(), QString::fromUtf8(sql), db::Statement::Quiet);
     };
@@ -108,9 +141,376 @@ void floorRows(benchmark::State& state)
                                "where g_sn like 'FLOOR%'"));
 }
 
-benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
+// ---- code change ---------------------------------------------------------------------------------
+
+// The modify window's fields as it reads them from the goods row.
+masterdata::GoodsChange changeOf(const QString& code)
 {
-    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30)->Repetitions(3)->ReportAggregatesOnly(true);
+    db::Query q(&conn(), {});
+    q.open(QStringLiteral("select a.*,b.gc_name from jxc_goods a left join jxc_goodsclass b on a.gc_sn=b.gc_sn "
+                          "where a.g_sn=?"),
+           {code});
+    if (q.isEmpty()) throw std::runtime_error("no goods " + code.toStdString());
+    auto f = [&q](const char* name) { return q.field(QString::fromLatin1(name)); };
+    masterdata::GoodsChange c;
+    c.id = f("id").asLargeInt();
+    c.previousCode = code;
+    c.averageAtOpening = f("g_pjjj").asFloat();
+    c.stockBoxEnabled = false;  // the item has posted documents
+    masterdata::GoodsDraft& d = c.draft;
+    d.className = f("gc_name").asString().isEmpty() ? QStringLiteral("默认类别") : f("gc_name").asString();
+    d.classSn = f("gc_sn").asString();
+    d.classCid = f("gc_cid").asString();
+    d.code = code;
+    d.name = f("g_name").asString();
+    d.spec = f("gg_name").asString();
+    d.unit = f("dw_name").asString();
+    d.color = f("color_name").asString();
+    d.shelf = f("hj_name").asString();
+    d.barcode = f("g_sptm").asString();
+    d.purchasePrice = f("g_jj").asFloat();
+    d.salePrice = f("g_sj").asFloat();
+    d.average = c.averageAtOpening;
+    d.openingStock = f("g_kc").asFloat();
+    return c;
+}
+
+// Goods item k of the ledger set and its changed code.
+QString itemCode(int k) { return bench::goodsCode(1000 + (k % 5000)); }
+QString changedCode(int k) { return QStringLiteral("R%1").arg(1000 + (k % 5000), 7, 10, QLatin1Char('0')); }
+
+void codeChangeBench(benchmark::State& state)
+{
+    use(DataSet::Ledger);
+    auto yes = [](const QString&) { return true; };
+    int k = 0;
+    for (auto _ : state) {
+        ++k;
+        masterdata::GoodsChange there = changeOf(itemCode(k));
+        there.draft.code = changedCode(k);
+        masterdata::GoodsChange back = there;
+        const auto t0 = Clock::now();
+        const cmd::Outcome o = cmd::run([&there](const cmd::Answers& a) { return masterdata::modifyGoods(there, a); }, yes, {});
+        state.SetIterationTime(seconds(t0));
+        if (!o.isDone()) throw std::runtime_error("code not changed: " + o.message.toStdString());
+        back.previousCode = changedCode(k);
+        back.draft.code = itemCode(k);
+        cmd::run([&back](const cmd::Answers& a) { return masterdata::modifyGoods(back, a); }, yes, {});
+    }
+}
+
+// The floor: the goods row and every table that names goods by code, renamed plainly.
+void floorCodeChange(benchmark::State& state)
+{
+    use(DataSet::Ledger);
+    const QStringList renames{
+        QStringLiteral("update jxc_goods set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_goodslist set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_jhsp set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_thsp set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_lsxssp set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_xsthsp set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_plxx set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_plxx set pl_gsn=?1 where pl_gsn=?2"),
+        QStringLiteral("update jxc_scrksp set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_bmlysp set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_kcpdsp set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_khbj set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_goodsdw set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_goodstm set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_rklist set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_cklist set g_sn=?1 where g_sn=?2"),
+        QStringLiteral("update jxc_tm set g_sn=?1 where g_sn=?2"),
+    };
+    std::vector<std::unique_ptr<db::Statement>> st;
+    for (const QString& sql : renames) st.push_back(std::make_unique<db::Statement>(conn(), sql, db::Statement::Quiet));
+    auto rename = [&st](const QString& from, const QString& to) {
+        conn().exec(QStringLiteral("begin immediate"));
+        for (auto& s : st) s->bind(1, to).bind(2, from).runAgain();
+        conn().exec(QStringLiteral("commit"));
+    };
+    int k = 0;
+    for (auto _ : state) {
+        ++k;
+        const auto t0 = Clock::now();
+        rename(itemCode(k), changedCode(k));
+        state.SetIterationTime(seconds(t0));
+        rename(changedCode(k), itemCode(k));
+    }
+}
+
+// ---- catalogue -----------------------------------------------------------------------------------
+
+// Keys an operator types: a word, pinyin initials, a barcode's start, a colour, a code's start.
+const QStringList& searchKeys()
+{
+    static const QStringList keys{QStringLiteral("螺丝"), QStringLiteral("BXG"), QStringLiteral("6910"),
+                                  QStringLiteral("红色"), QStringLiteral("0130"), QStringLiteral("签字笔1"),
+                                  QStringLiteral("JHSB"), QStringLiteral("500ml")};
+    return keys;
+}
+
+// The classes an operator clicks: a top class, a second-level one, a leaf.
+const QStringList& clickedClasses()
+{
+    static const QStringList codes{bench::catalogueClassCode(2), bench::catalogueClassCode(3, 4),
+                                   bench::catalogueClassCode(1, 2, 3)};
+    return codes;
+}
+
+void openList(db::Query& goods, const masterdata::GoodsCatalog& cat)
+{
+    goods.open(cat.listSql().sql, cat.listSql().params);
+}
+
+// The window keeps its list in the data module's Q_Goods: after the first opening of a run, an
+// opening reuses the memory the list had. `first` measures a list that never held rows.
+void catalogueOpen(benchmark::State& state, bool first)
+{
+    use(DataSet::Catalogue);
+    db::Query kept(&conn(), {});
+    if (!first) {
+        // The run's first opening, untimed: it is measured on its own.
+        masterdata::GoodsCatalog cat(false);
+        cat.activate();
+        openList(kept, cat);
+    }
+    for (auto _ : state) {
+        db::Query fresh(&conn(), {});
+        db::Query& goods = first ? fresh : kept;
+        goods.close();
+        const auto t0 = Clock::now();
+        masterdata::GoodsCatalog cat(false);
+        db::Query classes(&conn(), {});
+        classes.open(QStringLiteral("select * from jxc_goodsclass order by gc_key"));
+        cat.activate();
+        benchmark::DoNotOptimize(cat.footerStockSum());
+        openList(goods, cat);
+        state.SetIterationTime(seconds(t0));
+        if (goods.recordCount() < 49000) throw std::runtime_error("catalogue list too short");
+    }
+}
+
+// Plain rows of a statement, every column read.
+double readAll(db::Statement& st)
+{
+    double n = 0;
+    while (st.next()) {
+        for (int c = 0; c < st.columnCount(); ++c) benchmark::DoNotOptimize(st.value(c));
+        ++n;
+    }
+    st.reset();
+    return n;
+}
+
+// The catalogue's own statement, run plainly.
+double readPlain(const masterdata::BoundSql& b)
+{
+    db::Statement st(conn(), b.sql, db::Statement::Quiet);
+    st.bindAll(b.params);
+    return readAll(st);
+}
+
+void floorCatalogueOpen(benchmark::State& state)
+{
+    use(DataSet::Catalogue);
+    masterdata::GoodsCatalog cat(false);
+    cat.activate();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        db::Statement classes(conn(), QStringLiteral("select * from jxc_goodsclass order by gc_key"), db::Statement::Quiet);
+        readAll(classes);
+        db::Statement sum(conn(), QStringLiteral("select sum(g_kc) from jxc_goods where g_jy=0"), db::Statement::Quiet);
+        sum.next();
+        benchmark::DoNotOptimize(sum.real(0));
+        readPlain(cat.listSql());
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+void catalogueKeystroke(benchmark::State& state)
+{
+    use(DataSet::Catalogue);
+    masterdata::GoodsCatalog cat(false);
+    cat.activate();
+    db::Query goods(&conn(), {});
+    openList(goods, cat);
+    int k = 0;
+    for (auto _ : state) {
+        const QString key = searchKeys()[k++ % searchKeys().size()];
+        const auto t0 = Clock::now();
+        cat.setSearchText(key);
+        cat.search();
+        goods.setFilter(cat.gridFilter());
+        benchmark::DoNotOptimize(cat.footerStockSum());
+        state.SetIterationTime(seconds(t0));
+        benchmark::DoNotOptimize(goods.recordCount());
+    }
+}
+
+const QString kPlainSearch = QStringLiteral(
+    " and (g_sn like ?1 or g_name like ?1 or g_jm like ?1 or g_sptm like ?1 "
+    "or gg_name like ?1 or color_name like ?1)");
+
+// The floor of a keystroke: the same six columns held in memory and scanned, and the plain sum.
+void floorKeystroke(benchmark::State& state)
+{
+    use(DataSet::Catalogue);
+    std::vector<std::array<QString, 6>> rows;
+    db::Statement all(conn(), QStringLiteral("select g_sn,g_name,g_jm,g_sptm,gg_name,color_name from jxc_goods "
+                                             "where g_jy=0 and g_sn<>'00000000'"),
+                      db::Statement::Quiet);
+    while (all.next()) rows.push_back({all.text(0), all.text(1), all.text(2), all.text(3), all.text(4), all.text(5)});
+    db::Statement sum(conn(), QStringLiteral("select sum(g_kc) from jxc_goods where g_jy=0") + kPlainSearch,
+                      db::Statement::Quiet);
+    int k = 0;
+    for (auto _ : state) {
+        const QString key = searchKeys()[k++ % searchKeys().size()];
+        const auto t0 = Clock::now();
+        int shown = 0;
+        for (const auto& r : rows) {
+            for (const QString& v : r) {
+                if (v.contains(key, Qt::CaseInsensitive)) {
+                    ++shown;
+                    break;
+                }
+            }
+        }
+        sum.bind(1, QStringLiteral("%") + key.toUpper() + QStringLiteral("%"));
+        sum.next();
+        benchmark::DoNotOptimize(sum.real(0));
+        sum.reset();
+        state.SetIterationTime(seconds(t0));
+        benchmark::DoNotOptimize(shown);
+    }
+}
+
+void catalogueEnterSearch(benchmark::State& state)
+{
+    use(DataSet::Catalogue);
+    masterdata::GoodsCatalog cat(true);
+    cat.activate();
+    db::Query goods(&conn(), {});
+    int k = 0;
+    for (auto _ : state) {
+        const QString key = searchKeys()[k++ % searchKeys().size()];
+        const auto t0 = Clock::now();
+        cat.setSearchText(key);
+        cat.search();
+        openList(goods, cat);
+        benchmark::DoNotOptimize(cat.footerStockSum());
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+void floorEnterSearch(benchmark::State& state)
+{
+    use(DataSet::Catalogue);
+    masterdata::GoodsCatalog cat(true);
+    cat.activate();
+    db::Statement sum(conn(), QStringLiteral("select sum(g_kc) from jxc_goods where g_jy=0"), db::Statement::Quiet);
+    int k = 0;
+    for (auto _ : state) {
+        cat.setSearchText(searchKeys()[k++ % searchKeys().size()]);
+        cat.search();
+        const auto t0 = Clock::now();
+        readPlain(cat.listSql());
+        sum.next();
+        benchmark::DoNotOptimize(sum.real(0));
+        sum.reset();
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+void catalogueClassClick(benchmark::State& state, bool onEnter)
+{
+    use(DataSet::Catalogue);
+    masterdata::GoodsCatalog cat(onEnter);
+    cat.activate();
+    db::Query goods(&conn(), {});
+    openList(goods, cat);
+    int k = 0;
+    for (auto _ : state) {
+        const QString code = clickedClasses()[k++ % clickedClasses().size()];
+        const auto t0 = Clock::now();
+        cat.filterGoods(code);
+        if (onEnter) openList(goods, cat);
+        else goods.setFilter(cat.gridFilter());
+        benchmark::DoNotOptimize(cat.footerStockSum());
+        state.SetIterationTime(seconds(t0));
+        benchmark::DoNotOptimize(goods.recordCount());
+    }
+}
+
+void floorClassClick(benchmark::State& state)
+{
+    use(DataSet::Catalogue);
+    masterdata::GoodsCatalog cat(true);
+    cat.activate();
+    db::Statement sum(conn(), QStringLiteral("select sum(g_kc) from jxc_goods where g_jy=0 and gc_sn like ?1"),
+                      db::Statement::Quiet);
+    int k = 0;
+    for (auto _ : state) {
+        const QString code = clickedClasses()[k++ % clickedClasses().size()];
+        cat.filterGoods(code);
+        const auto t0 = Clock::now();
+        readPlain(cat.listSql());
+        sum.bind(1, code + QStringLiteral("%"));
+        sum.next();
+        benchmark::DoNotOptimize(sum.real(0));
+        sum.reset();
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+// Header clicks in turn: name, stock descending, second-unit stock, purchase price.
+struct SortClick {
+    const char* field;
+    bool descending;
+};
+const SortClick kSorts[] = {{"g_name", false}, {"g_kc", true}, {"fzkc", false}, {"g_jj", true}};
+
+void catalogueSort(benchmark::State& state)
+{
+    use(DataSet::Catalogue);
+    masterdata::GoodsCatalog cat(false);
+    cat.activate();
+    db::Query goods(&conn(), {});
+    openList(goods, cat);
+    int k = 0;
+    for (auto _ : state) {
+        const SortClick& s = kSorts[k++ % std::size(kSorts)];
+        const auto t0 = Clock::now();
+        cat.sortBy(QString::fromLatin1(s.field), s.descending);
+        openList(goods, cat);
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+void floorSort(benchmark::State& state)
+{
+    use(DataSet::Catalogue);
+    masterdata::GoodsCatalog cat(false);
+    cat.activate();
+    int k = 0;
+    for (auto _ : state) {
+        const SortClick& s = kSorts[k++ % std::size(kSorts)];
+        cat.sortBy(QString::fromLatin1(s.field), s.descending);
+        const auto t0 = Clock::now();
+        readPlain(cat.listSql());
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations = 30)
+{
+    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(iterations)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+
+void pair(const std::string& name, void (*routine)(benchmark::State&), void (*floor)(benchmark::State&), int iterations)
+{
+    timed(benchmark::RegisterBenchmark(name.c_str(), routine), iterations);
+    timed(benchmark::RegisterBenchmark(("floor:" + name).c_str(), floor), iterations);
 }
 
 }  // namespace
@@ -120,19 +520,42 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     F_DataModule = new TF_DataModule();
-    const QString path = bench::openDataSet(conn());
-    std::printf("data set: %s\n", qPrintable(path));
-    // A set generated before the barcode indexes gets them as a login would give them.
-    createMissingIndexes(conn());
     bench::useFactoryDecimals();
     adminName = QStringLiteral("admin");
 
-    const std::string add = "addGoods/opening row, 3 units, 3 barcodes";
-    timed(benchmark::RegisterBenchmark(add.c_str(), addGoodsBench));
-    timed(benchmark::RegisterBenchmark(("floor:" + add).c_str(), floorRows));
-
     bench::FloorReporter reporter;
+    // The ledger set first, then the catalogue's: each set is opened once.
+    const std::string add = "addGoods/opening row, 3 units, 3 barcodes";
+    pair(add, addGoodsBench, floorRows, 30);
     reporter.setTarget(add, 20000);
+    const std::string code = "modifyGoods/code change with its cascade";
+    pair(code, codeChangeBench, floorCodeChange, 20);
+    reporter.setTarget(code, 50000);
+
+    const std::string open = "catalogue/opened on the root";
+    timed(benchmark::RegisterBenchmark(open.c_str(), [](benchmark::State& s) { catalogueOpen(s, false); }), 10);
+    timed(benchmark::RegisterBenchmark(("floor:" + open).c_str(), floorCatalogueOpen), 10);
+    reporter.setTarget(open, 300000);
+    const std::string firstOpen = "catalogue/first opening of a run";
+    timed(benchmark::RegisterBenchmark(firstOpen.c_str(), [](benchmark::State& s) { catalogueOpen(s, true); }), 10);
+    reporter.setTarget(firstOpen, 300000);
+    const std::string key = "catalogue/keystroke in place (filter, footer)";
+    pair(key, catalogueKeystroke, floorKeystroke, 24);
+    reporter.setTarget(key, 50000);
+    const std::string enter = "catalogue/Enter search (re-query, footer)";
+    pair(enter, catalogueEnterSearch, floorEnterSearch, 24);
+    reporter.setTarget(enter, 100000);
+    const std::string clickRequery = "catalogue/class click (re-query, footer)";
+    timed(benchmark::RegisterBenchmark(clickRequery.c_str(), [](benchmark::State& s) { catalogueClassClick(s, true); }), 24);
+    timed(benchmark::RegisterBenchmark(("floor:" + clickRequery).c_str(), floorClassClick), 24);
+    reporter.setTarget(clickRequery, 100000);
+    const std::string clickInPlace = "catalogue/class click (in place, footer)";
+    timed(benchmark::RegisterBenchmark(clickInPlace.c_str(), [](benchmark::State& s) { catalogueClassClick(s, false); }), 24);
+    reporter.setTarget(clickInPlace, 100000);
+    const std::string sort = "catalogue/header sort (re-query)";
+    pair(sort, catalogueSort, floorSort, 12);
+    reporter.setTarget(sort, 300000);
+
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     delete F_DataModule;

@@ -1,6 +1,7 @@
 #include "benchdata.h"
 
 #include "core/createtable.h"
+#include "core/pycomm.h"
 #include "core/settings.h"
 #include "platform/db/dberror.h"
 #include "posting/balances.h"
@@ -163,7 +164,155 @@ void generate(db::Connection& c, const DataSetSpec& spec)
     std::fprintf(stderr, "done\n");
 }
 
+// ---- the catalogue's shape ----------------------------------------------------------------------
+
+// Words the generated names are made of: a kind, a material or quality, and an article, so that
+// searches by a word or by its pinyin initials find a realistic share of the list.
+const char16_t* const kKinds[] = {u"优质", u"加厚", u"家用", u"工业", u"经济", u"进口", u"国产", u"精品",
+                                  u"环保", u"耐用", u"迷你", u"大号", u"小号", u"特级", u"标准", u"新款"};
+const char16_t* const kMaterials[] = {u"不锈钢", u"塑料", u"铝合金", u"纯棉", u"实木", u"陶瓷", u"玻璃",
+                                      u"硅胶", u"铜质", u"碳钢", u"橡胶", u"竹制"};
+const char16_t* const kArticles[] = {u"螺丝", u"水杯", u"签字笔", u"毛巾", u"扳手", u"插座", u"灯泡",
+                                     u"文件夹", u"胶带", u"手套", u"电池", u"剪刀", u"收纳盒", u"衣架",
+                                     u"拖把", u"锅铲", u"订书机", u"计算器", u"鼠标", u"数据线"};
+const char16_t* const kColours[] = {u"红色", u"蓝色", u"黑色", u"白色", u"绿色", u"黄色", u"灰色", u""};
+const char16_t* const kSpecs[] = {u"M6×20", u"500ml", u"12支/盒", u"1.5m", u"A4", u"200g", u"5号", u"L"};
+const char16_t* const kUnits[] = {u"个", u"支", u"盒", u"把", u"只", u"卷"};
+
+template <size_t N>
+QString pick(const char16_t* const (&words)[N], int i)
+{
+    return QString::fromUtf16(words[static_cast<size_t>(i) % N]);
+}
+
+struct CatalogueClass {
+    int key;
+    int parentKey;
+    QString code;
+    QString name;
+};
+
+// The classes in tree order; keys skip the multiples of 10 above 10, as created classes do.
+std::vector<CatalogueClass> catalogueClasses(const CatalogueSpec& s)
+{
+    std::vector<CatalogueClass> out;
+    int key = 2;  // 1 is the root, 2 the default class
+    auto nextKey = [&key] {
+        ++key;
+        if (key > 10 && key % 10 == 0) ++key;
+        return key;
+    };
+    for (int t = 0; t < s.topClasses; ++t) {
+        const int tk = nextKey();
+        out.push_back({tk, 1, catalogueClassCode(t), pick(kArticles, t) + QStringLiteral("类")});
+        for (int c = 0; c < s.childrenPerTop; ++c) {
+            const int ck = nextKey();
+            out.push_back({ck, tk, catalogueClassCode(t, c), pick(kMaterials, c) + pick(kArticles, t)});
+            for (int g = 0; g < s.grandchildrenPerChild; ++g)
+                out.push_back({nextKey(), ck, catalogueClassCode(t, c, g),
+                               pick(kKinds, g) + pick(kMaterials, c) + pick(kArticles, t)});
+        }
+    }
+    return out;
+}
+
+QString catalogueFileFor(const CatalogueSpec& s)
+{
+    return dataDir() + QStringLiteral("/catalogue%5-g%1-c%2x%3x%4.mdb")
+                           .arg(s.goods)
+                           .arg(s.topClasses)
+                           .arg(s.childrenPerTop)
+                           .arg(s.grandchildrenPerChild)
+                           .arg(kGeneration);
+}
+
+void generateCatalogue(db::Connection& c, const CatalogueSpec& spec)
+{
+    db::Transaction tx(c);
+    createAllTables(c);
+    const std::vector<CatalogueClass> classes = catalogueClasses(spec);
+    db::Statement cls(c, QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) "
+                                        "values (?,?,?,?,?,?)"));
+    std::vector<const CatalogueClass*> leaves;
+    for (const CatalogueClass& k : classes) {
+        cls.bind(1, k.code).bind(2, k.name).bind(3, getAnsiPinyinCode(k.name)).bind(4, qint64(k.key)).bind(5, qint64(k.parentKey));
+        cls.bind(6, qint64(k.key));
+        cls.run();
+        cls.reset();
+        if (k.code.size() == 10) leaves.push_back(&k);
+    }
+    std::fprintf(stderr, "generating a catalogue of %d goods in %zu classes ...\n", spec.goods, classes.size());
+    db::Statement goods(
+        c, QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,gg_name,color_name,dw_name,dw_name2,g_zhxs,"
+                          "g_kc,g_zdkc,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_pjjj,g_jy,g_iszp,g_tjsp,g_gdcbj,"
+                          "gc_sn,gc_cid,hj_name,g_sccs,g_bz,ghs_sn) "
+                          "values (?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,?,?,?,?,0,0,0,?,?,'默认货架','','','')"));
+    std::vector<int> serial(leaves.size(), 0);
+    for (int i = 0; i < spec.goods; ++i) {
+        const size_t leaf = static_cast<size_t>(i) % leaves.size();
+        const CatalogueClass& k = *leaves[leaf];
+        const QString code = QStringLiteral("%1%2").arg(k.key, 3, 10, QLatin1Char('0')).arg(++serial[leaf], 5, 10, QLatin1Char('0'));
+        const QString name = catalogueGoodsName(i);
+        const QString unit = pick(kUnits, i);
+        const double price = 1.0 + (i % 500) / 10.0;
+        const bool boxed = i % 4 == 0;
+        goods.bind(1, code).bind(2, name).bind(3, getAnsiPinyinCode(name));
+        goods.bind(4, QStringLiteral("69%1").arg(1000000000LL + i * 7919LL % 9000000000LL, 11, 10, QLatin1Char('0')));
+        goods.bind(5, pick(kSpecs, i / 11)).bind(6, pick(kColours, i / 5)).bind(7, unit);
+        goods.bind(8, boxed ? QStringLiteral("箱") : unit).bind(9, boxed ? 12.0 : 1.0);
+        goods.bind(10, static_cast<double>((i * 37) % 400) - 20.0);
+        goods.bind(11, price).bind(12, price * 1.3);
+        for (int l = 0; l < 5; ++l) goods.bind(13 + l, price * (1.25 - l * 0.03));
+        goods.bind(18, price).bind(19, qint64(i % 100 == 99 ? 1 : 0));
+        goods.bind(20, k.code).bind(21, qint64(k.key));
+        goods.run();
+        goods.reset();
+    }
+    c.exec(QStringLiteral("create table bench_dataset (done int)"));
+    c.exec(QStringLiteral("insert into bench_dataset (done) values (1)"));
+    tx.commit();
+    c.exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    c.exec(QStringLiteral("analyze"));
+    std::fprintf(stderr, "done\n");
+}
+
 }  // namespace
+
+QString catalogueClassCode(int top, int child, int grandchild)
+{
+    QString code = QString::number(1001 + top);
+    if (child >= 0) code += QString::number(100 + child);
+    if (grandchild >= 0) code += QString::number(100 + grandchild);
+    return code;
+}
+
+QString catalogueGoodsName(int i)
+{
+    return pick(kKinds, i / 7) + pick(kMaterials, i / 3) + pick(kArticles, i) + QString::number(i % 97);
+}
+
+QString openCatalogueSet(db::Connection& c, const CatalogueSpec& spec)
+{
+    useFactoryDecimals();
+    QDir().mkpath(dataDir());
+    const QString path = catalogueFileFor(spec);
+    if (QFile::exists(path)) {
+        c.open(path);
+        if (complete(c)) return path;
+        c.close();
+        removeFile(path);
+    }
+    db::Connection::createDatabase(path);
+    c.open(path);
+    try {
+        generateCatalogue(c, spec);
+    } catch (...) {
+        c.close();
+        removeFile(path);
+        throw;
+    }
+    return path;
+}
 
 QString goodsCode(int i)
 {

@@ -40,6 +40,23 @@ void useFactoryDecimals();
 // Returns its file.
 QString openDataSet(db::Connection& c, const DataSetSpec& spec = {});
 
+// The goods catalogue's shape: goods items in classes of three levels (top classes, each with
+// children, each of those with grandchildren), Chinese names with their pinyin short codes,
+// barcodes, specifications, colours, every hundredth item disabled. No ledger: the catalogue
+// reads the goods table and its classes only.
+struct CatalogueSpec {
+    int goods = 50000;
+    int topClasses = 6;
+    int childrenPerTop = 7;        // 42 classes on the second level
+    int grandchildrenPerChild = 6;  // 252 on the third: 300 in all
+};
+// The code of a class (by its place in the tree) and a goods item's fields as generated.
+QString catalogueClassCode(int top, int child = -1, int grandchild = -1);
+QString catalogueGoodsName(int i);
+
+// Opens the catalogue set of this shape on `c`, generating it first when it is missing.
+QString openCatalogueSet(db::Connection& c, const CatalogueSpec& spec = {});
+
 // Ids of one goods item's ledger rows in (gl_kdrq, id) order, and of one partner's rows.
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);
 std::vector<qint64> partnerRowIds(db::Connection& c, const QString& partner, const QString& side);

@@ -47,7 +47,7 @@ const TableSpec kTables[] = {
      u"g_tc numeric(28,8); g_tssp bit; g_tsjf numeric(28,8); gc_cid int; gc_sn varchar (32);"
      u"dw_name nvarchar (64); gg_name nvarchar (64); color_name nvarchar (64); gg_jm varchar (64);"
      u"color_jm varchar (64); hj_name nvarchar (64); ghs_sn varchar (8)",
-     u"g_sn; g_sptm; gc_sn"},
+     u"g_sn; g_sptm; gc_sn; g_name"},
     {u"jxc_color", false,
      u"color_sn varchar (8); color_name nvarchar (64); color_jm varchar (64); color_date varchar (32);"
      u"color_click int",

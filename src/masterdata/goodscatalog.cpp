@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringMatcher>
+
+#include <memory>
 
 namespace jxc::masterdata {
 
@@ -20,17 +23,29 @@ const QStringList& searchColumns()
     return cols;
 }
 
-// " and (upper(a.g_sn) like ? escape '\' or ...)" with one bound pattern per column. Upper-cased
-// on both sides: the key is typed in any case and codes and names are stored in any case.
+// " and (a.g_sn like ? escape '\' or ...)" with one bound pattern per column. The key is typed in
+// any case and codes and names are stored in any case: LIKE on the schema's text columns ignores
+// the case of ASCII letters on both engines (SQLite's LIKE, PostgreSQL's citext), without an
+// upper() on every value of every row.
 QString searchCondition(const QString& prefix, const QString& key, db::Params& params)
 {
     QStringList ors;
     for (const QString& col : searchColumns()) {
-        ors << QStringLiteral("upper(%1%2) like ? escape '\\'").arg(prefix, col);
+        ors << QStringLiteral("%1%2 like ? escape '\\'").arg(prefix, col);
         params << likeContains(key);
     }
     return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
+
+// The goods columns the list carries: the grid's, and those the windows that work on the focused
+// row read (the modify, short-code and batch windows, the print). Not "a.*": the list holds every
+// goods item, and the schema's columns that nothing here shows would double what each opening
+// reads.
+const QString kListColumns = QStringLiteral(
+    "a.id,a.g_sn,a.g_name,a.g_jm,a.g_sptm,a.gg_name,a.color_name,a.dw_name,a.dw_name2,a.g_zhxs,a.hj_name,a.gc_sn,"
+    "a.gc_cid,a.g_kc,a.g_zdkc,a.g_jj,a.g_sj,a.g_sj1,a.g_sj2,a.g_sj3,a.g_sj4,a.g_sj5,a.g_lsj,a.g_scjj,a.g_cbj,a.g_pjjj,"
+    "a.g_hyj,a.g_jy,a.g_iszp,a.g_tjsp,a.g_tssp,a.g_gdcbj,a.g_sccs,a.g_bz,a.g_bzq,a.g_tym,a.g_yjlx,a.g_clxs,a.g_dzll,"
+    "a.g_tcje,a.ghs_sn");
 
 // The second unit's stock; no division when a goods item has no factor (quick-added goods).
 const QString kSecondUnitStock = QStringLiteral("case when a.g_zhxs<>0 then a.g_kc/a.g_zhxs end");
@@ -52,10 +67,10 @@ const QSet<QString>& sortableFields()
     return fields;
 }
 
-bool rowContains(const db::Query& q, int raw, const QList<int>& cols, const QString& key)
+bool rowContains(const db::Query& q, int raw, const QList<int>& cols, const QStringMatcher& key)
 {
     for (int col : cols) {
-        if (col >= 0 && q.rawValue(raw, col).toString().contains(key, Qt::CaseInsensitive)) return true;
+        if (col >= 0 && key.indexIn(q.rawValue(raw, col).toString()) >= 0) return true;
     }
     return false;
 }
@@ -94,7 +109,7 @@ void GoodsCatalog::activate()
 void GoodsCatalog::setListSql(bool withKey, const QString& classSn)
 {
     BoundSql b;
-    b.sql = QStringLiteral("select a.*,b.gc_name,round(") + kSecondUnitStock +
+    b.sql = QStringLiteral("select ") + kListColumns + QStringLiteral(",b.gc_name,round(") + kSecondUnitStock +
             QStringLiteral("+0.000000001,%1) as fzkc from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn")
                 .arg(qtyDecimals);
     if (!m_showDisabled) {
@@ -142,17 +157,31 @@ db::Query::Predicate GoodsCatalog::gridFilter() const
     if (!hasGridFilter()) return {};
     const QString key = m_filterKey;
     const QString cls = m_filterClass;
-    return [key, cls](const db::Query& q, int raw) {
+    // The columns are looked up once per opened list, not once per row: the filter runs over
+    // every row on each keystroke.
+    struct Columns {
+        const db::Query* query = nullptr;
+        int count = -1;
+        int classCol = -1;
+        QList<int> keyCols;
+        QStringMatcher matcher;
+    };
+    auto cache = std::make_shared<Columns>();
+    cache->matcher = QStringMatcher(key, Qt::CaseInsensitive);
+    return [key, cls, cache](const db::Query& q, int raw) {
+        const bool same = cache->query == &q && cache->count == q.fieldCount() &&
+                          (cache->classCol < 0 || q.fieldName(cache->classCol) == u"gc_sn");
+        if (!same) {
+            cache->query = &q;
+            cache->count = q.fieldCount();
+            cache->classCol = q.fieldIndex(QStringLiteral("gc_sn"));
+            cache->keyCols.clear();
+            for (const QString& c : searchColumns()) cache->keyCols << q.fieldIndex(c);
+        }
         if (!cls.isEmpty()) {
-            const int col = q.fieldIndex(QStringLiteral("gc_sn"));
-            if (col < 0 || !q.rawValue(raw, col).toString().startsWith(cls)) return false;
+            if (cache->classCol < 0 || !q.rawValue(raw, cache->classCol).toString().startsWith(cls)) return false;
         }
-        if (!key.isEmpty()) {
-            QList<int> cols;
-            for (const QString& c : searchColumns()) cols << q.fieldIndex(c);
-            if (!rowContains(q, raw, cols, key)) return false;
-        }
-        return true;
+        return key.isEmpty() || rowContains(q, raw, cache->keyCols, cache->matcher);
     };
 }
 

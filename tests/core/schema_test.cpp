@@ -171,9 +171,9 @@ TEST_F(Schema, IndexesOfTheHotPaths)
     for (const char* t : {"jxc_khbj", "jxc_tm"})
         EXPECT_EQ(indexed(QString::fromLatin1(t)), QStringList{QStringLiteral("g_sn")}) << t;
     // One goods item or partner by its code: every posting reads and writes these rows; the
-    // catalogue lists a class by its code.
-    EXPECT_EQ(indexed(QStringLiteral("jxc_goods")),
-              (QStringList{QStringLiteral("g_sn"), QStringLiteral("g_sptm"), QStringLiteral("gc_sn")}));
+    // catalogue lists a class by its code; the goods import tests each row's name.
+    EXPECT_EQ(indexed(QStringLiteral("jxc_goods")), (QStringList{QStringLiteral("g_name"), QStringLiteral("g_sn"),
+                                                                 QStringLiteral("g_sptm"), QStringLiteral("gc_sn")}));
     // A barcode is looked up in every table that holds barcodes, on each scan and each goods save.
     for (const char* t : {"jxc_goodstm", "jxc_goodsdw"})
         EXPECT_EQ(indexed(QString::fromLatin1(t)), (QStringList{QStringLiteral("g_sn"), QStringLiteral("g_sptm")})) << t;

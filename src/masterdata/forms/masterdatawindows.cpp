@@ -4,8 +4,11 @@
 #include "masterdata/forms/partneredit.h"
 #include "masterdata/forms/partnerlist.h"
 #include "masterdata/forms/goodsdicts.h"
+#include "masterdata/forms/sideimportforms.h"
+#include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_dw.h"
+#include "masterdata/forms/spxxgl_import.h"
 #include "masterdata/forms/spxxgl_pic.h"
 #include "masterdata/forms/spxxgl_pic2.h"
 #include "masterdata/forms/spxxgl_sele.h"
@@ -20,6 +23,7 @@ ui::FormInstance<TF_Ghsgl_Add> F_Ghsgl_Add;
 ui::FormInstance<TF_Ghsgl_Modi> F_Ghsgl_Modi;
 ui::FormInstance<TF_Khgl_Add> F_Khgl_Add;
 ui::FormInstance<TF_Khgl_Modi> F_Khgl_Modi;
+ui::FormInstance<TF_Spxxgl> F_Spxxgl;
 ui::FormInstance<TF_Spxxgl_Add> F_Spxxgl_Add;
 ui::FormInstance<TF_Spxxgl_Dw> F_Spxxgl_Dw;
 ui::FormInstance<TF_Spxxgl_Tm> F_Spxxgl_Tm;
@@ -29,6 +33,11 @@ ui::FormInstance<TF_Spxxgl_Sele> F_Spxxgl_Sele;
 ui::FormInstance<TF_Color> F_Color;
 ui::FormInstance<TF_Dwgl> F_Dwgl;
 ui::FormInstance<TF_HJxx> F_HJxx;
+ui::FormInstance<TF_Spxxgl_Import> F_Spxxgl_Import;
+ui::FormInstance<TF_Spxxgl_PlImport> F_Spxxgl_PlImport;
+ui::FormInstance<TF_Spxxgl_ImportFzdw> F_Spxxgl_ImportFzdw;
+ui::FormInstance<TF_Spxxgl_ImportDj> F_Spxxgl_ImportDj;
+ui::FormInstance<TF_Spxxgl_ImportKw> F_Spxxgl_ImportKw;
 
 }  // namespace
 
@@ -43,6 +52,9 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Khgl_Add"), F_Khgl_Add);
     registerFormInstance(QStringLiteral("TF_Khgl_Modi"), F_Khgl_Modi);
 
+    // The goods catalogue, a module window kept between uses.
+    registerFormInstance(QStringLiteral("TF_Spxxgl"), F_Spxxgl);
+
     // Goods windows. The add window is kept for the whole run (its activation resets it); the
     // dialogs and dictionaries are freed by their openers after each use.
     registerFormInstance(QStringLiteral("TF_Spxxgl_Add"), F_Spxxgl_Add);
@@ -54,6 +66,13 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Color"), F_Color);
     registerFormInstance(QStringLiteral("TF_Dwgl"), F_Dwgl);
     registerFormInstance(QStringLiteral("TF_HJxx"), F_HJxx);
+
+    // The imports, created on demand by the catalogue and the goods editors and freed after use.
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Import"), F_Spxxgl_Import);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_PlImport"), F_Spxxgl_PlImport);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_ImportFzdw"), F_Spxxgl_ImportFzdw);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_ImportDj"), F_Spxxgl_ImportDj);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_ImportKw"), F_Spxxgl_ImportKw);
 }
 
 }  // namespace jxc

@@ -339,6 +339,7 @@ DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
     bandStrip_ = new BandStrip(this);
     filterStrip_ = new FilterStrip(this);
     footer_ = new FooterStrip(this);
+    footer_->setObjectName(QStringLiteral("gridFooter"));
     bandStrip_->hide();
     filterStrip_->hide();
     footer_->hide();

@@ -1,0 +1,264 @@
+#include "docframe/documentservice.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "platform/format/numtext.h"
+#include "posting/auditcommand.h"
+#include "posting/rounding.h"
+
+namespace jxc::docframe {
+
+using posting::col;
+
+EntrySettings EntrySettings::current()
+{
+    EntrySettings s;
+    s.moneyDecimals = jxc::moneyDecimals;
+    s.totalDecimals = jxc::totalDecimals.toInt();
+    s.ownTotals = isTrueFlag(csZjews);
+    s.extraUnits = isTrueFlag(csFzdw);
+    s.raiseOnRescan = isTrueFlag(csBarcode);
+    s.priceRule = csCgdj;
+    s.auditOnSave = isFlagNotOff(csShdj);
+    return s;
+}
+
+double typedNumber(const QString& text, bool* ok)
+{
+    bool good = false;
+    const QString t = text.trimmed();
+    const double v = t.isEmpty() ? 0.0 : fmt::textToFloat(t, 0.0, &good);
+    if (ok) *ok = good && !t.isEmpty();
+    return good ? v : 0.0;
+}
+
+DocumentService::DocumentService(const DocKind& kind) : kind_(kind) {}
+
+DocumentService::~DocumentService() = default;
+
+QString DocumentService::proposeNumber(const QString& date) const
+{
+    return getDocNo(kind_.header(), QStringLiteral("gl_djh"), kind_.prefix(), date);
+}
+
+QString DocumentService::draftSql() const
+{
+    return QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz from jxc_goods a,%1 b "
+                          "where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? order by b.id")
+        .arg(kind_.lines());
+}
+
+QVariantList DocumentService::draftParams(const QString& number) const { return {number, adminName}; }
+
+void DocumentService::moveOwnDrafts(const QString& from, const QString& to)
+{
+    if (from == to) return;
+    execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(kind_.lines()), {to, from, adminName});
+}
+
+QString DocumentService::numberForLineAdd(const QString& number, const QString& date)
+{
+    if (!isDocNoUsedByOthers(kind_.lines(), QStringLiteral("gl_djh"), number)) return number;
+    const QString fresh = getDocNo(kind_.lines(), QStringLiteral("gl_djh"), kind_.prefix(), date);
+    moveOwnDrafts(number, fresh);
+    return fresh;
+}
+
+cmd::Outcome DocumentService::addLines(QString& number, const QString& date,
+                                       const std::function<cmd::Outcome(const QString&)>& write)
+{
+    db::Transaction tx(currentDb());
+    const QString used = numberForLineAdd(number, date);
+    cmd::Outcome o = write(used);
+    if (!o.isDone()) return o;
+    tx.commit();
+    number = used;
+    return o;
+}
+
+QString DocumentService::redrawForDate(const QString& number, const QString& date)
+{
+    db::Transaction tx(currentDb());
+    QString fresh = getDocNo(kind_.header(), QStringLiteral("gl_djh"), kind_.prefix(), date);
+    if (isDocNoUsedByOthers(kind_.lines(), QStringLiteral("gl_djh"), fresh))
+        fresh = getDocNo(kind_.lines(), QStringLiteral("gl_djh"), kind_.prefix(), date);
+    moveOwnDrafts(number, fresh);
+    tx.commit();
+    return fresh;
+}
+
+cmd::Outcome DocumentService::deleteLine(qint64 id)
+{
+    db::Transaction tx(currentDb());
+    const int n = execSql(QStringLiteral("delete from %1 where id=?").arg(kind_.lines()), {id});
+    tx.commit();
+    return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
+}
+
+cmd::Outcome DocumentService::deleteOwnDrafts(const QString& number)
+{
+    db::Transaction tx(currentDb());
+    execSql(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(kind_.lines()), {number, adminName});
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+int DocumentService::ownLineCount(const QString& number) const
+{
+    return getSqlValue(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(kind_.lines()),
+                       {number, adminName})
+        .toInt();
+}
+
+double DocumentService::entryTotal(const QString& number) const { return entryTotal(number, EntrySettings::current()); }
+
+double DocumentService::entryTotal(const QString& number, const EntrySettings& s) const
+{
+    const QString skip = kind_.totalSkipsDiscountGoods ? QStringLiteral(" and g_sn<>?") : QString();
+    QVariantList params{number, adminName};
+    if (kind_.totalSkipsDiscountGoods) params << posting::discountGoods();
+    const double y = getSqlValue(QStringLiteral("select sum(%1) from %2 where gl_djh=? and a_name=?%3")
+                                     .arg(kind_.lineAmount(), kind_.lines(), skip),
+                                 params)
+                         .toDouble();
+    return s.ownTotals ? posting::roundTo(y, s.totalDecimals) : posting::keep8(y);
+}
+
+QString DocumentService::saveQuestion(const EntrySettings& s) const
+{
+    return s.auditOnSave ? kind_.confirmAudit : kind_.confirmPending;
+}
+
+void DocumentService::headerExtras(const SaveInput&, QStringList&, QVariantList&) const {}
+
+void DocumentService::writeHeader(const SaveInput& in, const QString& number, double payable, const EntrySettings& s)
+{
+    const posting::HeaderColumns& h = kind_.type->h;
+    QStringList cols{col(h.number), col(h.partner), col(h.date), col(h.note), col(h.maker), col(h.status), col(h.checker)};
+    QVariantList vals{number, in.partnerCode, in.date, safeSqlText(in.note.trimmed()), adminName, 0, QString()};
+    if (*h.payable) {
+        cols << col(h.payable) << col(h.paid);
+        vals << posting::keep8(kind_.headerSign * headerPayable(in, payable, s)) << posting::keep8(kind_.headerSign * in.paid);
+    }
+    if (*h.settlement) {
+        cols << col(h.settlement);
+        vals << in.settlement;
+    }
+    if (*h.number2) {
+        cols << col(h.number2);
+        vals << in.number2.trimmed();
+    }
+    headerExtras(in, cols, vals);
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+    execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(kind_.header(), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            vals);
+}
+
+cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& answers, QString* savedNumber)
+{
+    const EntrySettings s = EntrySettings::current();
+    if (ownLineCount(given.number) == 0) return cmd::Outcome::refused(kNoLinesText);
+    // A name typed without choosing a row leaves the code of the earlier choice; an empty box or
+    // no code at all is refused alike.
+    if (given.partnerText.trimmed().isEmpty() || given.partnerCode.trimmed().isEmpty())
+        return cmd::Outcome::refused(kind_.partnerRefusal);
+    if (auto q = answers.ask(saveQuestion(s))) return *q;
+
+    SaveInput in = given;
+    if (s.ownTotals) in.paid = posting::roundTo(in.paid, s.totalDecimals);
+
+    db::Transaction tx(currentDb());
+    QString number = in.number;
+    if (rowExists(kind_.header(), QStringLiteral("gl_djh"), number)) {
+        const QString fresh = getDocNo(kind_.header(), QStringLiteral("gl_djh"), kind_.prefix(), in.date);
+        moveOwnDrafts(number, fresh);
+        number = fresh;
+    }
+    if (isDocNoUsedByOthers(kind_.lines(), QStringLiteral("gl_djh"), number)) {
+        const QString fresh = getDocNo(kind_.lines(), QStringLiteral("gl_djh"), kind_.prefix(), in.date);
+        moveOwnDrafts(number, fresh);
+        number = fresh;
+    }
+    // The payable of the lines that are saved: the operator's, under the final number.
+    const double payable = entryTotal(number, s);
+    const int lineCount = ownLineCount(number);
+    in.number = number;
+    writeHeader(in, number, payable, s);
+    balance(in, number, payable, s);
+
+    QString message;
+    if (s.auditOnSave) {
+        const QString allowed = posting::checkAuditAllowed(number, in.date);
+        if (allowed != QLatin1String("ok")) {
+            message = allowed;
+        } else {
+            cmd::Outcome audit = posting::auditDocument(currentDb(), kind_.type->type, number, answers);
+            if (audit.status == cmd::Status::Question) return audit;
+            if (audit.status == cmd::Status::Refused) message = audit.message;
+        }
+    } else {
+        writeLog(kind_.pendingLog + number + QStringLiteral("，共") + QString::number(lineCount) + QStringLiteral("种商品"));
+    }
+    tx.commit();
+    if (savedNumber) *savedNumber = number;
+    return cmd::Outcome::done(message);
+}
+
+QString DocumentService::stagedSql()
+{
+    return QStringLiteral("select b.g_name,b.gg_name,b.color_name,a.*,a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf a,jxc_goods b "
+                          "where a.a_name=? and a.ts_dzl>0 and a.g_sn=b.g_sn order by a.id desc");
+}
+
+QVariantList DocumentService::stagedParams() const { return {adminName}; }
+
+bool DocumentService::isDuplicate(const QString& goods, const QString& number) const
+{
+    if (!getSqlValue(QStringLiteral("select g_sn from jxc_tempspxf where g_sn=? and a_name=? limit 1"), {goods, adminName})
+             .isEmpty())
+        return true;
+    return !getSqlValue(QStringLiteral("select g_sn from %1 where g_sn=? and gl_djh=? limit 1").arg(kind_.lines()),
+                        {goods, number})
+                .isEmpty();
+}
+
+cmd::Outcome DocumentService::deleteStaged(qint64 id)
+{
+    db::Transaction tx(currentDb());
+    execSql(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, adminName});
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+void DocumentService::insertStaged(const QString& number)
+{
+    execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});
+    execSql(QStringLiteral("insert into %1 (gl_djh,%2) select ?,%3 from jxc_tempspxf where a_name=? order by id")
+                .arg(kind_.lines(), kind_.lineColumnsFromStaged, kind_.stagedColumns),
+            {number, adminName});
+    clearTempSpxf();
+}
+
+cmd::Outcome DocumentService::confirmStaged(QString& number, const QString& date)
+{
+    return addLines(number, date, [this](const QString& n) {
+        insertStaged(n);
+        return cmd::Outcome::done();
+    });
+}
+
+cmd::Outcome DocumentService::confirmStagedInto(const QString& number)
+{
+    db::Transaction tx(currentDb());
+    insertStaged(number);
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+}  // namespace jxc::docframe

@@ -1,0 +1,134 @@
+#pragma once
+// The draft document of a document window, widget-free: a document being entered is only its
+// lines, written at once under a proposed number and the operator's name; the header appears
+// when it is saved. Every command here runs in one transaction on the current account set and
+// leaves nothing half-done when a statement fails.
+//
+// Numbers are proposals nobody reserves. Wherever a number is drawn again because another
+// operator holds it (before a line add, for a new date, at the save), the operator's own drafts
+// move to the new number with it, so they never land in another operator's document nor drop out
+// of view.
+//
+// A kind's window service derives from DocumentService and fills the save's hooks (its header
+// columns, its balancing); the frame's skeleton does the rest.
+
+#include "docframe/dockind.h"
+#include "platform/app/command.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace jxc::docframe {
+
+// The settings a command reads, taken once at its start.
+struct EntrySettings {
+    int moneyDecimals = 2;
+    int totalDecimals = 2;
+    bool ownTotals = false;    // totals rounded to their own decimals (cs_zjews)
+    bool extraUnits = false;   // extra units and barcodes (cs_fzdw)
+    bool raiseOnRescan = false;  // a repeated scan raises the line (cs_barcode)
+    QString priceRule;         // default purchase price: "1" last, "2" preset, else average (cs_cgdj)
+    bool auditOnSave = false;  // saving audits at once (cs_shdj, in-place test)
+    // The decimals of a line's amount: the total decimals with cs_zjews, else the price decimals.
+    int amountDecimals() const { return ownTotals ? totalDecimals : moneyDecimals; }
+    static EntrySettings current();
+};
+
+// A typed cell or box as a number: not a number counts as empty (nullopt-like: ok = false).
+double typedNumber(const QString& text, bool* ok);
+
+// The values the entry tab hands to the save.
+struct SaveInput {
+    QString number;        // the proposed number on screen
+    QString date;          // "yyyy-MM-dd"
+    QString partnerText;   // as shown in the partner box
+    QString partnerCode;   // the chosen partner's code
+    QString note;          // as typed
+    double paid = 0;       // paid now (kinds with amounts)
+    int settlement = 0;    // the settlement index, where the kind has one
+    QString number2;       // the partner's own number, where the kind has one
+};
+
+class DocumentService {
+public:
+    explicit DocumentService(const DocKind& kind);
+    virtual ~DocumentService();
+    DocumentService(const DocumentService&) = delete;
+    DocumentService& operator=(const DocumentService&) = delete;
+
+    const DocKind& kind() const { return kind_; }
+
+    // The number proposed for a date: the next after the saved headers of that day.
+    QString proposeNumber(const QString& date) const;
+
+    // The entry grid's query: the operator's lines under the number with their goods' fields, in
+    // entry order. Lines of other operators under the same number are never shown.
+    virtual QString draftSql() const;
+    QVariantList draftParams(const QString& number) const;
+
+    // Runs `write` with the number the lines go under, in one transaction: when another
+    // operator's lines hold `number`, a number drawn from the line table replaces it (and the
+    // operator's earlier drafts move along). `number` receives the number used. An outcome of
+    // `write` other than Done rolls back.
+    cmd::Outcome addLines(QString& number, const QString& date, const std::function<cmd::Outcome(const QString&)>& write);
+
+    // Draws the number again for a new date and moves the operator's drafts to it; returns it.
+    QString redrawForDate(const QString& number, const QString& date);
+
+    // Deletes one line by its id.
+    cmd::Outcome deleteLine(qint64 id);
+    // Deletes the operator's drafts under the number (closing without saving).
+    cmd::Outcome deleteOwnDrafts(const QString& number);
+
+    int ownLineCount(const QString& number) const;
+    // The entry payable: the operator's lines under the number (without the discount goods
+    // where the kind says so), rounded to the total decimals with cs_zjews.
+    double entryTotal(const QString& number) const;
+    double entryTotal(const QString& number, const EntrySettings& s) const;
+
+    // The question the save asks before it writes anything (the audit-on-save text with it).
+    QString saveQuestion(const EntrySettings& s) const;
+
+    // Saves the draft as a pending document (and audits it with audit on save): refuses without
+    // lines or partner, asks its question, then in one transaction redraws the number when a
+    // saved header or another operator's lines hold it (moving the operator's drafts), writes the
+    // header over the operator's lines under the final number, balances, logs or audits. A stock
+    // question of the audit rolls everything back and is returned; a refused audit leaves the
+    // document saved and pending, and its text comes back in the Done outcome's message (as does
+    // a refusal of the audit hook). `savedNumber` receives the final number.
+    cmd::Outcome save(const SaveInput& in, const cmd::Answers& answers, QString* savedNumber = nullptr);
+
+    // The picker's staged rows of the operator: the grid's query, newest first.
+    static QString stagedSql();
+    QVariantList stagedParams() const;
+    // Whether the goods is staged by the operator already or is on the document's lines.
+    bool isDuplicate(const QString& goods, const QString& number) const;
+    cmd::Outcome deleteStaged(qint64 id);
+    // Moves the operator's staged rows onto the document's lines (in staging order) and clears
+    // them, one transaction; the number is resolved as for any line add.
+    cmd::Outcome confirmStaged(QString& number, const QString& date);
+    // The same onto a saved pending document: its number stays.
+    cmd::Outcome confirmStagedInto(const QString& number);
+
+protected:
+    // Save hooks, run inside the save's transaction.
+    // Extra header columns and their values beyond those of the catalogue.
+    virtual void headerExtras(const SaveInput&, QStringList& columns, QVariantList& values) const;
+    // The header's payable (before the kind's sign); by default the lines' total.
+    virtual double headerPayable(const SaveInput&, double payable, const EntrySettings&) const { return payable; }
+    // After the header is written: the kind's balancing of paid against payable.
+    virtual void balance(const SaveInput&, const QString& number, double payable, const EntrySettings&) {}
+
+    void moveOwnDrafts(const QString& from, const QString& to);
+    QString numberForLineAdd(const QString& number, const QString& date);
+
+private:
+    void writeHeader(const SaveInput& in, const QString& number, double payable, const EntrySettings& s);
+    void insertStaged(const QString& number);
+
+    DocKind kind_;
+};
+
+}  // namespace jxc::docframe

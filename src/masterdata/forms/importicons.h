@@ -1,0 +1,15 @@
+#pragma once
+// The small status pictures of the import grids, drawn here so they look alike in every skin.
+
+#include <QIcon>
+#include <QList>
+
+namespace jxc {
+
+// Pictures by index: 0 a column to import (the mapping grid); 1 staged, 2 imported, 3 failed
+// (the goods preview).
+QList<QIcon> goodsImportIcons();
+// Pictures by status code: 0 importable, 1 name and code disagree, 2 error.
+QList<QIcon> sideImportIcons();
+
+}  // namespace jxc

@@ -1,0 +1,336 @@
+#include "masterdata/forms/spxxgl_import.h"
+
+#include "core/datamodule.h"
+#include "core/forms/uifont.h"
+#include "core/loginstate.h"
+#include "masterdata/forms/importicons.h"
+#include "platform/app/messages.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/grid/dbtreeview.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/kit.h"
+#include "platform/win/programdir.h"
+#include "platform/win/registry.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+using masterdata::GoodsImport;
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "用本功能可以把Excel文件中的商品资料一次导入系统，适合开始使用软件时建立商品档案。\n\n"
+    "1. 点击下面的“软件提供的Excel模板”，按模板的格式填写商品资料并保存。模板第一行是栏目名称，"
+    "请不要修改；每行一个商品，商品名称为空的行不导入。\n"
+    "2. 点击“准备开始”，选择商品所属的类别。选择“所有类别”时，每行商品按“商品类别”一栏的名称归类。\n"
+    "3. 点击“打开文件”选择填好的Excel文件，核对每个栏目对应的数据库字段。商品名称、单位、"
+    "商品条码、所在库位必须导入。\n"
+    "4. 点击“下一步”预览商品，取消不需要导入的商品，然后点击“导入”。\n"
+    "5. 每个商品的导入状态显示在列表中；填写了期初库存的商品同时记入期初库存。");
+
+QGroupBox* group(const QString& caption, QWidget* parent)
+{
+    auto* g = new QGroupBox(caption, parent);
+    return g;
+}
+
+}  // namespace
+
+TF_Spxxgl_Import::TF_Spxxgl_Import()
+{
+    setObjectName(QStringLiteral("F_Spxxgl_Import"));
+    setWindowTitle(QStringLiteral("导入商品信息"));
+    resize(640, 480);
+    auto* lay = new QVBoxLayout(this);
+    pages = new QStackedWidget(this);
+    lay->addWidget(pages, 1);
+    lCostNote = new QLabel(QStringLiteral("预设进价 是该商品的成本价"), this);
+    lay->addWidget(lCostNote);
+
+    // 1. Introduction.
+    auto* p1 = new QWidget(pages);
+    auto* l1 = new QVBoxLayout(p1);
+    gbIntro = group(QStringLiteral("商品信息导入功能使用说明"), p1);
+    auto* gl1 = new QVBoxLayout(gbIntro);
+    lUsage = new QLabel(kUsage, gbIntro);
+    lUsage->setWordWrap(true);
+    lUsage->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    gl1->addWidget(lUsage, 1);
+    lTemplate = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:#4a9be8\">软件提供的Excel模板</a>"), gbIntro);
+    lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    lTemplate->setFocusPolicy(Qt::StrongFocus);
+    ui::wire(lTemplate, &QLabel::linkActivated, this, [] { win::openPage(templatePath()); });
+    gl1->addWidget(lTemplate);
+    l1->addWidget(gbIntro, 1);
+    auto* r1 = new ui::ButtonRow(p1);
+    btnStart = r1->add(QStringLiteral("准备开始"), this, &TF_Spxxgl_Import::btnStartClick);
+    btnCancel1 = r1->add(QStringLiteral("取消"), this, [this] { closeForm(); });
+    l1->addLayout(r1);
+    pages->addWidget(p1);
+
+    // 2. The class.
+    auto* p2 = new QWidget(pages);
+    auto* l2 = new QVBoxLayout(p2);
+    gbClass = group(QStringLiteral("第一步：选择导入类别"), p2);
+    auto* gl2 = new QVBoxLayout(gbClass);
+    tvClass = new grid::DBTreeView(gbClass);
+    tvClass->setObjectName(QStringLiteral("tvClass"));
+    gl2->addWidget(tvClass, 1);
+    auto* chosen = new QHBoxLayout;
+    chosen->addWidget(new QLabel(QStringLiteral("所选类别："), gbClass));
+    leibie = new QLabel(gbClass);
+    leibie->setObjectName(QStringLiteral("leibie"));
+    chosen->addWidget(leibie, 1);
+    gl2->addLayout(chosen);
+    gl2->addWidget(new QLabel(QStringLiteral("说明：每次只能导入一个类别的商品。"), gbClass));
+    l2->addWidget(gbClass, 1);
+    auto* r2 = new ui::ButtonRow(p2);
+    btnClassPrev = r2->add(QStringLiteral("上一步"), this, [this] { showPanel(0); });
+    btnCancel2 = r2->add(QStringLiteral("取消"), this, [this] { closeForm(); });
+    btnClassNext = r2->add(QStringLiteral("下一步"), this, &TF_Spxxgl_Import::btnClassNextClick);
+    l2->addLayout(r2);
+    pages->addWidget(p2);
+    ui::wire(tvClass, &grid::DBTreeView::nodeClicked, this, &TF_Spxxgl_Import::tvClassClick);
+    ui::wire(tvClass, &QTreeWidget::currentItemChanged, this, &TF_Spxxgl_Import::tvClassClick);
+
+    // 3. The mapping.
+    auto* p3 = new QWidget(pages);
+    auto* l3 = new QVBoxLayout(p3);
+    gbFields = group(QStringLiteral("第二步：请选择要导入的字段"), p3);
+    auto* gl3 = new QVBoxLayout(gbFields);
+    gridFields = new grid::DBGrid(gbFields);
+    gridFields->setObjectName(QStringLiteral("gridFields"));
+    gridFields->addColumn(QStringLiteral("i_sele"), QStringLiteral("导入"), 44)
+        ->setEditor(grid::EditorKind::CheckBox)
+        .setReadOnly(false);
+    gridFields->addColumn(QStringLiteral("i_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
+    gridFields->addColumn(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 250);
+    gridFields->addColumn(QStringLiteral("i_fieldname"), QStringLiteral("数据库的字段"), 250)
+        ->setEditor(grid::EditorKind::Combo)
+        .setReadOnly(false);
+    gridFields->setCellEditable([this](int row, const QString& field) {
+        return field != u"i_fieldname" || gridFields->value(row, QStringLiteral("i_sele")).toInt() != 0;
+    });
+    ui::wire(gridFields, &grid::DBGrid::valueEdited, this, &TF_Spxxgl_Import::mappingEdited);
+    gl3->addWidget(gridFields, 1);
+    cbAuto = new QCheckBox(QStringLiteral("自动编号"), gbFields);
+    cbAuto->setChecked(true);
+    gl3->addWidget(cbAuto);
+    l3->addWidget(gbFields, 1);
+    auto* r3 = new ui::ButtonRow(p3);
+    btnOpen = r3->add(QStringLiteral("打开文件"), this, &TF_Spxxgl_Import::btnOpenClick);
+    btnFieldPrev = r3->add(QStringLiteral("上一步"), this, [this] { showPanel(1); });
+    btnFieldNext = r3->add(QStringLiteral("下一步"), this, &TF_Spxxgl_Import::btnFieldNextClick);
+    btnCancel3 = r3->add(QStringLiteral("取消"), this, [this] { closeForm(); });
+    l3->addLayout(r3);
+    pages->addWidget(p3);
+
+    // 4. The preview and the import.
+    auto* p4 = new QWidget(pages);
+    auto* l4 = new QVBoxLayout(p4);
+    gbData = group(QStringLiteral("选择要导入的 商品资料"), p4);
+    auto* gl4 = new QVBoxLayout(gbData);
+    gridData = new grid::DBGrid(gbData);
+    gridData->setObjectName(QStringLiteral("gridData"));
+    gridData->addColumn(QStringLiteral("id_sele"), QStringLiteral("导入"), 44)
+        ->setEditor(grid::EditorKind::CheckBox)
+        .setReadOnly(false);
+    gridData->addColumn(QStringLiteral("id_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
+    gridData->addColumn(QStringLiteral("id_exceldata"), QStringLiteral("商品编号"), 300);
+    gridData->addColumn(QStringLiteral("id_status"), QStringLiteral("导入状态"), 220);
+    gl4->addWidget(gridData, 1);
+    auto* checks = new QHBoxLayout;
+    cbAll = new QCheckBox(QStringLiteral("全选"), gbData);
+    cbAll->setChecked(true);
+    cbUniqueName = new QCheckBox(QStringLiteral("商品名称不允许重复"), gbData);
+    cbUniqueBarcode = new QCheckBox(QStringLiteral("条码不能重复"), gbData);
+    checks->addWidget(cbAll);
+    checks->addWidget(cbUniqueName);
+    checks->addWidget(cbUniqueBarcode);
+    checks->addStretch(1);
+    gl4->addLayout(checks);
+    ui::wire(cbAll, &QCheckBox::clicked, this, &TF_Spxxgl_Import::cbAllClick);
+    l4->addWidget(gbData, 1);
+    auto* r4 = new ui::ButtonRow(p4);
+    btnDataPrev = r4->add(QStringLiteral("上一步"), this, [this] { showPanel(2); });
+    btnImport = r4->add(QStringLiteral("导入"), this, &TF_Spxxgl_Import::btnImportClick);
+    btnCancel4 = r4->add(QStringLiteral("取消"), this, [this] { closeForm(); });
+    l4->addLayout(r4);
+    pages->addWidget(p4);
+
+    keys().escape([this] { closeForm(); }).defaultAction([this] {
+        if (pages->currentIndex() == 3 && btnImport->isEnabled()) btnImportClick();
+    });
+}
+
+QString TF_Spxxgl_Import::templatePath() { return win::programPath(QStringLiteral("模板文件/商品信息模板.xlsx")); }
+
+void TF_Spxxgl_Import::showPanel(int index)
+{
+    pages->setCurrentIndex(index);
+    const QList<QPushButton*> first{btnStart, btnClassNext, btnOpen, btnImport};
+    if (first[index]->isEnabled()) first[index]->setFocus();
+}
+
+void TF_Spxxgl_Import::FormActivate()
+{
+    applyUiFontSize(this);
+    F_DataModule->Q_Importchk.close();
+    F_DataModule->Q_ImportData.close();
+    GoodsImport::clearWorkRows();
+    import_ = GoodsImport();
+    gbFields->setTitle(QStringLiteral("第二步：请选择要导入的字段"));
+    gbData->setTitle(QStringLiteral("选择要导入的 商品资料"));
+    showPanel(0);
+}
+
+void TF_Spxxgl_Import::FormClose()
+{
+    F_DataModule->Q_Import.close();
+    F_DataModule->Q_Importchk.close();
+    F_DataModule->Q_ImportData.close();
+    GoodsImport::clearWorkRows();
+}
+
+void TF_Spxxgl_Import::btnStartClick()
+{
+    showPanel(1);
+    db::Query& q = F_DataModule->Q_GoodsClass;
+    q.open(QStringLiteral("select * from jxc_goodsclass order by gc_key"));
+    tvClass->setQuery(&q, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
+    tvClass->reload();
+    if (QTreeWidgetItem* leaf = tvClass->firstChildlessNode()) tvClass->setCurrentItem(leaf);
+    tvClassClick();
+    tvClass->setFocus();
+}
+
+void TF_Spxxgl_Import::tvClassClick()
+{
+    QTreeWidgetItem* node = tvClass->currentItem();
+    const db::Query& q = F_DataModule->Q_GoodsClass;
+    classChosen_ = false;
+    if (node && q.isOpen() && !q.isEmpty()) {
+        const QString sn = q.field(QStringLiteral("gc_sn")).asString();
+        if (tvClass->currentIsRoot() || (node->childCount() == 0 && !sn.isEmpty())) {
+            classSn_ = tvClass->currentIsRoot() ? QString() : sn;
+            classCid_ = q.field(QStringLiteral("gc_cid")).asString();
+            leibie->setText(q.field(QStringLiteral("gc_name")).asString());
+            classChosen_ = true;
+        }
+    }
+    btnClassNext->setEnabled(classChosen_);
+}
+
+void TF_Spxxgl_Import::btnClassNextClick()
+{
+    if (!classChosen_) return;
+    F_DataModule->Q_Importchk.close();
+    F_DataModule->Q_ImportData.close();
+    GoodsImport::clearWorkRows();
+    import_ = GoodsImport();
+    gbFields->setTitle(QStringLiteral("第二步：请选择要导入的字段"));
+    btnFieldNext->setEnabled(false);
+    showPanel(2);
+}
+
+void TF_Spxxgl_Import::btnOpenClick()
+{
+    const QString path =
+        ui::dialogs().openFileName(QStringLiteral("打开"), QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"), {});
+    if (path.isEmpty()) return;
+    const cmd::Outcome read = import_.readColumns(path);
+    if (!read.isDone()) {
+        ui::showInfo(read.message);
+        return;
+    }
+    gbFields->setTitle(QStringLiteral("请选择要导入的字段（共%1个字段）").arg(import_.columnCount()));
+    db::Query& catalogue = F_DataModule->Q_Import;
+    if (!catalogue.isOpen()) catalogue.open(masterdata::catalogueSql());
+    QStringList captions;
+    for (int r = 0; r < catalogue.recordCount(); ++r) captions << catalogue.text(r, catalogue.fieldIndex(QStringLiteral("i_fieldname")));
+    gridFields->column(QStringLiteral("i_fieldname"))->setComboItems(captions);
+    db::Query& mapping = F_DataModule->Q_Importchk;
+    mapping.setUpdateTable(QStringLiteral("jxc_importchk"));
+    mapping.open(masterdata::mappingSql(), {adminName});
+    gridFields->setQuery(&mapping);
+    btnFieldNext->setEnabled(true);
+    gridFields->setFocus();
+}
+
+void TF_Spxxgl_Import::mappingEdited(int row, const QString& field)
+{
+    const qint64 id = gridFields->value(row, QStringLiteral("id")).toLongLong();
+    if (field == u"i_sele") {
+        const bool on = gridFields->value(row, QStringLiteral("i_sele")).toInt() != 0;
+        GoodsImport::setMappingSelected(id, on);
+        refreshKeeping(gridFields, row);
+        if (on) {
+            const QStringList shown = gridFields->shownFields();
+            const int col = shown.indexOf(QStringLiteral("i_fieldname"));
+            gridFields->view()->setCurrentIndex(gridFields->view()->model()->index(row, col));
+        }
+    } else if (field == u"i_fieldname") {
+        const QString caption = gridFields->value(row, QStringLiteral("i_fieldname")).toString();
+        GoodsImport::setMappingField(id, masterdata::getImportFieldId(caption, masterdata::kImportTable));
+        refreshKeeping(gridFields, row);
+    }
+}
+
+void TF_Spxxgl_Import::refreshKeeping(grid::DBGrid* g, int row)
+{
+    g->query()->refresh();
+    g->setFocusedRow(std::min(row, g->rowCount() - 1));
+}
+
+masterdata::GoodsImportOptions TF_Spxxgl_Import::options() const
+{
+    masterdata::GoodsImportOptions o;
+    o.classSn = classSn_;
+    o.classCid = classCid_;
+    o.autoNumber = cbAuto->isChecked();
+    o.selectAll = cbAll->isChecked();
+    o.uniqueName = cbUniqueName->isChecked();
+    o.uniqueBarcode = cbUniqueBarcode->isChecked();
+    return o;
+}
+
+void TF_Spxxgl_Import::btnFieldNextClick()
+{
+    const int n = import_.stagePreview(options());
+    gbData->setTitle(QStringLiteral("选择要导入的 商品资料（共%1条记录）").arg(n));
+    db::Query& data = F_DataModule->Q_ImportData;
+    data.setUpdateTable(QStringLiteral("jxc_importdata"));
+    data.open(masterdata::previewSql(), {adminName});
+    gridData->setQuery(&data);
+    btnImport->setEnabled(cbAll->isChecked());
+    showPanel(3);
+}
+
+void TF_Spxxgl_Import::cbAllClick()
+{
+    GoodsImport::selectAll(cbAll->isChecked());
+    if (F_DataModule->Q_ImportData.isOpen()) F_DataModule->Q_ImportData.refresh();
+    btnImport->setEnabled(cbAll->isChecked());
+}
+
+void TF_Spxxgl_Import::btnImportClick()
+{
+    const cmd::Outcome out = import_.runImport(options());
+    if (!out.isDone()) {
+        ui::showInfo(out.message);
+        return;
+    }
+    F_DataModule->Q_ImportData.refresh();
+    ui::showInfo(out.message);
+    if (F_DataModule->Q_Goods.isOpen()) F_DataModule->Q_Goods.refresh();
+}
+
+}  // namespace jxc

@@ -1,0 +1,433 @@
+#include "masterdata/goodsimport.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/numbering.h"
+#include "core/pycomm.h"
+#include "core/settings.h"
+#include "masterdata/addgoods.h"
+#include "masterdata/importcells.h"
+#include "platform/db/dberror.h"
+#include "platform/excel/workbookreader.h"
+#include "posting/rounding.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace jxc::masterdata {
+
+using posting::keep8;
+
+namespace {
+
+// The columns an import cannot run without, in the order their captions are named.
+const QStringList kRequiredFields{QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("g_sptm"),
+                                  QStringLiteral("hj_name")};
+// Columns that hold numbers: a cell that is not one fails its row.
+const QStringList kNumberFields{QStringLiteral("g_jj"),  QStringLiteral("g_sj"),   QStringLiteral("g_sj1"),
+                                QStringLiteral("g_sj2"), QStringLiteral("g_sj3"),  QStringLiteral("g_sj4"),
+                                QStringLiteral("g_sj5"), QStringLiteral("g_kc"),   QStringLiteral("g_pjjj"),
+                                QStringLiteral("g_hyj"), QStringLiteral("g_zdkc")};
+
+QString quoteless(const QString& s) { return QString(s).replace(QLatin1Char('\''), QChar(0x2018)); }
+
+QString captionOf(const QString& fieldId)
+{
+    const QString c = getSqlValue(
+        QStringLiteral("select i_fieldname from jxc_import where i_tablename=? and i_fieldid=? order by id limit 1"),
+        {kImportTable, fieldId});
+    return c.isEmpty() ? fieldId : c;
+}
+
+// The mapped columns of the operator's mapping: database column -> sheet column index. Two
+// workbook columns mapped to one database column: the later one counts.
+QHash<QString, int> mappedColumns(const QStringList& sheetColumns)
+{
+    QHash<QString, int> map;
+    db::Query q(&currentDb(), {});
+    q.open(QStringLiteral("select i_excelfield,i_fieldid,i_sele from jxc_importchk where a_name=? order by id"),
+           {adminName});
+    for (q.first(); !q.eof(); q.next()) {
+        const QString field = q.field(QStringLiteral("i_fieldid")).asString();
+        if (field.isEmpty() || q.field(QStringLiteral("i_sele")).asInteger() == 0) continue;
+        const int col = sheetColumns.indexOf(q.field(QStringLiteral("i_excelfield")).asString());
+        if (col >= 0) map.insert(field, col);
+    }
+    return map;
+}
+
+// One sheet row seen through the mapping.
+class MappedRow {
+public:
+    MappedRow(const QHash<QString, int>& map, const QStringList& cells) : map_(map), cells_(cells) {}
+    bool has(const QString& field) const { return map_.contains(field); }
+    // The cell as read; "" when the column is not mapped.
+    QString raw(const QString& field) const
+    {
+        const int col = map_.value(field, -1);
+        return col >= 0 && col < cells_.size() ? cells_[col] : QString();
+    }
+    QString trimmed(const QString& field) const { return raw(field).trimmed(); }
+    // A trimmed text or NULL when the column is not mapped.
+    QVariant textOrNull(const QString& field, int maxChars = -1) const
+    {
+        if (!has(field)) return {};
+        return maxChars > 0 ? trimmed(field).left(maxChars) : trimmed(field);
+    }
+
+private:
+    const QHash<QString, int>& map_;
+    const QStringList& cells_;
+};
+
+// Running goods codes per class number within one run, so that a run of thousands of rows does
+// not search the goods table for each code; a taken code is stepped over.
+class CodeSource {
+public:
+    QString next(const QString& cid)
+    {
+        auto it = next_.find(cid);
+        QString code = it == next_.end() ? getNextGoodsSn(cid) : *it;
+        for (int guard = 0; guard < 1000 && goodsCodeTaken(code); ++guard) code = following(code, cid);
+        next_.insert(cid, following(code, cid));
+        return code;
+    }
+
+private:
+    static QString following(const QString& code, const QString& cid)
+    {
+        bool ok = false;
+        const qulonglong n = code.toULongLong(&ok);
+        if (!ok) return getNextGoodsSn(cid);
+        return QString::number(n + 1).rightJustified(code.size(), QLatin1Char('0'));
+    }
+    QHash<QString, QString> next_;
+};
+
+void addToDictionary(const QString& table, const QString& snColumn, const QString& nameColumn, const QString& name)
+{
+    if (name.isEmpty()) return;
+    if (!getSqlValue(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(nameColumn, table), {name}).isEmpty())
+        return;
+    execSql(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(table, snColumn, nameColumn),
+            {getNextSn(table, snColumn), name});
+}
+
+void setStatus(qint64 previewId, const QString& status, int image)
+{
+    execSql(QStringLiteral("update jxc_importdata set id_status=?,id_image=? where id=?"), {status, image, previewId});
+}
+
+}  // namespace
+
+QString getImportFieldId(const QString& caption, const QString& table)
+{
+    return getSqlValue(
+        QStringLiteral("select i_fieldid from jxc_import where i_tablename=? and i_fieldname=? order by id limit 1"),
+        {table, caption});
+}
+
+std::optional<ImportSheet> readFirstSheet(const QString& path)
+{
+    try {
+        const QStringList sheets = excel::sheetNames(path);
+        if (sheets.isEmpty()) return std::nullopt;
+        excel::SheetData data = excel::readSheet(path, sheets.first());
+        ImportSheet s;
+        s.columns = data.columns;
+        s.rows.reserve(data.rows.size());
+        for (const auto& r : data.rows) {
+            QStringList cells;
+            cells.reserve(static_cast<qsizetype>(r.size()));
+            for (const QVariant& v : r) cells << v.toString();
+            s.rows.push_back(std::move(cells));
+        }
+        return s;
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+}
+
+QString importSummary(const ImportCounts& c)
+{
+    return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条\r\n\r\n取消导入%4条")
+        .arg(c.read)
+        .arg(c.imported)
+        .arg(c.failed())
+        .arg(c.cancelled);
+}
+
+cmd::Outcome GoodsImport::readColumns(const QString& path)
+{
+    std::optional<ImportSheet> s = readFirstSheet(path);
+    if (!s) return cmd::Outcome::refused(kNotExcelText);
+    path_ = path;
+    sheet_ = std::move(*s);
+
+    db::Transaction tx(currentDb());
+    execSql(QStringLiteral("delete from jxc_importchk where a_name=?"), {adminName});
+    execSql(QStringLiteral("delete from jxc_importdata where a_name=?"), {adminName});
+    for (const QString& column : sheet_.columns) {
+        const QString id = getImportFieldId(column, kImportTable);
+        execSql(QStringLiteral("insert into jxc_importchk (i_fieldid,i_excelfield,i_sele,i_image,a_name) "
+                               "values (?,?,?,0,?)"),
+                {id, column, !id.isEmpty(), adminName});
+    }
+    tx.commit();
+    return cmd::Outcome::done(QString::number(sheet_.columns.size()));
+}
+
+void GoodsImport::setMappingSelected(qint64 mappingId, bool selected)
+{
+    if (selected) {
+        execSql(QStringLiteral("update jxc_importchk set i_sele=? where id=? and a_name=?"), {true, mappingId, adminName});
+    } else {
+        execSql(QStringLiteral("update jxc_importchk set i_sele=?,i_fieldid='' where id=? and a_name=?"),
+                {false, mappingId, adminName});
+    }
+}
+
+void GoodsImport::setMappingField(qint64 mappingId, const QString& fieldId)
+{
+    execSql(QStringLiteral("update jxc_importchk set i_fieldid=? where id=? and a_name=? and i_sele<>0"),
+            {fieldId, mappingId, adminName});
+}
+
+int GoodsImport::stagePreview(const GoodsImportOptions& o)
+{
+    const QHash<QString, int> map = mappedColumns(sheet_.columns);
+    db::Transaction tx(currentDb());
+    execSql(QStringLiteral("delete from jxc_importdata where a_name=?"), {adminName});
+    QString running = o.autoNumber ? getNextGoodsSn(o.classCid) : QString();
+    int n = 0;
+    for (const QStringList& cells : sheet_.rows) {
+        const MappedRow row(map, cells);
+        const QString name = row.trimmed(QStringLiteral("g_name"));
+        if (name.isEmpty()) continue;
+        QString code;
+        if (o.autoNumber) {
+            code = running;
+            bool ok = false;
+            const qulonglong v = running.toULongLong(&ok);
+            if (ok) running = QString::number(v + 1).rightJustified(running.size(), QLatin1Char('0'));
+        } else {
+            code = row.trimmed(QStringLiteral("g_sn"));
+            if (code.isEmpty()) code = kNoCodeMark;
+        }
+        execSql(QStringLiteral("insert into jxc_importdata (id_exceldata,id_status,id_sele,id_image,a_name) "
+                               "values (?,'',?,?,?)"),
+                {quoteless(QLatin1Char('[') + code + QLatin1Char(']') + name.left(64)), o.selectAll, kImageStaged,
+                 adminName});
+        ++n;
+    }
+    tx.commit();
+    return n;
+}
+
+void GoodsImport::selectAll(bool selected)
+{
+    execSql(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {selected, adminName});
+}
+
+int GoodsImport::previewCount()
+{
+    return getSqlValue(QStringLiteral("select count(*) from jxc_importdata where a_name=?"), {adminName}).toInt();
+}
+
+void GoodsImport::clearWorkRows()
+{
+    db::Transaction tx(currentDb());
+    execSql(QStringLiteral("delete from jxc_importchk where a_name=?"), {adminName});
+    execSql(QStringLiteral("delete from jxc_importdata where a_name=?"), {adminName});
+    tx.commit();
+}
+
+cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* countsOut)
+{
+    if (previewCount() == 0) return cmd::Outcome::refused(kNoDataText);
+    const QHash<QString, int> map = mappedColumns(sheet_.columns);
+    QStringList missing;
+    for (const QString& f : kRequiredFields)
+        if (!map.contains(f)) missing << captionOf(f);
+    if (!missing.isEmpty())
+        return cmd::Outcome::refused(QStringLiteral("导入字段中缺少：%1，不能进行导入操作！").arg(missing.join(u'、')));
+
+    const bool perRowClass = o.classSn.isEmpty();
+    QHash<QString, QString> captions;
+    for (const QString& f : kNumberFields) captions.insert(f, captionOf(f));
+
+    db::Transaction tx(currentDb());
+    QString supplier = getDefaultGhsSn();
+    if (supplier.isEmpty()) supplier = kBuiltinSupplier;
+    const QString supplierName =
+        getSqlValue(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=? order by id limit 1"), {supplier});
+    const QString openingDate = openingRowDate();
+    const int totalPlaces = totalDecimals.toInt();
+
+    struct Preview {
+        qint64 id;
+        bool selected;
+    };
+    std::vector<Preview> previews;
+    {
+        db::Query q(&currentDb(), {});
+        q.open(QStringLiteral("select id,id_sele from jxc_importdata where a_name=? order by id"), {adminName});
+        for (q.first(); !q.eof(); q.next())
+            previews.push_back({q.field(QStringLiteral("id")).asLargeInt(), q.field(QStringLiteral("id_sele")).asInteger() != 0});
+    }
+
+    ImportCounts counts;
+    CodeSource codes;
+    size_t next = 0;
+    for (const QStringList& cells : sheet_.rows) {
+        if (next >= previews.size()) break;
+        const MappedRow row(map, cells);
+        const QString trimmedName = row.trimmed(QStringLiteral("g_name"));
+        if (trimmedName.isEmpty()) continue;
+        const Preview& preview = previews[next++];
+        ++counts.read;
+        if (!preview.selected) {
+            ++counts.cancelled;
+            continue;
+        }
+        auto fail = [&](const QString& why) { setStatus(preview.id, why, kImageFailed); };
+
+        QString classSn = o.classSn;
+        QString classCid = o.classCid;
+        if (perRowClass) {
+            const QString className = row.trimmed(QStringLiteral("gc_name"));
+            if (className.isEmpty()) {
+                fail(kNoClassText);
+                continue;
+            }
+            db::Query cls(&currentDb(), {});
+            cls.open(QStringLiteral("select gc_sn,gc_cid from jxc_goodsclass where gc_name=? order by id limit 1"),
+                     {className});
+            if (cls.isEmpty()) {
+                fail(kUnknownClassText);
+                continue;
+            }
+            classSn = cls.field(QStringLiteral("gc_sn")).asString();
+            classCid = cls.field(QStringLiteral("gc_cid")).asString();
+        }
+
+        QString code;
+        if (!o.autoNumber) {
+            code = quoteless(row.trimmed(QStringLiteral("g_sn")));
+            if (code.isEmpty()) code = codes.next(classCid);
+        } else {
+            code = codes.next(classCid);
+        }
+        if (goodsCodeTaken(code)) {
+            fail(kCodeExistsText);
+            continue;
+        }
+        const QString barcode = row.trimmed(QStringLiteral("g_sptm"));
+        if (o.uniqueBarcode && !barcode.isEmpty() &&
+            !getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sptm=? limit 1"), {barcode}).isEmpty()) {
+            fail(kBarcodeExistsText);
+            continue;
+        }
+        const QString name = quoteless(trimmedName.left(128));
+        if (o.uniqueName &&
+            !getSqlValue(QStringLiteral("select g_name from jxc_goods where g_name=? limit 1"), {name}).isEmpty()) {
+            fail(kNameExistsText);
+            continue;
+        }
+
+        QHash<QString, double> num;
+        QString badNumber;
+        for (const QString& f : kNumberFields) {
+            const std::optional<double> v = cellNumber(row.trimmed(f));
+            if (!v) {
+                badNumber = f;
+                break;
+            }
+            num.insert(f, *v);
+        }
+        if (!badNumber.isEmpty()) {
+            fail(QStringLiteral("导入失败,%1必须为数字!").arg(captions.value(badNumber)));
+            continue;
+        }
+
+        // Cost rules, on the numbers: the average from the cost total, the purchase price and the
+        // average standing in for each other, the cost total from the average.
+        double stock = keep8(num.value(QStringLiteral("g_kc")));
+        double total = num.value(QStringLiteral("g_hyj"));
+        double average = num.value(QStringLiteral("g_pjjj"));
+        double purchase = num.value(QStringLiteral("g_jj"));
+        if (posting::sign8(total) != 0 && posting::sign8(stock) != 0)
+            average = posting::roundTo(total / stock, moneyDecimals);
+        if (row.has(QStringLiteral("g_jj"))) {
+            if (posting::sign8(average) == 0) average = purchase;
+            if (posting::sign8(purchase) == 0) purchase = average;
+        }
+        if (posting::sign8(average) != 0 && posting::sign8(stock) != 0 && posting::sign8(total) == 0)
+            total = stock * average;
+
+        const QString unit = row.raw(QStringLiteral("dw_name"));
+        const QVariant spec = row.textOrNull(QStringLiteral("gg_name"), 64);
+        const QVariant color = row.textOrNull(QStringLiteral("color_name"), 64);
+        const QVariant minStock = row.has(QStringLiteral("g_zdkc"))
+                                      ? QVariant(static_cast<qlonglong>(std::llround(num.value(QStringLiteral("g_zdkc")))))
+                                      : QVariant();
+        const QString jm = getAnsiPinyinCode(trimmedName).left(32);
+        const QString shelf = row.raw(QStringLiteral("hj_name"));
+
+        execSql(QStringLiteral(
+                    "insert into jxc_goods (g_sn,g_name,g_jm,g_zhxs,dw_name2,g_jj,g_sj,g_zdkc,g_tjsp,g_sccs,g_bz,"
+                    "g_kc,g_scjj,g_cbj,g_cgpl,g_xspl,g_jy,g_sptm,g_pjjj,ghs_sn,gc_cid,"
+                    "gc_sn,dw_name,gg_name,color_name,g_clxs,g_tym,g_tcje,g_dzll,g_tjqx,"
+                    "g_dxdz,g_tj,g_hyj,g_yjlx,hj_name,g_tssp,g_jgpl,g_plpl,g_iszp,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_gdcbj) "
+                    "values (?,?,?,1,?,?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,?,?,?,?,?,0,'',NULL,1,0,0,0,?,0,?,0,NULL,NULL,0,"
+                    "?,?,?,?,?,0)"),
+                {code, name, jm, unit, keep8(purchase), keep8(num.value(QStringLiteral("g_sj"))), minStock,
+                 row.textOrNull(QStringLiteral("g_sccs")), row.textOrNull(QStringLiteral("g_bz")), stock,
+                 keep8(purchase), keep8(purchase), barcode, keep8(average), supplier, classCid.toInt(), classSn, unit,
+                 spec, color, keep8(total), shelf, keep8(num.value(QStringLiteral("g_sj1"))),
+                 keep8(num.value(QStringLiteral("g_sj2"))), keep8(num.value(QStringLiteral("g_sj3"))),
+                 keep8(num.value(QStringLiteral("g_sj4"))), keep8(num.value(QStringLiteral("g_sj5")))});
+
+        addToDictionary(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), unit);
+        addToDictionary(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), spec.toString());
+        addToDictionary(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
+                        color.toString());
+
+        // Every item gets its opening row, whatever the supplier table holds: the stock recompute
+        // starts from it.
+        execSql(QStringLiteral(
+                    "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,"
+                    "gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,"
+                    "gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,gl_checker,gl_chkrq,t_ph) "
+                    "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,?,?,'','','','','','','','')"),
+                {openingDate, code, name, jm, unit, spec.toString(), color.toString(), keep8(purchase), stock, stock,
+                 stock, posting::roundTo(purchase * stock, totalPlaces), keep8(average), keep8(average * stock),
+                 adminName, supplier, supplierName, kOpeningNote});
+
+        setStatus(preview.id, kImportedText, kImageImported);
+        ++counts.imported;
+    }
+    tx.commit();
+    if (countsOut) *countsOut = counts;
+    return cmd::Outcome::done(importSummary(counts));
+}
+
+QString mappingSql()
+{
+    return QStringLiteral("select a.*,b.i_fieldname from jxc_importchk a left outer join jxc_import b on "
+                          "b.i_fieldid=a.i_fieldid and b.i_tablename='jxc_goods' where a.a_name=? order by a.id");
+}
+
+QString previewSql()
+{
+    return QStringLiteral("select * from jxc_importdata where a_name=? order by id");
+}
+
+QString catalogueSql()
+{
+    return QStringLiteral("select * from jxc_import where i_tablename='jxc_goods' order by id");
+}
+
+}  // namespace jxc::masterdata

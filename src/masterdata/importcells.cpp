@@ -1,0 +1,23 @@
+#include "masterdata/importcells.h"
+
+#include "core/dbo.h"
+
+#include <cmath>
+
+namespace jxc::masterdata {
+
+std::optional<double> cellNumber(const QString& trimmedCell)
+{
+    if (trimmedCell.isEmpty()) return 0.0;
+    bool ok = false;
+    const double v = trimmedCell.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+bool goodsCodeTaken(const QString& code)
+{
+    return !getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=? limit 1"), {code}).isEmpty();
+}
+
+}  // namespace jxc::masterdata

@@ -1,0 +1,17 @@
+#pragma once
+// Small rules shared by the goods imports: how a workbook cell reads as a number, and whether a
+// goods code is taken.
+
+#include <QString>
+
+#include <optional>
+
+namespace jxc::masterdata {
+
+// A trimmed cell as a number: "" -> 0, "12.5" -> 12.5, "0.00" -> 0, "1e3" -> 1000; nullopt for a
+// text that is not a finite number ("abc", "12元", "nan").
+std::optional<double> cellNumber(const QString& trimmedCell);
+
+bool goodsCodeTaken(const QString& code);
+
+}  // namespace jxc::masterdata

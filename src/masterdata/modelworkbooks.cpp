@@ -1,0 +1,63 @@
+#include "masterdata/modelworkbooks.h"
+
+#include "platform/excel/workbookwriter.h"
+
+#include <QDir>
+
+namespace jxc::masterdata {
+
+namespace {
+
+const QString kGoods = QStringLiteral("商品信息模板.xlsx");
+const QString kBom = QStringLiteral("配料模板.xlsx");
+const QString kUnits = QStringLiteral("商品辅助单位模板.xlsx");
+const QString kPrices = QStringLiteral("商品单价模板.xlsx");
+const QString kLocations = QStringLiteral("商品库位信息模板.xlsx");
+
+// The example goods item that the other examples refer to by its code.
+const QString kExampleCode = QStringLiteral("20000001");
+const QString kExampleName = QStringLiteral("示例商品");
+
+void write(const QString& folder, const QString& name, const QStringList& headers, std::vector<QVariant> example)
+{
+    excel::TableData t;
+    t.headers = headers;
+    t.widths.assign(static_cast<size_t>(headers.size()), 100);
+    t.rows.push_back(std::move(example));
+    excel::writeXlsx(folder + QLatin1Char('/') + name, t);
+}
+
+}  // namespace
+
+QStringList modelWorkbookNames() { return {kGoods, kBom, kUnits, kPrices, kLocations}; }
+
+QStringList goodsModelCaptions()
+{
+    return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("规格型号"),
+            QStringLiteral("颜色"),     QStringLiteral("预设进价"), QStringLiteral("预设售价"), QStringLiteral("一级价格"),
+            QStringLiteral("二级价格"), QStringLiteral("三级价格"), QStringLiteral("四级价格"), QStringLiteral("五级价格"),
+            QStringLiteral("所在库位"), QStringLiteral("成本均价"), QStringLiteral("成本总额"), QStringLiteral("最低库存"),
+            QStringLiteral("期初库存"), QStringLiteral("商品条码"), QStringLiteral("生产厂商"), QStringLiteral("商品类别"),
+            QStringLiteral("备注")};
+}
+
+void writeModelWorkbooks(const QString& folder)
+{
+    QDir().mkpath(folder);
+    // Numbers as numbers, codes and barcodes as text, as a user types them.
+    write(folder, kGoods, goodsModelCaptions(),
+          {kExampleCode, kExampleName, QStringLiteral("个"), QStringLiteral("A4"), QStringLiteral("白色"), 8.5, 12, 11.5, 11,
+           10.5, 10, 9.5, QStringLiteral("默认货架"), 8.5, 85, 5, 10, QStringLiteral("6900000000017"),
+           QStringLiteral("示例厂商"), QStringLiteral("默认类别"), QStringLiteral("示例")});
+    write(folder, kBom, {QStringLiteral("商品编号"), QStringLiteral("数量")}, {kExampleCode, 2});
+    write(folder, kUnits,
+          {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"),
+           QStringLiteral("商品条码")},
+          {kExampleCode, kExampleName, QStringLiteral("箱"), 12, QStringLiteral("6900000000024")});
+    write(folder, kPrices, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价")},
+          {kExampleCode, kExampleName, 12.5});
+    write(folder, kLocations, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库位")},
+          {kExampleCode, kExampleName, QStringLiteral("A-01")});
+}
+
+}  // namespace jxc::masterdata

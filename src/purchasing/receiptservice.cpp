@@ -1,0 +1,341 @@
+#include "purchasing/receiptservice.h"
+
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/textsafe.h"
+#include "core/units.h"
+#include "posting/context.h"
+#include "posting/discount.h"
+#include "posting/rounding.h"
+
+namespace jxc::purchasing {
+
+using docframe::EntrySettings;
+using posting::keep8;
+using posting::roundTo;
+
+const docframe::DocKind& receiptKind()
+{
+    static const docframe::DocKind kind = [] {
+        docframe::DocKind k;
+        k.type = &posting::docTypeInfo(posting::DocType::CJ);
+        k.entryKey = QStringLiteral("cgjh");
+        k.pendingKey = QStringLiteral("cgjh_wsh");
+        k.headerSign = 1;
+        k.totalSkipsDiscountGoods = true;
+        k.partnerRefusal = QStringLiteral("请选择供货商！");
+        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
+                                          "可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
+        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购入库查询”中取消审核！");
+        k.pendingLog = QStringLiteral("增加未审核进货单");
+        k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,t_lh");
+        k.lineColumnsFromStaged = QStringLiteral("jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph,jh_zsl,g_zhxs,dw_name,g_sptm,t_lh");
+        return k;
+    }();
+    return kind;
+}
+
+QString purchasePriceColumn(const QString& rule)
+{
+    if (rule == QLatin1String("1")) return QStringLiteral("g_scjj");
+    if (rule == QLatin1String("2")) return QStringLiteral("g_jj");
+    return QStringLiteral("g_pjjj");
+}
+
+ReceiptService::ReceiptService() : DocumentService(receiptKind()) {}
+
+double ReceiptService::defaultPrice(const QString& goods, const QString& unit) const
+{
+    const QString column = purchasePriceColumn(EntrySettings::current().priceRule);
+    const QString base = getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {goods});
+    if (unit.isEmpty() || unit == base)
+        return getSqlValue(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods}).toDouble();
+    return getSqlValue(QStringLiteral("select %1 from jxc_goodsdw where g_sn=? and dw_name=?").arg(column), {goods, unit})
+        .toDouble();
+}
+
+cmd::Outcome ReceiptService::scan(QString& number, const QString& date, const QString& barcode)
+{
+    const QString t = barcode.trimmed();
+    if (t.isEmpty()) return cmd::Outcome::nothing();
+    const EntrySettings s = EntrySettings::current();
+    const QString discount = posting::discountGoods();
+
+    QString goods = getSqlValue(QStringLiteral("select g_sn from jxc_goods where (g_sn=? or g_sptm=?) and g_sn<>? order by id limit 1"),
+                                {t, t, discount});
+    if (goods.isEmpty() && s.extraUnits) {
+        goods = getSqlValue(QStringLiteral("select g_sn from jxc_goodsdw where g_sptm=? and g_sn<>? order by id limit 1"), {t, discount});
+        if (goods.isEmpty())
+            goods = getSqlValue(QStringLiteral("select g_sn from jxc_goodstm where g_sptm=? and g_sn<>? order by id limit 1"), {t, discount});
+    }
+    if (goods.isEmpty()) return cmd::Outcome::refused(kBarcodeNotFound);
+
+    const QString column = purchasePriceColumn(s.priceRule);
+    QString unit = getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {goods});
+    double factor = 1;
+    double price = getSqlValue(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods}).toDouble();
+    if (s.extraUnits) {
+        db::Query& q = openSelect(QStringLiteral("select dw_name,g_zhxs,%1 from jxc_goodsdw where g_sn=? and g_sptm=? order by id limit 1")
+                                      .arg(column),
+                                  {goods, t});
+        if (!q.isEmpty()) {
+            unit = q.field(QStringLiteral("dw_name")).asString();
+            factor = q.field(QStringLiteral("g_zhxs")).asFloat();
+            price = q.field(column).asFloat();
+        }
+        q.close();
+    }
+    price = roundTo(price, s.moneyDecimals);
+
+    return addLines(number, date, [&](const QString& n) {
+        if (s.raiseOnRescan) {
+            db::Query& q = openSelect(QStringLiteral("select id,jh_dj,jh_sl,g_zhxs from jxc_jhsp where gl_djh=? and g_sn=? and "
+                                                     "g_sptm=? and a_name=? order by id limit 1"),
+                                      {n, goods, t, adminName});
+            if (!q.isEmpty()) {
+                const qint64 id = q.field(QStringLiteral("id")).asLargeInt();
+                const double dj = q.field(QStringLiteral("jh_dj")).asFloat();
+                const double sl = q.field(QStringLiteral("jh_sl")).asFloat() + 1;
+                const double zhxs = q.field(QStringLiteral("g_zhxs")).asFloat();
+                q.close();
+                const double amount = s.ownTotals ? roundTo(dj * sl, s.totalDecimals) : keep8(dj * sl);
+                execSql(QStringLiteral("update jxc_jhsp set jh_sl=?,jh_zsl=coalesce(jh_zsl,0)+?,jh_zje=? where id=?"),
+                        {keep8(sl), keep8(zhxs), amount, id});
+                return cmd::Outcome::done();
+            }
+            q.close();
+        }
+        const double amount = s.ownTotals ? roundTo(price, s.totalDecimals) : price;
+        execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,g_zhxs,jh_zsl,dw_name,g_sptm) "
+                               "values (?,?,1,?,?,?,?,?,?,?)"),
+                {n, price, amount, goods, adminName, factor, factor, unit, t});
+        return cmd::Outcome::done();
+    });
+}
+
+namespace {
+
+// The columns of an entry line and of a staged row that an in-grid change writes.
+struct ChangeColumns {
+    const char* table;
+    const char* price;
+    const char* qty;
+    const char* totalQty;
+    const char* amount;
+    const char* rate;  // "" when the row has no discount rate
+};
+
+constexpr ChangeColumns kLineColumns{"jxc_jhsp", "jh_dj", "jh_sl", "jh_zsl", "jh_zje", ""};
+constexpr ChangeColumns kStagedColumns{"jxc_tempspxf", "ts_dj", "ts_sl", "ts_zsl", "ts_zje", "ts_dzl"};
+
+cmd::Outcome changeRow(const ChangeColumns& c, qint64 id, const QString& value, CellKind kind)
+{
+    const EntrySettings s = EntrySettings::current();
+    const int d = s.amountDecimals();
+    bool ok = false;
+    double v = docframe::typedNumber(value, &ok);
+    db::Transaction tx(currentDb());
+    const QString rate = *c.rate ? QStringLiteral("coalesce(%1,1)").arg(posting::col(c.rate)) : QStringLiteral("1");
+    db::Query& q = openSelect(QStringLiteral("select %1,%2,%3 as rate,g_sn,dw_name from %4 where id=?")
+                                  .arg(posting::col(c.price), posting::col(c.qty), rate, posting::col(c.table)),
+                              {id});
+    if (q.isEmpty()) {
+        q.close();
+        return cmd::Outcome::nothing();
+    }
+    const double price = q.field(posting::col(c.price)).asFloat();
+    const double qty = q.field(posting::col(c.qty)).asFloat();
+    const double r = q.field(QStringLiteral("rate")).asFloat();
+    const QString goods = q.field(QStringLiteral("g_sn")).asString();
+    const QString unit = q.field(QStringLiteral("dw_name")).asString();
+    q.close();
+    if (kind == CellKind::Price) {
+        if (!ok || v < 0) v = 0;
+        execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(posting::col(c.table), posting::col(c.price), posting::col(c.amount)),
+                {keep8(v), roundTo(v * qty * r, d), id});
+    } else {
+        if (!ok || keep8(v) <= 0) v = 1;
+        const double factor = s.extraUnits ? getUnitFactor(goods, unit) : 1.0;
+        execSql(QStringLiteral("update %1 set %2=?,%3=?,%4=? where id=?")
+                    .arg(posting::col(c.table), posting::col(c.qty), posting::col(c.totalQty), posting::col(c.amount)),
+                {keep8(v), keep8(v * factor), roundTo(price * v * r, d), id});
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+}  // namespace
+
+cmd::Outcome ReceiptService::setChange(qint64 lineId, const QString& value, CellKind kind)
+{
+    return changeRow(kLineColumns, lineId, value, kind);
+}
+
+cmd::Outcome ReceiptService::setStagedChange(qint64 stagedId, const QString& value, CellKind kind)
+{
+    return changeRow(kStagedColumns, stagedId, value, kind);
+}
+
+cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
+{
+    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kQtyNotPositive);
+    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
+        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    const EntrySettings s = EntrySettings::current();
+    double price = l.price;
+    if (keep8(l.total) > 0 && keep8(price) == 0) price = l.total / l.qty;
+    const double p = roundTo(price, s.moneyDecimals);
+    const double t = keep8(l.total);
+    const double qty = keep8(l.qty);
+    const QString barcode = getUnitBarcode(l.goods, l.unit);
+    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
+    const QString note = safeSqlText(l.note.trimmed());
+    const QString partNo = safeSqlText(l.partNo.trimmed());
+    const double totalQty = keep8(factor * qty);
+
+    if (l.mode == QLatin1String("cgjh_new")) {
+        return addLines(l.number, l.date, [&](const QString& n) {
+            execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph,jh_zsl,g_zhxs,dw_name,g_sptm,t_lh) "
+                                   "values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                    {n, p, qty, t, l.goods, adminName, note, totalQty, factor, l.unit, barcode, partNo});
+            return cmd::Outcome::done();
+        });
+    }
+    db::Transaction tx(currentDb());
+    if (l.mode == QLatin1String("cgjh") || l.mode == QLatin1String("cgjh_modish")) {
+        // The pending tab's edit makes the line the editing operator's.
+        const bool takeOver = l.mode == QLatin1String("cgjh_modish");
+        execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_sl=?,jh_zje=?,t_ph=?,g_zhxs=?,jh_zsl=?,dw_name=?,g_sptm=?,t_lh=?%1 "
+                               "where id=?")
+                    .arg(takeOver ? QStringLiteral(",a_name=?") : QString()),
+                takeOver ? QVariantList{p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, adminName, l.id}
+                         : QVariantList{p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, l.id});
+    } else if (l.mode == QLatin1String("cgjh_add")) {
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,t_lh) "
+                               "values (?,?,?,?,1,?,?,?,?,?,?,?)"),
+                {l.goods, p, qty, t, adminName, note, factor, totalQty, l.unit, barcode, partNo});
+    } else if (l.mode == QLatin1String("cgjh_modi")) {
+        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,t_ph=?,g_zhxs=?,ts_zsl=?,dw_name=?,g_sptm=?,t_lh=? "
+                               "where id=? and a_name=?"),
+                {p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, l.id, adminName});
+    } else {
+        return cmd::Outcome::nothing();
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+void ReceiptService::insertStaged(const QString& goods, double qty, const EntrySettings& s)
+{
+    const QString column = purchasePriceColumn(s.priceRule);
+    db::Query& q = openSelect(QStringLiteral("select %1,dw_name,g_sptm from jxc_goods where g_sn=?").arg(column), {goods});
+    if (q.isEmpty()) {
+        q.close();
+        return;
+    }
+    const double p = roundTo(q.field(column).asFloat(), s.moneyDecimals);
+    const QString unit = q.field(QStringLiteral("dw_name")).asString();
+    const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
+    q.close();
+    const double amount = s.ownTotals ? roundTo(qty * p, s.totalDecimals) : keep8(qty * p);
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm) "
+                           "values (?,?,?,?,1,?,'',1,?,?,?)"),
+            {goods, p, keep8(qty), amount, adminName, keep8(qty), unit, barcode});
+}
+
+void ReceiptService::stageGoods(const QString& goods, double qty)
+{
+    db::Transaction tx(currentDb());
+    insertStaged(goods, qty, EntrySettings::current());
+    tx.commit();
+}
+
+cmd::Outcome ReceiptService::stageBatch(const QStringList& goods, double qty, const QString& number,
+                                        const std::function<bool(const QString&)>& askDuplicate)
+{
+    if (goods.size() > docframe::kBatchLimit) return cmd::Outcome::refused(docframe::kBatchLimitText);
+    if (goods.isEmpty()) return cmd::Outcome::nothing();
+    if (keep8(qty) <= 0) return cmd::Outcome::refused(docframe::kDefaultQtyText);
+    bool anyDuplicate = false;
+    for (const QString& g : goods) {
+        if (isDuplicate(g, number)) {
+            anyDuplicate = true;
+            break;
+        }
+    }
+    const bool addDuplicates = anyDuplicate && askDuplicate && askDuplicate(docframe::kDuplicateQuestion);
+    const EntrySettings s = EntrySettings::current();
+    db::Transaction tx(currentDb());
+    for (const QString& g : goods) {
+        // Goods picked twice in one action, or already staged, stay one question.
+        if (anyDuplicate && !addDuplicates && isDuplicate(g, number)) continue;
+        insertStaged(g, qty, s);
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+void ReceiptService::headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const
+{
+    columns << QStringLiteral("ck_sn") << QStringLiteral("u_sn") << QStringLiteral("j_yhje") << QStringLiteral("j_th");
+    values << QString() << QString() << 0 << 0;
+}
+
+double ReceiptService::headerPayable(const docframe::SaveInput& in, double payable, const EntrySettings&) const
+{
+    // Settled by the amount paid with the difference spread over the lines: the lines then add
+    // up to the paid amount, and so does the header.
+    if (in.settlement == 0 && posting::CommandContext::current().discountMode == QLatin1String("0")) return in.paid;
+    return payable;
+}
+
+void ReceiptService::balance(const docframe::SaveInput& in, const QString& number, double payable, const EntrySettings&)
+{
+    if (in.settlement != 0 || posting::same8(in.paid, payable)) return;
+    posting::applyDiscount(currentDb(), posting::DocType::CJ, number, in.paid, payable);
+}
+
+QString ReceiptService::historySql(bool bySupplier)
+{
+    return QStringLiteral("select b.j_jhrq,a.* from jxc_jhsp a,jxc_jhd b where b.j_status=1 and a.gl_djh=b.gl_djh and a.g_sn=?%1 "
+                          "order by a.gl_djh desc,a.id desc limit 10")
+        .arg(bySupplier ? QStringLiteral(" and b.ghs_sn=?") : QString());
+}
+
+QString ReceiptService::goodsListSql(bool bySupplier, bool byClass, const QString& order)
+{
+    const QString byOrder = order.isEmpty() ? (bySupplier ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn")
+                                                          : QStringLiteral(" order by g_cgpl desc,g_sn"))
+                                            : order;
+    if (!bySupplier) {
+        return QStringLiteral("select *,g_kc as kc_sl from jxc_goods where coalesce(g_jy,0)=0 and g_sn<>'00000000'%1%2")
+            .arg(byClass ? QStringLiteral(" and gc_sn=?") : QString(), byOrder);
+    }
+    // One row per goods item however often the supplier delivered it.
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1 and "
+                          "exists (select 1 from jxc_jhsp c,jxc_jhd d where c.g_sn=a.g_sn and c.gl_djh=d.gl_djh and "
+                          "d.j_status=1 and d.ghs_sn=?)%2")
+        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(), byOrder);
+}
+
+QVariantList ReceiptService::goodsListParams(bool bySupplier, bool byClass, const QString& supplier, const QString& classSn)
+{
+    QVariantList p;
+    if (byClass) p << classSn;
+    if (bySupplier) p << supplier;
+    return p;
+}
+
+QString ReceiptService::goodsListOrder(const QString& field, bool descending, bool bySupplier)
+{
+    static const QStringList fields{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
+                                    QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_pjjj"),
+                                    QStringLiteral("g_jj"), QStringLiteral("g_scjj"), QStringLiteral("kc_sl")};
+    const int i = fields.indexOf(field.toLower());
+    if (i < 0) return {};
+    QString column = fields[i] == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : fields[i];
+    if (bySupplier) column = QStringLiteral("a.") + column;
+    return QStringLiteral(" order by %1%2").arg(column, descending ? QStringLiteral(" desc") : QString());
+}
+
+}  // namespace jxc::purchasing

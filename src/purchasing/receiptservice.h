@@ -1,0 +1,99 @@
+#pragma once
+// The purchase receipt being entered (CJ, jxc_jhd/jxc_jhsp), widget-free: the document frame's
+// draft service with the receipt's own commands: the barcode scan, the in-grid change of a line
+// or a staged row, the line editor's write, the picker's default staging, and the save's header
+// and balancing. Each command is one transaction on the current account set; a refusal writes
+// nothing.
+
+#include "docframe/documentservice.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+namespace jxc::purchasing {
+
+// The receipt window's kind.
+const docframe::DocKind& receiptKind();
+
+inline const QString kBarcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+inline const QString kQtyNotPositive = QStringLiteral("数量不能为0或负数，重新输入！");
+
+// The column of the default purchase price by the setting: "1" last purchase price, "2" preset,
+// anything else the average cost.
+QString purchasePriceColumn(const QString& rule);
+
+// Which value a grid cell carries.
+enum class CellKind { Price, Qty };
+
+// What the line editor confirms.
+struct EditorLine {
+    QString mode;      // "cgjh_new", "cgjh", "cgjh_add", "cgjh_modi", "cgjh_modish"
+    QString goods;
+    qint64 id = 0;     // the line or staged row edited ("cgjh", "cgjh_modi", "cgjh_modish")
+    QString number;    // the receipt's number ("cgjh_new": may be redrawn)
+    QString date;
+    double price = 0;
+    double qty = 0;
+    double total = 0;
+    QString unit;
+    QString note;
+    QString partNo;
+};
+
+class ReceiptService : public docframe::DocumentService {
+public:
+    ReceiptService();
+
+    // Enter in the barcode box: the goods by code or barcode (and with extra units, by the barcode
+    // of an extra unit or extra barcode), never the discount goods; a line in the scanned unit at
+    // the default price, or with cs_barcode the operator's line of that goods and barcode raised
+    // by one unit. `number` may be redrawn (Refused when nothing matches).
+    cmd::Outcome scan(QString& number, const QString& date, const QString& barcode);
+
+    // A typed price or quantity of an entry line (jxc_jhsp) or a staged row (jxc_tempspxf): a
+    // price that is empty, negative or not a number counts as 0, a quantity that is empty, not
+    // above 0 or not a number as 1; the amount follows.
+    cmd::Outcome setChange(qint64 lineId, const QString& value, CellKind kind);
+    cmd::Outcome setStagedChange(qint64 stagedId, const QString& value, CellKind kind);
+
+    // The line editor's confirmation, written as its mode says. Refuses a quantity not above 0
+    // and a goods code that no longer exists. For "cgjh_new" `line.number` may be redrawn.
+    cmd::Outcome writeEditorLine(EditorLine& line);
+
+    // Stages one goods with the default values (base unit, default price, quantity `qty`).
+    void stageGoods(const QString& goods, double qty);
+    // A multi-add of the picker: refuses more than 300 rows and a quantity not above 0; goods
+    // already staged or on the document make one question (`askDuplicate`, asked before anything
+    // is written): Yes stages them too, No skips them. One transaction for all rows.
+    cmd::Outcome stageBatch(const QStringList& goods, double qty, const QString& number,
+                            const std::function<bool(const QString&)>& askDuplicate);
+
+    // The default purchase price of the goods in a unit (the base unit when `unit` is empty or
+    // the base unit's name), by cs_cgdj; 0 when there is no row.
+    double defaultPrice(const QString& goods, const QString& unit = {}) const;
+
+    // The editor's history: the ten newest audited receipt lines of the goods (of the supplier
+    // when `supplier` is not empty), newest document first.
+    static QString historySql(bool bySupplier);
+    // The picker's goods lists: the flat list or one class, all enabled goods or only those on an
+    // audited receipt of the supplier; `order` from orderByClause (a fixed list) or empty.
+    static QString goodsListSql(bool bySupplier, bool byClass, const QString& order = {});
+    static QVariantList goodsListParams(bool bySupplier, bool byClass, const QString& supplier, const QString& classSn);
+    // " order by <column> [desc]" for a goods list column the operator sorted by (库存数 sorts by
+    // the stock); "" for a field that is not one of the list's columns.
+    static QString goodsListOrder(const QString& field, bool descending, bool bySupplier);
+
+protected:
+    void headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const override;
+    double headerPayable(const docframe::SaveInput& in, double payable, const docframe::EntrySettings& s) const override;
+    void balance(const docframe::SaveInput& in, const QString& number, double payable,
+                 const docframe::EntrySettings& s) override;
+
+private:
+    void insertStaged(const QString& goods, double qty, const docframe::EntrySettings& s);
+};
+
+}  // namespace jxc::purchasing

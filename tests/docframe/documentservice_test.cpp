@@ -1,0 +1,248 @@
+// The draft document service driven with a kind of its own over the purchase return tables: the
+// frame must not know which kind it serves. Clock pinned to 2024-03-05, operator "admin".
+
+#include "support/posting/docfixture.h"
+
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "docframe/documentservice.h"
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using docframe::DocumentService;
+
+namespace {
+
+docframe::DocKind returnKind()
+{
+    docframe::DocKind k;
+    k.type = &posting::docTypeInfo(posting::DocType::CT);
+    k.entryKey = QStringLiteral("cgth");
+    k.headerSign = -1;
+    k.totalSkipsDiscountGoods = true;
+    k.partnerRefusal = QStringLiteral("请选择供货商！");
+    k.confirmPending = QStringLiteral("保存吗？");
+    k.confirmAudit = QStringLiteral("保存并审核吗？");
+    k.pendingLog = QStringLiteral("增加未审核退货单");
+    k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm");
+    k.lineColumnsFromStaged = QStringLiteral("th_dj,th_sl,th_zje,g_sn,a_name,t_ph,g_zhxs,th_zsl,dw_name,g_sptm");
+    return k;
+}
+
+class FrameServiceTest : public test::DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        csShdj = QStringLiteral("0");
+        addGoods(QStringLiteral("G1"), 10.0, 100.0);
+        addGoods(QStringLiteral("G2"), 4.0, 100.0);
+    }
+    // A draft line of `op` as the windows write it.
+    void draft(const QString& no, const QString& goods, double qty, double price, const QString& op = QStringLiteral("admin"))
+    {
+        c().exec(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name,th_zsl,g_zhxs) values (?,?,?,?,?,?,?,1)"),
+                 {no, goods, price, qty, qty * price, op, qty});
+    }
+    // A return another operator saved under `no` meanwhile.
+    void savedByOther(const QString& no)
+    {
+        adminName = QStringLiteral("other");
+        writePurchaseReturn(no, QStringLiteral("2024-03-05"), {{QStringLiteral("G2"), 1, 4}});
+        adminName = QStringLiteral("admin");
+    }
+    QStringList draftsShown(const QString& no)
+    {
+        db::Query q(&c(), QStringLiteral("q"));
+        q.open(service.draftSql(), service.draftParams(no));
+        QStringList rows;
+        for (q.first(); !q.eof(); q.next())
+            rows << q.field(QStringLiteral("g_sn")).asString() + QLatin1Char('x') + q.field(QStringLiteral("th_sl")).asString();
+        return rows;
+    }
+    cmd::Outcome save(docframe::SaveInput in, QList<bool> answers, QString* saved = nullptr, QStringList* asked = nullptr)
+    {
+        return cmd::run([&](const cmd::Answers& a) { return service.save(in, a, saved); },
+                        cmd::scriptedAnswerer(answers, asked), [](const QString&) {});
+    }
+    docframe::SaveInput input(const QString& no, double paid = 0)
+    {
+        docframe::SaveInput in;
+        in.number = no;
+        in.date = QStringLiteral("2024-03-05");
+        in.partnerText = QStringLiteral("供货商S1");
+        in.partnerCode = QStringLiteral("S1");
+        in.note = QStringLiteral("退'回");
+        in.paid = paid;
+        in.settlement = 1;
+        return in;
+    }
+    DocumentService service{returnKind()};
+};
+
+TEST_F(FrameServiceTest, ProposesTheNextNumberAfterTheSavedHeadersOfTheDay)
+{
+    EXPECT_EQ(service.proposeNumber(QStringLiteral("2024-03-05")), QStringLiteral("CT24030510001"));
+    // Drafts do not take a number: only saved headers do.
+    draft(QStringLiteral("CT24030510001"), QStringLiteral("G1"), 1, 10);
+    EXPECT_EQ(service.proposeNumber(QStringLiteral("2024-03-05")), QStringLiteral("CT24030510001"));
+    writePurchaseReturn(QStringLiteral("CT24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 1, 10}});
+    EXPECT_EQ(service.proposeNumber(QStringLiteral("2024-03-05")), QStringLiteral("CT24030510002"));
+    EXPECT_EQ(service.proposeNumber(QStringLiteral("2024-03-06")), QStringLiteral("CT24030610001"));
+}
+
+TEST_F(FrameServiceTest, DraftsOfTheOperatorAreShownAgainInEntryOrderAndNoOneElses)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G2"), 3, 4);
+    draft(no, QStringLiteral("G1"), 5, 10, QStringLiteral("other"));
+    draft(no, QStringLiteral("G1"), 2, 10);
+    EXPECT_EQ(draftsShown(no), (QStringList{QStringLiteral("G2x3"), QStringLiteral("G1x2")}));
+    EXPECT_EQ(service.ownLineCount(no), 2);
+    // 3 x 4 + 2 x 10: the other operator's 50 is not this operator's payable.
+    EXPECT_DOUBLE_EQ(service.entryTotal(no), 32.0);
+}
+
+TEST_F(FrameServiceTest, TheEntryTotalLeavesTheDiscountGoodsOutAndRoundsWithOwnTotals)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G1"), 3, 3.3333);
+    draft(no, posting::discountGoods(), 1, -5);
+    EXPECT_DOUBLE_EQ(service.entryTotal(no), 9.9999);
+    test::usePostingSettings({2, 2, 1, true, false});
+    EXPECT_DOUBLE_EQ(service.entryTotal(no), 10.0);
+}
+
+TEST_F(FrameServiceTest, SavingWritesTheHeaderWithTheKindsSignAndLogs)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G1"), 2, 12.5);
+    QString saved;
+    QStringList asked;
+    ASSERT_TRUE(save(input(no, 20), {true}, &saved, &asked).isDone());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("保存吗？")});
+    EXPECT_EQ(saved, no);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {no}), -25.0);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select th_sfje from jxc_thd where gl_djh=?"), {no}), -20.0);
+    EXPECT_EQ(text(QStringLiteral("select ghs_sn||'/'||th_status||'/'||th_jsfs||'/'||th_note||'/'||a_name from jxc_thd where gl_djh=?"),
+                   {no}),
+              QStringLiteral("S1/0/1/退\u2018回/admin"));
+    EXPECT_EQ(text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+              QStringLiteral("增加未审核退货单CT24030510001，共1种商品"));
+    EXPECT_EQ(service.proposeNumber(QStringLiteral("2024-03-05")), QStringLiteral("CT24030510002"));
+}
+
+TEST_F(FrameServiceTest, TheSaveRefusesOrIsDeclinedWithoutWritingAnything)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    EXPECT_EQ(save(input(no), {true}).message, docframe::kNoLinesText);
+    draft(no, QStringLiteral("G1"), 1, 10);
+    docframe::SaveInput cleared = input(no);
+    cleared.partnerText = QStringLiteral("  ");  // the code of the earlier choice is still there
+    EXPECT_EQ(save(cleared, {true}).message, QStringLiteral("请选择供货商！"));
+    EXPECT_EQ(save(input(no), {false}).status, cmd::Status::Declined);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {no}), 1);
+}
+
+TEST_F(FrameServiceTest, ASavedHeaderOrAnotherOperatorsLinesUnderTheNumberMoveOnlyOwnDrafts)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    savedByOther(no);
+    draft(no, QStringLiteral("G1"), 2, 10);
+    draft(QStringLiteral("CT24030510002"), QStringLiteral("G2"), 7, 4, QStringLiteral("other"));
+    draft(no, QStringLiteral("G1"), 1, 10);
+    QString saved;
+    ASSERT_TRUE(save(input(no), {true}, &saved).isDone());
+    // The header takes 10002 first; other's lines hold it, so the line table gives 10003.
+    EXPECT_EQ(saved, QStringLiteral("CT24030510003"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name='admin'"), {saved}), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name='other'"), {no}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh='CT24030510002' and a_name='other'")), 1);
+    // The payable is the operator's lines under the final number: 2 x 10 + 1 x 10.
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {saved}), -30.0);
+}
+
+TEST_F(FrameServiceTest, ALineAddOnAnotherOperatorsNumberTakesTheOwnDraftsAlong)
+{
+    QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G1"), 1, 10);
+    draft(no, QStringLiteral("G2"), 1, 4, QStringLiteral("other"));
+    ASSERT_TRUE(service
+                    .addLines(no, QStringLiteral("2024-03-05"),
+                              [&](const QString& n) {
+                                  draft(n, QStringLiteral("G2"), 2, 4);
+                                  return cmd::Outcome::done();
+                              })
+                    .isDone());
+    EXPECT_EQ(no, QStringLiteral("CT24030510002"));
+    EXPECT_EQ(draftsShown(no), (QStringList{QStringLiteral("G1x1"), QStringLiteral("G2x2")}));
+    // A write that fails rolls the move back too.
+    QString again = QStringLiteral("CT24030510001");
+    draft(again, QStringLiteral("G1"), 9, 1);
+    EXPECT_THROW(service.addLines(again, QStringLiteral("2024-03-05"),
+                                  [](const QString&) -> cmd::Outcome { throw db::DbError(QStringLiteral("injected")); }),
+                 db::DbError);
+    EXPECT_EQ(again, QStringLiteral("CT24030510001"));
+    EXPECT_EQ(draftsShown(again), QStringList{QStringLiteral("G1x9")});
+}
+
+TEST_F(FrameServiceTest, ANewDateRedrawsTheNumberWithTheDrafts)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G1"), 1, 10);
+    draft(no, QStringLiteral("G2"), 1, 4, QStringLiteral("other"));
+    writePurchaseReturn(QStringLiteral("CT24030710001"), QStringLiteral("2024-03-07"), {{QStringLiteral("G2"), 1, 4}});
+    const QString fresh = service.redrawForDate(no, QStringLiteral("2024-03-07"));
+    EXPECT_EQ(fresh, QStringLiteral("CT24030710002"));
+    EXPECT_EQ(draftsShown(fresh), QStringList{QStringLiteral("G1x1")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {no}), 1);
+}
+
+TEST_F(FrameServiceTest, ClosingWithoutSavingDeletesOnlyTheOperatorsDrafts)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G1"), 1, 10);
+    draft(no, QStringLiteral("G2"), 1, 4, QStringLiteral("other"));
+    draft(QStringLiteral("CT24030510002"), QStringLiteral("G2"), 1, 4);
+    ASSERT_TRUE(service.deleteOwnDrafts(no).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where a_name='admin'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where a_name='other'")), 1);
+}
+
+TEST_F(FrameServiceTest, AFailingSaveRollsBackTheRenumberingAndTheHeader)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    savedByOther(no);
+    draft(no, QStringLiteral("G1"), 2, 10);
+    const QString before = snapshot();
+    const qint64 logs = count(QStringLiteral("select count(*) from jxc_log"));
+    for (const QString& failing : {QStringLiteral("insert into jxc_thd"), QStringLiteral("insert into jxc_log")}) {
+        failAt(failing, 1);
+        EXPECT_THROW(save(input(no), {true}), db::DbError) << failing.toStdString();
+        clearFailure();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name='admin'"), {no}), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log")), logs);
+    }
+}
+
+TEST_F(FrameServiceTest, StagedRowsBecomeLinesInStagingOrderUnderTheResolvedNumber)
+{
+    QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G1"), 1, 10, QStringLiteral("other"));
+    for (const auto& [goods, qty] : {std::pair{QStringLiteral("G2"), 3.0}, {QStringLiteral("G1"), 1.0}, {QString(), 9.0}})
+        c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,g_zhxs,ts_zsl) values (?,2,?,?,1,?,1,?)"),
+                 {goods, qty, 2 * qty, adminName, qty});
+    c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,g_zhxs,ts_zsl) values ('G2',1,1,1,1,'other',1,1)"));
+    EXPECT_TRUE(service.isDuplicate(QStringLiteral("G2"), no));  // staged
+    EXPECT_TRUE(service.isDuplicate(QStringLiteral("G1"), no));  // on the document (any operator's line)
+    ASSERT_TRUE(service.confirmStaged(no, QStringLiteral("2024-03-05")).isDone());
+    EXPECT_EQ(no, QStringLiteral("CT24030510002"));
+    EXPECT_EQ(draftsShown(no), (QStringList{QStringLiteral("G2x3"), QStringLiteral("G1x1")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='other'")), 1);
+}
+
+}  // namespace
