@@ -396,14 +396,17 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
                         color.toString());
 
         // Every item gets its opening row, whatever the supplier table holds: the stock recompute
-        // starts from it.
+        // starts from it. It is valued at the average cost (the purchase price when there is
+        // none), so that a recompute keeps the stock value the row brought in even when the
+        // purchase price column was not imported.
+        const double openingPrice = posting::sign8(average) != 0 ? average : purchase;
         execSql(QStringLiteral(
                     "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,"
                     "gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,"
                     "gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,gl_checker,gl_chkrq,t_ph) "
                     "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,?,?,'','','','','','','','')"),
-                {openingDate, code, name, jm, unit, spec.toString(), color.toString(), keep8(purchase), stock, stock,
-                 stock, posting::roundTo(purchase * stock, totalPlaces), keep8(average), keep8(average * stock),
+                {openingDate, code, name, jm, unit, spec.toString(), color.toString(), keep8(openingPrice), stock, stock,
+                 stock, posting::roundTo(openingPrice * stock, totalPlaces), keep8(average), keep8(average * stock),
                  adminName, supplier, supplierName, kOpeningNote});
 
         setStatus(preview.id, kImportedText, kImageImported);

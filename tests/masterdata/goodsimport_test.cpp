@@ -132,6 +132,18 @@ TEST_F(GoodsImportTest, CostTotalRoundsToTheTotalDecimals)
     EXPECT_EQ(goods(u"20000001"_s, u"g_zdkc"_s), u"3");                                // a whole number
 }
 
+TEST_F(GoodsImportTest, TheOpeningRowIsValuedAtTheAverageWithoutAPurchasePriceColumn)
+{
+    const QString path = book(basic + QStringList{u"期初库存"_s, u"成本总额"_s}, {{u"a"_s, u"个"_s, u""_s, u""_s, 4, 10}});
+    ASSERT_TRUE(importBook(path, inDefaultClass()).isDone());
+    EXPECT_EQ(goods(u"20000001"_s, u"g_jj"_s), u"0");  // no purchase price column: none stored
+    EXPECT_EQ(goods(u"20000001"_s, u"g_pjjj"_s), u"2.5");
+    // 4 at 2.5 = 10: the row a stock recompute starts from holds the stock value.
+    EXPECT_EQ(text(u"select gl_dj from jxc_goodslist where g_sn='20000001'"_s), u"2.5");
+    EXPECT_EQ(text(u"select gl_zje from jxc_goodslist where g_sn='20000001'"_s), u"10");
+    EXPECT_EQ(text(u"select gl_kczje from jxc_goodslist where g_sn='20000001'"_s), u"10");
+}
+
 TEST_F(GoodsImportTest, PerRowClassModeFailsRowsWithoutAKnownClassAndGoesOn)
 {
     const QString path = book(basic + QStringList{u"商品类别"_s},

@@ -8,7 +8,9 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "core/windowregistry.h"
+#include "masterdata/forms/camerasource.h"
 #include "masterdata/forms/masterdatawindows.h"
+#include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/sideimportforms.h"
 #include "masterdata/forms/spxxgl_import.h"
 #include "masterdata/goodsimport.h"
@@ -32,6 +34,15 @@ using namespace jxc::masterdata;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+class NoCamera : public CameraSource {
+public:
+    bool available() const override { return false; }
+    QWidget* viewfinder(QWidget*) override { return nullptr; }
+    void start() override {}
+    void stop() override {}
+    void capture() override { Q_EMIT failed(); }
+};
 
 class ImportWindowTest : public test::MasterdataTest {
 protected:
@@ -286,6 +297,37 @@ TEST_F(ImportWindowTest, LocationImportOfADamagedWorkbookSaysSo)
     w.btnImportClick();
     EXPECT_EQ(dialogs->lastText(), u"导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条");
     EXPECT_EQ(text(u"select hj_name from jxc_goods where g_sn='G1'"_s), u"C3");
+}
+
+TEST_F(ImportWindowTest, TheAddWindowImportsAKitsComponentsAsTheOperatorsDraftLines)
+{
+    registerMasterdataWindows();
+    setCameraSourceFactory([] { return std::make_unique<NoCamera>(); });
+    storeGoods(u"C1"_s);
+    storeGoods(u"C2"_s);
+    c().exec(u"insert into jxc_plxx (g_sn,pl_gsn,pl_sl,a_name) values ('-1','C1',1,'other')"_s);
+    dialogs->queueFile(book({u"商品编号"_s, u"数量"_s}, {{u"C1"_s, 2}, {u"C2"_s, 3}}));
+    dialogs->onModal(u"TF_Spxxgl_PlImport"_s, [](ui::Form* f) {
+        auto* w = static_cast<TF_Spxxgl_PlImport*>(f);
+        press(w, Qt::Key_F2);
+        w->btnNextClick();
+        press(w, Qt::Key_F5);
+    });
+    dialogs->onModal(u"TF_Spxxgl_Add"_s, [this](ui::Form* f) {
+        auto* w = static_cast<TF_Spxxgl_Add*>(f);
+        w->btnPlImportClick();
+        EXPECT_EQ(dialogs->lastText(), u"导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入2条\r\n\r\n失败0条");
+        EXPECT_EQ(w->gridPl->rowCount(), 2);  // the list reopened with the new lines
+        EXPECT_EQ(count(u"select count(*) from jxc_plxx where g_sn='-1' and a_name='admin'"_s), 2);
+        f->closeForm();
+    });
+    djCaller.clear();
+    findWindow(u"TF_Spxxgl_Add"_s)->instance()->showModal();
+    EXPECT_TRUE(dialogs->modalsShown.contains(u"TF_Spxxgl_PlImport"_s));
+    EXPECT_EQ(count(u"select count(*) from jxc_plxx where a_name='other'"_s), 1);  // another operator's draft stays
+    findWindow(u"TF_Spxxgl_Add"_s)->release();
+    setCameraSourceFactory({});
+    clearHandoverValues();
 }
 
 }  // namespace

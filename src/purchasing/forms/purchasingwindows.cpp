@@ -1,12 +1,23 @@
 #include "purchasing/forms/purchasingwindows.h"
 
 #include "core/forms/windowopen.h"
+#include "purchasing/forms/cgjh.h"
+#include "purchasing/forms/cgjh_sele.h"
 
 namespace jxc {
 
+namespace {
+
+ui::FormInstance<TF_Cgjh> F_Cgjh;
+
+}  // namespace
+
 void registerPurchasingWindows()
 {
-    // One registerFormInstance(className, instance) per window, as each window is built.
+    // The receipt window is kept between uses; its activation resets the entry.
+    registerFormInstance(QStringLiteral("TF_Cgjh"), F_Cgjh);
+    // The line editor lives for the whole run, so that the quantity last left stays proposed.
+    registerFormInstance(QStringLiteral("TF_Cgjh_Sele"), F_Cgjh_Sele);
 }
 
 }  // namespace jxc

@@ -1,0 +1,244 @@
+#pragma once
+// DocWindow: the frame of every goods-document window. Three tabs (entry, pending, query); the
+// entry tab with its header (number, partner box with its lookup panel, date), its line buttons,
+// the line grid on the operator's drafts, the floating barcode box and the bottom (note, the
+// kind's amounts, save and close). The frame holds the life cycle: activation and its reset, the
+// number proposal and redraws, the future-date question, the save through the kind's document
+// service, closing with unsaved lines, the keys and the right gates.
+//
+// Everything in which windows differ is a value of DocWindowSpec or a virtual hook below; the
+// frame names no document table, no partner table and no setting of one kind. The pending and
+// query tabs are pages the kind fills (pendingTabShown / queryTabShown).
+
+#include "docframe/documentservice.h"
+#include "platform/ui/form.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace jxc::db {
+class Query;
+}
+namespace jxc::grid {
+class DBGrid;
+}
+
+namespace jxc::docframe {
+
+// The partner of the document (D3): its list, lookup fields, windows and texts.
+struct PartnerSpec {
+    QString label;         // "供货商："
+    QString panelLabel;    // "查找供货商(F2)："
+    QString hint;          // the partner box's tooltip
+    db::Query* query = nullptr;  // the data module's list query the partner windows read
+    QString table;         // "jxc_ghsxx"
+    QString prefix;        // "ghs_": <prefix>sn, name, jm, tele, address
+    QString where;         // "ghs_forbid=0"
+    QString addWindow;     // "TF_Ghsgl_Add"; "" without F8
+    QString modiWindow;    // "TF_Ghsgl_Modi"; "" without F9
+    QString* current = nullptr;  // the hand-over code (curGhsSn)
+    std::function<QString()> defaultCode;
+    std::function<QString()> defaultName;
+    struct Column {
+        QString field;
+        QString caption;
+        int width;
+        bool visible;
+    };
+    QList<Column> columns;
+    bool neededBeforeGoods = false;   // goods are added only after a partner is chosen
+    bool lockedWhileLines = false;    // the partner cannot change while lines exist
+};
+
+// The window's values (D1, D5, D12, D17).
+struct DocWindowSpec {
+    QString className;      // "TF_Cgjh"
+    QString caption;        // "采购入库"
+    QStringList tabCaptions;  // entry, pending, query
+    QString dateLabel;      // "入库日期："
+    QString addOldCaption;  // "老商品添加(F2)"
+    QString addNewCaption;  // "新商品添加(F9)"; "" when the window has none
+    QString importCaption;  // "单据导入"; "" when none
+    QString rightColumn;    // "cggl"
+    int addRight = 1;       // enables adding goods
+    QList<int> addNewRights;  // all needed for adding new goods
+    int queryRight = 0;     // shows the query tab
+    bool keepDateSetting = true;  // the previous document's date by cs_djrq
+    PartnerSpec partner;
+};
+
+class DocWindow : public ui::Form {
+    Q_OBJECT
+public:
+    DocWindow(DocWindowSpec spec, DocumentService& service);
+    ~DocWindow() override;
+
+    QString className() const override { return spec_.className; }
+    const DocWindowSpec& spec() const { return spec_; }
+    DocumentService& service() const { return service_; }
+
+    // Element 2.
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+    // The number shown, the date as "yyyy-MM-dd".
+    QString number() const;
+    QString dateText() const;
+    void setNumber(const QString& n);
+
+    // Element 3 and 4.
+    void openGridViewData(const QString& number);
+    bool hasLines() const;
+    qint64 currentLineId() const;
+    QString currentLineGoods() const;
+    // Element 5.
+    void updateBottomJe();
+    void setButtons();
+
+    // Entry commands.
+    void btnAddOldClick();
+    void btnAddNewClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnInOutClick();
+    void btnOKClick();
+    void btnCancelClick();
+    void tSptmKeyDown();
+    void toggleBarcodePanel();
+    // Element 7.
+    void dateCgChange();
+    void dateCgExit();
+    // The partner box and panel (D3).
+    void tPartnerKeyUp();
+    void btnSelePartnerClick();
+    void partnerFilter(const QString& text);
+    void partnerOKClick();
+    void partnerExitClick();
+    void partnerAddClick();
+    void partnerModiClick();
+    void setPartnerList();
+    bool partnerPanelShown() const;
+
+    // Controls (the names of the receipt window).
+    QTabWidget* cxPage = nullptr;
+    QWidget* cxTab1 = nullptr;
+    QWidget* cxTab2 = nullptr;
+    QWidget* cxTab3 = nullptr;
+    QLabel* lTitle = nullptr;
+    QLabel* jsn = nullptr;
+    QLineEdit* tPartner = nullptr;
+    QToolButton* btnSelePartner = nullptr;
+    QDateEdit* dateCg = nullptr;
+    QPushButton* btnAddOld = nullptr;
+    QPushButton* btnAddNew = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr;
+    QPushButton* btnPrin = nullptr;
+    QAction* btnPrin_W = nullptr;
+    QAction* btnPrin_X = nullptr;
+    QPushButton* btnInOut = nullptr;
+    grid::DBGrid* cxGridView = nullptr;
+    QMenu* gridPopup = nullptr;
+    QAction* popAdd = nullptr;
+    QAction* popModi = nullptr;
+    QAction* popDel = nullptr;
+    QAction* popBarcode = nullptr;
+    QFrame* RzPanel_Tm = nullptr;
+    QLineEdit* tSptm = nullptr;
+    QToolButton* btnPanelClose = nullptr;
+    QLineEdit* tnote = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QFrame* RzPanelPartner = nullptr;
+    QLineEdit* tkey = nullptr;
+    QComboBox* comSx = nullptr;
+    grid::DBGrid* partnerGrid = nullptr;
+    QPushButton* btnPartnerAdd = nullptr;
+    QPushButton* btnPartnerModi = nullptr;
+    QPushButton* btnPartnerOK = nullptr;
+    QPushButton* btnPartnerExit = nullptr;
+
+    // Window flags.
+    QString keepOnActivate = QStringLiteral("0");  // "1": the next activation keeps the entry
+    QString futureDateState = QStringLiteral("0");  // "1" a later date refused, "2" accepted
+
+protected:
+    // Variation points of the kind. Called once, from build(), in this order.
+    virtual void addGridColumns() = 0;
+    // The kind's fields of the bottom row, left of the buttons.
+    virtual void addBottomFields(QHBoxLayout* row) { (void)row; }
+    // Builds the window; the kind's constructor calls it once after its own members exist.
+    void build();
+
+    // At activation: the kind's amount fields, settlement and the like go back to their start.
+    virtual void resetEntry() {}
+    // Column visibility and formats of the kind (Element 24).
+    virtual void applyColumnRules() {}
+    // After the lines changed: the kind's payable and paid.
+    virtual void bottomTotals() {}
+    // The save's input; the frame fills number, date, partner and note.
+    virtual void fillSaveInput(SaveInput& in) const { (void)in; }
+    // Entry line sources.
+    virtual cmd::Outcome scanBarcode(QString& number, const QString& code) = 0;
+    virtual void openPicker() = 0;
+    virtual void openLineEditor() = 0;
+    virtual void openNewGoods() {}
+    virtual void openImport() {}
+    // An in-grid edit of a line's cell (`field`): writes it; false refuses the edit.
+    virtual bool changeCell(qint64 lineId, const QString& field, const QString& value) = 0;
+    // After a save went through: the print on save of the kind, with keepOnActivate handled by the
+    // frame. `number` is the saved number.
+    virtual void afterSave(const QString& number) { (void)number; }
+    // Print or preview of the entry on screen (Element 17, mode "1").
+    virtual void printEntry(bool preview) { (void)preview; }
+    // The pending and query tabs: shown by a tab change.
+    virtual void pendingTabShown() {}
+    virtual void queryTabShown() {}
+
+    // Refuses adding goods while no partner is chosen, where the kind wants one (D3).
+    bool partnerReadyForGoods();
+    // The layout of the kind's tabs.
+    QVBoxLayout* pendingLayout() const { return pendingLayout_; }
+    QVBoxLayout* queryLayout() const { return queryLayout_; }
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buildEntryTab();
+    void buildPartnerPanel();
+    void bindKeys();
+    void applyRights();
+    void placeBarcodePanel();
+    void resetForNewDocument();
+    void cxPageChange(int index);
+    void afterLinesChanged(qint64 focusId = -1);
+    void applyPartnerFilter();
+
+    DocWindowSpec spec_;
+    DocumentService& service_;
+    db::Query* lines_ = nullptr;  // the entry grid's query, owned
+    QVBoxLayout* pendingLayout_ = nullptr;
+    QVBoxLayout* queryLayout_ = nullptr;
+    QString partnerFilterText_;
+    bool barcodeWanted_ = true;
+    bool saving_ = false;
+};
+
+}  // namespace jxc::docframe

@@ -1,0 +1,430 @@
+#include "docframe/forms/goodspicker.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/searchkey.h"
+#include "core/forms/uifont.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "platform/app/messages.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/grid/dbtreeview.h"
+#include "platform/ui/kit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace jxc::docframe {
+
+GoodsPicker::GoodsPicker(PickerSpec spec, DocumentService& service, QString number, QString date, QString partner,
+                         bool intoPending)
+    : spec_(std::move(spec)),
+      service_(service),
+      number_(std::move(number)),
+      date_(std::move(date)),
+      partner_(std::move(partner)),
+      intoPending_(intoPending)
+{
+    goods1_ = new db::Query(&currentDb(), QStringLiteral("Q_Goods1"), this);
+    goods2_ = new db::Query(&currentDb(), QStringLiteral("Q_Goods2"), this);
+    classes_ = new db::Query(&currentDb(), QStringLiteral("Q_GClass"), this);
+    classes_->setSql(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by gc_key"));
+    staged_ = new db::Query(&currentDb(), QStringLiteral("Q_Tempspxf"), this);
+}
+
+GoodsPicker::~GoodsPicker() = default;
+
+void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
+{
+    g->setMultiSelect(true);
+    g->setAutoColumnWidth(true);
+    g->setFooterVisible(true);
+    g->setSortMode(grid::SortMode::Requery);
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, QStringLiteral("商品数："));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160)->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    if (!spec_.priceField.isEmpty()) setMoneyColumnFormat(g->addColumn(spec_.priceField, spec_.priceCaption, 80));
+    setQtyColumnFormat(g->addColumn(QStringLiteral("kc_sl"), spec_.stockColumnCaption, 70));
+    for (int i = 0; i < g->columnCount(); ++i) {
+        grid::Column* c = g->columnAt(i);
+        if (c->fieldName() == spec_.priceField || c->fieldName() == u"kc_sl") c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    auto* menu = new QMenu(g);
+    ui::wire(menu->addAction(QStringLiteral("加入选中商品(&Z)")), &QAction::triggered, this, &GoodsPicker::btnSeleClick);
+    g->setPopupMenu(menu);
+    ui::wire(g, &grid::DBGrid::cellDoubleClicked, this, [this] {
+        if (isTrueFlag(csTmzdsc)) AutoSelect();
+        else btnSeleClick();
+    });
+    ui::wire(g, &grid::DBGrid::sortChanged, this,
+             [this, g](const QString& field, Qt::SortOrder order) { goodsSortChanged(g, field, order); });
+}
+
+void GoodsPicker::build()
+{
+    setWindowTitle(spec_.caption);
+    resize(1180, 640);
+    auto* lay = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    lSearch = new QLabel(this);
+    top->addWidget(lSearch);
+    tkey = new QLineEdit(this);
+    tkey->setMinimumWidth(180);
+    refuseSearchSigns(tkey);
+    lSearch->setBuddy(tkey);
+    top->addWidget(tkey);
+    if (spec_.multiAdd) {
+        auto* qtyLabel = new QLabel(QStringLiteral("默认添加数量："), this);
+        top->addWidget(qtyLabel);
+        tDefaultQty = new grid::CurrencyEdit(this);
+        tDefaultQty->setMaxLength(9);
+        tDefaultQty->setMaximumWidth(80);
+        qtyLabel->setBuddy(tDefaultQty);
+        top->addWidget(tDefaultQty);
+    }
+    if (!spec_.partnerCheck.isEmpty()) {
+        chkPartner = new QCheckBox(spec_.partnerCheck, this);
+        top->addWidget(chkPartner);
+        ui::wire(chkPartner, &QCheckBox::clicked, this, &GoodsPicker::cxPageChange);
+    }
+    btnAdd = new QPushButton(QStringLiteral("添加新商品"), this);
+    btnSele = new QPushButton(QStringLiteral("加入所选商品"), this);
+    top->addWidget(btnAdd);
+    top->addWidget(btnSele);
+    top->addStretch(1);
+    ui::wire(btnAdd, &QPushButton::clicked, this, &GoodsPicker::btnAddClick);
+    ui::wire(btnSele, &QPushButton::clicked, this, &GoodsPicker::btnSeleClick);
+    lay->addLayout(top);
+    auto* hints = new QLabel(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选　　"
+                                            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
+                             this);
+    hints->setWordWrap(true);
+    lay->addWidget(hints);
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QGroupBox(QStringLiteral("查询商品列表"), this);
+    auto* leftLay = new QVBoxLayout(left);
+    cxPage = new QTabWidget(left);
+    goodsGrid1 = new grid::DBGrid;
+    goodsGrid1->setQuery(goods1_);
+    buildGoodsGrid(goodsGrid1);
+    cxPage->addTab(goodsGrid1, QStringLiteral("商品清单"));
+    auto* split = new QSplitter;
+    classTree = new grid::DBTreeView(split);
+    classTree->setQuery(classes_, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
+    goodsGrid2 = new grid::DBGrid(split);
+    goodsGrid2->setQuery(goods2_);
+    buildGoodsGrid(goodsGrid2);
+    split->setStretchFactor(1, 3);
+    cxPage->addTab(split, QStringLiteral("商品列表"));
+    leftLay->addWidget(cxPage);
+    body->addWidget(left, 1);
+    ui::wire(cxPage, &QTabWidget::currentChanged, this, &GoodsPicker::cxPageChange);
+    ui::wire(classTree, &grid::DBTreeView::nodeClicked, this, &GoodsPicker::cxPageChange);
+
+    stagedBox = new QGroupBox(QStringLiteral("所选商品"), this);
+    stagedBox->setFixedWidth(spec_.stagedWidth);
+    auto* rightLay = new QVBoxLayout(stagedBox);
+    stagedGrid = new grid::DBGrid(stagedBox);
+    stagedGrid->setQuery(staged_);
+    stagedGrid->setFooterVisible(true);
+    stagedGrid->setAutoColumnWidth(true);
+    stagedGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120)
+        ->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    stagedGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
+    stagedGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
+    setMoneyColumnFormat(stagedGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 60));
+    grid::Column* qty = stagedGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50);
+    setQtyColumnFormat(qty);
+    qty->setSummary(grid::SummaryKind::Sum);
+    setQtySummaryFormat(qty);
+    grid::Column* total = stagedGrid->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70);
+    setMoneyColumnFormat(total);
+    total->setSummary(grid::SummaryKind::Sum);
+    setMoneySummaryFormat(total);
+    stagedGrid->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 60);
+    for (const char* f : {"ts_dj", "ts_sl", "ts_zje"}) stagedGrid->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const QString& f : editableStagedFields()) {
+        grid::Column* c = stagedGrid->column(f);
+        if (!c) continue;
+        c->setReadOnly(false);
+        c->setValidator([this, f](QVariant& v) {
+            const qint64 id = currentStagedId();
+            bool written = false;
+            ui::guarded([&] { written = id > 0 && changeStaged(id, f, v.toString()); });
+            if (!written) return false;
+            v = db::scalarText(currentDb(), QStringLiteral("select %1 from jxc_tempspxf where id=?").arg(f), {id});
+            return true;
+        });
+    }
+    ui::wire(stagedGrid, &grid::DBGrid::valueEdited, this, [this] {
+        const qint64 id = currentStagedId();
+        QTimer::singleShot(0, this, [this, id] {
+            ui::guarded([&] {
+                openStaged();
+                stagedGrid->locate(QStringLiteral("id"), id);
+            });
+        });
+    });
+    auto* stagedMenu = new QMenu(stagedGrid);
+    ui::wire(stagedMenu->addAction(QStringLiteral("修改(&X)")), &QAction::triggered, this, &GoodsPicker::btnModiClick);
+    ui::wire(stagedMenu->addAction(QStringLiteral("删除(&Y)")), &QAction::triggered, this, &GoodsPicker::btnDelClick);
+    ui::wire(stagedMenu->addAction(QStringLiteral("删除全部(&Z)")), &QAction::triggered, this, &GoodsPicker::btnDelAllClick);
+    stagedGrid->setPopupMenu(stagedMenu);
+    ui::wire(stagedGrid, &grid::DBGrid::cellDoubleClicked, this, &GoodsPicker::btnModiClick);
+    rightLay->addWidget(stagedGrid, 1);
+    auto* buttons = new ui::ButtonRow(stagedBox);
+    btnModi = buttons->add(QStringLiteral("修改(F9)"), this, &GoodsPicker::btnModiClick);
+    btnDel = buttons->add(QStringLiteral("删除(Del)"), this, &GoodsPicker::btnDelClick);
+    btnOK = buttons->add(QStringLiteral("确定(F5)"), this, &GoodsPicker::btnOKClick);
+    btnCancel = buttons->add(QStringLiteral("取消(Esc)"), this, &GoodsPicker::btnCancelClick);
+    rightLay->addLayout(buttons);
+    body->addWidget(stagedBox);
+    lay->addLayout(body, 1);
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    ui::wire(tkey, &QLineEdit::textEdited, this, [this] {
+        if (!isTrueFlag(csHcj)) hcjSx();
+    });
+    keys().on(Qt::Key_F5, [this] { btnOKClick(); })
+        .escape([this] { btnCancelClick(); })
+        .on(Qt::Key_F9, [this] { btnModiClick(); })
+        .on(Qt::Key_F8, [this] { btnSeleClick(); });
+    keys().when(QKeyCombination(Qt::Key_Delete), [this] {
+        // Del deletes a staged row unless a text is being edited.
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return false;
+        btnDelClick();
+        return true;
+    });
+    keys().when(QKeyCombination(Qt::Key_Return), [this] {
+        QWidget* f = QApplication::focusWidget();
+        if (f == tkey) {
+            if (isTrueFlag(csHcj)) hcjSx();
+            grid::DBGrid* g = shownGoodsGrid();
+            g->view()->setFocus();
+            if (g->rowCount() > 0 && g->focusedRow() < 0) g->setFocusedRow(0);
+            return true;
+        }
+        if (f && (goodsGrid1->isAncestorOf(f) || goodsGrid2->isAncestorOf(f))) {
+            btnSeleClick();
+            return true;
+        }
+        return false;
+    });
+}
+
+grid::DBGrid* GoodsPicker::shownGoodsGrid() const { return cxPage->currentIndex() == 1 ? goodsGrid2 : goodsGrid1; }
+
+void GoodsPicker::FormActivate()
+{
+    applyUiFontSize(this);
+    confirmed_ = false;
+    tkey->clear();
+    tkey->setFocus();
+    lSearch->setText(isTrueFlag(csHcj) ? QStringLiteral("输入商品编号或名称,回车查询：") : QStringLiteral("输入商品编号或名称查询商品："));
+    if (chkPartner) chkPartner->setChecked(false);
+    btnAdd->setEnabled(spec_.canAddNewGoods);
+    classTree->reload();
+    if (QTreeWidgetItem* leaf = classTree->firstChildlessNode()) classTree->setCurrentItem(leaf);
+    cxPage->setCurrentIndex(0);
+    cxPageChange();
+    clearTempSpxf();
+    openStaged();
+    for (grid::DBGrid* g : {goodsGrid1, goodsGrid2}) {
+        g->column(QStringLiteral("color_name"))->setVisible(isFlagNotOff(csYs));
+        if (!spec_.priceField.isEmpty()) g->column(spec_.priceField)->setVisible(spec_.showPrices);
+    }
+    for (const char* f : {"ts_dj", "ts_zje"}) stagedGrid->column(QString::fromLatin1(f))->setVisible(spec_.showPrices);
+    stagedGrid->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    if (tDefaultQty) {
+        setQtyEditFormat(tDefaultQty);
+        tDefaultQty->setValue(1);
+    }
+}
+
+void GoodsPicker::cxPageChange()
+{
+    const bool byPartner = chkPartner && chkPartner->isChecked();
+    if (cxPage->currentIndex() == 0) {
+        goods1_->open(goodsSql(byPartner, false, order1_), goodsParams(byPartner, false, {}));
+    } else {
+        const QString cls = classes_->isOpen() && !classes_->isEmpty() ? classes_->field(QStringLiteral("gc_sn")).asString() : QString();
+        goods2_->open(goodsSql(byPartner, true, order2_), goodsParams(byPartner, true, cls));
+    }
+    hcjSx();
+}
+
+void GoodsPicker::goodsSortChanged(grid::DBGrid* g, const QString& field, Qt::SortOrder order)
+{
+    const bool byPartner = chkPartner && chkPartner->isChecked();
+    QString& o = g == goodsGrid1 ? order1_ : order2_;
+    o = field.isEmpty() ? QString() : goodsOrder(field, order == Qt::DescendingOrder, byPartner);
+    cxPageChange();
+}
+
+void GoodsPicker::hcjSx()
+{
+    const QString key = tkey->text().trimmed().toUpper();
+    shownGoodsGrid()->setFilter(grid::Filter::containsAny(
+        {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("g_sptm"),
+         QStringLiteral("gg_name"), QStringLiteral("color_name")},
+        key));
+}
+
+QStringList GoodsPicker::selectedGoods(grid::DBGrid* g) const
+{
+    QStringList goods;
+    for (int row : g->selectedRows()) goods << g->value(row, QStringLiteral("g_sn")).toString();
+    if (goods.isEmpty() && g->focusedRow() >= 0) goods << g->value(g->focusedRow(), QStringLiteral("g_sn")).toString();
+    return goods;
+}
+
+void GoodsPicker::btnSeleClick()
+{
+    grid::DBGrid* g = shownGoodsGrid();
+    if (g->rowCount() == 0) return;
+    const QStringList goods = selectedGoods(g);
+    if (goods.size() > kBatchLimit && spec_.multiAdd) {
+        ui::showInfo(kBatchLimitText);
+        return;
+    }
+    if (goods.size() >= 2) {
+        const cmd::Outcome o = stageBatch(goods, tDefaultQty ? tDefaultQty->value() : 1.0);
+        if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
+        openStaged();
+        curGoodsSn.clear();
+        return;
+    }
+    if (goods.isEmpty()) return;
+    curGoodsSn = goods.first();
+    if (service_.isDuplicate(curGoodsSn, number_) && !ui::askYesNo(kDuplicateQuestion)) {
+        curGoodsSn.clear();
+        return;
+    }
+    openEditorAdd(curGoodsSn);
+    openStaged();
+    tkey->setFocus();
+    dlgFlag.clear();
+    dlgFlag2.clear();
+    curGoodsSn.clear();
+}
+
+void GoodsPicker::AutoSelect()
+{
+    grid::DBGrid* g = shownGoodsGrid();
+    if (g->rowCount() == 0 || g->focusedRow() < 0) return;
+    const cmd::Outcome o = stageBatch({g->value(g->focusedRow(), QStringLiteral("g_sn")).toString()},
+                                      tDefaultQty ? tDefaultQty->value() : 1.0);
+    if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
+    openStaged();
+    curGoodsSn.clear();
+}
+
+void GoodsPicker::openStaged()
+{
+    staged_->open(DocumentService::stagedSql(), service_.stagedParams());
+}
+
+qint64 GoodsPicker::currentStagedId() const
+{
+    const int row = stagedGrid->focusedRow();
+    if (row < 0 || stagedGrid->rowCount() == 0) return 0;
+    return stagedGrid->value(row, QStringLiteral("id")).toLongLong();
+}
+
+void GoodsPicker::btnModiClick()
+{
+    const qint64 id = currentStagedId();
+    if (id <= 0) return;
+    curGoodsSn = stagedGrid->value(stagedGrid->focusedRow(), QStringLiteral("g_sn")).toString();
+    openEditorModi(id, curGoodsSn);
+    openStaged();
+    stagedGrid->locate(QStringLiteral("id"), id);
+    tkey->setFocus();
+    dlgFlag.clear();
+    curGoodsSn.clear();
+}
+
+void GoodsPicker::btnDelClick()
+{
+    const qint64 id = currentStagedId();
+    if (id <= 0) return;
+    if (!ui::askYesNo(kDeleteLineQuestion)) return;
+    service_.deleteStaged(id);
+    openStaged();
+}
+
+void GoodsPicker::btnDelAllClick()
+{
+    if (stagedGrid->rowCount() == 0) return;
+    if (!ui::askYesNo(QStringLiteral("您确定要删除当前全部商品吗！"))) return;
+    clearTempSpxf();
+    openStaged();
+}
+
+void GoodsPicker::btnOKClick()
+{
+    if (intoPending_) service_.confirmStagedInto(number_);
+    else service_.confirmStaged(number_, date_);
+    openStaged();
+    confirmed_ = true;
+    accept();
+}
+
+void GoodsPicker::btnCancelClick() { closeForm(); }
+
+bool GoodsPicker::FormCloseQuery()
+{
+    if (confirmed_ || stagedGrid->rowCount() == 0) return true;
+    const ui::Answer a = ui::askYesNoCancel(spec_.closeQuestion);
+    if (a == ui::Answer::Cancel) return false;
+    if (a == ui::Answer::Yes) {
+        if (intoPending_) service_.confirmStagedInto(number_);
+        else service_.confirmStaged(number_, date_);
+    } else {
+        clearTempSpxf();
+    }
+    return true;
+}
+
+void GoodsPicker::FormClose()
+{
+    for (db::Query* q : {goods1_, goods2_, classes_, staged_}) q->close();
+}
+
+void GoodsPicker::btnAddClick()
+{
+    if (!spec_.canAddNewGoods) return;
+    curGoodsSn.clear();
+    const QString goods = openNewGoodsWindow();
+    if (!goods.isEmpty()) {
+        openEditorAdd(goods);
+        openStaged();
+    }
+    dlgFlag.clear();
+    curGoodsSn.clear();
+    cxPageChange();
+}
+
+void GoodsPicker::resizeEvent(QResizeEvent* e)
+{
+    Form::resizeEvent(e);
+    if (stagedBox) stagedBox->setFixedWidth(width() <= 1300 ? spec_.stagedWidth : width() / 2 - 100);
+}
+
+}  // namespace jxc::docframe

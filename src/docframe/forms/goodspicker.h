@@ -1,0 +1,146 @@
+#pragma once
+// GoodsPicker: the frame of the multi-goods pickers. The operator searches the goods (a flat list,
+// or one class of the class tree), adds goods one at a time through the kind's line editor or
+// many at once with a default quantity, corrects the staged rows in place, and confirms: the
+// staged rows (jxc_tempspxf, per operator) become the document's lines under its number.
+//
+// The kind supplies its lists, its staging, its line editor, its in-grid change and its texts
+// through PickerSpec and the virtual hooks; the frame does the rest.
+
+#include "docframe/documentservice.h"
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace jxc::db {
+class Query;
+}
+namespace jxc::grid {
+class CurrencyEdit;
+class DBGrid;
+class DBTreeView;
+}  // namespace jxc::grid
+
+namespace jxc::docframe {
+
+struct PickerSpec {
+    QString className;        // V1 "TF_Cgjh_Add"
+    QString caption;          // "增加商品(采购进货)"
+    QString partnerCheck;     // V4 "只显示当前供货商的商品信息"
+    QString closeQuestion;    // V13
+    int stagedWidth = 457;    // V15
+    bool multiAdd = true;     // V7: default quantity and the 300-row limit
+    bool canAddNewGoods = false;  // P12 allowed by the rights
+    QString stockColumnCaption = QStringLiteral("库存数");
+    QString priceField;       // the goods lists' price column ("g_pjjj"), "" for none
+    QString priceCaption;     // "参考进价"
+    bool showPrices = true;   // V16
+};
+
+class GoodsPicker : public ui::Form {
+    Q_OBJECT
+public:
+    // `number` and `date` of the document the lines go to; `partner` the document's partner;
+    // `intoPending`: the lines go to a saved pending document (its number stays).
+    GoodsPicker(PickerSpec spec, DocumentService& service, QString number, QString date, QString partner, bool intoPending);
+    ~GoodsPicker() override;
+
+    QString className() const override { return spec_.className; }
+    // The number the lines went under (redrawn when another operator held it).
+    const QString& number() const { return number_; }
+    const QString& partner() const { return partner_; }
+    const QString& documentDate() const { return date_; }
+
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+    // P2: the shown tab's list.
+    void cxPageChange();
+    // P4.
+    void hcjSx();
+    // P6, P7.
+    void btnSeleClick();
+    void AutoSelect();
+    // P9.
+    void btnModiClick();
+    void btnDelClick();
+    void btnDelAllClick();
+    // P10, P11, P12.
+    void btnOKClick();
+    void btnCancelClick();
+    void btnAddClick();
+
+    grid::DBGrid* shownGoodsGrid() const;
+    void openStaged();
+    qint64 currentStagedId() const;
+
+    QLabel* lSearch = nullptr;
+    QLineEdit* tkey = nullptr;
+    grid::CurrencyEdit* tDefaultQty = nullptr;
+    QCheckBox* chkPartner = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnSele = nullptr;
+    QTabWidget* cxPage = nullptr;
+    grid::DBGrid* goodsGrid1 = nullptr;
+    grid::DBGrid* goodsGrid2 = nullptr;
+    grid::DBTreeView* classTree = nullptr;
+    QGroupBox* stagedBox = nullptr;
+    grid::DBGrid* stagedGrid = nullptr;
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+protected:
+    // Builds the window; the kind's constructor calls it.
+    void build();
+    // V3/V4: the list's SQL and values.
+    virtual QString goodsSql(bool byPartner, bool byClass, const QString& order) const = 0;
+    virtual QVariantList goodsParams(bool byPartner, bool byClass, const QString& classSn) const = 0;
+    // P5: " order by ..." for a sorted column, "" when the field is not sortable.
+    virtual QString goodsOrder(const QString& field, bool descending, bool byPartner) const = 0;
+    // V7/V10: stages the rows with default values; asks the duplicate question itself.
+    virtual cmd::Outcome stageBatch(const QStringList& goods, double qty) = 0;
+    // V6: the line editor in add mode for `goods` / on the current staged row.
+    virtual void openEditorAdd(const QString& goods) = 0;
+    virtual void openEditorModi(qint64 stagedId, const QString& goods) = 0;
+    // P12: the add-goods window; returns the new goods code or "".
+    virtual QString openNewGoodsWindow() { return {}; }
+    // V11: an in-grid change of a staged row.
+    virtual bool changeStaged(qint64 id, const QString& field, const QString& value) = 0;
+    // The staged grid's editable fields.
+    virtual QStringList editableStagedFields() const { return {QStringLiteral("ts_dj"), QStringLiteral("ts_sl")}; }
+
+    DocumentService& service() const { return service_; }
+
+private:
+    void buildGoodsGrid(grid::DBGrid* g);
+    void goodsSortChanged(grid::DBGrid* g, const QString& field, Qt::SortOrder order);
+    QStringList selectedGoods(grid::DBGrid* g) const;
+
+    PickerSpec spec_;
+    DocumentService& service_;
+    QString number_;
+    QString date_;
+    QString partner_;
+    bool intoPending_;
+    bool confirmed_ = false;
+    db::Query* goods1_ = nullptr;
+    db::Query* goods2_ = nullptr;
+    db::Query* classes_ = nullptr;
+    db::Query* staged_ = nullptr;
+    QString order1_;
+    QString order2_;
+};
+
+}  // namespace jxc::docframe

@@ -1,0 +1,191 @@
+#include "purchasing/forms/cgjh.h"
+
+#include "core/bizhelpers.h"
+#include "core/datamodule.h"
+#include "core/forms/combofill.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "purchasing/forms/cgjh_add.h"
+#include "purchasing/forms/cgjh_sele.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace jxc {
+
+namespace {
+
+docframe::DocWindowSpec receiptWindowSpec()
+{
+    docframe::DocWindowSpec s;
+    s.className = QStringLiteral("TF_Cgjh");
+    s.caption = QStringLiteral("采购入库");
+    s.tabCaptions = {QStringLiteral("采购入库"), QStringLiteral("待审核采购单"), QStringLiteral("采购入库查询")};
+    s.dateLabel = QStringLiteral("入库日期：");
+    s.addOldCaption = QStringLiteral("老商品添加(F2)");
+    s.addNewCaption = QStringLiteral("新商品添加(F9)");
+    s.importCaption = QStringLiteral("单据导入");
+    s.rightColumn = QStringLiteral("cggl");
+    s.addRight = 1;
+    s.addNewRights = {18, 1};
+    s.queryRight = 19;
+    s.keepDateSetting = true;
+    docframe::PartnerSpec& p = s.partner;
+    p.label = QStringLiteral("供货商：");
+    p.panelLabel = QStringLiteral("查找供货商(F2)：");
+    p.hint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    p.query = &F_DataModule->Q_Ghsxx;
+    p.table = QStringLiteral("jxc_ghsxx");
+    p.prefix = QStringLiteral("ghs_");
+    p.where = QStringLiteral("coalesce(ghs_forbid,0)=0");
+    p.addWindow = QStringLiteral("TF_Ghsgl_Add");
+    p.modiWindow = QStringLiteral("TF_Ghsgl_Modi");
+    p.current = &curGhsSn;
+    p.defaultCode = [] { return getDefaultGhsSn(); };
+    p.defaultName = [] { return getDefaultGhsName(); };
+    p.columns = {{QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70, true},
+                 {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180, true},
+                 {QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70, true},
+                 {QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100, true},
+                 {QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160, true},
+                 {QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 80, true},
+                 {QStringLiteral("ghs_jm"), QStringLiteral("简码"), 60, false},
+                 {QStringLiteral("z_name"), QStringLiteral("所属地区"), 60, false},
+                 {QStringLiteral("ghs_lwje2"), QStringLiteral("我方应付金额"), 60, false}};
+    return s;
+}
+
+}  // namespace
+
+TF_Cgjh::TF_Cgjh() : DocWindow(receiptWindowSpec(), receipts_) { build(); }
+
+void TF_Cgjh::addGridColumns()
+{
+    grid::DBGrid* g = cxGridView;
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, QStringLiteral("合计："));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    g->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80)->setReadOnly(false);
+    grid::Column* qty = g->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70);
+    qty->setReadOnly(false);
+    qty->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("t_lh"), QStringLiteral("产品料号"), 80);
+    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
+    for (const char* f : {"jh_dj", "jh_sl", "jh_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "t_scrq"})
+        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+}
+
+void TF_Cgjh::addBottomFields(QHBoxLayout* row)
+{
+    QWidget* owner = cxTab1;
+    lYf = new QLabel(QStringLiteral("应付金额："), owner);
+    tyfje = new grid::CurrencyEdit(owner);
+    tyfje->setReadOnly(true);
+    tyfje->setFocusPolicy(Qt::NoFocus);
+    tyfje->setMaximumWidth(110);
+    lYf->setBuddy(tyfje);
+    lSf = new QLabel(QStringLiteral("实付金额："), owner);
+    tsfje = new grid::CurrencyEdit(owner);
+    tsfje->setMaximumWidth(110);
+    lSf->setBuddy(tsfje);
+    comJsfs = new QComboBox(owner);
+    LSN2 = new QLabel(QStringLiteral("原始单号："), owner);
+    tsn2 = new QLineEdit(owner);
+    tsn2->setMaxLength(16);
+    tsn2->setMaximumWidth(130);
+    LSN2->setBuddy(tsn2);
+    for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tsfje, comJsfs, LSN2, tsn2}) row->addWidget(w);
+}
+
+void TF_Cgjh::resetEntry()
+{
+    tsn2->clear();
+    LSN2->setVisible(isTrueFlag(csYsdh));
+    tsn2->setVisible(isTrueFlag(csYsdh));
+    tyfje->setValue(0);
+    tsfje->setValue(0);
+    fillJsfsComboBox(comJsfs, QStringLiteral("cg"));
+    const int index = csActivatets.toInt();
+    comJsfs->setCurrentIndex(index >= 0 && index < comJsfs->count() ? index : 0);
+}
+
+void TF_Cgjh::applyColumnRules()
+{
+    grid::DBGrid* g = cxGridView;
+    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    g->column(QStringLiteral("t_lh"))->setVisible(isTrueFlag(csCs021));
+    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    setMoneyEditFormat(tsfje);
+    setMoneyEditFormat(tyfje);
+    for (const char* f : {"jh_dj", "jh_zje"}) setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
+    setMoneySummaryFormat(g->column(QStringLiteral("jh_zje")));
+    setQtyColumnFormat(g->column(QStringLiteral("jh_sl")));
+    setQtySummaryFormat(g->column(QStringLiteral("jh_sl")));
+    for (const char* f : {"jh_dj", "jh_zje"}) g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
+    for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tsfje}) w->setVisible(showCostPrice);
+}
+
+void TF_Cgjh::bottomTotals()
+{
+    const double y = receipts_.entryTotal(number());
+    tyfje->setValue(y);
+    if (csCgje == QLatin1String("0")) tsfje->setValue(y);
+}
+
+void TF_Cgjh::fillSaveInput(docframe::SaveInput& in) const
+{
+    in.paid = tsfje->hasFocus() ? docframe::typedNumber(tsfje->text(), nullptr) : tsfje->value();
+    in.settlement = comJsfs->currentIndex() < 0 ? 0 : comJsfs->currentIndex();
+    in.number2 = tsn2->text();
+}
+
+cmd::Outcome TF_Cgjh::scanBarcode(QString& n, const QString& code) { return receipts_.scan(n, dateText(), code); }
+
+void TF_Cgjh::openPicker()
+{
+    TF_Cgjh_Add picker(receipts_, number(), dateText(), curGhsSn);
+    picker.FormCreate();
+    picker.showModal();
+    if (picker.number() != number()) setNumber(picker.number());
+}
+
+void TF_Cgjh::runEditor(const QString& mode, const QString& goods, qint64 rowId)
+{
+    const QString n = runCgjhSele(mode, goods, rowId, number(), dateText(), curGhsSn);
+    if (!n.isEmpty() && n != number()) setNumber(n);
+}
+
+void TF_Cgjh::openLineEditor() { runEditor(QStringLiteral("cgjh"), currentLineGoods(), currentLineId()); }
+
+void TF_Cgjh::openNewGoods()
+{
+    curGoodsSn.clear();
+    djCaller = QStringLiteral("cgjh");
+    openWindowOrSay(QStringLiteral("TF_Spxxgl_Add"), Keep::Kept);
+    const QString goods = curGoodsSn;
+    if (!goods.isEmpty()) runEditor(QStringLiteral("cgjh_new"), goods, 0);
+    dlgFlag.clear();
+    curGoodsSn.clear();
+    scCaller.clear();
+}
+
+void TF_Cgjh::openImport() { openWindowOrSay(QStringLiteral("TF_Cgjh_Import"), Keep::Freed); }
+
+bool TF_Cgjh::changeCell(qint64 lineId, const QString& field, const QString& value)
+{
+    const purchasing::CellKind kind = field == u"jh_dj" ? purchasing::CellKind::Price : purchasing::CellKind::Qty;
+    return receipts_.setChange(lineId, value, kind).isDone();
+}
+
+}  // namespace jxc

@@ -1,0 +1,82 @@
+#include "purchasing/forms/cgjh_add.h"
+
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "platform/app/messages.h"
+#include "purchasing/forms/cgjh_sele.h"
+
+namespace jxc {
+
+namespace {
+
+docframe::PickerSpec receiptPickerSpec()
+{
+    docframe::PickerSpec s;
+    s.className = QStringLiteral("TF_Cgjh_Add");
+    s.caption = QStringLiteral("增加商品(采购进货)");
+    s.partnerCheck = QStringLiteral("只显示当前供货商的商品信息");
+    s.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    s.stagedWidth = 457;
+    s.multiAdd = true;
+    s.canAddNewGoods = hasRight(QStringLiteral("cggl"), 18) && hasRight(QStringLiteral("cggl"), 1);
+    s.priceField = QStringLiteral("g_pjjj");
+    s.priceCaption = QStringLiteral("参考进价");
+    s.showPrices = showCostPrice;
+    return s;
+}
+
+}  // namespace
+
+TF_Cgjh_Add::TF_Cgjh_Add(purchasing::ReceiptService& service, const QString& number, const QString& date,
+                         const QString& supplier)
+    : GoodsPicker(receiptPickerSpec(), service, number, date, supplier, false), receipts_(service)
+{
+    build();
+}
+
+QString TF_Cgjh_Add::goodsSql(bool byPartner, bool byClass, const QString& order) const
+{
+    return purchasing::ReceiptService::goodsListSql(byPartner, byClass, order);
+}
+
+QVariantList TF_Cgjh_Add::goodsParams(bool byPartner, bool byClass, const QString& classSn) const
+{
+    return purchasing::ReceiptService::goodsListParams(byPartner, byClass, partner(), classSn);
+}
+
+QString TF_Cgjh_Add::goodsOrder(const QString& field, bool descending, bool byPartner) const
+{
+    return purchasing::ReceiptService::goodsListOrder(field, descending, byPartner);
+}
+
+cmd::Outcome TF_Cgjh_Add::stageBatch(const QStringList& goods, double qty)
+{
+    return receipts_.stageBatch(goods, qty, number(), [](const QString& q) { return ui::askYesNo(q); });
+}
+
+void TF_Cgjh_Add::openEditorAdd(const QString& goods)
+{
+    runCgjhSele(QStringLiteral("cgjh_add"), goods, 0, number(), documentDate(), partner());
+}
+
+void TF_Cgjh_Add::openEditorModi(qint64 stagedId, const QString& goods)
+{
+    runCgjhSele(QStringLiteral("cgjh_modi"), goods, stagedId, number(), documentDate(), partner());
+}
+
+QString TF_Cgjh_Add::openNewGoodsWindow()
+{
+    curGoodsSn.clear();
+    openWindowOrSay(QStringLiteral("TF_Spxxgl_Add"), Keep::Kept);
+    return curGoodsSn;
+}
+
+bool TF_Cgjh_Add::changeStaged(qint64 id, const QString& field, const QString& value)
+{
+    const purchasing::CellKind kind = field == u"ts_dj" ? purchasing::CellKind::Price : purchasing::CellKind::Qty;
+    return receipts_.setStagedChange(id, value, kind).isDone();
+}
+
+}  // namespace jxc

@@ -1,0 +1,295 @@
+#include "purchasing/forms/cgjh_sele.h"
+
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/uifont.h"
+#include "core/forms/unitcombo.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "platform/app/messages.h"
+#include "platform/format/numtext.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/kit.h"
+#include "posting/rounding.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+// The number in a box: what is typed while the operator is in it, else its value.
+double numberIn(const grid::CurrencyEdit* e) { return e->hasFocus() ? fmt::textToFloat(e->text()) : e->value(); }
+
+}  // namespace
+
+TF_Cgjh_Sele::TF_Cgjh_Sele()
+{
+    setWindowTitle(QStringLiteral("商品信息(采购进货)"));
+    resize(640, 520);
+    history_ = new db::Query(&currentDb(), QStringLiteral("Q_JhLs"), this);
+    auto* lay = new QVBoxLayout(this);
+
+    auto* info = new QGroupBox(this);
+    auto* ig = new QGridLayout(info);
+    auto label = [&](const QString& caption, int row, int col) {
+        ig->addWidget(new QLabel(caption, info), row, col);
+        auto* value = new QLabel(info);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        ig->addWidget(value, row, col + 1);
+        return value;
+    };
+    gsn = label(QStringLiteral("商品编号："), 0, 0);
+    gname = label(QStringLiteral("商品名称："), 0, 2);
+    ggname = label(QStringLiteral("规格型号："), 1, 0);
+    dwname = label(QStringLiteral("单位："), 1, 2);
+    lColor = new QLabel(QStringLiteral("颜色："), info);
+    ig->addWidget(lColor, 2, 0);
+    colorname = new QLabel(info);
+    ig->addWidget(colorname, 2, 1);
+    gsccs = label(QStringLiteral("生产厂商："), 2, 2);
+    gkc = label(QStringLiteral("当前库存："), 3, 0);
+    gbz = label(QStringLiteral("备注："), 3, 2);
+    ig->setColumnStretch(1, 1);
+    ig->setColumnStretch(3, 1);
+    lay->addWidget(info);
+
+    auto* input = new QGroupBox(this);
+    auto* g = new QGridLayout(input);
+    lDw = new QLabel(QStringLiteral("单位："), input);
+    comDw = new QComboBox(input);
+    lPrice = new QLabel(QStringLiteral("参考进价："), input);
+    tgpjjj = new grid::CurrencyEdit(input);
+    auto* lQty = new QLabel(QStringLiteral("数量："), input);
+    tsl = new grid::CurrencyEdit(input);
+    lTotal = new QLabel(QStringLiteral("总金额："), input);
+    tzje = new grid::CurrencyEdit(input);
+    lNote = new QLabel(QStringLiteral("备注："), input);
+    tnote = new QLineEdit(input);
+    tnote->setMaxLength(64);
+    lLh = new QLabel(QStringLiteral("产品料号："), input);
+    tlh = new QLineEdit(input);
+    tlh->setMaxLength(32);
+    g->addWidget(lDw, 0, 0);
+    g->addWidget(comDw, 0, 1);
+    g->addWidget(lPrice, 0, 2);
+    g->addWidget(tgpjjj, 0, 3);
+    g->addWidget(lQty, 1, 0);
+    g->addWidget(tsl, 1, 1);
+    g->addWidget(lTotal, 1, 2);
+    g->addWidget(tzje, 1, 3);
+    g->addWidget(lNote, 2, 0);
+    g->addWidget(tnote, 2, 1);
+    g->addWidget(lLh, 2, 2);
+    g->addWidget(tlh, 2, 3);
+    lDw->setBuddy(comDw);
+    lPrice->setBuddy(tgpjjj);
+    lQty->setBuddy(tsl);
+    lTotal->setBuddy(tzje);
+    lNote->setBuddy(tnote);
+    lLh->setBuddy(tlh);
+    lay->addWidget(input);
+    tsl->setValue(1);
+
+    auto* row = new ui::ButtonRow(this);
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Cgjh_Sele::btnOKClick);
+    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    btnOK->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+    lay->addLayout(row);
+
+    cxGridView = new grid::DBGrid(this);
+    cxGridView->setQuery(history_);
+    cxGridView->setAutoColumnWidth(true);
+    cxGridView->addColumn(QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90);
+    cxGridView->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    cxGridView->addColumn(QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 80);
+    cxGridView->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 60);
+    cxGridView->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 80);
+    lay->addWidget(cxGridView, 1);
+
+    ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, &TF_Cgjh_Sele::comDwChange);
+    ui::wire(tgpjjj, &QLineEdit::textEdited, this, &TF_Cgjh_Sele::priceOrQtyEdited);
+    ui::wire(tsl, &QLineEdit::textEdited, this, &TF_Cgjh_Sele::priceOrQtyEdited);
+    ui::wire(tzje, &QLineEdit::textEdited, this, &TF_Cgjh_Sele::tzjeKeyUp);
+    ui::wire(cxGridView, &grid::DBGrid::cellDoubleClicked, this, &TF_Cgjh_Sele::cxGridViewCellDblClick);
+    tsl->installEventFilter(this);
+    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
+    closeOnEscape();
+}
+
+bool TF_Cgjh_Sele::eventFilter(QObject* o, QEvent* e)
+{
+    // The quantity takes no minus sign.
+    if (o == tsl && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String("-")) return true;
+    return Form::eventFilter(o, e);
+}
+
+void TF_Cgjh_Sele::loadRow(const QString& sql)
+{
+    db::Query& q = openSelect(sql, {rowId});
+    if (q.isEmpty()) {
+        q.close();
+        return;
+    }
+    const bool line = q.hasField(QStringLiteral("jh_dj"));
+    auto f = [&](const char* lineField, const char* stagedField) { return q.field(QString::fromLatin1(line ? lineField : stagedField)); };
+    tgpjjj->setValue(f("jh_dj", "ts_dj").asFloat());
+    tsl->setValue(f("jh_sl", "ts_sl").asFloat());
+    tnote->setText(q.field(QStringLiteral("t_ph")).asString());
+    tzje->setValue(f("jh_zje", "ts_zje").asFloat());
+    const QString unit = q.field(QStringLiteral("dw_name")).asString();
+    const int i = comDw->findText(unit);
+    if (i >= 0) comDw->setCurrentIndex(i);
+    dwname->setText(unit);
+    tlh->setText(q.field(QStringLiteral("t_lh")).asString());
+    q.close();
+}
+
+void TF_Cgjh_Sele::FormActivate()
+{
+    applyUiFontSize(this);
+    activating_ = true;
+    tzje->setValue(0);
+    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
+    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
+    gsn->setText(v("g_sn"));
+    gname->setText(v("g_name"));
+    ggname->setText(v("gg_name"));
+    dwname->setText(v("dw_name"));
+    colorname->setText(v("color_name"));
+    gsccs->setText(v("g_sccs"));
+    gkc->setText(v("g_kc"));
+    gbz->setText(v("g_bz"));
+    q.close();
+    tgpjjj->setValue(service_.defaultPrice(curGoodsSn));
+    lLh->setVisible(isTrueFlag(csCs021));
+    tlh->setVisible(isTrueFlag(csCs021));
+    fillUnitComboBox(comDw, curGoodsSn);
+    tnote->clear();
+
+    const bool bySupplier = isFlagNotOff(csEmploy) && !historySupplier.isEmpty();
+    QVariantList params{curGoodsSn};
+    if (bySupplier) params << historySupplier;
+    history_->open(purchasing::ReceiptService::historySql(bySupplier), params);
+
+    if (dlgFlag == u"cgjh" || dlgFlag == u"cgjh_modish") {
+        loadRow(QStringLiteral("select * from jxc_jhsp where id=?"));
+    } else if (dlgFlag == u"cgjh_modi") {
+        loadRow(QStringLiteral("select * from jxc_tempspxf where id=?"));
+    } else {
+        if (comDw->count() > 0) comDw->setCurrentIndex(0);
+        tlh->clear();
+    }
+    recalcTotal();
+    activating_ = false;
+
+    setMoneyColumnFormat(cxGridView->column(QStringLiteral("jh_dj")));
+    setMoneyColumnFormat(cxGridView->column(QStringLiteral("jh_zje")));
+    setQtyColumnFormat(cxGridView->column(QStringLiteral("jh_sl")));
+    setMoneyEditFormat(tgpjjj);
+    setMoneyEditFormat(tzje);
+    setQtyEditFormat(tsl);
+    for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgpjjj, lTotal, tzje}) w->setVisible(showCostPrice);
+    cxGridView->column(QStringLiteral("jh_dj"))->setVisible(showCostPrice);
+    cxGridView->column(QStringLiteral("jh_zje"))->setVisible(showCostPrice);
+    lNote->setVisible(isTrueFlag(csPossk));
+    tnote->setVisible(isTrueFlag(csPossk));
+    lDw->setVisible(isTrueFlag(csFzdw));
+    comDw->setVisible(isTrueFlag(csFzdw));
+    lColor->setVisible(isTrueFlag(csYs));
+    colorname->setVisible(isTrueFlag(csYs));
+    tsl->setFocus();
+}
+
+void TF_Cgjh_Sele::FormClose() { history_->close(); }
+
+void TF_Cgjh_Sele::recalcTotal()
+{
+    const double t = numberIn(tgpjjj) * numberIn(tsl);
+    tzje->setValue(isTrueFlag(csZjews) ? posting::roundTo(t, totalDecimals.toInt()) : posting::keep8(t));
+}
+
+void TF_Cgjh_Sele::priceOrQtyEdited() { recalcTotal(); }
+
+void TF_Cgjh_Sele::tzjeKeyUp()
+{
+    // The price follows a typed total; the total stays as typed.
+    const double qty = numberIn(tsl);
+    if (activating_ || posting::keep8(qty) == 0) return;
+    tgpjjj->setValue(numberIn(tzje) / qty);
+}
+
+void TF_Cgjh_Sele::comDwChange()
+{
+    const QString unit = comDw->currentIndex() <= 0 ? QString() : comDw->currentText();
+    tgpjjj->setValue(service_.defaultPrice(curGoodsSn, unit));
+    recalcTotal();
+}
+
+void TF_Cgjh_Sele::cxGridViewCellDblClick()
+{
+    if (history_->isEmpty()) return;
+    const int row = cxGridView->focusedRow();
+    if (row < 0) return;
+    if (comDw->count() > 0) comDw->setCurrentIndex(0);
+    tgpjjj->setValue(cxGridView->value(row, QStringLiteral("jh_dj")).toDouble());
+    tsl->setValue(cxGridView->value(row, QStringLiteral("jh_sl")).toDouble());
+    recalcTotal();
+}
+
+void TF_Cgjh_Sele::btnOKClick()
+{
+    purchasing::EditorLine l;
+    l.mode = dlgFlag;
+    l.goods = curGoodsSn;
+    l.id = rowId;
+    l.number = number;
+    l.date = date;
+    l.price = numberIn(tgpjjj);
+    l.qty = numberIn(tsl);
+    l.total = numberIn(tzje);
+    l.unit = comDw->currentText();
+    l.note = tnote->text();
+    l.partNo = tlh->text();
+    const cmd::Outcome o = service_.writeEditorLine(l);
+    if (o.status == cmd::Status::Refused) {
+        ui::showInfo(o.message);
+        return;
+    }
+    number = l.number;
+    accept();
+}
+
+}  // namespace jxc
+
+namespace jxc {
+
+ui::FormInstance<TF_Cgjh_Sele> F_Cgjh_Sele;
+
+TF_Cgjh_Sele* cgjhSele() { return F_Cgjh_Sele.get(); }
+
+QString runCgjhSele(const QString& mode, const QString& goods, qint64 rowId, const QString& number, const QString& date,
+                    const QString& supplier)
+{
+    TF_Cgjh_Sele* e = cgjhSele();
+    dlgFlag = mode;
+    curGoodsSn = goods;
+    e->rowId = rowId;
+    e->number = number;
+    e->date = date;
+    e->historySupplier = supplier;
+    e->showModal();
+    dlgFlag.clear();
+    curGoodsSn.clear();
+    return e->number;
+}
+
+}  // namespace jxc

@@ -1,0 +1,396 @@
+// The purchase receipt window driven offscreen as an operator with a scanner and a keyboard
+// would: scans typed into the barcode box with Enter, F2/F5/F9/Esc, the supplier box with its
+// panel, the picker and the line editor. Clock pinned to 2024-03-05, operator "admin".
+
+#include "purchasing/purchasingfixture.h"
+
+#include "core/datamodule.h"
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "masterdata/forms/masterdatawindows.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "purchasing/forms/cgjh.h"
+#include "purchasing/forms/cgjh_add.h"
+#include "purchasing/forms/cgjh_sele.h"
+#include "purchasing/forms/purchasingwindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+// A key pressed where the focus is, as the operator's keyboard would press it.
+void press(int key, const QString& text = {})
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+// A scanner: the code typed into the focused box, then Enter.
+void scan(const QString& code)
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    ASSERT_NE(edit, nullptr) << "the focus is not in a text box";
+    for (const QChar ch : code) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &e);
+    }
+    press(Qt::Key_Return);
+}
+
+// Text typed into a box that has the focus, key by key.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    QApplication::processEvents();
+    for (const QChar ch : text) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &e);
+    }
+    QApplication::processEvents();
+}
+
+class CgjhWindowTest : public test::ReceiptTest {
+protected:
+    void SetUp() override
+    {
+        ReceiptTest::SetUp();
+        clearHandoverValues();
+        registerMasterdataWindows();
+        registerPurchasingWindows();
+        showCostPrice = true;
+        csCgje = QStringLiteral("0");
+        csActivatets = QStringLiteral("0");
+        c().exec(QStringLiteral("update jxc_role set cggl='11111111111111111111' where r_sn=?"), {adminRole});
+        addSupplier(QStringLiteral("S2"));
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_default=0"));
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_default=-1,ghs_forbid=0 where ghs_sn='S1'"));
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_name='东方五金',ghs_tele='5551234',ghs_forbid=0 where ghs_sn='S2'"));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        // The kept windows go with this test's account set.
+        for (const char* w : {"TF_Cgjh", "TF_Cgjh_Sele", "TF_Spxxgl_Add"}) {
+            if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
+            unregisterWindow(QString::fromLatin1(w));
+        }
+        clearHandoverValues();
+        csCgje.clear();
+        csActivatets.clear();
+        ReceiptTest::TearDown();
+    }
+    // Opens the window from the menu and plays `script` in it; the window is closed afterwards
+    // as by Esc (answer any close question in the script).
+    void run(const std::function<void(TF_Cgjh*)>& script)
+    {
+        dialogs->onModal(QStringLiteral("TF_Cgjh"), [script](ui::Form* f) {
+            auto* w = static_cast<TF_Cgjh*>(f);
+            w->resize(1366, 720);
+            QApplication::processEvents();
+            script(w);
+        });
+        fromMenuFlag = QStringLiteral("0");
+        openWindow(QStringLiteral("TF_Cgjh"), Keep::Kept);
+    }
+    QStringList shown() const { return dialogs->texts(); }
+    // The script of a dialog, run once the dialog is the active window, as the operator finds it.
+    void onModal(const QString& name, const std::function<void(ui::Form*)>& script)
+    {
+        dialogs->onModal(name, [script](ui::Form* f) {
+            f->activateWindow();
+            QApplication::processEvents();
+            script(f);
+        });
+    }
+};
+
+TEST_F(CgjhWindowTest, AReceiptIsScannedAndSavedByKeysAlone)
+{
+    csBarcode = QStringLiteral("1");
+    run([&](TF_Cgjh* w) {
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510001"));
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("供货商S1"));
+        EXPECT_EQ(QApplication::focusWidget(), w->tSptm);
+        scan(QStringLiteral("6901"));
+        scan(QStringLiteral("6901"));
+        scan(QStringLiteral("6902"));
+        // A scan's Enter adds the line and presses no button.
+        EXPECT_TRUE(dialogs->shown.empty());
+        EXPECT_EQ(QApplication::focusWidget(), w->tSptm);
+        EXPECT_TRUE(w->tSptm->text().isEmpty());
+        EXPECT_EQ(w->cxGridView->rowCount(), 2);
+        EXPECT_EQ(w->cxGridView->footerText(QStringLiteral("jh_zje")), QStringLiteral("28.46"));
+        EXPECT_TRUE(w->btnModi->isVisible());
+        // Paid follows the payable with cs_cgje "0".
+        EXPECT_DOUBLE_EQ(w->tyfje->value(), 28.46);
+        EXPECT_DOUBLE_EQ(w->tsfje->value(), 28.46);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        EXPECT_EQ(shown(), QStringList{purchasing::receiptKind().confirmPending});
+        // Reset for the next receipt, the focus back in the barcode box.
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510002"));
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), w->tSptm);
+        EXPECT_TRUE(w->btnOK->isEnabled());
+    });
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select j_yfje from jxc_jhd where gl_djh='CJ24030510001'")), 28.46);
+    EXPECT_EQ(lines(QStringLiteral("CJ24030510001")),
+              (QStringList{QStringLiteral("G1 个 2x12.5=25 zsl2"), QStringLiteral("G2 只 1x3.46=3.46 zsl1")}));
+}
+
+TEST_F(CgjhWindowTest, AnUnknownBarcodeSaysSoAndAddsNothing)
+{
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("nope"));
+        EXPECT_EQ(shown(), QStringList{purchasing::kBarcodeNotFound});
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), w->tSptm);
+        // Saving nothing is refused, and 保存(F5) stays usable.
+        press(Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), docframe::kNoLinesText);
+        EXPECT_TRUE(w->btnOK->isEnabled());
+    });
+}
+
+TEST_F(CgjhWindowTest, TheSupplierIsChosenByTypingArrowsAndF5)
+{
+    run([&](TF_Cgjh* w) {
+        w->tPartner->selectAll();
+        typeInto(w->tPartner, QStringLiteral("555"));
+        ASSERT_TRUE(w->RzPanelPartner->isVisible());
+        EXPECT_EQ(w->partnerGrid->rowCount(), 1);  // by phone number
+        press(Qt::Key_F5);
+        EXPECT_FALSE(w->RzPanelPartner->isVisible());
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("东方五金"));
+        EXPECT_EQ(curGhsSn, QStringLiteral("S2"));
+        // The whole list, the arrows move the row, Esc closes only the panel.
+        w->tPartner->clear();
+        typeInto(w->tPartner, QStringLiteral("供"));
+        ASSERT_TRUE(w->RzPanelPartner->isVisible());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(w->RzPanelPartner->isVisible());
+        EXPECT_TRUE(w->isVisible());
+        // A name typed but not chosen keeps the chosen code; an empty box is refused at save.
+        w->tSptm->setFocus();
+        scan(QStringLiteral("6901"));
+        w->tPartner->clear();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("请选择供货商！"));
+        EXPECT_TRUE(w->btnOK->isEnabled());
+        dialogs->answers.clear();
+        dialogs->queueAnswer(ui::Answer::No);  // closing: the drafts go
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp")), 0);
+}
+
+TEST_F(CgjhWindowTest, DraftsLeftOpenAreShownAgainAndClosingAsksAboutThem)
+{
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        dialogs->queueAnswer(ui::Answer::Cancel);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());  // Cancel keeps the window
+        EXPECT_EQ(dialogs->lastText(), docframe::kUnsavedQuestion);
+        // Yes saves, here declined at the confirmation: the window closes and the draft stays.
+        dialogs->queueAnswer(ui::Answer::Yes);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 0);
+    run([&](TF_Cgjh* w) {
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510001"));
+        EXPECT_EQ(w->cxGridView->rowCount(), 1);
+        EXPECT_DOUBLE_EQ(w->tyfje->value(), 12.5);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp")), 0);
+}
+
+TEST_F(CgjhWindowTest, TheGridsCellsAndTheLineEditorChangeALine)
+{
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        w->cxGridView->setFocusedRow(0);
+        ASSERT_TRUE(w->cxGridView->setCellValue(0, QStringLiteral("jh_sl"), QStringLiteral("4")));
+        QApplication::processEvents();
+        EXPECT_EQ(lines(w->number()), QStringList{QStringLiteral("G1 个 4x12.5=50 zsl4")});
+        EXPECT_DOUBLE_EQ(w->tyfje->value(), 50.0);
+        // The editor: quantity 3 and a typed total of 100 make the price 33.33.
+        onModal(QStringLiteral("TF_Cgjh_Sele"), [](ui::Form* f) {
+            auto* e = static_cast<TF_Cgjh_Sele*>(f);
+            EXPECT_EQ(QApplication::focusWidget(), e->tsl);
+            e->tsl->selectAll();
+            typeInto(e->tsl, QStringLiteral("-3"));  // the minus sign is swallowed
+            EXPECT_EQ(e->tsl->text(), QStringLiteral("3"));
+            e->tzje->selectAll();
+            typeInto(e->tzje, QStringLiteral("100"));
+            press(Qt::Key_F5);
+        });
+        w->cxGridView->view()->setFocus();
+        w->btnModiClick();
+        EXPECT_EQ(lines(w->number()), QStringList{QStringLiteral("G1 个 3x33.33=100 zsl3")});
+        EXPECT_DOUBLE_EQ(w->tyfje->value(), 100.0);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnDelClick();
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+        EXPECT_FALSE(w->btnModi->isVisible());
+    });
+}
+
+TEST_F(CgjhWindowTest, ThePickerStagesByKeysAndItsEditorProposesTheLastQuantity)
+{
+    run([&](TF_Cgjh* w) {
+        onModal(QStringLiteral("TF_Cgjh_Add"), [this](ui::Form* f) {
+            auto* p = static_cast<TF_Cgjh_Add*>(f);
+            EXPECT_EQ(QApplication::focusWidget(), p->tkey);
+            EXPECT_EQ(p->goodsGrid1->rowCount(), 3);
+            typeInto(p->tkey, QStringLiteral("g2"));
+            EXPECT_EQ(p->goodsGrid1->rowCount(), 1);
+            // Enter goes to the list, Enter there opens the editor for the one goods.
+            press(Qt::Key_Return);
+            onModal(QStringLiteral("TF_Cgjh_Sele"), [](ui::Form* f) {
+                auto* e = static_cast<TF_Cgjh_Sele*>(f);
+                e->tsl->selectAll();
+                typeInto(e->tsl, QStringLiteral("5"));
+                press(Qt::Key_F5);
+            });
+            press(Qt::Key_Return);
+            EXPECT_EQ(p->stagedGrid->rowCount(), 1);
+            // Two goods with the default quantity 2; G2 is staged already: one question, No.
+            p->tkey->clear();
+            p->hcjSx();
+            p->tDefaultQty->setValue(2);
+            p->goodsGrid1->clearSelection();
+            for (int r = 0; r < p->goodsGrid1->rowCount(); ++r) p->goodsGrid1->selectRow(r);
+            dialogs->queueAnswer(ui::Answer::No);
+            p->btnSeleClick();
+            EXPECT_EQ(dialogs->lastText(), docframe::kDuplicateQuestion);
+            EXPECT_EQ(p->stagedGrid->rowCount(), 3);
+            // The add mode proposes the quantity last left in the editor.
+            onModal(QStringLiteral("TF_Cgjh_Sele"), [](ui::Form* f) {
+                EXPECT_DOUBLE_EQ(static_cast<TF_Cgjh_Sele*>(f)->tsl->value(), 5.0);
+                press(Qt::Key_F5);
+            });
+            p->goodsGrid1->clearSelection();
+            p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G3"));
+            dialogs->queueAnswer(ui::Answer::Yes);
+            p->btnSeleClick();
+            EXPECT_EQ(p->stagedGrid->rowCount(), 4);
+            p->activateWindow();
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), p->tkey);
+            press(Qt::Key_F5);
+            EXPECT_EQ(p->stagedGrid->rowCount(), 0);
+        });
+        press(Qt::Key_F2);
+        EXPECT_EQ(w->cxGridView->rowCount(), 4);
+        w->activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->tSptm);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+}
+
+TEST_F(CgjhWindowTest, AFailedSaveIsShownRollsBackAndLeavesSaveUsable)
+{
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        failAt(QStringLiteral("insert into jxc_jhd"), 1);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        clearFailure();
+        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("injected failure")));
+        EXPECT_TRUE(w->btnOK->isEnabled());
+        EXPECT_EQ(w->cxGridView->rowCount(), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 0);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 1);
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+    });
+}
+
+TEST_F(CgjhWindowTest, AFutureDateIsAskedAndLeavingThePickerRedrawsTheNumber)
+{
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        w->dateCg->setFocus();
+        dialogs->queueAnswer(ui::Answer::No);
+        w->dateCg->setDate(QDate(2024, 3, 9));
+        EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-05"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->futureDateState = QStringLiteral("0");
+        w->dateCg->setDate(QDate(2024, 3, 9));
+        EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-09"));
+        w->tSptm->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030910001"));
+        EXPECT_EQ(w->cxGridView->rowCount(), 1);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp")), 0);
+}
+
+// JXC_SCREENSHOT_DIR set: the entry tab with lines and the supplier panel, at two sizes, in a
+// light and a dark skin, for a person to look at.
+TEST_F(CgjhWindowTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        scan(QStringLiteral("6902"));
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                w->resize(size);
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/cgjh_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                w->btnSelePartnerClick();
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/cgjh_panel_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                w->partnerExitClick();
+            }
+            qApp->setStyleSheet({});
+        }
+        onModal(QStringLiteral("TF_Cgjh_Add"), [&](ui::Form* f) {
+            f->resize(1024, 700);
+            QApplication::processEvents();
+            f->grab().save(shots + QStringLiteral("/cgjh_add_1024.png"));
+        });
+        w->btnAddOldClick();
+        onModal(QStringLiteral("TF_Cgjh_Sele"), [&](ui::Form* f) {
+            QApplication::processEvents();
+            f->grab().save(shots + QStringLiteral("/cgjh_sele.png"));
+        });
+        w->btnModiClick();
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+}  // namespace
