@@ -1,10 +1,14 @@
 // The posting engine against its speed targets, each routine next to its floor: plain SQLite
-// doing the same rows with one prepared statement in one transaction.
+// doing the same rows with one prepared statement in one transaction. With JXC_BENCH_ENGINE=pg
+// every routine and floor runs again on a PostgreSQL server ("server:<routine>"; the floor there
+// sends the same rows as batched plain statements), and the figures of both engines are printed
+// side by side.
 //
 // The writing routines are timed the way the postings call them, inside the caller's transaction;
-// the floor's updates likewise. The commit (one WAL sync, the same for both and paid once per
-// command, not per routine) is left out of both timings: on a shared machine its sync time varies
-// far more than the work measured.
+// the floor's updates likewise. On SQLite the commit (one WAL sync, the same for both and paid
+// once per command, not per routine) is left out of both timings: on a shared machine its sync
+// time varies far more than the work measured. On the server it is timed, since the batched writes
+// still queued are sent with it.
 //
 // Every timed recompute really rewrites its rows: before each iteration the first row's quantity
 // (or amount) is flipped, untimed, so every running figure after it changes.
@@ -17,6 +21,7 @@
 #include "platform/db/statement.h"
 
 #include <chrono>
+#include <functional>
 #include <random>
 
 using namespace jxc;
@@ -25,22 +30,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-db::Connection g_db;
+// The data set on SQLite, and on the server when one is set; each benchmark runs on `conn()`, which
+// it points at its engine's connection first.
+db::Connection g_sqlite, g_server;
+db::Connection* g_current = &g_sqlite;
+db::Connection& conn() { return *g_current; }
 
 double seconds(Clock::time_point from)
 {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+// Ends an iteration's transaction. On SQLite the commit (one WAL sync) is left out of the time;
+// on the server it is in: batched writes still queued go out with it.
+template <typename Commit>
+void commitTimed(benchmark::State& state, Clock::time_point t0, Commit commit)
+{
+    if (conn().engine() == db::EngineKind::PostgreSQL) {
+        commit();
+        state.SetIterationTime(seconds(t0));
+    } else {
+        state.SetIterationTime(seconds(t0));
+        commit();
+    }
+}
+
 void sql(const char* text)
 {
-    g_db.exec(QString::fromUtf8(text));
+    conn().exec(QString::fromUtf8(text));
 }
 
 // A statement of its own, outside the engine's cache.
 class Raw : public db::Statement {
 public:
-    explicit Raw(const char* text) : Statement(g_db, QString::fromUtf8(text), Quiet) {}
+    explicit Raw(const char* text) : Statement(conn(), QString::fromUtf8(text), Quiet) {}
     void done() { runAgain(); }
 };
 
@@ -63,36 +86,35 @@ double firstQuantity(qint64 id)
 
 void recompute(benchmark::State& state, const QString& goods)
 {
-    const std::vector<qint64> ids = bench::ledgerIds(g_db, goods);
+    const std::vector<qint64> ids = bench::ledgerIds(conn(), goods);
     const double base = firstQuantity(ids.front());
     bool up = false;
     double statements = 0;
     for (auto _ : state) {
         up = !up;
-        db::Transaction caller(g_db);
+        db::Transaction caller(conn());
         flipFirstRow(ids.front(), base, up);
         bench::StatementCount n;
         const auto t0 = Clock::now();
-        posting::recalcStockLedger(g_db, ids.front(), false);
-        state.SetIterationTime(seconds(t0));
+        posting::recalcStockLedger(conn(), ids.front(), false);
         statements += n.count();
-        caller.commit();
+        commitTimed(state, t0, [&] { caller.commit(); });
     }
     flipFirstRow(ids.front(), base, false);
-    posting::recalcStockLedger(g_db, ids.front(), false);
+    posting::recalcStockLedger(conn(), ids.front(), false);
     state.counters["rows"] = static_cast<double>(ids.size());
     bench::reportStatements(state, statements);
 }
 
 void recomputeFloor(benchmark::State& state, const QString& goods)
 {
-    const std::vector<qint64> ids = bench::ledgerIds(g_db, goods);
+    const std::vector<qint64> ids = bench::ledgerIds(conn(), goods);
     bool up = false;
     {
         Raw st("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? where id=?");
         for (auto _ : state) {
             up = !up;
-            sql("begin immediate");
+            conn().begin();
             const auto t0 = Clock::now();
             // Figures of the same kind as the routine writes: fractional, so stored as 8-byte reals.
             double k = up ? 1.25 : 0.25;
@@ -106,12 +128,11 @@ void recomputeFloor(benchmark::State& state, const QString& goods)
                 st.bind(6, id);
                 st.done();
             }
-            state.SetIterationTime(seconds(t0));
-            sql("commit");
+            commitTimed(state, t0, [] { conn().commit(); });
         }
     }
     bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
-    posting::recalcStockLedger(g_db, ids.front(), false);  // the data set as it was
+    posting::recalcStockLedger(conn(), ids.front(), false);  // the data set as it was
 }
 
 void flipFirstBalanceRow(qint64 id, bool up)
@@ -126,35 +147,34 @@ const QString kFirstDay = QStringLiteral("2023-01-01");
 
 void balances(benchmark::State& state)
 {
-    const std::vector<qint64> ids = bench::partnerRowIds(g_db, bench::bigPartnerCode(), QStringLiteral("kh"));
+    const std::vector<qint64> ids = bench::partnerRowIds(conn(), bench::bigPartnerCode(), QStringLiteral("kh"));
     bool up = false;
     double statements = 0;
     for (auto _ : state) {
         up = !up;
-        db::Transaction caller(g_db);
+        db::Transaction caller(conn());
         flipFirstBalanceRow(ids.front(), up);
         bench::StatementCount n;
         const auto t0 = Clock::now();
-        posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
-        state.SetIterationTime(seconds(t0));
+        posting::recalcBalances(conn(), bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
         statements += n.count();
-        caller.commit();
+        commitTimed(state, t0, [&] { caller.commit(); });
     }
     bench::reportStatements(state, statements);
     if (up) flipFirstBalanceRow(ids.front(), false);
-    posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+    posting::recalcBalances(conn(), bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
     state.counters["rows"] = static_cast<double>(ids.size());
 }
 
 void balancesFloor(benchmark::State& state)
 {
-    const std::vector<qint64> ids = bench::partnerRowIds(g_db, bench::bigPartnerCode(), QStringLiteral("kh"));
+    const std::vector<qint64> ids = bench::partnerRowIds(conn(), bench::bigPartnerCode(), QStringLiteral("kh"));
     bool up = false;
     {
         Raw st("update jxc_ysyfk set k_ljje=? where id=?");
         for (auto _ : state) {
             up = !up;
-            sql("begin immediate");
+            conn().begin();
             const auto t0 = Clock::now();
             double balance = up ? 1.25 : 0.25;
             for (qint64 id : ids) {
@@ -163,12 +183,11 @@ void balancesFloor(benchmark::State& state)
                 st.bind(2, id);
                 st.done();
             }
-            state.SetIterationTime(seconds(t0));
-            sql("commit");
+            commitTimed(state, t0, [] { conn().commit(); });
         }
     }
     bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
-    posting::recalcBalances(g_db, bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+    posting::recalcBalances(conn(), bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
 }
 
 // Random goods items and partners for the reads, drawn once.
@@ -191,7 +210,7 @@ void costPrice(benchmark::State& state, int goods)
     bench::StatementCount n;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        sum += posting::getCostPrice(g_db, codes[i++ & 1023], kReadDate);
+        sum += posting::getCostPrice(conn(), codes[i++ & 1023], kReadDate);
         state.SetIterationTime(seconds(t0));
     }
     bench::reportStatements(state, static_cast<double>(n.count()));
@@ -235,7 +254,7 @@ void balanceAt(benchmark::State& state, int partners)
     for (auto _ : state) {
         const size_t k = i++ & 1023;
         const auto t0 = Clock::now();
-        n += posting::getBalanceAt(g_db, codes[k], sides[k], kReadDate).size();
+        n += posting::getBalanceAt(conn(), codes[k], sides[k], kReadDate).size();
         state.SetIterationTime(seconds(t0));
     }
     bench::reportStatements(state, static_cast<double>(count.count()));
@@ -281,9 +300,19 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     bench::DataSetSpec spec;
-    const QString path = bench::openDataSet(g_db, spec);
+    const QString path = bench::openDataSet(g_sqlite, spec);
     std::printf("data set: %s\n", qPrintable(path));
     if (qEnvironmentVariableIsSet("JXC_BENCH_CACHE")) sql(qgetenv("JXC_BENCH_CACHE").constData());
+    // Each routine on SQLite, then (JXC_BENCH_ENGINE=pg) the same on the server, "server:<routine>".
+    struct Engine {
+        std::string prefix;
+        db::Connection* c;
+    };
+    std::vector<Engine> engines{{"", &g_sqlite}};
+    if (const auto server = bench::benchServer()) {
+        std::printf("server data set: %s\n", qPrintable(bench::openServerDataSet(g_server, *server, spec)));
+        engines.push_back({"server:", &g_server});
+    }
 
     const QString item = bench::goodsCode(4242);
     const QString big = bench::bigGoodsCode();
@@ -294,25 +323,45 @@ int main(int argc, char** argv)
     const std::string rb = "recalcBalances/10000 rows";
     const std::string cp = "getCostPrice";
     const std::string ba = "getBalanceAt";
-    timed(benchmark::RegisterBenchmark(r100.c_str(), [&](benchmark::State& s) { recompute(s, item); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + r100).c_str(), [&](benchmark::State& s) { recomputeFloor(s, item); }));
-    timed(benchmark::RegisterBenchmark(r100k.c_str(), [&](benchmark::State& s) { recompute(s, big); }))->Iterations(3);
-    timed(benchmark::RegisterBenchmark(("floor:" + r100k).c_str(), [&](benchmark::State& s) { recomputeFloor(s, big); }))
-        ->Iterations(3);
-    timed(benchmark::RegisterBenchmark(rb.c_str(), balances))->Iterations(20);
-    timed(benchmark::RegisterBenchmark(("floor:" + rb).c_str(), balancesFloor))->Iterations(20);
-    timed(benchmark::RegisterBenchmark(cp.c_str(), [&](benchmark::State& s) { costPrice(s, spec.goods); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + cp).c_str(), [&](benchmark::State& s) { costPriceFloor(s, spec.goods); }));
-    timed(benchmark::RegisterBenchmark(ba.c_str(), [&](benchmark::State& s) { balanceAt(s, spec.partners); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + ba).c_str(), [&](benchmark::State& s) { balanceAtFloor(s, spec.partners); }));
+    for (const Engine& e : engines) {
+        // A benchmark and its floor, both on e's connection.
+        auto add = [&](const std::string& name, std::function<void(benchmark::State&)> routine,
+                       std::function<void(benchmark::State&)> floor) {
+            db::Connection* c = e.c;
+            auto on = [c](std::function<void(benchmark::State&)> f) {
+                return [c, f](benchmark::State& s) {
+                    g_current = c;
+                    f(s);
+                };
+            };
+            return std::make_pair(timed(benchmark::RegisterBenchmark((e.prefix + name).c_str(), on(routine))),
+                                  timed(benchmark::RegisterBenchmark(("floor:" + e.prefix + name).c_str(), on(floor))));
+        };
+        add(r100, [&](benchmark::State& s) { recompute(s, item); }, [&](benchmark::State& s) { recomputeFloor(s, item); });
+        auto [big1, big2] =
+            add(r100k, [&](benchmark::State& s) { recompute(s, big); }, [&](benchmark::State& s) { recomputeFloor(s, big); });
+        big1->Iterations(3);
+        big2->Iterations(3);
+        auto [rb1, rb2] = add(rb, balances, balancesFloor);
+        rb1->Iterations(20);
+        rb2->Iterations(20);
+        add(cp, [&](benchmark::State& s) { costPrice(s, spec.goods); }, [&](benchmark::State& s) { costPriceFloor(s, spec.goods); });
+        add(ba, [&](benchmark::State& s) { balanceAt(s, spec.partners); },
+            [&](benchmark::State& s) { balanceAtFloor(s, spec.partners); });
+    }
 
     reporter.setTarget(r100, 1000);
     reporter.setTarget(r100k, 250000);
     reporter.setTarget(rb, 50000);
     reporter.setTarget(cp, 50);
     reporter.setTarget(ba, 50);
+    // The server's goals: a recompute of 100,000 rows within 3 s, a cost-price read within 0.2 ms;
+    // no ratio to its floor (plain statements batched the same way) is set.
+    reporter.setTarget("server:" + r100k, 3000000, 0);
+    reporter.setTarget("server:" + cp, 200, 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    g_db.close();
+    g_server.close();
+    g_sqlite.close();
     return 0;
 }

@@ -1,7 +1,9 @@
 // Audits and cancels of whole documents on the generated data set, each next to its floor: plain
 // SQLite writing the same rows (ledger rows, goods rows, rewritten later rows, layers) with
 // prepared statements in one transaction. Both sides are timed with their commit, since one
-// command is one transaction.
+// command is one transaction. With JXC_BENCH_ENGINE=pg all of it runs again on a PostgreSQL
+// server ("server:<routine>", the floor's statements batched there) and both engines' figures are
+// printed side by side.
 //
 // Every iteration writes a fresh document (untimed) and afterwards takes it back (untimed), so the
 // data set stays as generated.
@@ -17,6 +19,7 @@
 #include "platform/db/statement.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 using namespace jxc;
@@ -177,7 +180,7 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
     for (auto _ : state) {
         ++k;
         const auto t0 = Clock::now();
-        conn().exec(QStringLiteral("begin immediate"));
+        conn().begin();
         for (int i = 0; i < kLines; ++i) {
             const QByteArray g = lineGoods(i).toUtf8();
             ins->bind(1, g).runAgain();
@@ -185,7 +188,7 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
             if (fifo) ck->bind(1, g).runAgain();
             for (qint64 id : ids[static_cast<size_t>(i)]) later->bind(1, QByteArray::number(k)).bind(2, id).runAgain();
         }
-        conn().exec(QStringLiteral("commit"));
+        conn().commit();
         state.SetIterationTime(seconds(t0));
     }
     // The floor's statements: begin, commit, and per line its rows.
@@ -206,9 +209,20 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    F_DataModule = new TF_DataModule();
-    const QString path = bench::openDataSet(conn());
+    // One data module per engine; each benchmark makes its own the current one first.
+    TF_DataModule sqlite, server;
+    F_DataModule = &sqlite;
+    const QString path = bench::openDataSet(sqlite.ADOConn);
     std::printf("data set: %s\n", qPrintable(path));
+    struct Engine {
+        std::string prefix;
+        TF_DataModule* module;
+    };
+    std::vector<Engine> engines{{"", &sqlite}};
+    if (const auto s = bench::benchServer()) {
+        std::printf("server data set: %s\n", qPrintable(bench::openServerDataSet(server.ADOConn, *s)));
+        engines.push_back({"server:", &server});
+    }
     bench::useFactoryDecimals();
     adminName = QStringLiteral("admin");
     adminRole = QStringLiteral("100001");
@@ -220,23 +234,37 @@ int main(int argc, char** argv)
     const std::string back = "auditPurchase/100 lines, 100 later rows each";
     const std::string cancel = "cancelAudit CJ/100 lines + discount, back-dated";
     const std::string sale = "auditSales/100 lines, FIFO";
-    timed(benchmark::RegisterBenchmark(today.c_str(), [](benchmark::State& s) { auditReceipt(s, kToday); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + today).c_str(), [](benchmark::State& s) { floorRows(s, 0, false); }));
-    timed(benchmark::RegisterBenchmark(back.c_str(), [](benchmark::State& s) { auditReceipt(s, kYearBack); }));
-    timed(benchmark::RegisterBenchmark(("floor:" + back).c_str(), [](benchmark::State& s) { floorRows(s, 100, false); }));
-    timed(benchmark::RegisterBenchmark(cancel.c_str(), cancelReceipt));
-    timed(benchmark::RegisterBenchmark(("floor:" + cancel).c_str(), [](benchmark::State& s) { floorRows(s, 100, false); }));
-    timed(benchmark::RegisterBenchmark(sale.c_str(), fifoSale));
-    timed(benchmark::RegisterBenchmark(("floor:" + sale).c_str(), [](benchmark::State& s) { floorRows(s, 0, true); }));
+    for (const Engine& e : engines) {
+        auto add = [&](const std::string& name, std::function<void(benchmark::State&)> f) {
+            TF_DataModule* m = e.module;
+            timed(benchmark::RegisterBenchmark((name.rfind("floor:", 0) == 0 ? "floor:" + e.prefix + name.substr(6)
+                                                                               : e.prefix + name)
+                                                   .c_str(),
+                                               [m, f](benchmark::State& st) {
+                                                   F_DataModule = m;
+                                                   f(st);
+                                               }));
+        };
+        add(today, [](benchmark::State& s) { auditReceipt(s, kToday); });
+        add("floor:" + today, [](benchmark::State& s) { floorRows(s, 0, false); });
+        add(back, [](benchmark::State& s) { auditReceipt(s, kYearBack); });
+        add("floor:" + back, [](benchmark::State& s) { floorRows(s, 100, false); });
+        add(cancel, cancelReceipt);
+        add("floor:" + cancel, [](benchmark::State& s) { floorRows(s, 100, false); });
+        add(sale, fifoSale);
+        add("floor:" + sale, [](benchmark::State& s) { floorRows(s, 0, true); });
+    }
 
     bench::FloorReporter reporter;
     reporter.setTarget(today, 30000, 2.0);
     reporter.setTarget(back, 150000);
     reporter.setTarget(cancel, 150000);
     reporter.setTarget(sale, 50000, 2.0);
+    // The server's goals: an audit of 100 lines dated today within 60 ms, back-dated within 300 ms.
+    reporter.setTarget("server:" + today, 60000, 0);
+    reporter.setTarget("server:" + back, 300000, 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    delete F_DataModule;
     F_DataModule = nullptr;
     return 0;
 }

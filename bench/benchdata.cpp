@@ -3,6 +3,7 @@
 #include "core/createtable.h"
 #include "core/pycomm.h"
 #include "core/settings.h"
+#include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "posting/balances.h"
 #include "platform/db/statement.h"
@@ -10,7 +11,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -371,6 +374,59 @@ QString openDataSet(db::Connection& c, const DataSetSpec& spec)
     return path;
 }
 
+std::optional<db::ServerConfig> benchServer()
+{
+    if (qEnvironmentVariable("JXC_BENCH_ENGINE") != QLatin1String("pg")) return std::nullopt;
+    db::ServerConfig s;
+    s.host = qEnvironmentVariable("JXC_PG_HOST", QStringLiteral("localhost"));
+    s.port = qEnvironmentVariableIntValue("JXC_PG_PORT");
+    if (s.port == 0) s.port = 5432;
+    s.user = qEnvironmentVariable("JXC_PG_USER");
+    s.prefix = QStringLiteral("jxcbench_");
+    return s;
+}
+
+namespace {
+
+// Opens (making it when missing) the server database of the data set file and fills it from the
+// file unless it is complete; the server is the one set.
+QString fillServerDataSet(db::Connection& c, db::Connection& file, const QString& path, const QString& name)
+{
+    if (db::Connection::databaseExists(path)) {
+        c.open(path);
+        if (complete(c)) return name;
+    } else {
+        db::Connection::createDatabase(path);
+        c.open(path);
+    }
+    std::fprintf(stderr, "copying the data set onto the server as %s ...\n", qPrintable(name));
+    QElapsedTimer t;
+    t.start();
+    const db::CopyResult r = db::copyDatabase(file, c);
+    if (!r.ok) throw db::DbError(r.message, name);
+    std::fprintf(stderr, "%s in %.1f s\n", qPrintable(r.message), static_cast<double>(t.elapsed()) / 1000.0);
+    c.exec(QStringLiteral("analyze"));
+    return name;
+}
+
+}  // namespace
+
+QString openServerDataSet(db::Connection& c, const db::ServerConfig& server, const DataSetSpec& spec)
+{
+    // The file first, with no server set: its name is a file's.
+    db::Connection file;
+    const QString path = openDataSet(file, spec);
+    db::setServer(server);
+    try {
+        const QString name = fillServerDataSet(c, file, path, server.databaseName(path));
+        db::setServer(std::nullopt);
+        return name;
+    } catch (...) {
+        db::setServer(std::nullopt);
+        throw;
+    }
+}
+
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods)
 {
     std::vector<qint64> ids;
@@ -445,16 +501,31 @@ void FloorReporter::Finalize()
             std::snprintf(floorText, sizeof floorText, "%.1f us", floor->second);
             const double ratio = t / floor->second;
             std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
-            ok = ok && ratio <= maxRatio;
+            ok = ok && (maxRatio <= 0 || ratio <= maxRatio);
         }
         if (target != targets_.end()) {
-            std::snprintf(goalText, sizeof goalText, "%.0f us, %.1fx", target->second, maxRatio);
+            if (maxRatio > 0) std::snprintf(goalText, sizeof goalText, "%.0f us, %.1fx", target->second, maxRatio);
+            else std::snprintf(goalText, sizeof goalText, "%.0f us", target->second);
             ok = ok && t <= target->second;
         }
         if (statements_.count(name)) std::snprintf(stText, sizeof stText, "%.0f", statements_[name]);
         if (statements_.count("floor:" + name)) std::snprintf(floorStText, sizeof floorStText, "%.0f", statements_["floor:" + name]);
         std::printf("%-48s %10.1f us %13s %7s %11s %11s %9s  %s\n", name.c_str(), t, floorText, ratioText, stText,
                     floorStText, goalText, ok ? "goal met" : "MISSED");
+    }
+    // Each routine on both engines, side by side.
+    const std::string server = "server:";
+    bool header = false;
+    for (const std::string& name : order_) {
+        if (name.rfind(server, 0) != 0) continue;
+        const std::string routine = name.substr(server.size());
+        if (!medians_.count(routine)) continue;
+        if (!header) {
+            std::printf("\n%-48s %13s %13s %7s\n", "routine (median)", "SQLite", "PostgreSQL", "ratio");
+            header = true;
+        }
+        std::printf("%-48s %10.1f us %10.1f us %6.2fx\n", routine.c_str(), medians_[routine], medians_[name],
+                    medians_[name] / medians_[routine]);
     }
     std::fflush(stdout);
 }

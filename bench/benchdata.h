@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ void useFactoryDecimals();
 // Opens the data set of this shape on `c`, generating it first when it is missing or incomplete.
 // Returns its file.
 QString openDataSet(db::Connection& c, const DataSetSpec& spec = {});
+
+// The server the benchmarks also run on when JXC_BENCH_ENGINE=pg, named by JXC_PG_HOST,
+// JXC_PG_PORT and JXC_PG_USER as for the tests (a Unix socket folder as the host); nullopt: SQLite
+// only.
+std::optional<db::ServerConfig> benchServer();
+
+// Opens the data set of this shape on the server, in a database of its own: a copy of the SQLite
+// data set (generated first when missing) made once by the copy routine and reused by later runs.
+// Returns the database's name.
+QString openServerDataSet(db::Connection& c, const db::ServerConfig& server, const DataSetSpec& spec = {});
 
 // The goods catalogue's shape: goods items in classes of three levels (top classes, each with
 // children, each of those with grandchildren), Chinese names with their pinyin short codes,
@@ -77,7 +88,8 @@ void reportStatements(benchmark::State& state, double total);
 // Reports each benchmark's median like the console does and, at the end, one line per routine
 // with its median, its floor's median (the benchmark of the same name with "floor:" in front),
 // the ratio, the statements per command of both and whether the goals are met: the time target
-// and the largest ratio to the floor.
+// and the largest ratio to the floor (none when it is 0). Routines run on the server too are
+// named "server:<routine>"; a second table then shows each beside its SQLite figure.
 class FloorReporter : public benchmark::ConsoleReporter {
 public:
     void setTarget(const std::string& name, double microseconds, double maxRatio = 1.5)

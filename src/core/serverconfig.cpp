@@ -15,12 +15,11 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 }  // namespace
 
-bool loadServerConfig(QString* error)
+bool readServerConfig(const QString& path, db::ServerConfig* server, QString* error)
 {
-    const QString path = win::dataPath(QStringLiteral("server.ini"));
     if (!QFileInfo::exists(path)) {
-        db::setServer(std::nullopt);
-        return true;
+        if (error) *error = QStringLiteral("找不到数据库服务器设置文件 %1").arg(path);
+        return false;
     }
     QSettings ini(path, QSettings::IniFormat);
     db::ServerConfig s;
@@ -38,6 +37,19 @@ bool loadServerConfig(QString* error)
     // A password is kept from other users of the machine.
     if (!s.password.isEmpty() && (QFile::permissions(path) & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)))
         QFile::setPermissions(path, kOwnerOnly);
+    *server = s;
+    return true;
+}
+
+bool loadServerConfig(QString* error)
+{
+    const QString path = win::dataPath(QStringLiteral("server.ini"));
+    if (!QFileInfo::exists(path)) {
+        db::setServer(std::nullopt);
+        return true;
+    }
+    db::ServerConfig s;
+    if (!readServerConfig(path, &s, error)) return false;
     db::setServer(s);
     try {
         db::pingServer(s);

@@ -23,6 +23,9 @@ namespace jxc {
 // then ends, and never falls back to local files.
 bool loadServerConfig(QString* error);
 
+// Reads the server.ini at `path` (a missing or unusable file: false with a message for the user).
+bool readServerConfig(const QString& path, db::ServerConfig* server, QString* error);
+
 // Writes a server.ini readable by its owner only (it may hold a password).
 bool writeServerConfig(const QString& path, const db::ServerConfig& server);
 

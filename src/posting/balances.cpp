@@ -1,6 +1,7 @@
 #include "posting/balances.h"
 
 #include "platform/format/numtext.h"
+#include "posting/postingsteps.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
 #include "platform/db/statement.h"
@@ -52,7 +53,7 @@ QString getLatestBalance(db::Connection& c, const QString& partner, const QStrin
 
 void recalcBalances(db::Connection& c, const QString& partner, const QString& side, const QString& date)
 {
-    db::Transaction tx(c);
+    Work tx(c);
     bool found = false;
     double balance = lastBalance(c, partner, side, date, false, 0, &found);
 

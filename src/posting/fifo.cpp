@@ -5,7 +5,10 @@
 #include "posting/rounding.h"
 #include "platform/db/statement.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <optional>
 
 #include <vector>
 
@@ -13,56 +16,102 @@ namespace jxc::posting {
 
 namespace {
 
+// Text equality without regard to ASCII case, as the schema's text columns compare.
+QString foldCase(const QString& s)
+{
+    QString out = s;
+    for (QChar& ch : out)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) ch = QChar(ch.unicode() | 0x20);
+    return out;
+}
+
 struct Layer {
     qint64 id;
     QString number;
     qint64 id2;
     double price;
     double remaining;
+    QString flag;
+    bool open = true;  // its remaining quantity is above 0 at 8 decimals
 };
 
-std::vector<Layer> openLayers(db::Connection& c, const QString& sql, const QString& goods, const QString& extra)
-{
-    std::vector<Layer> layers;
-    db::Statement st(c, sql);
-    st.bind(1, goods);
-    if (!extra.isNull()) st.bind(2, extra);
-    while (st.next()) layers.push_back({st.integer(0), st.text(1), st.integer(2), st.real(3), st.real(4)});
-    return layers;
-}
+const QString kLayerColumns = QStringLiteral("select id,gl_djh,id2,gl_dj,gl_sysl,g_sn,gl_flag from jxc_rklist ");
 
-// Takes up to `rest` from the layers in order; returns the cost of what was taken. Each take
-// lowers its layer (by the layer's own row, so layers that share a key stay apart) and records
-// the running cost of this walk.
-double consume(db::Connection& c, const std::vector<Layer>& layers, const QString& number, const QString& goods,
-               const QString& date, qint64 lineId2, const QString& kind, double& rest)
-{
-    double cost = 0;
-    if (sign8(rest) <= 0) return cost;
-    for (const Layer& l : layers) {
-        const double take = l.remaining >= rest ? rest : l.remaining;
-        cost = keep8(cost + take * l.price);
-        rest = keep8(rest - take);
-        db::Statement up(c, QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"));
-        up.bind(1, keep8(l.remaining - take)).bind(2, l.id).run();
-        db::Statement ins(c, QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,"
-                                        "gl_djh2,rkid,ckid) values (?,?,?,?,?,?,?,?,?,?)"));
-        ins.bind(1, kind).bind(2, number).bind(3, date.left(10)).bind(4, goods).bind(5, keep8(take))
-            .bind(6, l.price).bind(7, cost).bind(8, l.number).bind(9, l.id2).bind(10, lineId2).run();
-        if (sign8(rest) <= 0) break;
+// The open layers of the goods a command consumes, read once and kept as they are consumed, so
+// that every line after the first takes from what the lines before it left. Each take lowers
+// its layer (by the layer's own row, so layers that share a key stay apart) and records itself.
+class LayerBook {
+public:
+    LayerBook(db::Connection& c, const QString& number, const QString& date, const QString& kind)
+        : number_(number), day_(date.left(10)), kind_(kind),
+          lower_(c, QStringLiteral("update jxc_rklist set gl_sysl=? where id=?")),
+          record_(c, QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_djh2,rkid,"
+                                    "ckid) values (?,?,?,?,?,?,?,?,?,?)"))
+    {
     }
-    return cost;
+
+    // Reads the open layers of the goods of `where` ("g_sn=?" or "g_sn in (...)") in the order
+    // they are consumed: by goods, then oldest first.
+    void load(db::Connection& c, const QString& where, const QString& value)
+    {
+        db::Statement st(c, kLayerColumns + QStringLiteral("where %1 and round(gl_sysl,8)>0 order by g_sn,gl_kdrq,id").arg(where));
+        st.bind(1, value);
+        while (st.next())
+            layers_[foldCase(st.text(5))].push_back({st.integer(0), st.text(1), st.integer(2), st.real(3), st.real(4), st.text(6)});
+    }
+
+    // Which layers a walk takes from: any, those of one document, those of one movement kind.
+    enum class Only { Any, Number, Flag };
+
+    // Takes up to `rest` for line `lineId2` of `goods` from its open layers in order (with `only`,
+    // those whose number or kind is `value`); returns the cost of what was taken, counted from 0
+    // for this walk.
+    double take(const QString& goods, qint64 lineId2, double& rest, Only only = Only::Any, const QString& value = {})
+    {
+        double cost = 0;
+        if (sign8(rest) <= 0) return cost;
+        const auto found = layers_.find(foldCase(goods));
+        if (found == layers_.end()) return cost;
+        std::vector<Layer>& layers = *found;
+        const QString wanted = foldCase(value);
+        for (Layer& l : layers) {
+            if (!l.open) continue;
+            if (only != Only::Any && foldCase(only == Only::Number ? l.number : l.flag) != wanted) continue;
+            const double take = l.remaining >= rest ? rest : l.remaining;
+            cost = keep8(cost + take * l.price);
+            rest = keep8(rest - take);
+            l.remaining = keep8(l.remaining - take);
+            l.open = sign8(l.remaining) > 0;
+            lower_.bind(1, l.remaining).bind(2, l.id).runAgain();
+            record_.bind(1, kind_).bind(2, number_).bind(3, day_).bind(4, goods).bind(5, keep8(take)).bind(6, l.price);
+            record_.bind(7, cost).bind(8, l.number).bind(9, l.id2).bind(10, lineId2).runAgain();
+            if (sign8(rest) <= 0) break;
+        }
+        return cost;
+    }
+
+private:
+    QString number_, day_, kind_;
+    QHash<QString, std::vector<Layer>> layers_;  // by goods, without regard to case
+    db::Statement lower_, record_;
+};
+
+// The FIFO cost of a sale line: what the layers covered, the rest at the entered cost price
+// (per line unit; the rest is in base units); the cost per line unit is 0 for a line of no quantity.
+struct SaleLineCost {
+    double cost;
+    double unitCost;
+};
+SaleLineCost saleLineCost(double covered, double rest, double entered, double lineQty, double factor)
+{
+    double cost = covered;
+    if (sign8(rest) > 0) cost = keep8(cost + rest * entered / factor);
+    return {cost, sign8(lineQty) == 0 ? 0.0 : keep8(cost / lineQty)};
 }
 
-const QString kLayerColumns = QStringLiteral("select id,gl_djh,id2,gl_dj,gl_sysl from jxc_rklist ");
-
-double allocateOldest(db::Connection& c, const QString& number, const QString& goods, const QString& date,
-                      qint64 lineId2, const QString& kind, double& rest)
+double lineFactor(const db::Statement& st, int column)
 {
-    if (sign8(rest) <= 0) return 0;
-    const auto layers = openLayers(
-        c, kLayerColumns + QStringLiteral("where g_sn=? and round(gl_sysl,8)>0 order by gl_kdrq,id"), goods, {});
-    return consume(c, layers, number, goods, date, lineId2, kind, rest);
+    return !st.isNull(column) && sign8(st.real(column)) > 0 ? st.real(column) : 1.0;
 }
 
 }  // namespace
@@ -72,7 +121,12 @@ void fifoAllocate(db::Connection& c, const QString& number, const QString& goods
 {
     Work tx(c);
     double rest = keep8(qty);
-    double cost = allocateOldest(c, number, goods, date, lineId2, kind, rest);
+    double cost = 0;
+    if (sign8(rest) > 0) {
+        LayerBook book(c, number, date, kind);
+        book.load(c, QStringLiteral("g_sn=?"), goods);
+        cost = book.take(goods, lineId2, rest);
+    }
     if (kind == QLatin1String("xs")) {
         const DocTypeInfo& t = docTypeInfo(DocType::XS);
         double entered = 0, lineQty = 0, factor = 1;
@@ -83,15 +137,13 @@ void fifoAllocate(db::Connection& c, const QString& number, const QString& goods
             if (st.next()) {
                 entered = st.real(0);
                 lineQty = st.real(1);
-                if (!st.isNull(2) && sign8(st.real(2)) > 0) factor = st.real(2);
+                factor = lineFactor(st, 2);
             }
         }
-        // The entered cost price is per line unit; the rest is in base units.
-        if (sign8(rest) > 0) cost = keep8(cost + rest * entered / factor);
-        const double unitCost = sign8(lineQty) == 0 ? 0.0 : keep8(cost / lineQty);
+        const SaleLineCost s = saleLineCost(cost, rest, entered, lineQty, factor);
         db::Statement up(c, QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and id2=?")
                             .arg(col(t.lines), col(t.l.costPrice), col(t.l.cost)));
-        up.bind(1, unitCost).bind(2, cost).bind(3, number).bind(4, lineId2).run();
+        up.bind(1, s.unitCost).bind(2, s.cost).bind(3, number).bind(4, lineId2).run();
     }
     tx.commit();
 }
@@ -100,17 +152,16 @@ namespace {
 
 // Layers chosen by one extra column first (`column` = `value`), then the oldest of any source.
 void allocatePreferring(db::Connection& c, const QString& number, const QString& goods, const QString& date,
-                        qint64 lineId2, const QString& kind, double qty, const QString& column, const QString& value)
+                        qint64 lineId2, const QString& kind, double qty, LayerBook::Only only, const QString& value)
 {
     Work tx(c);
     double rest = keep8(qty);
     if (sign8(rest) > 0) {
-        const auto layers = openLayers(
-            c, kLayerColumns + QStringLiteral("where g_sn=? and %1=? and round(gl_sysl,8)>0 order by gl_kdrq,id").arg(column),
-            goods, value);
-        consume(c, layers, number, goods, date, lineId2, kind, rest);
+        LayerBook book(c, number, date, kind);
+        book.load(c, QStringLiteral("g_sn=?"), goods);
+        book.take(goods, lineId2, rest, only, value);
+        book.take(goods, lineId2, rest);
     }
-    allocateOldest(c, number, goods, date, lineId2, kind, rest);
     tx.commit();
 }
 
@@ -119,13 +170,71 @@ void allocatePreferring(db::Connection& c, const QString& number, const QString&
 void fifoAllocateFromReceipt(db::Connection& c, const QString& number, const QString& goods, const QString& date,
                              qint64 lineId2, const QString& receipt, double qty)
 {
-    allocatePreferring(c, number, goods, date, lineId2, QStringLiteral("ct"), qty, QStringLiteral("gl_djh"), receipt);
+    allocatePreferring(c, number, goods, date, lineId2, QStringLiteral("ct"), qty, LayerBook::Only::Number, receipt);
 }
 
 void fifoAllocateFromProduction(db::Connection& c, const QString& number, const QString& goods, const QString& date,
                                 qint64 lineId2, const QString& kind, double qty)
 {
-    allocatePreferring(c, number, goods, date, lineId2, kind, qty, QStringLiteral("gl_flag"), QStringLiteral("sc"));
+    allocatePreferring(c, number, goods, date, lineId2, kind, qty, LayerBook::Only::Flag, QStringLiteral("sc"));
+}
+
+void fifoTakeDocument(db::Connection& c, const DocTypeInfo& t, const QString& number, const QString& date)
+{
+    if (t.fifo != FifoRole::Consume && t.fifo != FifoRole::ConsumeReceiptFirst
+        && t.fifo != FifoRole::ConsumeProductionFirst && t.fifo != FifoRole::LineLayers)
+        return;
+    Work tx(c);
+    deleteConsumption(c, number);
+    const QString kind = col(t.flag);
+    const bool costsLines = t.type == DocType::XS;
+    struct Line {
+        qint64 id;
+        qint64 id2;
+        QString goods;
+        double qty;  // base units
+        QString source;
+        double entered, lineQty, factor;
+    };
+    std::vector<Line> lines;
+    {
+        const QString source = *t.l.source ? QStringLiteral("coalesce(%1,'')").arg(col(t.l.source)) : QStringLiteral("''");
+        const QString cost = costsLines ? QStringLiteral("%1,%2,%3").arg(col(t.l.costPrice), col(t.l.qty), col(t.l.factor))
+                                        : QStringLiteral("0,0,1");
+        db::Statement st(c, QStringLiteral("select id,id2,%1,%2,%3,%4 from %5 where gl_djh=? order by id")
+                                .arg(col(t.l.goods), col(t.l.totalQty), source, cost, col(t.lines)));
+        st.bind(1, number);
+        while (st.next())
+            lines.push_back({st.integer(0), st.integer(1), st.text(2), st.real(3), st.text(4), st.real(5), st.real(6),
+                             lineFactor(st, 7)});
+    }
+    if (t.fifo == FifoRole::LineLayers) {
+        // A customer return costs its lines that name no sale from the purchase prices.
+        for (const Line& l : lines)
+            if (l.source.isEmpty()) setSalesReturnCost(c, number, l.goods, date);
+        tx.commit();
+        return;
+    }
+
+    LayerBook book(c, number, date, kind);
+    book.load(c, QStringLiteral("g_sn in (select %1 from %2 where gl_djh=?)").arg(col(t.l.goods), col(t.lines)), number);
+    std::optional<db::Statement> lineCost;
+    if (costsLines)
+        lineCost.emplace(c, QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(col(t.lines), col(t.l.costPrice), col(t.l.cost)));
+    for (const Line& l : lines) {
+        double rest = keep8(l.qty);
+        if (t.fifo == FifoRole::ConsumeReceiptFirst && !l.source.isEmpty())
+            book.take(l.goods, l.id2, rest, LayerBook::Only::Number, l.source);
+        else if (t.fifo == FifoRole::ConsumeProductionFirst)
+            book.take(l.goods, l.id2, rest, LayerBook::Only::Flag, QStringLiteral("sc"));
+        const double cost = book.take(l.goods, l.id2, rest);
+        if (lineCost) {
+            // The audit has just set every line's id2 to its id, so the line is its own row.
+            const SaleLineCost s = saleLineCost(cost, rest, l.entered, l.lineQty, l.factor);
+            lineCost->bind(1, s.unitCost).bind(2, s.cost).bind(3, l.id).runAgain();
+        }
+    }
+    tx.commit();
 }
 
 void setSalesReturnCost(db::Connection& c, const QString& number, const QString& goods, const QString& date)

@@ -15,6 +15,17 @@
 
 namespace jxc::posting {
 
+struct DocTypeInfo;
+
+// The consumption of a whole outbound document `number` dated `date`, its lines in id order, as
+// its kind's FIFO role says: the oldest layers (a sale's lines then get their FIFO cost, as
+// fifoAllocate gives one line), the named receipt's layers first (a purchase return line with a
+// source), the production layers first; a customer return's lines without a source are costed
+// by setSalesReturnCost. The open layers of the document's goods are read once; the earlier
+// consumption of the document is deleted first. Other kinds take nothing. The audit has set the
+// lines' id2 to their ids.
+void fifoTakeDocument(db::Connection& c, const DocTypeInfo& t, const QString& number, const QString& date);
+
 // Consumes the oldest open layers of `goods` (any date) for one outbound line of document
 // `number`, kind "xs", "ct", "ly" or "st", `qty` base units. A quantity of 0 or less takes nothing.
 // For kind "xs" the sales line (id2 `lineId2` of the document) gets its FIFO cost: what the layers

@@ -101,51 +101,6 @@ void insertLedgerRows(db::Connection& c, const CommandContext& x, const DocTypeI
     st.bind(i, h.number).run();
 }
 
-struct Line {
-    QString goods;
-    qint64 id2;
-    double qty;  // base units
-    QString source;
-};
-
-std::vector<Line> linesOf(db::Connection& c, const DocTypeInfo& t, const QString& number)
-{
-    std::vector<Line> lines;
-    const QString source = *t.l.source ? QStringLiteral("coalesce(%1,'')").arg(col(t.l.source)) : QStringLiteral("''");
-    db::Statement st(c, QStringLiteral("select %1,id2,%2,%3 from %4 where gl_djh=? order by id")
-                        .arg(col(t.l.goods), col(t.l.totalQty), source, col(t.lines)));
-    st.bind(1, number);
-    while (st.next()) lines.push_back({st.text(0), st.integer(1), st.real(2), st.text(3)});
-    return lines;
-}
-
-// FIFO before the ledger rows are written: an outbound kind takes its layers (a sale's lines get
-// their FIFO cost here, so its ledger rows carry it); a customer return without a source sale
-// is costed from the purchase prices.
-void fifoBeforeLedger(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
-{
-    if (t.fifo == FifoRole::None || t.fifo == FifoRole::Layers) return;
-    deleteConsumption(c, h.number);
-    for (const Line& l : linesOf(c, t, h.number)) {
-        switch (t.fifo) {
-        case FifoRole::Consume: fifoAllocate(c, h.number, l.goods, h.date, l.id2, col(t.flag), l.qty); break;
-        case FifoRole::ConsumeReceiptFirst:
-            if (!l.source.isEmpty())
-                fifoAllocateFromReceipt(c, h.number, l.goods, h.date, l.id2, l.source, l.qty);
-            else
-                fifoAllocate(c, h.number, l.goods, h.date, l.id2, col(t.flag), l.qty);
-            break;
-        case FifoRole::ConsumeProductionFirst:
-            fifoAllocateFromProduction(c, h.number, l.goods, h.date, l.id2, col(t.flag), l.qty);
-            break;
-        case FifoRole::LineLayers:
-            if (l.source.isEmpty()) setSalesReturnCost(c, h.number, l.goods, h.date);
-            break;
-        default: break;
-        }
-    }
-}
-
 void fifoAfterLedger(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
 {
     if (t.fifo == FifoRole::Layers) writeLedgerLayers(c, h.number, col(t.flag), h.date);
@@ -258,7 +213,9 @@ void postDocument(db::Connection& c, const CommandContext& x, DocType type, cons
     if (t.side == Side::Supplier || t.side == Side::Customer) appendPartnerRow(c, t, h);
     if (*t.h.profit) writeProfit(c, t, h.number);
     c.exec(QStringLiteral("update %1 set id2=id where gl_djh=?").arg(col(t.lines)), {h.number});
-    if (x.fifo) fifoBeforeLedger(c, t, h);
+    // FIFO before the ledger rows are written: a sale's lines get their FIFO cost here, so its
+    // ledger rows carry it.
+    if (x.fifo) fifoTakeDocument(c, t, h.number, h.date);
 
     insertLedgerRows(c, x, t, h, partnerOf(c, t.side, h.partner));
     // A sale's discount line is profit in full.

@@ -102,18 +102,23 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
     const QByteArray goodsUtf8 = row.goods.toUtf8();
     const QByteArray dateUtf8 = row.date.toUtf8();
 
-    // One round trip opens the walk: part 0 the last row before the date (the opening figures),
-    // part 1 the goods row, part 2 the first slice of the rows from the date on.
-#define JXC_COLUMNS "id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,gl_kdrq"
-#define JXC_OPENING(excluded)                                                                                   \
-    QStringLiteral("select 0 as part," JXC_COLUMNS " from (select " JXC_COLUMNS " from jxc_goodslist "            \
-                   "where g_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1) a "                       \
-                   "union all select 1,0,'',0,0,0,0,0,g_kc,g_pjjj,g_hyj,'' from (select g_kc,g_pjjj,g_hyj "     \
-                   "from jxc_goods where g_sn=? limit 1) b "                                                  \
-                   "union all select 2," JXC_COLUMNS " from (select " JXC_COLUMNS " from jxc_goodslist "       \
-                   "where g_sn=? and gl_kdrq>=?" excluded " order by gl_kdrq,id limit 2048) c order by 1,12,2")
-    static const QString openings[2] = {JXC_OPENING(""), JXC_OPENING(" and id<>?")};
-#undef JXC_OPENING
+    // The walk opens with two reads: the opening figures and the goods row in one (part 0 the
+    // last row before the date, part 1 the goods row), then the rows from the date on, slice by
+    // slice in the (g_sn, gl_kdrq, id) order, each slice straight from the index. (A third arm of
+    // the union would need a subquery for its order and limit, which costs more per row than
+    // the round trip it saves.)
+#define JXC_COLUMNS "id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje"
+    static const QString opening =
+        QStringLiteral("select 0 as part," JXC_COLUMNS " from (select " JXC_COLUMNS " from jxc_goodslist "
+                       "where g_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1) a "
+                       "union all select 1,0,'',0,0,0,0,0,g_kc,g_pjjj,g_hyj from (select g_kc,g_pjjj,g_hyj "
+                       "from jxc_goods where g_sn=? limit 1) b");
+    // Ids are positive, so the first slice, after (date, 0), starts at the date.
+#define JXC_SLICE(excluded)                                                                                   \
+    QStringLiteral("select " JXC_COLUMNS ",gl_kdrq from jxc_goodslist where g_sn=? and (gl_kdrq,id)>(?,?)"        \
+                   excluded " order by gl_kdrq,id limit 2048")
+    static const QString slices[2] = {JXC_SLICE(""), JXC_SLICE(" and id<>?")};
+#undef JXC_SLICE
 #undef JXC_COLUMNS
 
     RunningFigures run;
@@ -125,45 +130,45 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
     rows.reserve(kSlice);
     QByteArray lastDate;
     qint64 lastId = 0;
-    // A walk row as read; `slice` counts the rows of its slice read so far.
-    auto readRow = [&](const db::Statement& st, int offset, size_t slice) {
-        int flagSize = 0;
-        const char* flag = st.utf8(offset + 1, &flagSize);
-        LedgerRow r{st.integer(offset), movementOf(flag, flagSize), st.real(offset + 2), st.real(offset + 3),
-                    st.real(offset + 4), 0, 0, 0, 0, 0, false};
-        bool n[5];
-        r.sqsl = st.real(offset + 5, &n[0]);
-        r.sqje = st.real(offset + 6, &n[1]);
-        r.kc = st.real(offset + 7, &n[2]);
-        r.pjjj = st.real(offset + 8, &n[3]);
-        r.kczje = st.real(offset + 9, &n[4]);
-        r.anyNull = n[0] || n[1] || n[2] || n[3] || n[4];
-        if (slice + 1 == kSlice) {
-            int dateSize = 0;
-            const char* date = st.utf8(offset + 10, &dateSize);
-            lastDate = QByteArray(date, dateSize);
-            lastId = r.id;
+    // Reads the slice after (afterDate, afterId); the last row of a full slice is where the next starts.
+    auto readSlice = [&](const QByteArray& afterDate, qint64 afterId) {
+        rows.clear();
+        db::Statement st(c, slices[leaveOut ? 1 : 0]);
+        st.bind(1, goodsUtf8).bind(2, afterDate).bind(3, afterId);
+        if (leaveOut) st.bind(4, ledgerId);
+        while (st.next()) {
+            int flagSize = 0;
+            const char* flag = st.utf8(1, &flagSize);
+            LedgerRow r{st.integer(0), movementOf(flag, flagSize), st.real(2), st.real(3), st.real(4), 0, 0, 0, 0, 0, false};
+            bool n[5];
+            r.sqsl = st.real(5, &n[0]);
+            r.sqje = st.real(6, &n[1]);
+            r.kc = st.real(7, &n[2]);
+            r.pjjj = st.real(8, &n[3]);
+            r.kczje = st.real(9, &n[4]);
+            r.anyNull = n[0] || n[1] || n[2] || n[3] || n[4];
+            rows.push_back(r);
+            if (rows.size() == static_cast<size_t>(kSlice)) {
+                int dateSize = 0;
+                const char* date = st.utf8(10, &dateSize);
+                lastDate = QByteArray(date, dateSize);
+                lastId = r.id;
+            }
         }
-        rows.push_back(r);
     };
     {
-        db::Statement st(c, openings[leaveOut ? 1 : 0]);
-        st.bind(1, goodsUtf8).bind(2, dateUtf8).bind(3, goodsUtf8).bind(4, goodsUtf8).bind(5, dateUtf8);
-        if (leaveOut) st.bind(6, ledgerId);
+        db::Statement st(c, opening);
+        st.bind(1, goodsUtf8).bind(2, dateUtf8).bind(3, goodsUtf8);
         while (st.next()) {
-            switch (st.integer(0)) {
-            case 0:
+            if (st.integer(0) == 0) {
                 haveOpening = true;
                 run = {st.real(8), st.real(10), st.real(9)};
-                break;
-            case 1:
+            } else {
                 goodsFound = true;
                 goodsNull = st.isNull(8) || st.isNull(9) || st.isNull(10);
                 goodsKc = st.real(8);
                 goodsPjjj = st.real(9);
                 goodsHyj = st.real(10);
-                break;
-            default: readRow(st, 1, rows.size()); break;
             }
         }
     }
@@ -172,23 +177,14 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
 
     // The rows are walked in slices of the (g_sn, gl_kdrq, id) order: each slice is read in full
     // before any of its rows is written, and its pages are still in the cache when they are.
-#define JXC_SLICE(excluded)                                                                                   \
-    QStringLiteral("select id,gl_flag,gl_sl,gl_zje,gl_dj,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,gl_kczje,gl_kdrq "          \
-                   "from jxc_goodslist where g_sn=? and (gl_kdrq,id)>(?,?)" excluded " order by gl_kdrq,id limit 2048")
-    static const QString slices[2] = {JXC_SLICE(""), JXC_SLICE(" and id<>?")};
-#undef JXC_SLICE
-
     db::Statement write(c, QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? "
                                           "where id=?"));
     bool walked = false;
     for (bool first = true;; first = false) {
-        if (!first) {
-            rows.clear();
-            db::Statement st(c, slices[leaveOut ? 1 : 0]);
-            st.bind(1, goodsUtf8).bind(2, lastDate).bind(3, lastId);
-            if (leaveOut) st.bind(4, ledgerId);
-            while (st.next()) readRow(st, 0, rows.size());
-        }
+        if (first)
+            readSlice(dateUtf8, 0);
+        else
+            readSlice(lastDate, lastId);
         if (!walked && !haveOpening && !rows.empty() && rows.front().movement == Movement::Outbound)
             run.average = rows.front().pjjj;
         walked = walked || !rows.empty();

@@ -3,6 +3,7 @@
 #include "posting/decimals.h"
 #include "posting/rounding.h"
 #include "posting/stockledger.h"
+#include "platform/db/copy.h"
 #include "platform/db/statement.h"
 
 #include <QCryptographicHash>
@@ -263,42 +264,26 @@ QStringList fifoLinkFaults(db::Connection& c)
 Checksum databaseChecksum(db::Connection& c, const QStringList& ignoredColumns)
 {
     Checksum out;
-    QStringList tables;
-    {
-        QCryptographicHash schema(QCryptographicHash::Sha1);
-        Raw q(c, QStringLiteral("select type,name,tbl_name,coalesce(sql,'') from sqlite_master order by type,name"));
-        while (q.next()) {
-            schema.addData((q.text(0) + QLatin1Char('|') + q.text(1) + QLatin1Char('|') + q.text(2) + QLatin1Char('|')
-                            + q.text(3) + QLatin1Char('\n'))
-                               .toUtf8());
-            if (q.text(0) == QLatin1String("table")) tables << q.text(1);
+    QCryptographicHash schema(QCryptographicHash::Sha1);
+    QCryptographicHash lastIds(QCryptographicHash::Sha1);
+    for (const auto& [table, sum] : db::databaseSums(c, ignoredColumns)) {
+        out[table] = sum.hash;
+        const db::TableShape shape = db::tableShape(c, table);
+        schema.addData(table.toUtf8() + '(');
+        for (const auto& [name, type] : shape.columns) {
+            if (ignoredColumns.contains(name, Qt::CaseInsensitive)) continue;
+            schema.addData(name.toUtf8() + ' ' + QByteArray::number(static_cast<int>(type)) + ',');
         }
-        out[QStringLiteral("(schema)")] = schema.result();
+        schema.addData(QByteArrayLiteral(")"));
+        for (const auto& [name, columns] : shape.indexes) schema.addData(name.toUtf8() + " on " + columns.toUtf8() + ';');
+        schema.addData(QByteArrayLiteral("\n"));
+        lastIds.addData(table.toUtf8() + '=' + QByteArray::number(shape.lastId) + '\n');
     }
-    for (const QString& table : tables) {
-        QCryptographicHash h(QCryptographicHash::Sha1);
-        Raw q(c, QStringLiteral("select * from \"%1\" order by rowid").arg(table));
-        std::vector<bool> skip;
-        for (int i = 0; i < q.columnCount(); ++i) skip.push_back(ignoredColumns.contains(q.columnName(i), Qt::CaseInsensitive));
-        while (q.next()) {
-            for (int i = 0; i < q.columnCount(); ++i) {
-                if (skip[static_cast<size_t>(i)]) continue;
-                // Each value with its stored type, so 1 and '1' and 1.0 differ.
-                const QVariant v = q.value(i);
-                const char tag = static_cast<char>('0' + v.typeId());
-                h.addData(QByteArrayView(&tag, 1));
-                switch (v.typeId()) {
-                case QMetaType::LongLong: h.addData(QByteArray::number(v.toLongLong())); break;
-                case QMetaType::Double: h.addData(QByteArray::number(v.toDouble(), 'g', 17)); break;
-                case QMetaType::QString: h.addData(v.toString().toUtf8()); break;
-                default: h.addData(v.toByteArray()); break;
-                }
-                h.addData("\x1f");
-            }
-            h.addData("\x1e");
-        }
-        out[table] = h.result();
-    }
+    out[QStringLiteral("(schema)")] = schema.result();
+    // The server's id sequences stand outside transactions: a rolled-back insert keeps the ids it
+    // drew (they are never handed out again), so there the counters say nothing about what a
+    // failed command left behind.
+    if (c.engine() == db::EngineKind::SQLite) out[QStringLiteral("(last ids)")] = lastIds.result();
     return out;
 }
 
@@ -325,12 +310,6 @@ QStringList invariantFaults(db::Connection& c)
     return faults;
 }
 
-QString integrityCheck(db::Connection& c)
-{
-    Raw q(c, QStringLiteral("PRAGMA integrity_check"));
-    QStringList lines;
-    while (q.next()) lines << q.text(0);
-    return lines.join(QLatin1Char('\n'));
-}
+QString integrityCheck(db::Connection& c) { return c.integrityCheck(); }
 
 }  // namespace jxc::test

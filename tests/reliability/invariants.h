@@ -16,9 +16,12 @@
 
 namespace jxc::test {
 
-// One hash per table (its rows in id order, every value with its storage type) plus one over the
-// schema itself (the `sqlite_master` texts) and the autoincrement counters. Columns named in
-// `ignoredColumns` are left out everywhere (for example a schema key that a step writes on its own).
+// One hash per table (its rows in id order, every value rendered by its column's type, as both
+// engines give it alike) and one over the schema (tables, columns with their types, indexes), so a
+// set and its copy on the other engine have the same checksum. On SQLite one more over the last id
+// each table handed out ("(last ids)"), which a rollback restores there; the server's sequences
+// keep what a rolled-back transaction drew. Columns named in `ignoredColumns` are left out
+// everywhere (for example a schema key that a step writes on its own).
 using Checksum = std::map<QString, QByteArray>;
 Checksum databaseChecksum(db::Connection& c, const QStringList& ignoredColumns = {});
 // The tables whose hashes differ (missing on either side counts), for a readable failure.
@@ -42,7 +45,7 @@ QStringList invariantFaults(db::Connection& c);
 // today (see FifoLinks in the property test).
 QStringList fifoLinkFaults(db::Connection& c);
 
-// PRAGMA integrity_check's answer ("ok" for a sound file).
+// The engine's consistency check ("ok" for a sound database; on SQLite PRAGMA integrity_check).
 QString integrityCheck(db::Connection& c);
 
 }  // namespace jxc::test

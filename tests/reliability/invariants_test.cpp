@@ -123,10 +123,12 @@ TEST_F(Checksums, SeeEveryKindOfChangeAndNothingElse)
             << ch.sql;
         c().rollback();
     }
-    // An autoincrement counter that moved is a change too, though the row is gone again.
+    // An autoincrement counter that moved is a change too, though the row is gone again (on
+    // SQLite, where a rollback puts the counter back).
+    if (c().engine() != db::EngineKind::SQLite) return;
     c().exec(QStringLiteral("insert into jxc_log (log_note) values ('x')"));
     c().exec(QStringLiteral("delete from jxc_log where log_note='x'"));
-    EXPECT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList{QStringLiteral("sqlite_sequence")});
+    EXPECT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList{QStringLiteral("(last ids)")});
 }
 
 TEST_F(Checksums, LeaveOutIgnoredColumns)

@@ -56,6 +56,7 @@ void dropServerDatabases(const ServerConfig& server);
 void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target);
 
 struct TableSum;
+struct TableShape;
 struct CopyResult;
 using DatabaseSums = std::map<QString, TableSum>;
 
@@ -131,7 +132,8 @@ public:
 
 private:
     friend class Statement;
-    friend DatabaseSums databaseSums(Connection&);
+    friend DatabaseSums databaseSums(Connection&, const QStringList&);
+    friend TableShape tableShape(Connection&, const QString&);
     friend CopyResult copyDatabase(Connection&, Connection&);
     // A cursor of the cache for `sql`; one of its own in `own` when the cached one is in use.
     detail::Cursor* acquire(const QString& sql, std::unique_ptr<detail::Cursor>& own);

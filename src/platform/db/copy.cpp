@@ -9,48 +9,74 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace jxc::db {
 
 namespace {
 
 using Columns = std::vector<std::pair<QString, ColumnType>>;
 
-bool hasId(const Columns& cols)
+QString idColumn(const Columns& cols)
 {
     for (const auto& c : cols)
-        if (c.second == ColumnType::Id) return true;
-    return false;
+        if (c.second == ColumnType::Id) return c.first;
+    return {};
 }
+
+bool hasId(const Columns& cols) { return !idColumn(cols).isEmpty(); }
 
 QString selectAll(const QString& table, const Columns& cols)
 {
     QStringList names;
     for (const auto& c : cols) names << c.first;
-    const QString order = hasId(cols) ? QStringLiteral("id") : names.join(QLatin1Char(','));
-    return QStringLiteral("select %1 from %2 order by %3").arg(names.join(QLatin1Char(',')), table, order);
+    const QString id = idColumn(cols);
+    return QStringLiteral("select %1 from %2%3")
+        .arg(names.join(QLatin1Char(',')), table, id.isEmpty() ? QString() : QStringLiteral(" order by ") + id);
 }
 
-TableSum tableSum(Connection& c, const QString& table, const Columns& cols)
+// One row as bytes both engines give alike: each value by its column's schema type.
+QByteArray renderRow(const Statement& st, const Columns& cols, const std::vector<bool>& skip)
 {
+    QByteArray row;
+    for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+        if (skip[static_cast<size_t>(i)]) continue;
+        if (st.isNull(i)) {
+            row += "\x01N";
+        } else if (cols[static_cast<size_t>(i)].second == ColumnType::Text) {
+            int size = 0;
+            const char* t = st.utf8(i, &size);
+            row += "\x01T";
+            row += QByteArrayView(t, size);
+        } else {
+            row += "\x01" "D";
+            row += QByteArray::number(st.real(i), 'g', 17);
+        }
+    }
+    row += "\x02";
+    return row;
+}
+
+TableSum tableSum(Connection& c, const QString& table, const Columns& cols, const QStringList& ignored = {})
+{
+    std::vector<bool> skip;
+    for (const auto& col : cols) skip.push_back(ignored.contains(col.first, Qt::CaseInsensitive));
     TableSum sum;
     QCryptographicHash h(QCryptographicHash::Sha1);
     Statement st(c, selectAll(table, cols), Statement::Quiet);
-    while (st.next()) {
-        ++sum.rows;
-        for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
-            if (st.isNull(i)) {
-                h.addData("\x01N");
-            } else if (cols[static_cast<size_t>(i)].second == ColumnType::Text) {
-                int size = 0;
-                const char* t = st.utf8(i, &size);
-                h.addData("\x01T");
-                h.addData(QByteArrayView(t, size));
-            } else {
-                h.addData("\x01" "D");
-                h.addData(QByteArray::number(st.real(i), 'g', 17));
-            }
+    if (hasId(cols)) {
+        while (st.next()) {
+            ++sum.rows;
+            h.addData(renderRow(st, cols, skip));
         }
-        h.addData("\x02");
+    } else {
+        // No key to order by, and the engines order equal-but-for-case texts differently: the
+        // rendered rows are sorted here instead.
+        std::vector<QByteArray> rows;
+        while (st.next()) rows.push_back(renderRow(st, cols, skip));
+        std::sort(rows.begin(), rows.end());
+        sum.rows = static_cast<qint64>(rows.size());
+        for (const QByteArray& r : rows) h.addData(r);
     }
     sum.hash = h.result();
     return sum;
@@ -58,13 +84,23 @@ TableSum tableSum(Connection& c, const QString& table, const Columns& cols)
 
 }  // namespace
 
-DatabaseSums databaseSums(Connection& c)
+DatabaseSums databaseSums(Connection& c, const QStringList& ignoredColumns)
 {
     DatabaseSums out;
-    Transaction snapshot(c);
-    for (const QString& t : c.tables()) out[t.toLower()] = tableSum(c, t, c.engine_->columns(t));
-    snapshot.commit();
+    for (const QString& t : c.tables()) out[t.toLower()] = tableSum(c, t, c.engine_->columns(t), ignoredColumns);
     return out;
+}
+
+TableShape tableShape(Connection& c, const QString& table)
+{
+    c.requireOpen();
+    TableShape shape;
+    for (auto [name, type] : c.engine_->columns(table)) shape.columns.emplace_back(name.toLower(), type);
+    for (auto [name, columns] : c.engine_->indexes(table))
+        shape.indexes.emplace_back(name.toLower(), columns.toLower().remove(QLatin1Char(' ')).remove(QLatin1Char('"')));
+    std::sort(shape.indexes.begin(), shape.indexes.end());
+    if (hasId(shape.columns)) shape.lastId = c.engine_->lastId(table);
+    return shape;
 }
 
 CopyResult copyDatabase(Connection& from, Connection& to)

@@ -9,19 +9,37 @@
 #include <QStringList>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace jxc::db {
 
 struct TableSum {
     qint64 rows = 0;
-    QByteArray hash;  // of every row in id order, each value in a form both engines give alike
+    // Of every row (in id order; a table without an id: its rows sorted), each value rendered by
+    // its column's schema type, so a table and its copy on the other engine hash alike.
+    QByteArray hash;
     bool operator==(const TableSum&) const = default;
 };
 using DatabaseSums = std::map<QString, TableSum>;  // by table name in lower case
 
-// Row count and checksum of every table. A number reads the same whether the engine keeps it as
-// an integer or a real; a text is its UTF-8 bytes.
-DatabaseSums databaseSums(Connection& c);
+// Row count and checksum of every table. It reads with quiet statements and opens no transaction
+// (so that a statement hook sees none of it): a caller that needs one moment's state while others
+// write holds a transaction around it. A number reads the same
+// whether the engine keeps it as an integer or a real (3 and 3.0 alike); a text is its UTF-8
+// bytes; NULL differs from '' and from 0. Columns named in `ignoredColumns` (any case) are left out.
+DatabaseSums databaseSums(Connection& c, const QStringList& ignoredColumns = {});
+
+// A table as both engines describe it alike: its columns in order, its indexes other than the key
+// (sorted by name; the column list as "a,b"), and the last id handed out (0: none, or no id).
+// Names in lower case.
+struct TableShape {
+    std::vector<std::pair<QString, ColumnType>> columns;
+    std::vector<std::pair<QString, QString>> indexes;
+    qint64 lastId = 0;
+    bool operator==(const TableShape&) const = default;
+};
+TableShape tableShape(Connection& c, const QString& table);
 
 struct CopyResult {
     bool ok = false;

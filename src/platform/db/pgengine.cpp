@@ -407,18 +407,19 @@ public:
         const QByteArray t = table.toLower().toUtf8();
         const char* values[1] = {t.constData()};
         flush();
+        // The catalogue itself: the information schema's view of it costs ten times as much, and
+        // a copy or a checksum asks once per table.
         PGresult* r = PQexecParams(conn_,
-                                   "SELECT a.attname, t.typname, CASE WHEN a.attidentity<>'' THEN 'YES' ELSE 'NO' END "
-                                   "FROM pg_attribute a JOIN pg_class c ON c.oid=a.attrelid "
-                                   "JOIN pg_type t ON t.oid=a.atttypid "
+                                   "SELECT a.attname, t.typname, a.attidentity<>'' FROM pg_attribute a "
+                                   "JOIN pg_type t ON t.oid=a.atttypid JOIN pg_class c ON c.oid=a.attrelid "
                                    "WHERE c.relnamespace=current_schema()::regnamespace AND c.relname=$1 "
-                                   "AND a.attnum>0 AND NOT a.attisdropped ORDER BY a.attnum",
+                                   "AND c.relkind='r' AND a.attnum>0 AND NOT a.attisdropped ORDER BY a.attnum",
                                    1, nullptr, values, nullptr, nullptr, 0);
         check(r, QStringLiteral("pg_attribute"));
         for (int i = 0; i < PQntuples(r); ++i) {
             const QByteArray udt = PQgetvalue(r, i, 1);
             ColumnType type = ColumnType::Text;
-            if (QByteArray(PQgetvalue(r, i, 2)) == "YES") type = ColumnType::Id;
+            if (QByteArray(PQgetvalue(r, i, 2)) == "t") type = ColumnType::Id;
             else if (udt.startsWith("int")) type = ColumnType::Integer;
             else if (udt.startsWith("float") || udt == "numeric") type = ColumnType::Real;
             out.emplace_back(QString::fromUtf8(PQgetvalue(r, i, 0)), type);

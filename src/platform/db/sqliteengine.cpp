@@ -93,15 +93,18 @@ public:
     bool isNull(int i) const override { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
     double real(int i, bool* null) const override
     {
-        const int type = sqlite3_column_type(st_, i);
+        // One look-up of the column serves its type and its value.
+        sqlite3_value* v = sqlite3_column_value(st_, i);
+        const int type = sqlite3_value_type(v);
         *null = type == SQLITE_NULL;
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) return sqlite3_value_double(v);
         if (type == SQLITE_NULL) return 0.0;
         // Text numbers (a stored '' or '12.5') read as their value, as the original's field reads did.
         if (type == SQLITE_TEXT) {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
             bool ok = false;
-            const double v = QByteArray(t).trimmed().toDouble(&ok);
-            return ok ? v : 0.0;
+            const double d = QByteArray(t).trimmed().toDouble(&ok);
+            return ok ? d : 0.0;
         }
         return sqlite3_column_double(st_, i);
     }
@@ -348,6 +351,13 @@ QString rawScalar(sqlite3* db, const char* sql)
 
 const char* const kSchemaCount = "select count(*) from sqlite_master";
 
+// SQLite's allocation statistics take a process-wide lock around every allocation; nothing here
+// reads them. The setting only holds when made before the library's first use, hence at load.
+const bool kNoMemoryStatistics = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+}();
+
 }  // namespace
 
 std::unique_ptr<Engine> openSqlite(const QString& path)
@@ -357,7 +367,9 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     }
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is used by one thread at a time (Connection itself is not shared), so SQLite's
+    // own per-call locking is pure cost: the walks read a dozen columns per row through it.
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
