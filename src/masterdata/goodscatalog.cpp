@@ -219,32 +219,47 @@ qint64 GoodsCatalog::takePaste()
     return id;
 }
 
-cmd::Outcome deleteGoods(const QString& goodsSn, const cmd::Answers& answers)
+std::optional<QString> goodsFirstDocument(const QString& goodsSn, LedgerBusiness ledger)
 {
-    if (goodsSn == kBuiltinGoodsSn) return cmd::Outcome::refused(kBuiltinNoDelete);
-    // The first document that names the goods: pending lines of every kind, then the ledger.
-    const auto usedIn = [&goodsSn]() -> QString {
-        static const char* const lineTables[] = {"jxc_jhsp", "jxc_lsxssp", "jxc_thsp", "jxc_xsthsp",
-                                                 "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"};
-        for (const char* t : lineTables) {
-            const QString n = getSqlValue(
-                QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(QLatin1String(t)), {goodsSn});
-            if (!n.isEmpty()) return n;
-        }
-        return getSqlValue(
-            QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and g_sn=? order by id limit 1"), {goodsSn});
-    };
-    if (const QString n = usedIn(); !n.isEmpty()) return cmd::Outcome::refused(goodsInUseText(n));
-    if (auto q = answers.ask(kGoodsDeleteQuestion)) return *q;
+    static const char* const lineTables[] = {"jxc_jhsp", "jxc_lsxssp", "jxc_thsp", "jxc_xsthsp",
+                                             "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"};
+    bool found = false;
+    for (const char* t : lineTables) {
+        const QString n = db::scalarText(
+            currentDb(), QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(QLatin1String(t)),
+            {goodsSn}, &found);
+        if (found) return n;
+    }
+    const QString n = db::scalarText(
+        currentDb(),
+        ledger == LedgerBusiness::RowsWithNumber
+            ? QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and g_sn=? order by id limit 1")
+            : QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"),
+        {goodsSn}, &found);
+    if (found) return n;
+    return std::nullopt;
+}
 
-    db::Transaction tx(currentDb());
-    if (const QString n = usedIn(); !n.isEmpty()) return cmd::Outcome::refused(goodsInUseText(n));
+int deleteGoodsRows(const QString& goodsSn)
+{
     execSql(QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"), {goodsSn, goodsSn});
     for (const char* t : {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_goodsdw", "jxc_goodstm", "jxc_khbj",
                           "jxc_tm"}) {
         execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(t)), {goodsSn});
     }
-    const int gone = execSql(QStringLiteral("delete from jxc_goods where g_sn=?"), {goodsSn});
+    return execSql(QStringLiteral("delete from jxc_goods where g_sn=?"), {goodsSn});
+}
+
+cmd::Outcome deleteGoods(const QString& goodsSn, const cmd::Answers& answers)
+{
+    if (goodsSn == kBuiltinGoodsSn) return cmd::Outcome::refused(kBuiltinNoDelete);
+    const auto usedIn = [&goodsSn] { return goodsFirstDocument(goodsSn, LedgerBusiness::RowsWithNumber); };
+    if (const auto n = usedIn()) return cmd::Outcome::refused(goodsInUseText(*n));
+    if (auto q = answers.ask(kGoodsDeleteQuestion)) return *q;
+
+    db::Transaction tx(currentDb());
+    if (const auto n = usedIn()) return cmd::Outcome::refused(goodsInUseText(*n));
+    const int gone = deleteGoodsRows(goodsSn);
     tx.commit();
 
     if (const QString pic = goodsPicturePath(goodsSn); !pic.isEmpty() && QFile::exists(pic)) QFile::remove(pic);

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace jxc::masterdata {
 
 inline const QString kBuiltinGoodsSn = QStringLiteral("00000000");
@@ -99,6 +101,16 @@ private:
 // materials in both roles, ledger opening rows, FIFO layers, extra units and barcodes, customer
 // quotes, label queue) go with it; its picture after the commit.
 cmd::Outcome deleteGoods(const QString& goodsSn, const cmd::Answers& answers);
+
+// Which ledger rows count as business for a delete: the single delete counts rows with a document
+// number, the batch delete every row but the opening rows.
+enum class LedgerBusiness { RowsWithNumber, AllButOpeningRows };
+// The number of the first document naming the goods: pending lines of every document kind (a
+// later audit would post them for goods that no longer exist), then the ledger. None: nullopt.
+std::optional<QString> goodsFirstDocument(const QString& goodsSn, LedgerBusiness ledger);
+// Deletes the goods row and every side row of its code, inside the caller's transaction; the
+// picture is the caller's, after the commit. Returns the goods rows deleted.
+int deleteGoodsRows(const QString& goodsSn);
 
 // "禁用(&S)": disables or enables one goods item; the built-in item stays disabled.
 cmd::Outcome setGoodsDisabled(qint64 id, bool disabled);

@@ -24,11 +24,6 @@ namespace {
 
 bool exists(const QString& sql, const db::Params& params) { return !getSqlValue(sql, params).isEmpty(); }
 
-bool codeOfAnother(const QString& code, qint64 id)
-{
-    return exists(QStringLiteral("select g_sn from jxc_goods where g_sn=? and id<>? limit 1"), {code, id});
-}
-
 // Every table that names a goods item by its code, in the order a code change renames them: the
 // ledger, the document lines, the bills of materials in both roles, quotes, extra units and
 // barcodes, then the FIFO layers and the label queue, which would otherwise be left behind.
@@ -83,6 +78,11 @@ void insertOpeningRow(const QString& date, const QString& code, const QString& n
 
 }  // namespace
 
+bool codeOfAnotherGoods(const QString& code, qint64 id)
+{
+    return exists(QStringLiteral("select g_sn from jxc_goods where g_sn=? and id<>? limit 1"), {code, id});
+}
+
 bool openingStockEditable(const QString& goodsSn)
 {
     return !exists(QStringLiteral("select g_sn from jxc_goodslist where gl_djh<>'' and g_sn=? limit 1"), {goodsSn});
@@ -105,7 +105,7 @@ cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers)
     if (d.name.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedName);
     if (d.unit.trimmed() == kAddUnitItem) return cmd::Outcome::refused(kBadUnit);
     if (d.color.trimmed() == kAddColorItem) return cmd::Outcome::refused(kBadColor);
-    if (codeOfAnother(code, change.id)) return cmd::Outcome::refused(kModifyCodeTaken);
+    if (codeOfAnotherGoods(code, change.id)) return cmd::Outcome::refused(kModifyCodeTaken);
     if (change.previousCode == kBuiltinGoodsSn && code != kBuiltinGoodsSn) return cmd::Outcome::refused(kBuiltinKeepsCode);
     const QString barcode = d.barcode.trimmed();
     if (!barcode.isEmpty() &&
@@ -131,7 +131,7 @@ cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers)
     const QString supplier = supplierOr(old.field(QStringLiteral("ghs_sn")).asString());
     // The code the rows carry now: another workstation may have renamed the item meanwhile.
     const QString previous = oldCode;
-    if (codeOfAnother(code, change.id)) return cmd::Outcome::refused(kModifyCodeTaken);
+    if (codeOfAnotherGoods(code, change.id)) return cmd::Outcome::refused(kModifyCodeTaken);
     if (previous == kBuiltinGoodsSn && code != kBuiltinGoodsSn) return cmd::Outcome::refused(kBuiltinKeepsCode);
     // A document posted since the window opened freezes the opening stock as well.
     const bool stockEditable = change.stockBoxEnabled && openingStockEditable(previous);

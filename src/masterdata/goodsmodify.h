@@ -16,6 +16,9 @@ inline const QString kBuiltinKeepsCode = QStringLiteral("该商品为系统内�
 inline const QString kGoodsGone = QStringLiteral("该商品信息已被删除！");
 inline const QString kModifyOpeningDate = QStringLiteral("2010-01-01");
 
+// Whether `code` names a goods item other than the row `id`.
+bool codeOfAnotherGoods(const QString& code, qint64 id);
+
 // Whether the opening stock of a goods item may still be changed: no ledger row of it carries a
 // document number.
 bool openingStockEditable(const QString& goodsSn);

@@ -4,9 +4,27 @@
 #include "core/settings.h"
 #include "platform/db/dberror.h"
 
+#include <QLabel>
+
 #include <memory>
 
 namespace jxc::test {
+
+QWidget* FakeCamera::viewfinder(QWidget* parent)
+{
+    return there_ ? new QLabel(QStringLiteral("live"), parent) : nullptr;
+}
+
+void FakeCamera::capture()
+{
+    if (shotFails_) {
+        Q_EMIT failed();
+        return;
+    }
+    QImage shot(32, 24, QImage::Format_RGB32);
+    shot.fill(Qt::magenta);
+    Q_EMIT captured(shot);
+}
 
 void MasterdataTest::SetUp()
 {

@@ -3,6 +3,7 @@
 // small builders for goods, draft rows and classes, and a failure injected into one statement.
 
 #include "core/dbo.h"
+#include "masterdata/forms/camerasource.h"
 #include "platform/app/command.h"
 #include "support/fixtures.h"
 
@@ -10,6 +11,21 @@
 #include <QVariant>
 
 namespace jxc::test {
+
+// A camera that is there (or not) and takes a plain picture, or fails to.
+class FakeCamera : public CameraSource {
+public:
+    FakeCamera(bool there, bool shotFails) : there_(there), shotFails_(shotFails) {}
+    bool available() const override { return there_; }
+    QWidget* viewfinder(QWidget* parent) override;
+    void start() override {}
+    void stop() override {}
+    void capture() override;
+
+private:
+    bool there_;
+    bool shotFails_;
+};
 
 class MasterdataTest : public DataModuleTest {
 protected:

@@ -35,30 +35,6 @@ using namespace jxc;
 
 namespace {
 
-// A camera that is there (or not) and takes a plain picture, or fails to.
-class FakeCamera : public CameraSource {
-public:
-    FakeCamera(bool there, bool shotFails) : there_(there), shotFails_(shotFails) {}
-    bool available() const override { return there_; }
-    QWidget* viewfinder(QWidget* parent) override { return there_ ? new QLabel(QStringLiteral("live"), parent) : nullptr; }
-    void start() override {}
-    void stop() override {}
-    void capture() override
-    {
-        if (shotFails_) {
-            Q_EMIT failed();
-            return;
-        }
-        QImage shot(32, 24, QImage::Format_RGB32);
-        shot.fill(Qt::magenta);
-        Q_EMIT captured(shot);
-    }
-
-private:
-    bool there_;
-    bool shotFails_;
-};
-
 class AddWindowTest : public test::MasterdataTest {
 protected:
     void SetUp() override
@@ -84,7 +60,7 @@ protected:
     }
     void useCamera(bool there, bool shotFails)
     {
-        setCameraSourceFactory([there, shotFails] { return std::make_unique<FakeCamera>(there, shotFails); });
+        setCameraSourceFactory([there, shotFails] { return std::make_unique<test::FakeCamera>(there, shotFails); });
     }
     TF_Spxxgl_Add* window() { return static_cast<TF_Spxxgl_Add*>(findWindow(QStringLiteral("TF_Spxxgl_Add"))->instance()); }
     // Opens the window for `caller` and plays `script` in it; returns the modal result.

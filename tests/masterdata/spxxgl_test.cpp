@@ -12,6 +12,7 @@
 #include "masterdata/forms/masterdatawindows.h"
 #include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
+#include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
 #include "platform/app/messages.h"
@@ -200,13 +201,16 @@ TEST_F(CatalogueWindowTest, ClassClickShowsSubclassesAndTheClassMenuFollowsTheNo
         w->DBTreeViewClick();
         EXPECT_EQ(shown(w), u"A1,A2");  // A2 sits in the subclass 文具
         EXPECT_EQ(footer(w, "g_kc"), u"55.00");
-        // By keyboard: Enter on a class shows it; Enter on a row modifies it (not built here).
+        // By keyboard: Enter on a class shows it; Enter on a row modifies it.
         w->DBTreeView->setFocus();
         w->DBTreeView->selectByText(QStringLiteral("纸品"));
         sendKey(w->DBTreeView, Qt::Key_Return);
         EXPECT_EQ(shown(w), u"B1");
+        QString modified;
+        dialogs->onModal(QStringLiteral("TF_Spxxgl_Modi"),
+                         [&](ui::Form* f) { modified = static_cast<TF_Spxxgl_Modi*>(f)->g_sn->text(); });
         sendKey(w->cxGrid->view(), Qt::Key_Return);
-        EXPECT_EQ(dialogs->lastText(), kWindowNotBuilt);
+        EXPECT_EQ(modified, u"B1");
 
         // The menu on the root creates only; on the default class it does not delete.
         w->DBTreeView->selectByIndex(0);
@@ -353,20 +357,13 @@ TEST_F(CatalogueWindowTest, OneCopyServesOnePasteIntoTheAddWindow)
 
 TEST_F(CatalogueWindowTest, ModifyOpensTheRegisteredWindowAndComesBackOnTheCodeItHandsBack)
 {
-    open([&](TF_Spxxgl* w) {
-        // Not built yet: the operator is told so.
-        focus(w, QStringLiteral("A2"));
-        w->btnModiClick();
-        EXPECT_EQ(dialogs->lastText(), kWindowNotBuilt);
-    });
-    standIn(QStringLiteral("TF_Spxxgl_Modi"));
     dialogs->onModal(QStringLiteral("TF_Spxxgl_Modi"), [&](ui::Form* f) {
+        auto* modi = static_cast<TF_Spxxgl_Modi*>(f);
         EXPECT_EQ(dlgCaller, u"spxxgl_modi");
-        EXPECT_EQ(dlgFlag, u"A2");
+        EXPECT_EQ(modi->g_sn->text(), u"A2");
         // The modify window renames the item and hands the new code back.
-        c().exec(QStringLiteral("update jxc_goods set g_sn='A9' where g_sn='A2'"));
-        dlgFlag = QStringLiteral("A9");
-        f->closeForm();
+        modi->g_sn->setText(QStringLiteral("A9"));
+        modi->saveValue();
     });
     open([&](TF_Spxxgl* w) {
         focus(w, QStringLiteral("A2"));
@@ -374,10 +371,13 @@ TEST_F(CatalogueWindowTest, ModifyOpensTheRegisteredWindowAndComesBackOnTheCodeI
         Q_EMIT w->cxGrid->cellDoubleClicked(w->cxGrid->focusedRow(), QStringLiteral("g_name"));
         EXPECT_EQ(shown(w), u"A1,A9,B1");
         EXPECT_EQ(w->goods().field(QStringLiteral("g_sn")).asString(), u"A9");
+        // The class tree stands on its second node.
+        EXPECT_EQ(w->DBTreeView->currentItem(), w->DBTreeView->topLevelItem(0)->child(0));
         EXPECT_TRUE(dlgFlag.isEmpty());
         EXPECT_TRUE(dlgCaller.isEmpty());
         w->closeForm();
     });
+    EXPECT_EQ(text(QStringLiteral("select count(*) from jxc_goods where g_sn='A9'")), u"1");
 }
 
 TEST_F(CatalogueWindowTest, CommandsOfLaterWindowsWaitForTheirWindows)

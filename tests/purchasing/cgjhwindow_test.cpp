@@ -16,6 +16,12 @@
 #include "purchasing/forms/cgjh_add.h"
 #include "purchasing/forms/cgjh_sele.h"
 #include "purchasing/forms/purchasingwindows.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPrinter>
 
 #include <QApplication>
 #include <QComboBox>
@@ -352,6 +358,55 @@ TEST_F(CgjhWindowTest, AFutureDateIsAskedAndLeavingThePickerRedrawsTheNumber)
         dialogs->queueAnswer(ui::Answer::No);
     });
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp")), 0);
+}
+
+TEST_F(CgjhWindowTest, TheEntryIsPreviewedFromItsFieldsAndPrintedOnSaveFromTheDatabase)
+{
+    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+    if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/cgjh.fr3"), dir->file(QStringLiteral("report/cgjh.fr3"))));
+    cgjhReport = QStringLiteral("cgjh.fr3");
+    csCs016 = QStringLiteral("1");
+    int printed = 0;
+    report::setPrintHook([&](QPrinter& printer, bool askUser) {
+        EXPECT_FALSE(askUser);  // the print on save asks nothing
+        ++printed;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir->file(QStringLiteral("printed.pdf")));
+        return true;
+    });
+    QString html;
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        w->tnote->setText(QStringLiteral("急件"));
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            html = QString::fromUtf8(file.readAll());
+        });
+        w->btnPrin_X->trigger();
+        // The preview kept the entry as it was.
+        EXPECT_EQ(w->cxGridView->rowCount(), 1);
+        EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));
+        w->activateWindow();
+        QApplication::processEvents();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        EXPECT_EQ(printed, 1) << shown().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(shown().size(), 1) << dialogs->lastText().toStdString();
+        EXPECT_TRUE(QFile::exists(dir->file(QStringLiteral("printed.pdf"))));
+        // Saved, printed and reset for the next receipt all the same.
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510002"));
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+    });
+    report::setPrintHook({});
+    csCs016.clear();
+    EXPECT_TRUE(html.contains(QStringLiteral("供货商S1"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("急件")));
+    EXPECT_TRUE(html.contains(QStringLiteral("拾贰元伍角")));  // 12.50 in capitals
 }
 
 // JXC_SCREENSHOT_DIR set: the entry tab with lines and the supplier panel, at two sizes, in a

@@ -565,7 +565,9 @@ void DocWindow::btnOKClick()
         return;
     }
     if (!o.message.isEmpty()) ui::showInfo(o.message);
-    afterSave(saved);
+    // A print that fails is shown; the document is saved all the same and the entry must not stay
+    // on it.
+    ui::guarded([&] { afterSave(saved); });
     // The save's reset always resets, whatever a print on save left in the flag.
     keepOnActivate = QStringLiteral("0");
     FormActivate();
@@ -744,8 +746,9 @@ void DocWindow::placeBarcodePanel()
     RzPanel_Tm->move(16, std::max(90, top));
     if (RzPanelPartner) {
         const int y = jsn->mapTo(cxTab1, QPoint(0, jsn->height())).y() + 6;
-        RzPanelPartner->setGeometry(tPartner->mapTo(cxTab1, QPoint(0, 0)).x() - 80, y,
-                                    std::min(cxTab1->width() - 20, 760), std::min(cxTab1->height() - y - 10, 300));
+        const int w = std::min(cxTab1->width() - 20, 760);
+        const int x = std::clamp(tPartner->mapTo(cxTab1, QPoint(0, 0)).x() - 80, 10, std::max(10, cxTab1->width() - w - 10));
+        RzPanelPartner->setGeometry(x, y, w, std::min(cxTab1->height() - y - 10, 300));
     }
 }
 

@@ -3,12 +3,14 @@
 #include "core/forms/windowopen.h"
 #include "masterdata/forms/partneredit.h"
 #include "masterdata/forms/partnerlist.h"
+#include "masterdata/forms/cgjh_goods_add.h"
 #include "masterdata/forms/goodsdicts.h"
 #include "masterdata/forms/sideimportforms.h"
 #include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_dw.h"
 #include "masterdata/forms/spxxgl_import.h"
+#include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/forms/spxxgl_pic.h"
 #include "masterdata/forms/spxxgl_pic2.h"
 #include "masterdata/forms/spxxgl_sele.h"
@@ -25,6 +27,8 @@ ui::FormInstance<TF_Khgl_Add> F_Khgl_Add;
 ui::FormInstance<TF_Khgl_Modi> F_Khgl_Modi;
 ui::FormInstance<TF_Spxxgl> F_Spxxgl;
 ui::FormInstance<TF_Spxxgl_Add> F_Spxxgl_Add;
+ui::FormInstance<TF_Spxxgl_Modi> F_Spxxgl_Modi;
+ui::FormInstance<TF_Cgjh_Goods_Add> F_Cgjh_Goods_Add;
 ui::FormInstance<TF_Spxxgl_Dw> F_Spxxgl_Dw;
 ui::FormInstance<TF_Spxxgl_Tm> F_Spxxgl_Tm;
 ui::FormInstance<TF_Spxxgl_Pic> F_Spxxgl_Pic;
@@ -55,9 +59,12 @@ void registerMasterdataWindows()
     // The goods catalogue, a module window kept between uses.
     registerFormInstance(QStringLiteral("TF_Spxxgl"), F_Spxxgl);
 
-    // Goods windows. The add window is kept for the whole run (its activation resets it); the
-    // dialogs and dictionaries are freed by their openers after each use.
+    // Goods windows. The add window and the gift picker's quick add are kept for the whole run
+    // (their activation resets them); the modify window is freed by the catalogue after each use,
+    // and the dialogs and dictionaries by their openers (the quick add keeps those it opens).
     registerFormInstance(QStringLiteral("TF_Spxxgl_Add"), F_Spxxgl_Add);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Modi"), F_Spxxgl_Modi);
+    registerFormInstance(QStringLiteral("TF_Cgjh_Goods_Add"), F_Cgjh_Goods_Add);
     registerFormInstance(QStringLiteral("TF_Spxxgl_Dw"), F_Spxxgl_Dw);
     registerFormInstance(QStringLiteral("TF_Spxxgl_Tm"), F_Spxxgl_Tm);
     registerFormInstance(QStringLiteral("TF_Spxxgl_Pic"), F_Spxxgl_Pic);

@@ -10,6 +10,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "masterdata/forms/spxxgl_jmmodi.h"
+#include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
 #include "platform/app/messages.h"
@@ -695,6 +696,14 @@ void TF_Spxxgl::btnModiClick()
     if (!hasRows()) return;
     dlgCaller = kModiCaller;
     dlgFlag = focusedSn();
+    // As it closes, the modify window puts the class tree on its second node.
+    if (const WindowFactory* f = findWindow(kModifyWindow)) {
+        if (auto* modi = qobject_cast<TF_Spxxgl_Modi*>(f->instance())) {
+            connect(modi, &TF_Spxxgl_Modi::catalogueTreeReset, this, [this] {
+                if (DBTreeView->nodeCount() >= 2) DBTreeView->selectByIndex(1);
+            });
+        }
+    }
     openWindowOrSay(kModifyWindow, Keep::Freed);
     // The modify window hands the (possibly new) code back; a changed code keeps the row by id.
     const QString sn = dlgFlag;

@@ -48,7 +48,6 @@ namespace jxc {
 
 namespace {
 
-const QString kCaller = QStringLiteral("spxxgl_add");
 const QString kNeedClassRows = QStringLiteral("请添加商品类别！");
 const QString kLevelCaptions[5] = {QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
                                    QStringLiteral("三级批发价："), QStringLiteral("四级批发价："),
@@ -80,10 +79,24 @@ bool TF_Spxxgl_Add::isDocumentCaller(const QString& key)
     return keys.contains(key);
 }
 
-TF_Spxxgl_Add::TF_Spxxgl_Add()
+QString listClassName(masterdata::Dictionary d)
+{
+    switch (d) {
+    case masterdata::Dictionary::Color: return QStringLiteral("TF_Color");
+    case masterdata::Dictionary::Unit: return QStringLiteral("TF_Dwgl");
+    case masterdata::Dictionary::Shelf: break;
+    }
+    return QStringLiteral("TF_HJxx");
+}
+
+TF_Spxxgl_Add::TF_Spxxgl_Add() : TF_Spxxgl_Add(QStringLiteral("spxxgl_add"), QStringLiteral("增加商品"))
 {
     setObjectName(QStringLiteral("F_Spxxgl_Add"));
-    setWindowTitle(QStringLiteral("增加商品"));
+}
+
+TF_Spxxgl_Add::TF_Spxxgl_Add(const QString& callerKey, const QString& title) : callerKey_(callerKey)
+{
+    setWindowTitle(title);
     resize(960, 690);
     auto* lay = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -91,7 +104,7 @@ TF_Spxxgl_Add::TF_Spxxgl_Add()
     cxPageControl1->addTab(buildFirstTab(), QStringLiteral("商品基本信息"));
     cxPageControl1->addTab(buildSecondTab(), QStringLiteral("辅助单位/一品多码"));
     top->addWidget(cxPageControl1, 1);
-    top->addWidget(buildPhoto());
+    top->addWidget(photoBox_ = buildPhoto());
     lay->addLayout(top, 1);
     chkTssp = new QCheckBox(QStringLiteral("该商品由其他配料组成"), this);
     chkTssp->setObjectName(QStringLiteral("chkTssp"));
@@ -115,9 +128,9 @@ TF_Spxxgl_Add::TF_Spxxgl_Add()
             else closeForm();
         })
         .enterMovesFocus();
-    registerDictionaryCombo(kCaller, masterdata::Dictionary::Unit, ComDw);
-    registerDictionaryCombo(kCaller, masterdata::Dictionary::Color, comColor);
-    registerDictionaryCombo(kCaller, masterdata::Dictionary::Shelf, comHjxx);
+    registerDictionaryCombo(callerKey_, masterdata::Dictionary::Unit, ComDw);
+    registerDictionaryCombo(callerKey_, masterdata::Dictionary::Color, comColor);
+    registerDictionaryCombo(callerKey_, masterdata::Dictionary::Shelf, comHjxx);
 }
 
 QWidget* TF_Spxxgl_Add::buildFirstTab()
@@ -200,6 +213,8 @@ QWidget* TF_Spxxgl_Add::buildFirstTab()
     colorWidgets_ << colorField << left->captionOf(colorField);
     shelfWidgets_ << shelfField << left->captionOf(shelfField);
     originWidgets_ << g_sccs << left->captionOf(g_sccs);
+    barcodeWidgets_ << g_sptm << left->captionOf(g_sptm);
+    scanWidgets_ << tewm << scan->captionOf(tewm);
     levelWidgets_.removeAll(nullptr);
 
     ui::wire(btnClass, &QPushButton::clicked, this, &TF_Spxxgl_Add::gc_nameClick);
@@ -211,6 +226,8 @@ QWidget* TF_Spxxgl_Add::buildFirstTab()
     ui::wire(g_pjjj, &grid::CurrencyEdit::valueChanged, this, &TF_Spxxgl_Add::stockOrAverageChange);
     ui::wire(tcbze, &grid::CurrencyEdit::valueChanged, this, &TF_Spxxgl_Add::tcbzeChange);
     ui::wire(ComDw, &QComboBox::activated, this, &TF_Spxxgl_Add::ComDwChange);
+    ui::wire(comColor, &QComboBox::activated, this, &TF_Spxxgl_Add::comColorChange);
+    ui::wire(comHjxx, &QComboBox::activated, this, &TF_Spxxgl_Add::comHjxxChange);
     ui::wire(btnColor, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnColorClick);
     ui::wire(btnHjxx, &QPushButton::clicked, this, &TF_Spxxgl_Add::btnHjxxClick);
     return page;
@@ -298,7 +315,7 @@ QGroupBox* TF_Spxxgl_Add::buildBomGroup()
     gridPl->addColumn(QStringLiteral("pl_sl"), QStringLiteral("数量"), 80)
         ->setSummary(grid::SummaryKind::Sum, QStringLiteral("0.00"));
     gridPl->setFooterVisible(true);
-    gridPl->setMinimumHeight(130);
+    gridPl->setMinimumHeight(80);
     gl->addWidget(gridPl, 1);
     ui::wire(tspbh, &QLineEdit::textEdited, this, &TF_Spxxgl_Add::tspbhChange);
     ui::wire(gridPl, &grid::DBGrid::cellDoubleClicked, this, &TF_Spxxgl_Add::btnPlModiClick);
@@ -422,31 +439,49 @@ void TF_Spxxgl_Add::FormActivate()
 {
     applyUiFontSize(this);
     const QString copyId = dlgFlag2;
-    const bool hideStock = djCaller == u"cgjh";
-    g_kc->setVisible(!hideStock);
     curGoodsSn.clear();
     cxPageControl1->setCurrentIndex(0);
-    dlgFlag2 = masterdata::kDraftGoodsSn;
+    product_ = dlgFlag2 = masterdata::kDraftGoodsSn;
     tspbh->clear();
     classPanel->hide();
     goodsPanel->hide();
-    dlgCaller = kCaller;
+    dlgCaller = callerKey_;
     chkZp->setChecked(false);
-
-    db::Query& classes = F_DataModule->Q_GoodsClass;
-    openSql(classes, QStringLiteral("select * from jxc_goodsclass order by id"));
-    tvClass->setQuery(&classes, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
-    if (classes.isEmpty()) {
+    if (!openClassTree()) {
         ui::showInfo(kNeedClassRows);
         return;
     }
-    fillDictionaryCombo(comHjxx, kCaller, masterdata::Dictionary::Shelf);
-    if (comHjxx->count() > 1) comHjxx->setCurrentIndex(1);
-    fillDictionaryCombo(comColor, kCaller, masterdata::Dictionary::Color);
-    fillDictionaryCombo(ComDw, kCaller, masterdata::Dictionary::Unit);
+    fillLists(true);
+    const db::Query& classes = F_DataModule->Q_GoodsClass;
     tvClass->selectByIndex(classes.recordCount() >= 2 ? 1 : 0);
-
     setValue();
+    applyFormats();
+
+    bool isId = false;
+    copyId.toInt(&isId);
+    if (!copyId.isEmpty() && djCaller == u"spxxgl" && isId && takesPaste_) pasteFrom(copyId);
+    if (classSn_.isEmpty()) gc_name->setFocus();
+    else g_name->setFocus();
+}
+
+bool TF_Spxxgl_Add::openClassTree()
+{
+    db::Query& classes = F_DataModule->Q_GoodsClass;
+    openSql(classes, QStringLiteral("select * from jxc_goodsclass order by id"));
+    tvClass->setQuery(&classes, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
+    return !classes.isEmpty();
+}
+
+void TF_Spxxgl_Add::fillLists(bool preselectShelf)
+{
+    fillDictionaryCombo(comHjxx, callerKey_, masterdata::Dictionary::Shelf);
+    if (preselectShelf && comHjxx->count() > 1) comHjxx->setCurrentIndex(1);
+    fillDictionaryCombo(comColor, callerKey_, masterdata::Dictionary::Color);
+    fillDictionaryCombo(ComDw, callerKey_, masterdata::Dictionary::Unit);
+}
+
+void TF_Spxxgl_Add::applyFormats()
+{
     cxPageControl1->setTabVisible(1, isTrueFlag(csFzdw));
     for (grid::CurrencyEdit* e : {g_jj, g_sj, g_pjjj, tcbze}) setMoneyEditFormat(e);
     for (grid::CurrencyEdit* e : g_sjn) setMoneyEditFormat(e);
@@ -462,12 +497,6 @@ void TF_Spxxgl_Add::FormActivate()
     whole.maxLength = 6;
     g_zdkc->setFormat(whole);
     placePanels();
-
-    bool isId = false;
-    copyId.toInt(&isId);
-    if (!copyId.isEmpty() && djCaller == u"spxxgl" && isId) pasteFrom(copyId);
-    if (classSn_.isEmpty()) gc_name->setFocus();
-    else g_name->setFocus();
 }
 
 void TF_Spxxgl_Add::FormClose()
@@ -524,19 +553,27 @@ void TF_Spxxgl_Add::setVisible()
 void TF_Spxxgl_Add::openPlxx()
 {
     db::Query& q = F_DataModule->Q_Plxx;
+    db::Params params;
+    const QString where = masterdata::bomLinesWhere(product_, params, QStringLiteral("a."));
     openSql(q,
             QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name from jxc_plxx a,jxc_goods b where "
-                           "a.pl_gsn=b.g_sn and a.g_sn=? and a.a_name=? order by a.id"),
-            {masterdata::kDraftGoodsSn, adminName});
+                           "a.pl_gsn=b.g_sn and %1 order by a.id").arg(where),
+            params);
     gridPl->setQuery(&q);
 }
 
 void TF_Spxxgl_Add::openDraftGrids()
 {
-    openSql(F_DataModule->Q_GoodsDw, QStringLiteral("select * from jxc_goodsdwtmp where a_name=? order by id"), {adminName});
+    if (product_ == masterdata::kDraftGoodsSn) {
+        openSql(F_DataModule->Q_GoodsDw, QStringLiteral("select * from jxc_goodsdwtmp where a_name=? order by id"),
+                {adminName});
+        openSql(F_DataModule->Q_GoodsTmp, QStringLiteral("select * from jxc_goodstmp where a_name=? order by id desc"),
+                {adminName});
+    } else {
+        openSql(F_DataModule->Q_GoodsDw, QStringLiteral("select * from jxc_goodsdw where g_sn=? order by id"), {product_});
+        openSql(F_DataModule->Q_GoodsTmp, QStringLiteral("select * from jxc_goodstm where g_sn=? order by id"), {product_});
+    }
     gridDw->setQuery(&F_DataModule->Q_GoodsDw);
-    openSql(F_DataModule->Q_GoodsTmp, QStringLiteral("select * from jxc_goodstmp where a_name=? order by id desc"),
-            {adminName});
     gridTm->setQuery(&F_DataModule->Q_GoodsTmp);
 }
 
@@ -592,7 +629,7 @@ void TF_Spxxgl_Add::setGoodsSN()
     gc_name->setText(q.field(QStringLiteral("gc_name")).asString());
     classSn_ = q.field(QStringLiteral("gc_sn")).asString();
     classCid_ = q.field(QStringLiteral("gc_cid")).asString();
-    if (isFlagNotOff(csSpbh)) g_sn->setText(getNextGoodsSn(classCid_));
+    if (proposesCode_ && isFlagNotOff(csSpbh)) g_sn->setText(getNextGoodsSn(classCid_));
     classPanel->hide();
 }
 
@@ -642,7 +679,7 @@ void TF_Spxxgl_Add::N_DeleteClick()
 
 void TF_Spxxgl_Add::g_nameChange()
 {
-    if (isFlagNotOff(csPyjm)) g_sn->setText(getAnsiPinyinCode(g_name->text().trimmed()));
+    if (codeFollowsName_ && isFlagNotOff(csPyjm)) g_sn->setText(getAnsiPinyinCode(g_name->text().trimmed()));
 }
 
 void TF_Spxxgl_Add::tewmEnter()
@@ -673,89 +710,86 @@ void TF_Spxxgl_Add::tcbzeChange()
     }
 }
 
-void TF_Spxxgl_Add::ComDwChange()
+void TF_Spxxgl_Add::openList(masterdata::Dictionary d)
 {
-    if (ComDw->currentText() != masterdata::kAddUnitItem) return;
-    ComDw->setCurrentIndex(-1);
-    if (ComDw->count() <= 1) ui::showInfo(QStringLiteral("请添加商品单位！"));
-    openDictionaryList(masterdata::Dictionary::Unit, kCaller);
-    dlgCaller = kCaller;
+    dlgCaller = callerKey_;
+    runDialog(listClassName(d));
+    dlgCaller = callerKey_;
 }
+
+// Choosing a list's first item ("增加新单位..." and the like) opens the dictionary, which fills
+// the list again with the new entry chosen.
+void TF_Spxxgl_Add::listChange(QComboBox* box, masterdata::Dictionary d)
+{
+    const QString addItem = d == masterdata::Dictionary::Unit    ? masterdata::kAddUnitItem
+                            : d == masterdata::Dictionary::Color ? masterdata::kAddColorItem
+                                                                 : masterdata::kAddShelfItem;
+    if (box->currentText() != addItem) return;
+    box->setCurrentIndex(-1);
+    if (box->isEditable()) box->setEditText({});
+    if (d == masterdata::Dictionary::Unit && box->count() <= 1) ui::showInfo(QStringLiteral("请添加商品单位！"));
+    openList(d);
+}
+
+void TF_Spxxgl_Add::ComDwChange() { listChange(ComDw, masterdata::Dictionary::Unit); }
+void TF_Spxxgl_Add::comColorChange() { listChange(comColor, masterdata::Dictionary::Color); }
+void TF_Spxxgl_Add::comHjxxChange() { listChange(comHjxx, masterdata::Dictionary::Shelf); }
 
 void TF_Spxxgl_Add::btnColorClick()
 {
     comColor->setEditText({});
-    openDictionaryList(masterdata::Dictionary::Color, kCaller);
-    dlgCaller = kCaller;
+    openList(masterdata::Dictionary::Color);
 }
 
 void TF_Spxxgl_Add::btnHjxxClick()
 {
     comHjxx->setEditText({});
-    openDictionaryList(masterdata::Dictionary::Shelf, kCaller);
-    dlgCaller = kCaller;
+    openList(masterdata::Dictionary::Shelf);
 }
 
 // ---- extra units and barcodes -------------------------------------------------------------------
 
-namespace {
-masterdata::GoodsContext draftContext(const QComboBox* unit, const QLineEdit* barcode)
+// Opens the extra-unit or extra-barcode dialog on the rows the window edits: the operator's draft
+// rows while adding ("spxxgl_add", "spxxgl_modi"), the stored item's rows while modifying
+// ("spxxgl_add2", "spxxgl_modi2"); then shows the rows it left.
+void TF_Spxxgl_Add::runExtraDialog(const QString& dialog, bool edit)
 {
-    return {unit->currentText().trimmed(), barcode->text().trimmed(), masterdata::kDraftGoodsSn};
-}
-
-// Opens an extra-unit or extra-barcode dialog in `mode` and shows the draft rows it left.
-template <class Dialog>
-void runDraftDialog(const QString& mode, db::Query& drafts, grid::DBGrid* grid)
-{
-    dlgFlag = mode;
-    Dialog dialog;
-    dialog.showModal();
+    const bool units = dialog == u"TF_Spxxgl_Dw";
+    db::Query& rows = units ? F_DataModule->Q_GoodsDw : F_DataModule->Q_GoodsTmp;
+    if (edit && rows.isEmpty()) return;
+    const masterdata::GoodsContext goods{ComDw->currentText().trimmed(), g_sptm->text().trimmed(), product_};
+    if (units) {
+        TF_Spxxgl_Dw::goods = goods;
+        TF_Spxxgl_Dw::basePrices = {g_jj->value(), g_sj->value(),
+                                    {g_sjn[0]->value(), g_sjn[1]->value(), g_sjn[2]->value(), g_sjn[3]->value(),
+                                     g_sjn[4]->value()}};
+    } else {
+        TF_Spxxgl_Tm::goods = goods;
+    }
+    const bool stored = product_ != masterdata::kDraftGoodsSn;
+    dlgFlag = QStringLiteral("spxxgl_%1%2").arg(edit ? u"modi" : u"add", stored ? u"2" : u"");
+    runDialog(dialog);
     dlgFlag.clear();
-    drafts.refresh();
-    grid->setQuery(&drafts);
-}
-}  // namespace
-
-void TF_Spxxgl_Add::btnDwAddClick()
-{
-    TF_Spxxgl_Dw::goods = draftContext(ComDw, g_sptm);
-    TF_Spxxgl_Dw::basePrices = {g_jj->value(), g_sj->value(),
-                                {g_sjn[0]->value(), g_sjn[1]->value(), g_sjn[2]->value(), g_sjn[3]->value(),
-                                 g_sjn[4]->value()}};
-    runDraftDialog<TF_Spxxgl_Dw>(QStringLiteral("spxxgl_add"), F_DataModule->Q_GoodsDw, gridDw);
-    dlgCaller = kCaller;
+    dlgCaller = callerKey_;
+    rows.refresh();
+    (units ? gridDw : gridTm)->setQuery(&rows);
 }
 
-void TF_Spxxgl_Add::btnDwModiClick()
-{
-    if (F_DataModule->Q_GoodsDw.isEmpty()) return;
-    TF_Spxxgl_Dw::goods = draftContext(ComDw, g_sptm);
-    runDraftDialog<TF_Spxxgl_Dw>(QStringLiteral("spxxgl_modi"), F_DataModule->Q_GoodsDw, gridDw);
-    dlgCaller = kCaller;
-}
+void TF_Spxxgl_Add::btnDwAddClick() { runExtraDialog(QStringLiteral("TF_Spxxgl_Dw"), false); }
+void TF_Spxxgl_Add::btnDwModiClick() { runExtraDialog(QStringLiteral("TF_Spxxgl_Dw"), true); }
+void TF_Spxxgl_Add::btnTmAddClick() { runExtraDialog(QStringLiteral("TF_Spxxgl_Tm"), false); }
+void TF_Spxxgl_Add::btnTmModiClick() { runExtraDialog(QStringLiteral("TF_Spxxgl_Tm"), true); }
 
+// A stored item's unit goes at once and its second unit is derived again.
 void TF_Spxxgl_Add::btnDwDelClick()
 {
     db::Query& q = F_DataModule->Q_GoodsDw;
     if (q.isEmpty()) return;
     const qint64 id = q.field(QStringLiteral("id")).asLargeInt();
-    cmd::run([&](const cmd::Answers& a) { return masterdata::deleteExtraUnit(true, id, a); });
+    const bool draft = product_ == masterdata::kDraftGoodsSn;
+    cmd::run([&](const cmd::Answers& a) { return masterdata::deleteExtraUnit(draft, id, a); });
     q.refresh();
     gridDw->setQuery(&q);
-}
-
-void TF_Spxxgl_Add::btnTmAddClick()
-{
-    TF_Spxxgl_Tm::goods = draftContext(ComDw, g_sptm);
-    runDraftDialog<TF_Spxxgl_Tm>(QStringLiteral("spxxgl_add"), F_DataModule->Q_GoodsTmp, gridTm);
-}
-
-void TF_Spxxgl_Add::btnTmModiClick()
-{
-    if (F_DataModule->Q_GoodsTmp.isEmpty()) return;
-    TF_Spxxgl_Tm::goods = draftContext(ComDw, g_sptm);
-    runDraftDialog<TF_Spxxgl_Tm>(QStringLiteral("spxxgl_modi"), F_DataModule->Q_GoodsTmp, gridTm);
 }
 
 void TF_Spxxgl_Add::btnTmDelClick()
@@ -763,7 +797,8 @@ void TF_Spxxgl_Add::btnTmDelClick()
     db::Query& q = F_DataModule->Q_GoodsTmp;
     if (q.isEmpty()) return;
     const qint64 id = q.field(QStringLiteral("id")).asLargeInt();
-    cmd::run([&](const cmd::Answers& a) { return masterdata::deleteExtraBarcode(true, id, a); });
+    const bool draft = product_ == masterdata::kDraftGoodsSn;
+    cmd::run([&](const cmd::Answers& a) { return masterdata::deleteExtraBarcode(draft, id, a); });
     q.refresh();
     gridTm->setQuery(&q);
 }
@@ -827,12 +862,11 @@ void TF_Spxxgl_Add::btnGoodsOKClick()
     if (goodsPanelMode_ == u"0") {
         dlgFlag = QStringLiteral("add");
         curGoodsSn = chosen;
-        TF_Spxxgl_Sele editor;
-        editor.showModal();
+        runDialog(QStringLiteral("TF_Spxxgl_Sele"));
         dlgFlag.clear();
         curGoodsSn.clear();
     } else {
-        cmd::run([&](const cmd::Answers&) { return masterdata::copyKitComponents(chosen, masterdata::kDraftGoodsSn); });
+        cmd::run([&](const cmd::Answers&) { return masterdata::copyKitComponents(chosen, product_); });
         goodsPanelMode_ = QStringLiteral("0");
     }
     openPlxx();
@@ -850,8 +884,7 @@ void TF_Spxxgl_Add::btnPlModiClick()
     if (q.isEmpty()) return;
     dlgFlag = QStringLiteral("modi");
     curGoodsSn = q.field(QStringLiteral("pl_gsn")).asString();
-    TF_Spxxgl_Sele editor;
-    editor.showModal();
+    runDialog(QStringLiteral("TF_Spxxgl_Sele"));
     dlgFlag.clear();
     curGoodsSn.clear();
     openPlxx();
@@ -869,21 +902,14 @@ void TF_Spxxgl_Add::btnPlDelClick()
 void TF_Spxxgl_Add::btnPlClearClick()
 {
     if (F_DataModule->Q_Plxx.isEmpty()) return;
-    cmd::run([&](const cmd::Answers& a) { return masterdata::clearBomLines(masterdata::kDraftGoodsSn, a); });
+    cmd::run([&](const cmd::Answers& a) { return masterdata::clearBomLines(product_, a); });
     openPlxx();
 }
 
 void TF_Spxxgl_Add::btnPlImportClick()
 {
     // The import window comes with the goods imports; until then the button has nothing to open.
-    const WindowFactory* f = findWindow(QStringLiteral("TF_Spxxgl_PlImport"));
-    if (!f) {
-        ui::showInfo(kWindowNotBuilt);
-        return;
-    }
-    f->instance()->showModal();
-    f->release();
-    openPlxx();
+    if (runDialog(QStringLiteral("TF_Spxxgl_PlImport")) >= 0) openPlxx();
 }
 
 void TF_Spxxgl_Add::btnPlExportClick()
@@ -901,22 +927,39 @@ void TF_Spxxgl_Add::showPicture(const QString& file)
     Image_Pic->setPixmap(QPixmap(file).scaled(Image_Pic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+QString TF_Spxxgl_Add::photoCodeRefusal(const QString& code) const
+{
+    return rowExists(QStringLiteral("jxc_goods"), QStringLiteral("g_sn"), code) ? masterdata::kCodeTaken : QString();
+}
+
+int TF_Spxxgl_Add::runDialog(const QString& className)
+{
+    const WindowFactory* f = findWindow(className);
+    if (!f) {
+        // The bill-of-materials import comes with the goods imports; until then it says so.
+        ui::showInfo(kWindowNotBuilt);
+        return -1;
+    }
+    const int result = f->instance()->showModal();
+    if (!keepsDialogs_) f->release();
+    return result;
+}
+
 void TF_Spxxgl_Add::btnPicClick()
 {
     const QString code = g_sn->text().trimmed();
     if (code.isEmpty()) {
-        ui::showInfo(QStringLiteral("请选择商品类别！"));
+        ui::showInfo(photoNeedsCode_);
         return;
     }
     // The shot would be stored under this code at once: never over another item's picture.
-    if (rowExists(QStringLiteral("jxc_goods"), QStringLiteral("g_sn"), code)) {
-        ui::showInfo(masterdata::kCodeTaken);
+    if (const QString refusal = photoCodeRefusal(code); !refusal.isEmpty()) {
+        ui::showInfo(refusal);
         return;
     }
     picFileName = code;
     dlgValue.clear();
-    TF_Spxxgl_Pic camera;
-    camera.showModal();
+    runDialog(QStringLiteral("TF_Spxxgl_Pic"));
     showPicture(dlgValue);
     picFileName.clear();
     dlgValue.clear();
@@ -926,8 +969,7 @@ void TF_Spxxgl_Add::N_ShotClick()
 {
     picFileName = masterdata::kCameraWorkName;
     dlgValue.clear();
-    TF_Spxxgl_Pic camera;
-    camera.showModal();
+    runDialog(QStringLiteral("TF_Spxxgl_Pic"));
     if (!dlgValue.isEmpty()) {
         cameraPhoto_ = masterdata::kCameraWorkName + QStringLiteral(".jpg");
         showPicture(dlgValue);
@@ -997,8 +1039,14 @@ masterdata::GoodsDraft TF_Spxxgl_Add::draft() const
     return d;
 }
 
+void TF_Spxxgl_Add::commitEditing()
+{
+    if (auto* e = qobject_cast<grid::CurrencyEdit*>(QApplication::focusWidget())) e->commit();
+}
+
 void TF_Spxxgl_Add::saveValue()
 {
+    commitEditing();
     // A class typed into the field but never chosen is no class.
     if (classSn_.isEmpty() && !gc_name->text().trimmed().isEmpty()) {
         ui::showInfo(masterdata::kNeedClass);

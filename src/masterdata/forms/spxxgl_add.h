@@ -4,8 +4,13 @@
 // "scrk_wsh") it saves one item, hands its code back in curGoodsSn and closes; opened by the
 // catalogue (any other key) it stays open after each save, in the same class with the next code.
 // The save is the goods engine's addGoods; the window only gathers the draft and shows the result.
+//
+// The modify window and the quick add window are variations of this one: they derive from it,
+// keep its layout and handlers, and change what differs (the rows they edit, the save, the fields
+// they hide).
 
 #include "masterdata/addgoods.h"
+#include "masterdata/dictionaries.h"
 #include "platform/ui/form.h"
 
 #include <array>
@@ -42,9 +47,9 @@ public:
     void FormClose() override;
     bool FormKeyDown(QKeyEvent* e) override;
 
-    void saveValue();
-    void setValue();
-    void setVisible();
+    virtual void saveValue();
+    virtual void setValue();
+    virtual void setVisible();
     void setGoodsSN();
     void setTreeButton();
     void pasteFrom(const QString& id);
@@ -63,6 +68,8 @@ public:
     void stockOrAverageChange();
     void tcbzeChange();
     void ComDwChange();
+    void comColorChange();
+    void comHjxxChange();
     void btnColorClick();
     void btnHjxxClick();
     // Extra units and barcodes.
@@ -86,9 +93,9 @@ public:
     void btnPlExportClick();
     // Photo.
     void btnPicClick();
-    void N_ShotClick();
+    virtual void N_ShotClick();
     void N_BrowseClick();
-    void N_ClearClick();
+    virtual void N_ClearClick();
 
     QTabWidget* cxPageControl1;
     QLineEdit* gc_name;
@@ -131,7 +138,46 @@ public:
     QString cameraPhoto() const { return cameraPhoto_; }
 
 protected:
+    // A variation of the window: `callerKey` is its dlgCaller key, under which the colour, unit
+    // and shelf lists refill its boxes.
+    TF_Spxxgl_Add(const QString& callerKey, const QString& title);
+
     void resizeEvent(QResizeEvent* e) override;
+
+    // Activation shared by the variations: the class tree (false when there is no class row), the
+    // three lists, the display formats.
+    bool openClassTree();
+    void fillLists(bool preselectShelf);
+    void applyFormats();
+    void openDraftGrids();
+    void openPlxx();
+    void showPicture(const QString& file);
+    masterdata::GoodsDraft draft() const;
+    // F5 saves while a number box may still hold typed text: it becomes the box's value first.
+    void commitEditing();
+    // Shows a registered dialog modally; freed afterwards unless the window keeps its dialogs.
+    int runDialog(const QString& className);
+    // Why the camera may not store a shot under `code` at once ("" when it may).
+    virtual QString photoCodeRefusal(const QString& code) const;
+
+    const QString callerKey_;
+    // The goods whose extra units, barcodes and bill-of-materials lines the window edits: "-1"
+    // (the operator's draft rows) while adding, the stored code while modifying.
+    QString product_ = masterdata::kDraftGoodsSn;
+    bool proposesCode_ = true;     // choosing a class proposes the class's next code
+    bool codeFollowsName_ = true;  // in pinyin mode the code box follows the name
+    bool keepsDialogs_ = false;
+    bool takesPaste_ = true;       // a copied item (dlgFlag2 holding its id) fills the new one
+    QString photoNeedsCode_ = QStringLiteral("请选择商品类别！");
+    QWidget* photoBox_ = nullptr;
+    QString classSn_;
+    QString classCid_;
+    QString goodsPanelMode_ = QStringLiteral("0");
+    QString cameraPhoto_;
+    QString browsedPicture_;
+    bool arithmetic_ = false;
+    QList<QWidget*> levelWidgets_, costWidgets_, saleWidgets_, colorWidgets_, shelfWidgets_, originWidgets_;
+    QList<QWidget*> barcodeWidgets_, scanWidgets_;
 
 private:
     QWidget* buildFirstTab();
@@ -142,18 +188,9 @@ private:
     void placePanels();
     void showClassPanel();
     void showGoodsPanel();
-    void openDraftGrids();
-    void openPlxx();
-    void showPicture(const QString& file);
-    masterdata::GoodsDraft draft() const;
-
-    QString classSn_;
-    QString classCid_;
-    QString goodsPanelMode_ = QStringLiteral("0");
-    QString cameraPhoto_;
-    QString browsedPicture_;
-    bool arithmetic_ = false;
-    QList<QWidget*> levelWidgets_, costWidgets_, saleWidgets_, colorWidgets_, shelfWidgets_, originWidgets_;
+    void listChange(QComboBox* box, masterdata::Dictionary d);
+    void openList(masterdata::Dictionary d);
+    void runExtraDialog(const QString& dialog, bool edit);
 };
 
 }  // namespace jxc

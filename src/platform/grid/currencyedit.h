@@ -21,6 +21,9 @@ public:
     void setValue(double v);
     // The value as the field shows it when it does not have the focus.
     QString displayText() const;
+    // Takes the typed text as the value now, as leaving the field would (a key that saves while
+    // the field still has the focus).
+    void commit() { commitText(); }
 
 Q_SIGNALS:
     void valueChanged(double value);

@@ -50,7 +50,8 @@ private:
 // A row drawn under or over the view, its cells lined up with the shown columns.
 class ColumnStrip : public QWidget {
 public:
-    ColumnStrip(DBGrid* g) : QWidget(g), g_(g) {}
+    // A strip keeps its height in a short grid: the table gives up its rows first.
+    ColumnStrip(DBGrid* g) : QWidget(g), g_(g) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
     QSize sizeHint() const override;
     // The x position (in strip coordinates) and width of a column, for visible columns.
     bool columnRect(int logical, int& x, int& w) const;

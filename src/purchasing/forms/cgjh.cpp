@@ -2,12 +2,22 @@
 
 #include "core/bizhelpers.h"
 #include "core/datamodule.h"
+#include "core/dbo.h"
 #include "core/forms/combofill.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
 #include "core/rights.h"
+#include "core/loginstate.h"
 #include "core/settings.h"
+#include "core/textsafe.h"
+#include "platform/format/formatfloat.h"
+#include "platform/format/numtext.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "posting/forms/prinsele.h"
+#include "posting/forms/printvars.h"
+#include "posting/printdata.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "purchasing/forms/cgjh_add.h"
@@ -186,6 +196,85 @@ bool TF_Cgjh::changeCell(qint64 lineId, const QString& field, const QString& val
 {
     const purchasing::CellKind kind = field == u"jh_dj" ? purchasing::CellKind::Price : purchasing::CellKind::Qty;
     return receipts_.setChange(lineId, value, kind).isDone();
+}
+
+bool TF_Cgjh::setPrinPara(report::Report& r, const QString& n, const QString& mode)
+{
+    if (isTrueFlag(csCs011)) {
+        prinDjType = QStringLiteral("cgjh");
+        TF_PrinSele chooser;
+        chooser.FormCreate();
+        chooser.showModal();
+        prinDjType.clear();
+    }
+    posting::openPrintData(n, QStringLiteral("CJ"));
+    if (cgjhReport.isEmpty()) cgjhReport = showCostPrice ? QStringLiteral("cgjh.fr3") : QStringLiteral("cgjh2.fr3");
+    if (!report::loadReportTemplate(r, cgjhReport)) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
+    }
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    if (mode != QLatin1String("1")) {
+        setPrintVariables(r, n, QStringLiteral("cgjh"));
+        return true;
+    }
+    // The receipt on screen: its header is not saved yet, so the window's fields give the values.
+    r.clearVariables();
+    const QString supplier = curGhsSn;
+    auto supplierField = [&](const char* f) {
+        return getSqlValue(QStringLiteral("select %1 from jxc_ghsxx where ghs_sn=?").arg(QString::fromLatin1(f)), {supplier});
+    };
+    const double payable = tyfje->value();
+    const double paid = tsfje->hasFocus() ? docframe::typedNumber(tsfje->text(), nullptr) : tsfje->value();
+    const double discount = comJsfs->currentIndex() == 0 ? payable - paid : 0.0;
+    const std::pair<const char*, QString> values[] = {
+        {"comName", companyName},
+        {"comTele", companyTele},
+        {"comLxr", companyContact},
+        {"comNote", companyNote},
+        {"comAddress", companyAddress},
+        {"gldjh", n},
+        {"ghsName", tPartner->text().trimmed()},
+        {"ghsLxr", supplierField("ghs_lxr")},
+        {"ghsTele", supplierField("ghs_tele")},
+        {"ghsAddress", supplierField("ghs_address")},
+        {"jhDate", dateText()},
+        {"Note", tnote->text()},
+        {"aName", adminName},
+        {"gldjh2", tsn2->text().trimmed()},
+        {"checker", QString()},
+        {"chkrq", QString()},
+        {"xxyh", fmt::floatToText(discount)},
+        {"xxyf", fmt::floatToText(payable)},
+        {"xxsf", fmt::floatToText(paid)},
+        {"yf", moneyToCapital(fmt::formatFloat(QStringLiteral("#.00"), payable))},
+        {"sf", moneyToCapital(fmt::formatFloat(QStringLiteral("#.00"), paid))},
+    };
+    for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
+    return true;
+}
+
+void TF_Cgjh::printEntry(bool preview)
+{
+    if (!hasLines()) return;
+    report::Report r;
+    // The entry stays on screen however the print window comes back; the flag is consumed here.
+    keepOnActivate = QStringLiteral("1");
+    if (setPrinPara(r, number(), QStringLiteral("1"))) {
+        if (preview) r.showReport();
+        else r.print(true);
+    }
+    keepOnActivate = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
+    setButtons();
+}
+
+void TF_Cgjh::afterSave(const QString& saved)
+{
+    if (!isTrueFlag(csCs016)) return;
+    report::Report r;
+    if (setPrinPara(r, saved, QStringLiteral("2"))) r.print(false);
+    F_DataModule->Q_GoodsPrin.close();
 }
 
 }  // namespace jxc

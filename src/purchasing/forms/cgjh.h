@@ -15,6 +15,9 @@ class QLineEdit;
 namespace jxc::grid {
 class CurrencyEdit;
 }
+namespace jxc::report {
+class Report;
+}
 
 namespace jxc {
 
@@ -31,6 +34,10 @@ public:
     QLabel* LSN2 = nullptr;
     QLineEdit* tsn2 = nullptr;
 
+    // Prepares `report` for one receipt: mode "1" the receipt on screen (variables from the
+    // window's fields), "2" a saved one (from the database). False when the template is missing.
+    bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
+
 protected:
     void addGridColumns() override;
     void addBottomFields(QHBoxLayout* row) override;
@@ -44,6 +51,8 @@ protected:
     void openNewGoods() override;
     void openImport() override;
     bool changeCell(qint64 lineId, const QString& field, const QString& value) override;
+    void printEntry(bool preview) override;
+    void afterSave(const QString& number) override;
 
 private:
     void runEditor(const QString& mode, const QString& goods, qint64 rowId);
