@@ -156,13 +156,13 @@ void balances(benchmark::State& state)
         flipFirstBalanceRow(ids.front(), up);
         bench::StatementCount n;
         const auto t0 = Clock::now();
-        posting::recalcBalances(conn(), bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+        posting::recalcBalances(conn(), bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
         statements += n.count();
         commitTimed(state, t0, [&] { caller.commit(); });
     }
     bench::reportStatements(state, statements);
     if (up) flipFirstBalanceRow(ids.front(), false);
-    posting::recalcBalances(conn(), bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+    posting::recalcBalances(conn(), bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
     state.counters["rows"] = static_cast<double>(ids.size());
 }
 
@@ -187,7 +187,7 @@ void balancesFloor(benchmark::State& state)
         }
     }
     bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
-    posting::recalcBalances(conn(), bench::bigPartnerCode(), QStringLiteral("kh"), kFirstDay);
+    posting::recalcBalances(conn(), bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
 }
 
 // Random goods items and partners for the reads, drawn once.
@@ -246,8 +246,8 @@ void costPriceFloor(benchmark::State& state, int goods)
 void balanceAt(benchmark::State& state, int partners)
 {
     const auto codes = sample(1024, bench::partnerCode, partners);
-    std::vector<QString> sides;
-    for (const QString& c : codes) sides.push_back(bench::partnerSide(c.toInt() - 300000));
+    std::vector<posting::Side> sides;
+    for (const QString& c : codes) sides.push_back(bench::partnerLedger(c.toInt() - 300000));
     size_t i = 0;
     qsizetype n = 0;
     bench::StatementCount count;
@@ -350,6 +350,31 @@ int main(int argc, char** argv)
             [&](benchmark::State& s) { balanceAtFloor(s, spec.partners); });
     }
 
+    // The per-row check at a million rows of one item, on a generated set of its own (minutes to
+    // build the first time, so only when asked for), against the 100,000 rows above.
+    const std::string r1m = "recalcStockLedger/1000000 rows";
+    db::Connection million;
+    const bool withMillion = qEnvironmentVariableIsSet("JXC_BENCH_MILLION");
+    if (withMillion) {
+        bench::DataSetSpec m;
+        m.goods = 0;
+        m.rowsPerGoods = 0;
+        m.bigGoodsRows = 1000000;
+        m.partnerRows = 0;
+        m.partners = 0;
+        m.bigPartnerRows = 0;
+        std::printf("data set: %s\n", qPrintable(bench::openDataSet(million, m)));
+        auto onMillion = [&million](void (*f)(benchmark::State&, const QString&), const QString& goods) {
+            return [&million, f, goods](benchmark::State& s) {
+                g_current = &million;
+                f(s, goods);
+            };
+        };
+        timed(benchmark::RegisterBenchmark(r1m.c_str(), onMillion(recompute, big)))->Iterations(1);
+        timed(benchmark::RegisterBenchmark(("floor:" + r1m).c_str(), onMillion(recomputeFloor, big)))->Iterations(1);
+        reporter.setTarget(r1m, 2500000);
+    }
+
     reporter.setTarget(r100, 1000);
     reporter.setTarget(r100k, 250000);
     reporter.setTarget(rb, 50000);
@@ -360,7 +385,16 @@ int main(int argc, char** argv)
     reporter.setTarget("server:" + r100k, 3000000, 0);
     reporter.setTarget("server:" + cp, 200, 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (withMillion) {
+        // Per row at a million rows against per row at 100,000: within 10%.
+        const double at100k = reporter.median(r100k) / 100000.0;
+        const double at1m = reporter.median(r1m) / 1000000.0;
+        if (at100k > 0 && at1m > 0)
+            std::printf("\nper row: %.3f us at 100,000 rows, %.3f us at 1,000,000 rows: %.2fx (goal 1.10x)  %s\n", at100k,
+                        at1m, at1m / at100k, at1m / at100k <= 1.10 ? "goal met" : "MISSED");
+    }
     benchmark::Shutdown();
+    million.close();
     g_server.close();
     g_sqlite.close();
     return 0;

@@ -156,8 +156,8 @@ void generate(db::Connection& c, const DataSetSpec& spec)
     for (int i = 0; i < spec.goods; ++i) settleGoods(c, goodsCode(i));
     settleGoods(c, bigGoodsCode());
     for (int i = 0; i < spec.partners; ++i)
-        posting::recalcBalances(c, partnerCode(i), partnerSide(i), dayText(0));
-    posting::recalcBalances(c, bigPartnerCode(), QStringLiteral("kh"), dayText(0));
+        posting::recalcBalances(c, partnerCode(i), partnerLedger(i), dayText(0));
+    posting::recalcBalances(c, bigPartnerCode(), posting::Side::Customer, dayText(0));
 
     c.exec(QStringLiteral("create table bench_dataset (done int)"));
     c.exec(QStringLiteral("insert into bench_dataset (done) values (1)"));
@@ -335,6 +335,11 @@ QString partnerCode(int i)
 QString partnerSide(int i)
 {
     return i % 2 == 0 ? QStringLiteral("kh") : QStringLiteral("ghs");
+}
+
+posting::Side partnerLedger(int i)
+{
+    return i % 2 == 0 ? posting::Side::Customer : posting::Side::Supplier;
 }
 
 QString bigPartnerCode()

@@ -7,6 +7,7 @@
 // median next to the median of its floor (plain SQLite doing the same rows).
 
 #include "platform/db/connection.h"
+#include "posting/doctypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@ QString goodsCode(int i);      // i in [0, goods)
 QString bigGoodsCode();
 QString partnerCode(int i);    // i in [0, partners); even i customers ("kh"), odd i suppliers ("ghs")
 QString partnerSide(int i);
+posting::Side partnerLedger(int i);  // the same side for the posting engine
 QString bigPartnerCode();      // a customer
 
 // The settings the data set was settled with (the factory decimals), put into the settings cache.
@@ -98,6 +100,12 @@ public:
         ratios_[name] = maxRatio;
     }
     void ReportRuns(const std::vector<Run>& runs) override;
+    // A routine's median in microseconds (0 when it did not run).
+    double median(const std::string& name) const
+    {
+        const auto it = medians_.find(name);
+        return it == medians_.end() ? 0.0 : it->second;
+    }
     void Finalize() override;
 
 private:

@@ -6,15 +6,19 @@
 
 namespace jxc {
 
-void writeLog(const QString& note)
+void writeLog(db::Connection& c, const QString& operatorName, const QString& note)
 {
     constexpr int kNoteLength = 200;
     // Never keep half of a character that needs two UTF-16 units.
     const int cut = note.size() > kNoteLength && note.at(kNoteLength - 1).isHighSurrogate() ? kNoteLength - 1 : kNoteLength;
-    db::Transaction t(currentDb());
-    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
-            {fmt::dateTimeText(fmt::now()), adminName, note.left(cut)});
-    t.commit();
+    // One statement: it needs no transaction (or savepoint) of its own.
+    c.exec(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
+           {fmt::dateTimeText(fmt::now()), operatorName, note.left(cut)});
+}
+
+void writeLog(const QString& note)
+{
+    writeLog(currentDb(), adminName, note);
 }
 
 }  // namespace jxc

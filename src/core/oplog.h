@@ -5,8 +5,14 @@
 
 namespace jxc {
 
+namespace db {
+class Connection;
+}
+
 // Appends a row with the current time, the logged-in operator and the first 200 characters of
 // `note`. Errors reach the caller.
 void writeLog(const QString& note);
+// The same row on `c` for `operatorName`, inside the caller's transaction when there is one.
+void writeLog(db::Connection& c, const QString& operatorName, const QString& note);
 
 }  // namespace jxc

@@ -18,6 +18,7 @@ const PartnerSideInfo kSupplier{
     QStringLiteral("jxc_ghsxx"),
     QStringLiteral("ghs_"),
     QStringLiteral("ghs"),
+    posting::Side::Supplier,
     QStringLiteral("YF"),
     QStringLiteral("期初应付款"),
     QStringLiteral("供货商的期初应付款"),
@@ -33,6 +34,7 @@ const PartnerSideInfo kCustomer{
     QStringLiteral("jxc_khxx"),
     QStringLiteral("kh_"),
     QStringLiteral("kh"),
+    posting::Side::Customer,
     QStringLiteral("YS"),
     QStringLiteral("期初应收款"),
     QStringLiteral("客户的期初应收款"),
@@ -111,7 +113,7 @@ void writeOpening(const PartnerSideInfo& s, const QString& sn, double amount)
                           "select k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,k_djlx,k_djtxt,"
                           "k_note,k_flag,k_rq,gl_djh from jxc_ysyfk_dj where id=?"),
            {id});
-    posting::recalcBalances(c, sn, s.side, day);
+    posting::recalcBalances(c, sn, s.ledger, day);
 }
 
 void clearOtherDefaults(const PartnerSideInfo& s)
@@ -224,7 +226,7 @@ cmd::Outcome modifyPartner(PartnerSide side, const QString& sn, const PartnerInp
         for (const QString& table : {QStringLiteral("jxc_ysyfk"), QStringLiteral("jxc_ysyfk_dj")})
             c.exec(QStringLiteral("update %1 set k_ljje=?,k_yfje=? where k_type=? and k_ghskh=? and k_djtxt=?").arg(table),
                    {amount, amount, s.side, sn, s.openingText});
-        posting::recalcBalances(c, sn, s.side, QString());
+        posting::recalcBalances(c, sn, s.ledger, QString());
     }
     tx.commit();
     return cmd::Outcome::done();

@@ -8,6 +8,7 @@
 // PartnerSide names the side and partnerSideInfo() gives the rest.
 
 #include "platform/app/command.h"
+#include "posting/doctypes.h"
 
 #include <QString>
 
@@ -21,6 +22,7 @@ struct PartnerSideInfo {
     QString table;         // jxc_ghsxx, jxc_khxx
     QString prefix;        // "ghs_", "kh_"
     QString side;          // k_type of the ledger: "ghs", "kh"
+    posting::Side ledger;  // the same side for the posting engine
     QString docPrefix;     // registration kind and number prefix: "YF", "YS"
     QString openingText;   // k_djtxt and k_fkfs of the opening registration
     QString openingNote;   // k_note of the opening registration

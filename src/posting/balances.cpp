@@ -14,7 +14,7 @@ namespace {
 
 // The latest row of one partner and side up to a bound; the index (k_ghskh, k_type, k_rq, id)
 // answers it from one end of a range.
-double lastBalance(db::Connection& c, const QString& partner, const QString& side, const QString& date,
+double lastBalance(db::Connection& c, const QString& partner, Side side, const QString& date,
                    bool inclusive, qint64 idLimit, bool* found)
 {
     const QString cmp = inclusive ? QStringLiteral("<=") : QStringLiteral("<");
@@ -23,7 +23,7 @@ double lastBalance(db::Connection& c, const QString& partner, const QString& sid
     if (idLimit > 0) sql += QStringLiteral(" and id<?");
     sql += QStringLiteral(" order by k_rq desc,id desc limit 1");
     db::Statement st(c, sql);
-    st.bind(1, partner).bind(2, side).bind(3, date);
+    st.bind(1, partner).bind(2, sideCode(side)).bind(3, date);
     if (idLimit > 0) st.bind(4, idLimit);
     *found = st.next();
     return *found ? st.real(0) : 0.0;
@@ -31,8 +31,7 @@ double lastBalance(db::Connection& c, const QString& partner, const QString& sid
 
 }  // namespace
 
-QString getBalanceAt(db::Connection& c, const QString& partner, const QString& side, const QString& date,
-                     qint64 idLimit)
+QString getBalanceAt(db::Connection& c, const QString& partner, Side side, const QString& date, qint64 idLimit)
 {
     bool found = false;
     const double v = lastBalance(c, partner, side, date, true, idLimit, &found);
@@ -41,17 +40,17 @@ QString getBalanceAt(db::Connection& c, const QString& partner, const QString& s
 
 
 
-QString getLatestBalance(db::Connection& c, const QString& partner, const QString& side)
+QString getLatestBalance(db::Connection& c, const QString& partner, Side side)
 {
     db::Statement st(c, QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? "
                                    "order by k_rq desc,id desc limit 1"));
-    st.bind(1, partner).bind(2, side);
+    st.bind(1, partner).bind(2, sideCode(side));
     if (!st.next()) return QStringLiteral("0");
     return fmt::floatToText(roundTo(st.real(0), currentDecimals().total));
 }
 
 
-void recalcBalances(db::Connection& c, const QString& partner, const QString& side, const QString& date)
+void recalcBalances(db::Connection& c, const QString& partner, Side side, const QString& date)
 {
     Work tx(c);
     bool found = false;
@@ -67,7 +66,7 @@ void recalcBalances(db::Connection& c, const QString& partner, const QString& si
     {
         db::Statement st(c, QStringLiteral("select id,k_ljje,k_qcje,k_yfje,k_sfje from jxc_ysyfk "
                                        "where k_ghskh=? and k_type=? and k_rq>=? order by k_rq,id"));
-        st.bind(1, partner).bind(2, side).bind(3, date);
+        st.bind(1, partner).bind(2, sideCode(side)).bind(3, date);
         while (st.next())
             rows.push_back({st.integer(0), st.real(1), st.isNull(1), st.real(2) + st.real(3) - st.real(4)});
     }
@@ -81,9 +80,9 @@ void recalcBalances(db::Connection& c, const QString& partner, const QString& si
     }
 
     QString master;
-    if (side == QLatin1String("kh"))
+    if (side == Side::Customer)
         master = QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=? and (kh_lwje is null or round(kh_lwje,8)<>?)");
-    else if (side == QLatin1String("ghs"))
+    else if (side == Side::Supplier)
         master = QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=? and (ghs_lwje is null or round(ghs_lwje,8)<>?)");
     if (!master.isEmpty()) {
         db::Statement st(c, master);

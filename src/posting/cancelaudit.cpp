@@ -141,7 +141,7 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
     c.exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     if (t.side == Side::Supplier || t.side == Side::Customer) {
         c.exec(QStringLiteral("delete from jxc_ysyfk where gl_djh=?"), {number});
-        recalcBalances(c, h.partner, sideCode(t.side), h.date);
+        recalcBalances(c, h.partner, t.side, h.date);
     }
     if (x.fifo && t.fifo != FifoRole::None) {
         if (writesLayers(t))
@@ -149,7 +149,7 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
         else
             fifoUndo(c, number);
     }
-    writeLog(text(t.cancelLog) + number);
+    writeLog(c, x.operatorName, text(t.cancelLog) + number);
     tx.commit();
     return cmd::Outcome::done();
 }

@@ -228,7 +228,7 @@ void postDocument(db::Connection& c, const CommandContext& x, DocType type, cons
         recalcStockLedger(c, {r.id, r.goods, r.date}, false, step ? step(x, t, h, r) : GoodsRowChange{}, x.decimals);
     if (t.side == Side::Customer && *t.discount.giftColumn) writeCustomerPrices(c, x, t, h, rows);
 
-    writeLog(text(t.auditLog).arg(h.number).arg(rows.size()));
+    writeLog(c, x.operatorName, text(t.auditLog).arg(h.number).arg(rows.size()));
     if (x.fifo) fifoAfterLedger(c, t, h);
 }
 

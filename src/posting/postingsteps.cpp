@@ -74,17 +74,16 @@ void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& numb
 
 void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
 {
-    const QString side = sideCode(t.side);
-    const double before = getBalanceAt(c, h.partner, side, h.date).toDouble();
+    const double before = getBalanceAt(c, h.partner, t.side, h.date).toDouble();
     // Settled by the amount paid: the document adds as much as was paid, so the balance stays.
     const double due = h.byPayment ? h.paid : h.due;
     db::Statement st(c, QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,"
                                    "k_ljje,k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
                                    "values (?,?,'','',?,?,0,0,?,?,?,?,?,1,?,?)"));
     st.bind(1, h.partner).bind(2, h.maker).bind(3, keep8(due)).bind(4, keep8(h.paid))
-        .bind(5, keep8(before + due - h.paid)).bind(6, side).bind(7, col(t.code)).bind(8, text(t.name))
+        .bind(5, keep8(before + due - h.paid)).bind(6, sideCode(t.side)).bind(7, col(t.code)).bind(8, text(t.name))
         .bind(9, h.note).bind(10, h.date).bind(11, h.number).run();
-    recalcBalances(c, h.partner, side, h.date);
+    recalcBalances(c, h.partner, t.side, h.date);
 }
 
 std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool withDiscountLine)

@@ -9,7 +9,9 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "platform/format/numtext.h"
+#include "platform/db/statement.h"
 #include "posting/balances.h"
+#include "posting/context.h"
 #include "posting/doctypes.h"
 
 
@@ -65,46 +67,52 @@ int linesPerPage(const QString& setting)
 
 }  // namespace
 
-PrintData preparePrintData(const QString& number, const QString& code)
+PrintData preparePrintData(db::Connection& c, const QString& number, const QString& code)
 {
     const DocTypeInfo* t = docTypeByCode(code);
-    db::Transaction tx(currentDb());
+    const QString op = CommandContext::current().operatorName;
+    db::Transaction tx(c);
     PrintData out;
     if (!t) {
-        writeLog(QString());
+        writeLog(c, op, QString());
         tx.commit();
         return out;
     }
     const int perPage = t->print.pagedBy == 5 ? linesPerPage(csCs005) : t->print.pagedBy == 6 ? linesPerPage(csCs006) : 0;
     if (perPage > 0) {
-        clearTempSpxf();
-        execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name) select id,? from ") + lit(t->lines) +
-                    QStringLiteral(" where gl_djh=? order by id"),
-                {adminName, number});
-        const int count = getSqlValue(QStringLiteral("select count(*) as num from jxc_tempspxf where a_name=?"), {adminName}).toInt();
+        c.exec(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {op});
+        c.exec(QStringLiteral("insert into jxc_tempspxf (rid,a_name) select id,? from ") + lit(t->lines) +
+                   QStringLiteral(" where gl_djh=? order by id"),
+               {op, number});
+        int count = 0;
+        {
+            db::Statement st(c, QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"));
+            st.bind(1, op);
+            if (st.next()) count = static_cast<int>(st.integer(0));
+        }
         const int blanks = perPage - count % perPage;
         if (blanks != perPage && blanks >= 1) {
             for (int i = 0; i < blanks; ++i) {
-                execSql(QStringLiteral("insert into jxc_tempspxf (rid,a_name) values (0,?)"), {adminName});
+                c.exec(QStringLiteral("insert into jxc_tempspxf (rid,a_name) values (0,?)"), {op});
             }
         }
         // A sales line with a discount rate of 0 or less prints as an empty row, like the padding.
         const QString inner = linesSelect(*t, t->type == DocType::XS ? QStringLiteral("a.ls_dzl>0 and ") : QString());
         out.sql = QStringLiteral("select y.* from jxc_tempspxf x left join (") + inner +
                   QStringLiteral(") y on x.rid=y.id where x.a_name=?") + settingOrder(true);
-        out.params = {number, adminName};
+        out.params = {number, op};
     } else {
         out.sql = linesSelect(*t, {}) + (*t->print.order ? lit(t->print.order) : settingOrder(false));
         out.params = {number};
     }
-    writeLog(lit(t->print.log));
+    writeLog(c, op, lit(t->print.log));
     tx.commit();
     return out;
 }
 
 void openPrintData(const QString& number, const QString& code)
 {
-    const PrintData d = preparePrintData(number, code);
+    const PrintData d = preparePrintData(F_DataModule->ADOConn, number, code);
     db::Query& q = F_DataModule->Q_GoodsPrin;
     if (d.isEmpty()) {
         q.close();
@@ -128,9 +136,9 @@ namespace {
 // One header row's fields by name, "" when the row is missing.
 class Row {
 public:
-    Row(const QString& sql, const db::Params& params)
+    Row(db::Connection& c, const QString& sql, const db::Params& params)
     {
-        q_.setConnection(&currentDb());
+        q_.setConnection(&c);
         q_.open(sql, params);
     }
     QString operator[](const char* field) const
@@ -145,9 +153,10 @@ private:
 // The customer's balances before and after a sale or a return, from the latest balance L:
 // khqk = L and ljqkje = L + Y - S while pending with the remainder on account; an audited one on
 // account shows khqk = L - Y + S (the balance it started from) and ljqkje = L.
-void customerBalances(PrintVariables& v, const QString& customer, const QString& status, const QString& method, double y, double s)
+void customerBalances(db::Connection& c, PrintVariables& v, const QString& customer, const QString& status,
+                      const QString& method, double y, double s)
 {
-    const QString latest = getLatestBalance(currentDb(), customer, QStringLiteral("kh"));
+    const QString latest = getLatestBalance(c, customer, Side::Customer);
     const double l = fmt::textToFloat(latest);
     QString before = latest;
     QString after = latest;
@@ -169,7 +178,7 @@ QString negated(const QString& amount)
 
 }  // namespace
 
-PrintVariables printVariables(const QString& number, const QString& key)
+PrintVariables printVariables(db::Connection& conn, const QString& number, const QString& key)
 {
     PrintVariables v;
     const DocTypeInfo* t = docTypeByPrintKey(key);
@@ -191,15 +200,15 @@ PrintVariables printVariables(const QString& number, const QString& key)
     setQtyColumnFormat(qty);
     set("qtyFormat", qty.displayFormat);
     const db::Params no{number};
-    auto supplier = [&set](const QString& sn) {
-        const Row g(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {sn});
+    auto supplier = [&set, &conn](const QString& sn) {
+        const Row g(conn, QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {sn});
         set("ghsName", g["ghs_name"]);
         set("ghsLxr", g["ghs_lxr"]);
         set("ghsTele", g["ghs_tele"]);
         set("ghsAddress", g["ghs_address"]);
     };
-    auto customer = [&set](const QString& sn, bool withNote) {
-        const Row k(QStringLiteral("select * from jxc_khxx where kh_sn=?"), {sn});
+    auto customer = [&set, &conn](const QString& sn, bool withNote) {
+        const Row k(conn, QStringLiteral("select * from jxc_khxx where kh_sn=?"), {sn});
         set("khName", k["kh_name"]);
         set("khLxr", k["kh_lxr"]);
         set("khTele", k["kh_tele"]);
@@ -212,7 +221,7 @@ PrintVariables printVariables(const QString& number, const QString& key)
     switch (t->type) {
     case DocType::CJ:
     case DocType::XS: {
-        const Row h(QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
+        const Row h(conn, QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
         set("jhDate", h[c.date]);
         set("Note", h[c.note]);
         set("checker", h[c.checker]);
@@ -224,7 +233,7 @@ PrintVariables printVariables(const QString& number, const QString& key)
         set("aName", h[c.maker]);
         set("gldjh2", h[c.number2]);
         if (t->side == Side::Customer) {
-            customerBalances(v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
+            customerBalances(conn, v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
                              fmt::textToFloat(h[c.paid]));
         }
         set("yf", moneyToCapital(h[c.payable]));
@@ -238,14 +247,14 @@ PrintVariables printVariables(const QString& number, const QString& key)
     }
     case DocType::CT:
     case DocType::XT: {
-        const Row h(QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
+        const Row h(conn, QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
         set("jhDate", h[c.date]);
         set("Note", h[c.note]);
         set("checker", h[c.checker]);
         set("chkrq", h[c.checkDate]);
         if (t->side == Side::Customer) {
             // A customer return's amounts are stored negative and print positive.
-            customerBalances(v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
+            customerBalances(conn, v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
                              fmt::textToFloat(h[c.paid]));
             set("yf", moneyToCapital(negated(h[c.payable])));
             set("sf", moneyToCapital(negated(h[c.paid])));
@@ -261,7 +270,7 @@ PrintVariables printVariables(const QString& number, const QString& key)
     case DocType::ST:
     case DocType::LY:
     case DocType::LT: {
-        const Row h(QStringLiteral("select a.*,c.de_name from %1 a,jxc_dept c where a.%2=c.de_sn and a.gl_djh=?")
+        const Row h(conn, QStringLiteral("select a.*,c.de_name from %1 a,jxc_dept c where a.%2=c.de_sn and a.gl_djh=?")
                         .arg(header, QString::fromLatin1(c.partner)),
                     no);
         set("jhDate", h[c.date]);
@@ -272,7 +281,7 @@ PrintVariables printVariables(const QString& number, const QString& key)
         break;
     }
     case DocType::PD: {
-        const Row h(QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
+        const Row h(conn, QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
         set("jhDate", h[c.date]);
         set("Note", h[c.note]);
         break;

@@ -24,9 +24,9 @@ struct PrintData {
 // through the operator's scratch rows of jxc_tempspxf. Writes the print entry of the operation
 // log. An unknown code gives empty print data (and a log entry with an empty note). The scratch
 // rows and the log entry are written in one transaction.
-PrintData preparePrintData(const QString& number, const QString& code);
-// preparePrintData, then opens the data module's print query Q_GoodsPrin with it (closed when the
-// print data is empty).
+PrintData preparePrintData(db::Connection& c, const QString& number, const QString& code);
+// preparePrintData on the data module's connection, then opens its print query Q_GoodsPrin with
+// it (closed when the print data is empty).
 void openPrintData(const QString& number, const QString& code);
 
 // The report variables of a saved document: values, set as they are (never as expressions).
@@ -38,6 +38,6 @@ struct PrintVariables {
 
 // The variables of document `number` for the key "cgjh", "cgth", "spxs", "xsth", "scrk", "bmly"
 // or "kcpd": the company values and the header's values; any other key gives none.
-PrintVariables printVariables(const QString& number, const QString& key);
+PrintVariables printVariables(db::Connection& c, const QString& number, const QString& key);
 
 }  // namespace jxc::posting

@@ -24,7 +24,7 @@ TEST_F(BalancesTest, ChainsInDateAndIdOrder)
     const QString kh = QStringLiteral("kh");
     const qint64 r1 = addPartnerRow(QStringLiteral("K1"), kh, QStringLiteral("2024-03-01"), 500, 0, 0);
     const qint64 r2 = addPartnerRow(QStringLiteral("K1"), kh, QStringLiteral("2024-03-02"), 0, 300, 100, 50);
-    posting::recalcBalances(c(), QStringLiteral("K1"), kh, QStringLiteral("2024-03-01"));
+    posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-03-01"));
     EXPECT_DOUBLE_EQ(balanceOf(r1), 500);  // 0 + 500
     EXPECT_DOUBLE_EQ(balanceOf(r2), 700);  // 500 + 300 - 100
     EXPECT_DOUBLE_EQ(customerMaster(), 700);
@@ -33,7 +33,7 @@ TEST_F(BalancesTest, ChainsInDateAndIdOrder)
     const qint64 r3 = addPartnerRow(QStringLiteral("K1"), kh, QStringLiteral("2024-03-01"), 0, 100, 0);
     const qint64 r4 = addPartnerRow(QStringLiteral("K1"), kh, QStringLiteral("2024-03-02 09:00:00"), 0, 50, 0);
     const qint64 r5 = addPartnerRow(QStringLiteral("K1"), kh, QStringLiteral("2024-03-02"), 0, 10, 0);
-    posting::recalcBalances(c(), QStringLiteral("K1"), kh, QStringLiteral("2024-03-01"));
+    posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-03-01"));
     EXPECT_DOUBLE_EQ(balanceOf(r1), 500);  // 500
     EXPECT_DOUBLE_EQ(balanceOf(r3), 600);  // 500 + 100 (same date, higher id)
     EXPECT_DOUBLE_EQ(balanceOf(r2), 800);  // 600 + 300 - 100
@@ -42,15 +42,15 @@ TEST_F(BalancesTest, ChainsInDateAndIdOrder)
     EXPECT_DOUBLE_EQ(customerMaster(), 860);
 
     // As of a date: the timed row of that day lies after it; before the first row: "0".
-    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), kh, QStringLiteral("2024-03-02")), QStringLiteral("810"));
-    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), kh, QStringLiteral("9999-12-31")), QStringLiteral("860"));
-    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), kh, QStringLiteral("2024-02-29")), QStringLiteral("0"));
-    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), QStringLiteral("ghs"), QStringLiteral("9999-12-31")),
+    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-03-02")), QStringLiteral("810"));
+    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("9999-12-31")), QStringLiteral("860"));
+    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-02-29")), QStringLiteral("0"));
+    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Supplier, QStringLiteral("9999-12-31")),
               QStringLiteral("0"));
     // With an id limit only rows of smaller id count: below r4 the latest is r2 (800).
-    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), kh, QStringLiteral("9999-12-31"), r4),
+    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("9999-12-31"), r4),
               QStringLiteral("800"));
-    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), kh, QStringLiteral("9999-12-31"), 0),
+    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("9999-12-31"), 0),
               QStringLiteral("860"));
 }
 
@@ -62,7 +62,7 @@ TEST_F(BalancesTest, StartsFromTheLastEarlierRowAsStored)
     const qint64 r1 = addPartnerRow(QStringLiteral("K1"), kh, QStringLiteral("2024-03-01"), 500, 0, 0);
     const qint64 r2 = addPartnerRow(QStringLiteral("K1"), kh, QStringLiteral("2024-03-02"), 0, 200, 0);
     c().exec(QStringLiteral("update jxc_ysyfk set k_ljje=1000 where id=?"), {r1});
-    posting::recalcBalances(c(), QStringLiteral("K1"), kh, QStringLiteral("2024-03-02"));
+    posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-03-02"));
     EXPECT_DOUBLE_EQ(balanceOf(r1), 1000);
     EXPECT_DOUBLE_EQ(balanceOf(r2), 1200);  // 1000 + 200
 }
@@ -74,25 +74,25 @@ TEST_F(BalancesTest, DeletedLastRowsLeaveTheMasterAtThePreviousBalance)
     const QString ghs = QStringLiteral("ghs");
     addPartnerRow(QStringLiteral("K1"), ghs, QStringLiteral("2024-03-01"), 0, 300, 0);
     const qint64 last = addPartnerRow(QStringLiteral("K1"), ghs, QStringLiteral("2024-03-03"), 0, 20, 5);
-    posting::recalcBalances(c(), QStringLiteral("K1"), ghs, QStringLiteral("2024-03-01"));
+    posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Supplier, QStringLiteral("2024-03-01"));
     EXPECT_DOUBLE_EQ(supplierMaster(), 315);  // 300 + 20 - 5
     EXPECT_DOUBLE_EQ(customerMaster(), 55);
 
     c().exec(QStringLiteral("delete from jxc_ysyfk where id=?"), {last});
-    posting::recalcBalances(c(), QStringLiteral("K1"), ghs, QStringLiteral("2024-03-03"));
+    posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Supplier, QStringLiteral("2024-03-03"));
     EXPECT_DOUBLE_EQ(supplierMaster(), 300);
 
     c().exec(QStringLiteral("delete from jxc_ysyfk"));
-    posting::recalcBalances(c(), QStringLiteral("K1"), ghs, QStringLiteral("2024-03-01"));
+    posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Supplier, QStringLiteral("2024-03-01"));
     EXPECT_DOUBLE_EQ(supplierMaster(), 0);
 }
 
 TEST_F(BalancesTest, APartnerWithoutRows)
 {
-    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("9999-12-31")),
+    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("9999-12-31")),
               QStringLiteral("0"));
-    EXPECT_EQ(posting::getLatestBalance(c(), QStringLiteral("K1"), QStringLiteral("kh")), QStringLiteral("0"));
-    posting::recalcBalances(c(), QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(posting::getLatestBalance(c(), QStringLiteral("K1"), posting::Side::Customer), QStringLiteral("0"));
+    posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-03-01"));
     EXPECT_DOUBLE_EQ(customerMaster(), 0);
 }
 
@@ -102,11 +102,11 @@ TEST_F(BalancesTest, LatestBalanceIsRoundedToTheTotalDecimals)
 {
     const qint64 r = addPartnerRow(QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-01"), 0, 0, 0);
     c().exec(QStringLiteral("update jxc_ysyfk set k_ljje=12.345 where id=?"), {r});
-    EXPECT_EQ(posting::getLatestBalance(c(), QStringLiteral("K1"), QStringLiteral("kh")), QStringLiteral("12.35"));
-    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-01")),
+    EXPECT_EQ(posting::getLatestBalance(c(), QStringLiteral("K1"), posting::Side::Customer), QStringLiteral("12.35"));
+    EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-03-01")),
               QStringLiteral("12.345"));
     usePostingSettings({.total = 0});
-    EXPECT_EQ(posting::getLatestBalance(c(), QStringLiteral("K1"), QStringLiteral("kh")), QStringLiteral("12"));
+    EXPECT_EQ(posting::getLatestBalance(c(), QStringLiteral("K1"), posting::Side::Customer), QStringLiteral("12"));
 }
 
 // Small amounts that do not add up exactly in binary still give the decimal balance.
@@ -114,7 +114,7 @@ TEST_F(BalancesTest, KeepsBalancesAtEightDecimals)
 {
     const qint64 a = addPartnerRow(QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-01"), 0, 0.1, 0);
     const qint64 b = addPartnerRow(QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-02"), 0, 0.2, 0);
-    posting::recalcBalances(c(), QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-01"));
+    posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-03-01"));
     EXPECT_EQ(text(QStringLiteral("select k_ljje from jxc_ysyfk where id=?"), {a}), QStringLiteral("0.1"));
     EXPECT_EQ(text(QStringLiteral("select k_ljje from jxc_ysyfk where id=?"), {b}), QStringLiteral("0.3"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where k_ljje=0.3")), 1);  // stored exactly as 0.3
@@ -126,7 +126,7 @@ TEST_F(BalancesTest, AFailureLeavesTheChainAsItWas)
     const qint64 a = addPartnerRow(QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-01"), 0, 10, 0);
     const qint64 b = addPartnerRow(QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-02"), 0, 20, 0);
     failAt(QStringLiteral("update jxc_khxx"), 1);
-    EXPECT_THROW(posting::recalcBalances(c(), QStringLiteral("K1"), QStringLiteral("kh"), QStringLiteral("2024-03-01")),
+    EXPECT_THROW(posting::recalcBalances(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("2024-03-01")),
                  db::DbError);
     clearFailure();
     EXPECT_DOUBLE_EQ(balanceOf(a), 0);

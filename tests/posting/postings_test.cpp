@@ -397,7 +397,7 @@ TEST_F(PostingsTest, ReceiptRemainderRaisesTheBalanceAndRechainsLaterRows)
     addGoods(QStringLiteral("G9"));
     addPartnerRow(QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-02-01"), 0, 200, 0);
     addPartnerRow(QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-04-01"), 0, 0, 100);
-    recalcBalances(c(), QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-01-01"));
+    recalcBalances(c(), QStringLiteral("S1"), posting::Side::Supplier, QStringLiteral("2024-01-01"));
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G9"), 10, 100}}, 600);
     ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
     // 200 before, + 1000 - 600 = 600; the later payment of 100: 500.

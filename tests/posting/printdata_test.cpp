@@ -46,7 +46,7 @@ protected:
     // The print rows: goods code of each ("" for a blank row).
     QStringList printed(const QString& number, const QString& code)
     {
-        const PrintData d = preparePrintData(number, code);
+        const PrintData d = preparePrintData(c(), number, code);
         db::Query q(&c(), QStringLiteral("p"));
         q.open(d.sql, d.params);
         QStringList out;
@@ -105,7 +105,7 @@ TEST_F(PrintDataTest, PaddedReceiptByCodePrintsItsNumberOnEveryPage)
         c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_zje) values ('CJ240305001',?,1,10,10)"),
                  {QStringLiteral("G%1").arg(1 + i % 3)});
     }
-    const PrintData d = preparePrintData(QStringLiteral("CJ240305001"), QStringLiteral("CJ"));
+    const PrintData d = preparePrintData(c(), QStringLiteral("CJ240305001"), QStringLiteral("CJ"));
     db::Query q(&c(), QStringLiteral("p"));
     q.open(d.sql, d.params);
     report::Report r;
@@ -141,7 +141,7 @@ TEST_F(PrintDataTest, SalePrintsItsDiscountLineAuditDateAndAnEmptyDiscountAsZero
     c().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,g_tmbz,t_zp) values "
                             "('XS240306001','G1',10,2,18,0.9,'',''),('XS240306001','G2',10,1,10,1,'',''),"
                             "('XS240306001','00000000',0,0,-5,1,'','')"));
-    const PrintData d = preparePrintData(QStringLiteral("XS240306001"), QStringLiteral("XS"));
+    const PrintData d = preparePrintData(c(), QStringLiteral("XS240306001"), QStringLiteral("XS"));
     db::Query q(&c(), QStringLiteral("p"));
     q.open(d.sql, d.params);
     report::Report r;
@@ -177,7 +177,7 @@ TEST_F(PrintDataTest, SalePrintsItsDiscountLineAuditDateAndAnEmptyDiscountAsZero
 TEST_F(PrintDataTest, GiftNameStockTakeOrderAndMissingClass)
 {
     c().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,g_tmbz,t_zp) values ('XS9','G1',5,2,10,1,'(箱)','(赠品)')"));
-    const PrintData d = preparePrintData(QStringLiteral("XS9"), QStringLiteral("XS"));
+    const PrintData d = preparePrintData(c(), QStringLiteral("XS9"), QStringLiteral("XS"));
     db::Query q(&c(), QStringLiteral("p"));
     q.open(d.sql, d.params);
     EXPECT_EQ(q.field(QStringLiteral("g_name")).asString(), QStringLiteral("螺丝G1(箱)(赠品)"));
@@ -193,7 +193,7 @@ TEST_F(PrintDataTest, GiftNameStockTakeOrderAndMissingClass)
         c().exec(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_sl,th_dj,th_zje) values ('CT1',?,1,1,1)"), {QString::fromLatin1(sn)});
     }
     EXPECT_EQ(printed(QStringLiteral("CT1"), QStringLiteral("CT")), QStringList{QStringLiteral("G1")});
-    EXPECT_TRUE(preparePrintData(QStringLiteral("CT1"), QStringLiteral("ZZ")).isEmpty());
+    EXPECT_TRUE(preparePrintData(c(), QStringLiteral("CT1"), QStringLiteral("ZZ")).isEmpty());
 }
 
 // The customer's balances on a sale: L the latest balance, Y the receivable, S the amount received.
@@ -216,7 +216,7 @@ TEST_P(SaleBalanceTest, ShowsTheBalanceBeforeAndAfter)
     c().exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_status,ls_jsfs,a_name,ls_note) "
                             "values ('XS1','K1','2024-03-05',300,100,0,?,?,'张三','')"),
              {QString::fromLatin1(b.status), QString::fromLatin1(b.method)});
-    const PrintVariables v = printVariables(QStringLiteral("XS1"), QStringLiteral("spxs"));
+    const PrintVariables v = printVariables(c(), QStringLiteral("XS1"), QStringLiteral("spxs"));
     EXPECT_TRUE(v.clearFirst);
     EXPECT_EQ(v.value(QStringLiteral("khqk")), QString::fromLatin1(b.before));
     EXPECT_EQ(v.value(QStringLiteral("ljqkje")), QString::fromLatin1(b.after));
@@ -237,13 +237,13 @@ TEST_F(PrintDataTest, ReturnsAndPurchaseCapitals)
     c().exec(QStringLiteral("insert into jxc_khxx (kh_sn,kh_name) values ('K2','客')"));
     c().exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_qcje,k_yfje,k_sfje,k_ljje) values ('K2','kh','2024-03-01',0,0,0,500)"));
     c().exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,th_xsrq,th_yfje,th_sfje,th_status,th_jsfs) values ('XT1','K2','2024-03-05',-120,-20,0,1)"));
-    const PrintVariables xt = printVariables(QStringLiteral("XT1"), QStringLiteral("xsth"));
+    const PrintVariables xt = printVariables(c(), QStringLiteral("XT1"), QStringLiteral("xsth"));
     EXPECT_EQ(xt.value(QStringLiteral("ljqkje")), QStringLiteral("400"));
     EXPECT_EQ(xt.value(QStringLiteral("yf")), QStringLiteral("壹佰贰拾元整"));
 
     c().exec(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name) values ('S1','厂')"));
     c().exec(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,th_thrq,th_yfje,th_sfje) values ('CT1','S1','2024-03-05',-35.6,0)"));
-    const PrintVariables ct = printVariables(QStringLiteral("CT1"), QStringLiteral("cgth"));
+    const PrintVariables ct = printVariables(c(), QStringLiteral("CT1"), QStringLiteral("cgth"));
     EXPECT_EQ(ct.value(QStringLiteral("yf")), QStringLiteral("负叁拾伍元陆角"));
     EXPECT_EQ(ct.value(QStringLiteral("ghsName")), QStringLiteral("厂"));
 
@@ -259,7 +259,7 @@ TEST_F(PrintDataTest, ReturnsAndPurchaseCapitals)
     EXPECT_EQ(r.variable(QStringLiteral("comName")), QStringLiteral("东方公司"));
     setPrintVariables(r, QStringLiteral("CT1"), QStringLiteral("cgth"));
     EXPECT_FALSE(r.hasVariable(QStringLiteral("title")));
-    EXPECT_TRUE(printVariables(QStringLiteral("CT1"), QStringLiteral("other")).values.empty());
+    EXPECT_TRUE(printVariables(c(), QStringLiteral("CT1"), QStringLiteral("other")).values.empty());
 }
 
 TEST_F(PrintDataTest, ChooserSetsTheTemplateAtTheClick)

@@ -31,7 +31,7 @@ protected:
         const qint64 k = addPartnerRow(QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-03-01"), 0, 50, 20);
         c().exec(QStringLiteral("update jxc_ysyfk set gl_djh=? where id=?"), {kNo, k});
         lastPartnerRow = addPartnerRow(QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-03-04"), 0, 0, 10);
-        posting::recalcBalances(c(), QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-01-01"));
+        posting::recalcBalances(c(), QStringLiteral("S1"), posting::Side::Supplier, QStringLiteral("2024-01-01"));
 
         c().exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_status) values (?,'S1',1)"), {kNo});
         c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_sl) values (?,'G1',10)"), {kNo});

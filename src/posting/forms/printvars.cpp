@@ -1,5 +1,6 @@
 #include "posting/forms/printvars.h"
 
+#include "core/dbo.h"
 #include "platform/report/report.h"
 #include "posting/printdata.h"
 
@@ -7,7 +8,7 @@ namespace jxc {
 
 void setPrintVariables(report::Report& report, const QString& number, const QString& key)
 {
-    const posting::PrintVariables v = posting::printVariables(number, key);
+    const posting::PrintVariables v = posting::printVariables(currentDb(), number, key);
     if (v.clearFirst) {
         report.clearVariables();
     }
