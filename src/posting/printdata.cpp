@@ -45,12 +45,15 @@ QString linesSelect(const DocTypeInfo& k, const QString& extraCondition)
     return sql;
 }
 
-// The order of the cs_dysx setting, on the lines ("a"/"b") or on the padded rows ("x"/"y").
+// The order of the cs_dysx setting, on the lines ("a"/"b") or on the padded rows ("x"/"y"). The
+// blank rows of the padding (no goods) come first, on the server as well, where nulls sort last.
 QString settingOrder(bool padded)
 {
     if (csDysx == QLatin1String("0")) return padded ? QStringLiteral(" order by x.id") : QStringLiteral(" order by a.id");
-    if (csDysx == QLatin1String("1")) return padded ? QStringLiteral(" order by y.g_sn") : QStringLiteral(" order by a.g_sn");
-    if (csDysx == QLatin1String("2")) return padded ? QStringLiteral(" order by y.g_name") : QStringLiteral(" order by b.g_name");
+    if (csDysx == QLatin1String("1"))
+        return padded ? QStringLiteral(" order by y.g_sn nulls first") : QStringLiteral(" order by a.g_sn nulls first");
+    if (csDysx == QLatin1String("2"))
+        return padded ? QStringLiteral(" order by y.g_name nulls first") : QStringLiteral(" order by b.g_name nulls first");
     return {};
 }
 

@@ -78,11 +78,10 @@ TEST_F(BackupTest, TheCopyIsCompleteOpensOnItsOwnAndReplacesOneOfTheSameSecond)
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("-wal")));
     db::Connection copy;
-    copy.open(target);
+    copy.openFile(target);  // a copy is a file whatever engine the set is on
     EXPECT_EQ(db::scalarText(copy, QStringLiteral("select log_note from jxc_log where log_note='before'")),
               QStringLiteral("before"));
-    EXPECT_EQ(db::scalarText(copy, QStringLiteral("select count(*) from sqlite_master where type='table'")),
-              db::scalarText(currentDb(), QStringLiteral("select count(*) from sqlite_master where type='table'")));
+    EXPECT_EQ(copy.tables(), currentDb().tables());
     EXPECT_EQ(db::scalarText(copy, QStringLiteral("select count(*) from jxc_goods")),
               db::scalarText(currentDb(), QStringLiteral("select count(*) from jxc_goods")));
 }

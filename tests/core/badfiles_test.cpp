@@ -103,6 +103,7 @@ class BadStartupFile : public ProgramStart, public ::testing::WithParamInterface
 // and nothing left beside it.
 TEST_P(BadStartupFile, IsRefusedAndLeftByteForByte)
 {
+    JXC_SKIP_ON_SERVER("a start-up file that is not ours, left byte for byte");
     const QString path = data(GetParam().file);
     // The other start-up file is a sound one, so that only the bad file can be the cause.
     ASSERT_TRUE(ensureStartupDatabases());
@@ -135,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramStart, AReadOnlyAccountSetIsMadeWritableBeforeItsFirstOpen)
 {
+    JXC_SKIP_ON_SERVER("a read-only mark on the account set");
     ASSERT_TRUE(ensureStartupDatabases());
     const QString mdb = data("jxc.mdb");
     ASSERT_TRUE(QFile::setPermissions(mdb, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
@@ -151,6 +153,7 @@ TEST_F(ProgramStart, AReadOnlyAccountSetIsMadeWritableBeforeItsFirstOpen)
 
 TEST_F(ProgramStart, ACleanExitLeavesNoJournalBesideTheDatabases)
 {
+    JXC_SKIP_ON_SERVER("journal files beside the database");
     login = [](TF_Login* f) { f->btnOKClick(); };
     ASSERT_TRUE(startProgram());
     EXPECT_EQ(adminName, QStringLiteral("admin"));
@@ -201,6 +204,7 @@ TEST_F(ProgramStart, AFailedLoginStepIsNotALogin)
 
 TEST_F(ProgramStart, AnUnreadableAccountSetListIsSaidAtLoginNotAWrongPassword)
 {
+    JXC_SKIP_ON_SERVER("an account-set list overwritten with junk bytes");
     // The list passed the start-up check and was damaged before the login read it.
     ASSERT_TRUE(prepareStartupDatabases().isEmpty());
     writeBytes(data("codeinfo.dll"), QByteArray(4096, 'x'));

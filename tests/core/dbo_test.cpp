@@ -15,8 +15,10 @@ protected:
     {
         DataModuleTest::SetUp();
         dropTable(QStringLiteral("jxc_tempspxf"));  // a small stand-in for the scratch table
-        execSql(QStringLiteral("create table jxc_tempspxf (id INTEGER PRIMARY KEY AUTOINCREMENT, a_name TEXT, g_sn TEXT, "
-                               "sl REAL)"));
+        const db::Connection& c = currentDb();
+        execSql(QStringLiteral("create table jxc_tempspxf (id %1, a_name %2, g_sn %2, sl %3)")
+                    .arg(c.columnDecl(db::ColumnType::Id), c.columnDecl(db::ColumnType::Text),
+                         c.columnDecl(db::ColumnType::Real)));
         for (int i = 1; i <= 3; ++i) {
             execSql(QStringLiteral("insert into jxc_tempspxf (a_name, g_sn, sl) values (?,?,?)"),
                     {QStringLiteral("admin"), QStringLiteral("G%1").arg(i), i * 1.5});
@@ -120,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartupDatabase, ReadOnlyFileBecomesWritableAndMissingFilesAreCreated)
 {
+    JXC_SKIP_ON_SERVER("files created with their mode, a read-only mark cleared");
     test::TempProgramDir dir;
     ui::ScriptedDialogs d;
     ASSERT_TRUE(ensureStartupDatabases());
@@ -137,6 +140,7 @@ TEST(StartupDatabase, ReadOnlyFileBecomesWritableAndMissingFilesAreCreated)
 
 TEST(StartupDatabase, AGarbageStartupFileFailsWithItsNameSoTheProgramEnds)
 {
+    JXC_SKIP_ON_SERVER("a start-up file of garbage bytes");
     test::TempProgramDir dir;
     ui::ScriptedDialogs d;
     QFile f(dir.file(QStringLiteral("data/jxc.mdb")));

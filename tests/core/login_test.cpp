@@ -143,7 +143,13 @@ protected:
                               {name, QStringLiteral("登录系统")})
             .toInt();
     }
-    static QString connectedFile() { return QFileInfo(currentDb().fileName()).fileName(); }
+    // Whether the current connection is to the data file `file` (on the server: to its database).
+    static bool connectedTo(const QString& file)
+    {
+        db::Connection c;
+        c.open(win::dataPath(file));
+        return currentDb().fileName() == c.fileName();
+    }
 };
 
 TEST_F(LoginTest, ChooseASetRefuseAWrongPasswordThenLogIn)
@@ -153,16 +159,16 @@ TEST_F(LoginTest, ChooseASetRefuseAWrongPasswordThenLogIn)
         // The default set first and chosen, the disabled one left out; its operators offered.
         EXPECT_EQ(items(f->comZt), (QStringList{QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("仓库")}));
         EXPECT_EQ(f->comZt->currentText(), QStringLiteral("分店"));
-        EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100002.mdb"));
+        EXPECT_TRUE(connectedTo(QStringLiteral("jxc_100002.mdb")));
         EXPECT_EQ(items(f->comAdmin), (QStringList{QStringLiteral("admin"), QStringLiteral("张三"), QStringLiteral("王五")}));
         EXPECT_EQ(f->lMsg->text(), QStringLiteral("初始密码为空"));  // admin has none yet
 
         // Another set, and back.
         f->comZt->setCurrentIndex(1);
-        EXPECT_EQ(connectedFile(), QStringLiteral("jxc.mdb"));
+        EXPECT_TRUE(connectedTo(QStringLiteral("jxc.mdb")));
         EXPECT_EQ(items(f->comAdmin), (QStringList{QStringLiteral("admin")}));
         f->comZt->setCurrentIndex(0);
-        EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100002.mdb"));
+        EXPECT_TRUE(connectedTo(QStringLiteral("jxc_100002.mdb")));
 
         f->comAdmin->setCurrentIndex(1);
         EXPECT_EQ(f->lMsg->text(), QString());
@@ -185,7 +191,7 @@ TEST_F(LoginTest, ChooseASetRefuseAWrongPasswordThenLogIn)
     EXPECT_EQ(adminRole, QStringLiteral("100002"));
     EXPECT_EQ(ztDbName, QStringLiteral("jxc_100002.mdb"));
     EXPECT_EQ(ztName, QStringLiteral("分店"));
-    EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100002.mdb"));
+    EXPECT_TRUE(connectedTo(QStringLiteral("jxc_100002.mdb")));
     EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 1);
     EXPECT_EQ(getSqlValue(QStringLiteral("select log_time from jxc_log")), QStringLiteral("2024-03-05 10:22:00"));
     // The settings of the chosen set are loaded, with the operator's price rights.
@@ -258,9 +264,9 @@ TEST_F(LoginTest, CancelledReloginKeepsTheLoginAndItsAccountSet)
     dlgFlag = QStringLiteral("hb");
     dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
         auto* f = static_cast<TF_Login*>(form);
-        EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100002.mdb"));  // the window connects what it offers
+        EXPECT_TRUE(connectedTo(QStringLiteral("jxc_100002.mdb")));  // the window connects what it offers
         f->comZt->setCurrentIndex(2);
-        EXPECT_EQ(connectedFile(), QStringLiteral("jxc_100003.mdb"));
+        EXPECT_TRUE(connectedTo(QStringLiteral("jxc_100003.mdb")));
         f->tpwd->setText(QStringLiteral("x"));
         f->btnCancelClick();
     });
@@ -268,7 +274,7 @@ TEST_F(LoginTest, CancelledReloginKeepsTheLoginAndItsAccountSet)
     EXPECT_FALSE(programEnding());
     EXPECT_EQ(adminName, QStringLiteral("admin"));
     EXPECT_EQ(ztName, QStringLiteral("总店"));
-    EXPECT_EQ(connectedFile(), QStringLiteral("jxc.mdb"));
+    EXPECT_TRUE(connectedTo(QStringLiteral("jxc.mdb")));
     EXPECT_EQ(logRows(QStringLiteral("jxc_100003.mdb"), QStringLiteral("admin")), 0);
     EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("admin")), 0);
     EXPECT_TRUE(F_Login.exists());  // kept for the next re-login

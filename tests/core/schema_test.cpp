@@ -32,11 +32,10 @@ QStringList column(const QString& sql, const db::Params& p = {})
 
 QStringList accountTables(db::Connection& c)
 {
-    db::Query q(&c, QStringLiteral("q"));
-    q.open(QStringLiteral("select name from sqlite_master where type='table' and name like 'jxc!_%' escape '!' "
-                          "order by name"));
     QStringList out;
-    for (; !q.eof(); q.next()) out << q.field(0).asString();
+    for (const QString& t : c.tables()) {
+        if (t.startsWith(QLatin1String("jxc_"), Qt::CaseInsensitive)) out << t.toLower();
+    }
     return out;
 }
 
@@ -117,10 +116,18 @@ TEST_F(Schema, EveryTableInTheDatabaseEqualsTheCatalogue)
     expected.sort();
     EXPECT_EQ(accountTables(c), expected);
     for (const TableDef& t : schemaCatalog()) {
+        const auto columns = c.columns(t.name);
+        ASSERT_EQ(columns.size(), t.columns.size()) << t.name.toStdString();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const std::string where = (t.name + QLatin1Char('.') + t.columns[i].name).toStdString();
+            EXPECT_EQ(columns[i].first.toLower(), t.columns[i].name) << where;
+            EXPECT_EQ(columns[i].second, t.columns[i].type()) << where;
+        }
+        if (c.engine() != db::EngineKind::SQLite) continue;
+        // The file's own declarations: no constraint but the key.
         db::Query q(&c, QStringLiteral("q"));
         q.open(QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?) order by cid"),
                {t.name});
-        ASSERT_EQ(q.recordCount(), static_cast<int>(t.columns.size())) << t.name.toStdString();
         for (const ColumnDef& col : t.columns) {
             const std::string where = (t.name + QLatin1Char('.') + col.name).toStdString();
             EXPECT_EQ(q.field(QStringLiteral("name")).asString(), col.name) << where;
@@ -145,9 +152,7 @@ TEST_F(Schema, IndexesOfTheHotPaths)
 {
     auto indexed = [](const QString& table) {
         QStringList out;
-        for (const QString& ix : column(QStringLiteral("select name from pragma_index_list(?) order by name"), {table})) {
-            out << column(QStringLiteral("select name from pragma_index_info(?) order by seqno"), {ix}).join(QLatin1Char(','));
-        }
+        for (const auto& [name, columns] : currentDb().indexes(table)) out << QString(columns).remove(QLatin1Char(' '));
         out.sort();
         return out;
     };
@@ -211,7 +216,7 @@ class FactoryRows : public test::DataModuleTest, public ::testing::WithParamInte
 
 TEST_P(FactoryRows, ReadBack)
 {
-    EXPECT_EQ(value(QString::fromUtf8(GetParam().sql)), GetParam().expected);
+    EXPECT_EQ(test::rowsText(currentDb(), QString::fromUtf8(GetParam().sql), {}, QStringLiteral("|")), GetParam().expected);
 }
 
 const QString kSixtyOnes = QString(60, QLatin1Char('1'));
@@ -244,25 +249,27 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("普通供货商|-1|0")},
         FactoryCase{"GeneralCustomer", "select kh_name||'|'||kt_sn||'|'||kh_default from jxc_khxx where kh_sn='100001'",
                     QStringLiteral("普通客户|1000|-1")},
-        FactoryCase{"CustomerTypes", "select group_concat(kt_sn||kt_name, ',') from (select * from jxc_khtype order by id)",
+        FactoryCase{"CustomerTypes", "select kt_sn||kt_name from jxc_khtype order by id",
                     QStringLiteral("1000零售客户,1001一级,1002二级,1003三级,1004四级,1005五级")},
-        FactoryCase{"RegionShortCodes", "select group_concat(z_jm, ',') from (select * from jxc_zone order by id)",
+        FactoryCase{"RegionShortCodes", "select z_jm from jxc_zone order by id",
                     QStringLiteral("SHDQ,DSDQ,QTDQ")},
         FactoryCase{"ColourWithSpace", "select color_jm from jxc_color where color_sn='100002'", QStringLiteral("MKE B")},
         FactoryCase{"Shelf", "select hj_name||hj_wz||hj_flag from jxc_hjxx", QStringLiteral("默认货架默认位置1")},
-        FactoryCase{"Departments", "select group_concat(de_name, ',') from (select * from jxc_dept order by id)",
+        FactoryCase{"Departments", "select de_name from jxc_dept order by id",
                     QStringLiteral("默认部门,生产部,设备部,工程部,其他部门")},
         FactoryCase{"Project", "select xm_sn||xm_name from jxc_xmb", QStringLiteral("100001默认项目")},
         FactoryCase{"Skin", "select skin_name||'/'||a_name from jxc_skin", QStringLiteral("iMaginary/admin")},
         FactoryCase{"SettingsPurchasePrice", "select cs_cgdj from jxc_xtcs", QStringLiteral("2")},
         FactoryCase{"SettingsCurrency", "select cs_hbfh from jxc_xtcs", QStringLiteral("￥")},
         FactoryCase{"SettingsKeyEmpty", "select count(*) from jxc_xtcs where cs_employdate=''", QStringLiteral("1")},
-        FactoryCase{"SettingsFlags", "select cs_xgdj||cs_ysdh||cs_cs013||cs_posrq from jxc_xtcs", QStringLiteral("-10-1-1")},
-        FactoryCase{"SettingsNumbers", "select cs_cbjs||cs_xsws||cs_xsjgts||cs_activatets||cs_zdzk from jxc_xtcs",
-                    QStringLiteral("22110.0")},
+        FactoryCase{"SettingsFlags", "select cs_xgdj, cs_ysdh, cs_cs013, cs_posrq from jxc_xtcs",
+                    QStringLiteral("True|False|True|True")},
+        FactoryCase{"SettingsNumbers", "select cs_cbjs, cs_xsws, cs_xsjgts, cs_activatets, cs_zdzk from jxc_xtcs",
+                    QStringLiteral("2|2|1|1|0")},
         FactoryCase{"Company", "select c_name||'|'||c_jc||'|'||c_tele||'|'||c_lxr from jxc_company",
                     QStringLiteral("奥兰塔软件有限公司|Orlenta软件|400-820-2023|")},
-        FactoryCase{"MailRow", "select e_lx||e_send||e_fj9||e_date from jxc_email", QStringLiteral("000")},
+        FactoryCase{"MailRow", "select e_lx, e_send, e_fj9, e_date from jxc_email",
+                    QStringLiteral("0|False|False|")},
         FactoryCase{"TipsInOrder", "select mr_ts from jxc_mryt where id=6", QStringLiteral("系统对商品成本价，采用加权平均算法! ")},
         FactoryCase{"TipState", "select count(*) from jxc_mryt where mr_state='0' and mr_rq='2011-1-1'", QStringLiteral("6")},
         FactoryCase{"ImportFirst", "select i_fieldid||i_fieldname||i_tablename from jxc_import where id=1",
@@ -319,15 +326,16 @@ TEST_F(Schema, AddColumnIfMissingTakesTheDeclarationFromTheCatalogue)
 {
     db::Connection& c = currentDb();
     c.exec(QStringLiteral("drop table jxc_nj"));
-    c.exec(QStringLiteral("create table jxc_nj (id INTEGER PRIMARY KEY AUTOINCREMENT, nj_jsrq TEXT)"));
+    c.exec(QStringLiteral("create table jxc_nj (id %1, nj_jsrq %2)")
+               .arg(c.columnDecl(db::ColumnType::Id), c.columnDecl(db::ColumnType::Text)));
     EXPECT_TRUE(addColumnIfMissing(c, QStringLiteral("jxc_nj"), QStringLiteral("nj_je")));
     EXPECT_FALSE(addColumnIfMissing(c, QStringLiteral("jxc_nj"), QStringLiteral("nj_je")));
     EXPECT_FALSE(addColumnIfMissing(c, QStringLiteral("jxc_nj"), QStringLiteral("NJ_JSRQ")));
-    EXPECT_EQ(value(QStringLiteral("select type from pragma_table_info('jxc_nj') where name='nj_je'")), QStringLiteral("REAL"));
+    EXPECT_EQ(c.columns(QStringLiteral("jxc_nj")).back(), std::make_pair(QStringLiteral("nj_je"), db::ColumnType::Real));
     EXPECT_THROW(addColumnIfMissing(c, QStringLiteral("jxc_nj"), QStringLiteral("nothere")), db::DbError);
     EXPECT_THROW(createTableFromCatalog(c, QStringLiteral("jxc_nothere")), db::DbError);
     createTableFromCatalog(c, QStringLiteral("jxc_nj"));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from pragma_table_info('jxc_nj')")), QStringLiteral("7"));
+    EXPECT_EQ(c.columns(QStringLiteral("jxc_nj")).size(), 7u);
 }
 
 // A database with business in it: what the resets must keep, empty or bring back.
@@ -377,12 +385,13 @@ TEST_F(Reset, BusinessTablesKeepTheCatalogueAndClearWhatDerivesFromTheLedgers)
 {
     resetBusinessTables();
     // The goods stay, without stock, stock value, supplier or extra unit; the average cost stays.
-    EXPECT_EQ(value(QStringLiteral("select g_kc||'|'||g_hyj||'|'||ghs_sn||'|'||dw_name2||'|'||g_zhxs||'|'||g_pjjj "
-                                   "from jxc_goods where g_sn='G1'")),
-              QStringLiteral("0.0|0.0|100001|个|1.0|10.0"));
+    EXPECT_EQ(test::rowsText(currentDb(),
+                             QStringLiteral("select g_kc, g_hyj, ghs_sn, dw_name2, g_zhxs, g_pjjj from jxc_goods where g_sn='G1'"),
+                             {}, QStringLiteral("|")),
+              QStringLiteral("0|0|100001|个|1|10"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_goods")), QStringLiteral("2"));
-    EXPECT_EQ(column(QStringLiteral("select ghs_sn||':'||ghs_lwje from jxc_ghsxx order by id")),
-              (QStringList{QStringLiteral("100001:0.0"), QStringLiteral("100002:0.0")}));
+    EXPECT_EQ(test::rowTexts(currentDb(), QStringLiteral("select ghs_sn, ghs_lwje from jxc_ghsxx order by id")),
+              (QStringList{QStringLiteral("100001:0"), QStringLiteral("100002:0")}));
     EXPECT_EQ(value(QStringLiteral("select kh_lwje from jxc_khxx")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_admin")), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("select cs_employdate from jxc_xtcs")), QStringLiteral("2023-06-05"));
@@ -399,8 +408,9 @@ TEST_F(Reset, BusinessDataAlsoBringsThePartnersBackToTheFactoryRows)
 {
     resetBusinessData();
     EXPECT_EQ(column(QStringLiteral("select ghs_sn||ghs_name from jxc_ghsxx")), QStringList{QStringLiteral("100001普通供货商")});
-    EXPECT_EQ(column(QStringLiteral("select kh_sn||kh_lwje from jxc_khxx")), QStringList{QStringLiteral("1000010.0")});
-    EXPECT_EQ(value(QStringLiteral("select g_kc||'|'||ghs_sn from jxc_goods where g_sn='G1'")), QStringLiteral("0.0|100001"));
+    EXPECT_EQ(test::rowsText(currentDb(), QStringLiteral("select kh_sn, kh_lwje from jxc_khxx")), QStringLiteral("100001:0"));
+    EXPECT_EQ(test::rowsText(currentDb(), QStringLiteral("select g_kc, ghs_sn from jxc_goods where g_sn='G1'")),
+              QStringLiteral("0:100001"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_admin")), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_jhd")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("select cs_employdate from jxc_xtcs")), QStringLiteral("2023-06-05"));
@@ -451,6 +461,7 @@ TEST(StartupDatabases, AFreshProgramFolderGetsBothDatabases)
     test::TempProgramDir dir;
     ASSERT_TRUE(ensureStartupDatabases());
     for (const char* f : {"data/jxc.mdb", "data/codeinfo.dll"}) {
+        if (test::onServer()) break;  // no files: databases on the server
         const QFileDevice::Permissions p = QFileInfo(dir.file(QString::fromLatin1(f))).permissions();
         EXPECT_TRUE(p & QFileDevice::WriteGroup) << f;
         EXPECT_FALSE(p & (QFileDevice::ReadOther | QFileDevice::WriteOther)) << f;
@@ -459,9 +470,11 @@ TEST(StartupDatabases, AFreshProgramFolderGetsBothDatabases)
     set.open(win::dataPath(QStringLiteral("jxc.mdb")));
     EXPECT_EQ(accountTables(set).size(), 58);
     EXPECT_EQ(db::scalarText(set, QStringLiteral("select a_name||a_pwd from jxc_admin")), QStringLiteral("admin"));
-    const QFileInfo wal(dir.file(QStringLiteral("data/jxc.mdb-wal")));  // the journal beside an open set
-    ASSERT_TRUE(wal.exists());
-    EXPECT_FALSE(wal.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther));
+    if (!test::onServer()) {
+        const QFileInfo wal(dir.file(QStringLiteral("data/jxc.mdb-wal")));  // the journal beside an open set
+        ASSERT_TRUE(wal.exists());
+        EXPECT_FALSE(wal.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther));
+    }
     db::Connection list;
     list.open(win::dataPath(QStringLiteral("codeinfo.dll")));
     EXPECT_EQ(accountTables(list), QStringList{QStringLiteral("jxc_xtzt")});
@@ -496,6 +509,7 @@ TEST(StartupDatabases, EmptyFilesGetTablesAndFilledOnesAreLeftAlone)
 
 TEST(StartupDatabases, AnUnusableFileIsReportedNotReplaced)
 {
+    JXC_SKIP_ON_SERVER("a start-up file of somebody else's bytes");
     test::TempProgramDir dir;
     QFile f(win::dataPath(QStringLiteral("jxc.mdb")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

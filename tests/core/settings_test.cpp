@@ -166,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, TotalDecimalsThatAreNotANumberReachTheCaller)
 {
+    if (test::onServer()) GTEST_SKIP() << "an integer column of the server refuses a text, so none can be read back";
     execSql(QStringLiteral("update jxc_xtcs set cs_zjews=-1,cs_jews='x'"));
     EXPECT_THROW(loadSettings(), db::DbError);
 }

@@ -151,7 +151,8 @@ protected:
     }
     static QString markedTip()
     {
-        return getSqlValue(QStringLiteral("select group_concat(id||'@'||mr_rq) from jxc_mryt where mr_state='1'"));
+        return test::rowsText(currentDb(), QStringLiteral("select id, mr_rq from jxc_mryt where mr_state='1' order by id"),
+                              {}, QStringLiteral("@"));
     }
 };
 

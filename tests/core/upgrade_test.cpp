@@ -51,10 +51,8 @@ QStringList layoutDifferences()
 {
     QStringList diffs;
     for (const TableDef& t : schemaCatalog()) {
-        db::Query q(&currentDb(), QStringLiteral("q"));
-        q.open(QStringLiteral("select name, type from pragma_table_info(?)"), {t.name});
         QStringList have;
-        for (; !q.eof(); q.next()) have << q.field(QStringLiteral("name")).asString();
+        for (const auto& [name, type] : currentDb().columns(t.name)) have << name;
         for (const ColumnDef& c : t.columns) {
             if (!have.contains(c.name, Qt::CaseInsensitive)) diffs << t.name + QLatin1Char('.') + c.name;
         }
@@ -81,8 +79,9 @@ TEST_F(Upgrade, NewDatabaseRunsEveryStepAndKeepsItsData)
     EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
     // Only the kit columns that the factory goods row leaves empty are filled, as on any database.
     EXPECT_EQ(changedTables(before, contents()), QStringList{QStringLiteral("jxc_goods")});
-    EXPECT_EQ(getSqlValue(QStringLiteral("select g_tssp||'/'||g_tsjf from jxc_goods where g_sn='00000000'")),
-              QStringLiteral("0/0.0"));
+    EXPECT_EQ(test::rowsText(currentDb(), QStringLiteral("select g_tssp, g_tsjf from jxc_goods where g_sn='00000000'"), {},
+                             QStringLiteral("/")),
+              QStringLiteral("False/0"));
     EXPECT_TRUE(layoutDifferences().isEmpty());
 }
 
@@ -206,8 +205,9 @@ TEST_F(Upgrade, LineUnitsStepFillsQuantitiesCostsAndLinks)
     setKey(QStringLiteral("2015-02-01"));
     runUpgradeSteps(currentDb());
     const QString lineId = getSqlValue(QStringLiteral("select id from jxc_jhsp"));
-    EXPECT_EQ(getSqlValue(QStringLiteral("select jh_zsl||'/'||id2||'/'||g_zhxs||'/'||dw_name||'/'||g_sptm from jxc_jhsp")),
-              QStringLiteral("4.0/%1/1.0/盒/6901234567892").arg(lineId));
+    EXPECT_EQ(test::rowsText(currentDb(), QStringLiteral("select jh_zsl, id2, g_zhxs, dw_name, g_sptm from jxc_jhsp"), {},
+                             QStringLiteral("/")),
+              QStringLiteral("4/%1/1/盒/6901234567892").arg(lineId));
     EXPECT_EQ(getSqlValue(QStringLiteral("select id2 from jxc_goodslist where gl_flag='cj'")), lineId);
     // Sale costs from the goods' average cost: 3 × 2.5.
     EXPECT_EQ(getSqlValue(QStringLiteral("select ls_zcb from jxc_lsxssp")), QStringLiteral("7.5"));
@@ -259,13 +259,20 @@ TEST_F(Upgrade, MissingSettingsTableRunsNoStep)
 // already current; a set missing one of the tables is no obstacle.
 TEST_F(Upgrade, MissingIndexesAreCreatedAtLogin)
 {
-    const QString indexCount = QStringLiteral("select count(*) from sqlite_master where type='index' and name like 'ix_%'");
-    const QString all = getSqlValue(indexCount);
+    const auto indexes = [] {
+        QStringList names;
+        for (const TableDef& t : schemaCatalog()) {
+            for (const auto& [name, columns] : currentDb().indexes(t.name)) names << name.toLower();
+        }
+        names.sort();
+        return names;
+    };
+    const QStringList all = indexes();
+    ASSERT_TRUE(all.contains(QStringLiteral("ix_jxc_goods_g_sptm")));
     for (const char* ix : {"ix_jxc_goods_g_sptm", "ix_jxc_goodstm_g_sptm", "ix_jxc_goodsdw_g_sptm", "ix_jxc_goodsdwtmp_g_sptm"})
         execSql(QStringLiteral("drop index %1").arg(QLatin1String(ix)));
     execSql(QStringLiteral("drop table jxc_goodstmp"));
     execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {kSchemaKey});
     upgradeDatabase();
-    EXPECT_EQ(getSqlValue(indexCount), all);
-    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from sqlite_master where name='ix_jxc_goods_g_sptm'")), u"1");
+    EXPECT_EQ(indexes(), all);
 }

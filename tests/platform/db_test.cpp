@@ -126,6 +126,20 @@ TEST_F(DbTest, BoundValuesAreNeverSqlText)
     EXPECT_THROW(c.exec(QStringLiteral("select ?"), {}), DbError);  // a missing value is an error
 }
 
+// A NUL in a text would end it on the server, silently cutting what follows: both engines store
+// the text without its NULs, so nothing after one is lost.
+TEST_F(DbTest, ANulInATextIsLeftOutNotTheRestOfTheText)
+{
+    const QString withNul = QStringLiteral("螺") + QChar(0) + QStringLiteral("丝 M3");
+    c.exec(QStringLiteral("insert into t (name) values (?)"), {withNul});
+    Statement(c, QStringLiteral("update t set note=? where name=?"))
+        .bind(1, QByteArray("a\0b", 3))
+        .bind(2, QStringLiteral("螺丝 M3"))
+        .run();
+    EXPECT_EQ(scalarText(c, QStringLiteral("select name||'|'||note from t where name=?"), {withNul}),
+              QStringLiteral("螺丝 M3|ab"));
+}
+
 TEST_F(DbTest, ScalarTextReadsTheFirstRowOnly)
 {
     bool found = true;

@@ -31,28 +31,24 @@ protected:
 
     QString remaining()
     {
-        return text(QStringLiteral("select group_concat(gl_djh||':'||gl_sysl) from (select gl_djh,gl_sysl from "
-                                   "jxc_rklist order by gl_kdrq,id)"));
+        return rows(QStringLiteral("select gl_djh, gl_sysl from jxc_rklist order by gl_kdrq, id"));
     }
     QString consumption(const QString& no)
     {
-        return text(QStringLiteral("select group_concat(gl_flag||':'||gl_djh2||':'||gl_sl||':'||gl_zcb) from (select * "
-                                   "from jxc_cklist where gl_djh=? order by id)"),
-                    {no});
+        return rows(QStringLiteral("select gl_flag, gl_djh2, gl_sl, gl_zcb from jxc_cklist where gl_djh=? order by id"), {no});
     }
 };
 
 TEST_F(FifoTest, ReceiptLayersSaleConsumesOldestFirstAndCancelGivesBack)
 {
-    EXPECT_EQ(text(QStringLiteral("select gl_flag||':'||gl_kdrq||':'||gl_dj||':'||gl_sl from jxc_rklist order by id "
-                                  "limit 1")),
-              QStringLiteral("cj:2024-01-05:3.0:10.0"));
+    EXPECT_EQ(rows(QStringLiteral("select gl_flag, gl_kdrq, gl_dj, gl_sl from jxc_rklist order by id limit 1")),
+              QStringLiteral("cj:2024-01-05:3:10"));
     writeSale(QStringLiteral("XS24020110001"), QStringLiteral("2024-02-01"), {{QStringLiteral("G7"), 12, 10, 1, 3.5}});
     ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
     // 10 from L1 (30), 2 from L2 (38 so far); L1 empty, L2 3 left.
     EXPECT_EQ(consumption(QStringLiteral("XS24020110001")),
-              QStringLiteral("xs:CJ24010510001:10.0:30.0,xs:CJ24010910001:2.0:38.0"));
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:0.0,CJ24010910001:3.0"));
+              QStringLiteral("xs:CJ24010510001:10:30,xs:CJ24010910001:2:38"));
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:0,CJ24010910001:3"));
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_zcb from jxc_lsxssp")), 38);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_cbj from jxc_lsxssp")), 3.16666667);  // 38 / 12
     // Header profit from the entered cost (120 - 42); the ledger's from the FIFO cost (120 - 38).
@@ -60,7 +56,7 @@ TEST_F(FifoTest, ReceiptLayersSaleConsumesOldestFirstAndCancelGivesBack)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_lr from jxc_goodslist where gl_djh='XS24020110001'")), 82);
 
     ASSERT_EQ(cancel(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10,CJ24010910001:5"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist")), 0);
 
     // Beyond the layers: 15 from them (50) and 5 at the entered 3.5: 67.5.
@@ -76,10 +72,10 @@ TEST_F(FifoTest, PurchaseReturnTakesItsReceiptFirstThenTheOldest)
     ASSERT_EQ(audit(QStringLiteral("CT24020110001")).status, cmd::Status::Done);
     // 5 from the named receipt (20), then 2 from the oldest layer with a fresh total (6).
     EXPECT_EQ(consumption(QStringLiteral("CT24020110001")),
-              QStringLiteral("ct:CJ24010910001:5.0:20.0,ct:CJ24010510001:2.0:6.0"));
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:8.0,CJ24010910001:0.0"));
+              QStringLiteral("ct:CJ24010910001:5:20,ct:CJ24010510001:2:6"));
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:8,CJ24010910001:0"));
     ASSERT_EQ(cancel(QStringLiteral("CT24020110001")).status, cmd::Status::Done);
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10,CJ24010910001:5"));
 }
 
 TEST_F(FifoTest, AConsumedReceiptIsCancelledOnlyAfterTheSaleThatTookFromIt)
@@ -89,10 +85,10 @@ TEST_F(FifoTest, AConsumedReceiptIsCancelledOnlyAfterTheSaleThatTookFromIt)
     // The sale took all 10 of the first receipt's layer: deleting it would leave the take pointing
     // at nothing, so the receipt stays audited until the sale is cancelled.
     EXPECT_EQ(cancel(QStringLiteral("CJ24010510001")).status, cmd::Status::Refused);
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:0.0,CJ24010910001:3.0"));
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:0,CJ24010910001:3"));
     ASSERT_EQ(cancel(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
     ASSERT_EQ(cancel(QStringLiteral("CJ24010510001")).status, cmd::Status::Done);
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010910001:5.0"));
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010910001:5"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist")), 0);
 }
 
@@ -109,8 +105,8 @@ TEST_F(FifoTest, LineCostIsPerLineUnitAndTheDiscountLineIsNeverDividedBy)
     EXPECT_NEAR(real(QStringLiteral("select gl_cbj from jxc_goodslist where g_sn='G7' and gl_flag='xs'")), 2.84722222,
                 1e-8);
     // The discount line: quantity 0, cost 0 (not empty), no layer taken.
-    EXPECT_EQ(text(QStringLiteral("select ls_cbj||'/'||ls_zcb from jxc_lsxssp where g_sn='00000000'")),
-              QStringLiteral("0.0/0.0"));
+    EXPECT_EQ(rows(QStringLiteral("select ls_cbj, ls_zcb from jxc_lsxssp where g_sn='00000000'"), {}, QStringLiteral("/")),
+              QStringLiteral("0/0"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist where g_sn='00000000'")), 0);
 }
 
@@ -130,12 +126,11 @@ TEST_F(FifoTest, CustomerReturnCostComesFromThePurchaseLinePerBaseUnit)
         writeSalesReturn(no, QString::fromLatin1(date), {{QStringLiteral("G8"), 1, 60, 6, 1}});
         ASSERT_EQ(audit(no).status, cmd::Status::Done);
         // 8 a piece: 48 the half-dozen, 48 for the line; the layer holds 6 at 8.
-        EXPECT_EQ(text(QStringLiteral("select th_cbj||'/'||th_zcb from jxc_xsthsp where gl_djh=?"), {no}),
-                  QStringLiteral("48.0/48.0"))
+        EXPECT_EQ(rows(QStringLiteral("select th_cbj, th_zcb from jxc_xsthsp where gl_djh=?"), {no}, QStringLiteral("/")),
+                  QStringLiteral("48/48"))
             << date;
-        EXPECT_EQ(text(QStringLiteral("select gl_flag||':'||gl_dj||':'||gl_sl||':'||gl_zje from jxc_rklist where gl_djh=?"),
-                       {no}),
-                  QStringLiteral("xt:8.0:6.0:48.0"))
+        EXPECT_EQ(rows(QStringLiteral("select gl_flag, gl_dj, gl_sl, gl_zje from jxc_rklist where gl_djh=?"), {no}),
+                  QStringLiteral("xt:8:6:48"))
             << date;
     }
 }
@@ -158,7 +153,7 @@ TEST_F(FifoTest, ReworkReturnTakesProductionLayersFirstUnderItsOwnKind)
                                QStringLiteral("st"), 5);
     // 3 from the production layer (18), then 2 from the oldest receipt layer (6).
     EXPECT_EQ(consumption(QStringLiteral("ST24020110001")),
-              QStringLiteral("st:SC24011510001:3.0:18.0,st:CJ24010510001:2.0:6.0"));
+              QStringLiteral("st:SC24011510001:3:18,st:CJ24010510001:2:6"));
 }
 
 TEST_F(FifoTest, GiveBackStopsAtTheLayersQuantityAndNothingIsTakenForNoQuantity)
@@ -168,14 +163,14 @@ TEST_F(FifoTest, GiveBackStopsAtTheLayersQuantityAndNothingIsTakenForNoQuantity)
     fifoAllocate(c(), QStringLiteral("LY24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 1,
                  QStringLiteral("ly"), -3);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist")), 0);
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10,CJ24010910001:5"));
     fifoAllocate(c(), QStringLiteral("LY24020110001"), QStringLiteral("G7"), QStringLiteral("2024-02-01"), 1,
                  QStringLiteral("ly"), 4);
     // Recorded twice (as if posted twice): the give-back still stops at the layer's 10.
     c().exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_djh2,rkid,ckid) "
                             "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_djh2,rkid,ckid from jxc_cklist"));
     fifoUndo(c(), QStringLiteral("LY24020110001"));
-    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10.0,CJ24010910001:5.0"));
+    EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:10,CJ24010910001:5"));
 }
 
 TEST_F(FifoTest, ProductionAndRequisitionReturnLayersFromTheirLedgerRows)
@@ -188,12 +183,11 @@ TEST_F(FifoTest, ProductionAndRequisitionReturnLayersFromTheirLedgerRows)
     writeLedgerLayers(c(), QStringLiteral("LT24020210001"), QStringLiteral("lt"), QStringLiteral("2024-02-02"));
     // Production: keyed by the ledger row's own id, the date cut to the day. Requisition return:
     // quantity and amount turned positive, keyed by the requisition line.
-    EXPECT_EQ(text(QStringLiteral("select gl_flag||':'||gl_kdrq||':'||gl_sl||':'||gl_zje||':'||gl_sysl||':'||ck_sn||':'||id2 "
-                                  "from jxc_rklist where gl_djh='SC24020110001'")),
-              QStringLiteral("sc:2024-02-01:4.0:24.0:4.0:01:") + QString::number(sc));
-    EXPECT_EQ(text(QStringLiteral("select gl_flag||':'||gl_sl||':'||gl_zje||':'||gl_sysl||':'||id2 "
-                                  "from jxc_rklist where gl_djh='LT24020210001'")),
-              QStringLiteral("lt:2.0:7.0:2.0:55"));
+    EXPECT_EQ(rows(QStringLiteral("select gl_flag, gl_kdrq, gl_sl, gl_zje, gl_sysl, ck_sn, id2 from jxc_rklist "
+                                  "where gl_djh='SC24020110001'")),
+              QStringLiteral("sc:2024-02-01:4:24:4:01:") + QString::number(sc));
+    EXPECT_EQ(rows(QStringLiteral("select gl_flag, gl_sl, gl_zje, gl_sysl, id2 from jxc_rklist where gl_djh='LT24020210001'")),
+              QStringLiteral("lt:2:7:2:55"));
     // Written again, the document's layers are replaced, not doubled.
     writeLedgerLayers(c(), QStringLiteral("SC24020110001"), QStringLiteral("sc"), QStringLiteral("2024-02-01"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_rklist where gl_djh='SC24020110001'")), 1);

@@ -40,9 +40,8 @@ TEST_F(PostingsTest, ReceiptsSaleBackDatedReceiptAndCancelOfTheMiddleOne)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_kczje from jxc_goodslist where gl_djh='CJ24030310001'")), 189.9);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_kczje from jxc_goodslist where gl_djh='XS24030410001'")), 158.25);
     // Supplier payable, nothing paid, in date order: 50, 130, 190.
-    EXPECT_EQ(text(QStringLiteral("select group_concat(k_ljje,',') from (select k_ljje from jxc_ysyfk where "
-                                  "k_ghskh='S1' order by k_rq,id)")),
-              QStringLiteral("50.0,130.0,190.0"));
+    EXPECT_EQ(rows(QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh='S1' order by k_rq, id")),
+              QStringLiteral("50,130,190"));
     // Customer: 45 due, 20 received -> 25.
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='K1'")), 25);
 
@@ -238,9 +237,9 @@ TEST_F(PostingsTest, SaleCustomerReturnAndTheirCancels)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_lr from jxc_lsxsd where gl_djh='XS24030210001'")), 16);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select gl_lr from jxc_goodslist where gl_djh='XS24030210001'")), 16);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select th_lr from jxc_xsthd where gl_djh='XT24030310001'")), -4);
-    EXPECT_EQ(text(QStringLiteral("select gl_sl||'/'||gl_zje||'/'||gl_lr||'/'||gl_zcb from jxc_goodslist "
-                                  "where gl_djh='XT24030310001'")),
-              QStringLiteral("-1.0/-9.0/-4.0/-5.0"));
+    EXPECT_EQ(rows(QStringLiteral("select gl_sl, gl_zje, gl_lr, gl_zcb from jxc_goodslist where gl_djh='XT24030310001'"), {},
+                   QStringLiteral("/")),
+              QStringLiteral("-1/-9/-4/-5"));
     EXPECT_EQ(text(QStringLiteral("select ck_name from jxc_goodslist where gl_djh='XS24030210001'")),
               QStringLiteral("东街1号"));
     // 10 - 4 + 1 = 7 at 5; sales counter +1 -1.
@@ -249,8 +248,8 @@ TEST_F(PostingsTest, SaleCustomerReturnAndTheirCancels)
     // Customer: 36 - 30 = 6, then the return's -9: -3.
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='K1'")), -3);
     // The last price per base unit, with today's date.
-    EXPECT_EQ(text(QStringLiteral("select kb_dj||'/'||kb_note||'/'||kb_date from jxc_khbj where kh_sn='K1'")),
-              QStringLiteral("9.0/最近交易价/2024-03-05"));
+    EXPECT_EQ(rows(QStringLiteral("select kb_dj, kb_note, kb_date from jxc_khbj where kh_sn='K1'"), {}, QStringLiteral("/")),
+              QStringLiteral("9/最近交易价/2024-03-05"));
 
     ASSERT_EQ(cancel(QStringLiteral("XT24030310001")).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G5")), 6);
@@ -264,7 +263,7 @@ TEST_F(PostingsTest, SaleCustomerReturnAndTheirCancels)
     // The second sale updates the customer's price instead of adding a row.
     writeSale(QStringLiteral("XS24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G5"), 1, 11}});
     ASSERT_EQ(audit(QStringLiteral("XS24030410001")).status, cmd::Status::Done);
-    EXPECT_EQ(text(QStringLiteral("select group_concat(kb_dj) from jxc_khbj")), QStringLiteral("11.0"));
+    EXPECT_EQ(rows(QStringLiteral("select kb_dj from jxc_khbj")), QStringLiteral("11"));
 }
 
 TEST_F(PostingsTest, ReceiptSettledByPaymentOnTheDiscountLine)
@@ -276,11 +275,11 @@ TEST_F(PostingsTest, ReceiptSettledByPaymentOnTheDiscountLine)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select jh_zje from jxc_jhsp where g_sn='00000000'")), -50);
     ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
     // Settled by payment: due booked as paid, balance unchanged; the discount stays on the header.
-    EXPECT_EQ(text(QStringLiteral("select k_yfje||'/'||k_sfje||'/'||k_ljje from jxc_ysyfk")),
-              QStringLiteral("950.0/950.0/0.0"));
+    EXPECT_EQ(rows(QStringLiteral("select k_yfje, k_sfje, k_ljje from jxc_ysyfk"), {}, QStringLiteral("/")),
+              QStringLiteral("950/950/0"));
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select j_yhje from jxc_jhd")), 50);
-    EXPECT_EQ(text(QStringLiteral("select gl_sl||'/'||gl_zje from jxc_goodslist where g_sn='00000000'")),
-              QStringLiteral("0.0/-50.0"));
+    EXPECT_EQ(rows(QStringLiteral("select gl_sl, gl_zje from jxc_goodslist where g_sn='00000000'"), {}, QStringLiteral("/")),
+              QStringLiteral("0/-50"));
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("00000000")), 0);
     EXPECT_EQ(count(QStringLiteral("select g_cgpl from jxc_goods where g_sn='00000000'")), 0);
     // Two lines of one goods item: counted twice, raised twice; the discount line is not counted.
@@ -347,8 +346,9 @@ TEST_F(PostingsTest, SaleDiscountLineCountsAsProfit)
               480, 0);
     applyDiscount(c(), DocType::XS, QStringLiteral("XS24030110001"), 480, 500);
     ASSERT_EQ(audit(QStringLiteral("XS24030110001")).status, cmd::Status::Done);
-    EXPECT_EQ(text(QStringLiteral("select gl_sl||'/'||gl_zje||'/'||gl_lr from jxc_goodslist where g_sn='00000000'")),
-              QStringLiteral("0.0/-20.0/-20.0"));
+    EXPECT_EQ(rows(QStringLiteral("select gl_sl, gl_zje, gl_lr from jxc_goodslist where g_sn='00000000'"), {},
+                   QStringLiteral("/")),
+              QStringLiteral("0/-20/-20"));
     // 500 - 300 cost, and the discount's -20: 180.
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_lr from jxc_lsxsd")), 180);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='K1'")), 0);
@@ -368,12 +368,11 @@ TEST_F(PostingsTest, SaleSpreadLeavesGiftLinesAndGiftsWriteNoCustomerPrice)
               480, 0);
     applyDiscount(c(), DocType::XS, QStringLiteral("XS24030110001"), 480, 500);
     // 20 over the two normal lines: 290 (96.67 a unit) and 190 (95); the gift keeps 0.
-    EXPECT_EQ(text(QStringLiteral("select group_concat(ls_zje||':'||ls_dj) from (select ls_zje,ls_dj from jxc_lsxssp "
-                                  "order by id)")),
-              QStringLiteral("290.0:96.67,190.0:95.0,0.0:0.0"));
+    EXPECT_EQ(rows(QStringLiteral("select ls_zje, ls_dj from jxc_lsxssp order by id")),
+              QStringLiteral("290:96.67,190:95,0:0"));
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ls_yfje from jxc_lsxsd")), 480);
     ASSERT_EQ(audit(QStringLiteral("XS24030110001")).status, cmd::Status::Done);
-    EXPECT_EQ(text(QStringLiteral("select group_concat(g_sn) from (select g_sn from jxc_khbj order by g_sn)")),
+    EXPECT_EQ(rows(QStringLiteral("select g_sn from jxc_khbj order by g_sn")),
               QStringLiteral("A,B"));
     EXPECT_EQ(text(QStringLiteral("select g_name from jxc_goodslist where g_sn='C'")), QStringLiteral("C(赠品)"));
 }
@@ -388,9 +387,8 @@ TEST_F(PostingsTest, PartnerRowsWithTimeOfDaySortAfterTheBareDate)
     const cmd::Outcome second = audit(QStringLiteral("XS24030510002"));
     ASSERT_EQ(second.status, cmd::Status::Done) << second.message.toStdString();
     // The bare date sorts first: 50, then the timed sale 150.
-    EXPECT_EQ(text(QStringLiteral("select group_concat(gl_djh||':'||k_ljje) from (select gl_djh,k_ljje from jxc_ysyfk "
-                                  "order by k_rq,id)")),
-              QStringLiteral("XS24030510002:50.0,XS24030510001:150.0"));
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh, k_ljje from jxc_ysyfk order by k_rq, id")),
+              QStringLiteral("XS24030510002:50,XS24030510001:150"));
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='K1'")), 150);
 }
 

@@ -7,6 +7,7 @@
 #include "core/createtable.h"
 #include "core/sysupdate.h"
 #include "platform/db/dberror.h"
+#include "platform/win/programdir.h"
 #include "support/posting/postingfixture.h"
 #include "posting/stockledger.h"
 
@@ -106,16 +107,36 @@ TEST_F(FaultInjection, UpgradeStepsHappenWholeOrNotAtAll)
     c().exec(QStringLiteral("update jxc_xtcs set cs_employdate=''"));
     const QString oldSet = dir->file(QStringLiteral("data/old.mdb"));
     const QString work = dir->file(QStringLiteral("data/work.mdb"));
-    c().exec(QStringLiteral("VACUUM INTO ?"), {oldSet});
+    const auto& server = test::testServer();
+    // A database of the server: every database of this test whose name starts so.
+    auto only = [&](const QString& file) {
+        db::ServerConfig s = *server;
+        s.prefix = s.databaseName(file);
+        return s;
+    };
+    if (server) {
+        // A database is copied on the server only while nobody is connected to it.
+        const QString set = c().fileName().section(QLatin1Char('/'), -1);
+        c().close();
+        db::copyServerDatabase(*server, set, server->databaseName(oldSet));
+        c().open(win::dataPath(QStringLiteral("jxc.mdb")));
+    } else {
+        c().exec(QStringLiteral("VACUUM INTO ?"), {oldSet});
+    }
     const QStringList key{QStringLiteral("cs_employdate")};
 
     db::Connection conn;
     auto fresh = [&] {
         conn.close();
-        QFile::remove(work);
-        QFile::remove(work + QStringLiteral("-wal"));
-        QFile::remove(work + QStringLiteral("-shm"));
-        ASSERT_TRUE(QFile::copy(oldSet, work));
+        if (server) {
+            db::dropServerDatabases(only(work));
+            db::copyServerDatabase(*server, server->databaseName(oldSet), server->databaseName(work));
+        } else {
+            QFile::remove(work);
+            QFile::remove(work + QStringLiteral("-wal"));
+            QFile::remove(work + QStringLiteral("-shm"));
+            ASSERT_TRUE(QFile::copy(oldSet, work));
+        }
         conn.open(work);
     };
 

@@ -54,7 +54,8 @@ const Hostile kHostile[] = {
 };
 
 // What the text becomes on its way into the file: UTF-8, with what cannot be encoded replaced.
-QString stored(const QString& s) { return QString::fromUtf8(s.toUtf8()); }
+// A text as the data layer stores it: in UTF-8 (a lone surrogate replaced), without NULs.
+QString stored(const QString& s) { return QString::fromUtf8(s.toUtf8()).remove(QChar(0)); }
 
 class HostileInput : public test::DataModuleTest, public ::testing::WithParamInterface<Hostile> {
 protected:
@@ -155,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, HostileInput, ::testing::ValuesIn(kHostile),
 // the search still tells the rows apart.
 TEST_F(HostileInput, InvalidUtf8InTheFileIsReadAndSearched)
 {
+    JXC_SKIP_ON_SERVER("bytes of invalid UTF-8 written into the file (the server refuses them)");
     execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('H1','螺丝'),('H2','垫圈')"));
     const char bad[] = "\xe8\x9e\xba\xff\xfe\xc3";
     db::Statement(currentDb(), QStringLiteral("update jxc_goods set g_name=? where g_sn='H2'"), db::Statement::Quiet)

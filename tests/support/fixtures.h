@@ -21,6 +21,19 @@ namespace jxc::test {
 const std::optional<db::ServerConfig>& testServer();
 inline bool onServer() { return testServer().has_value(); }
 
+// A test of what only a database file has (its bytes, its permissions, its journal files) is
+// skipped on the server, saying why.
+#define JXC_SKIP_ON_SERVER(why)                                                  \
+    if (::jxc::test::onServer()) GTEST_SKIP() << "only a database file has this: " << why
+
+// The rows of a query, each as its values joined by `sep`, every value read as text the way the
+// data layer reads it (the same on both engines, where "3.0" || '' is not).
+QStringList rowTexts(db::Connection& c, const QString& sql, const QVariantList& params = {},
+                     const QString& sep = QStringLiteral(":"));
+// rowTexts joined by ",".
+QString rowsText(db::Connection& c, const QString& sql, const QVariantList& params = {},
+                 const QString& sep = QStringLiteral(":"));
+
 // A temporary program folder (with data/) that the code under test sees as its own; on the test
 // server its data/server.ini names it, so workstation processes started on it use it too.
 class TempProgramDir {

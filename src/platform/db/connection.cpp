@@ -48,6 +48,11 @@ void pingServer(const ServerConfig& server) { detail::pingPg(server); }
 
 void dropServerDatabases(const ServerConfig& server) { detail::dropPgDatabases(server); }
 
+void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target)
+{
+    detail::copyPgDatabase(server, source, target);
+}
+
 struct Connection::Cache {
     struct Entry {
         std::unique_ptr<detail::Cursor> cursor;
@@ -249,6 +254,18 @@ QString Connection::columnDecl(ColumnType type) const
 {
     requireOpen();
     return engine_->columnDecl(type);
+}
+
+std::vector<std::pair<QString, ColumnType>> Connection::columns(const QString& table)
+{
+    requireOpen();
+    return engine_->columns(table);
+}
+
+std::vector<std::pair<QString, QString>> Connection::indexes(const QString& table)
+{
+    requireOpen();
+    return engine_->indexes(table);
 }
 
 QString Connection::upsertSql(const QString& table, const QStringList& columns, const QString& key) const

@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace jxc::db {
 
@@ -49,6 +51,9 @@ const std::optional<ServerConfig>& server();
 void pingServer(const ServerConfig& server);
 // Drops every database of the server whose name starts with the server's prefix (a test's sets).
 void dropServerDatabases(const ServerConfig& server);
+// Creates the server database `target` as a copy of `source`, which nobody may be connected to
+// (a database kept as a pattern); throws DbError when it cannot.
+void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target);
 
 struct TableSum;
 struct TableShape;
@@ -101,6 +106,10 @@ public:
     QStringList tables();
     // The engine's declaration of a schema column type.
     QString columnDecl(ColumnType type) const;
+    // The columns of a table with their schema types, in table order.
+    std::vector<std::pair<QString, ColumnType>> columns(const QString& table);
+    // The indexes of a table other than its key: name and column list ("g_sn, gl_kdrq, id").
+    std::vector<std::pair<QString, QString>> indexes(const QString& table);
     // "insert ... values (?,...)" that updates the row with the same `key` instead when one exists
     // (the key must be unique).
     QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const;

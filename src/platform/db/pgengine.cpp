@@ -374,8 +374,11 @@ public:
     }
     bool columnExists(const QString& table, const QString& column) override
     {
-        return any("SELECT 1 FROM information_schema.columns WHERE table_schema=current_schema() AND "
-                   "table_name=lower($1) AND column_name=lower($2)",
+        // The catalogue itself: the information_schema view takes milliseconds to plan, and the
+        // upgrade probes columns by the thousand.
+        return any("SELECT 1 FROM pg_attribute a JOIN pg_class c ON c.oid=a.attrelid "
+                   "WHERE c.relnamespace=current_schema()::regnamespace AND c.relname=lower($1) "
+                   "AND a.attname=lower($2) AND a.attnum>0 AND NOT a.attisdropped",
                    {table, column});
     }
     QStringList tables() override
@@ -807,14 +810,13 @@ void ensureTemplate(PgEngine& admin, const ServerConfig& server)
     }
 }
 
-}  // namespace
-
-void createPgDatabase(const ServerConfig& server, const QString& database)
+void createFrom(PgEngine& admin, const ServerConfig& server, const QString& database, const QString& source,
+                bool fileCopy = false)
 {
-    auto engine = openWith(server, QStringLiteral("postgres"));
-    auto& admin = static_cast<PgEngine&>(*engine);
-    ensureTemplate(admin, server);
-    const QByteArray sql = "CREATE DATABASE " + quoteIdent(database).toUtf8() + " TEMPLATE " + quoteIdent(kTemplate).toUtf8();
+    QByteArray sql = "CREATE DATABASE " + quoteIdent(database).toUtf8() + " TEMPLATE " + quoteIdent(source).toUtf8();
+    // Copying the files (and checkpointing) instead of logging every page is several times faster
+    // for a database with tables; servers before 15 copy files anyway and know no STRATEGY.
+    if (fileCopy && PQserverVersion(admin.conn()) >= 150000) sql += " STRATEGY FILE_COPY";
     PGresult* r = PQexec(admin.conn(), sql.constData());
     if (PQresultStatus(r) == PGRES_COMMAND_OK) {
         PQclear(r);
@@ -829,6 +831,22 @@ void createPgDatabase(const ServerConfig& server, const QString& database)
     }
     throw DbError(QStringLiteral("无法在数据库服务器 %1 上创建数据库 %2：%3").arg(hostOf(server), database, msg),
                   pgDisplayName(server, database));
+}
+
+}  // namespace
+
+void createPgDatabase(const ServerConfig& server, const QString& database)
+{
+    auto engine = openWith(server, QStringLiteral("postgres"));
+    auto& admin = static_cast<PgEngine&>(*engine);
+    ensureTemplate(admin, server);
+    createFrom(admin, server, database, kTemplate);
+}
+
+void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target)
+{
+    auto engine = openWith(server, QStringLiteral("postgres"));
+    createFrom(static_cast<PgEngine&>(*engine), server, target, source, true);
 }
 
 void pingPg(const ServerConfig& server) { openWith(server, QStringLiteral("postgres")); }

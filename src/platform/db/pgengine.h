@@ -19,5 +19,6 @@ bool pgDatabaseExists(const ServerConfig& server, const QString& database);
 bool pgDatabaseExistsUri(const QString& uri);
 void pingPg(const ServerConfig& server);
 void dropPgDatabases(const ServerConfig& server);
+void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target);
 
 }  // namespace jxc::db::detail

@@ -36,15 +36,27 @@ Statement& Statement::bind(int index, qint64 v)
     return *this;
 }
 
+namespace {
+
+// A text as both engines store it: without NUL characters, which no user means and which the
+// server cannot keep (its texts would end there, silently cut).
+QByteArray withoutNul(QByteArray utf8)
+{
+    if (utf8.contains('\0')) utf8.removeIf([](char c) { return c == '\0'; });
+    return utf8;
+}
+
+}  // namespace
+
 Statement& Statement::bind(int index, const QString& v)
 {
-    cur_->bindText(index, v.toUtf8());
+    cur_->bindText(index, withoutNul(v.toUtf8()));
     return *this;
 }
 
 Statement& Statement::bind(int index, const QByteArray& utf8)
 {
-    cur_->bindText(index, utf8);
+    cur_->bindText(index, withoutNul(utf8));
     return *this;
 }
 
@@ -74,7 +86,7 @@ Statement& Statement::bindValue(int index, const QVariant& v)
         cur_->bindBlob(index, v.toByteArray());
         break;
     default:
-        cur_->bindText(index, v.toString().toUtf8());
+        cur_->bindText(index, withoutNul(v.toString().toUtf8()));
         break;
     }
     return *this;

@@ -64,6 +64,11 @@ QString PostingTest::text(const QString& sql, const QVariantList& params)
     return db::scalarText(c(), sql, params);
 }
 
+QString PostingTest::rows(const QString& sql, const QVariantList& params, const QString& sep)
+{
+    return rowsText(c(), sql, params, sep);
+}
+
 qint64 PostingTest::count(const QString& sql, const QVariantList& params)
 {
     return db::scalarText(c(), sql, params).toLongLong();

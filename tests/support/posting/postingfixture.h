@@ -39,6 +39,8 @@ protected:
 
     double real(const QString& sql, const QVariantList& params = {});
     QString text(const QString& sql, const QVariantList& params = {});
+    // The rows' values as text, joined by `sep` within a row and "," between rows (test::rowsText).
+    QString rows(const QString& sql, const QVariantList& params = {}, const QString& sep = QStringLiteral(":"));
     qint64 count(const QString& sql, const QVariantList& params = {});
 
     // Throws from the n-th statement (counted from now) whose text starts with `prefix`.
