@@ -3,6 +3,7 @@
 // in turn; the database stays exactly as it was, no picture is written and the error reaches the
 // caller.
 
+#include "reliability/commandfaults.h"
 #include "reliability/faults.h"
 #include "reliability/invariants.h"
 
@@ -59,25 +60,15 @@ protected:
             const cmd::Outcome r = cmd::run(command, cmd::scriptedAnswerer({true, true, true}), {});
             ASSERT_EQ(r.status, cmd::Status::Done) << r.message.toStdString();
         };
-        const test::Checksum before = test::databaseChecksum(c());
-        c().begin();
-        const test::StatementTrace trace = test::traceStatements(runIt);
-        c().rollback();
-        ASSERT_GT(trace.count, 0);
         // The traced run stored its picture: back to the shot before the save.
-        QDir(masterdata::pictureDir()).remove(QStringLiteral("20000001.jpg"));
-        cameraShot();
-        for (int n : test::faultPoints(trace.count)) {
-            const QString error = test::runFailingAt(n, runIt);
-            const std::string where = QStringLiteral("statement %1 of %2: %3").arg(n).arg(trace.count).arg(trace.sql[n - 1]).toStdString();
-            ASSERT_TRUE(error.contains(test::injectedFailureText(n))) << where << " -> " << error.toStdString();
-            ASSERT_EQ(c().transactionDepth(), 0) << where;
-            ASSERT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList()) << where;
+        auto backToTheShot = [] {
+            QDir(masterdata::pictureDir()).remove(QStringLiteral("20000001.jpg"));
+            cameraShot();
+        };
+        test::everyStatementLeavesNothing(c(), runIt, backToTheShot, [](const std::string& where) {
             ASSERT_TRUE(QFile::exists(masterdata::cameraWorkPath())) << where;
             ASSERT_FALSE(QFile::exists(masterdata::goodsPicturePath(QStringLiteral("20000001")))) << where;
-        }
-        runIt();
-        EXPECT_EQ(test::invariantFaults(c()).join(QLatin1Char('\n')).toStdString(), "");
+        });
     }
 };
 

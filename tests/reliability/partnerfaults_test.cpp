@@ -1,6 +1,7 @@
 // The partner commands under fault: each statement of an add, modify or delete fails once in turn;
 // the database stays exactly as it was and the error reaches the caller.
 
+#include "reliability/commandfaults.h"
 #include "reliability/faults.h"
 #include "reliability/invariants.h"
 
@@ -60,20 +61,7 @@ protected:
             const cmd::Outcome r = cmd::run(command, cmd::scriptedAnswerer({true, true, true}), {});
             ASSERT_EQ(r.status, cmd::Status::Done) << r.message.toStdString();
         };
-        const test::Checksum before = test::databaseChecksum(c());
-        c().begin();
-        const test::StatementTrace trace = test::traceStatements(runIt);
-        c().rollback();
-        ASSERT_GT(trace.count, 0);
-        for (int n : test::faultPoints(trace.count)) {
-            const QString error = test::runFailingAt(n, runIt);
-            const std::string where = QStringLiteral("statement %1 of %2: %3").arg(n).arg(trace.count).arg(trace.sql[n - 1]).toStdString();
-            ASSERT_TRUE(error.contains(test::injectedFailureText(n))) << where << " -> " << error.toStdString();
-            ASSERT_EQ(c().transactionDepth(), 0) << where;
-            ASSERT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList()) << where;
-        }
-        runIt();
-        EXPECT_EQ(test::invariantFaults(c()).join(QLatin1Char('\n')).toStdString(), "");
+        test::everyStatementLeavesNothing(c(), runIt);
     }
 };
 
