@@ -1,6 +1,7 @@
 #include "docframe/forms/docwindow.h"
 
 #include "core/dbo.h"
+#include "docframe/forms/pendingtab.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
 #include "core/forms/windowopen.h"
@@ -282,20 +283,26 @@ void DocWindow::bindKeys()
     keys().on(Qt::Key_F8, [this, panel] {
         if (panel() && btnPartnerAdd) partnerAddClick();
     });
-    keys().defaultAction([this, panel] {
+    // On the pending tab its own keys come first.
+    auto pendingKey = [this](int key) { return pendingTab_ && cxPage->currentWidget() == cxTab2 && pendingTab_->handleKey(key); };
+    keys().defaultAction([this, panel, pendingKey] {
+        if (pendingKey(Qt::Key_F5)) return;
         if (panel()) partnerOKClick();
         else btnOKClick();
     });
-    keys().on(Qt::Key_F2, [this] {
+    keys().on(Qt::Key_F2, [this, pendingKey] {
+        if (pendingKey(Qt::Key_F2)) return;
         if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
     });
-    keys().escape([this, panel] {
+    keys().escape([this, panel, pendingKey] {
+        if (pendingKey(Qt::Key_Escape)) return;
         if (panel()) partnerExitClick();
         else btnCancelClick();
     });
     // A scan's Enter adds the line and never presses a button; Enter in the partner box with its
     // panel open takes the row.
-    keys().when(QKeyCombination(Qt::Key_Return), [this, panel] {
+    keys().when(QKeyCombination(Qt::Key_Return), [this, panel, pendingKey] {
+        if (pendingKey(Qt::Key_Return)) return true;
         QWidget* f = QApplication::focusWidget();
         if (f == tSptm) {
             tSptmKeyDown();
@@ -309,7 +316,8 @@ void DocWindow::bindKeys()
     });
     // Up and Down in the partner box move the panel's row.
     for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down}) {
-        keys().when(QKeyCombination(k), [this, panel, k] {
+        keys().when(QKeyCombination(k), [this, panel, pendingKey, k] {
+            if (pendingKey(k)) return true;
             QWidget* f = QApplication::focusWidget();
             if (!panel() || (f != tPartner && f != tkey)) return false;
             const int n = partnerGrid->rowCount();
@@ -320,7 +328,8 @@ void DocWindow::bindKeys()
         });
     }
     // The context-menu key opens the grid's popup where the current row is.
-    keys().when(QKeyCombination(Qt::Key_Menu), [this] {
+    keys().when(QKeyCombination(Qt::Key_Menu), [this, pendingKey] {
+        if (pendingKey(Qt::Key_Menu)) return true;
         QWidget* f = QApplication::focusWidget();
         if (!f || !cxGridView->isAncestorOf(f)) return false;
         QTableView* v = cxGridView->view();
@@ -733,8 +742,16 @@ void DocWindow::partnerModiClick()
 void DocWindow::cxPageChange(int index)
 {
     RzPanelPartner->hide();
+    if (index == 1 && pendingTab_) pendingTab_->cxPageChange();
     if (index == 1) pendingTabShown();
     else if (index == 2) queryTabShown();
+}
+
+void DocWindow::setPendingTab(PendingTab* tab)
+{
+    pendingTab_ = tab;
+    pendingLayout_->setContentsMargins(0, 0, 0, 0);
+    pendingLayout_->addWidget(tab);
 }
 
 void DocWindow::placeBarcodePanel()

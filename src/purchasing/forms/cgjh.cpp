@@ -21,6 +21,7 @@
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "purchasing/forms/cgjh_add.h"
+#include "purchasing/forms/cgjh_pending.h"
 #include "purchasing/forms/cgjh_sele.h"
 
 #include <QComboBox>
@@ -74,7 +75,11 @@ docframe::DocWindowSpec receiptWindowSpec()
 
 }  // namespace
 
-TF_Cgjh::TF_Cgjh() : DocWindow(receiptWindowSpec(), receipts_) { build(); }
+TF_Cgjh::TF_Cgjh() : DocWindow(receiptWindowSpec(), receipts_)
+{
+    build();
+    setPendingTab(new CgjhPendingTab(*this, receipts_));
+}
 
 void TF_Cgjh::addGridColumns()
 {
