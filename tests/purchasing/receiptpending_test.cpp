@@ -36,24 +36,9 @@ protected:
         totalDecimals = QStringLiteral("2");
         ReceiptTest::TearDown();
     }
-    // Saves a pending receipt of 8 x G1 (100) and `more` further goods; returns its number.
     QString pending(double paid, int settlement, const QString& supplier = QStringLiteral("S1"), const QString& extra = {})
     {
-        const QString no = proposal();
-        draft(no, QStringLiteral("G1"), 8, 12.5);
-        if (!extra.isEmpty()) draft(no, extra, 2, 5);
-        docframe::SaveInput in;
-        in.number = no;
-        in.date = today();
-        in.partnerText = QStringLiteral("x");
-        in.partnerCode = supplier;
-        in.paid = paid;
-        in.settlement = settlement;
-        QString saved;
-        EXPECT_TRUE(cmd::run([&](const cmd::Answers& a) { return service.save(in, a, &saved); }, cmd::scriptedAnswerer({true}),
-                             [](const QString&) {})
-                        .isDone());
-        return saved;
+        return savePending(paid, settlement, supplier, extra);
     }
     // "status payable/paid/discount settlement", numbers as the grids show them.
     QString header(const QString& no)

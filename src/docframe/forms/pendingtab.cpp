@@ -40,7 +40,13 @@ PendingTab::PendingTab(DocWindow& window, PendingTabSpec spec, PendingService& s
     Q_Shsp = new db::Query(&currentDb(), QStringLiteral("Q_Shsp"), this);
 }
 
-PendingTab::~PendingTab() = default;
+PendingTab::~PendingTab()
+{
+    // The queries go before the grids that show them: nothing of this tab may answer the grids'
+    // signals while its children are being deleted.
+    for (QObject* o : std::initializer_list<QObject*>{cxGrid2View, cxGrid3View})
+        if (o) o->disconnect(this);
+}
 
 void PendingTab::build()
 {
