@@ -255,3 +255,48 @@ TEST_F(CgjhPendingTest, TheListPrintHonoursTheGridsFilterAndAMissingTemplateIsSa
 }
 
 }  // namespace
+
+namespace {
+
+// JXC_SCREENSHOT_DIR set: the pending tab with its panel and the two dialogs, at two sizes, in a
+// light and a dark skin, for a person to look at.
+TEST_F(CgjhPendingTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    savePending(95, 0, QStringLiteral("S1"), QStringLiteral("G2"));
+    savePending(100, 1, QStringLiteral("S2"));
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                w->resize(size);
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/pending_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                typeInto(t->tGhsName, QStringLiteral("供"));
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/pending_panel_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                t->RzPanel_Ghs2->hidePanel();
+                t->tGhsName->clear();
+            }
+            onModal(QStringLiteral("TF_Cgjh_Check"), [&](ui::Form* f) {
+                QApplication::processEvents();
+                f->grab().save(shots + QStringLiteral("/cgjh_check_%1.png").arg(QLatin1String(skin)));
+                press(Qt::Key_Escape);
+            });
+            t->popCheck->trigger();
+            onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+                QApplication::processEvents();
+                f->grab().save(shots + QStringLiteral("/modidate_%1.png").arg(QLatin1String(skin)));
+                press(Qt::Key_Escape);
+            });
+            t->btn_Date->click();
+            qApp->setStyleSheet({});
+        }
+    });
+}
+
+}  // namespace
