@@ -78,7 +78,7 @@ TEST_F(CgjhPendingTest, TheSupplierFilterByKeysLimitsWhatAuditingAllAudits)
         // The supplier by typing: the panel filters, F5 takes the row and runs the query.
         typeInto(t->tGhsName, QStringLiteral("555"));
         ASSERT_TRUE(t->RzPanel_Ghs2->isVisible());
-        EXPECT_EQ(t->RzPanel_Ghs2->cxGrid4View->rowCount(), 1);
+        EXPECT_EQ(t->RzPanel_Ghs2->grid->rowCount(), 1);
         press(Qt::Key_F5);
         EXPECT_FALSE(t->RzPanel_Ghs2->isVisible());
         EXPECT_EQ(t->tGhsName->text(), QStringLiteral("东方五金"));
@@ -92,7 +92,7 @@ TEST_F(CgjhPendingTest, TheSupplierFilterByKeysLimitsWhatAuditingAllAudits)
         // "查询全部供货商" filters nothing.
         t->btnSearchGhs->click();
         ASSERT_TRUE(t->RzPanel_Ghs2->isVisible());
-        t->RzPanel_Ghs2->chkGhsAll->click();
+        t->RzPanel_Ghs2->chkAll->click();
         EXPECT_EQ(t->tGhsName->text(), QStringLiteral("全部供货商"));
         EXPECT_EQ(listed(t), QStringList{a});
         // Esc closes the panel first, the window only then.
@@ -279,7 +279,7 @@ TEST_F(CgjhPendingTest, Screenshots)
                 typeInto(t->tGhsName, QStringLiteral("供"));
                 QApplication::processEvents();
                 w->grab().save(shots + QStringLiteral("/pending_panel_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
-                t->RzPanel_Ghs2->hidePanel();
+                t->RzPanel_Ghs2->exit();
                 t->tGhsName->clear();
             }
             onModal(QStringLiteral("TF_Cgjh_Check"), [&](ui::Form* f) {

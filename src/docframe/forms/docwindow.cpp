@@ -283,26 +283,20 @@ void DocWindow::bindKeys()
     keys().on(Qt::Key_F8, [this, panel] {
         if (panel() && btnPartnerAdd) partnerAddClick();
     });
-    // On the pending tab its own keys come first.
-    auto pendingKey = [this](int key) { return pendingTab_ && cxPage->currentWidget() == cxTab2 && pendingTab_->handleKey(key); };
-    keys().defaultAction([this, panel, pendingKey] {
-        if (pendingKey(Qt::Key_F5)) return;
+    keys().defaultAction([this, panel] {
         if (panel()) partnerOKClick();
         else btnOKClick();
     });
-    keys().on(Qt::Key_F2, [this, pendingKey] {
-        if (pendingKey(Qt::Key_F2)) return;
+    keys().on(Qt::Key_F2, [this] {
         if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
     });
-    keys().escape([this, panel, pendingKey] {
-        if (pendingKey(Qt::Key_Escape)) return;
+    keys().escape([this, panel] {
         if (panel()) partnerExitClick();
         else btnCancelClick();
     });
     // A scan's Enter adds the line and never presses a button; Enter in the partner box with its
     // panel open takes the row.
-    keys().when(QKeyCombination(Qt::Key_Return), [this, panel, pendingKey] {
-        if (pendingKey(Qt::Key_Return)) return true;
+    keys().when(QKeyCombination(Qt::Key_Return), [this, panel] {
         QWidget* f = QApplication::focusWidget();
         if (f == tSptm) {
             tSptmKeyDown();
@@ -316,8 +310,7 @@ void DocWindow::bindKeys()
     });
     // Up and Down in the partner box move the panel's row.
     for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down}) {
-        keys().when(QKeyCombination(k), [this, panel, pendingKey, k] {
-            if (pendingKey(k)) return true;
+        keys().when(QKeyCombination(k), [this, panel, k] {
             QWidget* f = QApplication::focusWidget();
             if (!panel() || (f != tPartner && f != tkey)) return false;
             const int n = partnerGrid->rowCount();
@@ -328,8 +321,7 @@ void DocWindow::bindKeys()
         });
     }
     // The context-menu key opens the grid's popup where the current row is.
-    keys().when(QKeyCombination(Qt::Key_Menu), [this, pendingKey] {
-        if (pendingKey(Qt::Key_Menu)) return true;
+    keys().when(QKeyCombination(Qt::Key_Menu), [this] {
         QWidget* f = QApplication::focusWidget();
         if (!f || !cxGridView->isAncestorOf(f)) return false;
         QTableView* v = cxGridView->view();
@@ -752,6 +744,7 @@ void DocWindow::setPendingTab(PendingTab* tab)
     pendingTab_ = tab;
     pendingLayout_->setContentsMargins(0, 0, 0, 0);
     pendingLayout_->addWidget(tab);
+    tab->bindKeys(pendingKeys_);
 }
 
 void DocWindow::placeBarcodePanel()
@@ -767,6 +760,13 @@ void DocWindow::placeBarcodePanel()
         const int x = std::clamp(tPartner->mapTo(cxTab1, QPoint(0, 0)).x() - 80, 10, std::max(10, cxTab1->width() - w - 10));
         RzPanelPartner->setGeometry(x, y, w, std::min(cxTab1->height() - y - 10, 300));
     }
+}
+
+bool DocWindow::FormKeyDown(QKeyEvent* e)
+{
+    if (cxPage->currentWidget() == cxTab2 && pendingKeys_.handle(e, this)) return true;
+    if (cxPage->currentWidget() == cxTab3 && queryKeys_.handle(e, this)) return true;
+    return Form::FormKeyDown(e);
 }
 
 void DocWindow::resizeEvent(QResizeEvent* e)

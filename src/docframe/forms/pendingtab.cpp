@@ -11,6 +11,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
 #include "platform/report/templatefile.h"
+#include "platform/ui/keymap.h"
 #include "platform/ui/kit.h"
 #include "posting/auditcommand.h"
 #include "posting/forms/auditflow.h"
@@ -143,7 +144,7 @@ void PendingTab::build()
     lay->addWidget(split, 1);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
-    RzPanel_Ghs2 = new PartnerFilterPanel(window_.spec().partner, spec_.filter, this);
+    RzPanel_Ghs2 = new PartnerFilterPanel(this, tGhsName, window_.spec().partner, spec_.filter, [this] { btnSearch2Click(); });
 
     listPopup = new QMenu(this);
     popCheck = listPopup->addAction(QStringLiteral("单据审核(&W)"));
@@ -165,9 +166,8 @@ void PendingTab::build()
     ui::wire(popLineDel, &QAction::triggered, this, [this] { btnDeleClick(); });
 
     ui::wire(btnSearch2, &QPushButton::clicked, this, [this] { btnSearch2Click(); });
-    ui::wire(tGhsName, &QLineEdit::textEdited, this, [this] { RzPanel_Ghs2->fieldEdited(tGhsName); });
-    ui::wire(btnSearchGhs, &QToolButton::clicked, this, [this] { RzPanel_Ghs2->showUnfiltered(tGhsName); });
-    ui::wire(RzPanel_Ghs2, &PartnerFilterPanel::chosen, this, [this] { btnSearch2Click(); });
+    ui::wire(tGhsName, &QLineEdit::textEdited, this, [this] { RzPanel_Ghs2->fieldEdited(); });
+    ui::wire(btnSearchGhs, &QToolButton::clicked, this, [this] { RzPanel_Ghs2->showAll(); });
     // The lines follow the selected document, by mouse or by key.
     ui::wire(cxGrid2View, &grid::DBGrid::focusedRowChanged, this, [this] { setShspList(); });
     ui::wire(cxGrid2View, &grid::DBGrid::cellDoubleClicked, this, [this] { btn_ChaKanClick(); });
@@ -239,24 +239,22 @@ void PendingTab::cxPageChange()
     btnSearch2Click();
 }
 
-bool PendingTab::handleKey(int key)
+void PendingTab::bindKeys(ui::KeyMap& keys)
 {
-    const bool panel = RzPanel_Ghs2->isShown();
-    switch (key) {
-    case Qt::Key_F2:
-        btnSearch2Click();
+    auto panel = [this] { return RzPanel_Ghs2->shown(); };
+    keys.on(Qt::Key_F2, [this] { btnSearch2Click(); });
+    keys.on(Qt::Key_F5, [this, panel] {
+        if (panel()) RzPanel_Ghs2->ok();
+    });
+    keys.when(QKeyCombination(Qt::Key_Escape), [this, panel] {
+        if (!panel()) return false;
+        RzPanel_Ghs2->exit();
         return true;
-    case Qt::Key_F5:
-        if (panel) RzPanel_Ghs2->btnOK2Click();
-        return true;
-    case Qt::Key_Escape:
-        if (!panel) return false;
-        RzPanel_Ghs2->hidePanel();
-        return true;
-    case Qt::Key_Return: {
+    });
+    keys.when(QKeyCombination(Qt::Key_Return), [this, panel] {
         QWidget* f = QApplication::focusWidget();
-        if (f == tGhsName && panel) {
-            RzPanel_Ghs2->btnOK2Click();
+        if (f == tGhsName && panel()) {
+            RzPanel_Ghs2->ok();
             return true;
         }
         if (f == tchkKey || f == tGhsName) {
@@ -268,14 +266,15 @@ bool PendingTab::handleKey(int key)
             return true;
         }
         return false;
+    });
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down}) {
+        keys.when(QKeyCombination(k), [this, panel, k] {
+            if (!panel() || QApplication::focusWidget() != tGhsName) return false;
+            RzPanel_Ghs2->moveRow(k == Qt::Key_Down ? 1 : -1);
+            return true;
+        });
     }
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        if (!panel || QApplication::focusWidget() != tGhsName) return false;
-        RzPanel_Ghs2->moveRow(key == Qt::Key_Down ? 1 : -1);
-        return true;
-    }
-    case Qt::Key_Menu: {
+    keys.when(QKeyCombination(Qt::Key_Menu), [this] {
         QWidget* f = QApplication::focusWidget();
         for (auto [g, m] : {std::pair{cxGrid2View, listPopup}, std::pair{cxGrid3View, linesPopup}}) {
             if (!f || !g->isAncestorOf(f)) continue;
@@ -285,10 +284,7 @@ bool PendingTab::handleKey(int key)
             return true;
         }
         return false;
-    }
-    default:
-        return false;
-    }
+    });
 }
 
 bool PendingTab::hasRows() const { return Q_Shdj->isOpen() && !Q_Shdj->isEmpty() && cxGrid2View->rowCount() > 0; }

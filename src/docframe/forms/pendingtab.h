@@ -10,12 +10,16 @@
 // columns, its audit, picker, line editor, in-grid change and preview through the hooks below.
 
 #include "docframe/forms/docwindow.h"
-#include "docframe/forms/partnerfilterpanel.h"
+#include "docframe/forms/partnerfilter.h"
 #include "docframe/pendingservice.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+namespace jxc::ui {
+class KeyMap;
+}
 
 class QAction;
 class QLabel;
@@ -64,8 +68,10 @@ public:
 
     // Entering the tab: panel hidden, search fields emptied, rights applied, the query.
     void cxPageChange();
-    // F2, F5, Esc while the tab is shown; false leaves the key to the window.
-    bool handleKey(int key);
+    // The tab's keys, looked up before the window's while the tab is shown: F2 the query, F5 the
+    // panel's row (and never the entry's save), Esc the panel, Enter, the arrows into the panel,
+    // the context-menu key.
+    void bindKeys(ui::KeyMap& keys);
 
     // Element 10.
     void btnSearch2Click();

@@ -1,11 +1,9 @@
 #include "purchasing/forms/cgjh_pending.h"
 
-#include "core/datamodule.h"
 #include "core/forms/gridformat.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "platform/grid/dbgrid.h"
-#include "platform/report/report.h"
 #include "purchasing/forms/cgjh.h"
 #include "purchasing/forms/cgjh_add.h"
 #include "purchasing/forms/cgjh_check.h"
@@ -20,8 +18,8 @@ docframe::PendingTabSpec receiptPendingSpec()
     docframe::PendingTabSpec s;
     s.partnerFieldLabel = QStringLiteral("供货商名称：");
     s.partnerLabel = QStringLiteral("供货商：");
-    s.filter = {QStringLiteral("查询全部供货商"), QStringLiteral("查询当前列表中的供货商"), QStringLiteral("全部供货商"),
-                QStringLiteral("当前供货商")};
+    s.filter = {QStringLiteral("全部供货商"), QStringLiteral("当前供货商"), QStringLiteral("查询全部供货商"),
+                QStringLiteral("查询当前列表中的供货商"), QStringLiteral("供货商名称")};
     s.explanation = {QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"), QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
                      QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
     s.rightColumn = QStringLiteral("cggl");
@@ -142,12 +140,7 @@ cmd::Outcome CgjhPendingTab::changeCell(qint64 lineId, const QString& field, con
 
 void CgjhPendingTab::preview(const QString& number)
 {
-    if (!number.startsWith(QLatin1String("CJ"))) return;
-    report::Report r;
-    cgjh_.keepOnActivate = QStringLiteral("1");
-    if (cgjh_.setPrinPara(r, number, QStringLiteral("2"))) r.showReport();
-    cgjh_.keepOnActivate = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
+    if (number.startsWith(QLatin1String("CJ"))) cgjh_.previewSaved(number);
 }
 
 }  // namespace jxc
