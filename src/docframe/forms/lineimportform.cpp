@@ -56,7 +56,7 @@ LineImportForm::LineImportForm(Texts texts)
 {
     setWindowTitle(texts.title);
     setProperty("templateFile", texts.templateFile);
-    resize(720, 480);
+    resize(780, 500);
     auto* lay = new QVBoxLayout(this);
     pages = new QStackedWidget(this);
     lay->addWidget(pages);

@@ -14,12 +14,12 @@ TF_Cgjh_Import::TF_Cgjh_Import(docframe::DocWindow* receipt)
         ->setEditor(grid::EditorKind::Image)
         .setImages(sideImportIcons());
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
     cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 150);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
+    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
 }
 
 void TF_Cgjh_Import::beforeRead()
