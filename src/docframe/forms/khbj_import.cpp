@@ -1,6 +1,5 @@
 #include "docframe/forms/khbj_import.h"
 
-#include "masterdata/forms/importicons.h"
 #include "platform/grid/dbgrid.h"
 
 namespace jxc {
@@ -8,9 +7,7 @@ namespace jxc {
 TF_Khbj_Import::TF_Khbj_Import() : LineImportForm({QStringLiteral("导入客户报价"), QStringLiteral("客户报价模板.xlsx")})
 {
     setObjectName(QStringLiteral("F_Khbj_Import"));
-    cxGrid->addColumn(QStringLiteral("ts_dzl"), QStringLiteral(" "), 28)
-        ->setEditor(grid::EditorKind::Image)
-        .setImages(sideImportIcons());
+    addStatusColumn();
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
     cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("客户名称"), 150);

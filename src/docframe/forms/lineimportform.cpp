@@ -121,6 +121,19 @@ LineImportForm::LineImportForm(Texts texts)
     pages->addWidget(p2);
 
     keys().defaultAction([this] { btnImportClick(); }).escape([this] { closeForm(); }).on(Qt::Key_F2, [this] { btnOpenClick(); });
+    if (texts.letterKeys) {
+        keys().on(Qt::Key_N, [this] {
+            if (btnNext->isEnabled()) btnNext3Click();
+        });
+        keys().on(Qt::Key_P, [this] {
+            if (pages->currentIndex() == 1) btnPrevClick();
+        });
+    }
+}
+
+void LineImportForm::addStatusColumn()
+{
+    cxGrid->addColumn(engine().statusField(), QStringLiteral(" "), 28)->setEditor(grid::EditorKind::Image).setImages(sideImportIcons());
 }
 
 QString LineImportForm::templatePath() const

@@ -25,8 +25,9 @@ class LineImportForm : public ui::Form {
     Q_OBJECT
 public:
     struct Texts {
-        QString title;         // the caption
-        QString templateFile;  // under 模板文件/ beside the program
+        QString title;            // the caption
+        QString templateFile;     // under 模板文件/ beside the program
+        bool letterKeys = false;  // N shows the preview and P goes back (the sales frame's keys)
     };
     explicit LineImportForm(Texts texts);
 
@@ -50,6 +51,9 @@ public:
 
 protected:
     virtual LineImport& engine() = 0;
+    // The first preview column: the status symbols over the kind's status field. Called from the
+    // kind's constructor, where its engine exists.
+    void addStatusColumn();
     // Before a workbook is read: the kind takes what its checks need (the document's number).
     virtual void beforeRead() {}
     // Before "导入" runs: the same for the transfer. False stops the import.

@@ -1,7 +1,6 @@
 #include "purchasing/forms/cgjh_import.h"
 
 #include "docframe/forms/docwindow.h"
-#include "masterdata/forms/importicons.h"
 #include "platform/grid/dbgrid.h"
 
 namespace jxc {
@@ -10,9 +9,7 @@ TF_Cgjh_Import::TF_Cgjh_Import(docframe::DocWindow* receipt)
     : LineImportForm({QStringLiteral("采购单据导入"), QStringLiteral("采购进货单模板.xlsx")}), receipt_(receipt)
 {
     setObjectName(QStringLiteral("F_Cgjh_Import"));
-    cxGrid->addColumn(QStringLiteral("ts_dzl"), QStringLiteral(" "), 28)
-        ->setEditor(grid::EditorKind::Image)
-        .setImages(sideImportIcons());
+    addStatusColumn();
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
     cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
