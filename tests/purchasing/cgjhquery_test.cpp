@@ -258,4 +258,33 @@ TEST_F(CgjhQueryTest, AMissingTemplateIsSaidAndNothingIsShown)
     EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
 }
 
+// JXC_SCREENSHOT_DIR set: the query tab's three views and its supplier panel, at two sizes, in a
+// light and a dark skin, for a person to look at.
+TEST_F(CgjhQueryTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    run([&](TF_Cgjh* w, QueryTab* t) {
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                w->resize(size);
+                for (int v = 0; v < 3; ++v) {
+                    t->radios[v]->click();
+                    QApplication::processEvents();
+                    w->grab().save(shots + QStringLiteral("/cgjhquery%1_%2_%3.png").arg(v).arg(QLatin1String(skin)).arg(size.width()));
+                }
+                t->radios[0]->click();
+                t->panel->showAll();
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/cgjhquery_panel_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                t->panel->exit();
+            }
+            qApp->setStyleSheet({});
+        }
+    });
+}
+
 }  // namespace

@@ -56,10 +56,6 @@ QueryTab::QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec s
     lay->addWidget(stack_, 1);
     panel = new PartnerFilterPanel(this, tPartner, partner, spec_.partnerTexts, [this] { btnSearchClick(); });
     bindKeys(keys);
-    setTabOrder(tdate1, tdate2);
-    setTabOrder(tdate2, tPartner);
-    setTabOrder(tPartner, btnSearch);
-    setTabOrder(btnSearch, radios[0]);
     resetPeriod();
 }
 
