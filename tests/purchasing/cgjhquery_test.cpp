@@ -26,7 +26,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace jxc::docframe {
@@ -87,8 +86,8 @@ void QueryTab::buildFilterRow()
     refuseSearchSigns(tPartner);
     partnerLabel->setBuddy(tPartner);
     row->addWidget(tPartner, 1);
-    btnPartner = new QToolButton(this);
-    btnPartner->setText(QStringLiteral("…"));
+    btnPartner = new QPushButton(QStringLiteral("…"), this);
+    btnPartner->setFixedWidth(40);
     btnPartner->setFocusPolicy(Qt::NoFocus);
     row->addWidget(btnPartner);
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
@@ -106,7 +105,7 @@ void QueryTab::buildFilterRow()
     lay->addLayout(row);
 
     ui::wire(btnSearch, &QPushButton::clicked, this, &QueryTab::btnSearchClick);
-    ui::wire(btnPartner, &QToolButton::clicked, this, [this] { panel->showAll(); });
+    ui::wire(btnPartner, &QPushButton::clicked, this, [this] { panel->showAll(); });
     ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { panel->fieldEdited(); });
     // A radio chosen by mouse or by the arrow keys shows its view and queries it.
     ui::wire(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -143,6 +142,7 @@ grid::DBGrid* QueryTab::makeGrid(QWidget* parent, db::Query* q, const QList<Quer
         switch (c.footer) {
         case ColumnFooter::None: break;
         case ColumnFooter::Count: col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0")); break;
+        case ColumnFooter::Number: col->setSummary(grid::SummaryKind::Count, QStringLiteral("0")); break;
         case ColumnFooter::Sum: col->setSummary(grid::SummaryKind::Sum); break;
         case ColumnFooter::Label: col->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数：")); break;
         }
