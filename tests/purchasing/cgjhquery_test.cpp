@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -255,6 +257,38 @@ TEST_F(CgjhQueryTest, AMissingTemplateIsSaidAndNothingIsShown)
         EXPECT_EQ(dialogs->texts(), QStringList({QStringLiteral("报表模板文件不存在：report/cgjhmxb.fr3")}));
     });
     EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
+}
+
+TEST_F(CgjhQueryTest, TheSupplierFilterWorksByKeysAlone)
+{
+    run([&](TF_Cgjh* w, QueryTab* t) {
+        t->tPartner->setFocus();
+        QApplication::processEvents();
+        for (const QChar ch : QStringLiteral("东方")) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(t->tPartner, &e);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(t->panel->shown());
+        EXPECT_EQ(t->panel->grid->rowCount(), 1);
+        // Esc closes the panel, not the window; typing opens it again; Enter takes the row.
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(t->panel->shown());
+        EXPECT_TRUE(w->isVisible());
+        t->panel->fieldEdited();
+        press(Qt::Key_Return);
+        EXPECT_FALSE(t->panel->shown());
+        EXPECT_EQ(t->tPartner->text(), QStringLiteral("东方五金"));
+        EXPECT_EQ(column(t->listGrid(QueryView::Documents), "djh"), QStringList({QStringLiteral("CJ24030510001")}));
+        // F5 on this tab saves nothing and asks nothing.
+        press(Qt::Key_F5);
+        EXPECT_TRUE(dialogs->shown.empty());
+        // The supplier button's panel: "查询全部供货商" lists every supplier's receipts again.
+        t->panel->showAll();
+        t->panel->chkAll->click();
+        EXPECT_EQ(t->tPartner->text(), QStringLiteral("全部供货商"));
+        EXPECT_EQ(t->listGrid(QueryView::Documents)->rowCount(), 2);
+    });
 }
 
 // JXC_SCREENSHOT_DIR set: the query tab's three views and its supplier panel, at two sizes, in a

@@ -87,7 +87,6 @@ void QueryTab::buildFilterRow()
     partnerLabel->setBuddy(tPartner);
     row->addWidget(tPartner, 1);
     btnPartner = new QPushButton(QStringLiteral("…"), this);
-    btnPartner->setFixedWidth(40);
     btnPartner->setFocusPolicy(Qt::NoFocus);
     row->addWidget(btnPartner);
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
