@@ -116,7 +116,7 @@ const TableSpec kTables[] = {
      u"g_sn varchar (32); jh_zsl numeric(28,8); g_zhxs numeric(28,8); id2 int; g_tmbz nvarchar (32);"
      u"dw_name nvarchar (64); g_sptm varchar (64); a_name nvarchar (32); t_ph nvarchar (64);"
      u"t_scrq varchar (16); t_lh nvarchar (32); g_xlh text",
-     u"gl_djh; g_sn"},
+     u"gl_djh, g_sn, jh_zsl, jh_zje; g_sn"},
     {u"jxc_jhd", true,
      u"gl_djh varchar (16); ghs_sn varchar (8); ck_sn varchar (8); j_jhrq varchar (32);"
      u"j_yfje numeric(28,8); j_sfje numeric(28,8); u_sn varchar (8); j_note nvarchar (200);"

@@ -33,15 +33,17 @@ QuerySql documents(const QueryFilter& f)
 }
 
 // Base quantities and amounts per goods item; the discount goods is listed like any other, and a
-// goods item deleted since keeps its totals under its code.
+// goods item deleted since keeps its totals under its code. The period's receipts lead to their
+// lines (the cross join keeps that order where the planner would walk every line by goods code
+// instead), whose index on the number carries the summed columns.
 QuerySql goodsTotals(const QueryFilter& f)
 {
     QuerySql q;
     q.sql = QStringLiteral(
         "select t.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
         "select l.g_sn,sum(l.jh_zsl) as sl,sum(l.jh_zje) as zje "
-        "from jxc_jhd a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn join jxc_jhsp l on l.gl_djh=a.gl_djh "
-        "where a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?");
+        "from jxc_jhd a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn cross join jxc_jhsp l "
+        "where l.gl_djh=a.gl_djh and a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?");
     q.params << f.from << f.to;
     matchSupplier(q, f);
     q.sql += QStringLiteral(" group by l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by t.g_sn");
@@ -51,7 +53,7 @@ QuerySql goodsTotals(const QueryFilter& f)
 // The ledger columns the views show, with the supplier's current name.
 const char* const kLedgerColumns =
     "a.id,a.gl_kdrq,a.gl_djh,a.g_sn,a.g_name,a.gl_dj,a.gl_sl,a.gl_zje,a.dw_name,a.gg_name,a.color_name,"
-    "a.gl_djh2,a.t_lh,a.t_ph,a.gl_checker,a.gl_chkrq,a.a_name,a.gl_flag,a.ghs_sn,b.ghs_name";
+    "a.gl_djh2,a.t_lh,a.t_ph,a.gl_checker,a.gl_chkrq,b.ghs_name";
 
 QuerySql ledgerLines(const QueryFilter& f)
 {

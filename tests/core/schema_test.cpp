@@ -165,7 +165,9 @@ TEST_F(Schema, IndexesOfTheHotPaths)
     for (const char* t : {"jxc_jhd", "jxc_xsthd", "jxc_bmlyd"})
         EXPECT_EQ(indexed(QString::fromLatin1(t)), QStringList{QStringLiteral("gl_djh")}) << t;
     // Document lines also by goods code: a goods delete looks for them and a code change renames them.
-    for (const char* t : {"jxc_jhsp", "jxc_thsp", "jxc_lsxssp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
+    // The receipts' per-goods totals read the lines through their number's index alone.
+    EXPECT_EQ(indexed(QStringLiteral("jxc_jhsp")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("gl_djh,g_sn,jh_zsl,jh_zje")}));
+    for (const char* t : {"jxc_thsp", "jxc_lsxssp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
         EXPECT_EQ(indexed(QString::fromLatin1(t)), (QStringList{QStringLiteral("g_sn"), QStringLiteral("gl_djh")})) << t;
     EXPECT_EQ(indexed(QStringLiteral("jxc_plxx")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("pl_gsn")}));
     for (const char* t : {"jxc_khbj", "jxc_tm"})

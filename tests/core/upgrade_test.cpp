@@ -62,6 +62,9 @@ QStringList layoutDifferences()
 
 void dropColumn(const QString& table, const QString& column)
 {
+    // A set from before the column had no index over it either.
+    for (const auto& [name, columns] : currentDb().indexes(table))
+        if (QString(columns).remove(QLatin1Char(' ')).split(QLatin1Char(',')).contains(column)) execSql(QStringLiteral("drop index %1").arg(name));
     execSql(QStringLiteral("alter table %1 drop column %2").arg(table, column));
 }
 

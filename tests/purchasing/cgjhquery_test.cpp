@@ -20,13 +20,14 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,67 @@ TEST_F(CgjhQueryTest, AMissingTemplateIsSaidAndNothingIsShown)
         EXPECT_EQ(dialogs->texts(), QStringList({QStringLiteral("报表模板文件不存在：report/cgjhmxb.fr3")}));
     });
     EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
+}
+
+TEST_F(CgjhQueryTest, TheSupplierFilterWorksByKeysAlone)
+{
+    run([&](TF_Cgjh* w, QueryTab* t) {
+        t->tPartner->setFocus();
+        QApplication::processEvents();
+        for (const QChar ch : QStringLiteral("东方")) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(t->tPartner, &e);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(t->panel->shown());
+        EXPECT_EQ(t->panel->grid->rowCount(), 1);
+        // Esc closes the panel, not the window; typing opens it again; Enter takes the row.
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(t->panel->shown());
+        EXPECT_TRUE(w->isVisible());
+        t->panel->fieldEdited();
+        press(Qt::Key_Return);
+        EXPECT_FALSE(t->panel->shown());
+        EXPECT_EQ(t->tPartner->text(), QStringLiteral("东方五金"));
+        EXPECT_EQ(column(t->listGrid(QueryView::Documents), "djh"), QStringList({QStringLiteral("CJ24030510001")}));
+        // F5 on this tab saves nothing and asks nothing.
+        press(Qt::Key_F5);
+        EXPECT_TRUE(dialogs->shown.empty());
+        // The supplier button's panel: "查询全部供货商" lists every supplier's receipts again.
+        t->panel->showAll();
+        t->panel->chkAll->click();
+        EXPECT_EQ(t->tPartner->text(), QStringLiteral("全部供货商"));
+        EXPECT_EQ(t->listGrid(QueryView::Documents)->rowCount(), 2);
+    });
+}
+
+// JXC_SCREENSHOT_DIR set: the query tab's three views and its supplier panel, at two sizes, in a
+// light and a dark skin, for a person to look at.
+TEST_F(CgjhQueryTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    run([&](TF_Cgjh* w, QueryTab* t) {
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                w->resize(size);
+                for (int v = 0; v < 3; ++v) {
+                    t->radios[v]->click();
+                    QApplication::processEvents();
+                    w->grab().save(shots + QStringLiteral("/cgjhquery%1_%2_%3.png").arg(v).arg(QLatin1String(skin)).arg(size.width()));
+                }
+                t->radios[0]->click();
+                t->panel->showAll();
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/cgjhquery_panel_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                t->panel->exit();
+            }
+            qApp->setStyleSheet({});
+        }
+    });
 }
 
 }  // namespace

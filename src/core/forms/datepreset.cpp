@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QMenu>
-#include <QToolButton>
+#include <QPushButton>
 
 namespace jxc {
 
@@ -21,13 +21,13 @@ QMenu* createDatePresetMenu(QWidget* parent, std::function<void(const DateRange&
     return menu;
 }
 
-QToolButton* createDatePresetButton(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> query)
+QPushButton* createDatePresetButton(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> query)
 {
-    auto* button = new QToolButton(parent);
+    // A push button takes the skin's button colours; with its menu it opens right below itself.
+    auto* button = new QPushButton(QStringLiteral("时间"), parent);
     button->setObjectName(QStringLiteral("btnMenu"));
-    button->setText(QStringLiteral("▼"));
     button->setToolTip(QStringLiteral("选择查询时间"));
-    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoDefault(false);
     button->setMenu(createDatePresetMenu(button, [from, to, query](const DateRange& r) {
         from->setDate(r.from);
         to->setDate(r.to);

@@ -8,7 +8,7 @@
 
 class QDateEdit;
 class QMenu;
-class QToolButton;
+class QPushButton;
 class QWidget;
 
 namespace jxc {
@@ -18,6 +18,6 @@ QMenu* createDatePresetMenu(QWidget* parent, std::function<void(const DateRange&
 
 // A button that opens the menu right below itself (also by Space or Enter while it has the
 // focus); a choice sets `from` and `to` and then runs `query`.
-QToolButton* createDatePresetButton(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> query);
+QPushButton* createDatePresetButton(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> query);
 
 }  // namespace jxc

@@ -28,7 +28,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace jxc::docframe {
@@ -56,10 +55,6 @@ QueryTab::QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec s
     lay->addWidget(stack_, 1);
     panel = new PartnerFilterPanel(this, tPartner, partner, spec_.partnerTexts, [this] { btnSearchClick(); });
     bindKeys(keys);
-    setTabOrder(tdate1, tdate2);
-    setTabOrder(tdate2, tPartner);
-    setTabOrder(tPartner, btnSearch);
-    setTabOrder(btnSearch, radios[0]);
     resetPeriod();
 }
 
@@ -91,8 +86,7 @@ void QueryTab::buildFilterRow()
     refuseSearchSigns(tPartner);
     partnerLabel->setBuddy(tPartner);
     row->addWidget(tPartner, 1);
-    btnPartner = new QToolButton(this);
-    btnPartner->setText(QStringLiteral("…"));
+    btnPartner = new QPushButton(QStringLiteral("…"), this);
     btnPartner->setFocusPolicy(Qt::NoFocus);
     row->addWidget(btnPartner);
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
@@ -110,7 +104,7 @@ void QueryTab::buildFilterRow()
     lay->addLayout(row);
 
     ui::wire(btnSearch, &QPushButton::clicked, this, &QueryTab::btnSearchClick);
-    ui::wire(btnPartner, &QToolButton::clicked, this, [this] { panel->showAll(); });
+    ui::wire(btnPartner, &QPushButton::clicked, this, [this] { panel->showAll(); });
     ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { panel->fieldEdited(); });
     // A radio chosen by mouse or by the arrow keys shows its view and queries it.
     ui::wire(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -147,6 +141,7 @@ grid::DBGrid* QueryTab::makeGrid(QWidget* parent, db::Query* q, const QList<Quer
         switch (c.footer) {
         case ColumnFooter::None: break;
         case ColumnFooter::Count: col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0")); break;
+        case ColumnFooter::Number: col->setSummary(grid::SummaryKind::Count, QStringLiteral("0")); break;
         case ColumnFooter::Sum: col->setSummary(grid::SummaryKind::Sum); break;
         case ColumnFooter::Label: col->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数：")); break;
         }

@@ -24,7 +24,6 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QToolButton;
 
 namespace jxc::db {
 class Query;
@@ -50,7 +49,13 @@ enum class ColumnRule {
 };
 
 // The footer under a column.
-enum class ColumnFooter { None, Count, Sum, Label /* the text "记录数：" */ };
+enum class ColumnFooter {
+    None,
+    Count,  // "记录数：" and the count
+    Number, // the count alone, beside a Label
+    Sum,
+    Label,  // the text "记录数："
+};
 
 struct QueryColumn {
     QString field;
@@ -137,9 +142,9 @@ public:
 
     QDateEdit* tdate1 = nullptr;
     QDateEdit* tdate2 = nullptr;
-    QToolButton* btnMenu = nullptr;
+    QPushButton* btnMenu = nullptr;
     QLineEdit* tPartner = nullptr;
-    QToolButton* btnPartner = nullptr;
+    QPushButton* btnPartner = nullptr;
     QPushButton* btnSearch = nullptr;
     std::array<QRadioButton*, 3> radios{};
     QPushButton* btnView = nullptr;

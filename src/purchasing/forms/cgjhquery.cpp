@@ -72,7 +72,7 @@ docframe::QueryTabSpec receiptQueryTabSpec(TF_Cgjh* window)
     docframe::QueryViewSpec& g = s.views[1];
     g.radioCaption = QStringLiteral("汇总表");
     g.columns = {col("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Label),
-                 col("g_name", "商品名称", 180, ColumnRule::Plain, ColumnFooter::Count),
+                 col("g_name", "商品名称", 180, ColumnRule::Plain, ColumnFooter::Number),
                  col("dw_name", "单位", 50),
                  col("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
                  col("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
