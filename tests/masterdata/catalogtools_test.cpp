@@ -150,12 +150,19 @@ protected:
         return out.join(u',');
     }
     // Plays the print preview: the text of its pages.
-    QString previewText(const std::function<void()>& print)
+    // With JXC_SCREENSHOT_DIR set, the pages are also saved as images named after `shot`.
+    QString previewText(const std::function<void()>& print, const QString& shot = {})
     {
         QString text;
         dialogs->onModal(u"TF_ReportPreview"_s, [&](ui::Form* p) {
             const QString path = dir->file(u"preview.html"_s);
-            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            auto* preview = static_cast<report::PreviewForm*>(p);
+            preview->exportTo(report::PreviewForm::Export::Html, path);
+            const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+            if (!shot.isEmpty() && !shots.isEmpty()) {
+                preview->exportTo(report::PreviewForm::Export::Jpeg, shots + u"/"_s + shot + u".jpg"_s);
+                shoot(preview, shot + u"_preview"_s);
+            }
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             text = QString::fromUtf8(file.readAll());
@@ -191,6 +198,7 @@ TEST_F(CatalogToolsTest, MoveDialogRefusesInOrderThenMovesAndTheCatalogueReloads
             // Keyboard alone: the arrow keys choose the target, F5 moves.
             ASSERT_TRUE(m->DBTreeView->selectByKey(8));
             EXPECT_EQ(m->leibie->text(), u"1006");
+            shoot(m, u"spxxgl_move"_s);
             m->comLb->setCurrentIndex(1);
             sendKey(m->DBTreeView, Qt::Key_F5);
             EXPECT_EQ(dialogs->lastText(), u"类别移动成功！");
@@ -237,6 +245,7 @@ TEST_F(CatalogToolsTest, ReassignmentPutsTheSelectedGoodsIntoTheChosenClass)
             EXPECT_EQ(dialogs->lastText(), u"请选择商品类别！");
             ASSERT_TRUE(d->DBTreeView->selectByKey(13));
             EXPECT_EQ(d->lClass->text(), u"签字笔");
+            shoot(d, u"spxxgl_class"_s);
             sendKey(d->DBTreeView, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible());
         });
@@ -268,6 +277,7 @@ TEST_F(CatalogToolsTest, PriceLevelOfTheFocusedClass)
             EXPECT_EQ(d->comJs->itemText(8), u"成本均价");
             d->comJb->setCurrentIndex(2);
             enter(d->tjgbl, u"0.85"_s);
+            shoot(d, u"spxxgl_pfj"_s);
             sendKey(d->tjgbl, Qt::Key_F5);
             EXPECT_FALSE(d->isVisible());
         });
@@ -290,6 +300,7 @@ TEST_F(CatalogToolsTest, BatchDeleteStaysOpenWithItsNotesAndMinimumStockCloses)
             auto* d = static_cast<TF_Spxxgl_Zdkc*>(f);
             EXPECT_EQ(d->lNum->text(), u"2");
             enter(d->tsl, u"2.5"_s);
+            shoot(d, u"spxxgl_zdkc"_s);
             dialogs->queueAnswer(ui::Answer::Yes);
             sendKey(d->tsl, Qt::Key_F5);
             EXPECT_EQ(dialogs->lastText(), u"成功修改：2  个商品信息。");
@@ -333,6 +344,7 @@ TEST_F(CatalogToolsTest, LabelWindowQueuesChangesPrintsAndDeletes)
             type(t->tgsn, u"pen"_s);
             EXPECT_TRUE(t->RzPanel_Goods->isVisible());
             EXPECT_EQ(t->goodsGrid->rowCount(), 2);
+            shoot(t, u"tmdy_picker"_s);
             type(t->tgsn, u"-02"_s);
             EXPECT_EQ(t->goodsGrid->rowCount(), 1);
             sendKey(t->tgsn, Qt::Key_Return);
@@ -363,7 +375,7 @@ TEST_F(CatalogToolsTest, LabelWindowQueuesChangesPrintsAndDeletes)
             EXPECT_EQ(t->cxGrid->rowCount(), 1);
             // Print: five labels of the queued goods, the queue kept.
             installTemplate(u"txm.fr3"_s);
-            const QString html = previewText([t] { t->btnPrint->click(); });
+            const QString html = previewText([t] { t->btnPrint->click(); }, u"txm"_s);
             EXPECT_EQ(html.count(u"pen-02"_s), 5);
             EXPECT_TRUE(html.contains(u"6901234567893"_s));
             EXPECT_EQ(t->cxGrid->rowCount(), 1);
@@ -377,6 +389,7 @@ TEST_F(CatalogToolsTest, LabelWindowQueuesChangesPrintsAndDeletes)
                 sendKey(d->tsl, Qt::Key_F5);
                 EXPECT_EQ(dialogs->lastText(), u"数量不能小于0！");
                 enter(d->tsl, u"0"_s);
+                shoot(d, u"tmdy_modi"_s);
                 sendKey(d->tsl, Qt::Key_Return);
                 EXPECT_FALSE(d->isVisible());
             });
@@ -405,7 +418,7 @@ TEST_F(CatalogToolsTest, PriceTagsOfTheSearchOrOfTheSelectedRows)
         ASSERT_TRUE(w->DBTreeView->selectByKey(2));
         w->DBTreeViewClick();
         w->tkey->setText(u"pen"_s);
-        const QString all = previewText([w] { w->N_PriceAll->trigger(); });
+        const QString all = previewText([w] { w->N_PriceAll->trigger(); }, u"goodsprice"_s);
         EXPECT_TRUE(all.contains(u"pen-01"_s) && all.contains(u"pen-02"_s));
         EXPECT_FALSE(all.contains(u"铅笔"_s));
         EXPECT_TRUE(all.contains(u"华东商行"_s));

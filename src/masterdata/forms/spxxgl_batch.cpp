@@ -29,6 +29,18 @@ QLabel* countLabel(QWidget* owner)
     return l;
 }
 
+// "选择商品个数：" with the count right beside it.
+QLabel* countRow(QWidget* owner, QBoxLayout* lay)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("选择商品个数："), owner));
+    QLabel* count = countLabel(owner);
+    row->addWidget(count);
+    row->addStretch(1);
+    lay->addLayout(row);
+    return count;
+}
+
 QLabel* note(QWidget* owner, const QString& text)
 {
     auto* l = new QLabel(text, owner);
@@ -129,9 +141,7 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele()
     setWindowTitle(QStringLiteral("批量删除商品"));
     resize(560, 420);
     auto* lay = new QVBoxLayout(this);
-    auto* fields = new ui::FieldGrid(this);
-    lNum = fields->field(QStringLiteral("选择商品个数："), countLabel(this));
-    lay->addLayout(fields);
+    lNum = countRow(this, lay);
     for (const char16_t* text : {u"已经发生业务的商品不会删除，", u"商品删除之后无法恢复，",
                                  u"请确认无误后点击“确认删除”按钮。"})
         lay->addWidget(note(this, QString::fromUtf16(text)));
@@ -178,15 +188,16 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc()
 {
     setObjectName(QStringLiteral("F_Spxxgl_Zdkc"));
     setWindowTitle(QStringLiteral("批量设置库存下限"));
+    setMinimumWidth(340);
     auto* lay = new QVBoxLayout(this);
+    lNum = countRow(this, lay);
     auto* fields = new ui::FieldGrid(this);
-    lNum = fields->field(QStringLiteral("选择商品个数："), countLabel(this));
     tsl = fields->field(QStringLiteral("库存下限："), new grid::CurrencyEdit(this));
     tsl->setObjectName(QStringLiteral("tsl"));
     setNumberFormat(tsl, QStringLiteral("0.00;-0.00"), 2, 9);
     tsl->setMinimumWidth(140);
-    fields->note(note(this, QStringLiteral("请确认无误后点击“确认”按钮。")));
     lay->addLayout(fields);
+    lay->addWidget(new QLabel(QStringLiteral("请确认无误后点击“确认”按钮。"), this));
     lay->addStretch(1);
     auto* row = new ui::ButtonRow(this);
     btnOK = row->add(QStringLiteral("确认(F5)"), this, &TF_Spxxgl_Zdkc::btnOKClick);

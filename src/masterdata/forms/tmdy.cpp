@@ -13,6 +13,7 @@
 #include "platform/ui/kit.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace jxc {
 
@@ -99,17 +102,20 @@ TF_Tmdy::TF_Tmdy()
         ->setSummary(grid::SummaryKind::Count, QStringLiteral("商品合计：0"));
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 220);
     cxGrid->addColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 130);
-    cxGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("零售价"), 90)->setDisplayFormat(kMoneyFormat);
+    cxGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("零售价"), 90)
+        ->setDisplayFormat(kMoneyFormat)
+        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid->addColumn(QStringLiteral("tm_sl"), QStringLiteral("数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid->addColumn(QStringLiteral("id"))->setVisible(false);
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
     body->addWidget(cxGrid, 1);
 
+    // The picker floats over the queue under the search box, so the queue keeps its width.
     RzPanel_Goods = new QFrame(this);
     RzPanel_Goods->setObjectName(QStringLiteral("RzPanel_Goods"));
-    RzPanel_Goods->setFrameShape(QFrame::StyledPanel);
+    RzPanel_Goods->setFrameShape(QFrame::Box);
     auto* gl = new QVBoxLayout(RzPanel_Goods);
-    gl->setContentsMargins(2, 2, 2, 2);
+    gl->setContentsMargins(0, 0, 0, 0);
     goodsGrid = new grid::DBGrid(RzPanel_Goods);
     goodsGrid->setObjectName(QStringLiteral("goodsGrid"));
     goodsGrid->setQuery(&F_DataModule->Q_Goods8);
@@ -119,13 +125,13 @@ TF_Tmdy::TF_Tmdy()
         ->setSummary(grid::SummaryKind::Count, QStringLiteral("商品合计:0"));
     goodsGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
     goodsGrid->addColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 120);
-    goodsGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("零售价"), 80)->setDisplayFormat(kMoneyFormat);
+    goodsGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("零售价"), 80)
+        ->setDisplayFormat(kMoneyFormat)
+        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     goodsGrid->addColumn(QStringLiteral("g_jm"))->setVisible(false);
     goodsGrid->view()->horizontalHeader()->setStretchLastSection(true);
-    goodsGrid->setMinimumWidth(480);
     gl->addWidget(goodsGrid, 1);
-    gl->addWidget(new QLabel(QStringLiteral("双击或回车选择商品，Esc 关闭"), RzPanel_Goods));
-    body->addWidget(RzPanel_Goods);
+    goodsGrid->setToolTip(QStringLiteral("双击或回车选择商品，Esc 关闭"));
     RzPanel_Goods->hide();
     lay->addLayout(body, 1);
 
@@ -214,8 +220,23 @@ void TF_Tmdy::focusSearch()
 
 // ---- search and picker --------------------------------------------------------------------------
 
+void TF_Tmdy::placePicker()
+{
+    const QPoint at = tgsn->mapTo(this, QPoint(0, tgsn->height() + 2));
+    const int w = std::min(std::max(560, tgsn->width()), width() - at.x() - 8);
+    const int h = std::min(320, height() - at.y() - 8);
+    RzPanel_Goods->setGeometry(at.x(), at.y(), std::max(w, 200), std::max(h, 120));
+}
+
+void TF_Tmdy::resizeEvent(QResizeEvent* e)
+{
+    ui::Form::resizeEvent(e);
+    if (RzPanel_Goods->isVisible()) placePicker();
+}
+
 void TF_Tmdy::showPicker()
 {
+    placePicker();
     RzPanel_Goods->show();
     RzPanel_Goods->raise();
 }

@@ -52,8 +52,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void placePicker();
     bool queueHasRows() const;
     void reopenQueue(const QString& locateSn = {});
     void focusSearch();
