@@ -302,7 +302,7 @@ TEST_F(CatalogToolsTest, BatchDeleteStaysOpenWithItsNotesAndMinimumStockCloses)
             enter(d->tsl, u"2.5"_s);
             shoot(d, u"spxxgl_zdkc"_s);
             dialogs->queueAnswer(ui::Answer::Yes);
-            sendKey(d->tsl, Qt::Key_F5);
+            sendKey(d->tsl, Qt::Key_Return);
             EXPECT_EQ(dialogs->lastText(), u"成功修改：2  个商品信息。");
             EXPECT_FALSE(d->isVisible());
         });
@@ -373,12 +373,21 @@ TEST_F(CatalogToolsTest, LabelWindowQueuesChangesPrintsAndDeletes)
             sendKey(t->tgsn, Qt::Key_F4);
             EXPECT_EQ(dialogs->lastText(), u"该商品没有商品条码，不能打印条码！");
             EXPECT_EQ(t->cxGrid->rowCount(), 1);
-            // Print: five labels of the queued goods, the queue kept.
+            // Print: said when the template is missing; five labels of the queued goods, the
+            // queue kept.
+            t->btnPrint->click();
+            EXPECT_EQ(dialogs->lastText(), u"报表模板文件不存在：report/txm.fr3");
             installTemplate(u"txm.fr3"_s);
             const QString html = previewText([t] { t->btnPrint->click(); }, u"txm"_s);
             EXPECT_EQ(html.count(u"pen-02"_s), 5);
             EXPECT_TRUE(html.contains(u"6901234567893"_s));
             EXPECT_EQ(t->cxGrid->rowCount(), 1);
+            // 条码设置: the designer on the label template, with the queue's labels to show.
+            QString designed;
+            dialogs->onModal(u"TF_ReportDesigner"_s, [&](ui::Form* f) { designed = f->windowTitle(); });
+            t->btnSetup->click();
+            EXPECT_EQ(dialogs->modalsShown.last(), u"TF_ReportDesigner");
+            EXPECT_TRUE(designed.contains(u"txm.fr3"_s)) << designed.toStdString();
             shoot(t, u"tmdy"_s);
             // 修改: a negative count is refused, 0 is kept.
             dialogs->onModal(u"TF_Tmdy_Modi"_s, [&](ui::Form* m) {

@@ -792,9 +792,18 @@ TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
     Report rep;
     ASSERT_TRUE(rep.loadFromFile(path));
     const size_t bands = rep.templ().bands.size();
+    int master = 0;
+    while (rep.templ().bands[size_t(master)].type != BandType::MasterData) ++master;
     dialogs->onModal(QStringLiteral("TF_ReportDesigner"), [&](ui::Form* f) {
         auto* d = static_cast<DesignerForm*>(f);
         EXPECT_EQ(d->outline()->topLevelItemCount(), 1);
+        // Columns of the master band: a whole count of at least 1, a gap not below 0.
+        d->select(master);
+        EXPECT_EQ(d->property(QStringLiteral("栏数")), QStringLiteral("1"));
+        for (const char* bad : {"0", "2.5", "x"}) EXPECT_FALSE(d->setProperty(QStringLiteral("栏数"), QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(d->setProperty(QStringLiteral("栏间距"), QStringLiteral("-1")));
+        EXPECT_TRUE(d->setProperty(QStringLiteral("栏数"), QStringLiteral("4")));
+        EXPECT_TRUE(d->setProperty(QStringLiteral("栏间距"), QStringLiteral("2.5")));
         d->select(-1);
         EXPECT_TRUE(d->setProperty(QStringLiteral("标题"), QStringLiteral("进货单(本店)")));
         EXPECT_FALSE(d->setProperty(QStringLiteral("宽度"), QStringLiteral("宽")));
@@ -814,6 +823,8 @@ TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
     EXPECT_EQ(again.templ().bands[0].type, BandType::ReportTitle);
     EXPECT_EQ(again.templ().bands[0].objects.at(0).kind, ObjectKind::Barcode);
     EXPECT_EQ(again.templ().bands[1].objects.at(2).text, QStringLiteral("进货单"));
+    EXPECT_EQ(again.templ().bands[size_t(master) + 1].columns, 4);
+    EXPECT_DOUBLE_EQ(again.templ().bands[size_t(master) + 1].columnGap, 2.5);
 }
 
 TEST_F(ReportWindowTest, DesignerLeftWithoutSavingKeepsTheFile)

@@ -203,7 +203,16 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc()
     btnOK = row->add(QStringLiteral("确认(F5)"), this, &TF_Spxxgl_Zdkc::btnOKClick);
     btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
     lay->addLayout(row);
-    keys().defaultAction([this] { btnOKClick(); }).escape([this] { closeForm(); });
+    // Enter in the box confirms as F5 does: a number and Enter are enough.
+    keys()
+        .defaultAction([this] { btnOKClick(); })
+        .when(QKeyCombination(Qt::Key_Return),
+              [this] {
+                  if (focusWidget() != tsl) return false;
+                  btnOKClick();
+                  return true;
+              })
+        .escape([this] { closeForm(); });
 }
 
 void TF_Spxxgl_Zdkc::FormActivate()
