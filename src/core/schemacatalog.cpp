@@ -598,7 +598,7 @@ QString createTableSql(db::Connection& conn, const TableDef& t, const QString& a
 {
     QStringList cols;
     for (const ColumnDef& c : t.columns) cols << c.name + QLatin1Char(' ') + conn.columnDecl(c.type());
-    return QStringLiteral("create table %1 (%2)").arg(asName.isEmpty() ? t.name : asName, cols.join(QStringLiteral(", ")));
+    return conn.createTableSql(asName.isEmpty() ? t.name : asName, cols);
 }
 
 QStringList createIndexSql(const TableDef& t, const QString& asName)

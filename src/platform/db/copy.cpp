@@ -127,7 +127,7 @@ CopyResult copyDatabase(Connection& from, Connection& to)
                 names << name;
                 marks << QStringLiteral("?");
             }
-            to.exec(QStringLiteral("create table %1 (%2)").arg(t, decls.join(QStringLiteral(", "))));
+            to.exec(to.createTableSql(t, decls));
             for (const auto& [name, columns] : from.engine_->indexes(t))
                 to.exec(QStringLiteral("create index %1 on %2 (%3)").arg(name, t, columns));
 
