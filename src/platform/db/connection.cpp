@@ -256,13 +256,6 @@ QString Connection::columnDecl(ColumnType type) const
     return engine_->columnDecl(type);
 }
 
-QString Connection::createTableSql(const QString& table, const QStringList& columnDecls) const
-{
-    requireOpen();
-    return QStringLiteral("create table %1 (%2)%3")
-        .arg(table, columnDecls.join(QStringLiteral(", ")), engine_->tableOptions());
-}
-
 std::vector<std::pair<QString, ColumnType>> Connection::columns(const QString& table)
 {
     requireOpen();

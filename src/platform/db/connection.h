@@ -106,8 +106,6 @@ public:
     QStringList tables();
     // The engine's declaration of a schema column type.
     QString columnDecl(ColumnType type) const;
-    // "create table <table> (<column declarations>)" with the engine's storage options.
-    QString createTableSql(const QString& table, const QStringList& columnDecls) const;
     // The columns of a table with their schema types, in table order.
     std::vector<std::pair<QString, ColumnType>> columns(const QString& table);
     // The indexes of a table other than its key: name and column list ("g_sn, gl_kdrq, id").

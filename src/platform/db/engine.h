@@ -66,8 +66,6 @@ public:
     virtual bool columnExists(const QString& table, const QString& column) = 0;
     virtual QStringList tables() = 0;
     virtual QString columnDecl(ColumnType type) const = 0;
-    // What follows a table's column list in its "create table" ("" for none).
-    virtual QString tableOptions() const = 0;
     // The columns of a table with their schema types, in table order.
     virtual std::vector<std::pair<QString, ColumnType>> columns(const QString& table) = 0;
     // The indexes of a table other than its key: name and column list ("g_sn, gl_kdrq, id").

@@ -401,11 +401,6 @@ public:
         // No width: SQLite never enforced the widths of the schema, and the server must not start to.
         return QStringLiteral("citext");
     }
-    // A tenth of each page left free: a row rewritten in place (the ledgers' running figures, a
-    // document's status) then keeps its page, and its indexes get no new entry. A back-dated
-    // document rewrites thousands of ledger rows, and the index entries of the text columns cost
-    // most of such a rewrite.
-    QString tableOptions() const override { return QStringLiteral(" WITH (fillfactor=90)"); }
     std::vector<std::pair<QString, ColumnType>> columns(const QString& table) override
     {
         std::vector<std::pair<QString, ColumnType>> out;

@@ -216,7 +216,6 @@ public:
         }
         return QStringLiteral("TEXT COLLATE NOCASE");
     }
-    QString tableOptions() const override { return {}; }
     std::vector<std::pair<QString, ColumnType>> columns(const QString& table) override
     {
         std::vector<std::pair<QString, ColumnType>> out;
