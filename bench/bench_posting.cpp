@@ -1,8 +1,9 @@
-// The posting engine against its speed targets, each routine next to its floor: plain SQLite
-// doing the same rows with one prepared statement in one transaction. With JXC_BENCH_ENGINE=pg
-// every routine and floor runs again on a PostgreSQL server ("server:<routine>"; the floor there
-// sends the same rows as batched plain statements), and the figures of both engines are printed
-// side by side.
+// The posting engine against its speed targets, each routine next to its floor: the same rows
+// written in one transaction by the plainest statements the engine has, a prepared statement per
+// row on SQLite and one set-based update per slice of rows on the server (the data layer's
+// RowUpdate, which the routines write with too). With JXC_BENCH_ENGINE=pg every routine and floor
+// runs again on a PostgreSQL server ("server:<routine>"), and the figures of both engines are
+// printed side by side.
 //
 // The writing routines are timed the way the postings call them, inside the caller's transaction;
 // the floor's updates likewise. On SQLite the commit (one WAL sync, the same for both and paid
@@ -18,6 +19,7 @@
 #include "posting/balances.h"
 #include "posting/costprice.h"
 #include "posting/stockledger.h"
+#include "platform/db/rowupdate.h"
 #include "platform/db/statement.h"
 
 #include <chrono>
@@ -111,7 +113,11 @@ void recomputeFloor(benchmark::State& state, const QString& goods)
     const std::vector<qint64> ids = bench::ledgerIds(conn(), goods);
     bool up = false;
     {
-        Raw st("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? where id=?");
+        using db::ColumnType;
+        db::RowUpdate st(conn(), QStringLiteral("jxc_goodslist"),
+                         {{QStringLiteral("gl_sqsl"), ColumnType::Real}, {QStringLiteral("gl_sqje"), ColumnType::Real},
+                          {QStringLiteral("gl_kc"), ColumnType::Real}, {QStringLiteral("gl_pjjj"), ColumnType::Real},
+                          {QStringLiteral("gl_kczje"), ColumnType::Real}});
         for (auto _ : state) {
             up = !up;
             conn().begin();
@@ -126,12 +132,13 @@ void recomputeFloor(benchmark::State& state, const QString& goods)
                 st.bind(4, 3.57);
                 st.bind(5, (k + 1) * 3.57);
                 st.bind(6, id);
-                st.done();
+                st.add();
             }
+            st.send();
             commitTimed(state, t0, [] { conn().commit(); });
         }
     }
-    bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
+    bench::reportStatements(state, static_cast<double>(state.iterations()) * bench::rowWrites(conn(), ids.size()));
     posting::recalcStockLedger(conn(), ids.front(), false);  // the data set as it was
 }
 
@@ -171,7 +178,7 @@ void balancesFloor(benchmark::State& state)
     const std::vector<qint64> ids = bench::partnerRowIds(conn(), bench::bigPartnerCode(), QStringLiteral("kh"));
     bool up = false;
     {
-        Raw st("update jxc_ysyfk set k_ljje=? where id=?");
+        db::RowUpdate st(conn(), QStringLiteral("jxc_ysyfk"), {{QStringLiteral("k_ljje"), db::ColumnType::Real}});
         for (auto _ : state) {
             up = !up;
             conn().begin();
@@ -181,12 +188,13 @@ void balancesFloor(benchmark::State& state)
                 balance += 12.37;
                 st.bind(1, balance);
                 st.bind(2, id);
-                st.done();
+                st.add();
             }
+            st.send();
             commitTimed(state, t0, [] { conn().commit(); });
         }
     }
-    bench::reportStatements(state, static_cast<double>(state.iterations() * ids.size()));
+    bench::reportStatements(state, static_cast<double>(state.iterations()) * bench::rowWrites(conn(), ids.size()));
     posting::recalcBalances(conn(), bench::bigPartnerCode(), posting::Side::Customer, kFirstDay);
 }
 
@@ -302,7 +310,10 @@ int main(int argc, char** argv)
     bench::DataSetSpec spec;
     const QString path = bench::openDataSet(g_sqlite, spec);
     std::printf("data set: %s\n", qPrintable(path));
-    if (qEnvironmentVariableIsSet("JXC_BENCH_CACHE")) sql(qgetenv("JXC_BENCH_CACHE").constData());
+    // A statement run on each SQLite connection first ("pragma cache_size=-262144"), to measure how
+    // the page cache's size changes the figures.
+    const QByteArray cachePragma = qgetenv("JXC_BENCH_CACHE");
+    if (!cachePragma.isEmpty()) g_sqlite.exec(QString::fromUtf8(cachePragma));
     // Each routine on SQLite, then (JXC_BENCH_ENGINE=pg) the same on the server, "server:<routine>".
     struct Engine {
         std::string prefix;
@@ -364,6 +375,7 @@ int main(int argc, char** argv)
         m.partners = 0;
         m.bigPartnerRows = 0;
         std::printf("data set: %s\n", qPrintable(bench::openDataSet(million, m)));
+        if (!cachePragma.isEmpty()) million.exec(QString::fromUtf8(cachePragma));
         auto onMillion = [&million](void (*f)(benchmark::State&, const QString&), const QString& goods) {
             return [&million, f, goods](benchmark::State& s) {
                 g_current = &million;

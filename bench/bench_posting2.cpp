@@ -1,6 +1,7 @@
 // Audits and cancels of whole documents on the generated data set, each next to its floor: plain
-// SQLite writing the same rows (ledger rows, goods rows, rewritten later rows, layers) with
-// prepared statements in one transaction. Both sides are timed with their commit, since one
+// statements writing the same rows (ledger rows, goods rows, rewritten later rows, layers) in one
+// transaction, the later rows as the data layer's RowUpdate writes them (a statement per row on
+// SQLite, one per slice on the server). Both sides are timed with their commit, since one
 // command is one transaction. With JXC_BENCH_ENGINE=pg all of it runs again on a PostgreSQL
 // server ("server:<routine>", the floor's statements batched there) and both engines' figures are
 // printed side by side.
@@ -16,6 +17,7 @@
 #include "posting/auditcommand.h"
 #include "posting/cancelaudit.h"
 #include "posting/discount.h"
+#include "platform/db/rowupdate.h"
 #include "platform/db/statement.h"
 
 #include <chrono>
@@ -168,7 +170,7 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
     auto ins = prep("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_kc,gl_pjjj,"
                     "gl_kczje) values ('fl','FLOOR','2025-01-10',?,4.5,10,45,0,0,0)");
     auto goods = prep("update jxc_goods set g_dzll=? where g_sn=?");
-    auto later = prep("update jxc_goodslist set gl_bz=? where id=?");
+    db::RowUpdate later(conn(), QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_bz"), db::ColumnType::Text}});
     auto ck = prep("insert into jxc_cklist (gl_flag,gl_djh,g_sn,gl_sl) values ('fl','FLOOR',?,2)");
     std::vector<std::vector<qint64>> ids;
     for (int i = 0; i < kLines; ++i) {
@@ -186,13 +188,16 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
             ins->bind(1, g).runAgain();
             goods->bind(1, 1.0 + k).bind(2, g).runAgain();
             if (fifo) ck->bind(1, g).runAgain();
-            for (qint64 id : ids[static_cast<size_t>(i)]) later->bind(1, QByteArray::number(k)).bind(2, id).runAgain();
+            for (qint64 id : ids[static_cast<size_t>(i)]) later.bind(1, QString::number(k)).bind(2, id).add();
         }
+        later.send();
         conn().commit();
         state.SetIterationTime(seconds(t0));
     }
     // The floor's statements: begin, commit, and per line its rows.
-    bench::reportStatements(state, static_cast<double>(state.iterations()) * (2 + kLines * (2 + (fifo ? 1 : 0) + laterRows)));
+    bench::reportStatements(state, static_cast<double>(state.iterations()) *
+                                       (2 + kLines * (2 + (fifo ? 1 : 0)) +
+                                        bench::rowWrites(conn(), static_cast<size_t>(kLines * laterRows))));
     conn().exec(QStringLiteral("delete from jxc_goodslist where gl_djh='FLOOR'; delete from jxc_cklist where gl_djh='FLOOR'; "
                                "update jxc_goodslist set gl_bz=null where gl_bz is not null"));
 }

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowupdate.h"
 #include "posting/balances.h"
 #include "platform/db/statement.h"
 #include "posting/stockledger.h"
@@ -468,6 +469,12 @@ StatementCount::~StatementCount()
 long StatementCount::count() const
 {
     return g_statements;
+}
+
+double rowWrites(db::Connection& c, size_t rows)
+{
+    if (c.engine() == db::EngineKind::SQLite) return static_cast<double>(rows);
+    return static_cast<double>((rows + db::RowUpdate::kSlice - 1) / db::RowUpdate::kSlice);
 }
 
 void reportStatements(benchmark::State& state, double total)

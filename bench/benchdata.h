@@ -84,6 +84,9 @@ public:
     StatementCount& operator=(const StatementCount&) = delete;
     long count() const;
 };
+// The statements that rewrite `rows` rows through db::RowUpdate: one per row on SQLite, one per
+// slice on the server.
+double rowWrites(db::Connection& c, size_t rows);
 // The counter a benchmark reports its statements per command under (total over the iterations).
 void reportStatements(benchmark::State& state, double total);
 

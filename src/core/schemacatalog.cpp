@@ -3,6 +3,7 @@
 #include "core/dbo.h"
 #include "core/product.h"
 #include "platform/db/dberror.h"
+#include "platform/db/tablesql.h"
 
 #include <QHash>
 
@@ -598,7 +599,7 @@ QString createTableSql(db::Connection& conn, const TableDef& t, const QString& a
 {
     QStringList cols;
     for (const ColumnDef& c : t.columns) cols << c.name + QLatin1Char(' ') + conn.columnDecl(c.type());
-    return QStringLiteral("create table %1 (%2)").arg(asName.isEmpty() ? t.name : asName, cols.join(QStringLiteral(", ")));
+    return db::createTableSql(conn, asName.isEmpty() ? t.name : asName, cols);
 }
 
 QStringList createIndexSql(const TableDef& t, const QString& asName)

@@ -4,6 +4,7 @@
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
+#include "platform/db/rowupdate.h"
 #include "platform/db/statement.h"
 
 #include <vector>
@@ -71,12 +72,15 @@ void recalcBalances(db::Connection& c, const QString& partner, Side side, const 
             rows.push_back({st.integer(0), st.real(1), st.isNull(1), st.real(2) + st.real(3) - st.real(4)});
     }
 
-    db::Statement write(c, QStringLiteral("update jxc_ysyfk set k_ljje=? where id=?"));
-    for (const Row& r : rows) {
-        balance = keep8(balance + r.movement);
-        if (!r.storedNull && same8(r.stored, balance)) continue;
-        write.bind(1, balance).bind(2, r.id);
-        write.runAgain();
+    {
+        db::RowUpdate write(c, QStringLiteral("jxc_ysyfk"), {{QStringLiteral("k_ljje"), db::ColumnType::Real}});
+        for (const Row& r : rows) {
+            balance = keep8(balance + r.movement);
+            if (!r.storedNull && same8(r.stored, balance)) continue;
+            write.bind(1, balance).bind(2, r.id);
+            write.add();
+        }
+        write.send();
     }
 
     QString master;

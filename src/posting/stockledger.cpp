@@ -3,6 +3,7 @@
 #include "posting/postingsteps.h"
 #include "posting/rounding.h"
 #include "posting/decimals.h"
+#include "platform/db/rowupdate.h"
 #include "platform/db/statement.h"
 
 #include <cmath>
@@ -177,8 +178,12 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
 
     // The rows are walked in slices of the (g_sn, gl_kdrq, id) order: each slice is read in full
     // before any of its rows is written, and its pages are still in the cache when they are.
-    db::Statement write(c, QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_kc=?,gl_pjjj=?,gl_kczje=? "
-                                          "where id=?"));
+    // One write per slice on a server, a prepared statement per row on SQLite.
+    using db::ColumnType;
+    db::RowUpdate write(c, QStringLiteral("jxc_goodslist"),
+                        {{QStringLiteral("gl_sqsl"), ColumnType::Real}, {QStringLiteral("gl_sqje"), ColumnType::Real},
+                         {QStringLiteral("gl_kc"), ColumnType::Real}, {QStringLiteral("gl_pjjj"), ColumnType::Real},
+                         {QStringLiteral("gl_kczje"), ColumnType::Real}});
     bool walked = false;
     for (bool first = true;; first = false) {
         if (first)
@@ -197,8 +202,9 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
                 continue;
             write.bind(1, keep8(before.stock)).bind(2, keep8(before.value)).bind(3, run.stock).bind(4, run.average);
             write.bind(5, run.value).bind(6, r.id);
-            write.runAgain();
+            write.add();
         }
+        write.send();
         if (rows.size() < static_cast<size_t>(kSlice)) break;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/rowupdate.h"
 #include "platform/db/statement.h"
 #include "support/fixtures.h"
 
@@ -317,6 +318,86 @@ TEST_F(DbTest, BatchedWritesLandBeforeTheNextReadAndFailTheirTransaction)
         DbError);
     EXPECT_EQ(scalarText(c, QStringLiteral("select sum(qty) from t")), QStringLiteral("9"));
     EXPECT_EQ(c.transactionDepth(), 0);
+}
+
+// A rewrite of many rows by id: every value lands exactly as bound (a real to its last bit, texts
+// with quotes and backslashes, NULLs), across the slices the server writes them in.
+TEST_F(DbTest, RowUpdateWritesEveryRowAcrossSlices)
+{
+    const int n = RowUpdate::kSlice + 3;
+    auto qty = [](int i) { return i / 3.0 + 0.1; };  // fractions no decimal text holds shorter
+    auto name = [](int i) { return QStringLiteral("品\"%1\\'").arg(i); };
+    Transaction tr(c);
+    c.exec(QStringLiteral("delete from t"));
+    {
+        Statement ins(c, QStringLiteral("insert into t (id, name, qty, flag) values (?, 'x', 1, 1)"));
+        for (int i = 1; i <= n; ++i) ins.bind(1, qint64(i)).runAgain();
+    }
+    {
+        RowUpdate up(c, QStringLiteral("t"),
+                     {{QStringLiteral("qty"), ColumnType::Real}, {QStringLiteral("name"), ColumnType::Text},
+                      {QStringLiteral("flag"), ColumnType::Integer}});
+        for (int i = 1; i <= n; ++i) {
+            up.bind(1, qty(i));
+            if (i % 7 == 0) up.bindNull(2);
+            else up.bind(2, name(i));
+            if (i % 5 == 0) up.bindNull(3);
+            else up.bind(3, qint64(-i));
+            up.bind(4, qint64(i)).add();
+        }
+        up.send();
+    }
+    tr.commit();
+    Statement st(c, QStringLiteral("select id, qty, name, flag from t order by id"));
+    int seen = 0;
+    while (st.next()) {
+        const int i = static_cast<int>(st.integer(0));
+        ++seen;
+        EXPECT_EQ(st.real(1), qty(i)) << i;
+        EXPECT_EQ(st.isNull(2), i % 7 == 0) << i;
+        if (i % 7 != 0) {
+            EXPECT_EQ(st.text(2), name(i)) << i;
+        }
+        EXPECT_EQ(st.isNull(3), i % 5 == 0) << i;
+        if (i % 5 != 0) {
+            EXPECT_EQ(st.integer(3), -i) << i;
+        }
+    }
+    EXPECT_EQ(seen, n);
+}
+
+// By a text key, compared as the column compares (without regard to case): a key given twice is
+// written in order (the later values win, as a statement per row would), a NULL key matches no
+// row, and the rows are written when the object goes out of scope, not when an exception leaves it.
+TEST_F(DbTest, RowUpdateByATextKeyKeepsTheOrderOfTheRows)
+{
+    c.exec(QStringLiteral("insert into u (t_id, label) values (1, 'Ab'), (2, 'cd'), (3, 'EF')"));
+    const std::vector<RowColumn> set{{QStringLiteral("t_id"), ColumnType::Integer}};
+    const RowColumn key{QStringLiteral("label"), ColumnType::Text};
+    {
+        Transaction tr(c);
+        {
+            RowUpdate up(c, QStringLiteral("u"), set, key);
+            up.bind(1, qint64(10)).bind(2, QStringLiteral("AB")).add();
+            up.bind(1, qint64(20)).bind(2, QStringLiteral("cd")).add();
+            up.bind(1, qint64(21)).bind(2, QStringLiteral("CD")).add();
+            up.bindNull(1).bind(2, QStringLiteral("ef")).add();
+            up.bind(1, qint64(99)).bindNull(2).add();
+        }
+        tr.commit();
+    }
+    EXPECT_EQ(scalarText(c, QStringLiteral("select t_id from u where label='Ab'")), QStringLiteral("10"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select t_id from u where label='cd'")), QStringLiteral("21"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from u where label='EF' and t_id is null")), QStringLiteral("1"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from u where t_id=99")), QStringLiteral("0"));
+    try {
+        Transaction tr(c);
+        RowUpdate up(c, QStringLiteral("u"), set, key);
+        up.bind(1, qint64(5)).bind(2, QStringLiteral("ab")).add();
+        throw std::runtime_error("left");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(scalarText(c, QStringLiteral("select t_id from u where label='Ab'")), QStringLiteral("10"));
 }
 
 TEST_F(DbTest, TheTablesAndTheirColumnsAreProbed)

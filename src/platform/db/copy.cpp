@@ -4,6 +4,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/sqliteengine.h"
 #include "platform/db/statement.h"
+#include "platform/db/tablesql.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -127,7 +128,7 @@ CopyResult copyDatabase(Connection& from, Connection& to)
                 names << name;
                 marks << QStringLiteral("?");
             }
-            to.exec(QStringLiteral("create table %1 (%2)").arg(t, decls.join(QStringLiteral(", "))));
+            to.exec(createTableSql(to, t, decls));
             for (const auto& [name, columns] : from.engine_->indexes(t))
                 to.exec(QStringLiteral("create index %1 on %2 (%3)").arg(name, t, columns));
 
