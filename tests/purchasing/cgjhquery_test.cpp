@@ -259,6 +259,59 @@ TEST_F(CgjhQueryTest, AMissingTemplateIsSaidAndNothingIsShown)
     EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
 }
 
+TEST_F(CgjhQueryTest, ViewingADocumentPreviewsReceiptsOnly)
+{
+    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+    if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/cgjh.fr3"), dir->file(QStringLiteral("report/cgjh.fr3"))));
+    cgjhReport = QStringLiteral("cgjh.fr3");
+    writePurchaseReturn(QStringLiteral("CT24030510001"), QStringLiteral("2024-03-05"),
+                        {{QStringLiteral("G1"), 1, 12.5, 1, 0, {}, QStringLiteral("CJ24030110001")}});
+    ASSERT_TRUE(audit(QStringLiteral("CT24030510001")).isDone());
+    int previews = 0;
+    run([&](TF_Cgjh*, QueryTab* t) {
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form*) { ++previews; });
+        // The per-goods detail of G1: its two receipts and the return.
+        t->radios[1]->click();
+        t->listGrid(QueryView::GoodsTotals)->setFocusedRow(1);
+        grid::DBGrid* detail = t->detailGrid(QueryView::GoodsTotals);
+        EXPECT_EQ(column(detail, "gl_djh"),
+                  QStringList({QStringLiteral("CJ24030110001"), QStringLiteral("CJ24030510001"), QStringLiteral("CT24030510001")}));
+        detail->setFocusedRow(2);
+        t->btnViewClick();
+        EXPECT_EQ(previews, 0);
+        detail->setFocusedRow(0);
+        t->btnViewClick();
+        EXPECT_EQ(previews, 1);
+        // The per-line view: its grid's row.
+        t->radios[2]->click();
+        t->btnViewClick();
+        EXPECT_EQ(previews, 2);
+    });
+    cgjhReport.clear();
+}
+
+TEST_F(CgjhQueryTest, ExportWritesTheShownViewAndNothingWhenItIsEmpty)
+{
+    const QString path = dir->file(QStringLiteral("lines.xlsx"));
+    run([&](TF_Cgjh*, QueryTab* t) {
+        t->radios[2]->click();
+        dialogs->queueFile(path);
+        t->btnExportClick();
+        EXPECT_TRUE(QFile::exists(path));
+        // An empty view asks for no file.
+        t->tdate1->setDate(QDate(2024, 1, 1));
+        t->tdate2->setDate(QDate(2024, 1, 31));
+        t->btnSearchClick();
+        ASSERT_EQ(t->listGrid(QueryView::Lines)->rowCount(), 0);
+        dialogs->queueFile(dir->file(QStringLiteral("empty.xlsx")));
+        t->btnExportClick();
+        EXPECT_EQ(dialogs->files.size(), 1u);
+        EXPECT_FALSE(QFile::exists(dir->file(QStringLiteral("empty.xlsx"))));
+    });
+}
+
 TEST_F(CgjhQueryTest, TheSupplierFilterWorksByKeysAlone)
 {
     run([&](TF_Cgjh* w, QueryTab* t) {

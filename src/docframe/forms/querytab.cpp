@@ -248,7 +248,8 @@ void QueryTab::bindKeys(ui::KeyMap& keys)
 void QueryTab::resetPeriod()
 {
     const QDate today = fmt::today();
-    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    const QDate monthStart(today.year(), today.month(), 1);
+    tdate1->setDate(spec_.periodFromPreviousMonth ? monthStart.addMonths(-1) : monthStart);
     tdate2->setDate(today);
 }
 

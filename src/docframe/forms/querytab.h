@@ -102,6 +102,7 @@ struct QueryTabSpec {
     std::array<QueryViewSpec, 3> views;
     QString documentPrefix;  // "查看单据" views only numbers with this prefix
     QString rightColumn;     // "cggl"
+    bool periodFromPreviousMonth = false;  // the period at activation starts a month earlier
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
     // Hooks of the kind.
@@ -116,7 +117,8 @@ public:
     QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec spec, const QuerySource& source,
              ui::KeyMap& keys);
 
-    // The window's activation: the period from the first of the month to today.
+    // The window's activation: the period from the first of the month (or of the previous one)
+    // to today.
     void resetPeriod();
     // The tab shown: filter panel hidden, partner box emptied, the document view, the query.
     void enter();
