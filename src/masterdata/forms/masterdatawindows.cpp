@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "masterdata/forms/partneredit.h"
+#include "masterdata/forms/partnerimportform.h"
 #include "masterdata/forms/partnerlist.h"
 #include "masterdata/forms/cgjh_goods_add.h"
 #include "masterdata/forms/goodsdicts.h"
@@ -51,6 +52,8 @@ ui::FormInstance<TF_Spxxgl_Pfj> F_Spxxgl_Pfj;
 ui::FormInstance<TF_Spxxgl_Dele> F_Spxxgl_Dele;
 ui::FormInstance<TF_Spxxgl_Zdkc> F_Spxxgl_Zdkc;
 ui::FormInstance<TF_Tmdy> F_Tmdy;
+ui::FormInstance<TF_Ghsgl_Import> F_Ghsgl_Import;
+ui::FormInstance<TF_Khgl_Import> F_Khgl_Import;
 
 }  // namespace
 
@@ -97,6 +100,10 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Spxxgl_Dele"), F_Spxxgl_Dele);
     registerFormInstance(QStringLiteral("TF_Spxxgl_Zdkc"), F_Spxxgl_Zdkc);
     registerFormInstance(QStringLiteral("TF_Tmdy"), F_Tmdy);
+
+    // The partner imports, created on demand by the supplier and customer lists and freed.
+    registerFormInstance(QStringLiteral("TF_Ghsgl_Import"), F_Ghsgl_Import);
+    registerFormInstance(QStringLiteral("TF_Khgl_Import"), F_Khgl_Import);
 }
 
 TF_Spxxgl* catalogueWindow() { return F_Spxxgl.peek(); }
