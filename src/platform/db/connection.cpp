@@ -50,7 +50,12 @@ void dropServerDatabases(const ServerConfig& server) { detail::dropPgDatabases(s
 
 void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target)
 {
-    detail::copyPgDatabase(server, source, target);
+    detail::copyPgDatabases(server, {{source, target}});
+}
+
+void copyServerDatabases(const ServerConfig& server, const std::vector<std::pair<QString, QString>>& copies)
+{
+    detail::copyPgDatabases(server, copies);
 }
 
 struct Connection::Cache {
