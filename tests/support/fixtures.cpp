@@ -86,14 +86,15 @@ bool copyStartupPattern()
     db::ServerConfig pattern = test;
     pattern.prefix = startupPatternPrefix();
     const QString names[] = {QStringLiteral("jxc.mdb"), QStringLiteral("codeinfo.dll")};
-    std::vector<std::pair<QString, QString>> copies;
-    for (const QString& n : names) copies.emplace_back(pattern.databaseName(n), test.databaseName(n));
+    auto copy = [&] {
+        for (const QString& n : names) db::copyServerDatabase(test, pattern.databaseName(n), test.databaseName(n));
+    };
     // A connection to the server costs more than a copy: once the pattern is made, a file beside
-    // the lock says so, and the tests copy it at once over one connection, without the lock.
+    // the lock says so, and the tests copy it at once, without the lock and without a look first.
     const QString made = QDir::temp().filePath(pattern.prefix + QStringLiteral("made"));
     if (QFileInfo::exists(made)) {
         try {
-            db::copyServerDatabases(test, copies);
+            copy();
             return true;
         } catch (const db::DbError&) {
             db::dropServerDatabases(test);  // a pattern dropped by hand: made afresh below
@@ -119,7 +120,7 @@ bool copyStartupPattern()
         QFile marker(made);
         if (marker.open(QIODevice::WriteOnly)) marker.close();
     }
-    db::copyServerDatabases(test, copies);
+    copy();
     return true;
 }
 

@@ -50,12 +50,7 @@ void dropServerDatabases(const ServerConfig& server) { detail::dropPgDatabases(s
 
 void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target)
 {
-    detail::copyPgDatabases(server, {{source, target}});
-}
-
-void copyServerDatabases(const ServerConfig& server, const std::vector<std::pair<QString, QString>>& copies)
-{
-    detail::copyPgDatabases(server, copies);
+    detail::copyPgDatabase(server, source, target);
 }
 
 struct Connection::Cache {

@@ -54,9 +54,6 @@ void dropServerDatabases(const ServerConfig& server);
 // Creates the server database `target` as a copy of `source`, which nobody may be connected to
 // (a database kept as a pattern); throws DbError when it cannot.
 void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target);
-// The same for each (source, target) in turn over one connection to the server (a connection costs
-// more than a small copy); throws at the first that fails, and the copies before it stay.
-void copyServerDatabases(const ServerConfig& server, const std::vector<std::pair<QString, QString>>& copies);
 
 struct TableSum;
 struct TableShape;

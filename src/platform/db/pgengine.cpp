@@ -844,10 +844,10 @@ void createPgDatabase(const ServerConfig& server, const QString& database)
     createFrom(admin, server, database, kTemplate);
 }
 
-void copyPgDatabases(const ServerConfig& server, const std::vector<std::pair<QString, QString>>& copies)
+void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target)
 {
     auto engine = openWith(server, QStringLiteral("postgres"));
-    for (const auto& [source, target] : copies) createFrom(static_cast<PgEngine&>(*engine), server, target, source);
+    createFrom(static_cast<PgEngine&>(*engine), server, target, source);
 }
 
 void pingPg(const ServerConfig& server) { openWith(server, QStringLiteral("postgres")); }

@@ -19,6 +19,6 @@ bool pgDatabaseExists(const ServerConfig& server, const QString& database);
 bool pgDatabaseExistsUri(const QString& uri);
 void pingPg(const ServerConfig& server);
 void dropPgDatabases(const ServerConfig& server);
-void copyPgDatabases(const ServerConfig& server, const std::vector<std::pair<QString, QString>>& copies);
+void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target);
 
 }  // namespace jxc::db::detail
