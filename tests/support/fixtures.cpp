@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -26,10 +25,7 @@ const std::optional<db::ServerConfig>& testServer()
         s.port = qEnvironmentVariableIntValue("JXC_PG_PORT");
         if (s.port == 0) s.port = 5432;
         s.user = qEnvironmentVariable("JXC_PG_USER");
-        // The process and the moment it started: the databases an earlier process of the same id
-        // left behind (one that crashed) never meet this one's, so none are dropped before a test.
-        s.prefix = QStringLiteral("t%1_%2_").arg(QCoreApplication::applicationPid())
-                       .arg(QString::number(QDateTime::currentMSecsSinceEpoch() % 2176782336LL, 36));
+        s.prefix = QStringLiteral("t%1_").arg(QCoreApplication::applicationPid());
         return s;
     }();
     return server;
@@ -66,15 +62,12 @@ namespace {
 
 // The start-up databases take most of a second to create table by table on the server, so each
 // build of a test program creates them once, as a pattern kept on the server, and every test
-// copies the pattern. The build's time is in the pattern's name: a changed schema gets a new one;
-// and so is the server, whose pattern the marker file beside the lock speaks of.
+// copies the pattern. The build's time is in the pattern's name: a changed schema gets a new one.
 QString startupPatternPrefix()
 {
     const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const db::ServerConfig& s = *testServer();
-    const QByteArray key = exe.canonicalFilePath().toUtf8() +
-                           QByteArray::number(exe.lastModified().toMSecsSinceEpoch()) + s.host.toUtf8() + ':' +
-                           QByteArray::number(s.port);
+    const QByteArray key =
+        exe.canonicalFilePath().toUtf8() + QByteArray::number(exe.lastModified().toMSecsSinceEpoch());
     return QStringLiteral("jxcpat%1_").arg(
         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Md5).toHex().left(12)));
 }
@@ -86,20 +79,6 @@ bool copyStartupPattern()
     db::ServerConfig pattern = test;
     pattern.prefix = startupPatternPrefix();
     const QString names[] = {QStringLiteral("jxc.mdb"), QStringLiteral("codeinfo.dll")};
-    auto copy = [&] {
-        for (const QString& n : names) db::copyServerDatabase(test, pattern.databaseName(n), test.databaseName(n));
-    };
-    // A connection to the server costs more than a copy: once the pattern is made, a file beside
-    // the lock says so, and the tests copy it at once, without the lock and without a look first.
-    const QString made = QDir::temp().filePath(pattern.prefix + QStringLiteral("made"));
-    if (QFileInfo::exists(made)) {
-        try {
-            copy();
-            return true;
-        } catch (const db::DbError&) {
-            db::dropServerDatabases(test);  // a pattern dropped by hand: made afresh below
-        }
-    }
     {
         // The test processes of one program start together; one of them makes the pattern.
         QLockFile lock(QDir::temp().filePath(pattern.prefix + QStringLiteral("lock")));
@@ -117,10 +96,8 @@ bool copyStartupPattern()
         }
         db::setServer(test);
         if (!made) return false;
-        QFile marker(made);
-        if (marker.open(QIODevice::WriteOnly)) marker.close();
     }
-    copy();
+    for (const QString& n : names) db::copyServerDatabase(test, pattern.databaseName(n), test.databaseName(n));
     return true;
 }
 

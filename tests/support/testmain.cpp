@@ -1,6 +1,5 @@
 // main() of every test program: an offscreen application, so window tests run without a display.
-// With JXC_DB_ENGINE=pg the databases are on the test server, and each test's are dropped after it
-// (their names carry the process and its start, so none are left from before to drop first).
+// With JXC_DB_ENGINE=pg the databases are on the test server, and each test's are dropped after it.
 
 #include "support/fixtures.h"
 
@@ -10,6 +9,7 @@
 namespace {
 
 class DropServerDatabases : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { jxc::db::dropServerDatabases(*jxc::test::testServer()); }
     void OnTestEnd(const ::testing::TestInfo&) override { jxc::db::dropServerDatabases(*jxc::test::testServer()); }
 };
 
