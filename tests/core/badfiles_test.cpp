@@ -9,6 +9,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/programstart.h"
 #include "core/loginstate.h"
+#include "core/serverconfig.h"
 #include "core/startupdb.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -164,6 +165,80 @@ TEST_F(ProgramStart, ACleanExitLeavesNoJournalBesideTheDatabases)
     for (const char* folder : {"Layout", "picture", "tmp", "模板文件"})
         EXPECT_TRUE(QDir(win::programPath(QString::fromUtf8(folder))).exists()) << folder;
 }
+
+// A data/server.ini whose server cannot be used ends the start with one box that says why and
+// names the server; nothing is created in the wrong place: no local start-up files in its stead,
+// no database on the server.
+struct UnusableServer {
+    const char* name;
+    bool needsServer;
+    // The server.ini to write; `said` gets a part of what the box must say.
+    std::function<void(db::ServerConfig& s, QString& said)> make;
+};
+
+void PrintTo(const UnusableServer& u, std::ostream* os) { *os << u.name; }
+
+class ServerStart : public ProgramStart, public ::testing::WithParamInterface<UnusableServer> {
+protected:
+    void TearDown() override
+    {
+        ProgramStart::TearDown();
+        db::setServer(test::testServer());
+    }
+};
+
+TEST_P(ServerStart, EndsWithOneBoxNamingTheServerAndCreatesNothing)
+{
+    if (GetParam().needsServer && (!test::onServer() || qEnvironmentVariableIsEmpty("JXC_PG_PASSWORD_USER")))
+        GTEST_SKIP() << "needs the test server's role with a password";
+    db::ServerConfig s;
+    if (test::onServer()) s = *test::testServer();
+    s.prefix += QStringLiteral("elsewhere_");
+    QString said;
+    GetParam().make(s, said);
+    const QString ini = data("server.ini");
+    QFile::remove(ini);
+    ASSERT_TRUE(writeServerConfig(ini, s));
+
+    EXPECT_FALSE(startProgram());
+    EXPECT_TRUE(programEnding());
+    EXPECT_EQ(programExitCode(), 1);
+    EXPECT_EQ(logins, 0);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(said)) << dialogs.texts()[0].toStdString();
+    endProgram();
+    EXPECT_EQ(QDir(win::programPath(QStringLiteral("data"))).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("server.ini")});
+    if (test::onServer()) {
+        // Looked at as the test server's own user, under the prefix the file named.
+        db::ServerConfig look = *test::testServer();
+        look.prefix = s.prefix;
+        db::setServer(look);
+        EXPECT_FALSE(db::Connection::databaseExists(data("jxc.mdb")));
+        EXPECT_FALSE(db::Connection::databaseExists(data("codeinfo.dll")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ServerStart,
+    ::testing::Values(UnusableServer{"Down", false,
+                                     [](db::ServerConfig& s, QString& said) {
+                                         s.host = QStringLiteral("127.0.0.1");
+                                         s.port = 1;  // nothing listens there
+                                         said = QStringLiteral("无法连接数据库服务器 127.0.0.1:1");
+                                     }},
+                      UnusableServer{"WrongPassword", true,
+                                     [](db::ServerConfig& s, QString& said) {
+                                         s.user = qEnvironmentVariable("JXC_PG_PASSWORD_USER");
+                                         s.password = QStringLiteral("not") + qEnvironmentVariable("JXC_PG_PASSWORD");
+                                         said = QStringLiteral("拒绝了用户 %1 的登录").arg(s.user);
+                                     }},
+                      UnusableServer{"NoHost", false,
+                                     [](db::ServerConfig& s, QString& said) {
+                                         s.host.clear();
+                                         said = QStringLiteral("需要 host");
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramStart, AFolderOrFileThatCannotBeWrittenIsNamedInOneBox)
 {

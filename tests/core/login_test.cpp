@@ -289,6 +289,46 @@ TEST_F(LoginTest, ClosingTheReloginWindowOtherwiseEndsTheProgram)
     EXPECT_TRUE(programEnding());
 }
 
+// A set the list names but whose database is gone (a file deleted, a database dropped on the
+// server): the window names it, offers no operator, and nobody logs in; nothing is created in its
+// place, neither a file beside the program nor a database on the server. A re-login cancelled
+// there goes back to the set of the login in force.
+TEST_F(LoginTest, ASetWhoseDatabaseIsMissingIsNamedAndNothingIsCreatedForIt)
+{
+    connectZtDatabase();
+    F_DataModule->ADOConnZT.exec(QStringLiteral("update jxc_xtzt set zt_forbid=0 where zt_sn='100004'"));
+    closeZtDatabase();
+    const QString missing = win::dataPath(QStringLiteral("jxc_100004.mdb"));
+    ASSERT_FALSE(db::Connection::databaseExists(missing));
+    const QString named = test::onServer() ? test::testServer()->databaseName(missing) : missing;
+    adminName = QStringLiteral("张三");
+    ztDbName = QStringLiteral("jxc_100002.mdb");
+    ztName = QStringLiteral("分店");
+    dlgFlag = QStringLiteral("hb");
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        ASSERT_EQ(items(f->comZt).last(), QStringLiteral("旧帐"));
+        f->comZt->setCurrentIndex(f->comZt->count() - 1);
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->texts()[0].contains(named)) << dialogs->texts()[0].toStdString();
+        EXPECT_EQ(items(f->comAdmin), QStringList());
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库不能打开，无法登录！"));
+        f->btnOKClick();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(dialogs->texts().size(), 2);
+        EXPECT_EQ(dialogs->texts().value(1), dialogs->texts()[0]);
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_FALSE(programEnding());
+    EXPECT_EQ(ztDbName, QStringLiteral("jxc_100002.mdb"));
+    EXPECT_TRUE(currentDb().isOpen());
+    EXPECT_TRUE(connectedTo(QStringLiteral("jxc_100002.mdb")));
+    EXPECT_FALSE(db::Connection::databaseExists(missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(logRows(QStringLiteral("jxc.mdb"), QStringLiteral("张三")), 0);
+}
+
 TEST_F(LoginTest, TheWindowShowsItsPictureAndIsWideEnoughForItsCaption)
 {
     dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {

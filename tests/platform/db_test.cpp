@@ -425,6 +425,27 @@ TEST(ServerConnection, AServerThatDoesNotAnswerIsNamedAndNothingIsCreated)
     }
 }
 
+TEST(ServerConnection, AWrongPasswordIsRefusedNamingTheServerAndTheUser)
+{
+    const QString user = qEnvironmentVariable("JXC_PG_PASSWORD_USER");
+    if (!jxc::test::onServer() || user.isEmpty()) GTEST_SKIP() << "needs the test server's role with a password";
+    ServerConfig s = *jxc::test::testServer();
+    s.user = user;
+    for (const QString& wrong : {QStringLiteral("x") + qEnvironmentVariable("JXC_PG_PASSWORD"), QString()}) {
+        s.password = wrong;
+        try {
+            pingServer(s);
+            FAIL() << "logged in with the password '" << wrong.toStdString() << "'";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), kServerLoginRefused) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("%1:%2").arg(s.host).arg(s.port))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(user)) << e.message().toStdString();
+        }
+    }
+    s.password = qEnvironmentVariable("JXC_PG_PASSWORD");
+    EXPECT_NO_THROW(pingServer(s));
+}
+
 TEST(ServerConnection, AMissingDatabaseIsNamed)
 {
     if (!jxc::test::onServer()) GTEST_SKIP() << "needs the test server";

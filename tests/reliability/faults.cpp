@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "support/fixtures.h"
 
 #include <QByteArray>
 
@@ -65,15 +66,21 @@ QString runFailingAt(int n, const std::function<void()>& command)
 std::vector<int> faultPoints(int count, int budget)
 {
     std::vector<int> out;
+    const bool sampled = onServer() && !longRuns();
+    if (sampled) budget = std::min(budget, kServerFaultBudget);
     if (longRuns() || count <= budget) {
         for (int n = 1; n <= count; ++n) out.push_back(n);
         return out;
     }
-    const int edge = 16;
+    const int edge = sampled ? 8 : 16;
+    // Where in its stretch of statements each point of the spread falls: the start on a file, a
+    // place of the run's seed on the server (one seed per process, printed once).
+    static const double shift = sampled ? (runSeed() % 1000) / 1000.0 : 0.0;
     for (int n = 1; n <= edge; ++n) out.push_back(n);
     const int middle = count - 2 * edge;
     const int spread = budget - 2 * edge;
-    for (int i = 0; i < spread; ++i) out.push_back(edge + 1 + static_cast<int>(static_cast<qint64>(i) * middle / spread));
+    for (int i = 0; i < spread; ++i)
+        out.push_back(edge + 1 + static_cast<int>((i + shift) * middle / spread));
     for (int n = count - edge + 1; n <= count; ++n) out.push_back(n);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -25,6 +25,14 @@ QString injectedFailureText(int n);
 // The statements to fail: all of them with JXC_RELIABILITY_LONG set or when there are at most
 // `budget`; otherwise the first and last 16 (where transactions open and commit) and an even
 // spread of the rest.
+//
+// On the PostgreSQL server a fault point costs some fifty times what it costs on a file (every
+// statement is a round trip, and the checksum after it reads every table and the catalogue), so
+// there the budget is at most kServerFaultBudget: the first and last 8 statements and an even
+// spread of the rest that starts at an offset the run's seed picks, so that successive runs fail
+// different statements. SQLite keeps every point up to `budget`; JXC_RELIABILITY_LONG=1 fails every
+// statement on both engines.
+inline constexpr int kServerFaultBudget = 40;
 std::vector<int> faultPoints(int count, int budget = 300);
 
 // Whether the long runs were asked for (JXC_RELIABILITY_LONG=1).

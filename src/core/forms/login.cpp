@@ -85,6 +85,7 @@ void TF_Login::FormActivate()
         loggedIn = false;
         ztListFilling = QStringLiteral("1");
         ztListUnreadable = false;
+        setUnopenable.clear();
         try {
             connectZtDatabase();
             fillZtComboBox(comZt, QStringLiteral("jxc_xtzt"), QStringLiteral("zt_name"), QStringLiteral("zt_dbname"),
@@ -118,10 +119,19 @@ QString TF_Login::ztListUnreadableText()
 
 void TF_Login::setAdminValue()
 {
+    setUnopenable.clear();
     try {
         connectDatabase(getComboKey(comZt, comZt->currentIndex()));
-    } catch (const db::DbError&) {
-        // The operator list below then cannot be read and reports the error.
+    } catch (const db::DbError& e) {
+        // A set whose database is gone or unusable (a deleted file, a database missing on the
+        // server) is named once and offers nobody to log in; the reason, which names it, is said
+        // again on 确定.
+        setUnopenable = e.message();
+        comAdmin->clear();
+        tpwd->clear();
+        lMsg->setText(QStringLiteral("帐套数据库不能打开，无法登录！"));
+        ui::showInfo(setUnopenable);
+        return;
     }
     try {
         // An operator whose disabled flag was never written counts as enabled.
@@ -139,6 +149,7 @@ void TF_Login::setAdminValue()
 
 void TF_Login::setPwd()
 {
+    if (!setUnopenable.isEmpty()) return;
     lMsg->clear();
     const QString stored =
         getSqlValue(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {comAdmin->currentText()});
@@ -156,6 +167,10 @@ void TF_Login::btnOKClick()
 {
     if (ztListUnreadable) {
         ui::showInfo(ztListUnreadableText());
+        return;
+    }
+    if (!setUnopenable.isEmpty()) {
+        ui::showInfo(setUnopenable);
         return;
     }
     const QString name = comAdmin->currentText();
@@ -221,7 +236,7 @@ void TF_Login::FormClose()
     // set in the window already connected it.
     if (!loggedIn && !ztDbName.isEmpty()) {
         ui::guarded([] {
-            if (currentDb().fileName() != win::dataPath(ztDbName)) connectDatabase(ztDbName);
+            if (!currentDb().isOpen() || currentDb().fileName() != win::dataPath(ztDbName)) connectDatabase(ztDbName);
         });
     }
 }

@@ -45,6 +45,7 @@ public:
     QString ztListFilling;  // "1" while the lists are filled
     bool loggedIn = false;  // this showing ended in a successful login
     bool ztListUnreadable = false;  // the account-set list could not be read: no login possible
+    QString setUnopenable;          // why the chosen account set cannot be opened; "": it opened
     static QString ztListUnreadableText();
 };
 

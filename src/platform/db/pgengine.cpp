@@ -810,13 +810,14 @@ void ensureTemplate(PgEngine& admin, const ServerConfig& server)
     }
 }
 
-void createFrom(PgEngine& admin, const ServerConfig& server, const QString& database, const QString& source,
-                bool fileCopy = false)
+void createFrom(PgEngine& admin, const ServerConfig& server, const QString& database, const QString& source)
 {
     QByteArray sql = "CREATE DATABASE " + quoteIdent(database).toUtf8() + " TEMPLATE " + quoteIdent(source).toUtf8();
-    // Copying the files (and checkpointing) instead of logging every page is several times faster
-    // for a database with tables; servers before 15 copy files anyway and know no STRATEGY.
-    if (fileCopy && PQserverVersion(admin.conn()) >= 150000) sql += " STRATEGY FILE_COPY";
+    // Copying the files (and checkpointing) instead of logging every page is several times faster,
+    // also from the near-empty template (40 ms against 400 on a test server): a database is
+    // created once per account set, while a checkpoint is what a busy server does anyway. Servers
+    // before 15 copy files anyway and know no STRATEGY.
+    if (PQserverVersion(admin.conn()) >= 150000) sql += " STRATEGY FILE_COPY";
     PGresult* r = PQexec(admin.conn(), sql.constData());
     if (PQresultStatus(r) == PGRES_COMMAND_OK) {
         PQclear(r);
@@ -846,7 +847,7 @@ void createPgDatabase(const ServerConfig& server, const QString& database)
 void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target)
 {
     auto engine = openWith(server, QStringLiteral("postgres"));
-    createFrom(static_cast<PgEngine&>(*engine), server, target, source, true);
+    createFrom(static_cast<PgEngine&>(*engine), server, target, source);
 }
 
 void pingPg(const ServerConfig& server) { openWith(server, QStringLiteral("postgres")); }
