@@ -296,25 +296,7 @@ QString catalogueGoodsName(int i)
 
 QString openCatalogueSet(db::Connection& c, const CatalogueSpec& spec)
 {
-    useFactoryDecimals();
-    QDir().mkpath(dataDir());
-    const QString path = catalogueFileFor(spec);
-    if (QFile::exists(path)) {
-        c.open(path);
-        if (complete(c)) return path;
-        c.close();
-        removeFile(path);
-    }
-    db::Connection::createDatabase(path);
-    c.open(path);
-    try {
-        generateCatalogue(c, spec);
-    } catch (...) {
-        c.close();
-        removeFile(path);
-        throw;
-    }
-    return path;
+    return openGenerated(c, catalogueFileFor(spec), [&spec](db::Connection& db) { generateCatalogue(db, spec); });
 }
 
 QString goodsCode(int i)
@@ -358,9 +340,13 @@ void useFactoryDecimals()
 
 QString openDataSet(db::Connection& c, const DataSetSpec& spec)
 {
+    return openGenerated(c, fileFor(spec), [&spec](db::Connection& db) { generate(db, spec); });
+}
+
+QString openGenerated(db::Connection& c, const QString& path, const std::function<void(db::Connection&)>& generate)
+{
     useFactoryDecimals();
     QDir().mkpath(dataDir());
-    const QString path = fileFor(spec);
     if (QFile::exists(path)) {
         c.open(path);
         if (complete(c)) return path;
@@ -370,13 +356,26 @@ QString openDataSet(db::Connection& c, const DataSetSpec& spec)
     db::Connection::createDatabase(path);
     c.open(path);
     try {
-        generate(c, spec);
+        generate(c);
     } catch (...) {
         c.close();
         removeFile(path);
         throw;
     }
     return path;
+}
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations)
+{
+    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(iterations)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+
+void registerRoutine(FloorReporter& reporter, const std::string& name, const Routine& routine, const Routine& floor,
+                     int iterations, double targetMicroseconds, double maxRatio)
+{
+    timed(benchmark::RegisterBenchmark(name.c_str(), routine), iterations);
+    if (floor) timed(benchmark::RegisterBenchmark(("floor:" + name).c_str(), floor), iterations);
+    reporter.setTarget(name, targetMicroseconds, maxRatio);
 }
 
 std::optional<db::ServerConfig> benchServer()

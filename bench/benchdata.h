@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ void useFactoryDecimals();
 // Opens the data set of this shape on `c`, generating it first when it is missing or incomplete.
 // Returns its file.
 QString openDataSet(db::Connection& c, const DataSetSpec& spec = {});
+
+// Opens the generated file at `path` on `c` when it is complete (its generation finished);
+// otherwise makes it anew with `generate`, and removes it again when that fails.
+QString openGenerated(db::Connection& c, const QString& path, const std::function<void(db::Connection&)>& generate);
 
 // The server the benchmarks also run on when JXC_BENCH_ENGINE=pg, named by JXC_PG_HOST,
 // JXC_PG_PORT and JXC_PG_USER as for the tests (a Unix socket folder as the host); nullopt: SQLite
@@ -115,5 +120,13 @@ private:
     std::map<std::string, double> ratios_;
     std::vector<std::string> order_;
 };
+
+// A benchmark timed by its own clock in microseconds, repeated three times: the reporter compares
+// the medians.
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations);
+// Registers a routine as `name`, its floor (none when empty) as "floor:<name>", and its goals.
+using Routine = std::function<void(benchmark::State&)>;
+void registerRoutine(FloorReporter& reporter, const std::string& name, const Routine& routine, const Routine& floor,
+                     int iterations, double targetMicroseconds, double maxRatio = 1.5);
 
 }  // namespace jxc::bench
