@@ -175,20 +175,30 @@ void Query::open()
     st.bindAll(params_);
     // Step before reading the columns: a cached statement is re-prepared at its first step after
     // the schema changed (a column added), and only then describes the table as it now is.
-    bool row = st.next();
+    const bool row = st.next();
     describe(st);
-    const int n = fieldCount();
-    cells_.clear();
+    readRows(st, row, cells_);
+    opened(true);
+}
+
+void Query::readRows(Statement& st, bool row, std::vector<QVariant>& into)
+{
+    const int n = st.columnCount();
+    into.clear();
     try {
         for (; row; row = st.next()) {
-            for (int i = 0; i < n; ++i) cells_.push_back(st.value(i));
+            for (int i = 0; i < n; ++i) into.push_back(st.value(i));
         }
     } catch (...) {
         cols_.clear();
-        cells_.clear();
+        into.clear();
         throw;
     }
-    fromDb_ = true;
+}
+
+void Query::opened(bool fromDb)
+{
+    fromDb_ = fromDb;
     state_ = State::Browse;
     rebuildView();
     moveTo(recordCount() > 0 ? 0 : -1);
@@ -245,23 +255,10 @@ void Query::openLazy()
         eagerOf_[static_cast<size_t>(col)] = i;
         if (i == 0) keyCol_ = col;
     }
-    eager_.clear();
-    try {
-        for (; row; row = st.next()) {
-            for (int i = 0; i < eagerCount_; ++i) eager_.push_back(st.value(i));
-        }
-    } catch (...) {
-        cols_.clear();
-        eager_.clear();
-        throw;
-    }
+    readRows(st, row, eager_);
     blocks_.clear();
     blocks_.resize((static_cast<size_t>(rawRowCount()) + kBlockRows - 1) / kBlockRows);
-    fromDb_ = true;
-    state_ = State::Browse;
-    rebuildView();
-    moveTo(recordCount() > 0 ? 0 : -1);
-    Q_EMIT changed();
+    opened(true);
 }
 
 void Query::loadBlock(size_t block) const
@@ -333,11 +330,7 @@ void Query::setRows(const QStringList& columns, std::vector<std::vector<QVariant
         r.resize(cols_.size());
         for (auto& v : r) cells_.push_back(std::move(v));
     }
-    fromDb_ = false;
-    state_ = State::Browse;
-    rebuildView();
-    moveTo(recordCount() > 0 ? 0 : -1);
-    Q_EMIT changed();
+    opened(false);
 }
 
 void Query::refresh()

@@ -159,6 +159,10 @@ private:
     const QVariant& cell(int col) const;
     const QVariant& at(int rawRow, int col) const;
     void describe(Statement& st);
+    // Every row of a stepped statement (`row`: whether it stands on one) into `into`, row-major.
+    void readRows(Statement& st, bool row, std::vector<QVariant>& into);
+    // Browsing from the first row of what was just read.
+    void opened(bool fromDb);
     void openLazy();
     QString blockSql() const;
     void loadBlock(size_t block) const;
