@@ -75,6 +75,25 @@ QString catalogueGoodsName(int i);
 // Opens the catalogue set of this shape on `c`, generating it first when it is missing.
 QString openCatalogueSet(db::Connection& c, const CatalogueSpec& spec = {});
 
+// The purchasing shape: the catalogue's goods with extra units (大箱 of 24, barcodes "DW<i>") on
+// every tenth item and extra barcodes ("TM<i>") on every tenth item from the fifth, suppliers
+// "G<i>", and receipts of a few lines each (receipt r from the supplier r % suppliers, dated from
+// 2023-01-01 on, 14 a day), saved pending and audited by the posting engine with their ledger
+// and partner-ledger rows.
+struct PurchasingSpec {
+    CatalogueSpec catalogue;
+    int extraUnits = 5000;
+    int extraBarcodes = 5000;
+    int suppliers = 1000;
+    int receipts = 10000;
+    int linesPerReceipt = 10;
+};
+QString purchasingSupplierCode(int i);
+QString purchasingReceiptNumber(int r);
+QString purchasingReceiptDate(int r);
+// Opens the purchasing set of this shape on `c`, generating it first when it is missing.
+QString openPurchasingSet(db::Connection& c, const PurchasingSpec& spec = {});
+
 // Ids of one goods item's ledger rows in (gl_kdrq, id) order, and of one partner's rows.
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);
 std::vector<qint64> partnerRowIds(db::Connection& c, const QString& partner, const QString& side);
