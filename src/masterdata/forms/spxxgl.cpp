@@ -262,11 +262,10 @@ void TF_Spxxgl::buildGrid()
     }
     cxGrid->column(QStringLiteral("g_sn"))->setSummary(grid::SummaryKind::Text, masterdata::kFooterCaption);
     cxGrid->column(QStringLiteral("g_name"))->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
-    // The list may hold a part of the goods only (a filter, disabled goods shown), and reads its
-    // rows as they come into sight: the footer's stock comes from the catalogue over the whole
-    // filtered set, not from the rows read.
+    // The list may hold a part of the goods only (a filter, disabled goods shown): the footer's
+    // stock comes from the catalogue, enabled goods only, not from the rows shown.
     grid::Column* stock = cxGrid->column(QStringLiteral("g_kc"));
-    stock->setSummary(grid::SummaryKind::Given);
+    stock->setSummary(grid::SummaryKind::Sum);
     stock->setSummaryText([this, stock](double) { return fmt::formatFloat(stock->summaryFormat(), stockSum_); });
     stock->setSummaryColor(QColor(0xe5, 0x39, 0x35));
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
@@ -473,7 +472,7 @@ void TF_Spxxgl::enableLaterWindows()
 void TF_Spxxgl::refreshStockSum()
 {
     stockSum_ = cat_->footerStockSum(goods());
-    cxGrid->refreshFooter();
+    cxGrid->update();
 }
 
 void TF_Spxxgl::reopenList(bool keepRow)
