@@ -7,8 +7,10 @@
 //    fresh drafts (untimed) and afterwards deletes the item (untimed);
 //  - a code change with its cascade into the ledger, the document lines and the side tables; the
 //    next iteration changes it back, so the set stays as generated.
-// On the catalogue set (50,000 goods in 300 classes of three levels):
-//  - the catalogue opened on the root (list, class tree, footer sum);
+// On the catalogue set (50,000 goods in 300 classes of three levels), the list read as the window
+// reads it and the floors reading the same rows plainly:
+//  - the catalogue opened on the root (list, class tree, footer sum), also as the first opening
+//    of a run (memory the process never held before);
 //  - one keystroke of the in-place search (the filter over the loaded list plus the footer sum);
 //  - an Enter search that re-queries the list;
 //  - a class click, re-queried and in place;
@@ -289,9 +291,17 @@ const QStringList& clickedClasses()
     return codes;
 }
 
+// Rows a screen shows at once.
+constexpr int kScreenRows = 40;
+
+// The list opened as the window opens it, and the first screenful read as the grid paints it.
 void openList(db::Query& goods, const masterdata::GoodsCatalog& cat)
 {
-    goods.open(cat.listSql().sql, cat.listSql().params);
+    cat.openList(goods);
+    const int rows = std::min(kScreenRows, goods.recordCount());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < goods.fieldCount(); ++c) benchmark::DoNotOptimize(goods.value(r, c));
+    }
 }
 
 // The window keeps its list in the data module's Q_Goods: after the first opening of a run, an
@@ -315,8 +325,8 @@ void catalogueOpen(benchmark::State& state, bool first)
         db::Query classes(&conn(), {});
         classes.open(QStringLiteral("select * from jxc_goodsclass order by gc_key"));
         cat.activate();
-        benchmark::DoNotOptimize(cat.footerStockSum());
         openList(goods, cat);
+        benchmark::DoNotOptimize(cat.footerStockSum(goods));
         state.SetIterationTime(seconds(t0));
         if (goods.recordCount() < 49000) throw std::runtime_error("catalogue list too short");
     }
@@ -334,11 +344,11 @@ double readAll(db::Statement& st)
     return n;
 }
 
-// The catalogue's own statement, run plainly.
-double readPlain(const masterdata::BoundSql& b)
+// The floor of a list opening: the catalogue's statement, run plainly.
+double readPlain(const masterdata::GoodsCatalog& cat)
 {
-    db::Statement st(conn(), b.sql, db::Statement::Quiet);
-    st.bindAll(b.params);
+    db::Statement st(conn(), cat.listSql().sql, db::Statement::Quiet);
+    st.bindAll(cat.listSql().params);
     return readAll(st);
 }
 
@@ -354,7 +364,7 @@ void floorCatalogueOpen(benchmark::State& state)
         db::Statement sum(conn(), QStringLiteral("select sum(g_kc) from jxc_goods where g_jy=0"), db::Statement::Quiet);
         sum.next();
         benchmark::DoNotOptimize(sum.real(0));
-        readPlain(cat.listSql());
+        readPlain(cat);
         state.SetIterationTime(seconds(t0));
     }
 }
@@ -373,46 +383,44 @@ void catalogueKeystroke(benchmark::State& state)
         cat.setSearchText(key);
         cat.search();
         goods.setFilter(cat.gridFilter());
-        benchmark::DoNotOptimize(cat.footerStockSum());
+        benchmark::DoNotOptimize(cat.footerStockSum(goods));
         state.SetIterationTime(seconds(t0));
         benchmark::DoNotOptimize(goods.recordCount());
     }
 }
 
-const QString kPlainSearch = QStringLiteral(
-    " and (g_sn like ?1 or g_name like ?1 or g_jm like ?1 or g_sptm like ?1 "
-    "or gg_name like ?1 or color_name like ?1)");
-
-// The floor of a keystroke: the same six columns held in memory and scanned, and the plain sum.
+// The floor of a keystroke: the same six columns and the stock held in memory, scanned and summed.
 void floorKeystroke(benchmark::State& state)
 {
     use(DataSet::Catalogue);
-    std::vector<std::array<QString, 6>> rows;
-    db::Statement all(conn(), QStringLiteral("select g_sn,g_name,g_jm,g_sptm,gg_name,color_name from jxc_goods "
+    struct Row {
+        std::array<QString, 6> texts;
+        double stock;
+    };
+    std::vector<Row> rows;
+    db::Statement all(conn(), QStringLiteral("select g_sn,g_name,g_jm,g_sptm,gg_name,color_name,g_kc from jxc_goods "
                                              "where g_jy=0 and g_sn<>'00000000'"),
                       db::Statement::Quiet);
-    while (all.next()) rows.push_back({all.text(0), all.text(1), all.text(2), all.text(3), all.text(4), all.text(5)});
-    db::Statement sum(conn(), QStringLiteral("select sum(g_kc) from jxc_goods where g_jy=0") + kPlainSearch,
-                      db::Statement::Quiet);
+    while (all.next())
+        rows.push_back({{all.text(0), all.text(1), all.text(2), all.text(3), all.text(4), all.text(5)}, all.real(6)});
     int k = 0;
     for (auto _ : state) {
         const QString key = searchKeys()[k++ % searchKeys().size()];
         const auto t0 = Clock::now();
         int shown = 0;
-        for (const auto& r : rows) {
-            for (const QString& v : r) {
+        double sum = 0;
+        for (const Row& r : rows) {
+            for (const QString& v : r.texts) {
                 if (v.contains(key, Qt::CaseInsensitive)) {
                     ++shown;
+                    sum += r.stock;
                     break;
                 }
             }
         }
-        sum.bind(1, QStringLiteral("%") + key.toUpper() + QStringLiteral("%"));
-        sum.next();
-        benchmark::DoNotOptimize(sum.real(0));
-        sum.reset();
         state.SetIterationTime(seconds(t0));
         benchmark::DoNotOptimize(shown);
+        benchmark::DoNotOptimize(sum);
     }
 }
 
@@ -445,7 +453,7 @@ void floorEnterSearch(benchmark::State& state)
         cat.setSearchText(searchKeys()[k++ % searchKeys().size()]);
         cat.search();
         const auto t0 = Clock::now();
-        readPlain(cat.listSql());
+        readPlain(cat);
         sum.next();
         benchmark::DoNotOptimize(sum.real(0));
         sum.reset();
@@ -467,7 +475,7 @@ void catalogueClassClick(benchmark::State& state, bool onEnter)
         cat.filterGoods(code);
         if (onEnter) openList(goods, cat);
         else goods.setFilter(cat.gridFilter());
-        benchmark::DoNotOptimize(cat.footerStockSum());
+        benchmark::DoNotOptimize(cat.footerStockSum(goods));
         state.SetIterationTime(seconds(t0));
         benchmark::DoNotOptimize(goods.recordCount());
     }
@@ -485,7 +493,7 @@ void floorClassClick(benchmark::State& state)
         const QString code = clickedClasses()[k++ % clickedClasses().size()];
         cat.filterGoods(code);
         const auto t0 = Clock::now();
-        readPlain(cat.listSql());
+        readPlain(cat);
         sum.bind(1, code + QStringLiteral("%"));
         sum.next();
         benchmark::DoNotOptimize(sum.real(0));
@@ -528,7 +536,7 @@ void floorSort(benchmark::State& state)
         const SortClick& s = kSorts[k++ % std::size(kSorts)];
         cat.sortBy(QString::fromLatin1(s.field), s.descending);
         const auto t0 = Clock::now();
-        readPlain(cat.listSql());
+        readPlain(cat);
         state.SetIterationTime(seconds(t0));
     }
 }
@@ -814,17 +822,6 @@ void floorPriceTags(benchmark::State& state)
     }
 }
 
-benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations = 30)
-{
-    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(iterations)->Repetitions(3)->ReportAggregatesOnly(true);
-}
-
-void pair(const std::string& name, void (*routine)(benchmark::State&), void (*floor)(benchmark::State&), int iterations)
-{
-    timed(benchmark::RegisterBenchmark(name.c_str(), routine), iterations);
-    timed(benchmark::RegisterBenchmark(("floor:" + name).c_str(), floor), iterations);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -841,54 +838,32 @@ int main(int argc, char** argv)
     adminName = QStringLiteral("admin");
 
     bench::FloorReporter reporter;
+    using bench::registerRoutine;
     // The ledger set first, then the catalogue's: each set is opened once.
-    const std::string add = "addGoods/opening row, 3 units, 3 barcodes";
-    pair(add, addGoodsBench, floorRows, 30);
-    reporter.setTarget(add, 20000);
-    const std::string code = "modifyGoods/code change with its cascade";
-    pair(code, codeChangeBench, floorCodeChange, 20);
-    reporter.setTarget(code, 50000);
-
-    const std::string open = "catalogue/opened on the root";
-    timed(benchmark::RegisterBenchmark(open.c_str(), [](benchmark::State& s) { catalogueOpen(s, false); }), 10);
-    timed(benchmark::RegisterBenchmark(("floor:" + open).c_str(), floorCatalogueOpen), 10);
-    reporter.setTarget(open, 300000);
-    const std::string firstOpen = "catalogue/first opening of a run";
-    timed(benchmark::RegisterBenchmark(firstOpen.c_str(), [](benchmark::State& s) { catalogueOpen(s, true); }), 10);
-    reporter.setTarget(firstOpen, 300000);
-    const std::string key = "catalogue/keystroke in place (filter, footer)";
-    pair(key, catalogueKeystroke, floorKeystroke, 24);
-    reporter.setTarget(key, 50000);
-    const std::string enter = "catalogue/Enter search (re-query, footer)";
-    pair(enter, catalogueEnterSearch, floorEnterSearch, 24);
-    reporter.setTarget(enter, 100000);
-    const std::string clickRequery = "catalogue/class click (re-query, footer)";
-    timed(benchmark::RegisterBenchmark(clickRequery.c_str(), [](benchmark::State& s) { catalogueClassClick(s, true); }), 24);
-    timed(benchmark::RegisterBenchmark(("floor:" + clickRequery).c_str(), floorClassClick), 24);
-    reporter.setTarget(clickRequery, 100000);
-    const std::string clickInPlace = "catalogue/class click (in place, footer)";
-    timed(benchmark::RegisterBenchmark(clickInPlace.c_str(), [](benchmark::State& s) { catalogueClassClick(s, false); }), 24);
-    reporter.setTarget(clickInPlace, 100000);
-    const std::string sort = "catalogue/header sort (re-query)";
-    pair(sort, catalogueSort, floorSort, 12);
-    reporter.setTarget(sort, 300000);
+    registerRoutine(reporter, "addGoods/opening row, 3 units, 3 barcodes", addGoodsBench, floorRows, 30, 20000);
+    registerRoutine(reporter, "modifyGoods/code change with its cascade", codeChangeBench, floorCodeChange, 20, 50000);
+    registerRoutine(reporter, "catalogue/opened on the root", [](benchmark::State& s) { catalogueOpen(s, false); },
+                    floorCatalogueOpen, 10, 300000);
+    registerRoutine(reporter, "catalogue/first opening of a run", [](benchmark::State& s) { catalogueOpen(s, true); },
+                    floorCatalogueOpen, 10, 300000);
+    registerRoutine(reporter, "catalogue/keystroke in place (filter, footer)", catalogueKeystroke, floorKeystroke, 24,
+                    50000);
+    registerRoutine(reporter, "catalogue/Enter search (re-query, footer)", catalogueEnterSearch, floorEnterSearch, 24,
+                    100000);
+    registerRoutine(reporter, "catalogue/class click (re-query, footer)",
+                    [](benchmark::State& s) { catalogueClassClick(s, true); }, floorClassClick, 24, 100000);
+    registerRoutine(reporter, "catalogue/class click (in place, footer)",
+                    [](benchmark::State& s) { catalogueClassClick(s, false); }, {}, 24, 100000);
+    registerRoutine(reporter, "catalogue/header sort (re-query)", catalogueSort, floorSort, 12, 300000);
 
     // The copy of the catalogue set last: moves and deletes change it.
-    const std::string move = "classMove/top class, 49 subclasses, ~8,300 goods";
-    pair(move, classMoveBench, floorClassMove, 10);
-    reporter.setTarget(move, 200000, 0);
-    const std::string del = "batchDelete/1,000 new goods";
-    pair(del, batchDeleteBench, floorBatchDelete, 5);
-    reporter.setTarget(del, 2000000);
-    const std::string labels = "labels/1,000 (100 x 10) built and prepared";
-    pair(labels, labelsPrepared, floorLabels, 5);
-    reporter.setTarget(labels, 1000000, 0);
-    const std::string pdf = "labels/1,000 exported to PDF";
-    timed(benchmark::RegisterBenchmark(pdf.c_str(), labelsPdf), 3);
-    reporter.setTarget(pdf, 5000000, 0);
-    const std::string tags = "priceTags/5,000 selected goods prepared";
-    pair(tags, priceTagsPrepared, floorPriceTags, 5);
-    reporter.setTarget(tags, 2000000, 0);
+    registerRoutine(reporter, "classMove/top class, 49 subclasses, ~8,300 goods", classMoveBench, floorClassMove, 10,
+                    200000, 0);
+    registerRoutine(reporter, "batchDelete/1,000 new goods", batchDeleteBench, floorBatchDelete, 5, 2000000);
+    registerRoutine(reporter, "labels/1,000 (100 x 10) built and prepared", labelsPrepared, floorLabels, 5, 1000000, 0);
+    registerRoutine(reporter, "labels/1,000 exported to PDF", labelsPdf, {}, 3, 5000000, 0);
+    registerRoutine(reporter, "priceTags/5,000 selected goods prepared", priceTagsPrepared, floorPriceTags, 5, 2000000,
+                    0);
 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
-// The purchase receipt's entry on the catalogue set (50,000 goods with barcodes), with 5,000
-// extra units and 5,000 extra barcodes and 1,000 suppliers added to it on first use:
+// The purchase receipt's entry on the purchasing set (50,000 goods with barcodes, 5,000 extra
+// units, 5,000 extra barcodes, 1,000 suppliers, 10,000 audited receipts of 10 lines with their
+// ledger rows):
 //  - a scan to a line as the window runs it, with 100 lines on screen and extra units on: the
 //    receipt service's scan, the entry grid's query reopened and the payable summed;
 //  - saving a 100-line receipt pending, and with audit on save;
@@ -43,7 +44,7 @@ QStringList g_barcodes;  // their barcodes
 void open()
 {
     if (conn().isOpen()) return;
-    const QString path = bench::openCatalogueSet(conn());
+    const QString path = bench::openPurchasingSet(conn());
     createMissingIndexes(conn());
     std::fprintf(stderr, "data set: %s\n", qPrintable(path));
     db::Query q(&conn(), {});
@@ -51,20 +52,6 @@ void open()
     for (q.first(); !q.eof(); q.next()) {
         g_codes << q.field(QStringLiteral("g_sn")).asString();
         g_barcodes << q.field(QStringLiteral("g_sptm")).asString();
-    }
-    // The purchasing shape on top of the catalogue, once.
-    if (db::scalarText(conn(), QStringLiteral("select count(*) from jxc_goodsdw")).toInt() < 5000) {
-        db::Transaction tx(conn());
-        db::Statement unit(conn(), QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_scjj,g_pjjj) "
-                                                  "values (?,'大箱',?,24,10,10,10)"));
-        db::Statement code(conn(), QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) values (?,?,'')"));
-        for (int i = 0; i < 5000; ++i) {
-            unit.bind(1, g_codes[i * 10]).bind(2, QStringLiteral("DW%1").arg(i)).runAgain();
-            code.bind(1, g_codes[i * 10 + 5]).bind(2, QStringLiteral("TM%1").arg(i)).runAgain();
-        }
-        db::Statement supplier(conn(), QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_forbid,ghs_lwje) values (?,?,0,0)"));
-        for (int i = 0; i < 1000; ++i) supplier.bind(1, QStringLiteral("G%1").arg(i)).bind(2, QStringLiteral("供货商%1").arg(i)).runAgain();
-        tx.commit();
     }
 }
 

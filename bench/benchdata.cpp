@@ -6,6 +6,7 @@
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "platform/db/rowupdate.h"
+#include "posting/auditcommand.h"
 #include "posting/balances.h"
 #include "platform/db/statement.h"
 #include "posting/stockledger.h"
@@ -57,6 +58,18 @@ bool complete(db::Connection& c)
     if (!c.tableExists(QStringLiteral("bench_dataset"))) return false;
     db::Statement st(c, QStringLiteral("select count(*) from bench_dataset"));
     return st.next() && st.integer(0) > 0;
+}
+
+// Marks a generated set complete in its generation's transaction, commits it and folds the log
+// into the file.
+void markComplete(db::Connection& c, db::Transaction& tx)
+{
+    c.exec(QStringLiteral("create table bench_dataset (done int)"));
+    c.exec(QStringLiteral("insert into bench_dataset (done) values (1)"));
+    tx.commit();
+    c.exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    c.exec(QStringLiteral("analyze"));
+    std::fprintf(stderr, "done\n");
 }
 
 void removeFile(const QString& path)
@@ -160,12 +173,7 @@ void generate(db::Connection& c, const DataSetSpec& spec)
         posting::recalcBalances(c, partnerCode(i), partnerLedger(i), dayText(0));
     posting::recalcBalances(c, bigPartnerCode(), posting::Side::Customer, dayText(0));
 
-    c.exec(QStringLiteral("create table bench_dataset (done int)"));
-    c.exec(QStringLiteral("insert into bench_dataset (done) values (1)"));
-    tx.commit();
-    c.exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
-    c.exec(QStringLiteral("analyze"));
-    std::fprintf(stderr, "done\n");
+    markComplete(c, tx);
 }
 
 // ---- the catalogue's shape ----------------------------------------------------------------------
@@ -230,9 +238,17 @@ QString catalogueFileFor(const CatalogueSpec& s)
                            .arg(kGeneration);
 }
 
+void fillCatalogue(db::Connection& c, const CatalogueSpec& spec);
+
 void generateCatalogue(db::Connection& c, const CatalogueSpec& spec)
 {
     db::Transaction tx(c);
+    fillCatalogue(c, spec);
+    markComplete(c, tx);
+}
+
+void fillCatalogue(db::Connection& c, const CatalogueSpec& spec)
+{
     createAllTables(c);
     const std::vector<CatalogueClass> classes = catalogueClasses(spec);
     db::Statement cls(c, QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) "
@@ -272,12 +288,6 @@ void generateCatalogue(db::Connection& c, const CatalogueSpec& spec)
         goods.run();
         goods.reset();
     }
-    c.exec(QStringLiteral("create table bench_dataset (done int)"));
-    c.exec(QStringLiteral("insert into bench_dataset (done) values (1)"));
-    tx.commit();
-    c.exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
-    c.exec(QStringLiteral("analyze"));
-    std::fprintf(stderr, "done\n");
 }
 
 }  // namespace
@@ -297,25 +307,108 @@ QString catalogueGoodsName(int i)
 
 QString openCatalogueSet(db::Connection& c, const CatalogueSpec& spec)
 {
-    useFactoryDecimals();
-    QDir().mkpath(dataDir());
-    const QString path = catalogueFileFor(spec);
-    if (QFile::exists(path)) {
-        c.open(path);
-        if (complete(c)) return path;
-        c.close();
-        removeFile(path);
+    return openGenerated(c, catalogueFileFor(spec), [&spec](db::Connection& db) { generateCatalogue(db, spec); });
+}
+
+// ---- the purchasing shape ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kReceiptsPerDay = 14;
+
+QString purchasingFileFor(const PurchasingSpec& s)
+{
+    return dataDir() + QStringLiteral("/purchasing%1-g%2-u%3-t%4-s%5-r%6x%7.mdb")
+                           .arg(kGeneration)
+                           .arg(s.catalogue.goods)
+                           .arg(s.extraUnits)
+                           .arg(s.extraBarcodes)
+                           .arg(s.suppliers)
+                           .arg(s.receipts)
+                           .arg(s.linesPerReceipt);
+}
+
+void generatePurchasing(db::Connection& c, const PurchasingSpec& spec)
+{
+    {
+        db::Transaction tx(c);
+        fillCatalogue(c, spec.catalogue);
+        tx.commit();
     }
-    db::Connection::createDatabase(path);
-    c.open(path);
-    try {
-        generateCatalogue(c, spec);
-    } catch (...) {
-        c.close();
-        removeFile(path);
-        throw;
+    QStringList codes;
+    std::vector<double> prices;
+    {
+        db::Statement all(c, QStringLiteral("select g_sn,g_jj from jxc_goods where g_jy=0 and g_sn<>'00000000' order by id"));
+        while (all.next()) {
+            codes << all.text(0);
+            prices.push_back(all.real(1));
+        }
     }
-    return path;
+    const auto goodsAt = [&codes](qint64 i) { return static_cast<int>(i % codes.size()); };
+    {
+        db::Transaction tx(c);
+        db::Statement unit(c, QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_scjj,g_pjjj) "
+                                             "values (?,'大箱',?,24,10,10,10)"));
+        for (int i = 0; i < spec.extraUnits; ++i)
+            unit.bind(1, codes[goodsAt(i * 10LL)]).bind(2, QStringLiteral("DW%1").arg(i)).runAgain();
+        db::Statement code(c, QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) values (?,?,'')"));
+        for (int i = 0; i < spec.extraBarcodes; ++i)
+            code.bind(1, codes[goodsAt(i * 10LL + 5)]).bind(2, QStringLiteral("TM%1").arg(i)).runAgain();
+        db::Statement supplier(c, QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_forbid,ghs_lwje) values (?,?,0,0)"));
+        for (int i = 0; i < spec.suppliers; ++i)
+            supplier.bind(1, purchasingSupplierCode(i)).bind(2, QStringLiteral("供货商%1").arg(i)).runAgain();
+        tx.commit();
+    }
+    std::fprintf(stderr, "saving and auditing %d receipts of %d lines ...\n", spec.receipts, spec.linesPerReceipt);
+    // Each audit is its own transaction, as in use; the file is thrown away if the run breaks off.
+    c.exec(QStringLiteral("pragma synchronous=OFF"));
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < spec.receipts; ++r) {
+        const QString number = purchasingReceiptNumber(r);
+        {
+            db::Transaction tx(c);
+            db::Statement line(c, QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name,jh_zsl,g_zhxs,"
+                                                 "dw_name,g_sptm) values (?,?,?,?,?,'admin',?,1,'个','')"));
+            double total = 0;
+            for (int l = 0; l < spec.linesPerReceipt; ++l) {
+                const int g = goodsAt((static_cast<qint64>(r) * spec.linesPerReceipt + l) * 7919);
+                const double qty = 5 + (r + l) % 20;
+                const double amount = qty * prices[static_cast<size_t>(g)];
+                total += amount;
+                line.bind(1, number).bind(2, codes[g]).bind(3, prices[static_cast<size_t>(g)]).bind(4, qty);
+                line.bind(5, amount).bind(6, qty).runAgain();
+            }
+            c.exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_note,a_name,j_status,j_checker,j_yfje,"
+                                  "j_sfje,j_yhje,j_jsfs,gl_djh2) values (?,?,?,'','admin',0,'',?,?,0,0,'')"),
+                   {number, purchasingSupplierCode(r % spec.suppliers), purchasingReceiptDate(r), total, total});
+            tx.commit();
+        }
+        const cmd::Outcome o = posting::auditDocument(c, posting::DocType::CJ, number);
+        if (!o.isDone()) throw db::DbError(QStringLiteral("%1 未审核：%2").arg(number, o.message));
+        if ((r + 1) % 1000 == 0)
+            std::fprintf(stderr, "  %d receipts, %.0f s\n", r + 1, static_cast<double>(t.elapsed()) / 1000.0);
+    }
+    c.exec(QStringLiteral("pragma synchronous=FULL"));
+    db::Transaction tx(c);
+    markComplete(c, tx);
+}
+
+}  // namespace
+
+QString purchasingSupplierCode(int i) { return QStringLiteral("G%1").arg(i); }
+
+QString purchasingReceiptDate(int r) { return dayText(r / kReceiptsPerDay); }
+
+QString purchasingReceiptNumber(int r)
+{
+    return QStringLiteral("CJ") + kFirstDay.addDays(r / kReceiptsPerDay).toString(QStringLiteral("yyMMdd")) +
+           QString::number(10001 + r % kReceiptsPerDay);
+}
+
+QString openPurchasingSet(db::Connection& c, const PurchasingSpec& spec)
+{
+    return openGenerated(c, purchasingFileFor(spec), [&spec](db::Connection& db) { generatePurchasing(db, spec); });
 }
 
 QString goodsCode(int i)
@@ -359,9 +452,13 @@ void useFactoryDecimals()
 
 QString openDataSet(db::Connection& c, const DataSetSpec& spec)
 {
+    return openGenerated(c, fileFor(spec), [&spec](db::Connection& db) { generate(db, spec); });
+}
+
+QString openGenerated(db::Connection& c, const QString& path, const std::function<void(db::Connection&)>& generate)
+{
     useFactoryDecimals();
     QDir().mkpath(dataDir());
-    const QString path = fileFor(spec);
     if (QFile::exists(path)) {
         c.open(path);
         if (complete(c)) return path;
@@ -371,13 +468,26 @@ QString openDataSet(db::Connection& c, const DataSetSpec& spec)
     db::Connection::createDatabase(path);
     c.open(path);
     try {
-        generate(c, spec);
+        generate(c);
     } catch (...) {
         c.close();
         removeFile(path);
         throw;
     }
     return path;
+}
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations)
+{
+    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(iterations)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+
+void registerRoutine(FloorReporter& reporter, const std::string& name, const Routine& routine, const Routine& floor,
+                     int iterations, double targetMicroseconds, double maxRatio)
+{
+    timed(benchmark::RegisterBenchmark(name.c_str(), routine), iterations);
+    if (floor) timed(benchmark::RegisterBenchmark(("floor:" + name).c_str(), floor), iterations);
+    reporter.setTarget(name, targetMicroseconds, maxRatio);
 }
 
 std::optional<db::ServerConfig> benchServer()

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ void useFactoryDecimals();
 // Returns its file.
 QString openDataSet(db::Connection& c, const DataSetSpec& spec = {});
 
+// Opens the generated file at `path` on `c` when it is complete (its generation finished);
+// otherwise makes it anew with `generate`, and removes it again when that fails.
+QString openGenerated(db::Connection& c, const QString& path, const std::function<void(db::Connection&)>& generate);
+
 // The server the benchmarks also run on when JXC_BENCH_ENGINE=pg, named by JXC_PG_HOST,
 // JXC_PG_PORT and JXC_PG_USER as for the tests (a Unix socket folder as the host); nullopt: SQLite
 // only.
@@ -69,6 +74,25 @@ QString catalogueGoodsName(int i);
 
 // Opens the catalogue set of this shape on `c`, generating it first when it is missing.
 QString openCatalogueSet(db::Connection& c, const CatalogueSpec& spec = {});
+
+// The purchasing shape: the catalogue's goods with extra units (大箱 of 24, barcodes "DW<i>") on
+// every tenth item and extra barcodes ("TM<i>") on every tenth item from the fifth, suppliers
+// "G<i>", and receipts of a few lines each (receipt r from the supplier r % suppliers, dated from
+// 2023-01-01 on, 14 a day), saved pending and audited by the posting engine with their ledger
+// and partner-ledger rows.
+struct PurchasingSpec {
+    CatalogueSpec catalogue;
+    int extraUnits = 5000;
+    int extraBarcodes = 5000;
+    int suppliers = 1000;
+    int receipts = 10000;
+    int linesPerReceipt = 10;
+};
+QString purchasingSupplierCode(int i);
+QString purchasingReceiptNumber(int r);
+QString purchasingReceiptDate(int r);
+// Opens the purchasing set of this shape on `c`, generating it first when it is missing.
+QString openPurchasingSet(db::Connection& c, const PurchasingSpec& spec = {});
 
 // Ids of one goods item's ledger rows in (gl_kdrq, id) order, and of one partner's rows.
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);
@@ -118,5 +142,13 @@ private:
     std::map<std::string, double> ratios_;
     std::vector<std::string> order_;
 };
+
+// A benchmark timed by its own clock in microseconds, repeated three times: the reporter compares
+// the medians.
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations);
+// Registers a routine as `name`, its floor (none when empty) as "floor:<name>", and its goals.
+using Routine = std::function<void(benchmark::State&)>;
+void registerRoutine(FloorReporter& reporter, const std::string& name, const Routine& routine, const Routine& floor,
+                     int iterations, double targetMicroseconds, double maxRatio = 1.5);
 
 }  // namespace jxc::bench

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "masterdata/goodspicture.h"
 #include "masterdata/likepattern.h"
+#include "platform/format/numtext.h"
 
 #include <QFile>
 #include <QSet>
@@ -46,6 +47,13 @@ const QString kListColumns = QStringLiteral(
     "a.gc_cid,a.g_kc,a.g_zdkc,a.g_jj,a.g_sj,a.g_sj1,a.g_sj2,a.g_sj3,a.g_sj4,a.g_sj5,a.g_lsj,a.g_scjj,a.g_cbj,a.g_pjjj,"
     "a.g_hyj,a.g_jy,a.g_iszp,a.g_tjsp,a.g_tssp,a.g_gdcbj,a.g_sccs,a.g_bz,a.g_bzq,a.g_tym,a.g_yjlx,a.g_clxs,a.g_dzll,"
     "a.g_tcje,a.ghs_sn");
+
+// What the in-place search looks into, one upper-cased text a row (the key is upper-cased too, so
+// each row is matched as it stands): the search columns joined by a line break, which a search box
+// cannot hold, so a key never matches across two columns.
+const QString kFindText = QStringLiteral(
+    "upper(coalesce(a.g_sn,'')||'\n'||coalesce(a.g_name,'')||'\n'||coalesce(a.g_jm,'')||'\n'||coalesce(a.g_sptm,'')||"
+    "'\n'||coalesce(a.gg_name,'')||'\n'||coalesce(a.color_name,''))");
 
 // The second unit's stock; no division when a goods item has no factor (quick-added goods).
 const QString kSecondUnitStock = QStringLiteral("case when a.g_zhxs<>0 then a.g_kc/a.g_zhxs end");
@@ -109,21 +117,33 @@ void GoodsCatalog::activate()
 void GoodsCatalog::setListSql(bool withKey, const QString& classSn)
 {
     BoundSql b;
-    b.sql = QStringLiteral("select ") + kListColumns + QStringLiteral(",b.gc_name,round(") + kSecondUnitStock +
-            QStringLiteral("+0.000000001,%1) as fzkc from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn")
-                .arg(qtyDecimals);
+    b.sql = QStringLiteral(" from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
     if (!m_showDisabled) {
         b.sql += QStringLiteral(" and a.g_jy=0 and a.g_sn<>?");
         b.params << kBuiltinGoodsSn;
     }
     const QString key = m_key.trimmed().toUpper();
-    if (withKey && !key.isEmpty()) b.sql += searchCondition(QStringLiteral("a."), key, b.params);
+    m_listSearched = withKey && !key.isEmpty();
+    if (m_listSearched) b.sql += searchCondition(QStringLiteral("a."), key, b.params);
     if (!classSn.isEmpty()) {
         b.sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
         b.params << likePrefix(classSn);
     }
-    b.sql += QStringLiteral(" order by a.g_sn");
-    m_list = b;
+    m_where = b;
+    m_order = QStringLiteral(" order by a.g_sn");
+    composeList();
+}
+
+void GoodsCatalog::composeList()
+{
+    m_list.sql = QStringLiteral("select ") + rowColumns() + m_where.sql + m_order;
+    m_list.params = m_where.params;
+}
+
+QString GoodsCatalog::rowColumns()
+{
+    return kListColumns + QStringLiteral(",b.gc_name,round(") + kSecondUnitStock +
+           QStringLiteral("+0.000000001,%1) as fzkc,").arg(qtyDecimals) + kFindText + QStringLiteral(" as g_find");
 }
 
 void GoodsCatalog::selectGoods() { setListSql(true, {}); }
@@ -152,37 +172,99 @@ void GoodsCatalog::filterGoods(const QString& classSn)
     m_filterClass = classSn;
 }
 
+namespace {
+
+// The columns the in-place filter reads, looked up once per opened list, not once per row: the
+// filter runs over every row on each keystroke.
+struct FilterColumns {
+    const db::Query* query = nullptr;
+    int count = -1;
+    int classCol = -1;
+    bool findText = false;  // the upper-cased "g_find" of the catalogue's own list
+    QList<int> keyCols;
+
+    void lookUp(const db::Query& q)
+    {
+        if (query == &q && count == q.fieldCount() && (classCol < 0 || q.fieldName(classCol) == u"gc_sn")) return;
+        query = &q;
+        count = q.fieldCount();
+        classCol = q.fieldIndex(QStringLiteral("gc_sn"));
+        keyCols.clear();
+        const int find = q.fieldIndex(QStringLiteral("g_find"));
+        findText = find >= 0;
+        if (findText) keyCols << find;
+        else for (const QString& c : searchColumns()) keyCols << q.fieldIndex(c);
+    }
+};
+
+// Whether a row holds the (upper-cased) key and lies in the class: what the in-place filter shows.
+class RowMatch {
+public:
+    RowMatch(const QString& key, const QString& cls)
+        : key_(key), cls_(cls), exact_(key, Qt::CaseSensitive), folded_(key, Qt::CaseInsensitive)
+    {
+    }
+    bool operator()(const db::Query& q, int raw, const FilterColumns& cols) const
+    {
+        // A line break joins the columns of the search text: no key holds one.
+        if (key_.contains(QLatin1Char('\n'))) return false;
+        if (!cls_.isEmpty()) {
+            if (cols.classCol < 0 || !q.rawValue(raw, cols.classCol).toString().startsWith(cls_)) return false;
+        }
+        if (key_.isEmpty()) return true;
+        return rowContains(q, raw, cols.keyCols, cols.findText ? exact_ : folded_);
+    }
+
+private:
+    QString key_;
+    QString cls_;
+    QStringMatcher exact_;
+    QStringMatcher folded_;
+};
+
+}  // namespace
+
 db::Query::Predicate GoodsCatalog::gridFilter() const
 {
     if (!hasGridFilter()) return {};
-    const QString key = m_filterKey;
-    const QString cls = m_filterClass;
-    // The columns are looked up once per opened list, not once per row: the filter runs over
-    // every row on each keystroke.
-    struct Columns {
-        const db::Query* query = nullptr;
-        int count = -1;
-        int classCol = -1;
-        QList<int> keyCols;
-        QStringMatcher matcher;
+    auto cols = std::make_shared<FilterColumns>();
+    auto match = std::make_shared<RowMatch>(m_filterKey, m_filterClass);
+    return [cols, match](const db::Query& q, int raw) {
+        cols->lookUp(q);
+        return (*match)(q, raw, *cols);
     };
-    auto cache = std::make_shared<Columns>();
-    cache->matcher = QStringMatcher(key, Qt::CaseInsensitive);
-    return [key, cls, cache](const db::Query& q, int raw) {
-        const bool same = cache->query == &q && cache->count == q.fieldCount() &&
-                          (cache->classCol < 0 || q.fieldName(cache->classCol) == u"gc_sn");
-        if (!same) {
-            cache->query = &q;
-            cache->count = q.fieldCount();
-            cache->classCol = q.fieldIndex(QStringLiteral("gc_sn"));
-            cache->keyCols.clear();
-            for (const QString& c : searchColumns()) cache->keyCols << q.fieldIndex(c);
+}
+
+double GoodsCatalog::footerStockSum(const db::Query& list) const
+{
+    // On Enter the list holds the search's rows, not the class's, and a list queried with a search
+    // (disabled goods shown while a key stands) not every row a class click may show: there the
+    // sum is the database's.
+    if (m_enter || m_listSearched || !list.isOpen()) return footerStockSum();
+    const int kc = list.fieldIndex(QStringLiteral("g_kc"));
+    const int jy = list.fieldIndex(QStringLiteral("g_jy"));
+    if (kc < 0 || jy < 0 || !list.hasField(QStringLiteral("g_find"))) return footerStockSum();
+    // As typed, the list holds every goods item the search can show (the built-in item aside unless
+    // disabled goods are shown) in memory: the footer is summed over it, no statement per key.
+    FilterColumns cols;
+    cols.lookUp(list);
+    const RowMatch match(m_filterKey, m_classSn);
+    double sum = 0;
+    const int n = list.rawRowCount();
+    for (int r = 0; r < n; ++r) {
+        if (list.rawValue(r, jy).toDouble() == 0 && match(list, r, cols)) sum += list.rawValue(r, kc).toDouble();
+    }
+    if (!m_showDisabled) {
+        db::Params p{kBuiltinGoodsSn};
+        QString sql = QStringLiteral("select coalesce(sum(g_kc),0) from jxc_goods where g_sn=? and g_jy=0");
+        if (!m_filterKey.isEmpty()) sql += searchCondition({}, m_filterKey, p);
+        if (!m_classSn.isEmpty()) {
+            sql += QStringLiteral(" and gc_sn like ? escape '\\'");
+            p << likePrefix(m_classSn);
         }
-        if (!cls.isEmpty()) {
-            if (cache->classCol < 0 || !q.rawValue(raw, cache->classCol).toString().startsWith(cls)) return false;
-        }
-        return key.isEmpty() || rowContains(q, raw, cache->keyCols, cache->matcher);
-    };
+        sum += getSqlValue(sql, p).toDouble();
+    }
+    return fmt::round8(sum);
 }
 
 double GoodsCatalog::footerStockSum() const
@@ -204,11 +286,10 @@ bool GoodsCatalog::sortBy(const QString& field, bool descending)
     if (field == QLatin1String("fzkc")) expr = kSecondUnitStock;
     else if (field == QLatin1String("gc_name")) expr = QStringLiteral("b.gc_name");
     else expr = QStringLiteral("a.") + field;
-    const int at = m_list.sql.lastIndexOf(QStringLiteral(" order by "));
-    if (at >= 0) m_list.sql.truncate(at);
     // The code last keeps equal values in a fixed order.
-    m_list.sql += QStringLiteral(" order by ") + expr + (descending ? QStringLiteral(" desc") : QString()) +
-                  QStringLiteral(",a.g_sn");
+    m_order = QStringLiteral(" order by ") + expr + (descending ? QStringLiteral(" desc") : QString()) +
+              QStringLiteral(",a.g_sn");
+    composeList();
     return true;
 }
 

@@ -64,14 +64,18 @@ public:
     // A class click: the box emptied, the class and its subclasses shown.
     void filterGoods(const QString& classSn);
 
-    // The list's query as it stands (the window opens Q_Goods on it) and the in-place filter
-    // (none when empty).
+    // The list's query as it stands (the window opens Q_Goods on it through openList()), with
+    // each row's upper-cased search text in the column "g_find", and the in-place filter (none
+    // when empty).
     const BoundSql& listSql() const { return m_list; }
+    void openList(db::Query& q) const { q.open(m_list.sql, m_list.params); }
     db::Query::Predicate gridFilter() const;
     bool hasGridFilter() const { return !m_filterKey.isEmpty() || !m_filterClass.isEmpty(); }
 
-    // The footer's stock sum, enabled goods only.
+    // The footer's stock sum, enabled goods only. Given the list opened by openList(), the search
+    // as typed sums it in memory instead of asking the database on every key.
     double footerStockSum() const;
+    double footerStockSum(const db::Query& list) const;
 
     // A header click: the list ordered by a grid column (the second unit's stock by its
     // expression). A field not among the grid's columns changes nothing. Returns whether the
@@ -86,6 +90,8 @@ public:
 
 private:
     void setListSql(bool withKey, const QString& classSn);
+    void composeList();
+    static QString rowColumns();
 
     bool m_enter;
     bool m_showDisabled = false;
@@ -93,6 +99,9 @@ private:
     QString m_classSn;
     QString m_filterKey;    // the in-place search (also the footer's search)
     QString m_filterClass;  // the in-place class filter
+    BoundSql m_where;  // " from ... where ..." with its values
+    bool m_listSearched = false;  // the list's query holds the search
+    QString m_order;   // " order by ..."
     BoundSql m_list;
     qint64 m_copyId = 0;
 };

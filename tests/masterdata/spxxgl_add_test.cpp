@@ -399,4 +399,24 @@ TEST_F(AddWindowTest, ClassMenuFollowsTheTreeAndGoesThroughTheClassService)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsclass")), 2);
 }
 
+// A new class's name typed in place and ended by a click on another class: the class is renamed
+// and the tree, rebuilt after the click, stays on the class clicked.
+TEST_F(AddWindowTest, RenameEndedByAClickElsewhereKeepsTheTreeWhole)
+{
+    open(QStringLiteral("spxxgl"), [&](TF_Spxxgl_Add* w) {
+        w->gc_nameClick();
+        ASSERT_TRUE(w->tvClass->selectByText(QStringLiteral("默认类别")));
+        w->N_CreateClick();
+        auto* editor = w->tvClass->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("文具"));
+        w->tvClass->setCurrentItem(w->tvClass->topLevelItem(0));  // the root, clicked
+        QApplication::processEvents();
+        EXPECT_EQ(w->tvClass->nodeCount(), 3);
+        EXPECT_TRUE(w->tvClass->currentIsRoot());
+        EXPECT_TRUE(w->tvClass->selectByText(QStringLiteral("文具")));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsclass where gc_name='文具'")), 1);
+}
+
 }  // namespace

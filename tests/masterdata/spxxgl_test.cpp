@@ -11,6 +11,7 @@
 #include "core/windowregistry.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "masterdata/forms/spxxgl.h"
+#include "masterdata/forms/spxxgl_jmmodi.h"
 #include "masterdata/forms/spxxgl_add.h"
 #include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/goodsclass.h"
@@ -378,6 +379,60 @@ TEST_F(CatalogueWindowTest, ModifyOpensTheRegisteredWindowAndComesBackOnTheCodeI
         w->closeForm();
     });
     EXPECT_EQ(text(QStringLiteral("select count(*) from jxc_goods where g_sn='A9'")), u"1");
+}
+
+// "修改简码(&U)" opens the registered short-code window on the focused item, which stores the
+// code and leaves the list on the same item.
+TEST_F(CatalogueWindowTest, ShortCodeOpensTheRegisteredWindowOnTheFocusedItem)
+{
+    EXPECT_TRUE(isWindowBuilt(QStringLiteral("TF_Spxxgl_JmModi")));
+    dialogs->onModal(QStringLiteral("TF_Spxxgl_JmModi"), [&](ui::Form* f) {
+        auto* jm = static_cast<TF_Spxxgl_JmModi*>(f);
+        EXPECT_EQ(jm->lName->text(), u"铅笔");
+        EXPECT_EQ(jm->tjm->text(), u"JMA2");
+        jm->tjm->setText(QStringLiteral("qb"));
+        jm->btnSaveClick();
+    });
+    open([&](TF_Spxxgl* w) {
+        focus(w, QStringLiteral("A2"));
+        w->N_JmClick();
+        EXPECT_EQ(w->goods().field(QStringLiteral("g_sn")).asString(), u"A2");
+        EXPECT_EQ(w->goods().field(QStringLiteral("g_jm")).asString(), u"QB");
+        w->closeForm();
+    });
+    EXPECT_EQ(text(QStringLiteral("select g_jm from jxc_goods where g_sn='A2'")), u"QB");
+}
+
+// On a longer list what the window says of it (count, red stock sum summed in memory as typed, the
+// export and the selection) covers the whole filtered set.
+TEST_F(CatalogueWindowTest, ALongListsFooterExportAndSelectionCoverTheWholeFilteredSet)
+{
+    {
+        db::Transaction tx(c());
+        for (int i = 0; i < 700; ++i)
+            item(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("毛巾%1").arg(i), QStringLiteral("1001"), 2, 1);
+        tx.commit();
+    }
+    const QString xlsx = dir->file(QStringLiteral("list.xlsx"));
+    open([&](TF_Spxxgl* w) {
+        EXPECT_EQ(footer(w, "g_name"), u"703");
+        EXPECT_EQ(footer(w, "g_kc"), u"1462.00");  // 25 + 30 + 7 + 700 × 2
+        // As typed: "毛巾1" is 毛巾1, 毛巾10–19, 毛巾100–199: 111 rows of stock 2.
+        type(w->tkey, QStringLiteral("毛巾1"));
+        EXPECT_EQ(footer(w, "g_name"), u"111");
+        EXPECT_EQ(footer(w, "g_kc"), u"222.00");
+        w->cxGrid->focusLast();
+        EXPECT_EQ(w->goods().field(QStringLiteral("g_name")).asString(), u"毛巾199");
+        EXPECT_EQ(w->goods().field(QStringLiteral("gc_name")).asString(), u"纸品");
+        w->cxGrid->view()->selectAll();
+        EXPECT_EQ(w->selectedIds().size(), 111);
+        w->cxGrid->exportToFile(xlsx);
+        const grid::ExportTable t = w->cxGrid->exportTable();
+        ASSERT_EQ(t.rows.size(), 111u);
+        EXPECT_EQ(t.rows.back()[1].text, u"毛巾199");
+        w->closeForm();
+    });
+    EXPECT_TRUE(QFile::exists(xlsx));
 }
 
 TEST_F(CatalogueWindowTest, CommandsWaitForTheirWindows)

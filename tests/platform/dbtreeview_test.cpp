@@ -90,9 +90,46 @@ TEST_F(TreeViewTest, InPlaceEditReportsTheEditedText)
     editor->setText(QStringLiteral("平板"));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &press);
-    QApplication::processEvents();  // the view commits a finished edit from its event queue
+    QApplication::processEvents();  // the view commits a finished edit from its event queue,
+    QApplication::processEvents();  // and the receiver runs after that
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(edited, u"平板");
+}
+
+// A window rebuilds the nodes when a rename ends. An edit ended by moving to another node is
+// committed while the view moves its current node: the rebuild waits for that move to finish, and
+// the tree ends on the node moved to. A reload drops an edit still open.
+TEST_F(TreeViewTest, EditEndedByMovingElsewhereRebuildsAfterTheMove)
+{
+    tree.show();
+    ASSERT_TRUE(tree.selectByKey(4));
+    QStringList ended;
+    tree.editCurrent([&](const QString& text) {
+        ended << text;
+        q.setRows({QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name")},
+                  {{1, 0, QStringLiteral("所有类别")}, {2, 1, QStringLiteral("默认类别")}, {4, 1, text}});
+        tree.reload();
+    });
+    auto* editor = tree.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("平板"));
+    QTreeWidgetItem* other = tree.topLevelItem(0)->child(0);
+    ASSERT_EQ(other->text(0), u"默认类别");
+    tree.setCurrentItem(other);  // commits the edit on the way
+    EXPECT_TRUE(ended.isEmpty());  // not under the move
+    QApplication::processEvents();
+    EXPECT_EQ(ended, QStringList{QStringLiteral("平板")});
+    EXPECT_EQ(tree.nodeCount(), 3);
+    EXPECT_EQ(tree.currentKey().toString(), u"2");
+    ASSERT_TRUE(tree.selectByKey(4));
+    EXPECT_EQ(tree.currentText(), u"平板");
+
+    tree.editCurrent([&](const QString& text) { ended << text; });
+    tree.reload();
+    QApplication::processEvents();
+    tree.currentItem()->setText(0, QStringLiteral("手机"));
+    QApplication::processEvents();
+    EXPECT_EQ(ended.size(), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "masterdata/forms/spxxgl_batch.h"
 #include "masterdata/forms/spxxgl_dw.h"
 #include "masterdata/forms/spxxgl_import.h"
+#include "masterdata/forms/spxxgl_jmmodi.h"
 #include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/forms/spxxgl_move.h"
 #include "masterdata/forms/spxxgl_pic.h"
@@ -32,6 +33,7 @@ ui::FormInstance<TF_Khgl_Modi> F_Khgl_Modi;
 ui::FormInstance<TF_Spxxgl> F_Spxxgl;
 ui::FormInstance<TF_Spxxgl_Add> F_Spxxgl_Add;
 ui::FormInstance<TF_Spxxgl_Modi> F_Spxxgl_Modi;
+ui::FormInstance<TF_Spxxgl_JmModi> F_Spxxgl_JmModi;
 ui::FormInstance<TF_Cgjh_Goods_Add> F_Cgjh_Goods_Add;
 ui::FormInstance<TF_Spxxgl_Dw> F_Spxxgl_Dw;
 ui::FormInstance<TF_Spxxgl_Tm> F_Spxxgl_Tm;
@@ -72,10 +74,11 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Spxxgl"), F_Spxxgl);
 
     // Goods windows. The add window and the gift picker's quick add are kept for the whole run
-    // (their activation resets them); the modify window is freed by the catalogue after each use,
+    // (their activation resets them); the modify and short-code windows are freed by the catalogue after each use,
     // and the dialogs and dictionaries by their openers (the quick add keeps those it opens).
     registerFormInstance(QStringLiteral("TF_Spxxgl_Add"), F_Spxxgl_Add);
     registerFormInstance(QStringLiteral("TF_Spxxgl_Modi"), F_Spxxgl_Modi);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_JmModi"), F_Spxxgl_JmModi);
     registerFormInstance(QStringLiteral("TF_Cgjh_Goods_Add"), F_Cgjh_Goods_Add);
     registerFormInstance(QStringLiteral("TF_Spxxgl_Dw"), F_Spxxgl_Dw);
     registerFormInstance(QStringLiteral("TF_Spxxgl_Tm"), F_Spxxgl_Tm);

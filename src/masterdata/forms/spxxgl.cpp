@@ -9,7 +9,6 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
-#include "masterdata/forms/spxxgl_jmmodi.h"
 #include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodsclassmove.h"
@@ -34,6 +33,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
@@ -52,6 +52,7 @@ const QString kChooseClass = QStringLiteral("请选择类别！");
 
 // The windows of other modules this one opens.
 const QString kModifyWindow = QStringLiteral("TF_Spxxgl_Modi");
+const QString kShortCodeWindow = QStringLiteral("TF_Spxxgl_JmModi");
 const QString kAddWindow = QStringLiteral("TF_Spxxgl_Add");
 const QString kPictureViewer = QStringLiteral("TF_Spxxgl_Pic2");
 
@@ -264,7 +265,7 @@ void TF_Spxxgl::buildGrid()
     cxGrid->column(QStringLiteral("g_sn"))->setSummary(grid::SummaryKind::Text, masterdata::kFooterCaption);
     cxGrid->column(QStringLiteral("g_name"))->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
     // The list may hold a part of the goods only (a filter, disabled goods shown): the footer's
-    // stock comes from the catalogue, not from the rows shown.
+    // stock comes from the catalogue, enabled goods only, not from the rows shown.
     grid::Column* stock = cxGrid->column(QStringLiteral("g_kc"));
     stock->setSummary(grid::SummaryKind::Sum);
     stock->setSummaryText([this, stock](double) { return fmt::formatFloat(stock->summaryFormat(), stockSum_); });
@@ -363,9 +364,13 @@ QList<qint64> TF_Spxxgl::selectedIds() const
 {
     QList<qint64> ids;
     if (!hasRows()) return ids;
+    QSet<qint64> seen;  // a selection of the whole list is 50,000 rows
     for (int row : cxGrid->selectedRows()) {
         const qint64 id = cxGrid->value(row, QStringLiteral("id")).toLongLong();
-        if (id != 0 && !ids.contains(id)) ids << id;
+        if (id != 0 && !seen.contains(id)) {
+            seen.insert(id);
+            ids << id;
+        }
     }
     if (ids.isEmpty()) ids << goods().field(QStringLiteral("id")).asLargeInt();
     return ids;
@@ -459,22 +464,25 @@ void TF_Spxxgl::enableLaterWindows()
 
 // ---- the list -----------------------------------------------------------------------------------
 
-void TF_Spxxgl::refreshStockSum() { stockSum_ = cat_->footerStockSum(); }
+void TF_Spxxgl::refreshStockSum()
+{
+    stockSum_ = cat_->footerStockSum(goods());
+    cxGrid->update();
+}
 
 void TF_Spxxgl::reopenList(bool keepRow)
 {
     const QString sn = keepRow ? focusedSn() : QString();
-    // The sum first: the footer is redrawn when the list changes and reads it then.
-    refreshStockSum();
     goods().setFilter(cat_->gridFilter());
-    goods().open(cat_->listSql().sql, cat_->listSql().params);
+    cat_->openList(goods());
+    refreshStockSum();
     if (!sn.isEmpty()) cxGrid->locate(QStringLiteral("g_sn"), sn);
 }
 
 void TF_Spxxgl::applyInPlaceFilter()
 {
-    refreshStockSum();
     if (goods().isOpen()) goods().setFilter(cat_->gridFilter());
+    refreshStockSum();
 }
 
 void TF_Spxxgl::tkeyChange()
@@ -623,23 +631,16 @@ void TF_Spxxgl::N_RenameClick()
     if (DBTreeView->isEmptyTree() || DBTreeView->currentIsRoot()) return;
     const int key = DBTreeView->currentKey().toInt();
     DBTreeView->editCurrent([this, key](const QString& text) {
-        // The edit ends while the tree is moving to another node (a click elsewhere): the nodes
-        // are rebuilt once that move is over, not under it.
-        QMetaObject::invokeMethod(
-            this,
-            [this, key, text] {
-                ui::guarded([&] {
-                    if (!F_DataModule->ADOQueryGoodsClass.isOpen()) return;
-                    const QVariant current = DBTreeView->currentKey();
-                    cmd::run([&](const cmd::Answers&) { return masterdata::renameGoodsClass(key, text); });
-                    F_DataModule->ADOQueryGoodsClass.refresh();
-                    DBTreeView->reload();
-                    DBTreeView->selectByKey(current);
-                    // The list shows class names: read again where it stands.
-                    reopenList(true);
-                });
-            },
-            Qt::QueuedConnection);
+        ui::guarded([&] {
+            if (!F_DataModule->ADOQueryGoodsClass.isOpen()) return;
+            const QVariant current = DBTreeView->currentKey();
+            cmd::run([&](const cmd::Answers&) { return masterdata::renameGoodsClass(key, text); });
+            F_DataModule->ADOQueryGoodsClass.refresh();
+            DBTreeView->reload();
+            DBTreeView->selectByKey(current);
+            // The list shows class names: read again where it stands.
+            reopenList(true);
+        });
     });
 }
 
@@ -837,10 +838,8 @@ void TF_Spxxgl::N_BatchForbidClick()
 void TF_Spxxgl::N_JmClick()
 {
     if (!hasRows()) return;
-    TF_Spxxgl_JmModi jm;
-    jm.FormCreate();
-    jm.setGoods(&goods());
-    jm.showModal();
+    // The short-code window works on Q_Goods and puts it back on the item.
+    openWindowOrSay(kShortCodeWindow, Keep::Freed);
 }
 
 void TF_Spxxgl::N_ShowClassClick()

@@ -657,10 +657,14 @@ void TF_Spxxgl_Add::N_RenameClick()
     const int key = tvClass->currentKey().toInt();
     tvClass->editCurrent([this, key](const QString& text) {
         ui::guarded([&] {
+            // The window may have closed the class query while the edit was open.
+            if (!F_DataModule->Q_GoodsClass.isOpen()) return;
+            const QVariant current = tvClass->currentKey();
             cmd::run([&](const cmd::Answers&) { return masterdata::renameGoodsClass(key, text); });
             F_DataModule->Q_GoodsClass.refresh();
             tvClass->reload();
-            tvClass->selectByKey(key);
+            // An edit ended by a click on another class stays on the class clicked.
+            tvClass->selectByKey(current.isValid() ? current : QVariant(key));
         });
     });
 }

@@ -1,5 +1,6 @@
 #include "masterdata/forms/spxxgl_jmmodi.h"
 
+#include "core/datamodule.h"
 #include "core/forms/uifont.h"
 #include "masterdata/goodsmodify.h"
 #include "platform/app/command.h"
@@ -34,6 +35,8 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi()
     keys().defaultAction([this] { btnSaveClick(); }).escape([this] { closeForm(); });
 }
 
+db::Query* TF_Spxxgl_JmModi::goods() const { return goods_ ? goods_ : &F_DataModule->Q_Goods; }
+
 bool TF_Spxxgl_JmModi::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == tjm && e->type() == QEvent::KeyPress) {
@@ -49,22 +52,24 @@ void TF_Spxxgl_JmModi::FormActivate()
     id_ = 0;
     lName->clear();
     tjm->clear();
-    if (!goods_ || goods_->isEmpty()) return;
-    id_ = goods_->field(QStringLiteral("id")).asLargeInt();
-    lName->setText(goods_->field(QStringLiteral("g_name")).asString());
-    tjm->setText(goods_->field(QStringLiteral("g_jm")).asString());
+    db::Query* q = goods();
+    if (!q->isOpen() || q->isEmpty()) return;
+    id_ = q->field(QStringLiteral("id")).asLargeInt();
+    lName->setText(q->field(QStringLiteral("g_name")).asString());
+    tjm->setText(q->field(QStringLiteral("g_jm")).asString());
     tjm->setFocus();
 }
 
 void TF_Spxxgl_JmModi::btnSaveClick()
 {
-    if (!goods_ || id_ == 0) return;
-    const QString sn = goods_->field(QStringLiteral("g_sn")).asString();
+    db::Query* q = goods();
+    if (!q->isOpen() || id_ == 0) return;
+    const QString sn = q->field(QStringLiteral("g_sn")).asString();
     const qint64 id = id_;
     const QString box = tjm->text();
     if (!cmd::run([id, box](const cmd::Answers&) { return masterdata::saveGoodsShortCode(id, box); }).isDone()) return;
-    goods_->refresh();
-    goods_->locate(QStringLiteral("g_sn"), sn);
+    q->refresh();
+    q->locate(QStringLiteral("g_sn"), sn);
     closeForm();
 }
 

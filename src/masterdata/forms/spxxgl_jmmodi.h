@@ -1,7 +1,8 @@
 #pragma once
 // TF_Spxxgl_JmModi ("简码修改"): overwrites the search short code of the goods item that is
-// current in the catalogue's goods query, and puts that query back on the same item. Created for
-// one use by the catalogue, which hands over its query.
+// current in the catalogue's goods query (the data module's Q_Goods unless another query is handed
+// over), and puts that query back on the same item. Registered by name; the catalogue opens it for
+// one use.
 
 #include "platform/ui/form.h"
 
@@ -21,8 +22,9 @@ public:
     TF_Spxxgl_JmModi();
     QString className() const override { return QStringLiteral("TF_Spxxgl_JmModi"); }
 
-    // The catalogue's goods query, positioned on the item to change.
+    // A goods query positioned on the item to change, instead of Q_Goods.
     void setGoods(db::Query* goods) { goods_ = goods; }
+    db::Query* goods() const;
 
     void FormActivate() override;
     void btnSaveClick();

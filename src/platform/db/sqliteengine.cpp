@@ -385,6 +385,9 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     engine->execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
     engine->execScript(QStringLiteral("PRAGMA synchronous=FULL"));
     engine->execScript(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Lists of every goods item or ledger row are read whole: 32 MiB of pages kept (the default
+    // 2 MiB is read again from the file on each list). Pages are taken only as they are read.
+    engine->execScript(QStringLiteral("PRAGMA cache_size=-32768"));
     return engine;
 }
 

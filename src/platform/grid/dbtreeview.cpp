@@ -28,7 +28,12 @@ DBTreeView::DBTreeView(QWidget* parent) : QTreeWidget(parent)
         editing_ = nullptr;
         auto end = std::move(editEnd_);
         editEnd_ = {};
-        if (end) end(item->text(0));
+        if (!end) return;
+        // The edit is committed from inside the view's own work (a click on another node moves
+        // the current node as it commits): the receiver, which rebuilds the nodes, runs once
+        // that work is over, never under it.
+        QMetaObject::invokeMethod(
+            this, [end = std::move(end), text = item->text(0)] { end(text); }, Qt::QueuedConnection);
     });
 }
 
@@ -45,6 +50,9 @@ void DBTreeView::reload()
 {
     const QVariant keep = currentKey();
     loading_ = true;
+    // An edit still open is dropped with its node.
+    editing_ = nullptr;
+    editEnd_ = {};
     clear();
     if (query_) {
         if (!query_->isOpen()) query_->open();
