@@ -163,12 +163,12 @@ cmd::Outcome ReturnService::copyReceipt(const QString& receipt, QString& number,
                                             "select ?,jh_dj,jh_sl,jh_zje,g_sn,?,t_ph,g_zhxs,jh_zsl,dw_name,g_sptm from jxc_jhsp "
                                             "where gl_djh=? order by id"),
                              {n, adminName, receipt.trimmed()});
+        // The payable is what the lines add up to, so a receipt's discount line does not move
+        // the supplier's balance when the return is posted.
+        copy.payable = entryTotal(n);
         return cmd::Outcome::done();
     });
     if (!o.isDone()) return o;
-    // The payable is what the lines add up to, so a receipt's discount line does not move the
-    // supplier's balance when the return is posted.
-    copy.payable = entryTotal(number);
     if (out) *out = copy;
     return o;
 }
