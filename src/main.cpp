@@ -4,6 +4,7 @@
 #include "admin/forms/adminwindows.h"
 #include "core/appstate.h"
 #include "core/forms/programstart.h"
+#include "docframe/forms/docframewindows.h"
 #include "finance/forms/financewindows.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/ui/application.h"
@@ -20,6 +21,7 @@ namespace {
 void registerWindows()
 {
     jxc::registerMasterdataWindows();
+    jxc::registerDocframeWindows();
     jxc::registerPurchasingWindows();
     jxc::registerSalesWindows();
     jxc::registerStockdocsWindows();

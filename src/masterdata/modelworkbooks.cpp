@@ -13,15 +13,22 @@ const QString kBom = QStringLiteral("配料模板.xlsx");
 const QString kUnits = QStringLiteral("商品辅助单位模板.xlsx");
 const QString kPrices = QStringLiteral("商品单价模板.xlsx");
 const QString kLocations = QStringLiteral("商品库位信息模板.xlsx");
+const QString kReceipt = QStringLiteral("采购进货单模板.xlsx");
+const QString kQuotes = QStringLiteral("客户报价模板.xlsx");
+const QString kSuppliers = QStringLiteral("供货商模板.xlsx");
+const QString kCustomers = QStringLiteral("客户模板.xlsx");
 
 // The example goods item that the other examples refer to by its code.
 const QString kExampleCode = QStringLiteral("20000001");
 const QString kExampleName = QStringLiteral("示例商品");
 
-void write(const QString& folder, const QString& name, const QStringList& headers, std::vector<QVariant> example)
+// `required`: the columns whose titles are red, as the import windows' hints say.
+void write(const QString& folder, const QString& name, const QStringList& headers, std::vector<QVariant> example,
+           std::vector<int> required = {})
 {
     excel::TableData t;
     t.headers = headers;
+    t.redHeaders = std::move(required);
     t.widths.assign(static_cast<size_t>(headers.size()), 100);
     t.rows.push_back(std::move(example));
     excel::writeXlsx(folder + QLatin1Char('/') + name, t);
@@ -29,7 +36,16 @@ void write(const QString& folder, const QString& name, const QStringList& header
 
 }  // namespace
 
-QStringList modelWorkbookNames() { return {kGoods, kBom, kUnits, kPrices, kLocations}; }
+QStringList modelWorkbookNames() { return {kGoods, kBom, kUnits, kPrices, kLocations, kReceipt, kQuotes, kSuppliers, kCustomers}; }
+
+QStringList partnerModelCaptions(bool suppliers)
+{
+    if (suppliers)
+        return {QStringLiteral("供货商名称"), QStringLiteral("联系人"), QStringLiteral("联系电话"), QStringLiteral("期初应付"),
+                QStringLiteral("供货商类型"), QStringLiteral("所属地区"), QStringLiteral("联系地址"), QStringLiteral("备注")};
+    return {QStringLiteral("客户名称"), QStringLiteral("联系人"), QStringLiteral("联系电话"), QStringLiteral("期初应收"),
+            QStringLiteral("客户类型"), QStringLiteral("所属地区"), QStringLiteral("联系地址"), QStringLiteral("备注")};
+}
 
 QStringList goodsModelCaptions()
 {
@@ -58,6 +74,23 @@ void writeModelWorkbooks(const QString& folder)
           {kExampleCode, kExampleName, 12.5});
     write(folder, kLocations, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库位")},
           {kExampleCode, kExampleName, QStringLiteral("A-01")});
+    // The line imports read by position: code, name, price, quantity, note; and customer, code,
+    // name, price.
+    write(folder, kReceipt,
+          {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("数量"),
+           QStringLiteral("备注")},
+          {kExampleCode, kExampleName, 8.5, 10, QStringLiteral("示例")}, {0, 3});
+    write(folder, kQuotes,
+          {QStringLiteral("客户名称"), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价")},
+          {QStringLiteral("普通客户"), kExampleCode, kExampleName, 12}, {0, 1, 3});
+    write(folder, kSuppliers, partnerModelCaptions(true),
+          {QStringLiteral("示例供货商"), QStringLiteral("张三"), QStringLiteral("0755-12345678"), 0,
+           QStringLiteral("A级供货商"), QStringLiteral("省会地区"), QStringLiteral("示例路1号"), QStringLiteral("示例")},
+          {0});
+    write(folder, kCustomers, partnerModelCaptions(false),
+          {QStringLiteral("示例客户"), QStringLiteral("李四"), QStringLiteral("0755-87654321"), 0, QStringLiteral("零售客户"),
+           QStringLiteral("省会地区"), QStringLiteral("示例路2号"), QStringLiteral("示例")},
+          {0});
 }
 
 }  // namespace jxc::masterdata

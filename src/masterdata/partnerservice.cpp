@@ -93,7 +93,7 @@ PartnerRow rowValues(PartnerSide side, const PartnerInput& in)
 
 // The registration and its ledger copy for an opening amount; the chain and the partner's balance
 // come from the ledger routine.
-void writeOpening(const PartnerSideInfo& s, const QString& sn, double amount)
+void writeOpening(const PartnerSideInfo& s, const QString& sn, double amount, const QString& note)
 {
     db::Connection& c = currentDb();
     // Rows a deleted partner of the same code may have left behind.
@@ -104,7 +104,8 @@ void writeOpening(const PartnerSideInfo& s, const QString& sn, double amount)
     c.exec(QStringLiteral("insert into jxc_ysyfk_dj (gl_djh,k_rq,k_type,k_ghskh,k_djlx,k_djtxt,k_fkfs,k_yfje,k_ljje,"
                           "k_sfje,k_yhje,k_qcje,k_flag,k_note,u_sn,a_name,k_check,k_checker,k_chkrq) "
                           "values (?,?,?,?,?,?,?,?,?,0,0,0,1,?,'',?,?,?,?)"),
-           {number, day, s.side, sn, s.docPrefix, s.openingText, s.openingText, amount, amount, s.openingNote,
+           {number, day, s.side, sn, s.docPrefix, s.openingText, s.openingText, amount, amount,
+            note.isEmpty() ? s.openingNote : note,
             adminName, true, adminName, day});
     const qint64 id = c.lastInsertId();
     // By the registration's own id: another workstation may have drawn the same number meanwhile.
@@ -160,7 +161,7 @@ cmd::Outcome addPartner(PartnerSide side, const PartnerInput& in, const cmd::Ans
     }
     addZoneIfMissing(r.zone);
     const double amount = posting::keep8(in.opening.value_or(0.0));
-    if (posting::sign8(amount) != 0) writeOpening(s, sn, amount);
+    if (posting::sign8(amount) != 0) writeOpening(s, sn, amount, in.openingNote);
     tx.commit();
     if (newSn) *newSn = sn;
     return cmd::Outcome::done();

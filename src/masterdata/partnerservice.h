@@ -56,6 +56,8 @@ struct PartnerInput {
     // Add: the opening amount (0 = none). Modify (suppliers): the amount when the window's box was
     // enabled, nothing when it was not.
     std::optional<double> opening;
+    // The note of the opening registration; "" for the side's own ("供货商的期初应付款").
+    QString openingNote;
 };
 
 // The stored form of a typed partner name: trimmed, through safeNameText.

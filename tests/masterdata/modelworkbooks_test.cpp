@@ -5,6 +5,7 @@
 #include "core/loginstate.h"
 #include "masterdata/goodsimport.h"
 #include "masterdata/modelworkbooks.h"
+#include "masterdata/partnerimport.h"
 #include "masterdata/sideimports.h"
 
 #include <QFile>
@@ -72,6 +73,30 @@ TEST_F(ModelWorkbookTest, EachWorkbookReadsBackThroughItsImport)
     ASSERT_TRUE(importLocations(*places, &lc).isDone());
     EXPECT_EQ(lc.ok, 1);
     EXPECT_EQ(text(u"select hj_name from jxc_goods where g_sn='20000001'"_s), u"A-01");
+}
+
+TEST_F(ModelWorkbookTest, PartnerWorkbooksMapEveryColumnAndImportTheirExample)
+{
+    const QString folder = dir->file(u"模板文件"_s);
+    writeModelWorkbooks(folder);
+    for (const bool suppliers : {true, false}) {
+        SCOPED_TRACE(suppliers);
+        PartnerImport imp(suppliers ? PartnerSide::Supplier : PartnerSide::Customer);
+        ASSERT_TRUE(imp.readColumns(folder + (suppliers ? u"/供货商模板.xlsx"_s : u"/客户模板.xlsx"_s)).isDone());
+        // Every title is a caption of the catalogue, in the catalogue's order.
+        QStringList catalogue;
+        db::Query q(&c(), {});
+        q.open(imp.catalogueSql());
+        for (q.first(); !q.eof(); q.next()) catalogue << q.field(u"i_fieldname"_s).asString();
+        EXPECT_EQ(partnerModelCaptions(suppliers), catalogue);
+        EXPECT_EQ(count(u"select count(*) from jxc_importchk where i_sele<>0 and i_fieldid<>'' and a_name='admin'"_s), 8);
+        ASSERT_EQ(imp.stageRows(true), 1);
+        ImportCounts n;
+        ASSERT_TRUE(imp.runImport(&n).isDone());
+        EXPECT_EQ(n.imported, 1);
+    }
+    EXPECT_EQ(text(u"select ghs_lxr from jxc_ghsxx where ghs_name='示例供货商'"_s), u"张三");
+    EXPECT_EQ(text(u"select kt_sn from jxc_khxx where kh_name='示例客户'"_s), u"1000");
 }
 
 }  // namespace

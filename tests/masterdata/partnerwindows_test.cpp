@@ -144,7 +144,7 @@ TEST_F(PartnerWindowTest, SupplierListSearchesDisablesAndCountsWhatItShows)
         EXPECT_FALSE(w->mForbid->isChecked());
         w->mForbid->trigger();
         EXPECT_EQ(text(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_forbid<>0")), QStringLiteral("100002"));
-        EXPECT_FALSE(w->btnImport->isEnabled());
+        EXPECT_TRUE(w->btnImport->isEnabled());
         sendKey(w->cxGrid->view(), Qt::Key_Escape);
     });
     EXPECT_EQ(openWindow(QStringLiteral("TF_Ghsgl"), Keep::Freed), QDialog::Rejected);

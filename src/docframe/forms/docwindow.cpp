@@ -754,6 +754,13 @@ void DocWindow::placeBarcodePanel()
     }
 }
 
+bool DocWindow::FormKeyDown(QKeyEvent* e)
+{
+    if (cxPage->currentWidget() == cxTab2 && pendingKeys_.handle(e, this)) return true;
+    if (cxPage->currentWidget() == cxTab3 && queryKeys_.handle(e, this)) return true;
+    return Form::FormKeyDown(e);
+}
+
 void DocWindow::resizeEvent(QResizeEvent* e)
 {
     Form::resizeEvent(e);

@@ -12,6 +12,7 @@
 
 #include "docframe/documentservice.h"
 #include "platform/ui/form.h"
+#include "platform/ui/keymap.h"
 
 #include <QList>
 #include <QString>
@@ -102,6 +103,8 @@ public:
     bool FormCloseQuery() override;
     void FormClose() override;
     void resizeEvent(QResizeEvent* e) override;
+    // The keys of the pending and query tabs come first while their tab is shown.
+    bool FormKeyDown(QKeyEvent* e) override;
 
     // The number shown, the date as "yyyy-MM-dd".
     QString number() const;
@@ -222,6 +225,9 @@ protected:
     // The layout of the kind's tabs.
     QVBoxLayout* pendingLayout() const { return pendingLayout_; }
     QVBoxLayout* queryLayout() const { return queryLayout_; }
+    // The keys of the pending and query tabs, looked up before the window's own.
+    ui::KeyMap& pendingKeys() { return pendingKeys_; }
+    ui::KeyMap& queryKeys() { return queryKeys_; }
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -240,6 +246,8 @@ private:
     db::Query* lines_ = nullptr;  // the entry grid's query, owned
     QVBoxLayout* pendingLayout_ = nullptr;
     QVBoxLayout* queryLayout_ = nullptr;
+    ui::KeyMap pendingKeys_;
+    ui::KeyMap queryKeys_;
     QString partnerFilterText_;
     bool barcodeWanted_ = true;
     bool saving_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "masterdata/forms/partneredit.h"
+#include "masterdata/forms/partnerimportform.h"
 #include "masterdata/forms/partnerlist.h"
 #include "masterdata/forms/cgjh_goods_add.h"
 #include "masterdata/forms/goodsdicts.h"
@@ -42,6 +43,8 @@ ui::FormInstance<TF_Spxxgl_PlImport> F_Spxxgl_PlImport;
 ui::FormInstance<TF_Spxxgl_ImportFzdw> F_Spxxgl_ImportFzdw;
 ui::FormInstance<TF_Spxxgl_ImportDj> F_Spxxgl_ImportDj;
 ui::FormInstance<TF_Spxxgl_ImportKw> F_Spxxgl_ImportKw;
+ui::FormInstance<TF_Ghsgl_Import> F_Ghsgl_Import;
+ui::FormInstance<TF_Khgl_Import> F_Khgl_Import;
 
 }  // namespace
 
@@ -80,6 +83,9 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Spxxgl_ImportFzdw"), F_Spxxgl_ImportFzdw);
     registerFormInstance(QStringLiteral("TF_Spxxgl_ImportDj"), F_Spxxgl_ImportDj);
     registerFormInstance(QStringLiteral("TF_Spxxgl_ImportKw"), F_Spxxgl_ImportKw);
+    // The partner imports, created on demand by the supplier and customer lists and freed.
+    registerFormInstance(QStringLiteral("TF_Ghsgl_Import"), F_Ghsgl_Import);
+    registerFormInstance(QStringLiteral("TF_Khgl_Import"), F_Khgl_Import);
 }
 
 }  // namespace jxc

@@ -1,4 +1,4 @@
-// Writes the model workbooks of the goods imports into the folder named on the command line.
+// Writes the model workbooks of the imports into the folder named on the command line.
 
 #include "masterdata/modelworkbooks.h"
 #include "platform/db/dberror.h"

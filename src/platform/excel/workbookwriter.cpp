@@ -5,6 +5,8 @@
 #include "platform/excel/workbookreader.h"
 #include "platform/format/datetime.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -106,6 +108,9 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(sheet).toUtf8().constData());
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);
+    lxw_format* red = workbook_add_format(wb);
+    format_set_bold(red);
+    format_set_font_color(red, LXW_COLOR_RED);
 
     lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (size_t c = 0; err == LXW_NO_ERROR && c < table.widths.size(); ++c) {
@@ -123,7 +128,8 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
     lxw_row_t row = 0;
     if (!table.headers.isEmpty()) {
         for (qsizetype c = 0; err == LXW_NO_ERROR && c < table.headers.size(); ++c) {
-            err = put(row, static_cast<lxw_col_t>(c), table.headers[c], bold);
+            const bool required = std::find(table.redHeaders.begin(), table.redHeaders.end(), c) != table.redHeaders.end();
+            err = put(row, static_cast<lxw_col_t>(c), table.headers[c], required ? red : bold);
         }
         ++row;
     }

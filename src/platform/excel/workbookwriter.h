@@ -15,6 +15,8 @@ struct TableData {
     std::vector<int> widths;                  // column widths in pixels as on screen; 0 or missing: default
     std::vector<std::vector<QVariant>> rows;  // numeric variants become numbers, null or "" an empty cell,
                                               // dates "yyyy-MM-dd", anything else its text
+    std::vector<int> redHeaders;              // header cells drawn red (.xlsx): the columns a model
+                                              // workbook requires
 };
 
 // Writes the table as an ".xlsx" (Office Open XML) workbook with one sheet. The file appears

@@ -22,6 +22,7 @@
 #include "platform/grid/dbgrid.h"
 #include "purchasing/forms/cgjh_add.h"
 #include "purchasing/forms/cgjh_sele.h"
+#include "purchasing/forms/cgjhquery.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -74,7 +75,15 @@ docframe::DocWindowSpec receiptWindowSpec()
 
 }  // namespace
 
-TF_Cgjh::TF_Cgjh() : DocWindow(receiptWindowSpec(), receipts_) { build(); }
+TF_Cgjh::TF_Cgjh() : DocWindow(receiptWindowSpec(), receipts_)
+{
+    build();
+    queryTab = new docframe::QueryTab(this, spec().partner, receiptQueryTabSpec(this), receiptQuery_, queryKeys());
+    queryLayout()->setContentsMargins(4, 4, 4, 4);
+    queryLayout()->addWidget(queryTab);
+}
+
+void TF_Cgjh::queryTabShown() { queryTab->enter(); }
 
 void TF_Cgjh::addGridColumns()
 {
@@ -120,6 +129,7 @@ void TF_Cgjh::addBottomFields(QHBoxLayout* row)
 
 void TF_Cgjh::resetEntry()
 {
+    queryTab->resetPeriod();
     tsn2->clear();
     LSN2->setVisible(isTrueFlag(csYsdh));
     tsn2->setVisible(isTrueFlag(csYsdh));
@@ -267,6 +277,13 @@ void TF_Cgjh::printEntry(bool preview)
     keepOnActivate = QStringLiteral("0");
     F_DataModule->Q_GoodsPrin.close();
     setButtons();
+}
+
+void TF_Cgjh::previewSaved(const QString& n)
+{
+    report::Report r;
+    if (setPrinPara(r, n, QStringLiteral("2"))) r.showReport();
+    F_DataModule->Q_GoodsPrin.close();
 }
 
 void TF_Cgjh::afterSave(const QString& saved)

@@ -6,6 +6,7 @@
 // frame keeps for them.
 
 #include "docframe/forms/docwindow.h"
+#include "purchasing/receiptquery.h"
 #include "purchasing/receiptservice.h"
 
 class QComboBox;
@@ -14,6 +15,9 @@ class QLineEdit;
 
 namespace jxc::grid {
 class CurrencyEdit;
+}
+namespace jxc::docframe {
+class QueryTab;
 }
 namespace jxc::report {
 class Report;
@@ -37,6 +41,10 @@ public:
     // Prepares `report` for one receipt: mode "1" the receipt on screen (variables from the
     // window's fields), "2" a saved one (from the database). False when the template is missing.
     bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
+    // The preview of a saved receipt ("查看单据").
+    void previewSaved(const QString& number);
+
+    docframe::QueryTab* queryTab = nullptr;
 
 protected:
     void addGridColumns() override;
@@ -53,10 +61,12 @@ protected:
     bool changeCell(qint64 lineId, const QString& field, const QString& value) override;
     void printEntry(bool preview) override;
     void afterSave(const QString& number) override;
+    void queryTabShown() override;
 
 private:
     void runEditor(const QString& mode, const QString& goods, qint64 rowId);
     purchasing::ReceiptService receipts_;
+    purchasing::ReceiptQuery receiptQuery_;
 };
 
 }  // namespace jxc

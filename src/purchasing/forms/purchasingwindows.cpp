@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "purchasing/forms/cgjh.h"
+#include "purchasing/forms/cgjh_import.h"
 #include "purchasing/forms/cgjh_sele.h"
 #include "purchasing/forms/cgth.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 ui::FormInstance<TF_Cgjh> F_Cgjh;
 ui::FormInstance<TF_Cgth> F_Cgth;
+// The import joins the lines of the receipt window, which is alive whenever it opens the import.
+QPointer<TF_Cgjh_Import> F_Cgjh_Import;
 
 }  // namespace
 
@@ -22,6 +25,18 @@ void registerPurchasingWindows()
     registerFormInstance(QStringLiteral("TF_Cgth"), F_Cgth);
     // The line editor lives for the whole run, so that the quantity last left stays proposed.
     registerFormInstance(QStringLiteral("TF_Cgjh_Sele"), F_Cgjh_Sele);
+    // The line import, created for each use and freed.
+    registerWindow(QStringLiteral("TF_Cgjh_Import"), {[] {
+                                                          if (!F_Cgjh_Import) {
+                                                              F_Cgjh_Import = new TF_Cgjh_Import(F_Cgjh.peek());
+                                                              F_Cgjh_Import->FormCreate();
+                                                          }
+                                                          return static_cast<ui::Form*>(F_Cgjh_Import.data());
+                                                      },
+                                                      [] {
+                                                          delete F_Cgjh_Import.data();
+                                                          F_Cgjh_Import.clear();
+                                                      }});
 }
 
 }  // namespace jxc

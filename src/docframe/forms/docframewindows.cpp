@@ -1,0 +1,20 @@
+#include "docframe/forms/docframewindows.h"
+
+#include "core/forms/windowopen.h"
+#include "docframe/forms/khbj_import.h"
+
+namespace jxc {
+
+namespace {
+
+ui::FormInstance<TF_Khbj_Import> F_Khbj_Import;
+
+}  // namespace
+
+void registerDocframeWindows()
+{
+    // The quote list opens its import by name; created per use and freed.
+    registerFormInstance(QStringLiteral("TF_Khbj_Import"), F_Khbj_Import);
+}
+
+}  // namespace jxc

@@ -1,0 +1,214 @@
+#include "docframe/forms/lineimportform.h"
+
+#include "core/bizhelpers.h"
+#include "core/datamodule.h"
+#include "core/forms/uifont.h"
+#include "masterdata/forms/importicons.h"
+#include "platform/app/messages.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/kit.h"
+#include "platform/win/programdir.h"
+#include "platform/win/registry.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace jxc::docframe {
+
+namespace {
+
+const QString kFileFilter = QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
+
+QLabel* line(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+QString linkHtml(bool hovered)
+{
+    return QStringLiteral("1、编辑处理您要导入的Excel文件。格式必须和<a href=\"template\" style=\"color:%1\">软件提供的Excel模板</a>"
+                          "中的数据格式一致。")
+        .arg(hovered ? QStringLiteral("#e00000") : QStringLiteral("#2a7ae2"));
+}
+
+// A legend entry: the status symbol and its meaning.
+void legend(QHBoxLayout* row, const QIcon& icon, const QString& text, QWidget* parent)
+{
+    auto* pic = new QLabel(parent);
+    pic->setPixmap(icon.pixmap(16, 16));
+    row->addWidget(pic);
+    row->addWidget(new QLabel(text, parent));
+    row->addSpacing(12);
+}
+
+}  // namespace
+
+LineImportForm::LineImportForm(Texts texts)
+{
+    setWindowTitle(texts.title);
+    setProperty("templateFile", texts.templateFile);
+    resize(780, 500);
+    auto* lay = new QVBoxLayout(this);
+    pages = new QStackedWidget(this);
+    lay->addWidget(pages);
+
+    // Step one.
+    auto* p1 = new QWidget(pages);
+    auto* l1 = new QVBoxLayout(p1);
+    gbFirst = new QGroupBox(QStringLiteral("第一步：准备导入数据"), p1);
+    auto* g1 = new QVBoxLayout(gbFirst);
+    g1->addWidget(line(QStringLiteral("操作说明："), gbFirst));
+    lTemplate = line(linkHtml(false), gbFirst);
+    lTemplate->setObjectName(QStringLiteral("lTemplate"));
+    lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    lTemplate->setFocusPolicy(Qt::StrongFocus);
+    ui::wire(lTemplate, &QLabel::linkActivated, this, [this] { win::openPage(templatePath()); });
+    ui::wire(lTemplate, &QLabel::linkHovered, this, [this](const QString& link) { setLinkHovered(!link.isEmpty()); });
+    g1->addWidget(lTemplate);
+    for (const QString& t : {QStringLiteral("否则，会导致导入操作失败。"),
+                             QStringLiteral("2、点击“打开文件”按钮，浏览打开整理好的Excel数据文件，点击“下一步”按钮，进入下个"
+                                            "操作步骤的面板。"),
+                             QStringLiteral("3、在该面板上，每行数据第一列的符号，将标示出哪些数据记录可以导入，哪些是有问题的。"
+                                            "此时，用户可以点击“上一步”按钮，返回本面板重新编辑数据文件，或者点击“导入”按钮"
+                                            "导入正确的数据记录。"),
+                             QStringLiteral("4、导入操作完成。点击“完成”按钮，结束当前导入操作。")})
+        g1->addWidget(line(t, gbFirst));
+    g1->addStretch(1);
+    l1->addWidget(gbFirst, 1);
+    auto* r1 = new ui::ButtonRow(p1);
+    btnOpen = r1->add(QStringLiteral("打开文件(F2)"), this, &LineImportForm::btnOpenClick);
+    btnNext = r1->add(QStringLiteral("下一步(&N)"), this, &LineImportForm::btnNext3Click);
+    btnCancel = r1->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
+    l1->addLayout(r1);
+    pages->addWidget(p1);
+
+    // Step two.
+    auto* p2 = new QWidget(pages);
+    auto* l2 = new QVBoxLayout(p2);
+    gbSecond = new QGroupBox(QStringLiteral("选择要导入的 商品"), p2);
+    auto* g2 = new QVBoxLayout(gbSecond);
+    auto* legendRow = new QHBoxLayout;
+    legendRow->addWidget(new QLabel(QStringLiteral("符号："), gbSecond));
+    const QList<QIcon> icons = sideImportIcons();
+    legend(legendRow, icons.value(0), QStringLiteral("表示数据正确"), gbSecond);
+    legend(legendRow, icons.value(1), QStringLiteral("表示数据存在问题，但可导入"), gbSecond);
+    legend(legendRow, icons.value(2), QStringLiteral("表示不可导入"), gbSecond);
+    legendRow->addStretch(1);
+    g2->addLayout(legendRow);
+    g2->addWidget(new QLabel(QStringLiteral("“提示信息”列有详细说明"), gbSecond));
+    cxGrid = new grid::DBGrid(gbSecond);
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    cxGrid->setIndicatorVisible(true);
+    QHeaderView* rows = cxGrid->view()->verticalHeader();
+    rows->setHighlightSections(true);
+    rows->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: #e00000; font-weight: bold; }"));
+    g2->addWidget(cxGrid, 1);
+    l2->addWidget(gbSecond, 1);
+    auto* r2 = new ui::ButtonRow(p2);
+    btnPrev = r2->add(QStringLiteral("上一步(&P)"), this, &LineImportForm::btnPrevClick);
+    btnImport = r2->add(QStringLiteral("导入(F5)"), this, &LineImportForm::btnImportClick);
+    btnCancel2 = r2->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
+    l2->addLayout(r2);
+    pages->addWidget(p2);
+
+    keys().defaultAction([this] { btnImportClick(); }).escape([this] { closeForm(); }).on(Qt::Key_F2, [this] { btnOpenClick(); });
+    if (texts.letterKeys) {
+        keys().on(Qt::Key_N, [this] {
+            if (btnNext->isEnabled()) btnNext3Click();
+        });
+        keys().on(Qt::Key_P, [this] {
+            if (pages->currentIndex() == 1) btnPrevClick();
+        });
+    }
+}
+
+void LineImportForm::addStatusColumn()
+{
+    cxGrid->addColumn(engine().statusField(), QStringLiteral(" "), 28)->setEditor(grid::EditorKind::Image).setImages(sideImportIcons());
+}
+
+QString LineImportForm::templatePath() const
+{
+    return win::programPath(QStringLiteral("模板文件/") + property("templateFile").toString());
+}
+
+void LineImportForm::setLinkHovered(bool hovered) { lTemplate->setText(linkHtml(hovered)); }
+
+void LineImportForm::showStep(int index)
+{
+    pages->setCurrentIndex(index);
+    if (index == 0) {
+        (btnNext->isEnabled() ? btnNext : btnOpen)->setFocus();
+    } else {
+        cxGrid->view()->setFocus();
+    }
+}
+
+void LineImportForm::FormActivate()
+{
+    applyUiFontSize(this);
+    engine().reset();
+    btnNext->setEnabled(false);
+    showStep(0);
+}
+
+void LineImportForm::FormClose()
+{
+    F_DataModule->Q_JhImport.close();
+    clearTempSpxf();
+}
+
+void LineImportForm::btnOpenClick()
+{
+    const QString path = ui::dialogs().openFileName(QStringLiteral("打开"), kFileFilter, {});
+    if (path.isEmpty()) return;
+    F_DataModule->Q_JhImport.close();
+    btnNext->setEnabled(false);
+    beforeRead();
+    const cmd::Outcome read = engine().readFile(path);
+    if (!read.isDone()) {
+        ui::showInfo(read.message);
+        showStep(0);
+        return;
+    }
+    btnNext->setEnabled(true);
+    if (pages->currentIndex() == 1) {
+        btnNext3Click();
+    } else {
+        btnNext->setFocus();
+    }
+}
+
+void LineImportForm::btnNext3Click()
+{
+    if (!btnNext->isEnabled()) return;
+    db::Query& q = F_DataModule->Q_JhImport;
+    q.open(engine().previewSql(), engine().previewParams());
+    cxGrid->setQuery(&q);
+    showStep(1);
+    if (cxGrid->rowCount() > 0) cxGrid->setFocusedRow(0);
+}
+
+void LineImportForm::btnPrevClick() { FormActivate(); }
+
+void LineImportForm::btnImportClick()
+{
+    if (!beforeImport()) return;
+    const cmd::Outcome out = engine().importRows();
+    ui::showInfo(out.message);
+    if (!out.isDone()) return;
+    F_DataModule->Q_JhImport.close();
+    afterImport();
+    closeForm();
+}
+
+}  // namespace jxc::docframe

@@ -1,0 +1,478 @@
+#include "docframe/forms/querytab.h"
+
+#include "core/dbo.h"
+#include "core/forms/datepreset.h"
+#include "core/forms/searchkey.h"
+#include "core/forms/gridformat.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "platform/app/messages.h"
+#include "platform/db/query.h"
+#include "platform/format/datetime.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/keymap.h"
+#include "platform/ui/kit.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxc::docframe {
+
+namespace {
+
+size_t at(QueryView v) { return static_cast<size_t>(v); }
+
+}  // namespace
+
+QueryTab::QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec spec, const QuerySource& source,
+                   ui::KeyMap& keys)
+    : QWidget(window), window_(window), spec_(std::move(spec)), source_(source)
+{
+    for (size_t i = 0; i < 3; ++i) {
+        listQueries_[i] = new db::Query(&currentDb(), QStringLiteral("Q_QueryList%1").arg(i), this);
+        detailQueries_[i] = new db::Query(&currentDb(), QStringLiteral("Q_QueryDetail%1").arg(i), this);
+    }
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    buildFilterRow();
+    buildButtons();
+    stack_ = new QStackedWidget(this);
+    for (QueryView v : {QueryView::Documents, QueryView::GoodsTotals, QueryView::Lines}) stack_->addWidget(buildView(v));
+    lay->addWidget(stack_, 1);
+    panel = new PartnerFilterPanel(this, tPartner, partner, spec_.partnerTexts, [this] { btnSearchClick(); });
+    bindKeys(keys);
+    setTabOrder(tdate1, tdate2);
+    setTabOrder(tdate2, tPartner);
+    setTabOrder(tPartner, btnSearch);
+    setTabOrder(btnSearch, radios[0]);
+    resetPeriod();
+}
+
+void QueryTab::buildFilterRow()
+{
+    auto* lay = static_cast<QVBoxLayout*>(layout());
+    auto* row = new QHBoxLayout;
+    auto* periodLabel = new QLabel(QStringLiteral("查询时间："), this);
+    row->addWidget(periodLabel);
+    for (QDateEdit** d : {&tdate1, &tdate2}) {
+        *d = new QDateEdit(this);
+        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        (*d)->setCalendarPopup(true);
+        (*d)->setMinimumWidth(110);
+    }
+    periodLabel->setBuddy(tdate1);
+    row->addWidget(tdate1);
+    row->addWidget(new QLabel(QStringLiteral("至"), this));
+    row->addWidget(tdate2);
+    btnMenu = createDatePresetButton(this, tdate1, tdate2, [this] { btnSearchClick(); });
+    row->addWidget(btnMenu);
+    row->addSpacing(12);
+    auto* partnerLabel = new QLabel(spec_.partnerLabel, this);
+    row->addWidget(partnerLabel);
+    tPartner = new QLineEdit(this);
+    tPartner->setObjectName(QStringLiteral("tGhsname3"));
+    tPartner->setMaxLength(32);
+    tPartner->setMinimumWidth(150);
+    refuseSearchSigns(tPartner);
+    partnerLabel->setBuddy(tPartner);
+    row->addWidget(tPartner, 1);
+    btnPartner = new QToolButton(this);
+    btnPartner->setText(QStringLiteral("…"));
+    btnPartner->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(btnPartner);
+    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
+    btnSearch->setAutoDefault(false);
+    row->addWidget(btnSearch);
+    row->addSpacing(12);
+    auto* group = new QButtonGroup(this);
+    for (size_t i = 0; i < 3; ++i) {
+        radios[i] = new QRadioButton(spec_.views[i].radioCaption, this);
+        group->addButton(radios[i], static_cast<int>(i));
+        row->addWidget(radios[i]);
+    }
+    radios[0]->setChecked(true);
+    row->addStretch(1);
+    lay->addLayout(row);
+
+    ui::wire(btnSearch, &QPushButton::clicked, this, &QueryTab::btnSearchClick);
+    ui::wire(btnPartner, &QToolButton::clicked, this, [this] { panel->showAll(); });
+    ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { panel->fieldEdited(); });
+    // A radio chosen by mouse or by the arrow keys shows its view and queries it.
+    ui::wire(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked) return;
+        stack_->setCurrentIndex(id);
+        btnSearchClick();
+    });
+}
+
+void QueryTab::buildButtons()
+{
+    auto* row = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
+    btnView = row->add(QStringLiteral("查看单据"), this, &QueryTab::btnViewClick);
+    btnExit = row->add(QStringLiteral("退出"), this, [this] { window_->closeForm(); });
+    btnPrint = row->add(QStringLiteral("打印"), this, &QueryTab::btnPrintClick);
+    btnExport = row->add(QStringLiteral("导出"), this, &QueryTab::btnExportClick);
+    btnUnChk = row->add(QStringLiteral("取消审核"), this, &QueryTab::btnUnChkClick);
+    for (int i = 0; i < spec_.wholeCommands.size(); ++i)
+        wholeButtons << row->add(spec_.wholeCommands[i].caption, this, [this, i] { wholeDocument(i); });
+    row->stretch();
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+grid::DBGrid* QueryTab::makeGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns)
+{
+    auto* g = new grid::DBGrid(parent);
+    g->setQuery(q);
+    g->setFooterVisible(true);
+    for (const QueryColumn& c : columns) {
+        grid::Column* col = g->addColumn(c.field, c.caption, c.width);
+        col->setVisible(c.visible);
+        if (c.rule == ColumnRule::Money || c.rule == ColumnRule::Qty) col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        switch (c.footer) {
+        case ColumnFooter::None: break;
+        case ColumnFooter::Count: col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0")); break;
+        case ColumnFooter::Sum: col->setSummary(grid::SummaryKind::Sum); break;
+        case ColumnFooter::Label: col->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数：")); break;
+        }
+    }
+    return g;
+}
+
+QMenu* QueryTab::makePopup(grid::DBGrid* g)
+{
+    auto* menu = new QMenu(g);
+    ui::wire(menu->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &QueryTab::btnViewClick);
+    ui::wire(menu->addAction(QStringLiteral("取消审核(&Z)")), &QAction::triggered, this, &QueryTab::btnUnChkClick);
+    g->setPopupMenu(menu);
+    return menu;
+}
+
+QWidget* QueryTab::buildView(QueryView v)
+{
+    const QueryViewSpec& s = spec_.views[at(v)];
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    grid::DBGrid* list = makeGrid(split, listQueries_[at(v)], s.columns);
+    lists_[at(v)] = list;
+    if (v == QueryView::Documents) list->setFilterRowVisible(true);
+    if (s.listOpensDocument) ui::wire(list, &grid::DBGrid::cellDoubleClicked, this, &QueryTab::btnViewClick);
+    if (!s.documentFromDetail) makePopup(list);
+    split->addWidget(list);
+    if (!s.detailCaption.isEmpty()) {
+        auto* bottom = new QWidget(split);
+        auto* lay = new QVBoxLayout(bottom);
+        lay->setContentsMargins(0, 4, 0, 0);
+        auto* head = new QHBoxLayout;
+        auto* caption = new QLabel(s.detailCaption, bottom);
+        QFont bold = caption->font();
+        bold.setBold(true);
+        caption->setFont(bold);
+        head->addWidget(caption);
+        detailLabels_[at(v)] = new QLabel(bottom);
+        head->addWidget(detailLabels_[at(v)], 1);
+        lay->addLayout(head);
+        grid::DBGrid* detail = makeGrid(bottom, detailQueries_[at(v)], s.detailColumns);
+        details_[at(v)] = detail;
+        lay->addWidget(detail, 1);
+        ui::wire(detail, &grid::DBGrid::cellDoubleClicked, this, &QueryTab::btnViewClick);
+        if (s.documentFromDetail) makePopup(detail);
+        split->addWidget(bottom);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 2);
+    }
+    // The detail follows the list's current row: a click, the arrow and page keys.
+    if (v == QueryView::Documents) ui::wire(list, &grid::DBGrid::focusedRowChanged, this, &QueryTab::showDocumentDetail);
+    if (v == QueryView::GoodsTotals) ui::wire(list, &grid::DBGrid::focusedRowChanged, this, &QueryTab::showGoodsDetail);
+    return split;
+}
+
+void QueryTab::bindKeys(ui::KeyMap& keys)
+{
+    keys.on(Qt::Key_F2, [this] { btnSearchClick(); });
+    // F5 takes the panel's row; without the panel it saves nothing from this tab.
+    keys.on(Qt::Key_F5, [this] {
+        if (panel->shown()) panel->ok();
+    });
+    keys.when(QKeyCombination(Qt::Key_Escape), [this] {
+        if (!panel->shown()) return false;
+        panel->exit();
+        return true;
+    });
+    keys.when(QKeyCombination(Qt::Key_Return), [this] {
+        QWidget* f = QApplication::focusWidget();
+        if (f == tPartner && panel->shown()) {
+            panel->ok();
+            return true;
+        }
+        // Enter in a filter box runs the query.
+        if (f == tPartner || f == tdate1 || f == tdate2 || (f && (tdate1->isAncestorOf(f) || tdate2->isAncestorOf(f)))) {
+            btnSearchClick();
+            return true;
+        }
+        return false;
+    });
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down}) {
+        keys.when(QKeyCombination(k), [this, k] {
+            if (!panel->shown() || QApplication::focusWidget() != tPartner) return false;
+            panel->moveRow(k == Qt::Key_Down ? 1 : -1);
+            return true;
+        });
+    }
+    // The context-menu key opens the popup of the grid that has the focus, at its current row.
+    keys.when(QKeyCombination(Qt::Key_Menu), [this] {
+        QWidget* f = QApplication::focusWidget();
+        for (size_t i = 0; i < 3; ++i) {
+            for (grid::DBGrid* g : {lists_[i], details_[i]}) {
+                if (!g || !f || !g->isAncestorOf(f) || !g->popupMenu()) continue;
+                QTableView* view = g->view();
+                const QRect r = view->visualRect(view->currentIndex());
+                g->popupMenu()->popup(view->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint(8, 8)));
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+void QueryTab::resetPeriod()
+{
+    const QDate today = fmt::today();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
+}
+
+bool QueryTab::isShown() const { return isVisible() && window_->cxPage->currentWidget() == parentWidget(); }
+
+void QueryTab::applyRights()
+{
+    const bool amounts = !spec_.amountsShown || spec_.amountsShown();
+    btnPrint->setEnabled(amounts);
+    for (int i = 0; i < spec_.wholeCommands.size(); ++i) {
+        const QList<int>& rights = spec_.wholeCommands[i].anyOfRights;
+        bool allowed = rights.isEmpty();
+        for (int r : rights) allowed = allowed || hasRight(spec_.rightColumn, r);
+        wholeButtons[i]->setEnabled(allowed);
+    }
+}
+
+void QueryTab::applyColumnRules()
+{
+    const bool amounts = !spec_.amountsShown || spec_.amountsShown();
+    auto apply = [&](grid::DBGrid* g, const QList<QueryColumn>& columns) {
+        if (!g) return;
+        for (const QueryColumn& c : columns) {
+            grid::Column* col = g->column(c.field);
+            bool shown = c.visible;
+            switch (c.rule) {
+            case ColumnRule::Plain: break;
+            case ColumnRule::Money:
+                shown = shown && amounts;
+                setMoneyColumnFormat(col);
+                if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
+                break;
+            case ColumnRule::Qty:
+                setQtyColumnFormat(col);
+                if (c.footer == ColumnFooter::Sum) setQtySummaryFormat(col);
+                break;
+            case ColumnRule::Colour: shown = shown && isTrueFlag(csYs); break;
+            case ColumnRule::Number2: shown = shown && isTrueFlag(csYsdh); break;
+            case ColumnRule::PartNo: shown = shown && isTrueFlag(csCs021); break;
+            case ColumnRule::Note: shown = shown && isFlagNotOff(csPossk); break;
+            }
+            col->setVisible(shown);
+        }
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        apply(lists_[i], spec_.views[i].columns);
+        apply(details_[i], spec_.views[i].detailColumns);
+    }
+}
+
+void QueryTab::enter()
+{
+    applyRights();
+    applyColumnRules();
+    panel->hide();
+    tPartner->clear();
+    if (view() != QueryView::Documents) {
+        radios[0]->setChecked(true);  // queries through the radio
+        return;
+    }
+    btnSearchClick();
+}
+
+QueryView QueryTab::view() const { return static_cast<QueryView>(std::max(0, stack_->currentIndex())); }
+
+void QueryTab::setView(QueryView v)
+{
+    if (view() == v && radios[at(v)]->isChecked()) {
+        btnSearchClick();
+        return;
+    }
+    radios[at(v)]->setChecked(true);
+}
+
+QueryFilter QueryTab::filter() const
+{
+    return QueryFilter::make(tdate1->date(), tdate2->date(), tPartner->text(), panel->anyTexts());
+}
+
+void QueryTab::btnSearchClick()
+{
+    for (QLabel* l : detailLabels_)
+        if (l) l->clear();
+    panel->hide();
+    lists_[at(QueryView::Documents)]->clearFilter();
+    lastFilter_ = filter();
+    const QueryView v = view();
+    const QuerySql q = source_.list(v, lastFilter_);
+    listQueries_[at(v)]->setConnection(&currentDb());
+    listQueries_[at(v)]->open(q.sql, q.params);
+    if (v == QueryView::Documents) showDocumentDetail();
+    if (v == QueryView::GoodsTotals) showGoodsDetail();
+    if (isShown() && v != QueryView::GoodsTotals) lists_[at(v)]->view()->setFocus();
+}
+
+QString QueryTab::currentListValue(QueryView v, const QString& field) const
+{
+    grid::DBGrid* g = lists_[at(v)];
+    if (!listQueries_[at(v)]->isOpen() || g->rowCount() == 0 || g->focusedRow() < 0) return {};
+    return g->value(g->focusedRow(), field).toString();
+}
+
+void QueryTab::showDocumentDetail()
+{
+    const QueryView v = QueryView::Documents;
+    const QueryViewSpec& s = spec_.views[at(v)];
+    db::Query* detail = detailQueries_[at(v)];
+    const QString number = currentListValue(v, s.documentField);
+    if (number.isEmpty()) {
+        detail->close();
+        if (detailLabels_[at(v)]) detailLabels_[at(v)]->clear();
+        return;
+    }
+    QStringList label;
+    for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
+    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(QLatin1Char(' ')));
+    const QuerySql q = source_.documentDetail(number);
+    detail->setConnection(&currentDb());
+    detail->open(q.sql, q.params);
+}
+
+void QueryTab::showGoodsDetail()
+{
+    const QueryView v = QueryView::GoodsTotals;
+    const QueryViewSpec& s = spec_.views[at(v)];
+    db::Query* detail = detailQueries_[at(v)];
+    const QString goods = currentListValue(v, QStringLiteral("g_sn"));
+    if (goods.isEmpty()) {
+        detail->close();
+        if (detailLabels_[at(v)]) detailLabels_[at(v)]->clear();
+        return;
+    }
+    QStringList label;
+    for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
+    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(QLatin1Char(' ')));
+    const QuerySql q = source_.goodsDetail(goods, lastFilter_);
+    detail->setConnection(&currentDb());
+    detail->open(q.sql, q.params);
+}
+
+QString QueryTab::currentDocument() const
+{
+    const QueryView v = view();
+    const QueryViewSpec& s = spec_.views[at(v)];
+    if (!s.documentFromDetail) return currentListValue(v, s.documentField);
+    grid::DBGrid* g = details_[at(v)];
+    if (!g || !detailQueries_[at(v)]->isOpen() || g->rowCount() == 0 || g->focusedRow() < 0) return {};
+    return g->value(g->focusedRow(), s.documentField).toString();
+}
+
+void QueryTab::btnViewClick()
+{
+    const QString number = currentDocument();
+    // Rows of other kinds (a return beside the goods' receipts) are not this window's to show.
+    if (number.isEmpty() || !number.startsWith(spec_.documentPrefix)) return;
+    if (spec_.viewDocument) spec_.viewDocument(number);
+}
+
+void QueryTab::btnPrintClick()
+{
+    if (!btnPrint->isEnabled()) return;
+    const QueryView v = view();
+    const QueryViewSpec& s = spec_.views[at(v)];
+    grid::DBGrid* g = lists_[at(v)];
+    db::Query* rows = listQueries_[at(v)];
+    if (s.printNeedsRows && (!rows->isOpen() || g->rowCount() == 0)) return;
+    report::Report r;
+    if (!report::loadReportTemplate(r, s.reportTemplate)) return;
+    r.clearVariables();
+    // Values, never expressions: a quote in a company name prints as typed.
+    r.setVariable(QStringLiteral("comName"), companyName);
+    r.setVariable(QStringLiteral("comTele"), companyTele);
+    r.setVariable(QStringLiteral("comLxr"), companyContact);
+    r.setVariable(QStringLiteral("comNote"), companyNote);
+    r.setVariable(QStringLiteral("comAddress"), companyAddress);
+    r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate1->date()));
+    r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate2->date()));
+    if (!s.titleVariable.isEmpty()) r.setVariable(s.titleVariable, s.titleValue);
+    report::Report::RowFilter only;
+    const grid::Filter f = g->filter();
+    if (s.printsGridFilter && !f.isEmpty()) only = [f](const db::Query& q, int row) { return f.matchesRow(q, row, false); };
+    r.setDataset(s.reportDataset, rows, only);
+    r.showReport();
+}
+
+void QueryTab::btnExportClick()
+{
+    grid::DBGrid* g = lists_[at(view())];
+    if (listQueries_[at(view())]->isOpen() && g->rowCount() > 0) g->exportWithDialog();
+}
+
+void QueryTab::btnUnChkClick()
+{
+    if (view() != QueryView::Documents) {
+        ui::showInfo(spec_.cancelOnlyText);
+        return;
+    }
+    const QString number = currentDocument();
+    if (number.isEmpty() || !spec_.cancelAudit) return;
+    unChkResult.clear();
+    spec_.cancelAudit(number);
+    if (unChkResult == QLatin1String("ok")) {
+        listQueries_[at(QueryView::Documents)]->refresh();
+        showDocumentDetail();
+    }
+}
+
+void QueryTab::wholeDocument(int index)
+{
+    const WholeDocumentCommand& c = spec_.wholeCommands[index];
+    if (!wholeButtons[index]->isEnabled()) return;
+    if (view() != QueryView::Documents) {
+        ui::showInfo(c.onlyInDocumentsText);
+        return;
+    }
+    const QString number = currentDocument();
+    if (number.isEmpty() || !c.handover) return;
+    *c.handover = number;
+    window_->closeForm();
+}
+
+}  // namespace jxc::docframe

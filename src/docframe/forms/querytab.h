@@ -1,0 +1,179 @@
+#pragma once
+// The query tab of the document window frame: a period with the date presets, the partner box
+// with its filter panel, three views chosen by radio (the kind's audited documents with their
+// stock-ledger rows below, per-goods totals with the goods' ledger rows below, the ledger rows
+// of the period), and the commands over them: view a document, print the view's list, export it,
+// cancel a document's audit and the kind's whole-document hand-overs (document view only).
+//
+// Everything in which the kinds differ is a value of QueryTabSpec; the statements come from the
+// kind's QuerySource.
+
+#include "docframe/forms/partnerfilter.h"
+#include "docframe/queryviews.h"
+#include "platform/app/command.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace jxc::db {
+class Query;
+}
+namespace jxc::grid {
+class DBGrid;
+}
+namespace jxc::ui {
+class KeyMap;
+}
+
+namespace jxc::docframe {
+
+// Which setting or right shows a column, and its number format.
+enum class ColumnRule {
+    Plain,
+    Money,    // money format; shown only to whom the kind's amounts are shown
+    Qty,      // quantity format
+    Colour,   // shown with cs_ys
+    Number2,  // the partner's own number: cs_ysdh
+    PartNo,   // cs_cs021
+    Note,     // unless cs_possk is off
+};
+
+// The footer under a column.
+enum class ColumnFooter { None, Count, Sum, Label /* the text "记录数：" */ };
+
+struct QueryColumn {
+    QString field;
+    QString caption;
+    int width = 80;
+    ColumnRule rule = ColumnRule::Plain;
+    ColumnFooter footer = ColumnFooter::None;
+    bool visible = true;
+};
+
+struct QueryViewSpec {
+    QString radioCaption;  // "单据表"
+    QList<QueryColumn> columns;
+    // The detail below the list ("" caption: none); its label shows these fields of the list's
+    // row, joined by a space.
+    QString detailCaption;
+    QStringList detailLabelFields;
+    QList<QueryColumn> detailColumns;
+    // The document a row stands for ("查看单据"): a field of the list, or of the detail.
+    QString documentField;
+    bool documentFromDetail = false;
+    bool listOpensDocument = true;  // a double click on the list views its document
+    // The list print: template under report/, its dataset, the title variable.
+    QString reportTemplate;
+    QString reportDataset;
+    QString titleVariable;
+    QString titleValue;
+    bool printNeedsRows = false;
+    bool printsGridFilter = false;  // the rows the operator filtered in the grid, nothing else
+};
+
+// A whole-document hand-over ("整单退货"): the selected document's number is left in `handover`
+// and the window closes.
+struct WholeDocumentCommand {
+    QString caption;
+    QString onlyInDocumentsText;  // "整单退货只能在单据表进行！"
+    QString* handover = nullptr;
+    QList<int> anyOfRights;       // empty: no right of its own
+};
+
+struct QueryTabSpec {
+    QString partnerLabel;  // "供货商名称："
+    PartnerFilterTexts partnerTexts;
+    std::array<QueryViewSpec, 3> views;
+    QString documentPrefix;  // "查看单据" views only numbers with this prefix
+    QString rightColumn;     // "cggl"
+    QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
+    QList<WholeDocumentCommand> wholeCommands;
+    // Hooks of the kind.
+    std::function<bool()> amountsShown;  // money columns and the list prints
+    std::function<void(const QString& number)> viewDocument;
+    std::function<cmd::Outcome(const QString& number)> cancelAudit;
+};
+
+class QueryTab : public QWidget {
+    Q_OBJECT
+public:
+    QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec spec, const QuerySource& source,
+             ui::KeyMap& keys);
+
+    // The window's activation: the period from the first of the month to today.
+    void resetPeriod();
+    // The tab shown: filter panel hidden, partner box emptied, the document view, the query.
+    void enter();
+
+    QueryView view() const;
+    void setView(QueryView v);  // as a click on the view's radio: shows its panel and queries
+    QueryFilter filter() const;
+
+    // Commands.
+    void btnSearchClick();  // "查询(F2)"
+    void btnViewClick();    // "查看单据"
+    void btnPrintClick();
+    void btnExportClick();
+    void btnUnChkClick();
+    void wholeDocument(int index);
+    // The details of the current row.
+    void showDocumentDetail();
+    void showGoodsDetail();
+
+    grid::DBGrid* listGrid(QueryView v) const { return lists_[static_cast<size_t>(v)]; }
+    grid::DBGrid* detailGrid(QueryView v) const { return details_[static_cast<size_t>(v)]; }
+    QLabel* detailLabel(QueryView v) const { return detailLabels_[static_cast<size_t>(v)]; }
+
+    QDateEdit* tdate1 = nullptr;
+    QDateEdit* tdate2 = nullptr;
+    QToolButton* btnMenu = nullptr;
+    QLineEdit* tPartner = nullptr;
+    QToolButton* btnPartner = nullptr;
+    QPushButton* btnSearch = nullptr;
+    std::array<QRadioButton*, 3> radios{};
+    QPushButton* btnView = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnUnChk = nullptr;
+    QList<QPushButton*> wholeButtons;
+    PartnerFilterPanel* panel = nullptr;
+
+private:
+    void buildFilterRow();
+    void buildButtons();
+    QWidget* buildView(QueryView v);
+    grid::DBGrid* makeGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
+    QMenu* makePopup(grid::DBGrid* g);
+    void bindKeys(ui::KeyMap& keys);
+    void applyColumnRules();
+    void applyRights();
+    bool isShown() const;
+    // The document number the current view's row stands for; "" without rows.
+    QString currentDocument() const;
+    QString currentListValue(QueryView v, const QString& field) const;
+
+    DocWindow* window_;
+    QueryTabSpec spec_;
+    const QuerySource& source_;
+    std::array<db::Query*, 3> listQueries_{};
+    std::array<db::Query*, 3> detailQueries_{};
+    std::array<grid::DBGrid*, 3> lists_{};
+    std::array<grid::DBGrid*, 3> details_{};
+    std::array<QLabel*, 3> detailLabels_{};
+    QStackedWidget* stack_ = nullptr;
+    QueryFilter lastFilter_;
+};
+
+}  // namespace jxc::docframe

@@ -1,0 +1,97 @@
+#pragma once
+// The frame of the document-line imports, widget-free. A workbook's first sheet is read by column
+// position into the operator's scratch rows (jxc_tempspxf), each row with a verdict text and a
+// status code: 0 correct, 1 importable with a warning, 2 not importable. "导入" then moves the rows
+// of status 0 and 1 onto the kind's target, in sheet order, and clears the scratch rows.
+//
+// A kind gives its row checks (the staged row it writes and the verdict) and its transfer; the
+// frame keeps the counters and the texts. A read is one transaction and an import another: a
+// database error rolls either back whole and reaches the caller as db::DbError. A cell that is
+// not what its column needs is a verdict of status 2, never a stop. The counters are set only when
+// a read completed and are reset after an import, so "导入" without a fresh read never reports a
+// result.
+
+#include "platform/app/command.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+namespace jxc::docframe {
+
+inline const QString kLineOkText = QStringLiteral("可顺利导入");
+inline const QString kNameMismatchText = QStringLiteral("商品名称和编号不一致");
+inline const QString kGoodsMissingText = QStringLiteral("商品不存在");
+inline const QString kRepeatedGoodsText = QStringLiteral("重复的商品");
+inline const QString kLineNotExcelText = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+inline const QString kLineNoDataText = QStringLiteral("模板中没有数据，不能进行导入操作！");
+
+enum LineStatus { kLineOk = 0, kLineWarning = 1, kLineRefused = 2 };
+
+// A row's verdict: each rule that applies overrides the one before.
+struct LineVerdict {
+    int code = kLineOk;
+    QString text = kLineOkText;
+    void set(int c, const QString& t)
+    {
+        code = c;
+        text = t;
+    }
+    bool importable() const { return code != kLineRefused; }
+};
+
+struct LineImportCounts {
+    int read = 0;
+    int failed = 0;
+    int imported() const { return read - failed; }
+};
+
+// "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败4条\r\n\r\n重复的商品不能导入！"
+QString lineImportSummary(const LineImportCounts& c);
+
+// The sheet rows below the header row as texts; false when the file is not a readable workbook.
+bool readLineSheet(const QString& path, std::vector<QStringList>* rows);
+
+class LineImport {
+public:
+    virtual ~LineImport();
+
+    // "打开文件": clears the operator's scratch rows and stages the workbook. Refused with
+    // kLineNotExcelText when the file is not a workbook (the earlier rows are gone then too).
+    cmd::Outcome readFile(const QString& path);
+    // Stages sheet rows already read, in one transaction.
+    void stage(const std::vector<QStringList>& rows);
+
+    // "导入": refused with kLineNoDataText when no read completed since the last import (or the
+    // sheet had no rows); otherwise the kind's transfer and the clearing of the scratch rows in
+    // one transaction, done with the closing message. The counters are reset.
+    cmd::Outcome importRows();
+
+    void reset() { counts_ = {}; }
+    const LineImportCounts& counts() const { return counts_; }
+
+    // The preview of the operator's scratch rows, in sheet order, with the catalogue's names.
+    virtual QString previewSql() const;
+    QVariantList previewParams() const;
+    // The column of the status code.
+    virtual QString statusField() const { return QStringLiteral("ts_dzl"); }
+
+    // A trimmed cell; "" past the row's end.
+    static QString cell(const QStringList& cells, int i);
+
+protected:
+    // Before the rows of a read are staged, inside its transaction.
+    virtual void beforeStage() {}
+    // Writes the row's scratch row and returns its verdict.
+    virtual LineVerdict stageRow(const QStringList& cells) = 0;
+    // Moves the importable scratch rows onto the target, inside the import's transaction.
+    virtual void transfer() = 0;
+    virtual QString summary(const LineImportCounts& c) const { return lineImportSummary(c); }
+
+private:
+    LineImportCounts counts_;
+};
+
+}  // namespace jxc::docframe

@@ -1,0 +1,46 @@
+#pragma once
+// The query tab's data, widget-free: the period and partner filter every view shares, and the
+// statements of a kind's three views (its audited documents, its per-goods totals, its ledger
+// lines) with their details. The query tab of the frame opens what a kind's QuerySource returns;
+// all values are bound.
+
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace jxc::docframe {
+
+enum class QueryView { Documents = 0, GoodsTotals = 1, Lines = 2 };
+
+struct QueryFilter {
+    QString from;     // "2024-03-01"
+    QString to;       // "2024-03-15 23:59:59"
+    QString partner;  // sanitised; "" matches every partner
+
+    // The filter of a period and the partner box as typed; `anyPartner` are the box's texts that
+    // stand for no filter ("全部供货商", "当前供货商").
+    static QueryFilter make(const QDate& from, const QDate& to, const QString& partnerText,
+                            const QStringList& anyPartner);
+    // "%partner%" for a LIKE.
+    QString partnerPattern() const { return QStringLiteral("%") + partner + QStringLiteral("%"); }
+};
+
+struct QuerySql {
+    QString sql;
+    db::Params params;
+};
+
+class QuerySource {
+public:
+    virtual ~QuerySource() = default;
+    // The list of a view for the filter.
+    virtual QuerySql list(QueryView view, const QueryFilter& f) const = 0;
+    // The stock-ledger rows of one document (the document view's detail).
+    virtual QuerySql documentDetail(const QString& number) const = 0;
+    // The ledger rows of one goods item in the period (the per-goods view's detail).
+    virtual QuerySql goodsDetail(const QString& goods, const QueryFilter& f) const = 0;
+};
+
+}  // namespace jxc::docframe

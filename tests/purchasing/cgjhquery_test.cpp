@@ -1,0 +1,261 @@
+// The receipt window's query tab driven offscreen: views by radio, the details following the row,
+// the date presets, the commands that work only in the document view, the whole-receipt
+// hand-overs, the cancel of an audit and the list prints. Clock pinned to 2024-03-05.
+
+#include "purchasing/purchasingfixture.h"
+
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "docframe/forms/querytab.h"
+#include "masterdata/forms/masterdatawindows.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/preview.h"
+#include "purchasing/forms/cgjh.h"
+#include "purchasing/forms/purchasingwindows.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using docframe::QueryTab;
+using docframe::QueryView;
+
+namespace {
+
+void press(int key)
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+QStringList column(grid::DBGrid* g, const char* field)
+{
+    QStringList values;
+    for (int r = 0; r < g->rowCount(); ++r) values << g->value(r, QString::fromLatin1(field)).toString();
+    return values;
+}
+
+class CgjhQueryTest : public test::ReceiptTest {
+protected:
+    void SetUp() override
+    {
+        ReceiptTest::SetUp();
+        clearHandoverValues();
+        registerMasterdataWindows();
+        registerPurchasingWindows();
+        showCostPrice = true;
+        c().exec(QStringLiteral("update jxc_role set cggl='11111111111111111111' where r_sn=?"), {adminRole});
+        addSupplier(QStringLiteral("S2"));
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_name='东方五金',ghs_jm='DFWJ' where ghs_sn='S2'"));
+        writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 2, 12.5}, {QStringLiteral("G2"), 3, 2}});
+        writeReceipt(QStringLiteral("CJ24030510001"), QStringLiteral("2024-03-05"),
+                     {{QStringLiteral("G1"), 1, 12.5}, {QStringLiteral("00000000"), 1, -2.5}}, 10, 0, QStringLiteral("S2"));
+        c().exec(QStringLiteral("update jxc_jhd set j_yfje=12.5,j_sfje=10,j_yhje=2.5 where gl_djh='CJ24030510001'"));
+        writeReceipt(QStringLiteral("CJ24022910001"), QStringLiteral("2024-02-29"), {{QStringLiteral("G2"), 1, 2}});
+        for (const char* no : {"CJ24030110001", "CJ24030510001", "CJ24022910001"}) ASSERT_TRUE(audit(QString::fromLatin1(no)).isDone());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        for (const char* w : {"TF_Cgjh", "TF_Cgjh_Sele", "TF_Spxxgl_Add"}) {
+            if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
+            unregisterWindow(QString::fromLatin1(w));
+        }
+        clearHandoverValues();
+        ReceiptTest::TearDown();
+    }
+    // Opens the window, shows its query tab and plays `script` on it.
+    void run(const std::function<void(TF_Cgjh*, QueryTab*)>& script)
+    {
+        dialogs->onModal(QStringLiteral("TF_Cgjh"), [script](ui::Form* f) {
+            auto* w = static_cast<TF_Cgjh*>(f);
+            w->resize(1366, 720);
+            w->activateWindow();
+            QApplication::processEvents();
+            w->cxPage->setCurrentIndex(2);
+            QApplication::processEvents();
+            script(w, w->queryTab);
+        });
+        fromMenuFlag = QStringLiteral("0");
+        openWindow(QStringLiteral("TF_Cgjh"), Keep::Kept);
+    }
+    // The list templates shipped with the program, in this test's program folder.
+    void shipTemplates()
+    {
+        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+        QDir().mkpath(dir->file(QStringLiteral("report")));
+        for (const char* t : {"cgjhdjb.fr3", "cgjhhzb.fr3", "cgjhmxb.fr3", "cgjhdsh.fr3"}) {
+            const QString name = QStringLiteral("report/") + QString::fromLatin1(t);
+            ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/") + name, dir->file(name))) << t;
+        }
+    }
+    // The text of the preview the next print shows.
+    QString previewText(const std::function<void()>& print)
+    {
+        QString html;
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) html = QString::fromUtf8(file.readAll());
+        });
+        print();
+        return html;
+    }
+    QString status(const char* no)
+    {
+        return text(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {QString::fromLatin1(no)});
+    }
+};
+
+TEST_F(CgjhQueryTest, ThreeViewsByRadioAndTheDetailFollowsTheRow)
+{
+    run([&](TF_Cgjh*, QueryTab* t) {
+        // This month to today, the document view, newest first, the first receipt's ledger rows below.
+        EXPECT_EQ(t->tdate1->date(), QDate(2024, 3, 1));
+        EXPECT_EQ(t->tdate2->date(), QDate(2024, 3, 5));
+        grid::DBGrid* docs = t->listGrid(QueryView::Documents);
+        EXPECT_EQ(column(docs, "djh"), QStringList({QStringLiteral("CJ24030510001"), QStringLiteral("CJ24030110001")}));
+        EXPECT_EQ(docs->footerText(QStringLiteral("yfje")), QStringLiteral("43.50"));
+        EXPECT_EQ(t->detailLabel(QueryView::Documents)->text(), QStringLiteral("CJ24030510001 东方五金"));
+        EXPECT_EQ(column(t->detailGrid(QueryView::Documents), "g_sn"), QStringList({QStringLiteral("G1"), QStringLiteral("00000000")}));
+        // The grid has the focus; Down moves to the next receipt and its rows follow.
+        EXPECT_TRUE(docs->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Down);
+        EXPECT_EQ(t->detailLabel(QueryView::Documents)->text(), QStringLiteral("CJ24030110001 供货商S1"));
+        EXPECT_EQ(column(t->detailGrid(QueryView::Documents), "g_sn"), QStringList({QStringLiteral("G1"), QStringLiteral("G2")}));
+
+        t->radios[1]->click();
+        EXPECT_EQ(column(t->listGrid(QueryView::GoodsTotals), "g_sn"),
+                  QStringList({QStringLiteral("00000000"), QStringLiteral("G1"), QStringLiteral("G2")}));
+        EXPECT_EQ(column(t->listGrid(QueryView::GoodsTotals), "zje"), QStringList({QStringLiteral("-2.5"), QStringLiteral("37.5"), QStringLiteral("6")}));
+        EXPECT_EQ(t->detailLabel(QueryView::GoodsTotals)->text(), QStringLiteral("优惠商品"));
+
+        t->radios[2]->click();
+        EXPECT_EQ(t->listGrid(QueryView::Lines)->rowCount(), 4);
+        EXPECT_EQ(t->listGrid(QueryView::Lines)->footerText(QStringLiteral("gl_sl")), QStringLiteral("7.00"));
+    });
+}
+
+TEST_F(CgjhQueryTest, DatePresetsSetThePeriodAndQuery)
+{
+    run([&](TF_Cgjh*, QueryTab* t) {
+        QList<QAction*> items;
+        for (QAction* a : t->btnMenu->menu()->actions())
+            if (!a->isSeparator()) items << a;
+        ASSERT_EQ(items.size(), 8);
+        items[0]->trigger();  // 今天: today's receipt only
+        EXPECT_EQ(t->tdate1->date(), QDate(2024, 3, 5));
+        EXPECT_EQ(t->tdate2->date(), QDate(2024, 3, 5));
+        EXPECT_EQ(column(t->listGrid(QueryView::Documents), "djh"), QStringList({QStringLiteral("CJ24030510001")}));
+        items[7]->trigger();  // 所有时间
+        EXPECT_EQ(t->tdate1->date(), QDate(2000, 1, 1));
+        EXPECT_EQ(t->tdate2->date(), QDate(9999, 12, 31));
+        EXPECT_EQ(t->listGrid(QueryView::Documents)->rowCount(), 3);
+        // A period typed into the boxes runs with F2.
+        t->tdate1->setDate(QDate(2024, 2, 1));
+        t->tdate2->setDate(QDate(2024, 2, 29));
+        t->tdate2->setFocus();
+        press(Qt::Key_F2);
+        EXPECT_EQ(column(t->listGrid(QueryView::Documents), "djh"), QStringList({QStringLiteral("CJ24022910001")}));
+    });
+}
+
+TEST_F(CgjhQueryTest, CommandsOfTheDocumentViewAreRefusedInTheOtherViews)
+{
+    run([&](TF_Cgjh* w, QueryTab* t) {
+        t->radios[1]->click();
+        t->btnUnChk->click();
+        for (QPushButton* b : t->wholeButtons) b->click();
+        EXPECT_EQ(dialogs->texts(), QStringList({QStringLiteral("取消审核只能在单据表进行！"), QStringLiteral("整单退货只能在单据表进行！"),
+                                                 QStringLiteral("整单领用只能在单据表进行！")}));
+        EXPECT_TRUE(w->isVisible());
+    });
+    EXPECT_TRUE(toThDjh.isEmpty());
+    EXPECT_TRUE(toBmlyDjh.isEmpty());
+    EXPECT_EQ(status("CJ24030510001"), QStringLiteral("1"));
+}
+
+TEST_F(CgjhQueryTest, WholeReceiptHandOversLeaveTheNumberAndClose)
+{
+    for (int i = 0; i < 2; ++i) {
+        clearHandoverValues();
+        bool closed = false;
+        run([&](TF_Cgjh* w, QueryTab* t) {
+            t->listGrid(QueryView::Documents)->setFocusedRow(1);
+            t->wholeButtons[i]->click();
+            QApplication::processEvents();
+            closed = !w->isVisible();
+        });
+        EXPECT_TRUE(closed) << i;
+        EXPECT_EQ(i == 0 ? toThDjh : toBmlyDjh, QStringLiteral("CJ24030110001"));
+        EXPECT_TRUE((i == 0 ? toBmlyDjh : toThDjh).isEmpty());
+    }
+}
+
+TEST_F(CgjhQueryTest, CancelAuditSendsTheReceiptBackToPending)
+{
+    run([&](TF_Cgjh*, QueryTab* t) {
+        grid::DBGrid* docs = t->listGrid(QueryView::Documents);
+        docs->setFocusedRow(1);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btnUnChk->click();
+        EXPECT_EQ(unChkResult, QStringLiteral("ok"));
+        EXPECT_EQ(column(docs, "djh"), QStringList({QStringLiteral("CJ24030510001")}));
+        EXPECT_EQ(t->detailLabel(QueryView::Documents)->text(), QStringLiteral("CJ24030510001 东方五金"));
+    });
+    EXPECT_EQ(status("CJ24030110001"), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh='CJ24030110001'")), 0);
+}
+
+TEST_F(CgjhQueryTest, TheDocumentListPrintsWhatTheGridFilterLeaves)
+{
+    shipTemplates();
+    companyName = QStringLiteral("示例商贸");
+    run([&](TF_Cgjh*, QueryTab* t) {
+        t->listGrid(QueryView::Documents)->setFilter(grid::Filter::containsAny({QStringLiteral("ghs_name")}, QStringLiteral("东方")));
+        const QString html = previewText([&] { t->btnPrint->click(); });
+        EXPECT_TRUE(html.contains(QStringLiteral("供货商采购业务单据表"))) << html.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("示例商贸")));
+        EXPECT_TRUE(html.contains(QStringLiteral("2024-03-01")));
+        EXPECT_TRUE(html.contains(QStringLiteral("CJ24030510001")));
+        EXPECT_FALSE(html.contains(QStringLiteral("CJ24030110001")));
+
+        // The per-goods list prints whole, with its sums.
+        t->radios[1]->click();
+        const QString goods = previewText([&] { t->btnPrint->click(); });
+        EXPECT_TRUE(goods.contains(QStringLiteral("优惠商品"))) << goods.toStdString();
+        EXPECT_TRUE(goods.contains(QStringLiteral("41.00")));  // 37.5 + 6 - 2.5
+    });
+    companyName.clear();
+}
+
+TEST_F(CgjhQueryTest, AMissingTemplateIsSaidAndNothingIsShown)
+{
+    run([&](TF_Cgjh*, QueryTab* t) {
+        t->radios[2]->click();
+        t->btnPrint->click();
+        EXPECT_EQ(dialogs->texts(), QStringList({QStringLiteral("报表模板文件不存在：report/cgjhmxb.fr3")}));
+    });
+    EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
+}
+
+}  // namespace
