@@ -109,8 +109,9 @@ public:
     // Moves the operator's staged rows onto the document's lines (in staging order) and clears
     // them, one transaction; the number is resolved as for any line add.
     cmd::Outcome confirmStaged(QString& number, const QString& date);
-    // The same onto a saved pending document: its number stays.
-    cmd::Outcome confirmStagedInto(const QString& number);
+    // The same onto a saved pending document: its number stays. A kind with a pending service
+    // runs it through that service (the document re-checked, its header amounts following).
+    virtual cmd::Outcome confirmStagedInto(const QString& number);
 
 protected:
     // Save hooks, run inside the save's transaction.

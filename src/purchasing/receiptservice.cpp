@@ -7,6 +7,7 @@
 #include "posting/context.h"
 #include "posting/discount.h"
 #include "posting/rounding.h"
+#include "purchasing/receiptpending.h"
 
 namespace jxc::purchasing {
 
@@ -206,15 +207,20 @@ cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
             return cmd::Outcome::done();
         });
     }
+    if (l.mode == QLatin1String("cgjh_modish")) {
+        ReceiptPendingService pending;
+        return pending.changeLines(l.number, [&] {
+            execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_sl=?,jh_zje=?,t_ph=?,g_zhxs=?,jh_zsl=?,dw_name=?,g_sptm=?,t_lh=?,"
+                                   "a_name=? where id=? and gl_djh=?"),
+                    {p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, adminName, l.id, l.number});
+            return cmd::Outcome::done();
+        });
+    }
     db::Transaction tx(currentDb());
-    if (l.mode == QLatin1String("cgjh") || l.mode == QLatin1String("cgjh_modish")) {
-        // The pending tab's edit makes the line the editing operator's.
-        const bool takeOver = l.mode == QLatin1String("cgjh_modish");
-        execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_sl=?,jh_zje=?,t_ph=?,g_zhxs=?,jh_zsl=?,dw_name=?,g_sptm=?,t_lh=?%1 "
-                               "where id=?")
-                    .arg(takeOver ? QStringLiteral(",a_name=?") : QString()),
-                takeOver ? QVariantList{p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, adminName, l.id}
-                         : QVariantList{p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, l.id});
+    if (l.mode == QLatin1String("cgjh")) {
+        execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_sl=?,jh_zje=?,t_ph=?,g_zhxs=?,jh_zsl=?,dw_name=?,g_sptm=?,t_lh=? "
+                               "where id=?"),
+                {p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, l.id});
     } else if (l.mode == QLatin1String("cgjh_add")) {
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,t_lh) "
                                "values (?,?,?,?,1,?,?,?,?,?,?,?)"),
@@ -278,6 +284,12 @@ cmd::Outcome ReceiptService::stageBatch(const QStringList& goods, double qty, co
     }
     tx.commit();
     return cmd::Outcome::done();
+}
+
+cmd::Outcome ReceiptService::confirmStagedInto(const QString& number)
+{
+    ReceiptPendingService pending;
+    return pending.changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
 }
 
 void ReceiptService::headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const

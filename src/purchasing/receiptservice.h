@@ -63,8 +63,13 @@ public:
     cmd::Outcome setStagedChange(qint64 stagedId, const QString& value, CellKind kind);
 
     // The line editor's confirmation, written as its mode says. Refuses a quantity not above 0
-    // and a goods code that no longer exists. For "cgjh_new" `line.number` may be redrawn.
+    // and a goods code that no longer exists. For "cgjh_new" `line.number` may be redrawn. A
+    // pending receipt's line ("cgjh_modish") is written only while `line.number` is pending, and
+    // its header amounts follow.
     cmd::Outcome writeEditorLine(EditorLine& line);
+
+    // The picker's rows onto a pending receipt, while it is pending, with its amounts following.
+    cmd::Outcome confirmStagedInto(const QString& number) override;
 
     // Stages one goods with the default values (base unit, default price, quantity `qty`).
     void stageGoods(const QString& goods, double qty);

@@ -89,4 +89,23 @@ cmd::Outcome ReceiptTest::save(const QString& no, double paid, int settlement, Q
                     [](const QString&) {});
 }
 
+QString ReceiptTest::savePending(double paid, int settlement, const QString& supplier, const QString& extra)
+{
+    const QString no = proposal();
+    draft(no, QStringLiteral("G1"), 8, 12.5);
+    if (!extra.isEmpty()) draft(no, extra, 2, 5);
+    docframe::SaveInput in;
+    in.number = no;
+    in.date = today();
+    in.partnerText = supplier;
+    in.partnerCode = supplier;
+    in.paid = paid;
+    in.settlement = settlement;
+    QString saved;
+    const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return service.save(in, a, &saved); }, cmd::scriptedAnswerer({true}),
+                                    [](const QString&) {});
+    if (!o.isDone()) throw db::DbError(QStringLiteral("the receipt was not saved: ") + o.message);
+    return saved;
+}
+
 }  // namespace jxc::test

@@ -24,6 +24,9 @@ protected:
     void draftOf(const QString& op, const QString& no, const QString& goods);
     cmd::Outcome save(const QString& no, double paid, int settlement, QList<bool> answers, QString* saved = nullptr,
                       QStringList* asked = nullptr);
+    // Saves a pending receipt of 8 x G1 at 12.5 (100), and 2 x `extra` at 5 when given, for the
+    // supplier; returns its number.
+    QString savePending(double paid, int settlement, const QString& supplier = QStringLiteral("S1"), const QString& extra = {});
 
     purchasing::ReceiptService service;
 };

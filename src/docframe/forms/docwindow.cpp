@@ -1,6 +1,7 @@
 #include "docframe/forms/docwindow.h"
 
 #include "core/dbo.h"
+#include "docframe/forms/pendingtab.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
 #include "core/forms/windowopen.h"
@@ -735,8 +736,17 @@ void DocWindow::partnerModiClick()
 void DocWindow::cxPageChange(int index)
 {
     RzPanelPartner->hide();
+    if (index == 1 && pendingTab_) pendingTab_->cxPageChange();
     if (index == 1) pendingTabShown();
     else if (index == 2) queryTabShown();
+}
+
+void DocWindow::setPendingTab(PendingTab* tab)
+{
+    pendingTab_ = tab;
+    pendingLayout_->setContentsMargins(0, 0, 0, 0);
+    pendingLayout_->addWidget(tab);
+    tab->bindKeys(pendingKeys_);
 }
 
 void DocWindow::placeBarcodePanel()

@@ -42,6 +42,8 @@ class DBGrid;
 
 namespace jxc::docframe {
 
+class PendingTab;
+
 // The partner of the document (D3): its list, lookup fields, windows and texts.
 struct PartnerSpec {
     QString label;         // "供货商："
@@ -143,6 +145,11 @@ public:
     void partnerModiClick();
     void setPartnerList();
     bool partnerPanelShown() const;
+
+    // The pending tab of the kind (frame code over the kind's hooks), placed into the second tab;
+    // it gets the tab's entry and its keys.
+    void setPendingTab(PendingTab* tab);
+    PendingTab* pendingTab() const { return pendingTab_; }
 
     // Controls (the names of the receipt window).
     QTabWidget* cxPage = nullptr;
@@ -246,6 +253,7 @@ private:
     db::Query* lines_ = nullptr;  // the entry grid's query, owned
     QVBoxLayout* pendingLayout_ = nullptr;
     QVBoxLayout* queryLayout_ = nullptr;
+    PendingTab* pendingTab_ = nullptr;
     ui::KeyMap pendingKeys_;
     ui::KeyMap queryKeys_;
     QString partnerFilterText_;

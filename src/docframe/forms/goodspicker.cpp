@@ -386,8 +386,13 @@ void GoodsPicker::btnDelAllClick()
 
 void GoodsPicker::btnOKClick()
 {
-    if (intoPending_) service_.confirmStagedInto(number_);
-    else service_.confirmStaged(number_, date_);
+    // A pending document audited elsewhere meanwhile takes no lines: said, and the picker closes.
+    if (intoPending_) {
+        const cmd::Outcome o = service_.confirmStagedInto(number_);
+        if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
+    } else {
+        service_.confirmStaged(number_, date_);
+    }
     openStaged();
     confirmed_ = true;
     accept();

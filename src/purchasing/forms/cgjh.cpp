@@ -21,6 +21,7 @@
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "purchasing/forms/cgjh_add.h"
+#include "purchasing/forms/cgjh_pending.h"
 #include "purchasing/forms/cgjh_sele.h"
 #include "purchasing/forms/cgjhquery.h"
 
@@ -78,6 +79,7 @@ docframe::DocWindowSpec receiptWindowSpec()
 TF_Cgjh::TF_Cgjh() : DocWindow(receiptWindowSpec(), receipts_)
 {
     build();
+    setPendingTab(new CgjhPendingTab(*this, receipts_));
     queryTab = new docframe::QueryTab(this, spec().partner, receiptQueryTabSpec(this), receiptQuery_, queryKeys());
     queryLayout()->setContentsMargins(4, 4, 4, 4);
     queryLayout()->addWidget(queryTab);

@@ -30,8 +30,8 @@ docframe::PickerSpec receiptPickerSpec()
 }  // namespace
 
 TF_Cgjh_Add::TF_Cgjh_Add(purchasing::ReceiptService& service, const QString& number, const QString& date,
-                         const QString& supplier)
-    : GoodsPicker(receiptPickerSpec(), service, number, date, supplier, false), receipts_(service)
+                         const QString& supplier, bool intoPending)
+    : GoodsPicker(receiptPickerSpec(), service, number, date, supplier, intoPending), receipts_(service)
 {
     build();
 }

@@ -11,7 +11,9 @@ namespace jxc {
 class TF_Cgjh_Add : public docframe::GoodsPicker {
     Q_OBJECT
 public:
-    TF_Cgjh_Add(purchasing::ReceiptService& service, const QString& number, const QString& date, const QString& supplier);
+    // `intoPending`: the lines go to the saved pending receipt `number` ("cgjh_wsh").
+    TF_Cgjh_Add(purchasing::ReceiptService& service, const QString& number, const QString& date, const QString& supplier,
+                bool intoPending = false);
 
 protected:
     QString goodsSql(bool byPartner, bool byClass, const QString& order) const override;

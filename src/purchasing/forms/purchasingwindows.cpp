@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "purchasing/forms/cgjh.h"
+#include "docframe/forms/modidatejh.h"
 #include "purchasing/forms/cgjh_import.h"
 #include "purchasing/forms/cgjh_sele.h"
 #include "purchasing/forms/cgth.h"
@@ -25,6 +26,8 @@ void registerPurchasingWindows()
     registerFormInstance(QStringLiteral("TF_Cgth"), F_Cgth);
     // The line editor lives for the whole run, so that the quantity last left stays proposed.
     registerFormInstance(QStringLiteral("TF_Cgjh_Sele"), F_Cgjh_Sele);
+    // The change-date dialog is kept too; registered so that it goes with its account set.
+    registerFormInstance(QStringLiteral("TF_ModiDateJh"), docframe::F_ModiDateJh);
     // The line import, created for each use and freed.
     registerWindow(QStringLiteral("TF_Cgjh_Import"), {[] {
                                                           if (!F_Cgjh_Import) {

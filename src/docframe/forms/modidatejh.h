@@ -1,0 +1,69 @@
+#pragma once
+// TF_ModiDateJh "修改开单日期": the change of a pending document's date, partner and note. The
+// caller puts the document in (setDocument), shows it, and after a save (dateDlgFlag "1") reads
+// the number, date, partner code and note back and rewrites the document through its pending
+// service; the dialog itself writes nothing. A new date proposes the next number of that day for
+// the number's prefix; going back to the first date shows the first number again. Kept between
+// uses; the sales date dialog extends it.
+
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace jxc::docframe {
+
+// The line table whose numbers a prefix draws from; "" for a prefix the dialog does not know.
+QString lineTableOfPrefix(const QString& prefix);
+
+class TF_ModiDateJh : public ui::Form {
+    Q_OBJECT
+public:
+    TF_ModiDateJh();
+    QString className() const override { return QStringLiteral("TF_ModiDateJh"); }
+
+    // The document: its number, date ("yyyy-MM-dd"), note, and its partner among the enabled ones
+    // of `table` (shown `nameColumn`, keyed by `keyColumn`, rows by `where`). The document's own
+    // partner is listed even when it is disabled, and chosen by its code.
+    void setDocument(const QString& number, const QString& date, const QString& note, const QString& table,
+                     const QString& nameColumn, const QString& keyColumn, const QString& where, const QString& partnerCode);
+
+    QString number() const;
+    QString dateText() const;
+    QString partnerCode() const;
+    QString note() const;
+    const QString& initialDate() const { return initialDate_; }
+
+    void FormActivate() override;
+    void dateCgChange();
+    void dateCgCloseUp();
+    void dateCgExit();
+    void btnSaveClick();
+
+    QLabel* gldjh = nullptr;
+    QComboBox* comGhs = nullptr;
+    QDateEdit* dateCg = nullptr;
+    QLineEdit* tnote = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    QLabel* partnerLabel = nullptr;
+
+private:
+    void setDateQuietly(const QDate& d);
+    QString initialNumber_;
+    QString initialDate_;
+    int futureState_ = 0;  // 0 none, 1 answered No, 2 answered Yes
+    bool settingDate_ = false;
+};
+
+extern ui::FormInstance<TF_ModiDateJh> F_ModiDateJh;
+
+}  // namespace jxc::docframe

@@ -1,0 +1,555 @@
+#include "docframe/forms/pendingtab.h"
+
+#include "core/dbo.h"
+#include "core/forms/searchkey.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "docframe/forms/modidatejh.h"
+#include "platform/app/messages.h"
+#include "platform/db/query.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/keymap.h"
+#include "platform/ui/kit.h"
+#include "posting/auditcommand.h"
+#include "posting/forms/auditflow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxc::docframe {
+
+using posting::col;
+
+PendingTab::PendingTab(DocWindow& window, PendingTabSpec spec, PendingService& service, DocumentService& entry)
+    : QWidget(window.cxTab2), window_(window), spec_(std::move(spec)), service_(service), entry_(entry)
+{
+    Q_Shdj = new db::Query(&currentDb(), QStringLiteral("Q_Shdj"), this);
+    Q_Shsp = new db::Query(&currentDb(), QStringLiteral("Q_Shsp"), this);
+}
+
+PendingTab::~PendingTab()
+{
+    // The queries go before the grids that show them: nothing of this tab may answer the grids'
+    // signals while its children are being deleted.
+    for (QObject* o : std::initializer_list<QObject*>{cxGrid2View, cxGrid3View})
+        if (o) o->disconnect(this);
+}
+
+void PendingTab::build()
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+
+    // The search and the explanation side by side, the commands below them.
+    auto* top = new QHBoxLayout;
+    auto* search = new QFrame(this);
+    search->setFrameShape(QFrame::StyledPanel);
+    auto* sl = new QVBoxLayout(search);
+    sl->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), search));
+    auto* keyRow = new QHBoxLayout;
+    tchkKey = new QLineEdit(search);
+    tchkKey->setObjectName(QStringLiteral("tchkKey"));
+    tchkKey->setToolTip(QStringLiteral("输入单据号或备注进行查询"));
+    tchkKey->setMaxLength(50);
+    refuseSearchSigns(tchkKey);
+    keyRow->addWidget(tchkKey, 1);
+    btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), search);
+    btnSearch2->setAutoDefault(false);
+    keyRow->addWidget(btnSearch2);
+    sl->addLayout(keyRow);
+    auto* partnerRow = new QHBoxLayout;
+    auto* partnerFieldLabel = new QLabel(spec_.partnerFieldLabel, search);
+    partnerRow->addWidget(partnerFieldLabel);
+    tGhsName = new QLineEdit(search);
+    tGhsName->setObjectName(QStringLiteral("tGhsName"));
+    tGhsName->setMaxLength(50);
+    refuseSearchSigns(tGhsName);
+    partnerFieldLabel->setBuddy(tGhsName);
+    partnerRow->addWidget(tGhsName, 1);
+    btnSearchGhs = new QToolButton(search);
+    btnSearchGhs->setText(QStringLiteral("…"));
+    btnSearchGhs->setFocusPolicy(Qt::NoFocus);
+    partnerRow->addWidget(btnSearchGhs);
+    sl->addLayout(partnerRow);
+    top->addWidget(search, 3);
+
+    auto* note = new QFrame(this);
+    note->setFrameShape(QFrame::StyledPanel);
+    auto* nl = new QVBoxLayout(note);
+    nl->setSpacing(2);
+    nl->addWidget(new QLabel(QStringLiteral("说明："), note));
+    for (const QString& line : spec_.explanation) {
+        auto* l = new QLabel(line, note);
+        l->setWordWrap(true);
+        nl->addWidget(l);
+    }
+    nl->addStretch(1);
+    top->addWidget(note, 2);
+    lay->addLayout(top);
+
+    auto* buttons = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
+    btn_ChaKan = buttons->add(QStringLiteral("查看单据"), this, &PendingTab::btn_ChaKanClick);
+    btn_Dele = buttons->add(QStringLiteral("删除单据"), this, &PendingTab::btn_DeleClick);
+    btn_Date = buttons->add(spec_.changeDateCaption, this, &PendingTab::btn_DateClick);
+    btn_Check = buttons->add(QStringLiteral("审核数据"), this, &PendingTab::btn_CheckClick);
+    btn_Prin = buttons->add(QStringLiteral("打印"), this, &PendingTab::btn_PrinClick);
+    btn_Export = buttons->add(QStringLiteral("导出"), this, &PendingTab::btn_ExportClick);
+    btn_Exit = buttons->add(QStringLiteral("退出"), this, [this] { window_.closeForm(); });
+    buttons->addSpacing(16);
+    buttons->add(new QLabel(spec_.partnerLabel, this));
+    ghsname = buttons->add(new QLabel(this));
+    ghsname->setObjectName(QStringLiteral("ghsname"));
+    ghsname->setMinimumWidth(160);
+    buttons->stretch();
+    lay->addLayout(buttons);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    cxGrid2View = new grid::DBGrid(split);
+    cxGrid2View->setQuery(Q_Shdj);
+    cxGrid2View->setFooterVisible(true);
+    addListColumns(cxGrid2View);
+
+    auto* lower = new QWidget(split);
+    auto* ll = new QVBoxLayout(lower);
+    ll->setContentsMargins(0, 0, 0, 0);
+    auto* lineButtons = new ui::ButtonRow(lower, ui::ButtonRow::Align::Left);
+    btnAdd = lineButtons->add(QStringLiteral("新增商品"), this, &PendingTab::btnAddClick);
+    btnTab2Modi = lineButtons->add(QStringLiteral("修改商品"), this, &PendingTab::btnTab2ModiClick);
+    btnDele = lineButtons->add(QStringLiteral("删除商品"), this, &PendingTab::btnDeleClick);
+    lineButtons->stretch();
+    ll->addLayout(lineButtons);
+    cxGrid3View = new grid::DBGrid(lower);
+    cxGrid3View->setQuery(Q_Shsp);
+    cxGrid3View->setFooterVisible(true);
+    addLineColumns(cxGrid3View);
+    ll->addWidget(cxGrid3View, 1);
+    split->addWidget(cxGrid2View);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    lay->addWidget(split, 1);
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    RzPanel_Ghs2 = new PartnerFilterPanel(this, tGhsName, window_.spec().partner, spec_.filter, [this] { btnSearch2Click(); });
+
+    listPopup = new QMenu(this);
+    popCheck = listPopup->addAction(QStringLiteral("单据审核(&W)"));
+    popView = listPopup->addAction(QStringLiteral("查看单据(&X)"));
+    popDelete = listPopup->addAction(QStringLiteral("删除单据(&Y)"));
+    popExport = listPopup->addAction(QStringLiteral("导出Excel表(&E)"));
+    popPrint = listPopup->addAction(QStringLiteral("打印(&Z)"));
+    ui::wire(popCheck, &QAction::triggered, this, [this] { btnRCheckClick(); });
+    ui::wire(popView, &QAction::triggered, this, [this] { btn_ChaKanClick(); });
+    ui::wire(popDelete, &QAction::triggered, this, [this] { btn_DeleClick(); });
+    ui::wire(popExport, &QAction::triggered, this, [this] { btn_ExportClick(); });
+    ui::wire(popPrint, &QAction::triggered, this, [this] { btn_PrinClick(); });
+    linesPopup = new QMenu(this);
+    popLineAdd = linesPopup->addAction(QStringLiteral("增加商品(&X)"));
+    popLineModi = linesPopup->addAction(QStringLiteral("修改商品(&Y)"));
+    popLineDel = linesPopup->addAction(QStringLiteral("删除商品(&Z)"));
+    ui::wire(popLineAdd, &QAction::triggered, this, [this] { btnAddClick(); });
+    ui::wire(popLineModi, &QAction::triggered, this, [this] { btnTab2ModiClick(); });
+    ui::wire(popLineDel, &QAction::triggered, this, [this] { btnDeleClick(); });
+
+    ui::wire(btnSearch2, &QPushButton::clicked, this, [this] { btnSearch2Click(); });
+    ui::wire(tGhsName, &QLineEdit::textEdited, this, [this] { RzPanel_Ghs2->fieldEdited(); });
+    ui::wire(btnSearchGhs, &QToolButton::clicked, this, [this] { RzPanel_Ghs2->showAll(); });
+    // The lines follow the selected document, by mouse or by key.
+    ui::wire(cxGrid2View, &grid::DBGrid::focusedRowChanged, this, [this] { setShspList(); });
+    ui::wire(cxGrid2View, &grid::DBGrid::cellDoubleClicked, this, [this] { btn_ChaKanClick(); });
+    ui::wire(cxGrid3View, &grid::DBGrid::cellDoubleClicked, this, [this] { btnTab2ModiClick(); });
+    ui::wire(cxGrid2View, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& p) { popupAt(cxGrid2View, listPopup, p); });
+    ui::wire(cxGrid3View, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& p) { popupAt(cxGrid3View, linesPopup, p); });
+
+    // In-grid price and quantity: written through the kind while the document is pending.
+    for (int i = 0; i < cxGrid3View->columnCount(); ++i) {
+        grid::Column* c = cxGrid3View->columnAt(i);
+        if (c->readOnly()) continue;
+        const QString field = c->fieldName();
+        c->setValidator([this, field](QVariant& v) {
+            const qint64 id = currentLineId();
+            const QString number = currentNumber();
+            cmd::Outcome o;
+            ui::guarded([&] {
+                o = service_.changeLines(number, [&] { return changeCell(id, field, v.toString()); });
+            });
+            if (!o.isDone()) {
+                if (o.status == cmd::Status::Refused) QTimer::singleShot(0, this, [this, o] { showOutcome(o); });
+                return false;
+            }
+            v = db::scalarText(currentDb(), QStringLiteral("select %1 from %2 where id=?").arg(field, service_.doc().lines()), {id});
+            QTimer::singleShot(0, this, [this, id] { ui::guarded([&] { afterLineChange(id); }); });
+            return true;
+        });
+    }
+
+    setTabOrder(tchkKey, tGhsName);
+    setTabOrder(tGhsName, cxGrid2View->view());
+    setTabOrder(cxGrid2View->view(), cxGrid3View->view());
+}
+
+void PendingTab::popupAt(grid::DBGrid* g, QMenu* m, const QPoint& global)
+{
+    (void)g;
+    const bool rows = hasRows();
+    if (m == listPopup) {
+        popCheck->setEnabled(rows && btn_Check->isEnabled());
+        popView->setEnabled(rows);
+        popDelete->setEnabled(rows && btn_Dele->isEnabled());
+        popExport->setEnabled(rows);
+        popPrint->setEnabled(rows);
+    } else {
+        popLineAdd->setEnabled(btnAdd->isEnabled());
+        popLineModi->setEnabled(btnTab2Modi->isEnabled());
+        popLineDel->setEnabled(btnDele->isEnabled());
+    }
+    m->popup(global);
+}
+
+void PendingTab::applyRights()
+{
+    const QString& c = spec_.rightColumn;
+    canAdd_ = hasRight(c, spec_.addRight);
+    canDelete_ = hasRight(c, spec_.deleteRight);
+    btn_Dele->setEnabled(canDelete_);
+    btn_Check->setEnabled(hasRight(c, spec_.auditRight));
+}
+
+void PendingTab::cxPageChange()
+{
+    RzPanel_Ghs2->hide();
+    tchkKey->clear();
+    tGhsName->clear();
+    applyRights();
+    applyColumnRules();
+    btnSearch2Click();
+}
+
+void PendingTab::bindKeys(ui::KeyMap& keys)
+{
+    auto panel = [this] { return RzPanel_Ghs2->shown(); };
+    keys.on(Qt::Key_F2, [this] { btnSearch2Click(); });
+    keys.on(Qt::Key_F5, [this, panel] {
+        if (panel()) RzPanel_Ghs2->ok();
+    });
+    keys.when(QKeyCombination(Qt::Key_Escape), [this, panel] {
+        if (!panel()) return false;
+        RzPanel_Ghs2->exit();
+        return true;
+    });
+    keys.when(QKeyCombination(Qt::Key_Return), [this, panel] {
+        QWidget* f = QApplication::focusWidget();
+        if (f == tGhsName && panel()) {
+            RzPanel_Ghs2->ok();
+            return true;
+        }
+        if (f == tchkKey || f == tGhsName) {
+            btnSearch2Click();
+            return true;
+        }
+        if (f == cxGrid2View->view()) {
+            btn_ChaKanClick();
+            return true;
+        }
+        return false;
+    });
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down}) {
+        keys.when(QKeyCombination(k), [this, panel, k] {
+            if (!panel() || QApplication::focusWidget() != tGhsName) return false;
+            RzPanel_Ghs2->moveRow(k == Qt::Key_Down ? 1 : -1);
+            return true;
+        });
+    }
+    keys.when(QKeyCombination(Qt::Key_Menu), [this] {
+        QWidget* f = QApplication::focusWidget();
+        for (auto [g, m] : {std::pair{cxGrid2View, listPopup}, std::pair{cxGrid3View, linesPopup}}) {
+            if (!f || !g->isAncestorOf(f)) continue;
+            QTableView* v = g->view();
+            const QRect r = v->visualRect(v->currentIndex());
+            popupAt(g, m, v->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint(8, 8)));
+            return true;
+        }
+        return false;
+    });
+}
+
+bool PendingTab::hasRows() const { return Q_Shdj->isOpen() && !Q_Shdj->isEmpty() && cxGrid2View->rowCount() > 0; }
+
+QString PendingTab::currentField(const QString& field) const
+{
+    const int row = cxGrid2View->focusedRow();
+    if (row < 0 || !hasRows()) return {};
+    return cxGrid2View->value(row, field).toString();
+}
+
+QString PendingTab::currentNumber() const { return currentField(QStringLiteral("gl_djh")); }
+
+QString PendingTab::currentDate() const { return currentField(col(service_.doc().type->h.date)).left(10); }
+
+bool PendingTab::hasLines() const { return Q_Shsp->isOpen() && !Q_Shsp->isEmpty(); }
+
+qint64 PendingTab::currentLineId() const
+{
+    const int row = cxGrid3View->focusedRow();
+    if (row < 0 || !hasLines()) return 0;
+    return cxGrid3View->value(row, QStringLiteral("id")).toLongLong();
+}
+
+void PendingTab::btnSearch2Click()
+{
+    RzPanel_Ghs2->hide();
+    cxGrid2View->clearFilter();
+    reopenList();
+    if (window_.cxPage->currentWidget() == window_.cxTab2) cxGrid2View->view()->setFocus();
+}
+
+void PendingTab::reopenList(const QString& number)
+{
+    {
+        const QSignalBlocker quiet(cxGrid2View);
+        Q_Shdj->setConnection(&currentDb());
+        Q_Shdj->open(service_.listSql(), service_.listParams(tGhsName->text(), tchkKey->text()));
+        if (number.isEmpty() || !cxGrid2View->locate(QStringLiteral("gl_djh"), number)) {
+            if (cxGrid2View->rowCount() > 0) cxGrid2View->setFocusedRow(0);
+        }
+    }
+    shownNumber_.clear();
+    setShspList();
+}
+
+void PendingTab::setShspList()
+{
+    ghsname->clear();
+    if (!hasRows()) {
+        Q_Shsp->close();
+        shownNumber_.clear();
+        setLineButtons();
+        return;
+    }
+    const QString number = currentNumber();
+    ghsname->setText(currentField(service_.kind().partnerPrefix + QStringLiteral("name")));
+    Q_Shsp->setConnection(&currentDb());
+    Q_Shsp->open(service_.linesSql(), {number});
+    if (cxGrid3View->rowCount() > 0 && cxGrid3View->focusedRow() < 0) cxGrid3View->setFocusedRow(0);
+    shownNumber_ = number;
+    setLineButtons();
+}
+
+void PendingTab::setLineButtons()
+{
+    const bool rows = hasRows();
+    const bool lines = rows && hasLines();
+    btnAdd->setEnabled(rows && canAdd_);
+    btnTab2Modi->setEnabled(lines);
+    btnDele->setEnabled(lines && canDelete_);
+}
+
+void PendingTab::showOutcome(const cmd::Outcome& o)
+{
+    if (o.status != cmd::Status::Refused) return;
+    if (!o.message.isEmpty()) ui::showInfo(o.message);
+    // Audited or gone elsewhere: the list shows what is pending now.
+    reopenList(currentNumber());
+}
+
+void PendingTab::afterLineChange(qint64 focusId)
+{
+    const QString number = currentNumber();
+    reopenList(number);
+    if (focusId > 0) cxGrid3View->locate(QStringLiteral("id"), focusId);
+}
+
+void PendingTab::btnAddClick()
+{
+    if (!hasRows() || !btnAdd->isEnabled()) return;
+    const QString number = currentNumber();
+    if (!service_.isPending(number)) {
+        showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
+        return;
+    }
+    djCaller = service_.doc().pendingKey;
+    try {
+        openPicker(number);
+    } catch (...) {
+        djCaller = service_.doc().entryKey;
+        throw;
+    }
+    djCaller = service_.doc().entryKey;
+    afterLineChange(0);
+}
+
+void PendingTab::btnTab2ModiClick()
+{
+    if (!hasLines() || !btnTab2Modi->isEnabled()) return;
+    const QString number = currentNumber();
+    const qint64 id = currentLineId();
+    const QString goods = cxGrid3View->value(cxGrid3View->focusedRow(), QStringLiteral("g_sn")).toString();
+    if (!service_.isPending(number)) {
+        showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
+        return;
+    }
+    djCaller = service_.doc().pendingKey;
+    try {
+        openLineEditor(number, id, goods);
+    } catch (...) {
+        djCaller = service_.doc().entryKey;
+        throw;
+    }
+    djCaller = service_.doc().entryKey;
+    dlgFlag.clear();
+    curGoodsSn.clear();
+    afterLineChange(id);
+}
+
+void PendingTab::btnDeleClick()
+{
+    if (!hasLines() || !btnDele->isEnabled()) return;
+    const QString number = currentNumber();
+    const qint64 id = currentLineId();
+    if (!ui::askYesNo(kDeleteLineQuestion)) return;
+    const cmd::Outcome o = service_.deleteLine(number, id);
+    if (!o.isDone()) {
+        showOutcome(o);
+        return;
+    }
+    if (o.reason == PendingService::kHeaderDeleted) reopenList();
+    else afterLineChange(0);
+}
+
+cmd::Outcome PendingTab::checkDj(const QString& number)
+{
+    return posting::runAudit(service_.doc().type->type, number);
+}
+
+void PendingTab::btn_CheckClick()
+{
+    if (!hasRows() || !btn_Check->isEnabled()) return;
+    if (!ui::askYesNo(kAuditAllQuestion)) return;
+    // The rows as listed now, in list order: the list's search decides what is audited.
+    QList<std::pair<QString, QString>> rows;
+    const QString dateField = col(service_.doc().type->h.date);
+    for (int r = 0; r < cxGrid2View->rowCount(); ++r)
+        rows.append({cxGrid2View->value(r, QStringLiteral("gl_djh")).toString(), cxGrid2View->value(r, dateField).toString().left(10)});
+    for (const auto& [number, date] : rows) {
+        const QString allowed = posting::checkAuditAllowed(number, date);
+        if (allowed != QLatin1String("ok")) {
+            ui::showInfo(allowed);
+            continue;
+        }
+        // A failure of one document is shown and rolled back whole; the others go on.
+        ui::guarded([&] { checkDj(number); });
+    }
+    reopenList();
+}
+
+void PendingTab::auditSelected()
+{
+    if (!ui::askYesNo(kAuditOneQuestion)) return;
+    checkDj(currentNumber());
+}
+
+void PendingTab::btnRCheckClick()
+{
+    if (!hasRows() || !btn_Check->isEnabled()) return;
+    const QString number = currentNumber();
+    auditSelected();
+    reopenList(number);
+}
+
+void PendingTab::btn_DeleClick()
+{
+    if (!hasRows()) {
+        Q_Shsp->close();
+        return;
+    }
+    if (!btn_Dele->isEnabled()) return;
+    const QString number = currentNumber();
+    if (ui::askYesNo(kDeletePendingQuestion)) {
+        const cmd::Outcome o = service_.deleteDocument(number);
+        if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
+    }
+    reopenList();
+}
+
+void PendingTab::btn_DateClick()
+{
+    if (!hasRows()) return;
+    const QString number = currentNumber();
+    const QString oldDate = currentDate();
+    const posting::HeaderColumns& h = service_.doc().type->h;
+    dateDlgFlag.clear();
+    TF_ModiDateJh* dlg = F_ModiDateJh.get();
+    const QString& prefix = service_.kind().partnerPrefix;
+    dlg->setDocument(number, oldDate, currentField(col(h.note)), service_.kind().partnerTable, spec_.partnerNameColumn,
+                     prefix + QStringLiteral("sn"), spec_.partnerWhere, currentField(col(h.partner)));
+    dlg->showModal();
+    if (dateDlgFlag.isEmpty()) return;
+    dateDlgFlag.clear();
+    DocumentChange c;
+    c.number = number;
+    c.oldDate = oldDate;
+    c.proposed = dlg->number();
+    c.date = dlg->dateText();
+    c.partnerCode = dlg->partnerCode();
+    c.note = dlg->note();
+    QString changed;
+    const cmd::Outcome o = service_.changeDocument(c, &changed);
+    if (!o.isDone()) {
+        showOutcome(o);
+        return;
+    }
+    reopenList(changed);
+    // The entry's proposal is drawn again for its own date; its drafts go with it.
+    const QString fresh = entry_.redrawForDate(window_.number(), window_.dateText());
+    if (fresh != window_.number()) window_.setNumber(fresh);
+    window_.openGridViewData(fresh);
+    window_.updateBottomJe();
+}
+
+void PendingTab::btn_ChaKanClick()
+{
+    if (!hasRows()) return;
+    preview(currentNumber());
+}
+
+void PendingTab::btn_PrinClick()
+{
+    if (!hasRows()) return;
+    report::Report r;
+    if (!report::loadReportTemplate(r, spec_.printTemplate)) return;
+    r.clearVariables();
+    const std::pair<const char*, QString> company[] = {
+        {"comName", companyName},   {"comTele", companyTele}, {"comLxr", companyContact},
+        {"comNote", companyNote},   {"comAddress", companyAddress},
+    };
+    for (const auto& [name, value] : company) r.setVariable(QString::fromLatin1(name), value);
+    // The rows the operator filtered in the grid print, nothing else.
+    const grid::Filter f = cxGrid2View->filter();
+    report::Report::RowFilter rows;
+    if (!f.isEmpty()) rows = [f](const db::Query& q, int row) { return f.matchesRow(q, row, false); };
+    r.setDataset(spec_.printDataset, Q_Shdj, rows);
+    window_.keepOnActivate = QStringLiteral("1");
+    r.showReport();
+    window_.keepOnActivate = QStringLiteral("0");
+}
+
+void PendingTab::btn_ExportClick()
+{
+    if (hasRows()) cxGrid2View->exportWithDialog();
+}
+
+}  // namespace jxc::docframe

@@ -1,0 +1,173 @@
+#pragma once
+// PendingTab: the pending tab of the document window frame. The list of every operator's saved,
+// unaudited documents with its search (number or note, and the partner with its filter panel),
+// the lines of the selected document with 新增商品 / 修改商品 / 删除商品 and in-grid price and
+// quantity, 审核数据 over the listed rows and the audit of the selected one, delete, the change of
+// date, partner and note, preview, the list print, export, the popups and the keys.
+//
+// Commands go through the kind's PendingService (one transaction each, refused once another
+// workstation audited the document, after which the list is refreshed). The kind fills the
+// columns, its audit, picker, line editor, in-grid change and preview through the hooks below.
+
+#include "docframe/forms/docwindow.h"
+#include "docframe/forms/partnerfilter.h"
+#include "docframe/pendingservice.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace jxc::ui {
+class KeyMap;
+}
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace jxc::db {
+class Query;
+}
+namespace jxc::grid {
+class DBGrid;
+}
+namespace jxc::report {
+class Report;
+}
+
+namespace jxc::docframe {
+
+struct PendingTabSpec {
+    QString partnerFieldLabel;   // "供货商名称："
+    QString partnerLabel;        // "供货商："
+    PartnerFilterTexts filter;
+    QStringList explanation;     // the lines under "说明："
+    QString rightColumn;         // "cggl"
+    int auditRight = 2;          // 审核数据 and the audit of the selected document
+    int addRight = 16;           // 新增商品
+    int deleteRight = 17;        // 删除单据, 删除商品
+    QString printTemplate;       // "cgjhdsh.fr3"
+    QString printDataset;        // "cgjhaaa"
+    QString changeDateCaption;   // "修改"
+    // The change dialog's partner box: table, shown column, key column and condition.
+    QString partnerNameColumn;   // "ghs_name"
+    QString partnerWhere;        // "where ghs_forbid=0"
+};
+
+class PendingTab : public QWidget {
+    Q_OBJECT
+public:
+    PendingTab(DocWindow& window, PendingTabSpec spec, PendingService& service, DocumentService& entry);
+    ~PendingTab() override;
+
+    DocWindow& window() const { return window_; }
+    PendingService& service() const { return service_; }
+
+    // Entering the tab: panel hidden, search fields emptied, rights applied, the query.
+    void cxPageChange();
+    // The tab's keys, looked up before the window's while the tab is shown: F2 the query, F5 the
+    // panel's row (and never the entry's save), Esc the panel, Enter, the arrows into the panel,
+    // the context-menu key.
+    void bindKeys(ui::KeyMap& keys);
+
+    // Element 10.
+    void btnSearch2Click();
+    // Reopens the list and positions it on `number` (or its first row).
+    void reopenList(const QString& number = {});
+    // Element 11.
+    void setShspList();
+    void btnAddClick();
+    void btnTab2ModiClick();
+    void btnDeleClick();
+    // Element 12.
+    void btn_CheckClick();
+    void btnRCheckClick();
+    // Element 13, 14.
+    void btn_DeleClick();
+    void btn_DateClick();
+    // The other commands.
+    void btn_ChaKanClick();
+    void btn_PrinClick();
+    void btn_ExportClick();
+
+    bool hasRows() const;
+    QString currentNumber() const;
+    QString currentField(const QString& field) const;
+    qint64 currentLineId() const;
+    bool hasLines() const;
+
+    QLineEdit* tchkKey = nullptr;
+    QLineEdit* tGhsName = nullptr;
+    QToolButton* btnSearchGhs = nullptr;
+    QPushButton* btnSearch2 = nullptr;
+    QPushButton* btn_ChaKan = nullptr;
+    QPushButton* btn_Dele = nullptr;
+    QPushButton* btn_Exit = nullptr;
+    QPushButton* btn_Prin = nullptr;
+    QPushButton* btn_Check = nullptr;
+    QPushButton* btn_Export = nullptr;
+    QPushButton* btn_Date = nullptr;
+    QLabel* ghsname = nullptr;
+    grid::DBGrid* cxGrid2View = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnTab2Modi = nullptr;
+    QPushButton* btnDele = nullptr;
+    grid::DBGrid* cxGrid3View = nullptr;
+    PartnerFilterPanel* RzPanel_Ghs2 = nullptr;
+    QMenu* listPopup = nullptr;
+    QAction* popCheck = nullptr;
+    QAction* popView = nullptr;
+    QAction* popDelete = nullptr;
+    QAction* popExport = nullptr;
+    QAction* popPrint = nullptr;
+    QMenu* linesPopup = nullptr;
+    QAction* popLineAdd = nullptr;
+    QAction* popLineModi = nullptr;
+    QAction* popLineDel = nullptr;
+
+    db::Query* Q_Shdj = nullptr;
+    db::Query* Q_Shsp = nullptr;
+
+protected:
+    // Builds the tab; the kind's constructor calls it once.
+    void build();
+    virtual void addListColumns(grid::DBGrid* g) = 0;
+    virtual void addLineColumns(grid::DBGrid* g) = 0;
+    // Column visibility and formats (price rights, settings).
+    virtual void applyColumnRules() {}
+    // The audit of one listed document (`checkDj`); Done when it was audited now.
+    virtual cmd::Outcome checkDj(const QString& number);
+    // 单据审核(&W): by default the question and checkDj without the hook.
+    virtual void auditSelected();
+    // The kind's picker into the pending document, its line editor on a line.
+    virtual void openPicker(const QString& number) = 0;
+    virtual void openLineEditor(const QString& number, qint64 lineId, const QString& goods) = 0;
+    // An in-grid price or quantity of a line, written inside changeLines.
+    virtual cmd::Outcome changeCell(qint64 lineId, const QString& field, const QString& value) = 0;
+    // 查看单据 of the selected document.
+    virtual void preview(const QString& number) = 0;
+    // The header's date column value of the selected row.
+    QString currentDate() const;
+
+    // Shows a refusal; a document audited elsewhere also refreshes the list.
+    void showOutcome(const cmd::Outcome& o);
+
+private:
+    void applyRights();
+    void setLineButtons();
+    void afterLineChange(qint64 focusId);
+    void popupAt(grid::DBGrid* g, QMenu* m, const QPoint& global);
+
+    DocWindow& window_;
+    PendingTabSpec spec_;
+    PendingService& service_;
+    DocumentService& entry_;
+    bool canDelete_ = false;
+    bool canAdd_ = false;
+    QString shownNumber_;
+};
+
+}  // namespace jxc::docframe

@@ -1,0 +1,169 @@
+#include "docframe/pendingservice.h"
+
+#include "core/dbo.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "core/textsafe.h"
+#include "posting/rounding.h"
+
+namespace jxc::docframe {
+
+using posting::col;
+
+namespace {
+
+// "%text%" for a bound LIKE with "escape '\'": typed wildcards match themselves.
+QString containsPattern(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+}  // namespace
+
+QString nextFreeNumber(const DocKind& kind, const QString& date)
+{
+    const QString byHeaders = getDocNo(kind.header(), QStringLiteral("gl_djh"), kind.prefix(), date);
+    const QString byLines = getDocNo(kind.lines(), QStringLiteral("gl_djh"), kind.prefix(), date);
+    return std::max(byHeaders, byLines);
+}
+
+PendingService::PendingService(const PendingKind& kind) : kind_(kind) {}
+
+PendingService::~PendingService() = default;
+
+QString PendingService::listSql() const
+{
+    const posting::HeaderColumns& h = doc().type->h;
+    const QString& p = kind_.partnerPrefix;
+    QString unpaid;
+    if (*h.payable) {
+        unpaid = QStringLiteral(",coalesce(a.%1,0)-coalesce(a.%2,0)%3 as wfje")
+                     .arg(col(h.payable), col(h.paid),
+                          *h.discount ? QStringLiteral("-coalesce(a.%1,0)").arg(col(h.discount)) : QString());
+    }
+    return QStringLiteral("select a.*,b.%1name%2 from %3 a,%4 b where a.%5=b.%1sn and a.%6=0 and "
+                          "(b.%1name like ? escape '\\' or b.%1jm like ? escape '\\' or b.%1sn like ? escape '\\') and "
+                          "(a.gl_djh like ? escape '\\' or a.%7 like ? escape '\\') order by a.gl_djh,a.id")
+        .arg(p, unpaid, doc().header(), kind_.partnerTable, col(h.partner), col(h.status), col(h.note));
+}
+
+QVariantList PendingService::listParams(const QString& partner, const QString& key) const
+{
+    QString n = safeSqlText(partner.trimmed());
+    if (kind_.allPartnersTexts.contains(n)) n.clear();
+    const QString k = safeSqlText(key.trimmed());
+    const QString pn = containsPattern(n);
+    const QString pk = containsPattern(k);
+    return {pn, pn, pn, pk, pk};
+}
+
+QString PendingService::linesSql() const
+{
+    return QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz from %1 a,jxc_goods b "
+                          "where a.g_sn=b.g_sn and a.gl_djh=? order by a.id")
+        .arg(doc().lines());
+}
+
+bool PendingService::isPending(const QString& number) const
+{
+    const posting::HeaderColumns& h = doc().type->h;
+    return !getSqlValue(QStringLiteral("select id from %1 where gl_djh=? and %2=0 limit 1").arg(doc().header(), col(h.status)), {number})
+                .isEmpty();
+}
+
+cmd::Outcome PendingService::deleteDocument(const QString& number)
+{
+    db::Transaction tx(currentDb());
+    if (!isPending(number)) return cmd::Outcome::refused(kAuditedElsewhereText);
+    const posting::HeaderColumns& h = doc().type->h;
+    execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(doc().header(), col(h.status)), {number});
+    // An audited copy under the number (a race of two saves) keeps its lines.
+    if (!rowExists(doc().header(), QStringLiteral("gl_djh"), number))
+        execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(doc().lines()), {number});
+    writeLog(kind_.deleteLog + number);
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome PendingService::deleteLine(const QString& number, qint64 lineId)
+{
+    db::Transaction tx(currentDb());
+    if (!isPending(number)) return cmd::Outcome::refused(kAuditedElsewhereText);
+    execSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(doc().lines()), {lineId, number});
+    // A discount line alone is no document: it goes with the last goods.
+    const bool linesLeft = !getSqlValue(QStringLiteral("select id from %1 where gl_djh=? and g_sn<>? limit 1").arg(doc().lines()),
+                                        {number, posting::discountGoods()})
+                                .isEmpty();
+    if (linesLeft) {
+        updateHeaderAmounts(number);
+        tx.commit();
+        return cmd::Outcome::done();
+    }
+    const posting::HeaderColumns& h = doc().type->h;
+    execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(doc().header(), col(h.status)), {number});
+    if (!rowExists(doc().header(), QStringLiteral("gl_djh"), number))
+        execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(doc().lines()), {number});
+    writeLog(kind_.lastLineLog + number);
+    tx.commit();
+    cmd::Outcome o = cmd::Outcome::done();
+    o.reason = kHeaderDeleted;
+    return o;
+}
+
+cmd::Outcome PendingService::changeLines(const QString& number, const std::function<cmd::Outcome()>& write)
+{
+    db::Transaction tx(currentDb());
+    if (!isPending(number)) return cmd::Outcome::refused(kAuditedElsewhereText);
+    cmd::Outcome o = write();
+    if (!o.isDone()) return o;
+    updateHeaderAmounts(number);
+    tx.commit();
+    return o;
+}
+
+cmd::Outcome PendingService::changeDocument(const DocumentChange& c, QString* newNumber)
+{
+    const posting::HeaderColumns& h = doc().type->h;
+    db::Transaction tx(currentDb());
+    if (!isPending(c.number)) return cmd::Outcome::refused(kAuditedElsewhereText);
+    // A note or partner change keeps the number, whoever entered the lines; only a new date needs
+    // a number of its own day, and never one that lines or a header already hold.
+    QString number = c.number;
+    if (c.date != c.oldDate) {
+        number = c.proposed;
+        if (number.isEmpty() || number == c.number || rowExists(doc().lines(), QStringLiteral("gl_djh"), number) ||
+            rowExists(doc().header(), QStringLiteral("gl_djh"), number))
+            number = nextFreeNumber(doc(), c.date);
+    }
+    const QString note = safeNameText(c.note.trimmed()).left(200);
+    execSql(QStringLiteral("update %1 set gl_djh=?,%2=?,%3=?,%4=? where gl_djh=? and %5=0")
+                .arg(doc().header(), col(h.date), col(h.partner), col(h.note), col(h.status)),
+            {number, c.date, c.partnerCode, note, c.number});
+    if (number != c.number)
+        execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(doc().lines()), {number, c.number});
+    tx.commit();
+    if (newNumber) *newNumber = number;
+    return cmd::Outcome::done();
+}
+
+void PendingService::updateHeaderAmounts(const QString& number)
+{
+    const posting::HeaderColumns& h = doc().type->h;
+    if (!*h.payable) return;
+    const EntrySettings s = EntrySettings::current();
+    auto sum = [&](bool skipDiscount) {
+        const double v = getSqlValue(QStringLiteral("select sum(%1) from %2 where gl_djh=?%3")
+                                         .arg(doc().lineAmount(), doc().lines(), skipDiscount ? QStringLiteral(" and g_sn<>?") : QString()),
+                                     skipDiscount ? QVariantList{number, posting::discountGoods()} : QVariantList{number})
+                             .toDouble();
+        return s.ownTotals ? posting::roundTo(v, s.totalDecimals) : posting::keep8(v);
+    };
+    const double payable = doc().headerSign * sum(doc().totalSkipsDiscountGoods);
+    const double paid = doc().headerSign * sum(false);
+    execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and %4=0").arg(doc().header(), col(h.payable), col(h.paid), col(h.status)),
+            {posting::keep8(payable), posting::keep8(paid), number});
+}
+
+}  // namespace jxc::docframe

@@ -1,0 +1,96 @@
+#pragma once
+// The saved documents that wait for their audit, widget-free: their list with its search, the
+// lines under a number, and the commands that change a pending document: lines added, changed or
+// deleted (the header's amounts follow), the whole document deleted, its date, partner and note
+// changed (with a new number for a new date).
+//
+// Every command is one transaction that first re-reads the header: once another workstation has
+// audited the document, nothing is written and the command is refused with
+// kAuditedElsewhereText, so an audited document's books never lose their lines or their number.
+// A kind's service derives from PendingService for its header amounts.
+
+#include "docframe/documentservice.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+namespace jxc::docframe {
+
+inline const QString kAuditedElsewhereText = QStringLiteral("该单据已审核，不能修改或删除！");
+inline const QString kAuditAllQuestion =
+    QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+inline const QString kAuditOneQuestion = QStringLiteral("您的操作将审核当前选中的单据，确认吗？");
+inline const QString kDeletePendingQuestion = QStringLiteral("您确定要删除“待审核”单据吗！");
+
+// The pending side of a kind (D10).
+struct PendingKind {
+    const DocKind* doc = nullptr;
+    QString partnerTable;    // "jxc_ghsxx"
+    QString partnerPrefix;   // "ghs_": <prefix>sn, name, jm
+    QStringList allPartnersTexts;  // "全部供货商", "当前供货商": no partner filter
+    QString deleteLog;       // "删除采购进货单：" + number
+    QString lastLineLog;     // "因删除单据的所有商品而删除采购进货单：" + number
+};
+
+// What the change dialog hands back.
+struct DocumentChange {
+    QString number;       // the document's number now
+    QString oldDate;      // "yyyy-MM-dd", as the document has it
+    QString proposed;     // the dialog's number for the chosen date
+    QString date;         // the chosen date
+    QString partnerCode;  // the chosen partner's code
+    QString note;         // as typed
+};
+
+class PendingService {
+public:
+    explicit PendingService(const PendingKind& kind);
+    virtual ~PendingService();
+    PendingService(const PendingService&) = delete;
+    PendingService& operator=(const PendingService&) = delete;
+
+    const PendingKind& kind() const { return kind_; }
+    const DocKind& doc() const { return *kind_.doc; }
+
+    // The pending list: every operator's pending headers with the partner's name and the unpaid
+    // rest (wfje), where the partner's name, short code or code contains `partner` and the number
+    // or the note contains `key`, by number. Typed texts are bound.
+    QString listSql() const;
+    QVariantList listParams(const QString& partner, const QString& key) const;
+    // The lines under a number (every operator's) with their goods' fields, in entry order.
+    QString linesSql() const;
+
+    // Whether a pending header holds the number.
+    bool isPending(const QString& number) const;
+
+    // Deletes the pending document with all its lines and logs it.
+    cmd::Outcome deleteDocument(const QString& number);
+    // Deletes one line; the header's amounts follow, or, with the last goods line gone, the header
+    // goes (with a discount line left alone) and the deletion is logged (Done with reason
+    // kHeaderDeleted).
+    cmd::Outcome deleteLine(const QString& number, qint64 lineId);
+    static constexpr int kHeaderDeleted = 1;
+    // Runs `write` (a change of the document's lines) and then the header's amounts, in one
+    // transaction, only while the document is pending. An outcome of `write` other than Done rolls
+    // back.
+    cmd::Outcome changeLines(const QString& number, const std::function<cmd::Outcome()>& write);
+    // The date, partner and note. Only a new date gives a new number: the dialog's proposal, or
+    // the next free one of that date when lines or a header hold it. `newNumber` receives the
+    // number the document has afterwards.
+    cmd::Outcome changeDocument(const DocumentChange& change, QString* newNumber = nullptr);
+
+    // Recomputes the header's amounts from its lines (inside the caller's transaction).
+    virtual void updateHeaderAmounts(const QString& number);
+
+private:
+    PendingKind kind_;
+};
+
+// The number after the highest serial of `prefix` and `date` among both the headers and the
+// lines of a kind: free in both tables.
+QString nextFreeNumber(const DocKind& kind, const QString& date);
+
+}  // namespace jxc::docframe

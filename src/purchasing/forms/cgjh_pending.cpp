@@ -1,0 +1,146 @@
+#include "purchasing/forms/cgjh_pending.h"
+
+#include "core/forms/gridformat.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "platform/grid/dbgrid.h"
+#include "purchasing/forms/cgjh.h"
+#include "purchasing/forms/cgjh_add.h"
+#include "purchasing/forms/cgjh_check.h"
+#include "purchasing/forms/cgjh_sele.h"
+
+namespace jxc {
+
+namespace {
+
+docframe::PendingTabSpec receiptPendingSpec()
+{
+    docframe::PendingTabSpec s;
+    s.partnerFieldLabel = QStringLiteral("供货商名称：");
+    s.partnerLabel = QStringLiteral("供货商：");
+    s.filter = {QStringLiteral("全部供货商"), QStringLiteral("当前供货商"), QStringLiteral("查询全部供货商"),
+                QStringLiteral("查询当前列表中的供货商"), QStringLiteral("供货商名称")};
+    s.explanation = {QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"), QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    s.rightColumn = QStringLiteral("cggl");
+    s.auditRight = 2;
+    s.addRight = 16;
+    s.deleteRight = 17;
+    s.printTemplate = QStringLiteral("cgjhdsh.fr3");
+    s.printDataset = QStringLiteral("cgjhaaa");
+    s.changeDateCaption = QStringLiteral("修改");
+    s.partnerNameColumn = QStringLiteral("ghs_name");
+    s.partnerWhere = QStringLiteral("where coalesce(ghs_forbid,0)=0");
+    return s;
+}
+
+}  // namespace
+
+CgjhPendingTab::CgjhPendingTab(TF_Cgjh& window, purchasing::ReceiptService& receipts)
+    : PendingTab(window, receiptPendingSpec(), pending_, receipts), cgjh_(window), receipts_(receipts)
+{
+    build();
+}
+
+void CgjhPendingTab::addListColumns(grid::DBGrid* g)
+{
+    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 85);
+    for (const auto& [field, caption] : {std::pair{"j_yfje", "应付金额"}, std::pair{"j_sfje", "实付金额"}, std::pair{"wfje", "未付金额"}}) {
+        grid::Column* c = g->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 90);
+        c->setSummary(grid::SummaryKind::Sum);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 160);
+    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    g->addColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 90);
+    g->addColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 160);
+    for (const char* hidden : {"j_yhje", "id", "ghs_sn", "ck_sn", "j_status", "j_checker", "j_chkrq", "j_th", "j_fkfs", "j_jsfs"})
+        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+    g->setAutoColumnWidth(true);
+}
+
+void CgjhPendingTab::addLineColumns(grid::DBGrid* g)
+{
+    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45);
+    g->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 75)->setReadOnly(false);
+    grid::Column* qty = g->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 65);
+    qty->setReadOnly(false);
+    qty->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 85)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("t_lh"), QStringLiteral("产品料号"), 75);
+    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
+    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 60);
+    for (const char* f : {"jh_dj", "jh_sl", "jh_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addColumn(QStringLiteral("id"))->setVisible(false);
+    g->setAutoColumnWidth(true);
+}
+
+void CgjhPendingTab::applyColumnRules()
+{
+    grid::DBGrid* list = cxGrid2View;
+    for (const char* f : {"j_yfje", "j_sfje", "wfje"}) {
+        grid::Column* c = list->column(QString::fromLatin1(f));
+        setMoneyColumnFormat(c);
+        setMoneySummaryFormat(c);
+        c->setVisible(showCostPrice);
+    }
+    grid::DBGrid* lines = cxGrid3View;
+    setMoneyColumnFormat(lines->column(QStringLiteral("jh_dj")));
+    setMoneyColumnFormat(lines->column(QStringLiteral("jh_zje")));
+    setMoneySummaryFormat(lines->column(QStringLiteral("jh_zje")));
+    setQtyColumnFormat(lines->column(QStringLiteral("jh_sl")));
+    setQtySummaryFormat(lines->column(QStringLiteral("jh_sl")));
+    lines->column(QStringLiteral("jh_dj"))->setVisible(showCostPrice);
+    lines->column(QStringLiteral("jh_zje"))->setVisible(showCostPrice);
+    lines->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    lines->column(QStringLiteral("t_lh"))->setVisible(isTrueFlag(csCs021));
+    lines->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+}
+
+void CgjhPendingTab::auditSelected()
+{
+    TF_Cgjh_Check dlg;
+    TF_Cgjh_Check::Receipt r;
+    r.number = currentNumber();
+    r.supplierName = currentField(QStringLiteral("ghs_name"));
+    r.date = currentDate();
+    r.maker = currentField(QStringLiteral("a_name"));
+    r.note = currentField(QStringLiteral("j_note"));
+    r.payable = currentField(QStringLiteral("j_yfje")).toDouble();
+    r.paid = currentField(QStringLiteral("j_sfje")).toDouble();
+    r.settlement = currentField(QStringLiteral("j_jsfs")).toInt();
+    dlg.setReceipt(r);
+    dlg.FormCreate();
+    dlg.showModal();
+}
+
+void CgjhPendingTab::openPicker(const QString& number)
+{
+    TF_Cgjh_Add picker(receipts_, number, currentDate(), currentField(QStringLiteral("ghs_sn")), true);
+    picker.FormCreate();
+    picker.showModal();
+}
+
+void CgjhPendingTab::openLineEditor(const QString& number, qint64 lineId, const QString& goods)
+{
+    runCgjhSele(QStringLiteral("cgjh_modish"), goods, lineId, number, currentDate(), currentField(QStringLiteral("ghs_sn")));
+}
+
+cmd::Outcome CgjhPendingTab::changeCell(qint64 lineId, const QString& field, const QString& value)
+{
+    const purchasing::CellKind kind = field == u"jh_dj" ? purchasing::CellKind::Price : purchasing::CellKind::Qty;
+    return receipts_.setChange(lineId, value, kind);
+}
+
+void CgjhPendingTab::preview(const QString& number)
+{
+    if (number.startsWith(QLatin1String("CJ"))) cgjh_.previewSaved(number);
+}
+
+}  // namespace jxc

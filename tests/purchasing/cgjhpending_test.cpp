@@ -1,0 +1,302 @@
+// The receipt window's pending tab driven offscreen: the list and its supplier filter panel by
+// keys, 审核数据 over the listed receipts, line and document deletes, a receipt audited
+// elsewhere meanwhile, the audit dialog, the change-date dialog and the list print. Clock pinned
+// to 2024-03-05, operator "admin"; every receipt here is 8 x G1 at 12.5 = 100.
+
+#include "purchasing/cgjhwindowfixture.h"
+
+#include "core/handover.h"
+#include "core/settings.h"
+#include "docframe/forms/modidatejh.h"
+#include "docframe/forms/pendingtab.h"
+#include "platform/db/query.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/preview.h"
+#include "platform/report/templatefile.h"
+#include "purchasing/forms/cgjh_check.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using docframe::PendingTab;
+using test::press;
+using test::typeInto;
+
+namespace {
+
+class CgjhPendingTest : public test::CgjhWindowTest {
+protected:
+    // The pending tab shown, as by a click on its caption.
+    static PendingTab* pendingTab(TF_Cgjh* w)
+    {
+        w->cxPage->setCurrentIndex(1);
+        QApplication::processEvents();
+        return w->pendingTab();
+    }
+    QStringList listed(PendingTab* t)
+    {
+        QStringList rows;
+        for (int r = 0; r < t->cxGrid2View->rowCount(); ++r) rows << t->cxGrid2View->value(r, QStringLiteral("gl_djh")).toString();
+        return rows;
+    }
+    QString lastLog() { return text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")); }
+    QString statusOf(const QString& no) { return status(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), no); }
+};
+
+TEST_F(CgjhPendingTest, TheSupplierFilterByKeysLimitsWhatAuditingAllAudits)
+{
+    const QString a = savePending(100, 0);
+    const QString b = savePending(100, 0, QStringLiteral("S2"));
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(listed(t), (QStringList{a, b}));
+        EXPECT_EQ(t->cxGrid2View->footerText(QStringLiteral("gl_djh")), QStringLiteral("记录数：2"));
+        EXPECT_EQ(t->cxGrid2View->footerText(QStringLiteral("wfje")), QStringLiteral("0.00"));
+        // The first receipt's supplier and lines are shown, the list has the focus.
+        EXPECT_EQ(t->ghsname->text(), QStringLiteral("供货商S1"));
+        EXPECT_EQ(t->cxGrid3View->rowCount(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), t->cxGrid2View->view());
+        // Down in the list shows the second receipt's supplier.
+        press(Qt::Key_Down);
+        EXPECT_EQ(t->ghsname->text(), QStringLiteral("东方五金"));
+        // The supplier by typing: the panel filters, F5 takes the row and runs the query.
+        typeInto(t->tGhsName, QStringLiteral("555"));
+        ASSERT_TRUE(t->RzPanel_Ghs2->isVisible());
+        EXPECT_EQ(t->RzPanel_Ghs2->grid->rowCount(), 1);
+        press(Qt::Key_F5);
+        EXPECT_FALSE(t->RzPanel_Ghs2->isVisible());
+        EXPECT_EQ(t->tGhsName->text(), QStringLiteral("东方五金"));
+        EXPECT_EQ(listed(t), QStringList{b});
+        // 审核数据 audits the listed receipt only.
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btn_CheckClick();
+        EXPECT_EQ(dialogs->lastText(), docframe::kAuditAllQuestion);
+        EXPECT_TRUE(listed(t).isEmpty());
+        EXPECT_FALSE(t->btnAdd->isEnabled());
+        // "查询全部供货商" filters nothing.
+        t->btnSearchGhs->click();
+        ASSERT_TRUE(t->RzPanel_Ghs2->isVisible());
+        t->RzPanel_Ghs2->chkAll->click();
+        EXPECT_EQ(t->tGhsName->text(), QStringLiteral("全部供货商"));
+        EXPECT_EQ(listed(t), QStringList{a});
+        // Esc closes the panel first, the window only then.
+        t->btnSearchGhs->click();
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(t->RzPanel_Ghs2->isVisible());
+        EXPECT_TRUE(w->isVisible());
+    });
+    EXPECT_EQ(statusOf(a), QStringLiteral("0"));
+    EXPECT_EQ(statusOf(b), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 8.0);
+}
+
+TEST_F(CgjhPendingTest, DeletingLinesAndDocumentsAsksAndLogs)
+{
+    const QString a = savePending(110, 0, QStringLiteral("S1"), QStringLiteral("G2"));
+    const QString b = savePending(100, 0);
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_EQ(t->cxGrid3View->rowCount(), 2);
+        // The quantity typed in the grid: payable and paid follow.
+        t->cxGrid3View->setFocusedRow(1);
+        ASSERT_TRUE(t->cxGrid3View->setCellValue(1, QStringLiteral("jh_sl"), QStringLiteral("4")));
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(real(QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {a}), 120.0);
+        EXPECT_EQ(t->cxGrid2View->value(t->cxGrid2View->focusedRow(), QStringLiteral("j_yfje")).toDouble(), 120.0);
+        // The last two lines go one by one; the second takes the header with it.
+        for (int i = 0; i < 2; ++i) {
+            dialogs->queueAnswer(ui::Answer::Yes);
+            t->btnDeleClick();
+            EXPECT_EQ(dialogs->lastText(), docframe::kDeleteLineQuestion);
+        }
+        EXPECT_EQ(lastLog(), QStringLiteral("因删除单据的所有商品而删除采购进货单：") + a);
+        EXPECT_EQ(listed(t), QStringList{b});
+        // No declines: nothing goes.
+        dialogs->queueAnswer(ui::Answer::No);
+        t->btn_DeleClick();
+        EXPECT_EQ(dialogs->lastText(), docframe::kDeletePendingQuestion);
+        EXPECT_EQ(listed(t), QStringList{b});
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->popDelete->trigger();
+        EXPECT_TRUE(listed(t).isEmpty());
+        EXPECT_FALSE(t->btnTab2Modi->isEnabled());
+    });
+    EXPECT_EQ(lastLog(), QStringLiteral("删除采购进货单：") + b);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 0);
+}
+
+TEST_F(CgjhPendingTest, AReceiptAuditedElsewhereIsRefusedAndTheListRefreshed)
+{
+    const QString a = savePending(100, 0);
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_EQ(listed(t), QStringList{a});
+        ASSERT_TRUE(audit(a).isDone());  // another workstation
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btn_DeleClick();
+        EXPECT_EQ(dialogs->lastText(), docframe::kAuditedElsewhereText);
+        EXPECT_TRUE(listed(t).isEmpty());
+    });
+    EXPECT_EQ(statusOf(a), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {a}), 1);
+}
+
+TEST_F(CgjhPendingTest, TheAuditDialogTakesThePaidAmountAndClosesAfterF5)
+{
+    csXsjgts = QStringLiteral("1");
+    const QString a = savePending(100, 0);
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        onModal(QStringLiteral("TF_Cgjh_Check"), [&](ui::Form* f) {
+            auto* d = static_cast<TF_Cgjh_Check*>(f);
+            EXPECT_EQ(d->gl_djh->text(), a);
+            EXPECT_EQ(d->sh_yfje->text(), QStringLiteral("100.00"));
+            EXPECT_EQ(d->ghs_name->text(), QStringLiteral("供货商S1"));
+            EXPECT_EQ(d->comJsfs->currentText(), QStringLiteral("按实付款结算"));
+            EXPECT_EQ(QApplication::focusWidget(), d->tsfje);
+            d->tsfje->selectAll();
+            typeInto(d->tsfje, QStringLiteral("90"));
+            press(Qt::Key_F5);
+            EXPECT_FALSE(d->btnOK->isEnabled());
+        });
+        t->popCheck->trigger();
+        EXPECT_TRUE(listed(t).isEmpty());
+    });
+    csXsjgts.clear();
+    EXPECT_EQ(statusOf(a), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select j_yhje from jxc_jhd where gl_djh=?"), {a}), 10.0);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? and g_sn='00000000'"), {a}), -10.0);
+}
+
+TEST_F(CgjhPendingTest, TheChangeDialogMovesTheReceiptToItsNewDateAndKeepsADisabledSupplier)
+{
+    const QString a = savePending(100, 0);
+    c().exec(QStringLiteral("update jxc_ghsxx set ghs_forbid=1 where ghs_sn='S1'"));
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+            auto* d = static_cast<docframe::TF_ModiDateJh*>(f);
+            EXPECT_EQ(d->gldjh->text(), a);
+            // The disabled supplier is the receipt's own and stays chosen.
+            EXPECT_EQ(d->partnerCode(), QStringLiteral("S1"));
+            EXPECT_EQ(d->comGhs->currentText(), QStringLiteral("供货商S1"));
+            // A later date asks; leaving the box proposes that day's number; back again, the first.
+            d->dateCg->setFocus();
+            dialogs->queueAnswer(ui::Answer::Yes);
+            d->dateCg->setDate(QDate(2024, 3, 8));
+            EXPECT_TRUE(dialogs->lastText().startsWith(QStringLiteral("您选择的日期：2024-03-08，")));
+            d->tnote->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(d->gldjh->text(), QStringLiteral("CJ24030810001"));
+            d->dateCg->setFocus();
+            d->dateCg->setDate(QDate(2024, 3, 5));
+            d->tnote->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(d->gldjh->text(), a);
+            d->dateCg->setFocus();
+            d->dateCg->setDate(QDate(2024, 3, 1));
+            d->tnote->setText(QStringLiteral("改到月初"));
+            press(Qt::Key_F5);
+        });
+        t->btn_Date->click();
+        EXPECT_EQ(listed(t), QStringList{QStringLiteral("CJ24030110001")});
+        EXPECT_EQ(t->currentNumber(), QStringLiteral("CJ24030110001"));
+        // The entry proposal is drawn again for the entry's own date.
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510001"));
+    });
+    EXPECT_EQ(text(QStringLiteral("select j_jhrq||' '||ghs_sn||' '||j_note from jxc_jhd")), QStringLiteral("2024-03-01 S1 改到月初"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh='CJ24030110001'")), 1);
+    EXPECT_EQ(dateDlgFlag, QString());
+}
+
+TEST_F(CgjhPendingTest, TheListPrintHonoursTheGridsFilterAndAMissingTemplateIsSaid)
+{
+    const QString a = savePending(100, 0);
+    const QString b = savePending(100, 0, QStringLiteral("S2"));
+    QString html;
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        t->btn_PrinClick();
+        EXPECT_EQ(dialogs->lastText(), report::missingTemplateText(QStringLiteral("cgjhdsh.fr3")));
+        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+        QDir().mkpath(dir->file(QStringLiteral("report")));
+        ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/cgjhdsh.fr3"), dir->file(QStringLiteral("report/cgjhdsh.fr3"))));
+        t->cxGrid2View->setFilter(grid::Filter::containsAny({QStringLiteral("ghs_name")}, QStringLiteral("东方")));
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            html = QString::fromUtf8(file.readAll());
+        });
+        t->btn_PrinClick();
+    });
+    EXPECT_TRUE(html.contains(b)) << html.toStdString();
+    EXPECT_FALSE(html.contains(a));
+    EXPECT_TRUE(html.contains(QStringLiteral("待审核采购单")));
+}
+
+}  // namespace
+
+namespace {
+
+// JXC_SCREENSHOT_DIR set: the pending tab with its panel and the two dialogs, at two sizes, in a
+// light and a dark skin, for a person to look at.
+TEST_F(CgjhPendingTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    savePending(95, 0, QStringLiteral("S1"), QStringLiteral("G2"));
+    savePending(100, 1, QStringLiteral("S2"));
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                w->resize(size);
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/pending_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                typeInto(t->tGhsName, QStringLiteral("供"));
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/pending_panel_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                t->RzPanel_Ghs2->exit();
+                t->tGhsName->clear();
+            }
+            onModal(QStringLiteral("TF_Cgjh_Check"), [&](ui::Form* f) {
+                QApplication::processEvents();
+                f->grab().save(shots + QStringLiteral("/cgjh_check_%1.png").arg(QLatin1String(skin)));
+                press(Qt::Key_Escape);
+            });
+            t->popCheck->trigger();
+            onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+                QApplication::processEvents();
+                f->grab().save(shots + QStringLiteral("/modidate_%1.png").arg(QLatin1String(skin)));
+                press(Qt::Key_Escape);
+            });
+            t->btn_Date->click();
+            qApp->setStyleSheet({});
+        }
+    });
+}
+
+}  // namespace

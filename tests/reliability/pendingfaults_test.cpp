@@ -1,0 +1,86 @@
+// The commands on a pending purchase receipt under fault: the confirmation dialog's audit (header
+// values, discount line and posting), the delete, the change of date, supplier and note, and a
+// line's delete with the header's amounts. Each statement fails once in turn; the database stays
+// exactly as it was and the error reaches the caller.
+
+#include "reliability/commandfaults.h"
+
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "posting/discount.h"
+#include "purchasing/receiptpending.h"
+#include "support/posting/docfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using posting::DocType;
+
+namespace {
+
+class PendingFaults : public test::DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        adminName = QStringLiteral("admin");
+        csXsjgts = QStringLiteral("1");
+        addGoods(QStringLiteral("G1"));
+        addGoods(QStringLiteral("G2"));
+        addSupplier(QStringLiteral("S2"));
+        // An audited receipt before, so the posting re-chains; the pending one settled by the
+        // amount paid with its discount line: 5 x 6 + 2 x 4 = 38, paid 35.
+        writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}}, 50);
+        ASSERT_EQ(audit(QStringLiteral("CJ24030110001")).status, cmd::Status::Done);
+        writeReceipt(kNumber, QStringLiteral("2024-03-02"), {{QStringLiteral("G1"), 5, 6}, {QStringLiteral("G2"), 2, 4}}, 35, 0);
+        posting::applyDiscount(c(), DocType::CJ, kNumber, 35, 38);
+    }
+    void TearDown() override
+    {
+        csXsjgts.clear();
+        adminName.clear();
+        DocTest::TearDown();
+    }
+    void everyStatementFails(const std::function<cmd::Outcome()>& command)
+    {
+        test::everyStatementLeavesNothing(c(), [&] {
+            const cmd::Outcome r = command();
+            ASSERT_EQ(r.status, cmd::Status::Done) << r.message.toStdString();
+        });
+    }
+    inline static const QString kNumber = QStringLiteral("CJ24030210001");
+    purchasing::ReceiptPendingService pending;
+};
+
+TEST_F(PendingFaults, TheDialogsAuditWithANewDiscount)
+{
+    everyStatementFails([&] { return purchasing::auditChecked({kNumber, 30, 0, QStringLiteral("核对")}); });
+    EXPECT_EQ(status(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), kNumber), QStringLiteral("1"));
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select jh_zje from jxc_jhsp where gl_djh=? and g_sn='00000000'"), {kNumber}),
+              QStringLiteral("-8"));
+}
+
+TEST_F(PendingFaults, TheDialogsAuditOnAccountDropsTheDiscountLine)
+{
+    everyStatementFails([&] { return purchasing::auditChecked({kNumber, 20, 1, {}}); });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and g_sn='00000000'"), {kNumber}),
+              QStringLiteral("0"));
+}
+
+TEST_F(PendingFaults, DeleteChangeAndLineDelete)
+{
+    everyStatementFails([&] {
+        docframe::DocumentChange change{kNumber, QStringLiteral("2024-03-02"), QStringLiteral("CJ24030410001"),
+                                        QStringLiteral("2024-03-04"), QStringLiteral("S2"), QStringLiteral("改期")};
+        return pending.changeDocument(change);
+    });
+    const QString moved = QStringLiteral("CJ24030410001");
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select ghs_sn from jxc_jhd where gl_djh=?"), {moved}), QStringLiteral("S2"));
+    const qint64 line = db::scalarText(c(), QStringLiteral("select id from jxc_jhsp where gl_djh=? and g_sn='G2'"), {moved}).toLongLong();
+    everyStatementFails([&] { return pending.deleteLine(moved, line); });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {moved}), QStringLiteral("30"));
+    everyStatementFails([&] { return pending.deleteDocument(moved); });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {moved}), QStringLiteral("0"));
+}
+
+}  // namespace
