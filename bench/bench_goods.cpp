@@ -13,6 +13,13 @@
 //  - an Enter search that re-queries the list;
 //  - a class click, re-queried and in place;
 //  - a header sort (the list re-queried in the column's order).
+// On a copy of the catalogue set (the moves and deletes change it; the generated set stays as it is):
+//  - a class move: a top class with its 49 subclasses and about 8,300 goods put under another top
+//    class, the next iteration back under the root (both recode the whole subtree and its goods);
+//  - the batch delete of 1,000 new goods (each with its opening row, inserted untimed before);
+//  - 1,000 barcode labels (100 queued goods x 10) built and prepared on the label template, and
+//    exported to PDF;
+//  - the price tags of 5,000 selected goods prepared on the price-tag template.
 
 #include "benchdata.h"
 
@@ -20,12 +27,20 @@
 #include "core/loginstate.h"
 #include "core/sysupdate.h"
 #include "masterdata/addgoods.h"
+#include "masterdata/goodsbatch.h"
+#include "masterdata/goodsclassmove.h"
+#include "masterdata/goodslabels.h"
 #include "masterdata/goodscatalog.h"
 #include "masterdata/goodsmodify.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
+#include "platform/report/report.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <array>
 #include <chrono>
@@ -44,14 +59,30 @@ double seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 // The benchmarks of one data set run together; the connection is moved to the set a benchmark
 // needs when it starts.
-enum class DataSet { None, Ledger, Catalogue };
+enum class DataSet { None, Ledger, Catalogue, CatalogueCopy };
 DataSet g_open = DataSet::None;
+QTemporaryDir* g_scratch = nullptr;
+
+// The catalogue set copied into a scratch folder, for the commands that change it.
+QString catalogueCopy()
+{
+    const QString copy = g_scratch->filePath(QStringLiteral("catalogue-copy.mdb"));
+    if (!QFile::exists(copy)) {
+        const QString source = bench::openCatalogueSet(conn());
+        conn().close();
+        if (!QFile::copy(source, copy)) throw std::runtime_error("cannot copy the catalogue set");
+    }
+    conn().open(copy);
+    return copy;
+}
 
 void use(DataSet set)
 {
     if (g_open == set) return;
     if (conn().isOpen()) conn().close();
-    const QString path = set == DataSet::Ledger ? bench::openDataSet(conn()) : bench::openCatalogueSet(conn());
+    const QString path = set == DataSet::Ledger      ? bench::openDataSet(conn())
+                         : set == DataSet::Catalogue ? bench::openCatalogueSet(conn())
+                                                     : catalogueCopy();
     // A set generated before the indexes it needs gets them as a login would give them.
     createMissingIndexes(conn());
     std::fprintf(stderr, "data set: %s\n", qPrintable(path));
@@ -502,6 +533,287 @@ void floorSort(benchmark::State& state)
     }
 }
 
+// ---- class moves, batch delete, labels and price tags (on the copy) -----------------------------
+
+qint64 classId(const QString& code)
+{
+    db::Query q(&conn(), {});
+    q.open(QStringLiteral("select id from jxc_goodsclass where gc_sn=?"), {code});
+    if (q.isEmpty()) throw std::runtime_error("no class " + code.toStdString());
+    return q.field(0).asLargeInt();
+}
+
+qint64 rootId()
+{
+    db::Query q(&conn(), {});
+    q.open(QStringLiteral("select id from jxc_goodsclass where gc_pid=0"));
+    return q.field(0).asLargeInt();
+}
+
+// The moved class and the target, found once on the copy: the first two top classes.
+struct MovePair {
+    qint64 source = 0, target = 0, root = 0;
+};
+MovePair movePair()
+{
+    use(DataSet::CatalogueCopy);
+    static MovePair p;
+    if (p.source == 0) {
+        p.source = classId(bench::catalogueClassCode(0));
+        p.target = classId(bench::catalogueClassCode(1));
+        p.root = rootId();
+    }
+    return p;
+}
+
+// Under the other top class, the next time back under the root: each a whole recode.
+void classMoveBench(benchmark::State& state)
+{
+    const MovePair p = movePair();
+    bool under = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const cmd::Outcome o = masterdata::moveGoodsClass(p.source, under ? p.target : p.root, masterdata::ClassMovePosition::Under);
+        state.SetIterationTime(seconds(t0));
+        if (!o.isDone()) throw std::runtime_error("class not moved: " + o.message.toStdString());
+        under = !under;
+    }
+}
+
+// The floor: the parent changed and the code prefix replaced in the classes and the goods with
+// three plain statements, to a code of the same shape.
+void floorClassMove(benchmark::State& state)
+{
+    const MovePair p = movePair();
+    db::Statement parent(conn(), QStringLiteral("update jxc_goodsclass set gc_pid=? where id=?"), db::Statement::Quiet);
+    db::Statement classes(conn(), QStringLiteral("update jxc_goodsclass set gc_sn=?||substr(gc_sn,?) where gc_sn like ?"),
+                          db::Statement::Quiet);
+    db::Statement goods(conn(), QStringLiteral("update jxc_goods set gc_sn=?||substr(gc_sn,?) where gc_sn like ?"),
+                        db::Statement::Quiet);
+    auto read = [](const char* sql, qint64 id) {
+        db::Query q(&conn(), {});
+        q.open(QString::fromLatin1(sql), {id});
+        return q.field(0).asString();
+    };
+    for (auto _ : state) {
+        const QString from = read("select gc_sn from jxc_goodsclass where id=?", p.source);
+        const bool under = from.size() == 4;
+        const QString to = under ? read("select gc_sn from jxc_goodsclass where id=?", p.target) + QStringLiteral("999")
+                                 : QStringLiteral("9%1").arg(p.source % 1000, 3, 10, QLatin1Char('0'));
+        const qint64 parentKey = under ? read("select gc_key from jxc_goodsclass where id=?", p.target).toLongLong() : 1;
+        const auto t0 = Clock::now();
+        db::Transaction tx(conn());
+        parent.bind(1, parentKey).bind(2, p.source);
+        parent.run();
+        parent.reset();
+        for (db::Statement* st : {&classes, &goods}) {
+            st->bind(1, to).bind(2, qint64(from.size() + 1)).bind(3, from + QStringLiteral("%"));
+            st->run();
+            st->reset();
+        }
+        tx.commit();
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+// 1,000 new goods with their opening rows in the last leaf class, written untimed.
+QList<qint64> insertNewGoods(int serial)
+{
+    QList<qint64> ids;
+    db::Transaction tx(conn());
+    db::Statement goods(conn(), QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,g_sj) values (?,?,'',?,5,0,1)"),
+                        db::Statement::Quiet);
+    db::Statement opening(conn(), QStringLiteral("insert into jxc_goodslist (g_sn,gl_flag,gl_djh,gl_sl) values (?,'qc','',0)"),
+                          db::Statement::Quiet);
+    const QString cls = bench::catalogueClassCode(5, 6, 5);
+    for (int i = 0; i < 1000; ++i) {
+        const QString sn = QStringLiteral("D%1%2").arg(serial % 100, 2, 10, QLatin1Char('0')).arg(i, 5, 10, QLatin1Char('0'));
+        goods.bind(1, sn).bind(2, QStringLiteral("新商品%1").arg(i)).bind(3, cls);
+        goods.run();
+        goods.reset();
+        ids << conn().lastInsertId();
+        opening.bind(1, sn);
+        opening.run();
+        opening.reset();
+    }
+    tx.commit();
+    return ids;
+}
+
+void batchDeleteBench(benchmark::State& state)
+{
+    use(DataSet::CatalogueCopy);
+    for (auto _ : state) {
+        const QList<qint64> ids = insertNewGoods(++g_serial);
+        masterdata::BatchDeleteResult r;
+        const auto t0 = Clock::now();
+        const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return masterdata::deleteGoodsBatch(ids, a, &r); },
+                                        [](const QString&) { return true; }, {});
+        state.SetIterationTime(seconds(t0));
+        if (!o.isDone() || r.deleted != 1000) throw std::runtime_error("batch delete: " + o.message.toStdString());
+    }
+}
+
+// The floor: per goods item the code read, the same lookups of document lines and ledger rows,
+// and the same deletes, as prepared statements in one transaction.
+void floorBatchDelete(benchmark::State& state)
+{
+    use(DataSet::CatalogueCopy);
+    std::vector<std::unique_ptr<db::Statement>> looks, deletes;
+    for (const char* t : {"jxc_jhsp", "jxc_lsxssp", "jxc_thsp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
+        looks.push_back(std::make_unique<db::Statement>(
+            conn(), QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(QLatin1String(t)), db::Statement::Quiet));
+    looks.push_back(std::make_unique<db::Statement>(
+        conn(), QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"), db::Statement::Quiet));
+    for (const char* t : {"jxc_goods", "jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_goodsdw", "jxc_goodstm", "jxc_khbj", "jxc_tm"})
+        deletes.push_back(std::make_unique<db::Statement>(conn(), QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(t)),
+                                                          db::Statement::Quiet));
+    db::Statement code(conn(), QStringLiteral("select g_sn from jxc_goods where id=?"), db::Statement::Quiet);
+    db::Statement kits(conn(), QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"), db::Statement::Quiet);
+    for (auto _ : state) {
+        const QList<qint64> ids = insertNewGoods(++g_serial);
+        const auto t0 = Clock::now();
+        db::Transaction tx(conn());
+        for (const qint64 id : ids) {
+            code.bind(1, id);
+            const QString sn = code.next() ? code.text(0) : QString();
+            code.reset();
+            for (auto& l : looks) {
+                l->bind(1, sn);
+                l->next();
+                l->reset();
+            }
+            kits.bind(1, sn).bind(2, sn);
+            kits.run();
+            kits.reset();
+            for (auto& d : deletes) {
+                d->bind(1, sn);
+                d->run();
+                d->reset();
+            }
+        }
+        tx.commit();
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+QString assetTemplate(const char* name)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../app/report/") + QLatin1String(name);
+}
+
+// 100 goods queued with 10 labels each, once.
+void queueLabels()
+{
+    use(DataSet::CatalogueCopy);
+    static bool queued = false;
+    if (queued) return;
+    db::Transaction tx(conn());
+    conn().exec(QStringLiteral("delete from jxc_tm"));
+    conn().exec(QStringLiteral("insert into jxc_tm (g_sn,tm_sl) select g_sn,10 from jxc_goods where g_sn<>'00000000' "
+                               "and g_sptm<>'' order by g_sn limit 100"));
+    tx.commit();
+    queued = true;
+}
+
+void labelsPrepared(benchmark::State& state)
+{
+    queueLabels();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        db::Query rows(&conn(), {});
+        const int n = masterdata::openLabelRows(rows);
+        report::Report rep;
+        rep.loadFromFile(assetTemplate("txm.fr3"));
+        rep.setDataset(masterdata::kLabelDataset, &rows);
+        rep.prepareReport();
+        state.SetIterationTime(seconds(t0));
+        if (n != 1000 || rep.pageCount() != 32) throw std::runtime_error("labels: " + std::to_string(n) + " on " + std::to_string(rep.pageCount()));
+    }
+}
+
+// The floor of the labels: the queue joined to its goods read plainly and expanded in memory.
+void floorLabels(benchmark::State& state)
+{
+    queueLabels();
+    db::Statement q(conn(), QStringLiteral("select a.tm_sl,b.g_sptm,b.g_sn,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sj "
+                                           "from jxc_tm a,jxc_goods b where a.g_sn=b.g_sn and a.tm_sl>0 order by a.id"),
+                    db::Statement::Quiet);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::vector<QStringList> labels;
+        while (q.next()) {
+            QStringList row;
+            for (int c = 1; c < 8; ++c) row << q.text(c);
+            for (qint64 i = 0; i < q.integer(0); ++i) labels.push_back(row);
+        }
+        q.reset();
+        benchmark::DoNotOptimize(labels.data());
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+void labelsPdf(benchmark::State& state)
+{
+    queueLabels();
+    db::Query rows(&conn(), {});
+    masterdata::openLabelRows(rows);
+    report::Report rep;
+    rep.loadFromFile(assetTemplate("txm.fr3"));
+    rep.setDataset(masterdata::kLabelDataset, &rows);
+    rep.prepareReport();
+    const QString pdf = g_scratch->filePath(QStringLiteral("labels.pdf"));
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        rep.exportPdf(pdf);
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+QList<qint64> priceTagIds()
+{
+    use(DataSet::CatalogueCopy);
+    QList<qint64> ids;
+    db::Query q(&conn(), {});
+    q.open(QStringLiteral("select id from jxc_goods where g_sn<>'00000000' order by id limit 5000"));
+    for (q.first(); !q.eof(); q.next()) ids << q.field(0).asLargeInt();
+    return ids;
+}
+
+void priceTagsPrepared(benchmark::State& state)
+{
+    const QList<qint64> ids = priceTagIds();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const masterdata::BoundSql sql = masterdata::priceTagsSql(ids, QStringLiteral("华东商行"));
+        db::Query rows(&conn(), {});
+        rows.open(sql.sql, sql.params);
+        report::Report rep;
+        rep.loadFromFile(assetTemplate("goodsprice.fr3"));
+        rep.setDataset(masterdata::kLabelDataset, &rows);
+        rep.prepareReport();
+        state.SetIterationTime(seconds(t0));
+        if (rows.recordCount() != 5000) throw std::runtime_error("price tags: " + std::to_string(rows.recordCount()));
+    }
+}
+
+// The floor of the price tags: the same rows read plainly.
+void floorPriceTags(benchmark::State& state)
+{
+    const QList<qint64> ids = priceTagIds();
+    const masterdata::BoundSql sql = masterdata::priceTagsSql(ids, QStringLiteral("华东商行"));
+    db::Statement q(conn(), sql.sql, db::Statement::Quiet);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        q.bindAll(sql.params);
+        qint64 n = 0;
+        while (q.next()) n += q.text(1).size();
+        q.reset();
+        benchmark::DoNotOptimize(n);
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
 benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations = 30)
 {
     return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(iterations)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -517,6 +829,11 @@ void pair(const std::string& name, void (*routine)(benchmark::State&), void (*fl
 
 int main(int argc, char** argv)
 {
+    // The label and price-tag reports lay out text: a GUI application without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    g_scratch = &scratch;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     F_DataModule = new TF_DataModule();
@@ -556,9 +873,28 @@ int main(int argc, char** argv)
     pair(sort, catalogueSort, floorSort, 12);
     reporter.setTarget(sort, 300000);
 
+    // The copy of the catalogue set last: moves and deletes change it.
+    const std::string move = "classMove/top class, 49 subclasses, ~8,300 goods";
+    pair(move, classMoveBench, floorClassMove, 10);
+    reporter.setTarget(move, 200000, 0);
+    const std::string del = "batchDelete/1,000 new goods";
+    pair(del, batchDeleteBench, floorBatchDelete, 5);
+    reporter.setTarget(del, 2000000);
+    const std::string labels = "labels/1,000 (100 x 10) built and prepared";
+    pair(labels, labelsPrepared, floorLabels, 5);
+    reporter.setTarget(labels, 1000000, 0);
+    const std::string pdf = "labels/1,000 exported to PDF";
+    timed(benchmark::RegisterBenchmark(pdf.c_str(), labelsPdf), 3);
+    reporter.setTarget(pdf, 5000000, 0);
+    const std::string tags = "priceTags/5,000 selected goods prepared";
+    pair(tags, priceTagsPrepared, floorPriceTags, 5);
+    reporter.setTarget(tags, 2000000, 0);
+
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (conn().isOpen()) conn().close();
     delete F_DataModule;
     F_DataModule = nullptr;
+    g_scratch = nullptr;
     return 0;
 }

@@ -380,25 +380,26 @@ TEST_F(CatalogueWindowTest, ModifyOpensTheRegisteredWindowAndComesBackOnTheCodeI
     EXPECT_EQ(text(QStringLiteral("select count(*) from jxc_goods where g_sn='A9'")), u"1");
 }
 
-TEST_F(CatalogueWindowTest, CommandsOfLaterWindowsWaitForTheirWindows)
+TEST_F(CatalogueWindowTest, CommandsWaitForTheirWindows)
 {
     open([&](TF_Spxxgl* w) {
-        EXPECT_FALSE(w->btnTm->isEnabled());
-        // The import windows are built.
+        EXPECT_TRUE(w->btnTm->isEnabled());
         EXPECT_TRUE(w->btnImport->isEnabled());
         EXPECT_TRUE(w->btnOtherImport->isEnabled());
         w->goodsMenuPopup();
-        for (QAction* a : {w->N_Class, w->N_BatchDel, w->N_Zdkc, w->N_Pfj, w->N_PriceSele, w->N_PriceAll})
-            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-        for (QAction* a : {w->N_Modi, w->N_Del, w->N_Copy, w->N_Forbid, w->N_Jm, w->N_Print, w->N_Pic})
+        for (QAction* a : {w->N_Class, w->N_BatchDel, w->N_Zdkc, w->N_Pfj, w->N_PriceSele, w->N_PriceAll, w->N_Modi,
+                           w->N_Del, w->N_Copy, w->N_Forbid, w->N_Jm, w->N_Print, w->N_Pic})
             EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
         w->closeForm();
     });
+    // A window that is not installed leaves its command disabled, with the reason as its tip.
+    unregisterWindow(QStringLiteral("TF_Spxxgl_Zdkc"));
+    unregisterWindow(QStringLiteral("TF_Tmdy"));
     standIn(QStringLiteral("TF_Spxxgl_Import"));
-    standIn(QStringLiteral("TF_Spxxgl_Dele"));
     dialogs->onModal(QStringLiteral("TF_Spxxgl_Import"), [](ui::Form* f) { f->closeForm(); });
     open([&](TF_Spxxgl* w) {
-        EXPECT_TRUE(w->btnImport->isEnabled());
+        EXPECT_FALSE(w->btnTm->isEnabled());
+        EXPECT_EQ(w->btnTm->toolTip(), kWindowNotBuilt);
         w->goodsMenuPopup();
         EXPECT_TRUE(w->N_BatchDel->isEnabled());
         EXPECT_FALSE(w->N_Zdkc->isEnabled());

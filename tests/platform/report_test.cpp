@@ -28,6 +28,8 @@
 
 #include <iconv.h>
 
+#include <map>
+
 using namespace jxc;
 using namespace jxc::report;
 
@@ -232,6 +234,48 @@ TEST_F(ReportTest, BlankRowsPrintEmptyAndDoNotCount)
     rep.setDataset(kDs, &q);
     rep.prepareReport();
     EXPECT_EQ(lines(), (QStringList{QStringLiteral("螺丝|12.00"), QStringLiteral("|"), QStringLiteral("12.00")}));
+}
+
+// Ten labels in four columns on a 190 mm wide printable area (gap 2 mm: columns 46 mm wide,
+// 48 mm apart) lie in three rows, across then down; the summary starts below the last row, and
+// rows that do not fit move whole to the next page. The columns survive a save and load.
+TEST_F(ReportTest, MultiColumnBandFillsAcrossThenDown)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 1; i <= 10; ++i) rows.push_back({QStringLiteral("L%1").arg(i)});
+    q.setRows({QStringLiteral("g_name")}, std::move(rows));
+    Template t;
+    Band labels = makeBand(BandType::MasterData, 30, {textObject(1, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]"))}, kDs);
+    labels.columns = 4;
+    labels.columnGap = 2;
+    t.bands.push_back(labels);
+    t.bands.push_back(makeBand(BandType::Summary, 6, {textObject(0, 40, QStringLiteral("共[COUNT(frxDBDataset1)]张"))}));
+    t = Template::fromXml(t.toXml());
+    ASSERT_EQ(t.bands.front().columns, 4);
+    EXPECT_DOUBLE_EQ(t.bands.front().columnGap, 2);
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.prepareReport();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("L1|L2|L3|L4"), QStringLiteral("L5|L6|L7|L8"), QStringLiteral("L9|L10"),
+                                    QStringLiteral("共10张")}));
+    std::map<QString, QPointF> at;
+    for (const auto& it : rep.prepared().pages.front().items) at[it.text] = it.rect.topLeft();
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("L2")].x() - at[QStringLiteral("L1")].x(), 48);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("L4")].x(), 10 + 1 + 3 * 48);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("L5")].y() - at[QStringLiteral("L1")].y(), 30);
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("L5")].x(), at[QStringLiteral("L1")].x());
+    EXPECT_DOUBLE_EQ(at[QStringLiteral("共10张")].y(), at[QStringLiteral("L9")].y() + 30);
+
+    // 277 mm of page body hold nine rows of 30 mm: the tenth row (labels 37..40) starts page 2.
+    rows.clear();
+    for (int i = 1; i <= 40; ++i) rows.push_back({QStringLiteral("L%1").arg(i)});
+    q.setRows({QStringLiteral("g_name")}, std::move(rows));
+    rep.prepareReport();
+    ASSERT_EQ(rep.pageCount(), 2);
+    QStringList second;
+    for (const auto& it : rep.prepared().pages[1].items) second << it.text;
+    EXPECT_EQ(second, (QStringList{QStringLiteral("L37"), QStringLiteral("L38"), QStringLiteral("L39"), QStringLiteral("L40"),
+                                   QStringLiteral("共40张")}));
 }
 
 TEST_F(ReportTest, PagesBreakWithHeadersFootersAndPageSums)
@@ -748,9 +792,18 @@ TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
     Report rep;
     ASSERT_TRUE(rep.loadFromFile(path));
     const size_t bands = rep.templ().bands.size();
+    int master = 0;
+    while (rep.templ().bands[size_t(master)].type != BandType::MasterData) ++master;
     dialogs->onModal(QStringLiteral("TF_ReportDesigner"), [&](ui::Form* f) {
         auto* d = static_cast<DesignerForm*>(f);
         EXPECT_EQ(d->outline()->topLevelItemCount(), 1);
+        // Columns of the master band: a whole count of at least 1, a gap not below 0.
+        d->select(master);
+        EXPECT_EQ(d->property(QStringLiteral("栏数")), QStringLiteral("1"));
+        for (const char* bad : {"0", "2.5", "x"}) EXPECT_FALSE(d->setProperty(QStringLiteral("栏数"), QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(d->setProperty(QStringLiteral("栏间距"), QStringLiteral("-1")));
+        EXPECT_TRUE(d->setProperty(QStringLiteral("栏数"), QStringLiteral("4")));
+        EXPECT_TRUE(d->setProperty(QStringLiteral("栏间距"), QStringLiteral("2.5")));
         d->select(-1);
         EXPECT_TRUE(d->setProperty(QStringLiteral("标题"), QStringLiteral("进货单(本店)")));
         EXPECT_FALSE(d->setProperty(QStringLiteral("宽度"), QStringLiteral("宽")));
@@ -770,6 +823,8 @@ TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
     EXPECT_EQ(again.templ().bands[0].type, BandType::ReportTitle);
     EXPECT_EQ(again.templ().bands[0].objects.at(0).kind, ObjectKind::Barcode);
     EXPECT_EQ(again.templ().bands[1].objects.at(2).text, QStringLiteral("进货单"));
+    EXPECT_EQ(again.templ().bands[size_t(master) + 1].columns, 4);
+    EXPECT_DOUBLE_EQ(again.templ().bands[size_t(master) + 1].columnGap, 2.5);
 }
 
 TEST_F(ReportWindowTest, DesignerLeftWithoutSavingKeepsTheFile)

@@ -9,12 +9,15 @@
 #include "masterdata/forms/sideimportforms.h"
 #include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_add.h"
+#include "masterdata/forms/spxxgl_batch.h"
 #include "masterdata/forms/spxxgl_dw.h"
 #include "masterdata/forms/spxxgl_import.h"
 #include "masterdata/forms/spxxgl_modi.h"
+#include "masterdata/forms/spxxgl_move.h"
 #include "masterdata/forms/spxxgl_pic.h"
 #include "masterdata/forms/spxxgl_pic2.h"
 #include "masterdata/forms/spxxgl_sele.h"
+#include "masterdata/forms/tmdy.h"
 
 namespace jxc {
 
@@ -43,6 +46,12 @@ ui::FormInstance<TF_Spxxgl_PlImport> F_Spxxgl_PlImport;
 ui::FormInstance<TF_Spxxgl_ImportFzdw> F_Spxxgl_ImportFzdw;
 ui::FormInstance<TF_Spxxgl_ImportDj> F_Spxxgl_ImportDj;
 ui::FormInstance<TF_Spxxgl_ImportKw> F_Spxxgl_ImportKw;
+ui::FormInstance<TF_Spxxgl_Move> F_Spxxgl_Move;
+ui::FormInstance<TF_Spxxgl_Class> F_Spxxgl_Class;
+ui::FormInstance<TF_Spxxgl_Pfj> F_Spxxgl_Pfj;
+ui::FormInstance<TF_Spxxgl_Dele> F_Spxxgl_Dele;
+ui::FormInstance<TF_Spxxgl_Zdkc> F_Spxxgl_Zdkc;
+ui::FormInstance<TF_Tmdy> F_Tmdy;
 ui::FormInstance<TF_Ghsgl_Import> F_Ghsgl_Import;
 ui::FormInstance<TF_Khgl_Import> F_Khgl_Import;
 
@@ -83,9 +92,20 @@ void registerMasterdataWindows()
     registerFormInstance(QStringLiteral("TF_Spxxgl_ImportFzdw"), F_Spxxgl_ImportFzdw);
     registerFormInstance(QStringLiteral("TF_Spxxgl_ImportDj"), F_Spxxgl_ImportDj);
     registerFormInstance(QStringLiteral("TF_Spxxgl_ImportKw"), F_Spxxgl_ImportKw);
+
+    // The catalogue's class move, reassignment, batch tools and label queue, created for one use.
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Move"), F_Spxxgl_Move);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Class"), F_Spxxgl_Class);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Pfj"), F_Spxxgl_Pfj);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Dele"), F_Spxxgl_Dele);
+    registerFormInstance(QStringLiteral("TF_Spxxgl_Zdkc"), F_Spxxgl_Zdkc);
+    registerFormInstance(QStringLiteral("TF_Tmdy"), F_Tmdy);
+
     // The partner imports, created on demand by the supplier and customer lists and freed.
     registerFormInstance(QStringLiteral("TF_Ghsgl_Import"), F_Ghsgl_Import);
     registerFormInstance(QStringLiteral("TF_Khgl_Import"), F_Khgl_Import);
 }
+
+TF_Spxxgl* catalogueWindow() { return F_Spxxgl.peek(); }
 
 }  // namespace jxc

@@ -6,6 +6,12 @@
 
 namespace jxc {
 
+class TF_Spxxgl;
+
 void registerMasterdataWindows();
+
+// The goods catalogue's one instance, whose selection the batch tools act on; nullptr when it is
+// not open.
+TF_Spxxgl* catalogueWindow();
 
 }  // namespace jxc

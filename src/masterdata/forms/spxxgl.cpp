@@ -12,6 +12,8 @@
 #include "masterdata/forms/spxxgl_jmmodi.h"
 #include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/goodsclass.h"
+#include "masterdata/goodsclassmove.h"
+#include "masterdata/goodslabels.h"
 #include "masterdata/goodspicture.h"
 #include "platform/app/messages.h"
 #include "platform/format/formatfloat.h"
@@ -303,9 +305,7 @@ void TF_Spxxgl::buildMenus()
     N_Copy = item(QStringLiteral("复制(&O)"), &TF_Spxxgl::N_CopyClick);
     N_Paste = item(QStringLiteral("粘贴(&P)"), &TF_Spxxgl::N_PasteClick);
     goodsMenu->addSeparator();
-    N_Class = item(QStringLiteral("修改类别(&Q)"), [this] {
-        if (hasRows()) openForOneUse(QStringLiteral("TF_Spxxgl_Class"));
-    });
+    N_Class = item(QStringLiteral("修改类别(&Q)"), &TF_Spxxgl::N_ClassClick);
     N_BatchDel = item(QStringLiteral("批量删除(&R)"), [this] {
         if (hasRows()) openForOneUse(QStringLiteral("TF_Spxxgl_Dele"));
     });
@@ -325,9 +325,8 @@ void TF_Spxxgl::buildMenus()
         if (hasRows()) openForOneUse(QStringLiteral("TF_Spxxgl_Pfj"));
     });
     goodsMenu->addSeparator();
-    // The price tags print from the label module, which enables them when it comes.
-    N_PriceSele = goodsMenu->addAction(QStringLiteral("打印被选择商品的标价签(&X)"));
-    N_PriceAll = goodsMenu->addAction(QStringLiteral("打印所有商品的标价签(&Y)"));
+    N_PriceSele = item(QStringLiteral("打印被选择商品的标价签(&X)"), &TF_Spxxgl::N_PriceSeleClick);
+    N_PriceAll = item(QStringLiteral("打印所有商品的标价签(&Y)"), &TF_Spxxgl::N_PriceAllClick);
     N_Print = item(QStringLiteral("打印商品信息(&Z)"), &TF_Spxxgl::btnPrintClick);
     N_Pic = item(QStringLiteral("查看图片(&D)"), &TF_Spxxgl::N_PicClick);
     goodsMenu->addSeparator();
@@ -342,10 +341,6 @@ void TF_Spxxgl::buildMenus()
         {N_Class, QStringLiteral("TF_Spxxgl_Class")},         {N_BatchDel, QStringLiteral("TF_Spxxgl_Dele")},
         {N_Zdkc, QStringLiteral("TF_Spxxgl_Zdkc")},           {N_Pfj, QStringLiteral("TF_Spxxgl_Pfj")},
     };
-    for (QAction* a : {N_PriceSele, N_PriceAll}) {
-        a->setEnabled(false);
-        a->setToolTip(kWindowNotBuilt);
-    }
 }
 
 db::Query& TF_Spxxgl::goods() const { return F_DataModule->Q_Goods; }
@@ -667,12 +662,14 @@ void TF_Spxxgl::N_MoveClick()
         ui::showInfo(kChooseClass);
         return;
     }
-    const QVariant key = DBTreeView->currentKey();
-    if (openWindowOrSay(QStringLiteral("TF_Spxxgl_Move"), Keep::Freed) < 0) return;
+    if (openWindowOrSay(QStringLiteral("TF_Spxxgl_Move"), Keep::Freed) != QDialog::Accepted) return;
+    // Keys and codes changed under the tree: it starts again from the root.
     F_DataModule->ADOQueryGoodsClass.refresh();
+    if (F_DataModule->ADOQueryGoodsClass2.isOpen()) F_DataModule->ADOQueryGoodsClass2.refresh();
     DBTreeView->reload();
-    DBTreeView->selectByKey(key);
-    reopenList(true);
+    DBTreeView->selectByIndex(0);
+    DBTreeView->expandCurrent();
+    DBTreeViewClick();
 }
 
 // ---- goods commands -----------------------------------------------------------------------------
@@ -723,6 +720,19 @@ void TF_Spxxgl::btnDelClick()
     reopenList(true);
 }
 
+void TF_Spxxgl::N_ClassClick()
+{
+    if (!hasRows()) return;
+    const QList<qint64> ids = selectedIds();
+    curGoodsSn = QString::number(ids.size());
+    openWindowOrSay(QStringLiteral("TF_Spxxgl_Class"), Keep::Freed);
+    const QString classSn = curGoodsSn;
+    curGoodsSn.clear();
+    if (classSn.isEmpty()) return;
+    cmd::run([&](const cmd::Answers&) { return masterdata::reassignGoodsClass(ids, classSn); });
+    reopenList(true);
+}
+
 void TF_Spxxgl::btnExportClick()
 {
     if (hasRows()) cxGrid->exportWithDialog();
@@ -753,11 +763,41 @@ void TF_Spxxgl::btnPrintClick()
     frxReport1.showReport();
 }
 
+void TF_Spxxgl::N_PriceAllClick()
+{
+    if (!hasRows()) return;
+    printPriceTags(masterdata::priceTagsSql(tkey->text(), selectedClassSn(), chkDisp->isChecked(), companyShortName));
+}
+
+void TF_Spxxgl::N_PriceSeleClick()
+{
+    if (!hasRows()) return;
+    // Only rows the operator selected: none gives an empty sheet, not the focused row.
+    QList<qint64> ids;
+    for (int row : cxGrid->selectedRows()) {
+        const qint64 id = cxGrid->value(row, QStringLiteral("id")).toLongLong();
+        if (id != 0 && !ids.contains(id)) ids << id;
+    }
+    printPriceTags(masterdata::priceTagsSql(ids, companyShortName));
+}
+
+void TF_Spxxgl::printPriceTags(const masterdata::BoundSql& sql)
+{
+    report::Report frxReport2;
+    if (!report::loadReportTemplate(frxReport2, QStringLiteral("goodsprice.fr3"))) return;
+    db::Query& rows = F_DataModule->Q_GoodsPrin;
+    rows.open(sql.sql, sql.params);
+    frxReport2.setDataset(masterdata::kLabelDataset, &rows);
+    frxReport2.showReport();
+    rows.close();
+}
+
 void TF_Spxxgl::goodsMenuPopup()
 {
     const bool rows = hasRows();
     if (rows) N_Forbid->setChecked(goods().field(QStringLiteral("g_jy")).asBool());
-    for (QAction* a : {N_Modi, N_Del, N_Copy, N_Forbid, N_BatchForbid, N_Jm, N_ShowClass, N_Print, N_Pic})
+    for (QAction* a : {N_Modi, N_Del, N_Copy, N_Forbid, N_BatchForbid, N_Jm, N_ShowClass, N_Print, N_Pic, N_PriceSele,
+                       N_PriceAll})
         a->setEnabled(rows);
     N_Paste->setEnabled(cat_->canPaste());
     N_Layout->setText(layoutEditFlag == u"1" ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)"));

@@ -47,6 +47,8 @@ public:
     double footerStockSum() const { return stockSum_; }
     // The ids of the selected rows in the order they were selected (the focused row when none).
     QList<qint64> selectedIds() const;
+    // The list read again where it stands (a batch tool changed goods while it is open).
+    void refreshList() { reopenList(true); }
 
     // Search row.
     void tkeyChange();
@@ -66,6 +68,9 @@ public:
     void N_RenameClick();
     void N_DeleteClick();
     void N_MoveClick();
+    void N_ClassClick();
+    void N_PriceAllClick();
+    void N_PriceSeleClick();
     // Toolbar and goods menu.
     void btnAddClick();
     void btnModiClick();
@@ -132,6 +137,7 @@ private:
     void placePicture();
     // Opens a registered window for one use and re-reads the list afterwards.
     void openForOneUse(const QString& className);
+    void printPriceTags(const masterdata::BoundSql& sql);
 
     std::unique_ptr<masterdata::GoodsCatalog> cat_;
     double stockSum_ = 0;

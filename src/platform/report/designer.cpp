@@ -5,6 +5,8 @@
 #include "platform/ui/dialogs.h"
 
 #include <QHeaderView>
+
+#include <cmath>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -172,7 +174,8 @@ QStringList DesignerForm::propertyNames() const
                 QStringLiteral("字体"), QStringLiteral("字号")};
     }
     if (object_ < 0) {
-        return {QStringLiteral("名称"), QStringLiteral("高度"), QStringLiteral("数据集"), QStringLiteral("分组条件")};
+        return {QStringLiteral("名称"), QStringLiteral("高度"), QStringLiteral("数据集"), QStringLiteral("分组条件"),
+                QStringLiteral("栏数"), QStringLiteral("栏间距")};
     }
     return {QStringLiteral("名称"), QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("宽"), QStringLiteral("高"),
             QStringLiteral("内容"), QStringLiteral("显示格式"), QStringLiteral("字体"), QStringLiteral("字号"),
@@ -203,6 +206,8 @@ QString DesignerForm::property(const QString& name) const
         if (name == QStringLiteral("高度")) return numText(b.height);
         if (name == QStringLiteral("数据集")) return b.dataset;
         if (name == QStringLiteral("分组条件")) return b.condition;
+        if (name == QStringLiteral("栏数")) return QString::number(b.columns);
+        if (name == QStringLiteral("栏间距")) return numText(b.columnGap);
         return {};
     }
     const ReportObject& o = b.objects[static_cast<size_t>(object_)];
@@ -255,6 +260,11 @@ bool DesignerForm::setProperty(const QString& name, const QString& value)
         else if (name == QStringLiteral("高度")) ok = toNum(value, &b.height) && b.height >= 0;
         else if (name == QStringLiteral("数据集")) b.dataset = value.trimmed();
         else if (name == QStringLiteral("分组条件")) b.condition = value;
+        else if (name == QStringLiteral("栏数")) {
+            double n = 0;
+            ok = toNum(value, &n) && n >= 1 && n <= 20 && n == std::floor(n);
+            if (ok) b.columns = int(n);
+        } else if (name == QStringLiteral("栏间距")) ok = toNum(value, &b.columnGap) && b.columnGap >= 0;
     } else {
         ReportObject& o = t().bands[static_cast<size_t>(band_)].objects[static_cast<size_t>(object_)];
         if (name == QStringLiteral("名称")) o.name = value;

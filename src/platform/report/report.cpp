@@ -100,6 +100,8 @@ private:
     void put(const BandLayout& l, double y);
     double heightOf(const Band* b) { return b ? layoutBand(*b).height : 0; }
     void placeBand(const Band& b);
+    // A master band: one row across when it has one column, else the next cell of a row of columns.
+    void placeMasterBand(const Band& b);
     void newPage();
     void finishPage();
     double bottomLimit() const;
@@ -121,6 +123,11 @@ private:
     bool inData_ = false;
     double y_ = 0;
     int pageBody_ = 0;  // bands placed on the page besides headers
+    // The row of a multi-column master band being filled: its top, how many cells it holds (0: no
+    // row open) and its height so far. y_ stays at the row's bottom.
+    double rowTop_ = 0;
+    int rowCells_ = 0;
+    double rowHeight_ = 0;
     bool finishing_ = false;
 };
 
@@ -488,6 +495,7 @@ void Preparer::newPage()
 {
     out_.pages.emplace_back();
     y_ = t_.page.marginTop;
+    rowCells_ = 0;
     pageBody_ = 0;
     pageRange_ = {cur_.value(master_, 0), cur_.value(master_, 0) - 1};
     auto place = [this](const Band* b) {
@@ -517,8 +525,40 @@ void Preparer::finishPage()
     range_ = saved;
 }
 
+void Preparer::placeMasterBand(const Band& b)
+{
+    if (b.columns <= 1) {
+        placeBand(b);
+        return;
+    }
+    const double printable = t_.page.width - t_.page.marginLeft - t_.page.marginRight;
+    const double pitch = (printable - (b.columns - 1) * b.columnGap) / b.columns + b.columnGap;
+    BandLayout l = layoutBand(b);
+    if (rowCells_ == 0 || rowCells_ >= b.columns) {
+        // A new row below the last; it moves whole to the next page when it does not fit.
+        if (pageBody_ > 0 && y_ + l.height > bottomLimit() + 1e-6) {
+            finishPage();
+            newPage();
+            l = layoutBand(b);
+        }
+        rowTop_ = y_;
+        rowCells_ = 0;
+        rowHeight_ = 0;
+    }
+    for (auto& it : l.items) {
+        it.rect.translate(rowCells_ * pitch, 0);
+    }
+    put(l, rowTop_);
+    ++rowCells_;
+    rowHeight_ = std::max(rowHeight_, l.height);
+    y_ = rowTop_ + rowHeight_;
+    ++pageBody_;
+}
+
 void Preparer::placeBand(const Band& b)
 {
+    // Whatever follows a row of columns starts below it.
+    rowCells_ = 0;
     // A band that does not fit moves whole to the next page, laid out again there (its page
     // number may show).
     BandLayout l = layoutBand(b);
@@ -619,20 +659,21 @@ void Preparer::run()
                 starts[g] = i;
                 placeBand(*groupHeaders[g]);
             }
-            placeBand(*masters.front());
+            placeMasterBand(*masters.front());
             pageRange_.to = i;
         }
         closeGroups(0, n - 1);
         inData_ = false;
     }
     // Further master bands print their data sets one after the other, without groups.
+    rowCells_ = 0;
     for (size_t m = 1; m < masters.size(); ++m) {
         const QString name = masters[m]->dataset.toLower();
         const Rows* more = rowsOf(name);
         const int count = more ? static_cast<int>(more->rows.size()) : 0;
         for (int i = 0; i < count; ++i) {
             cur_[name] = i;
-            placeBand(*masters[m]);
+            placeMasterBand(*masters[m]);
         }
     }
     if (summary) {

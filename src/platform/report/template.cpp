@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <array>
 
 namespace jxc::report {
@@ -165,6 +166,10 @@ QString Template::toXml() const
         if (!b.condition.isEmpty()) {
             w.writeAttribute(QStringLiteral("condition"), b.condition);
         }
+        if (b.columns > 1) {
+            w.writeAttribute(QStringLiteral("columns"), QString::number(b.columns));
+            w.writeAttribute(QStringLiteral("columnGap"), num(b.columnGap));
+        }
         for (const auto& o : b.objects) {
             w.writeStartElement(objectKindName(o.kind));
             auto put = [&w](const char* n, const QString& v) { w.writeAttribute(QLatin1String(n), v); };
@@ -238,6 +243,9 @@ Template Template::fromXml(const QString& xml)
             b.height = attrNum(a, "height", b.height);
             b.dataset = attrText(a, "dataset");
             b.condition = attrText(a, "condition");
+            // A count out of reason (a typing slip in a hand-edited file) is held to 1..20.
+            b.columns = std::clamp(int(attrNum(a, "columns", 1)), 1, 20);
+            b.columnGap = std::max(0.0, attrNum(a, "columnGap", 0));
             while (r.readNextStartElement()) {
                 const auto tag = r.name().toString();
                 const auto k = std::find_if(kObjectNames.begin(), kObjectNames.end(),

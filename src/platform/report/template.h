@@ -59,6 +59,10 @@ struct Band {
     double height = 6;     // mm
     QString dataset;       // MasterData: the data set whose rows it prints
     QString condition;     // GroupHeader: the expression whose value starts a new group
+    // MasterData: rows side by side in this many columns of equal width (the page's printable
+    // width less the gaps), filling across, then down; objects are placed relative to their column.
+    int columns = 1;
+    double columnGap = 0;  // mm between two columns
     std::vector<ReportObject> objects;
 
     bool operator==(const Band&) const = default;
