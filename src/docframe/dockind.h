@@ -17,6 +17,7 @@ struct DocKind {
     QString pendingKey;      // djCaller of the pending tab: "cgjh_wsh"
     int headerSign = 1;      // the header's amounts: +payable, or -payable for returns
     bool totalSkipsDiscountGoods = true;  // the entry payable leaves the discount goods out
+    int fixedSettlement = -1;  // the settlement every header stores (returns: 1), -1: as chosen
 
     // Texts of the save.
     QString partnerRefusal;  // "请选择供货商！"

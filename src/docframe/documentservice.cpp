@@ -147,7 +147,7 @@ void DocumentService::writeHeader(const SaveInput& in, const QString& number, do
     }
     if (*h.settlement) {
         cols << col(h.settlement);
-        vals << in.settlement;
+        vals << (kind_.fixedSettlement >= 0 ? kind_.fixedSettlement : in.settlement);
     }
     if (*h.number2) {
         cols << col(h.number2);

@@ -47,6 +47,11 @@ ReceiptService::ReceiptService() : DocumentService(receiptKind()) {}
 
 double ReceiptService::defaultPrice(const QString& goods, const QString& unit) const
 {
+    return defaultPurchasePrice(goods, unit);
+}
+
+double defaultPurchasePrice(const QString& goods, const QString& unit)
+{
     const QString column = purchasePriceColumn(EntrySettings::current().priceRule);
     const QString base = getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {goods});
     if (unit.isEmpty() || unit == base)

@@ -24,6 +24,9 @@ inline const QString kQtyNotPositive = QStringLiteral("数量不能为0或负数
 // The column of the default purchase price by the setting: "1" last purchase price, "2" preset,
 // anything else the average cost.
 QString purchasePriceColumn(const QString& rule);
+// The default purchase price of the goods in a unit (the base unit when `unit` is empty or the
+// base unit's name) by cs_cgdj; 0 when there is no row.
+double defaultPurchasePrice(const QString& goods, const QString& unit = {});
 
 // Which value a grid cell carries.
 enum class CellKind { Price, Qty };

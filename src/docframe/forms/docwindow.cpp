@@ -154,10 +154,11 @@ void DocWindow::buildEntryTab()
     }
 
     gridPopup = new QMenu(this);
-    popAdd = gridPopup->addAction(QStringLiteral("新增商品(&U)"));
-    popModi = gridPopup->addAction(QStringLiteral("修改商品(&V)"));
-    popDel = gridPopup->addAction(QStringLiteral("删除商品(&W)"));
+    popAdd = gridPopup->addAction(spec_.entryPopup.value(0));
+    popModi = gridPopup->addAction(spec_.entryPopup.value(1));
+    popDel = gridPopup->addAction(spec_.entryPopup.value(2));
     popBarcode = gridPopup->addAction(QStringLiteral("隐藏条码输入面板(&Z)"));
+    popBarcode->setVisible(spec_.barcodePanel);
     cxGridView->setPopupMenu(gridPopup);
     ui::wire(popAdd, &QAction::triggered, this, &DocWindow::btnAddOldClick);
     ui::wire(popModi, &QAction::triggered, this, &DocWindow::btnModiClick);
@@ -244,6 +245,7 @@ void DocWindow::buildPartnerPanel()
     comSx = top->add(new QComboBox(RzPanelPartner));
     comSx->addItems({QStringLiteral("编号顺序"), QStringLiteral("编号倒序")});
     comSx->setFocusPolicy(Qt::ClickFocus);
+    comSx->setVisible(p.orderBox);
     top->stretch();
     for (QPushButton* b : RzPanelPartner->findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
@@ -398,7 +400,7 @@ void DocWindow::resetForNewDocument()
     setPartnerList();
 
     barcodeWanted_ = true;
-    RzPanel_Tm->setVisible(btnAddOld->isEnabled());
+    RzPanel_Tm->setVisible(spec_.barcodePanel && btnAddOld->isEnabled());
     placeBarcodePanel();
     if (RzPanel_Tm->isVisible()) {
         RzPanel_Tm->raise();
@@ -461,7 +463,7 @@ bool DocWindow::partnerReadyForGoods()
 {
     if (!spec_.partner.neededBeforeGoods) return true;
     if (spec_.partner.current && !spec_.partner.current->isEmpty() && !tPartner->text().trimmed().isEmpty()) return true;
-    ui::showInfo(spec_.partner.label.isEmpty() ? QString() : QStringLiteral("请先选择") + QString(spec_.partner.label).remove(QStringLiteral("：")) + QStringLiteral("！"));
+    ui::showInfo(service_.kind().partnerRefusal);
     return false;
 }
 
@@ -530,7 +532,7 @@ void DocWindow::toggleBarcodePanel()
         RzPanel_Tm->hide();
         return;
     }
-    if (!btnAddOld->isEnabled()) return;
+    if (!spec_.barcodePanel || !btnAddOld->isEnabled()) return;
     barcodeWanted_ = true;
     RzPanel_Tm->show();
     RzPanel_Tm->raise();

@@ -67,6 +67,7 @@ struct PartnerSpec {
     QList<Column> columns;
     bool neededBeforeGoods = false;   // goods are added only after a partner is chosen
     bool lockedWhileLines = false;    // the partner cannot change while lines exist
+    bool orderBox = true;             // the panel's order box
 };
 
 // The window's values (D1, D5, D12, D17).
@@ -83,6 +84,9 @@ struct DocWindowSpec {
     QList<int> addNewRights;  // all needed for adding new goods
     int queryRight = 0;     // shows the query tab
     bool keepDateSetting = true;  // the previous document's date by cs_djrq
+    bool barcodePanel = true;     // the floating barcode box (D14)
+    // The entry grid's popup: add, modify, delete.
+    QStringList entryPopup{QStringLiteral("新增商品(&U)"), QStringLiteral("修改商品(&V)"), QStringLiteral("删除商品(&W)")};
     PartnerSpec partner;
 };
 

@@ -52,10 +52,10 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
     g->setAutoColumnWidth(true);
     g->setFooterVisible(true);
     g->setSortMode(grid::SortMode::Requery);
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, QStringLiteral("商品数："));
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160)->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("gg_name"), spec_.specCaption, 90);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     if (!spec_.priceField.isEmpty()) setMoneyColumnFormat(g->addColumn(spec_.priceField, spec_.priceCaption, 80));
     setQtyColumnFormat(g->addColumn(QStringLiteral("kc_sl"), spec_.stockColumnCaption, 70));
@@ -104,15 +104,15 @@ void GoodsPicker::build()
     }
     btnAdd = new QPushButton(QStringLiteral("添加新商品"), this);
     btnSele = new QPushButton(QStringLiteral("加入所选商品"), this);
+    btnSele->setToolTip(spec_.addHint);
+    btnAdd->setVisible(spec_.newGoods);
     top->addWidget(btnAdd);
     top->addWidget(btnSele);
     top->addStretch(1);
     ui::wire(btnAdd, &QPushButton::clicked, this, &GoodsPicker::btnAddClick);
     ui::wire(btnSele, &QPushButton::clicked, this, &GoodsPicker::btnSeleClick);
     lay->addLayout(top);
-    auto* hints = new QLabel(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选　　"
-                                            "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品"),
-                             this);
+    auto* hints = new QLabel(spec_.hints, this);
     hints->setWordWrap(true);
     lay->addWidget(hints);
 
@@ -214,6 +214,10 @@ void GoodsPicker::build()
     keys().when(QKeyCombination(Qt::Key_Return), [this] {
         QWidget* f = QApplication::focusWidget();
         if (f == tkey) {
+            if (spec_.enterStaysInSearch) {
+                hcjSx();
+                return true;
+            }
             if (isTrueFlag(csHcj)) hcjSx();
             grid::DBGrid* g = shownGoodsGrid();
             g->view()->setFocus();
@@ -221,7 +225,7 @@ void GoodsPicker::build()
             return true;
         }
         if (f && (goodsGrid1->isAncestorOf(f) || goodsGrid2->isAncestorOf(f))) {
-            btnSeleClick();
+            if (!spec_.enterStaysInSearch) btnSeleClick();
             return true;
         }
         return false;
@@ -280,10 +284,13 @@ void GoodsPicker::goodsSortChanged(grid::DBGrid* g, const QString& field, Qt::So
 void GoodsPicker::hcjSx()
 {
     const QString key = tkey->text().trimmed().toUpper();
-    shownGoodsGrid()->setFilter(grid::Filter::containsAny(
+    grid::DBGrid* g = shownGoodsGrid();
+    g->setFilter(grid::Filter::containsAny(
         {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("g_sptm"),
          QStringLiteral("gg_name"), QStringLiteral("color_name")},
         key));
+    // A goods found is the one F8 adds.
+    if (g->rowCount() > 0 && g->focusedRow() < 0) g->setFocusedRow(0);
 }
 
 QStringList GoodsPicker::selectedGoods(grid::DBGrid* g) const
@@ -312,7 +319,7 @@ void GoodsPicker::btnSeleClick()
     }
     if (goods.isEmpty()) return;
     curGoodsSn = goods.first();
-    if (service_.isDuplicate(curGoodsSn, number_) && !ui::askYesNo(kDuplicateQuestion)) {
+    if (spec_.duplicateTest && service_.isDuplicate(curGoodsSn, number_) && !ui::askYesNo(kDuplicateQuestion)) {
         curGoodsSn.clear();
         return;
     }
@@ -414,7 +421,7 @@ void GoodsPicker::FormClose()
 
 void GoodsPicker::btnAddClick()
 {
-    if (!spec_.canAddNewGoods) return;
+    if (!spec_.newGoods || !spec_.canAddNewGoods) return;
     curGoodsSn.clear();
     const QString goods = openNewGoodsWindow();
     if (!goods.isEmpty()) {

@@ -43,6 +43,16 @@ struct PickerSpec {
     QString priceField;       // the goods lists' price column ("g_pjjj"), "" for none
     QString priceCaption;     // "参考进价"
     bool showPrices = true;   // V16
+    bool newGoods = true;     // the add-new-goods button
+    bool duplicateTest = true;  // a goods on the document already is questioned
+    // Enter in the search box filters whatever cs_hcj says and stays there; Enter in a goods
+    // grid adds nothing.
+    bool enterStaysInSearch = false;
+    QString hints = QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选　　"
+                                   "请输入商品编号或名称查询商品,双击列表或按回车键可以直接选择商品");
+    QString addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
+    QString specCaption = QStringLiteral("规格型号");
+    QString goodsFooter = QStringLiteral("商品数：");
 };
 
 class GoodsPicker : public ui::Form {

@@ -23,16 +23,11 @@
 
 namespace jxc {
 
-namespace {
+double TF_Cgjh_Sele::numberIn(const grid::CurrencyEdit* e) { return e->hasFocus() ? fmt::textToFloat(e->text()) : e->value(); }
 
-// The number in a box: what is typed while the operator is in it, else its value.
-double numberIn(const grid::CurrencyEdit* e) { return e->hasFocus() ? fmt::textToFloat(e->text()) : e->value(); }
-
-}  // namespace
-
-TF_Cgjh_Sele::TF_Cgjh_Sele()
+TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
 {
-    setWindowTitle(QStringLiteral("商品信息(采购进货)"));
+    setWindowTitle(spec_.caption);
     resize(640, 520);
     history_ = new db::Query(&currentDb(), QStringLiteral("Q_JhLs"), this);
     auto* lay = new QVBoxLayout(this);
@@ -65,7 +60,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele()
     auto* g = new QGridLayout(input);
     lDw = new QLabel(QStringLiteral("单位："), input);
     comDw = new QComboBox(input);
-    lPrice = new QLabel(QStringLiteral("参考进价："), input);
+    lPrice = new QLabel(spec_.priceLabel, input);
     tgpjjj = new grid::CurrencyEdit(input);
     auto* lQty = new QLabel(QStringLiteral("数量："), input);
     tsl = new grid::CurrencyEdit(input);
@@ -73,7 +68,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele()
     tzje = new grid::CurrencyEdit(input);
     lNote = new QLabel(QStringLiteral("备注："), input);
     tnote = new QLineEdit(input);
-    tnote->setMaxLength(64);
+    tnote->setMaxLength(spec_.noteLength);
     lLh = new QLabel(QStringLiteral("产品料号："), input);
     tlh = new QLineEdit(input);
     tlh->setMaxLength(32);
@@ -113,6 +108,10 @@ TF_Cgjh_Sele::TF_Cgjh_Sele()
     cxGridView->addColumn(QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 80);
     cxGridView->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 60);
     cxGridView->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 80);
+    if (spec_.historySum) {
+        cxGridView->setFooterVisible(true);
+        cxGridView->column(QStringLiteral("jh_sl"))->setSummary(grid::SummaryKind::Sum);
+    }
     lay->addWidget(cxGridView, 1);
 
     ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, &TF_Cgjh_Sele::comDwChange);
@@ -128,28 +127,26 @@ TF_Cgjh_Sele::TF_Cgjh_Sele()
 bool TF_Cgjh_Sele::eventFilter(QObject* o, QEvent* e)
 {
     // The quantity takes no minus sign.
-    if (o == tsl && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String("-")) return true;
+    if (!spec_.qtyTakesMinus && o == tsl && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String("-")) return true;
     return Form::eventFilter(o, e);
 }
 
-void TF_Cgjh_Sele::loadRow(const QString& sql)
+void TF_Cgjh_Sele::loadRow(const QString& table, const QString& prefix)
 {
-    db::Query& q = openSelect(sql, {rowId});
+    db::Query& q = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {rowId});
     if (q.isEmpty()) {
         q.close();
         return;
     }
-    const bool line = q.hasField(QStringLiteral("jh_dj"));
-    auto f = [&](const char* lineField, const char* stagedField) { return q.field(QString::fromLatin1(line ? lineField : stagedField)); };
-    tgpjjj->setValue(f("jh_dj", "ts_dj").asFloat());
-    tsl->setValue(f("jh_sl", "ts_sl").asFloat());
+    tgpjjj->setValue(q.field(prefix + QStringLiteral("dj")).asFloat());
+    tsl->setValue(q.field(prefix + QStringLiteral("sl")).asFloat());
     tnote->setText(q.field(QStringLiteral("t_ph")).asString());
-    tzje->setValue(f("jh_zje", "ts_zje").asFloat());
+    tzje->setValue(q.field(prefix + QStringLiteral("zje")).asFloat());
     const QString unit = q.field(QStringLiteral("dw_name")).asString();
     const int i = comDw->findText(unit);
     if (i >= 0) comDw->setCurrentIndex(i);
     dwname->setText(unit);
-    tlh->setText(q.field(QStringLiteral("t_lh")).asString());
+    tlh->setText(q.hasField(QStringLiteral("t_lh")) ? q.field(QStringLiteral("t_lh")).asString() : QString());
     q.close();
 }
 
@@ -169,9 +166,9 @@ void TF_Cgjh_Sele::FormActivate()
     gkc->setText(v("g_kc"));
     gbz->setText(v("g_bz"));
     q.close();
-    tgpjjj->setValue(service_.defaultPrice(curGoodsSn));
-    lLh->setVisible(isTrueFlag(csCs021));
-    tlh->setVisible(isTrueFlag(csCs021));
+    tgpjjj->setValue(purchasing::defaultPurchasePrice(curGoodsSn));
+    lLh->setVisible(spec_.partNumber && isTrueFlag(csCs021));
+    tlh->setVisible(spec_.partNumber && isTrueFlag(csCs021));
     fillUnitComboBox(comDw, curGoodsSn);
     tnote->clear();
 
@@ -180,10 +177,10 @@ void TF_Cgjh_Sele::FormActivate()
     if (bySupplier) params << historySupplier;
     history_->open(purchasing::ReceiptService::historySql(bySupplier), params);
 
-    if (dlgFlag == u"cgjh" || dlgFlag == u"cgjh_modish") {
-        loadRow(QStringLiteral("select * from jxc_jhsp where id=?"));
-    } else if (dlgFlag == u"cgjh_modi") {
-        loadRow(QStringLiteral("select * from jxc_tempspxf where id=?"));
+    if (dlgFlag == spec_.entryMode || dlgFlag == spec_.pendingMode) {
+        loadRow(spec_.lineTable, spec_.linePrefix);
+    } else if (dlgFlag == spec_.stagedMode) {
+        loadRow(QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_"));
     } else {
         if (comDw->count() > 0) comDw->setCurrentIndex(0);
         tlh->clear();
@@ -197,7 +194,8 @@ void TF_Cgjh_Sele::FormActivate()
     setMoneyEditFormat(tgpjjj);
     setMoneyEditFormat(tzje);
     setQtyEditFormat(tsl);
-    for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgpjjj, lTotal, tzje}) w->setVisible(showCostPrice);
+    for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgpjjj}) w->setVisible(showCostPrice);
+    for (QWidget* w : std::initializer_list<QWidget*>{lTotal, tzje}) w->setVisible(spec_.totalBox && showCostPrice);
     cxGridView->column(QStringLiteral("jh_dj"))->setVisible(showCostPrice);
     cxGridView->column(QStringLiteral("jh_zje"))->setVisible(showCostPrice);
     lNote->setVisible(isTrueFlag(csPossk));
@@ -217,26 +215,29 @@ void TF_Cgjh_Sele::recalcTotal()
     tzje->setValue(isTrueFlag(csZjews) ? posting::roundTo(t, totalDecimals.toInt()) : posting::keep8(t));
 }
 
-void TF_Cgjh_Sele::priceOrQtyEdited() { recalcTotal(); }
+void TF_Cgjh_Sele::priceOrQtyEdited()
+{
+    if (spec_.totalBox) recalcTotal();
+}
 
 void TF_Cgjh_Sele::tzjeKeyUp()
 {
     // The price follows a typed total; the total stays as typed.
     const double qty = numberIn(tsl);
-    if (activating_ || posting::keep8(qty) == 0) return;
+    if (!spec_.totalBox || activating_ || posting::keep8(qty) == 0) return;
     tgpjjj->setValue(numberIn(tzje) / qty);
 }
 
 void TF_Cgjh_Sele::comDwChange()
 {
     const QString unit = comDw->currentIndex() <= 0 ? QString() : comDw->currentText();
-    tgpjjj->setValue(service_.defaultPrice(curGoodsSn, unit));
-    recalcTotal();
+    tgpjjj->setValue(purchasing::defaultPurchasePrice(curGoodsSn, unit));
+    if (spec_.totalBox) recalcTotal();
 }
 
 void TF_Cgjh_Sele::cxGridViewCellDblClick()
 {
-    if (history_->isEmpty()) return;
+    if (!spec_.historyPick || history_->isEmpty()) return;
     const int row = cxGridView->focusedRow();
     if (row < 0) return;
     if (comDw->count() > 0) comDw->setCurrentIndex(0);
@@ -246,6 +247,11 @@ void TF_Cgjh_Sele::cxGridViewCellDblClick()
 }
 
 void TF_Cgjh_Sele::btnOKClick()
+{
+    if (writeLine()) accept();
+}
+
+bool TF_Cgjh_Sele::writeLine()
 {
     purchasing::EditorLine l;
     l.mode = dlgFlag;
@@ -262,10 +268,10 @@ void TF_Cgjh_Sele::btnOKClick()
     const cmd::Outcome o = service_.writeEditorLine(l);
     if (o.status == cmd::Status::Refused) {
         ui::showInfo(o.message);
-        return;
+        return false;
     }
     number = l.number;
-    accept();
+    return true;
 }
 
 }  // namespace jxc

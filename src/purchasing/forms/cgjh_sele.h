@@ -23,11 +23,31 @@ class DBGrid;
 
 namespace jxc {
 
+// What the purchase line editors differ in; the defaults are the receipt's.
+struct LineEditorSpec {
+    QString className = QStringLiteral("TF_Cgjh_Sele");
+    QString caption = QStringLiteral("商品信息(采购进货)");
+    QString priceLabel = QStringLiteral("参考进价：");
+    // The document's line table and the prefix of its price, quantity and amount columns.
+    QString lineTable = QStringLiteral("jxc_jhsp");
+    QString linePrefix = QStringLiteral("jh_");
+    // The modes that load the entry line, the pending document's line and the staged row.
+    QString entryMode = QStringLiteral("cgjh");
+    QString pendingMode = QStringLiteral("cgjh_modish");
+    QString stagedMode = QStringLiteral("cgjh_modi");
+    bool totalBox = true;        // the total box, coupled with price and quantity
+    bool partNumber = true;      // the part number box (with cs_cs021)
+    bool historyPick = true;     // a double click on the history takes its price and quantity
+    bool historySum = false;     // the history's footer sums the quantity
+    bool qtyTakesMinus = false;  // the quantity box lets the minus sign in
+    int noteLength = 64;
+};
+
 class TF_Cgjh_Sele : public ui::Form {
     Q_OBJECT
 public:
-    TF_Cgjh_Sele();
-    QString className() const override { return QStringLiteral("TF_Cgjh_Sele"); }
+    TF_Cgjh_Sele() : TF_Cgjh_Sele(LineEditorSpec()) {}
+    QString className() const override { return spec_.className; }
 
     // What the caller hands over besides dlgFlag and curGoodsSn: the row edited, the receipt's
     // number and date (the new line may redraw the number), and the supplier of the history.
@@ -56,11 +76,17 @@ public:
     grid::DBGrid* cxGridView;
 
 protected:
+    explicit TF_Cgjh_Sele(LineEditorSpec spec);
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Writes the confirmed line as dlgFlag says; false keeps the editor open.
+    virtual bool writeLine();
+    // The number in a box: what is typed while the operator is in it, else its value.
+    static double numberIn(const grid::CurrencyEdit* e);
 
 private:
     void recalcTotal();
-    void loadRow(const QString& sql);
+    void loadRow(const QString& table, const QString& prefix);
+    LineEditorSpec spec_;
     purchasing::ReceiptService service_;
     db::Query* history_;
     bool activating_ = false;

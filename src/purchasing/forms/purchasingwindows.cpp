@@ -5,12 +5,14 @@
 #include "docframe/forms/modidatejh.h"
 #include "purchasing/forms/cgjh_import.h"
 #include "purchasing/forms/cgjh_sele.h"
+#include "purchasing/forms/cgth.h"
 
 namespace jxc {
 
 namespace {
 
 ui::FormInstance<TF_Cgjh> F_Cgjh;
+ui::FormInstance<TF_Cgth> F_Cgth;
 // The import joins the lines of the receipt window, which is alive whenever it opens the import.
 QPointer<TF_Cgjh_Import> F_Cgjh_Import;
 
@@ -20,6 +22,8 @@ void registerPurchasingWindows()
 {
     // The receipt window is kept between uses; its activation resets the entry.
     registerFormInstance(QStringLiteral("TF_Cgjh"), F_Cgjh);
+    // So is the return window; the main window also opens it after a whole-receipt return.
+    registerFormInstance(QStringLiteral("TF_Cgth"), F_Cgth);
     // The line editor lives for the whole run, so that the quantity last left stays proposed.
     registerFormInstance(QStringLiteral("TF_Cgjh_Sele"), F_Cgjh_Sele);
     // The change-date dialog is kept too; registered so that it goes with its account set.

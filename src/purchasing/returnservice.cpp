@@ -1,0 +1,221 @@
+#include "purchasing/returnservice.h"
+
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "core/units.h"
+#include "posting/rounding.h"
+#include "purchasing/receiptservice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace jxc::purchasing {
+
+using docframe::EntrySettings;
+using posting::keep8;
+using posting::roundTo;
+
+const docframe::DocKind& returnKind()
+{
+    static const docframe::DocKind kind = [] {
+        docframe::DocKind k;
+        k.type = &posting::docTypeInfo(posting::DocType::CT);
+        k.entryKey = QStringLiteral("cgth");
+        k.pendingKey = QStringLiteral("cgth_wsh");
+        k.headerSign = -1;
+        // A return sends back what the receipt booked, its discount line included.
+        k.totalSkipsDiscountGoods = false;
+        k.fixedSettlement = 1;
+        k.partnerRefusal = QStringLiteral("请选择供货商！");
+        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
+                                          "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
+        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“退货查询”中取消审核！");
+        k.pendingLog = QStringLiteral("增加未审核退货单");
+        k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm");
+        k.lineColumnsFromStaged = QStringLiteral("th_dj,th_sl,th_zje,g_sn,a_name,t_ph,g_zhxs,th_zsl,dw_name,g_sptm");
+        return k;
+    }();
+    return kind;
+}
+
+ReturnService::ReturnService() : DocumentService(returnKind()) {}
+
+double ReturnService::editorPrice(double price, int decimals)
+{
+    const double scale = std::pow(10.0, std::clamp(decimals, 0, 15));
+    const double r = std::round(price * scale) / scale;
+    return r == 0.0 ? 0.0 : r;
+}
+
+namespace {
+
+bool isPendingReturn(const QString& number)
+{
+    return getSqlValue(QStringLiteral("select count(*) from jxc_thd where gl_djh=? and th_status=0"), {number}).toInt() > 0;
+}
+
+double stockOf(const QString& goods)
+{
+    return getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goods}).toDouble();
+}
+
+}  // namespace
+
+cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answers& answers)
+{
+    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kReturnQtyNotPositive);
+    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
+        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    const EntrySettings s = EntrySettings::current();
+    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
+    const double qty = keep8(l.qty);
+    const double totalQty = keep8(qty * factor);
+    if (totalQty > keep8(stockOf(l.goods))) {
+        if (!isTrueFlag(csKc)) return cmd::Outcome::refused(kReturnShortageRefusal);
+        if (auto q = answers.ask(kReturnShortageQuestion)) return *q;
+    }
+    const double p = editorPrice(l.price, s.moneyDecimals);
+    const double amount = s.ownTotals ? roundTo(p * qty, s.totalDecimals) : keep8(p * qty);
+    const QString barcode = getUnitBarcode(l.goods, l.unit);
+    const QString note = safeSqlText(l.note.trimmed());
+
+    db::Transaction tx(currentDb());
+    if (l.mode == QLatin1String("cgth")) {
+        execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=? where id=?"),
+                {p, qty, amount, note, factor, totalQty, l.unit, barcode, l.id});
+    } else if (l.mode == QLatin1String("cgth_modish")) {
+        // Audited elsewhere meanwhile: its lines are books now.
+        if (!isPendingReturn(l.number)) return cmd::Outcome::refused(kReturnNotPending);
+        execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=?,a_name=? "
+                               "where id=? and gl_djh=?"),
+                {p, qty, amount, note, factor, totalQty, l.unit, barcode, adminName, l.id, l.number});
+        updateCheckShdjYfje(l.number);
+    } else if (l.mode == QLatin1String("cgth_add")) {
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,g_xlh) "
+                               "values (?,?,?,?,1,?,?,?,?,?,?,'')"),
+                {l.goods, p, qty, amount, adminName, note, factor, totalQty, l.unit, barcode});
+    } else if (l.mode == QLatin1String("cgth_modi")) {
+        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,t_ph=?,g_zhxs=?,ts_zsl=?,dw_name=?,g_sptm=? "
+                               "where id=? and a_name=?"),
+                {p, qty, amount, note, factor, totalQty, l.unit, barcode, l.id, adminName});
+    } else {
+        return cmd::Outcome::nothing();
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome ReturnService::stageDefaults(const QStringList& goods, const std::function<bool(const QString&)>& askShortage)
+{
+    if (goods.isEmpty()) return cmd::Outcome::nothing();
+    QStringList shortGoods;
+    for (const QString& g : goods) {
+        if (keep8(stockOf(g)) < 1) shortGoods << g;
+    }
+    bool stageShort = false;
+    QString message;
+    if (!shortGoods.isEmpty()) {
+        if (isTrueFlag(csKc)) stageShort = askShortage && askShortage(kReturnShortageQuestion);
+        else message = kReturnShortageRefusal;
+    }
+    const EntrySettings s = EntrySettings::current();
+    const QString column = purchasePriceColumn(s.priceRule);
+    db::Transaction tx(currentDb());
+    for (const QString& g : goods) {
+        if (!stageShort && shortGoods.contains(g)) continue;
+        db::Query& q = openSelect(QStringLiteral("select %1,dw_name,g_sptm from jxc_goods where g_sn=?").arg(column), {g});
+        if (q.isEmpty()) {
+            q.close();
+            continue;
+        }
+        const double p = roundTo(q.field(column).asFloat(), s.moneyDecimals);
+        const QString unit = q.field(QStringLiteral("dw_name")).asString();
+        const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
+        q.close();
+        const double amount = s.ownTotals ? roundTo(p, s.totalDecimals) : p;
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,g_xlh) "
+                               "values (?,?,1,?,1,?,'',1,1,?,?,'')"),
+                {g, p, amount, adminName, unit, barcode});
+    }
+    tx.commit();
+    return cmd::Outcome::done(message);
+}
+
+cmd::Outcome ReturnService::copyReceipt(const QString& receipt, QString& number, const QString& date, ReceiptCopy* out)
+{
+    ReceiptCopy copy;
+    db::Query& q = openSelect(QStringLiteral("select a.ghs_sn,a.j_note,a.j_sfje,b.ghs_name from jxc_jhd a,jxc_ghsxx b "
+                                             "where a.ghs_sn=b.ghs_sn and a.gl_djh=? and a.j_status=1"),
+                              {receipt.trimmed()});
+    if (q.isEmpty()) {
+        q.close();
+        return cmd::Outcome::nothing();
+    }
+    copy.supplierCode = q.field(QStringLiteral("ghs_sn")).asString();
+    copy.supplierName = q.field(QStringLiteral("ghs_name")).asString();
+    copy.note = q.field(QStringLiteral("j_note")).asString();
+    copy.paid = q.field(QStringLiteral("j_sfje")).asFloat();
+    q.close();
+    const cmd::Outcome o = addLines(number, date, [&](const QString& n) {
+        copy.lines = execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,t_ph,g_zhxs,th_zsl,dw_name,g_sptm) "
+                                            "select ?,jh_dj,jh_sl,jh_zje,g_sn,?,t_ph,g_zhxs,jh_zsl,dw_name,g_sptm from jxc_jhsp "
+                                            "where gl_djh=? order by id"),
+                             {n, adminName, receipt.trimmed()});
+        // The payable is what the lines add up to, so a receipt's discount line does not move
+        // the supplier's balance when the return is posted.
+        copy.payable = entryTotal(n);
+        return cmd::Outcome::done();
+    });
+    if (!o.isDone()) return o;
+    if (out) *out = copy;
+    return o;
+}
+
+void ReturnService::updateCheckShdjYfje(const QString& number)
+{
+    const EntrySettings s = EntrySettings::current();
+    const double sum = getSqlValue(QStringLiteral("select sum(th_zje) from jxc_thsp where gl_djh=?"), {number}).toDouble();
+    const double y = s.ownTotals ? roundTo(sum, s.totalDecimals) : keep8(sum);
+    const QString settlement = getSqlValue(QStringLiteral("select th_jsfs from jxc_thd where gl_djh=? and th_status=0"), {number});
+    if (settlement == QLatin1String("1") && isTrueFlag(csCgje)) {
+        execSql(QStringLiteral("update jxc_thd set th_yfje=? where gl_djh=? and th_status=0"), {keep8(-y), number});
+    } else {
+        execSql(QStringLiteral("update jxc_thd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), {keep8(-y), keep8(-y), number});
+    }
+}
+
+QString ReturnService::goodsListSql(bool supplierGoods, bool byClass, bool anyStock, const QString& order)
+{
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2%3%4")
+        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
+             // One row per goods item however often the supplier delivered it, pending or audited.
+             supplierGoods ? QStringLiteral(" and exists (select 1 from jxc_jhsp b,jxc_jhd c where b.g_sn=a.g_sn and "
+                                            "b.gl_djh=c.gl_djh and c.ghs_sn=?)")
+                           : QString(),
+             anyStock ? QString() : QStringLiteral(" and a.g_kc>0"),
+             order.isEmpty() ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn") : order);
+}
+
+QVariantList ReturnService::goodsListParams(bool supplierGoods, bool byClass, const QString& supplier, const QString& classSn)
+{
+    QVariantList p;
+    if (byClass) p << classSn;
+    if (supplierGoods) p << supplier;
+    return p;
+}
+
+QString ReturnService::goodsListOrder(const QString& field, bool descending, bool)
+{
+    // The lists always name the goods table "a".
+    return ReceiptService::goodsListOrder(field, descending, true);
+}
+
+void ReturnService::headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const
+{
+    columns << QStringLiteral("ck_sn") << QStringLiteral("u_sn") << QStringLiteral("th_qk");
+    values << QString() << QString() << 0;
+}
+
+}  // namespace jxc::purchasing

@@ -1,0 +1,353 @@
+// The purchase return window driven offscreen as an operator with a keyboard would: the supplier
+// chosen by typing and Enter, goods through the return picker and its line editor, F5 saving
+// even with the supplier panel open, F9 on the supplier list, the whole-receipt hand-over at
+// activation. Clock pinned to 2024-03-05, operator "admin".
+
+#include "purchasing/purchasingfixture.h"
+
+#include "core/datamodule.h"
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "masterdata/forms/masterdatawindows.h"
+#include "platform/db/query.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+#include "purchasing/forms/cgth.h"
+#include "purchasing/forms/cgth_add.h"
+#include "purchasing/forms/cgth_sele.h"
+#include "purchasing/forms/purchasingwindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+// A key pressed where the focus is, as the operator's keyboard would press it.
+void press(int key, const QString& text = {})
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+// Text typed into a box, key by key.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    QApplication::processEvents();
+    for (const QChar ch : text) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &e);
+    }
+    QApplication::processEvents();
+}
+
+class CgthWindowTest : public test::ReceiptTest {
+protected:
+    void SetUp() override
+    {
+        ReceiptTest::SetUp();
+        clearHandoverValues();
+        registerMasterdataWindows();
+        registerPurchasingWindows();
+        showCostPrice = true;
+        csCgje = QStringLiteral("0");
+        csKc = QStringLiteral("0");
+        csCt = QStringLiteral("0");
+        c().exec(QStringLiteral("update jxc_role set cggl='11111111111111111111' where r_sn=?"), {adminRole});
+        addSupplier(QStringLiteral("S2"));
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_default=0,ghs_forbid=0"));
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_default=-1 where ghs_sn='S1'"));
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_name='东方五金',ghs_tele='5551234' where ghs_sn='S2'"));
+        c().exec(QStringLiteral("update jxc_goods set g_kc=5 where g_sn='G2'"));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        for (const char* w : {"TF_Cgth", "TF_Cgjh", "TF_Cgjh_Sele"}) {
+            if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
+            unregisterWindow(QString::fromLatin1(w));
+        }
+        clearHandoverValues();
+        csCgje.clear();
+        csKc.clear();
+        csCt.clear();
+        ReceiptTest::TearDown();
+    }
+    // Opens the window as the main window does and plays `script` in it; the window is closed
+    // afterwards as by Esc (answer any close question in the script).
+    void run(const std::function<void(TF_Cgth*)>& script)
+    {
+        dialogs->onModal(QStringLiteral("TF_Cgth"), [script](ui::Form* f) {
+            auto* w = static_cast<TF_Cgth*>(f);
+            w->resize(1366, 720);
+            QApplication::processEvents();
+            script(w);
+        });
+        openWindow(QStringLiteral("TF_Cgth"), Keep::Kept);
+    }
+    void onModal(const QString& name, const std::function<void(ui::Form*)>& script)
+    {
+        dialogs->onModal(name, [script](ui::Form* f) {
+            f->activateWindow();
+            QApplication::processEvents();
+            script(f);
+        });
+    }
+    QString returnHeader(const QString& no)
+    {
+        db::Query q(&c(), QStringLiteral("q"));
+        q.open(QStringLiteral("select th_yfje,th_sfje,th_jsfs,ghs_sn from jxc_thd where gl_djh=?"), {no});
+        QStringList v;
+        for (int i = 0; !q.isEmpty() && i < q.fieldCount(); ++i) v << q.field(i).asString();
+        return v.join(QLatin1Char('/'));
+    }
+};
+
+TEST_F(CgthWindowTest, AReturnIsEnteredAndSavedWithTheSupplierFixedWhileLinesExist)
+{
+    run([&](TF_Cgth* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("采购退货"));
+        EXPECT_EQ(w->number(), QStringLiteral("CT24030510001"));
+        EXPECT_FALSE(w->RzPanel_Tm->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w->tPartner);
+        // Goods need a supplier.
+        w->tPartner->clear();
+        w->btnAddOldClick();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("请选择供货商！"));
+        // Typed, the panel opens; F5 there saves (nothing to save) instead of taking the row.
+        typeInto(w->tPartner, QStringLiteral("555"));
+        ASSERT_TRUE(w->RzPanelPartner->isVisible());
+        press(Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), docframe::kNoLinesText);
+        // Enter takes it.
+        w->tPartner->setFocus();
+        press(Qt::Key_Return);
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("东方五金"));
+        EXPECT_EQ(curGhsSn, QStringLiteral("S2"));
+
+        onModal(QStringLiteral("TF_Cgth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Cgth_Add*>(f);
+            EXPECT_EQ(p->windowTitle(), QStringLiteral("增加商品(采购退货)"));
+            EXPECT_FALSE(p->btnAdd->isVisible());
+            EXPECT_EQ(p->tDefaultQty, nullptr);
+            // Enter in the search box filters and stays there.
+            typeInto(p->tkey, QStringLiteral("G1"));
+            press(Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), p->tkey);
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            // One goods: the return editor, 2 at the default price.
+            onModal(QStringLiteral("TF_Cgth_Sele"), [](ui::Form* e) {
+                auto* s = static_cast<TF_Cgth_Sele*>(e);
+                EXPECT_EQ(s->windowTitle(), QStringLiteral("商品信息(采购退货)"));
+                EXPECT_EQ(s->lPrice->text(), QStringLiteral("退货单价："));
+                EXPECT_FALSE(s->tzje->isVisible());
+                EXPECT_DOUBLE_EQ(s->tsl->value(), 1.0);
+                s->tsl->selectAll();
+                typeInto(s->tsl, QStringLiteral("2"));
+                press(Qt::Key_F5);
+            });
+            press(Qt::Key_F8);
+            EXPECT_EQ(p->stagedGrid->rowCount(), 1);
+            p->activateWindow();
+            QApplication::processEvents();
+            press(Qt::Key_F5);
+        });
+        w->btnAddOldClick();
+        ASSERT_EQ(w->cxGridView->rowCount(), 1);
+        EXPECT_EQ(w->yfje->text(), QStringLiteral("25.00"));
+        EXPECT_DOUBLE_EQ(w->tsfje->value(), 25.0);
+        EXPECT_FALSE(w->tPartner->isEnabled());
+        EXPECT_FALSE(w->btnSelePartner->isEnabled());
+        // The last line deleted frees the supplier again.
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnDelClick();
+        EXPECT_TRUE(w->tPartner->isEnabled());
+        EXPECT_EQ(w->yfje->text(), QStringLiteral("0.00"));
+
+        // Added again through the picker's multi-add; F5 saves.
+        onModal(QStringLiteral("TF_Cgth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Cgth_Add*>(f);
+            for (int r = 0; r < p->goodsGrid1->rowCount(); ++r) p->goodsGrid1->selectRow(r);
+            p->btnSeleClick();
+            EXPECT_EQ(p->stagedGrid->rowCount(), 2);  // G3 has no stock and is not listed
+            press(Qt::Key_F5);
+        });
+        w->btnAddOldClick();
+        ASSERT_EQ(w->cxGridView->rowCount(), 2);
+        w->activateWindow();
+        QApplication::processEvents();
+        w->tsfje->setValue(10);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->tnote->setFocus();
+        press(Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), purchasing::returnKind().confirmPending);
+        EXPECT_EQ(w->number(), QStringLiteral("CT24030510002"));
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+        EXPECT_TRUE(w->tPartner->isEnabled());
+    });
+    // G1 at 12.5 and G2 at 3.46.
+    EXPECT_EQ(returnHeader(QStringLiteral("CT24030510001")), QStringLiteral("-15.96/-10/1/S2"));
+}
+
+TEST_F(CgthWindowTest, AWholeReceiptArrivesFilledAndTheHandOverIsUsedOnce)
+{
+    writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 10}}, 95, 0);
+    c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,jh_zsl,g_zhxs,a_name,t_ph,dw_name,g_sptm) "
+                            "values ('CJ24030110001','00000000',0,0,-5,0,1,'admin','','','')"));
+    c().exec(QStringLiteral("update jxc_jhd set j_yhje=5,j_note='三月到货'"));
+    ASSERT_TRUE(audit(QStringLiteral("CJ24030110001")).isDone());
+    toThDjh = QStringLiteral("CJ24030110001");
+    run([&](TF_Cgth* w) {
+        EXPECT_TRUE(toThDjh.isEmpty());
+        EXPECT_EQ(w->cxGridView->rowCount(), 2);
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("供货商S1"));
+        EXPECT_EQ(curGhsSn, QStringLiteral("S1"));
+        EXPECT_EQ(w->tnote->text(), QStringLiteral("三月到货"));
+        EXPECT_EQ(w->yfje->text(), QStringLiteral("95.00"));
+        EXPECT_DOUBLE_EQ(w->tsfje->value(), 95.0);
+        EXPECT_FALSE(w->tPartner->isEnabled());
+        EXPECT_TRUE(w->btnModi->isVisible());
+        dialogs->queueAnswer(ui::Answer::Yes);  // the close question: save
+        dialogs->queueAnswer(ui::Answer::Yes);  // the save's question
+    });
+    EXPECT_EQ(returnHeader(QStringLiteral("CT24030510001")), QStringLiteral("-95/-95/1/S1"));
+
+    // A receipt that cannot be read: nothing copied, the entry as after any reset.
+    toThDjh = QStringLiteral("CJ99999999999");
+    run([&](TF_Cgth* w) {
+        EXPECT_TRUE(toThDjh.isEmpty());
+        EXPECT_EQ(w->number(), QStringLiteral("CT24030510002"));
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+        EXPECT_TRUE(w->tPartner->isEnabled());
+    });
+}
+
+TEST_F(CgthWindowTest, F9EditsTheSuppliersRowWithOrWithoutThePanelAndEscClosesThePanelFirst)
+{
+    int edited = 0;
+    onModal(QStringLiteral("TF_Ghsgl_Modi"), [&](ui::Form*) { ++edited; });
+    run([&](TF_Cgth* w) {
+        w->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w->tPartner);
+        press(Qt::Key_F9);
+        EXPECT_EQ(edited, 1);
+        w->activateWindow();
+        QApplication::processEvents();
+        w->btnSelePartnerClick();
+        ASSERT_TRUE(w->RzPanelPartner->isVisible());
+        EXPECT_FALSE(w->comSx->isVisible());
+        EXPECT_EQ(w->btnPartnerAdd, nullptr);
+        w->tkey->setFocus();
+        press(Qt::Key_F9);
+        EXPECT_EQ(edited, 2);
+        w->activateWindow();
+        QApplication::processEvents();
+        w->tkey->setFocus();
+        QApplication::processEvents();
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(w->RzPanelPartner->isVisible());
+        EXPECT_TRUE(w->isVisible());
+        // The note refuses the signs the searches refuse.
+        typeInto(w->tnote, QStringLiteral("a'b%c"));
+        EXPECT_EQ(w->tnote->text(), QStringLiteral("abc"));
+    });
+}
+
+TEST_F(CgthWindowTest, TheReturnOnScreenIsPreviewedFromItsFields)
+{
+    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+    if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/cgth.fr3"), dir->file(QStringLiteral("report/cgth.fr3"))));
+    QString html;
+    run([&](TF_Cgth* w) {
+        onModal(QStringLiteral("TF_Cgth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Cgth_Add*>(f);
+            p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+            p->AutoSelect();
+            press(Qt::Key_F5);
+        });
+        w->btnAddOldClick();
+        w->tnote->setText(QStringLiteral("急退"));
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            html = QString::fromUtf8(file.readAll());
+        });
+        w->btnPrin_X->trigger();
+        // The preview kept the entry as it was.
+        EXPECT_EQ(w->cxGridView->rowCount(), 1);
+        EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    EXPECT_TRUE(html.contains(QStringLiteral("供货商S1"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("急退")));
+    EXPECT_TRUE(html.contains(QStringLiteral("拾贰元伍角")));  // 12.50 in capitals
+}
+
+// JXC_SCREENSHOT_DIR set: the entry tab with lines and the supplier panel, at two sizes, in a
+// light and a dark skin, and the picker and the editor, for a person to look at.
+TEST_F(CgthWindowTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    run([&](TF_Cgth* w) {
+        onModal(QStringLiteral("TF_Cgth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Cgth_Add*>(f);
+            for (int r = 0; r < p->goodsGrid1->rowCount(); ++r) p->goodsGrid1->selectRow(r);
+            p->btnSeleClick();
+            f->resize(1024, 700);
+            QApplication::processEvents();
+            f->grab().save(shots + QStringLiteral("/cgth_add_1024.png"));
+            press(Qt::Key_F5);
+        });
+        w->btnAddOldClick();
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                w->resize(size);
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/cgth_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                w->btnSelePartnerClick();
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/cgth_panel_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                w->partnerExitClick();
+            }
+            onModal(QStringLiteral("TF_Cgth_Sele"), [&](ui::Form* f) {
+                QApplication::processEvents();
+                f->grab().save(shots + QStringLiteral("/cgth_sele_%1.png").arg(QLatin1String(skin)));
+            });
+            w->btnModiClick();
+            qApp->setStyleSheet({});
+        }
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+}  // namespace
