@@ -37,11 +37,11 @@ using docframe::QueryView;
 
 namespace {
 
-void press(int key)
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent e(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(w, &e);
     QApplication::processEvents();
 }
@@ -153,6 +153,20 @@ TEST_F(CgjhQueryTest, ThreeViewsByRadioAndTheDetailFollowsTheRow)
         t->radios[2]->click();
         EXPECT_EQ(t->listGrid(QueryView::Lines)->rowCount(), 4);
         EXPECT_EQ(t->listGrid(QueryView::Lines)->footerText(QStringLiteral("gl_sl")), QStringLiteral("7.00"));
+    });
+}
+
+// From a list that holds the focus, Ctrl+Tab and Ctrl+Shift+Tab turn the window's pages.
+TEST_F(CgjhQueryTest, CtrlTabTurnsThePageFromAList)
+{
+    run([&](TF_Cgjh* w, QueryTab* t) {
+        ASSERT_TRUE(t->listGrid(QueryView::Documents)->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(w->cxPage->currentIndex(), 0);
+        press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(w->cxPage->currentIndex(), 2);
+        press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(w->cxPage->currentIndex(), 1);
     });
 }
 

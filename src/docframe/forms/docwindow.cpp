@@ -766,6 +766,20 @@ void DocWindow::placeBarcodePanel()
 
 bool DocWindow::FormKeyDown(QKeyEvent* e)
 {
+    // The lists of the pending and query tabs keep Ctrl+Tab for their cells, so the window turns
+    // the page itself wherever the focus is: a clerk changes tab by keys from any list.
+    if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+        const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+        const int n = cxPage->count();
+        for (int i = 1, at = cxPage->currentIndex(); i < n; ++i) {
+            const int next = (at + (back ? n - i : i)) % n;
+            if (cxPage->isTabEnabled(next) && cxPage->isTabVisible(next)) {
+                cxPage->setCurrentIndex(next);
+                break;
+            }
+        }
+        return true;
+    }
     if (cxPage->currentWidget() == cxTab2 && pendingKeys_.handle(e, this)) return true;
     if (cxPage->currentWidget() == cxTab3 && queryKeys_.handle(e, this)) return true;
     return Form::FormKeyDown(e);
