@@ -24,6 +24,7 @@
 #include "purchasing/forms/cgjh_pending.h"
 #include "purchasing/forms/cgjh_sele.h"
 #include "purchasing/forms/cgjhquery.h"
+#include "purchasing/forms/supplierpanel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -50,27 +51,11 @@ docframe::DocWindowSpec receiptWindowSpec()
     s.queryRight = 19;
     s.keepDateSetting = true;
     docframe::PartnerSpec& p = s.partner;
-    p.label = QStringLiteral("供货商：");
+    p = supplierPanel();
     p.panelLabel = QStringLiteral("查找供货商(F2)：");
-    p.hint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
-    p.query = &F_DataModule->Q_Ghsxx;
-    p.table = QStringLiteral("jxc_ghsxx");
-    p.prefix = QStringLiteral("ghs_");
-    p.where = QStringLiteral("coalesce(ghs_forbid,0)=0");
     p.addWindow = QStringLiteral("TF_Ghsgl_Add");
-    p.modiWindow = QStringLiteral("TF_Ghsgl_Modi");
-    p.current = &curGhsSn;
-    p.defaultCode = [] { return getDefaultGhsSn(); };
-    p.defaultName = [] { return getDefaultGhsName(); };
-    p.columns = {{QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70, true},
-                 {QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180, true},
-                 {QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70, true},
-                 {QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100, true},
-                 {QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160, true},
-                 {QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 80, true},
-                 {QStringLiteral("ghs_jm"), QStringLiteral("简码"), 60, false},
-                 {QStringLiteral("z_name"), QStringLiteral("所属地区"), 60, false},
-                 {QStringLiteral("ghs_lwje2"), QStringLiteral("我方应付金额"), 60, false}};
+    p.columns.push_back({QStringLiteral("z_name"), QStringLiteral("所属地区"), 60, false});
+    p.columns.push_back({QStringLiteral("ghs_lwje2"), QStringLiteral("我方应付金额"), 60, false});
     return s;
 }
 
