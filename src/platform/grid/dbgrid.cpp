@@ -688,6 +688,8 @@ QString DBGrid::footerText(const QString& field) const
         return {};
     case SummaryKind::Text:
         return c->summaryFormat();
+    case SummaryKind::Given:
+        return c->summaryTextFunction() ? c->summaryTextFunction()(0) : QString();
     case SummaryKind::Sum:
         if (c->summaryTextFunction()) return c->summaryTextFunction()(v);
         return fmt::formatFloat(c->summaryFormat(), v);
