@@ -21,6 +21,7 @@
 #include "platform/grid/dbtreeview.h"
 #include "platform/report/preview.h"
 #include "platform/report/templatefile.h"
+#include "platform/ui/skinsheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -568,10 +569,10 @@ TEST_F(CatalogueWindowTest, FitsTheSmallScreenWithoutClippedControls)
             w->DBTreeView->selectByIndex(0);
             w->DBTreeViewClick();
             w->cxGrid->setFocusedRow(3);
-            for (const char* skin : {"Office2013White", "TheAsphaltWorld"}) {
+            for (const char* skin : {"Office2013White", "TheAsphaltWorld", "Stardust"}) {
                 QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
                 ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-                qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+                qApp->setStyleSheet(ui::completeSkinSheet(QString::fromUtf8(sheet.readAll())));
                 QApplication::processEvents();
                 w->grab().save(shots + QStringLiteral("/spxxgl_%1_%2.png").arg(QLatin1String(skin)).arg(screen.width()));
             }
