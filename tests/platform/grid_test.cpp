@@ -307,6 +307,27 @@ TEST_F(GridTest, CheckBoxColumnWritesYesNoAndKeysAndRightButtonReach)
     EXPECT_EQ(menuAt, grid.view()->viewport()->mapToGlobal(r.center()));
     EXPECT_EQ(grid.focusedRow(), 2);  // the row under the cursor is focused
 }
+// Ctrl+End and Ctrl+Home go to the last and the first row and stay in the column, with the row
+// selected in a multi-select list as in a single-select one.
+TEST_F(GridTest, CtrlEndAndCtrlHomeGoToTheLastAndFirstRowInTheSameColumn)
+{
+    grid.resize(600, 300);
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-select" : "single-select");
+        grid.setMultiSelect(multi);
+        grid.setFocusedRow(1);
+        grid.view()->setCurrentIndex(grid.view()->model()->index(1, 1));
+        for (const auto& [key, row] : {std::pair{Qt::Key_End, 4}, std::pair{Qt::Key_Home, 0}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+            QApplication::sendEvent(grid.view(), &press);
+            EXPECT_EQ(grid.focusedRow(), row);
+            EXPECT_EQ(grid.view()->currentIndex().column(), 1);
+            EXPECT_EQ(grid.selectedRows(), QList<int>{row});
+            EXPECT_EQ(q.recNo(), row);
+        }
+    }
+}
+
 TEST_F(GridTest, ExportsEveryShownRowReadBackAlike)
 {
     grid.column(QStringLiteral("sl"))->setVisible(false);

@@ -903,7 +903,18 @@ bool DBGrid::eventFilter(QObject* o, QEvent* e)
 {
     if (o == view_) {
         if (e->type() == QEvent::KeyPress) {
-            Q_EMIT keyDown(static_cast<QKeyEvent*>(e)->key());
+            auto* ke = static_cast<QKeyEvent*>(e);
+            Q_EMIT keyDown(ke->key());
+            // Ctrl+Home and Ctrl+End go to the first and the last row in the same column, the row
+            // selected as an arrow key selects it: the table's own move goes to a corner cell,
+            // scrolling the codes out of sight and, in a multi-select list, selecting nothing.
+            if ((ke->key() == Qt::Key_Home || ke->key() == Qt::Key_End) && ke->modifiers() == Qt::ControlModifier &&
+                rowCount() > 0) {
+                const int row = ke->key() == Qt::Key_Home ? 0 : rowCount() - 1;
+                setFocusedRow(row);
+                if (multiSelect_) selectRow(row, false);
+                return true;
+            }
         } else if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
             Q_EMIT keyUp(static_cast<QKeyEvent*>(e)->key());
         } else if (e->type() == QEvent::Resize) {
