@@ -72,6 +72,7 @@ void DBTreeView::reload()
             item->setData(0, kKeyRole, r.key);
             byKey.insert(r.key, item);
         }
+        QList<QTreeWidgetItem*> tops;
         for (const Row& r : rows) {
             QTreeWidgetItem* item = byKey.value(r.key);
             QTreeWidgetItem* parent = r.parent == r.key ? nullptr : byKey.value(r.parent);
@@ -79,19 +80,24 @@ void DBTreeView::reload()
             for (QTreeWidgetItem* p = parent; p; p = p->parent())
                 if (p == item) parent = nullptr;
             if (parent) parent->addChild(item);
-            else addTopLevelItem(item);
+            else if (!tops.contains(item)) tops << item;
         }
-        for (QTreeWidgetItem* item : allNodes()) decorate(item);
+        // The nodes are finished before they join the view, which then takes them in at once; the
+        // style's icons are looked up once, not once per node (a skin's style sheet makes each
+        // look-up slow).
+        const QIcon branch = style()->standardIcon(QStyle::SP_DirIcon);
+        const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
+        std::function<void(QTreeWidgetItem*)> decorate = [&](QTreeWidgetItem* item) {
+            item->setIcon(0, item->childCount() > 0 ? branch : leaf);
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            for (int i = 0; i < item->childCount(); ++i) decorate(item->child(i));
+        };
+        for (QTreeWidgetItem* item : tops) decorate(item);
+        addTopLevelItems(tops);
         expandToDepth(0);
     }
     loading_ = false;
     if (!(keep.isValid() && selectByKey(keep))) selectByIndex(0);
-}
-
-void DBTreeView::decorate(QTreeWidgetItem* item)
-{
-    item->setIcon(0, style()->standardIcon(item->childCount() > 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
 }
 
 QList<QTreeWidgetItem*> DBTreeView::allNodes() const

@@ -61,7 +61,6 @@ private:
     void onCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void positionQuery();
     QList<QTreeWidgetItem*> allNodes() const;
-    void decorate(QTreeWidgetItem* item);
 
     db::Query* query_ = nullptr;
     QString keyField_;
