@@ -328,6 +328,37 @@ TEST_F(GridTest, CtrlEndAndCtrlHomeGoToTheLastAndFirstRowInTheSameColumn)
     }
 }
 
+// A multi-select list shows its focused row also when it is not selected (a list read again keeps
+// the focus on the item but selects nothing): the row is tinted with the selection colour.
+TEST_F(GridTest, AMultiSelectListTintsItsFocusedRowWhenItIsNotSelected)
+{
+    grid.setMultiSelect(true);
+    grid.resize(600, 300);
+    grid.show();
+    const auto ground = [&](int row) {
+        QApplication::processEvents();
+        const QImage img = grid.view()->viewport()->grab().toImage();
+        const QRect cell = grid.view()->visualRect(grid.view()->model()->index(row, 2));
+        return img.pixelColor(cell.left() + 2, cell.center().y());  // left of the right-aligned figure
+    };
+    grid.setFocusedRow(0);
+    const QColor plain = ground(2);
+    grid.setFocusedRow(2);
+    ASSERT_TRUE(grid.selectedRows().isEmpty());
+    const QColor focused = ground(2);
+    EXPECT_NE(focused, plain);
+    // The tint leans to the selection colour.
+    const QColor highlight = grid.view()->palette().highlight().color();
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    EXPECT_LT(distance(focused, highlight), distance(plain, highlight));
+    // Moving on takes the tint along.
+    grid.setFocusedRow(3);
+    EXPECT_EQ(ground(2), plain);
+    grid.hide();
+}
+
 TEST_F(GridTest, ExportsEveryShownRowReadBackAlike)
 {
     grid.column(QStringLiteral("sl"))->setVisible(false);

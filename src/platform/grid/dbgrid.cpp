@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -237,6 +238,23 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     else return QStyledItemDelegate::setModelData(editor, model, index);
     if (isNumericEditor(c->editor())) model->setData(index, fmt::textToFloat(text), Qt::EditRole);
     else model->setData(index, text, Qt::EditRole);
+}
+
+// In a multi-select list the focused row need not be selected (a list read again, a row found by
+// its code): it is tinted, so that the row a command works on stays in sight.
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!g_->multiSelect() || (option.state & QStyle::State_Selected) || index.row() != g_->focusedRow()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QColor tint = option.palette.highlight().color();
+    tint.setAlpha(70);
+    opt.backgroundBrush = tint;
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
 }
 
 // ---- strips -----------------------------------------------------------------------------------
@@ -775,6 +793,8 @@ void DBGrid::syncFocusFromQuery()
 
 void DBGrid::onViewCurrentChanged()
 {
+    // The tint of the focused row moves with it (the view repaints only the two current cells).
+    if (multiSelect_) view_->viewport()->update();
     const int row = focusedRow();
     if (focusGuard_ == 0 && query_ && row >= 0) {
         ++focusGuard_;
