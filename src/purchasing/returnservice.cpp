@@ -7,6 +7,7 @@
 #include "core/units.h"
 #include "posting/rounding.h"
 #include "purchasing/receiptservice.h"
+#include "purchasing/returnpending.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,11 +52,6 @@ double ReturnService::editorPrice(double price, int decimals)
 
 namespace {
 
-bool isPendingReturn(const QString& number)
-{
-    return getSqlValue(QStringLiteral("select count(*) from jxc_thd where gl_djh=? and th_status=0"), {number}).toInt() > 0;
-}
-
 double stockOf(const QString& goods)
 {
     return getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goods}).toDouble();
@@ -81,17 +77,19 @@ cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answ
     const QString barcode = getUnitBarcode(l.goods, l.unit);
     const QString note = safeSqlText(l.note.trimmed());
 
+    if (l.mode == QLatin1String("cgth_modish")) {
+        // Audited elsewhere meanwhile: its lines are books now, and nothing is written.
+        return ReturnPendingService().changeLines(l.number, [&] {
+            execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=?,a_name=? "
+                                   "where id=? and gl_djh=?"),
+                    {p, qty, amount, note, factor, totalQty, l.unit, barcode, adminName, l.id, l.number});
+            return cmd::Outcome::done();
+        });
+    }
     db::Transaction tx(currentDb());
     if (l.mode == QLatin1String("cgth")) {
         execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=? where id=?"),
                 {p, qty, amount, note, factor, totalQty, l.unit, barcode, l.id});
-    } else if (l.mode == QLatin1String("cgth_modish")) {
-        // Audited elsewhere meanwhile: its lines are books now.
-        if (!isPendingReturn(l.number)) return cmd::Outcome::refused(kReturnNotPending);
-        execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=?,a_name=? "
-                               "where id=? and gl_djh=?"),
-                {p, qty, amount, note, factor, totalQty, l.unit, barcode, adminName, l.id, l.number});
-        updateCheckShdjYfje(l.number);
     } else if (l.mode == QLatin1String("cgth_add")) {
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,g_xlh) "
                                "values (?,?,?,?,1,?,?,?,?,?,?,'')"),
@@ -173,18 +171,12 @@ cmd::Outcome ReturnService::copyReceipt(const QString& receipt, QString& number,
     return o;
 }
 
-void ReturnService::updateCheckShdjYfje(const QString& number)
+cmd::Outcome ReturnService::confirmStagedInto(const QString& number)
 {
-    const EntrySettings s = EntrySettings::current();
-    const double sum = getSqlValue(QStringLiteral("select sum(th_zje) from jxc_thsp where gl_djh=?"), {number}).toDouble();
-    const double y = s.ownTotals ? roundTo(sum, s.totalDecimals) : keep8(sum);
-    const QString settlement = getSqlValue(QStringLiteral("select th_jsfs from jxc_thd where gl_djh=? and th_status=0"), {number});
-    if (settlement == QLatin1String("1") && isTrueFlag(csCgje)) {
-        execSql(QStringLiteral("update jxc_thd set th_yfje=? where gl_djh=? and th_status=0"), {keep8(-y), number});
-    } else {
-        execSql(QStringLiteral("update jxc_thd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), {keep8(-y), keep8(-y), number});
-    }
+    return ReturnPendingService().changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
 }
+
+void ReturnService::updateCheckShdjYfje(const QString& number) { ReturnPendingService().updateHeaderAmounts(number); }
 
 QString ReturnService::goodsListSql(bool supplierGoods, bool byClass, bool anyStock, const QString& order)
 {
