@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -243,6 +244,46 @@ TEST_F(CgthTabsTest, ListsPrintAndSavedReturnsPreviewFromTheShippedTemplates)
             html = previewText([&] { q->btnPrint->click(); });
             EXPECT_TRUE(html.contains(QStringLiteral("2024-02-01"))) << html.toStdString();
             EXPECT_TRUE(html.contains(v == 1 ? QStringLiteral("G2") : QStringLiteral("CT24030110001")));
+        }
+    });
+}
+
+// JXC_SCREENSHOT_DIR set: the pending and query tabs at two sizes and the audit dialog, in a light
+// and a dark skin, for a person to look at.
+TEST_F(CgthTabsTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    writePurchaseReturn(QStringLiteral("CT24030510001"), today(), {{QStringLiteral("G1"), 2, 12.5}, {QStringLiteral("G2"), 1, 10}});
+    writePurchaseReturn(QStringLiteral("CT24030510002"), today(), {{QStringLiteral("G1"), 1, 12.5}}, QStringLiteral("S2"));
+    writePurchaseReturn(QStringLiteral("CT24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 3, 12.5}});
+    ASSERT_TRUE(audit(QStringLiteral("CT24030110001")).isDone());
+    run([&](TF_Cgth* w) {
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                w->resize(size);
+                PendingTab* t = pendingTab(w);
+                w->grab().save(shots + QStringLiteral("/cgth_pending_%1_%2.png").arg(QLatin1String(skin)).arg(size.width()));
+                QueryTab* q = queryTab(w);
+                for (int v = 0; v < 3; ++v) {
+                    q->radios[static_cast<size_t>(v)]->click();
+                    QApplication::processEvents();
+                    w->grab().save(shots + QStringLiteral("/cgth_query%1_%2_%3.png").arg(v).arg(QLatin1String(skin)).arg(size.width()));
+                }
+                q->radios[0]->click();
+                if (size.width() == 1024) continue;
+                pendingTab(w);
+                onModal(QStringLiteral("TF_Cgth_Check"), [&](ui::Form* f) {
+                    QApplication::processEvents();
+                    f->grab().save(shots + QStringLiteral("/cgth_check_%1.png").arg(QLatin1String(skin)));
+                    press(Qt::Key_Escape);
+                });
+                t->popCheck->trigger();
+            }
+            qApp->setStyleSheet({});
         }
     });
 }
