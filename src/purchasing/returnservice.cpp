@@ -21,21 +21,15 @@ using posting::roundTo;
 const docframe::DocKind& returnKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::CT);
-        k.entryKey = QStringLiteral("cgth");
-        k.pendingKey = QStringLiteral("cgth_wsh");
+        docframe::DocKind k = purchaseKind(posting::DocType::CT, QStringLiteral("cgth"));
         k.headerSign = -1;
         // A return sends back what the receipt booked, its discount line included.
         k.totalSkipsDiscountGoods = false;
         k.fixedSettlement = 1;
-        k.partnerRefusal = QStringLiteral("请选择供货商！");
         k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
                                           "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
         k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“退货查询”中取消审核！");
         k.pendingLog = QStringLiteral("增加未审核退货单");
-        k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm");
-        k.lineColumnsFromStaged = QStringLiteral("th_dj,th_sl,th_zje,g_sn,a_name,t_ph,g_zhxs,th_zsl,dw_name,g_sptm");
         return k;
     }();
     return kind;
