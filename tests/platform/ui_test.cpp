@@ -15,6 +15,8 @@
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +139,39 @@ TEST(FormOffscreen, UnscriptedQuestionsAreRecordedNotHung)
     EXPECT_FALSE(askYesNo(QStringLiteral("是否要退出系统？")));
     EXPECT_EQ(askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？")), Answer::Cancel);
     EXPECT_EQ(d.unexpected.size(), 2);
+}
+
+// The windows name their filters as "描述|*.a;*.b|…"; Qt's dialog must end up filtering by the
+// patterns, or the folder of workbooks looks empty.
+TEST(FileFilter, WindowsFiltersBecomeThePatternsQtsDialogFiltersBy)
+{
+    struct Case {
+        const char* filter;
+        QStringList entries;
+        std::vector<QStringList> patterns;
+    };
+    const std::vector<Case> cases{
+        {"(*.xlsx)|*.xlsx|(*.xls)|*.xls", {"(*.xlsx)", "(*.xls)"}, {{"*.xlsx"}, {"*.xls"}}},
+        {"(*.bmp;*.jpg;*.png)|*.bmp;*.jpg;*.png", {"(*.bmp *.jpg *.png)"}, {{"*.bmp", "*.jpg", "*.png"}}},
+        {"报表模板|*.fr3", {"报表模板 (*.fr3)"}, {{"*.fr3"}}},
+        {"Excel 工作簿 (*.xlsx);;Excel 97-2003 工作簿 (*.xls)",
+         {"Excel 工作簿 (*.xlsx)", "Excel 97-2003 工作簿 (*.xls)"},
+         {{"*.xlsx"}, {"*.xls"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const QString qt = qtFileFilter(QString::fromUtf8(c.filter));
+        QFileDialog dlg;
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setNameFilter(qt);
+        EXPECT_EQ(dlg.nameFilters(), c.entries);
+        auto* model = dlg.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        for (size_t i = 0; i < c.patterns.size(); ++i) {
+            dlg.selectNameFilter(c.entries.value(static_cast<qsizetype>(i)));
+            EXPECT_EQ(model->nameFilters(), c.patterns[i]);
+        }
+    }
 }
 
 TEST(FormInstance, KeptOrFreed)
