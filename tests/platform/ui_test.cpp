@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -415,6 +416,29 @@ TEST(SkinSheet, ComboDropDownsAreFlatWithArrowsInTheSkinsColours)
     }
     // A sheet that styles no combo box is left alone.
     EXPECT_EQ(completeSkinSheet(QStringLiteral("QLabel { color: red; }")), QStringLiteral("QLabel { color: red; }"));
+    qApp->setStyleSheet(previous);
+}
+
+// A grid with row numbers: the corner above them is drawn like the column titles, not left in the
+// platform's light colour on a dark skin.
+TEST(SkinSheet, AGridsCornerIsDrawnLikeItsColumnTitles)
+{
+    const QString previous = qApp->styleSheet();
+    const QColor title(0x3a, 0x34, 0x49);
+    qApp->setStyleSheet(completeSkinSheet(
+        QStringLiteral("QTableView { background: #252a31; color: #dfe6ee; } QHeaderView::section { background: %1; "
+                       "color: #dfe6ee; border: none; padding: 4px; }")
+            .arg(title.name())));
+    QTableWidget t(3, 2);
+    t.resize(240, 140);
+    t.ensurePolished();
+    t.show();
+    const QImage img = t.grab().toImage();
+    const QRect corner(t.frameWidth(), t.frameWidth(), t.verticalHeader()->width(), t.horizontalHeader()->height());
+    ASSERT_GT(corner.width(), 4);
+    ASSERT_GT(corner.height(), 4);
+    const QRect inner = corner.adjusted(2, 2, -2, -2);
+    EXPECT_EQ(pixelsNear(img, inner, title, 12), inner.width() * inner.height());
     qApp->setStyleSheet(previous);
 }
 

@@ -85,8 +85,13 @@ QString glyphFile(const QColor& c, Glyph g)
 
 QString completeSkinSheet(const QString& sheet)
 {
+    // The corner where a grid's row numbers meet its column titles is a button of its own, left in
+    // the platform's light colour unless it is drawn like the titles.
+    const QString section = ruleFor(sheet, QLatin1StringView("QHeaderView::section")).trimmed();
+    const QString corner =
+        section.isEmpty() ? QString() : QStringLiteral("\nQTableCornerButton::section { %1 }\n").arg(section);
     const FieldColours c = fieldColours(sheet);
-    if (!c.text.isValid()) return sheet;
+    if (!c.text.isValid()) return sheet + corner;
     const QColor line = c.border.isValid() ? c.border : c.text;
     const QColor ground = c.background.isValid() ? c.background : QColor(Qt::white);
     // Disabled arrows and marks take the border colour: visible, and plainly not for use.
@@ -137,7 +142,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
                .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
-           bars;
+           bars + corner;
 }
 
 }  // namespace jxc::ui
