@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -419,19 +420,20 @@ TEST(SkinSheet, ComboDropDownsAreFlatWithArrowsInTheSkinsColours)
     qApp->setStyleSheet(previous);
 }
 
-// A grid with row numbers: the corner above them is drawn like the column titles, not left in the
-// platform's light colour on a dark skin.
-TEST(SkinSheet, AGridsCornerIsDrawnLikeItsColumnTitles)
+// A dark skin that styles its fields, tables and titles but neither a grid's corner nor plain
+// lists: the corner above the row numbers is drawn like the titles, a list (a file dialog's places,
+// a completer's popup) on the fields' ground, never the platform's white under light text.
+TEST(SkinSheet, AGridsCornerAndPlainListsFollowADarkSkin)
 {
     const QString previous = qApp->styleSheet();
-    const QColor title(0x3a, 0x34, 0x49);
+    const QColor title(0x3a, 0x34, 0x49), ground(0x25, 0x2a, 0x31);
     qApp->setStyleSheet(completeSkinSheet(
-        QStringLiteral("QTableView { background: #252a31; color: #dfe6ee; } QHeaderView::section { background: %1; "
+        QStringLiteral("QComboBox { color: #dfe6ee; background: %2; border: 1px solid #4b5461; } "
+                       "QTableView { background: %2; color: #dfe6ee; } QHeaderView::section { background: %1; "
                        "color: #dfe6ee; border: none; padding: 4px; }")
-            .arg(title.name())));
+            .arg(title.name(), ground.name())));
     QTableWidget t(3, 2);
     t.resize(240, 140);
-    t.ensurePolished();
     t.show();
     const QImage img = t.grab().toImage();
     const QRect corner(t.frameWidth(), t.frameWidth(), t.verticalHeader()->width(), t.horizontalHeader()->height());
@@ -439,6 +441,13 @@ TEST(SkinSheet, AGridsCornerIsDrawnLikeItsColumnTitles)
     ASSERT_GT(corner.height(), 4);
     const QRect inner = corner.adjusted(2, 2, -2, -2);
     EXPECT_EQ(pixelsNear(img, inner, title, 12), inner.width() * inner.height());
+
+    QListWidget list;
+    list.resize(160, 100);
+    list.show();
+    const QImage li = list.grab().toImage();
+    const QRect inside = list.rect().adjusted(6, 6, -6, -6);
+    EXPECT_EQ(pixelsNear(li, inside, ground, 12), inside.width() * inside.height());
     qApp->setStyleSheet(previous);
 }
 

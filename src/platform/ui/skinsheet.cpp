@@ -135,6 +135,11 @@ QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 )").arg(ground.name(), frame.name(), handleHover.name());
+    // Plain lists (a file dialog's places, a completer's popup) on the fields' ground, unless the skin
+    // draws them itself: left alone they stay white under the skin's light text.
+    const QString lists = ruleFor(sheet, QLatin1StringView("QListView")).isEmpty()
+                              ? QStringLiteral("QListView { background: %1; color: %2; }\n").arg(ground.name(), c.text.name())
+                              : QString();
     const auto file = glyphFile;
     return sheet +
            rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
@@ -142,7 +147,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
                .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
-           bars + corner;
+           bars + lists + corner;
 }
 
 }  // namespace jxc::ui
