@@ -57,11 +57,6 @@ void commitTimed(benchmark::State& state, Clock::time_point t0, Commit commit)
     }
 }
 
-void sql(const char* text)
-{
-    conn().exec(QString::fromUtf8(text));
-}
-
 // A statement of its own, outside the engine's cache.
 class Raw : public db::Statement {
 public:
