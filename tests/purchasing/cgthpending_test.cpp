@@ -223,6 +223,36 @@ TEST_F(CgthTabsTest, TheQueryTabShowsItsViewsAndCancelsAnAudit)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G2")), 5.0);
 }
 
+TEST_F(CgthTabsTest, OnlyTheAuditAndItsCancelHaveRightsOfTheirOwn)
+{
+    writePurchaseReturn(QStringLiteral("CT24030510001"), today(), {{QStringLiteral("G1"), 1, 12.5}});
+    writePurchaseReturn(QStringLiteral("CT24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 1, 12.5}});
+    ASSERT_TRUE(audit(QStringLiteral("CT24030110001")).isDone());
+    // Entry alone (position 3), then with the audit (4) and its cancel (13).
+    for (const char* rights : {"0010000000000000000", "0011000000001000000"}) {
+        SCOPED_TRACE(rights);
+        const bool all = rights[3] == '1';
+        c().exec(QStringLiteral("update jxc_role set cggl=? where r_sn=?"), {QString::fromLatin1(rights), adminRole});
+        run([&](TF_Cgth* w) {
+            PendingTab* t = pendingTab(w);
+            EXPECT_TRUE(t->btnAdd->isEnabled());
+            EXPECT_TRUE(t->btnDele->isEnabled());
+            EXPECT_TRUE(t->btn_Dele->isEnabled());
+            EXPECT_EQ(t->btn_Check->isEnabled(), all);
+            QueryTab* q = queryTab(w);
+            EXPECT_EQ(q->btnUnChk->isEnabled(), all);
+            EXPECT_EQ(q->cancelActions.first()->isEnabled(), all);
+            if (!all) {
+                q->btnUnChkClick();
+                t->btn_CheckClick();
+                EXPECT_TRUE(dialogs->texts().isEmpty());
+            }
+        });
+    }
+    EXPECT_EQ(statusOf(QStringLiteral("CT24030110001")), QStringLiteral("1"));
+    EXPECT_EQ(statusOf(QStringLiteral("CT24030510001")), QStringLiteral("0"));
+}
+
 TEST_F(CgthTabsTest, ListsPrintAndSavedReturnsPreviewFromTheShippedTemplates)
 {
     shipTemplates({QStringLiteral("cgth.fr3"), QStringLiteral("cgthdsh.fr3"), QStringLiteral("cgthdjb.fr3"), QStringLiteral("cgthhzb.fr3"),

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -107,6 +108,7 @@ struct QueryTabSpec {
     std::array<QueryViewSpec, 3> views;
     QString documentPrefix;  // "查看单据" views only numbers with this prefix
     QString rightColumn;     // "cggl"
+    int cancelRight = 0;     // "取消审核" and its popup item; 0: everyone
     bool periodFromPreviousMonth = false;  // the period at activation starts a month earlier
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
@@ -160,6 +162,7 @@ public:
     QPushButton* btnExport = nullptr;
     QPushButton* btnUnChk = nullptr;
     QList<QPushButton*> wholeButtons;
+    QList<QAction*> cancelActions;  // "取消审核(&Z)" of the popups
     PartnerFilterPanel* panel = nullptr;
 
 private:
