@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -181,6 +182,24 @@ TEST_F(CgthTabsTest, F2OnTheEntryTabRunsTheQueryOverThePeriodFromThePreviousMont
         EXPECT_EQ(column(q->listGrid(QueryView::Documents), "gl_djh"), QStringList{QStringLiteral("CT24021510001")});
         EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_Cgth_Add")));
     });
+}
+
+TEST_F(CgthTabsTest, F5OnThePendingTabSavesTheReturnBeingEntered)
+{
+    // A line left from before: shown at activation with its total.
+    c().exec(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name,th_zsl,g_zhxs,dw_name) "
+                            "values ('CT24030510001','G1',12.5,2,25,'admin',2,1,'个')"));
+    run([&](TF_Cgth* w) {
+        EXPECT_EQ(w->yfje->text(), QStringLiteral("25.00"));
+        PendingTab* t = pendingTab(w);
+        t->cxGrid2View->view()->setFocus();
+        QApplication::processEvents();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), purchasing::returnKind().confirmPending);
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+    });
+    EXPECT_EQ(returnHeader(QStringLiteral("CT24030510001")), QStringLiteral("-25/-25/1/S1"));
 }
 
 TEST_F(CgthTabsTest, TheQueryTabShowsItsViewsAndCancelsAnAudit)
