@@ -1,6 +1,6 @@
 #pragma once
 // The query tab of the document window frame: a period with the date presets, the partner box
-// with its filter panel, three views chosen by radio (the kind's audited documents with their
+// (with its filter panel where the kind has one), three views chosen by radio (the kind's audited documents with their
 // stock-ledger rows below, per-goods totals with the goods' ledger rows below, the ledger rows
 // of the period), and the commands over them: view a document, print the view's list, export it,
 // cancel a document's audit and the kind's whole-document hand-overs (document view only).
