@@ -161,7 +161,9 @@ QMenu* QueryTab::makePopup(grid::DBGrid* g)
 {
     auto* menu = new QMenu(g);
     ui::wire(menu->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &QueryTab::btnViewClick);
-    ui::wire(menu->addAction(QStringLiteral("取消审核(&Z)")), &QAction::triggered, this, &QueryTab::btnUnChkClick);
+    QAction* cancel = menu->addAction(QStringLiteral("取消审核(&Z)"));
+    cancelActions << cancel;
+    ui::wire(cancel, &QAction::triggered, this, &QueryTab::btnUnChkClick);
     g->setPopupMenu(menu);
     return menu;
 }
@@ -267,6 +269,9 @@ void QueryTab::applyRights()
 {
     const bool amounts = !spec_.amountsShown || spec_.amountsShown();
     btnPrint->setEnabled(amounts);
+    const bool mayCancel = spec_.cancelRight == 0 || hasRight(spec_.rightColumn, spec_.cancelRight);
+    btnUnChk->setEnabled(mayCancel);
+    for (QAction* a : cancelActions) a->setEnabled(mayCancel);
     for (int i = 0; i < spec_.wholeCommands.size(); ++i) {
         const QList<int>& rights = spec_.wholeCommands[i].anyOfRights;
         bool allowed = rights.isEmpty();
@@ -451,6 +456,7 @@ void QueryTab::btnExportClick()
 
 void QueryTab::btnUnChkClick()
 {
+    if (!btnUnChk->isEnabled()) return;
     if (view() != QueryView::Documents) {
         ui::showInfo(spec_.cancelOnlyText);
         return;
