@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "purchasing/forms/purchasingwindows.h"
+#include "support/skincolours.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,6 +49,17 @@ void typeInto(QLineEdit* edit, const QString& text)
         QApplication::sendEvent(edit, &e);
     }
     QApplication::processEvents();
+}
+
+void useSkin(const char* skin)
+{
+    if (!*skin) {
+        qApp->setStyleSheet({});
+        return;
+    }
+    const QString sheet = shippedSkinSheet(QString::fromLatin1(skin));
+    ASSERT_FALSE(sheet.isEmpty()) << skin;
+    qApp->setStyleSheet(sheet);
 }
 
 void CgjhWindowTest::SetUp()

@@ -3,6 +3,7 @@
 // even with the supplier panel open, F9 on the supplier list, the whole-receipt hand-over at
 // activation. Clock pinned to 2024-03-05, operator "admin".
 
+#include "purchasing/cgjhwindowfixture.h"
 #include "purchasing/purchasingfixture.h"
 
 #include "core/datamodule.h"
@@ -327,9 +328,7 @@ TEST_F(CgthWindowTest, Screenshots)
         });
         w->btnAddOldClick();
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
                 w->resize(size);
                 QApplication::processEvents();
