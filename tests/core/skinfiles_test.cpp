@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -73,6 +76,40 @@ TEST(SkinFiles, PopupMenusReadInEverySkin)
         EXPECT_GE(contrast(text, face(img)), 3.0) << "text " << text.name().toStdString() << " on "
                                                    << face(img).name().toStdString();
         menu.hide();
+    }
+    qApp->setStyleSheet({});
+}
+
+// A wide grid's horizontal scroll bar in every skin: its groove lies on the grid's own ground (no
+// light bar under a dark grid) and its handle is seen on the groove.
+TEST(SkinFiles, GridScrollBarsTakeTheGridsGround)
+{
+    const QStringList skins = jxc::test::shippedSkins();
+    ASSERT_GE(skins.size(), 20);
+    QStandardItemModel model(40, 30);
+    for (const QString& name : skins) {
+        SCOPED_TRACE(name.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(name));
+        QTableView view;
+        view.setModel(&model);
+        view.resize(400, 300);
+        view.show();
+        QApplication::processEvents();
+        QScrollBar* bar = view.horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QImage img = view.grab().toImage();
+        // The grid's ground as drawn: an empty cell away from the current one.
+        const QRect cell = view.visualRect(model.index(2, 2));
+        const QColor ground = img.pixelColor(view.viewport()->mapTo(&view, cell.center()));
+        const QRect r(bar->mapTo(&view, QPoint(0, 0)), bar->size());
+        // The groove at the far right end (the handle sits at the left), the handle in the middle
+        // of its own stretch at the left.
+        const QColor groove = img.pixelColor(r.right() - 3, r.center().y());
+        const QColor handle = img.pixelColor(r.left() + 8, r.center().y());
+        EXPECT_LT(contrast(groove, ground), 1.6) << "groove " << groove.name().toStdString() << " on a grid of "
+                                                  << ground.name().toStdString();
+        EXPECT_GE(contrast(handle, groove), 1.5) << "handle " << handle.name().toStdString() << " on "
+                                                  << groove.name().toStdString();
     }
     qApp->setStyleSheet({});
 }
