@@ -114,4 +114,32 @@ TEST(SkinFiles, GridScrollBarsTakeTheGridsGround)
     qApp->setStyleSheet({});
 }
 
+// A grid's selected row, the current row a clerk works on: its text stands out from the
+// selection's ground in every skin.
+TEST(SkinFiles, SelectedGridRowsReadInEverySkin)
+{
+    const QStringList skins = jxc::test::shippedSkins();
+    ASSERT_GE(skins.size(), 20);
+    QStandardItemModel model(5, 3);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) model.setItem(r, c, new QStandardItem(QStringLiteral("商品%1").arg(r)));
+    for (const QString& name : skins) {
+        SCOPED_TRACE(name.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(name));
+        QTableView view;
+        view.setModel(&model);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.resize(400, 200);
+        view.show();
+        view.selectRow(1);
+        QApplication::processEvents();
+        const QRect cell = view.visualRect(model.index(1, 1));
+        const QImage img = view.viewport()->grab(cell).toImage();
+        const QColor text = view.palette().color(QPalette::HighlightedText);
+        EXPECT_GE(contrast(text, face(img)), 3.0) << "text " << text.name().toStdString() << " on "
+                                                   << face(img).name().toStdString();
+    }
+    qApp->setStyleSheet({});
+}
+
 }  // namespace
