@@ -395,10 +395,13 @@ int main(int argc, char** argv)
     reporter.setTarget(save, 50000);
     // Its floor writes only the save's own rows; the audit's postings have their floors in
     // bench_posting2, so only the time goal holds here.
-    reporter.setTarget(audited, 100000, 10.0);
+    reporter.setTarget(audited, 100000, 0);
     // The window reads every row into the grid's data set; the floor only steps through them.
     for (const auto& v : views) reporter.setTarget(v.name, v.target, 0);
     reporter.setTarget(detail, 10000, 0);
+    // The goals are SQLite's; the server's figures stand beside them for information.
+    for (const std::string& name : {scan, save, audited, detail}) reporter.setInformation("server:" + name);
+    for (const auto& v : views) reporter.setInformation(std::string("server:") + v.name);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (Engine& e : engines) delete e.window;

@@ -3,6 +3,7 @@
 // hand-overs, the cancel of an audit and the list prints. Clock pinned to 2024-03-05.
 
 #include "purchasing/cgjhwindowfixture.h"
+#include "purchasing/purchasingfixture.h"
 
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
@@ -329,9 +330,7 @@ TEST_F(CgjhQueryTest, Screenshots)
     if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
     run([&](TF_Cgjh* w, QueryTab* t) {
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
                 w->resize(size);
                 for (int v = 0; v < 3; ++v) {

@@ -4,6 +4,7 @@
 // activation. Clock pinned to 2024-03-05, operator "admin".
 
 #include "purchasing/cgjhwindowfixture.h"
+#include "purchasing/purchasingfixture.h"
 
 #include "core/datamodule.h"
 #include "core/forms/windowopen.h"
@@ -236,9 +237,7 @@ TEST_F(CgthWindowTest, Screenshots)
         });
         w->btnAddOldClick();
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
                 w->resize(size);
                 QApplication::processEvents();

@@ -83,7 +83,8 @@ void QueryTab::buildFilterRow()
     tPartner = new QLineEdit(this);
     tPartner->setObjectName(spec_.partnerFieldName);
     tPartner->setMaxLength(32);
-    tPartner->setMinimumWidth(150);
+    // Narrow enough for the whole row to fit the window on a 1024-wide screen; it grows with it.
+    tPartner->setMinimumWidth(110);
     refuseSearchSigns(tPartner);
     partnerLabel->setBuddy(tPartner);
     row->addWidget(tPartner, 1);
