@@ -234,7 +234,7 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
     if (leaveOut) {
         db::Statement st(c, QStringLiteral("delete from jxc_goodslist where id=?"));
         st.bind(1, ledgerId);
-        st.run();
+        st.runAgain();
     }
 
     // The goods row follows the latest remaining row: the last one walked, else the opening row;
@@ -255,7 +255,8 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
                 st.bind(i++, v.toDouble());
         }
         st.bind(i, goodsUtf8);
-        st.run();
+        // Nothing is read of it: on a server it goes with the next line's first read.
+        st.runAgain();
     }
     tx.commit();
 }
