@@ -16,6 +16,7 @@
 #include "platform/report/templatefile.h"
 #include "platform/ui/keymap.h"
 #include "platform/ui/kit.h"
+#include "posting/cancelaudit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -463,8 +464,10 @@ void QueryTab::btnUnChkClick()
     const QString number = currentDocument();
     if (number.isEmpty() || !spec_.cancelAudit) return;
     unChkResult.clear();
-    spec_.cancelAudit(number);
-    if (unChkResult == QLatin1String("ok")) {
+    const cmd::Outcome o = spec_.cancelAudit(number);
+    // A document cancelled on another workstation meanwhile: the list shows it as it is now.
+    const bool stale = o.status == cmd::Status::Nothing && o.reason == posting::NotAudited;
+    if (unChkResult == QLatin1String("ok") || stale) {
         listQueries_[at(QueryView::Documents)]->refresh();
         showDocumentDetail();
     }
