@@ -3,7 +3,6 @@
 // hand-overs, the cancel of an audit and the list prints. Clock pinned to 2024-03-05.
 
 #include "purchasing/cgjhwindowfixture.h"
-#include "purchasing/purchasingfixture.h"
 
 #include "core/forms/windowopen.h"
 #include "core/handover.h"

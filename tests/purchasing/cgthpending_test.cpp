@@ -309,9 +309,7 @@ TEST_F(CgthTabsTest, Screenshots)
     ASSERT_TRUE(audit(QStringLiteral("CT24030110001")).isDone());
     run([&](TF_Cgth* w) {
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
                 w->resize(size);
                 PendingTab* t = pendingTab(w);

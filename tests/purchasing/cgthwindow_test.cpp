@@ -4,7 +4,6 @@
 // activation. Clock pinned to 2024-03-05, operator "admin".
 
 #include "purchasing/cgjhwindowfixture.h"
-#include "purchasing/purchasingfixture.h"
 
 #include "core/datamodule.h"
 #include "core/forms/windowopen.h"
