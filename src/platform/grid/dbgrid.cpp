@@ -374,6 +374,9 @@ void FilterStrip::showFilter(const Filter& f)
 DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
 {
     view_ = new QTableView(this);
+    // Focus given to the grid lands in its table, where it shows and the keys work; the grid
+    // itself is no extra, invisible stop on the way through a window.
+    setFocusProxy(view_);
     model_ = new GridModel(this);
     view_->setModel(model_);
     view_->setItemDelegate(new GridDelegate(this));
