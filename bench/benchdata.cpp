@@ -527,11 +527,14 @@ QString fillServerDataSet(db::Connection& c, db::Connection& file, const QString
 
 }  // namespace
 
-QString openServerDataSet(db::Connection& c, const db::ServerConfig& server, const DataSetSpec& spec)
+namespace {
+
+// The file opened (generated first when missing) with no server set, its name being a file's,
+// then its copy on the server.
+QString openServerCopy(db::Connection& c, const db::ServerConfig& server, const std::function<QString(db::Connection&)>& openFile)
 {
-    // The file first, with no server set: its name is a file's.
     db::Connection file;
-    const QString path = openDataSet(file, spec);
+    const QString path = openFile(file);
     db::setServer(server);
     try {
         const QString name = fillServerDataSet(c, file, path, server.databaseName(path));
@@ -541,6 +544,18 @@ QString openServerDataSet(db::Connection& c, const db::ServerConfig& server, con
         db::setServer(std::nullopt);
         throw;
     }
+}
+
+}  // namespace
+
+QString openServerDataSet(db::Connection& c, const db::ServerConfig& server, const DataSetSpec& spec)
+{
+    return openServerCopy(c, server, [&spec](db::Connection& file) { return openDataSet(file, spec); });
+}
+
+QString openServerPurchasingSet(db::Connection& c, const db::ServerConfig& server, const PurchasingSpec& spec)
+{
+    return openServerCopy(c, server, [&spec](db::Connection& file) { return openPurchasingSet(file, spec); });
 }
 
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods)
@@ -632,8 +647,9 @@ void FloorReporter::Finalize()
         }
         if (statements_.count(name)) std::snprintf(stText, sizeof stText, "%.0f", statements_[name]);
         if (statements_.count("floor:" + name)) std::snprintf(floorStText, sizeof floorStText, "%.0f", statements_["floor:" + name]);
+        const char* verdict = information_.count(name) ? "information" : ok ? "goal met" : "MISSED";
         std::printf("%-48s %10.1f us %13s %7s %11s %11s %9s  %s\n", name.c_str(), t, floorText, ratioText, stText,
-                    floorStText, goalText, ok ? "goal met" : "MISSED");
+                    floorStText, goalText, verdict);
     }
     // Each routine on both engines, side by side.
     const std::string server = "server:";

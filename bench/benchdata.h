@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ QString purchasingReceiptNumber(int r);
 QString purchasingReceiptDate(int r);
 // Opens the purchasing set of this shape on `c`, generating it first when it is missing.
 QString openPurchasingSet(db::Connection& c, const PurchasingSpec& spec = {});
+// The same on the server, as openServerDataSet does for the ledger set.
+QString openServerPurchasingSet(db::Connection& c, const db::ServerConfig& server, const PurchasingSpec& spec = {});
 
 // Ids of one goods item's ledger rows in (gl_kdrq, id) order, and of one partner's rows.
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);
@@ -126,6 +129,12 @@ public:
         targets_[name] = microseconds;
         ratios_[name] = maxRatio;
     }
+    // A routine shown for information only: no goal, no ratio to its floor.
+    void setInformation(const std::string& name)
+    {
+        information_.insert(name);
+        ratios_[name] = 0;
+    }
     void ReportRuns(const std::vector<Run>& runs) override;
     // A routine's median in microseconds (0 when it did not run).
     double median(const std::string& name) const
@@ -140,6 +149,7 @@ private:
     std::map<std::string, double> statements_;
     std::map<std::string, double> targets_;
     std::map<std::string, double> ratios_;
+    std::set<std::string> information_;
     std::vector<std::string> order_;
 };
 

@@ -2,6 +2,7 @@
 // reads a workbook, N shows the preview, F5 imports, and the receipt shows the lines with its
 // totals; the steps, the counters reset by "上一步", and Esc.
 
+#include "purchasing/cgjhwindowfixture.h"
 #include "purchasing/purchasingfixture.h"
 
 #include "core/datamodule.h"
@@ -92,9 +93,7 @@ protected:
         const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
         if (shots.isEmpty()) return;
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             QApplication::processEvents();
             w->grab().save(shots + u"/%1_%2.png"_s.arg(name, QLatin1String(skin)));
             qApp->setStyleSheet({});
@@ -135,8 +134,12 @@ TEST_F(CgjhImportWindowTest, LinesAreImportedIntoTheReceiptByKeysAlone)
             EXPECT_EQ(im->cxGrid->value(2, u"ts_note"_s).toString(), u"数量不能为空"_s);
             EXPECT_EQ(im->cxGrid->view()->model()->headerData(0, Qt::Vertical).toString(), u"1"_s);
             shoot(im, u"cgjh_import_2"_s);
-            // "上一步" resets the counters: F5 then has nothing until the next read.
-            im->btnPrev->click();
+            // Tab leaves the preview for the buttons; Enter presses "上一步", which resets the
+            // counters: F5 then has nothing until the next read.
+            EXPECT_EQ(QApplication::focusWidget(), im->cxGrid->view());
+            pressOn(im, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), im->btnPrev);
+            pressOn(im, Qt::Key_Return);
             EXPECT_EQ(im->pages->currentIndex(), 0);
             shoot(im, u"cgjh_import_1"_s);
             pressOn(im, Qt::Key_F5);

@@ -56,7 +56,7 @@ LineImportForm::LineImportForm(Texts texts)
 {
     setWindowTitle(texts.title);
     setProperty("templateFile", texts.templateFile);
-    resize(780, 500);
+    resize(860, 520);
     auto* lay = new QVBoxLayout(this);
     pages = new QStackedWidget(this);
     lay->addWidget(pages);
@@ -108,6 +108,9 @@ LineImportForm::LineImportForm(Texts texts)
     cxGrid = new grid::DBGrid(gbSecond);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     cxGrid->setIndicatorVisible(true);
+    // A preview: arrows move in it, Tab leaves it for the buttons.
+    cxGrid->view()->setTabKeyNavigation(false);
+    cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
     QHeaderView* rows = cxGrid->view()->verticalHeader();
     rows->setHighlightSections(true);
     rows->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: #e00000; font-weight: bold; }"));

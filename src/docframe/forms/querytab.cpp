@@ -63,7 +63,7 @@ void QueryTab::buildFilterRow()
 {
     auto* lay = static_cast<QVBoxLayout*>(layout());
     auto* row = new QHBoxLayout;
-    auto* periodLabel = new QLabel(QStringLiteral("查询时间："), this);
+    auto* periodLabel = new QLabel(spec_.periodLabel, this);
     row->addWidget(periodLabel);
     for (QDateEdit** d : {&tdate1, &tdate2}) {
         *d = new QDateEdit(this);
@@ -81,14 +81,16 @@ void QueryTab::buildFilterRow()
     auto* partnerLabel = new QLabel(spec_.partnerLabel, this);
     row->addWidget(partnerLabel);
     tPartner = new QLineEdit(this);
-    tPartner->setObjectName(QStringLiteral("tGhsname3"));
+    tPartner->setObjectName(spec_.partnerFieldName);
     tPartner->setMaxLength(32);
-    tPartner->setMinimumWidth(150);
+    // Narrow enough for the whole row to fit the window on a 1024-wide screen; it grows with it.
+    tPartner->setMinimumWidth(110);
     refuseSearchSigns(tPartner);
     partnerLabel->setBuddy(tPartner);
     row->addWidget(tPartner, 1);
     btnPartner = new QPushButton(QStringLiteral("…"), this);
     btnPartner->setFocusPolicy(Qt::NoFocus);
+    btnPartner->setVisible(spec_.partnerPanel);
     row->addWidget(btnPartner);
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnSearch->setAutoDefault(false);
@@ -105,8 +107,10 @@ void QueryTab::buildFilterRow()
     lay->addLayout(row);
 
     ui::wire(btnSearch, &QPushButton::clicked, this, &QueryTab::btnSearchClick);
-    ui::wire(btnPartner, &QPushButton::clicked, this, [this] { panel->showAll(); });
-    ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { panel->fieldEdited(); });
+    if (spec_.partnerPanel) {
+        ui::wire(btnPartner, &QPushButton::clicked, this, [this] { panel->showAll(); });
+        ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { panel->fieldEdited(); });
+    }
     // A radio chosen by mouse or by the arrow keys shows its view and queries it.
     ui::wire(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked) return;
@@ -141,10 +145,14 @@ grid::DBGrid* QueryTab::makeGrid(QWidget* parent, db::Query* q, const QList<Quer
         if (c.rule == ColumnRule::Money || c.rule == ColumnRule::Qty) col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         switch (c.footer) {
         case ColumnFooter::None: break;
-        case ColumnFooter::Count: col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0")); break;
+        case ColumnFooter::Count:
+            col->setSummary(grid::SummaryKind::Count, (c.footerLabel.isEmpty() ? QStringLiteral("记录数：") : c.footerLabel) + u'0');
+            break;
         case ColumnFooter::Number: col->setSummary(grid::SummaryKind::Count, QStringLiteral("0")); break;
         case ColumnFooter::Sum: col->setSummary(grid::SummaryKind::Sum); break;
-        case ColumnFooter::Label: col->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数：")); break;
+        case ColumnFooter::Label:
+            col->setSummary(grid::SummaryKind::Text, c.footerLabel.isEmpty() ? QStringLiteral("记录数：") : c.footerLabel);
+            break;
         }
     }
     return g;
@@ -154,7 +162,9 @@ QMenu* QueryTab::makePopup(grid::DBGrid* g)
 {
     auto* menu = new QMenu(g);
     ui::wire(menu->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &QueryTab::btnViewClick);
-    ui::wire(menu->addAction(QStringLiteral("取消审核(&Z)")), &QAction::triggered, this, &QueryTab::btnUnChkClick);
+    QAction* cancel = menu->addAction(QStringLiteral("取消审核(&Z)"));
+    cancelActions << cancel;
+    ui::wire(cancel, &QAction::triggered, this, &QueryTab::btnUnChkClick);
     g->setPopupMenu(menu);
     return menu;
 }
@@ -260,6 +270,9 @@ void QueryTab::applyRights()
 {
     const bool amounts = !spec_.amountsShown || spec_.amountsShown();
     btnPrint->setEnabled(amounts);
+    const bool mayCancel = spec_.cancelRight == 0 || hasRight(spec_.rightColumn, spec_.cancelRight);
+    btnUnChk->setEnabled(mayCancel);
+    for (QAction* a : cancelActions) a->setEnabled(mayCancel);
     for (int i = 0; i < spec_.wholeCommands.size(); ++i) {
         const QList<int>& rights = spec_.wholeCommands[i].anyOfRights;
         bool allowed = rights.isEmpty();
@@ -366,7 +379,7 @@ void QueryTab::showDocumentDetail()
     }
     QStringList label;
     for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(QLatin1Char(' ')));
+    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
     const QuerySql q = source_.documentDetail(number);
     detail->setConnection(&currentDb());
     detail->open(q.sql, q.params);
@@ -385,7 +398,7 @@ void QueryTab::showGoodsDetail()
     }
     QStringList label;
     for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(QLatin1Char(' ')));
+    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
     const QuerySql q = source_.goodsDetail(goods, lastFilter_);
     detail->setConnection(&currentDb());
     detail->open(q.sql, q.params);
@@ -444,6 +457,7 @@ void QueryTab::btnExportClick()
 
 void QueryTab::btnUnChkClick()
 {
+    if (!btnUnChk->isEnabled()) return;
     if (view() != QueryView::Documents) {
         ui::showInfo(spec_.cancelOnlyText);
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // The query tab of the document window frame: a period with the date presets, the partner box
-// with its filter panel, three views chosen by radio (the kind's audited documents with their
+// (with its filter panel where the kind has one), three views chosen by radio (the kind's audited documents with their
 // stock-ledger rows below, per-goods totals with the goods' ledger rows below, the ledger rows
 // of the period), and the commands over them: view a document, print the view's list, export it,
 // cancel a document's audit and the kind's whole-document hand-overs (document view only).
@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -64,15 +65,17 @@ struct QueryColumn {
     ColumnRule rule = ColumnRule::Plain;
     ColumnFooter footer = ColumnFooter::None;
     bool visible = true;
+    QString footerLabel;  // Count and Label: the text instead of "记录数："
 };
 
 struct QueryViewSpec {
     QString radioCaption;  // "单据表"
     QList<QueryColumn> columns;
     // The detail below the list ("" caption: none); its label shows these fields of the list's
-    // row, joined by a space.
+    // row, joined by detailLabelSeparator.
     QString detailCaption;
     QStringList detailLabelFields;
+    QString detailLabelSeparator = QStringLiteral(" ");
     QList<QueryColumn> detailColumns;
     // The document a row stands for ("查看单据"): a field of the list, or of the detail.
     QString documentField;
@@ -97,11 +100,15 @@ struct WholeDocumentCommand {
 };
 
 struct QueryTabSpec {
+    QString periodLabel = QStringLiteral("查询时间：");
     QString partnerLabel;  // "供货商名称："
+    bool partnerPanel = true;  // the partner box opens the filter panel; false: a plain field
+    QString partnerFieldName = QStringLiteral("tGhsname3");
     PartnerFilterTexts partnerTexts;
     std::array<QueryViewSpec, 3> views;
     QString documentPrefix;  // "查看单据" views only numbers with this prefix
     QString rightColumn;     // "cggl"
+    int cancelRight = 0;     // "取消审核" and its popup item; 0: everyone
     bool periodFromPreviousMonth = false;  // the period at activation starts a month earlier
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
@@ -155,6 +162,7 @@ public:
     QPushButton* btnExport = nullptr;
     QPushButton* btnUnChk = nullptr;
     QList<QPushButton*> wholeButtons;
+    QList<QAction*> cancelActions;  // "取消审核(&Z)" of the popups
     PartnerFilterPanel* panel = nullptr;
 
 private:
