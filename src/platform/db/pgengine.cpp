@@ -242,11 +242,10 @@ public:
     // on first use.
     QByteArray statement(const QByteArray& text, const QByteArray& sig, int n, const Oid* types, const QString& sql)
     {
+        if (QByteArray known = preparedName(text, sig); !known.isEmpty()) return known;
         QByteArray key = sig;
         key += '\0';
         key += text;
-        auto it = names_.find(key);
-        if (it != names_.end()) return it->second;
         if (names_.size() >= 4000) forgetStatements();
         const QByteArray name = "j" + QByteArray::number(++statementNo_);
         PGresult* r = PQprepare(conn_, name.constData(), text.constData(), n, types);
@@ -292,6 +291,7 @@ public:
         if (!pipelined_) return;
         QString error = drain();
         if (!error.isEmpty()) {
+            if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, batchSql_);
             throw DbError(error, display_, 0, batchSql_);
         }
     }
@@ -299,13 +299,21 @@ public:
     {
         if (pipelined_) drain();
     }
-    QString drain()
+    // Reads every queued result; `last` (when given) keeps the result of the last query sent.
+    QString drain(PGresult** last = nullptr)
     {
         QString error;
         PQpipelineSync(conn_);
         for (;;) {
             PGresult* r = PQgetResult(conn_);
-            if (!r) continue;  // the end of one query's results
+            if (!r) {
+                // The end of one query's results; on a lost connection no more come.
+                if (PQstatus(conn_) == CONNECTION_BAD) {
+                    if (error.isEmpty()) error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+                    break;
+                }
+                continue;
+            }
             const ExecStatusType st = PQresultStatus(r);
             if (st == PGRES_PIPELINE_SYNC) {
                 PQclear(r);
@@ -315,12 +323,53 @@ public:
                 error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
                 if (error.isEmpty()) error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
             }
-            PQclear(r);
+            if (last) {
+                if (*last) PQclear(*last);
+                *last = r;
+            } else {
+                PQclear(r);
+            }
         }
         PQexitPipelineMode(conn_);
         pipelined_ = false;
         queued_ = 0;
         return error;
+    }
+
+    bool pipelined() const { return pipelined_; }
+
+    // A statement that reads (or whose outcome is read) while writes are queued: it goes with
+    // them, so the writes cost no round trip of their own. An error of a queued write is thrown
+    // as flush() throws it; the statement's own as every statement's.
+    PGresult* sendWithQueued(const QByteArray& name, int n, const char* const* values, const int* lengths,
+                             const int* formats, const QString& sql)
+    {
+        if (PQsendQueryPrepared(conn_, name.constData(), n, values, lengths, formats, 0) != 1) {
+            const QString msg = QString::fromUtf8(PQerrorMessage(conn_));
+            flushQuietly();
+            throw DbError(msg, display_, 0, sql);
+        }
+        PGresult* r = nullptr;
+        const QString error = drain(&r);
+        if (error.isEmpty()) return r;
+        // The statement itself failed when it is the one refused; otherwise a write before it.
+        if (r && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            check(r, sql);
+            return r;
+        }
+        if (r) PQclear(r);
+        if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, sql);
+        throw DbError(error, display_, 0, batchSql_);
+    }
+
+    // The name of the statement when it is prepared already; empty when it must be prepared.
+    QByteArray preparedName(const QByteArray& text, const QByteArray& sig) const
+    {
+        QByteArray key = sig;
+        key += '\0';
+        key += text;
+        auto it = names_.find(key);
+        return it == names_.end() ? QByteArray() : it->second;
     }
 
     std::unique_ptr<Cursor> prepare(const QString& sql) override { return std::make_unique<PgCursor>(*this, sql); }
@@ -571,8 +620,13 @@ QByteArray PgCursor::signature() const
 
 void PgCursor::execute()
 {
-    e_.flush();
-    const QByteArray name = e_.statement(text_, signature(), params_, types_.data(), sql_);
+    const QByteArray sig = signature();
+    QByteArray name = e_.preparedName(text_, sig);
+    if (name.isEmpty()) {
+        // Preparing is no batched call: what is queued goes first.
+        e_.flush();
+        name = e_.statement(text_, sig, params_, types_.data(), sql_);
+    }
     std::vector<const char*> values(static_cast<size_t>(params_));
     std::vector<int> lengths(static_cast<size_t>(params_));
     for (size_t i = 0; i < values.size(); ++i) {
@@ -580,8 +634,12 @@ void PgCursor::execute()
         lengths[i] = static_cast<int>(values_[i].size());
     }
     clearResult();
-    res_ = PQexecPrepared(e_.conn(), name.constData(), params_, values.data(), lengths.data(), formats_.data(), 0);
-    e_.check(res_, sql_);
+    if (e_.pipelined()) {
+        res_ = e_.sendWithQueued(name, params_, values.data(), lengths.data(), formats_.data(), sql_);
+    } else {
+        res_ = PQexecPrepared(e_.conn(), name.constData(), params_, values.data(), lengths.data(), formats_.data(), 0);
+        e_.check(res_, sql_);
+    }
     changes_ = QByteArray(PQcmdTuples(res_)).toInt();
     e_.afterStatement(text_);
     row_ = -1;
@@ -615,10 +673,10 @@ void PgCursor::runBatched()
         reset();
         return;
     }
-    QByteArray name;
-    {
+    const QByteArray sig = signature();
+    QByteArray name = e_.preparedName(text_, sig);
+    if (name.isEmpty()) {
         // Preparing is not a batched call: it happens before the batch resumes.
-        const QByteArray sig = signature();
         e_.flush();
         name = e_.statement(text_, sig, params_, types_.data(), sql_);
     }
