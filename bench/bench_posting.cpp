@@ -57,11 +57,6 @@ void commitTimed(benchmark::State& state, Clock::time_point t0, Commit commit)
     }
 }
 
-void sql(const char* text)
-{
-    conn().exec(QString::fromUtf8(text));
-}
-
 // A statement of its own, outside the engine's cache.
 class Raw : public db::Statement {
 public:
@@ -310,7 +305,7 @@ int main(int argc, char** argv)
     bench::DataSetSpec spec;
     const QString path = bench::openDataSet(g_sqlite, spec);
     std::printf("data set: %s\n", qPrintable(path));
-    // A statement run on each SQLite connection first ("pragma cache_size=-262144"), to measure how
+    // A statement run on each SQLite connection first ("pragma cache_size=-32768"), to measure how
     // the page cache's size changes the figures.
     const QByteArray cachePragma = qgetenv("JXC_BENCH_CACHE");
     if (!cachePragma.isEmpty()) g_sqlite.exec(QString::fromUtf8(cachePragma));

@@ -527,11 +527,14 @@ QString fillServerDataSet(db::Connection& c, db::Connection& file, const QString
 
 }  // namespace
 
-QString openServerDataSet(db::Connection& c, const db::ServerConfig& server, const DataSetSpec& spec)
+namespace {
+
+// The file opened (generated first when missing) with no server set, its name being a file's,
+// then its copy on the server.
+QString openServerCopy(db::Connection& c, const db::ServerConfig& server, const std::function<QString(db::Connection&)>& openFile)
 {
-    // The file first, with no server set: its name is a file's.
     db::Connection file;
-    const QString path = openDataSet(file, spec);
+    const QString path = openFile(file);
     db::setServer(server);
     try {
         const QString name = fillServerDataSet(c, file, path, server.databaseName(path));
@@ -541,6 +544,18 @@ QString openServerDataSet(db::Connection& c, const db::ServerConfig& server, con
         db::setServer(std::nullopt);
         throw;
     }
+}
+
+}  // namespace
+
+QString openServerDataSet(db::Connection& c, const db::ServerConfig& server, const DataSetSpec& spec)
+{
+    return openServerCopy(c, server, [&spec](db::Connection& file) { return openDataSet(file, spec); });
+}
+
+QString openServerPurchasingSet(db::Connection& c, const db::ServerConfig& server, const PurchasingSpec& spec)
+{
+    return openServerCopy(c, server, [&spec](db::Connection& file) { return openPurchasingSet(file, spec); });
 }
 
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods)

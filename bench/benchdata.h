@@ -93,6 +93,8 @@ QString purchasingReceiptNumber(int r);
 QString purchasingReceiptDate(int r);
 // Opens the purchasing set of this shape on `c`, generating it first when it is missing.
 QString openPurchasingSet(db::Connection& c, const PurchasingSpec& spec = {});
+// The same on the server, as openServerDataSet does for the ledger set.
+QString openServerPurchasingSet(db::Connection& c, const db::ServerConfig& server, const PurchasingSpec& spec = {});
 
 // Ids of one goods item's ledger rows in (gl_kdrq, id) order, and of one partner's rows.
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);

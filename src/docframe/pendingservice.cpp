@@ -3,6 +3,7 @@
 #include "core/dbo.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
+#include "core/settings.h"
 #include "core/textsafe.h"
 #include "posting/rounding.h"
 
@@ -105,7 +106,7 @@ cmd::Outcome PendingService::deleteLine(const QString& number, qint64 lineId)
     execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(doc().header(), col(h.status)), {number});
     if (!rowExists(doc().header(), QStringLiteral("gl_djh"), number))
         execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(doc().lines()), {number});
-    writeLog(kind_.lastLineLog + number);
+    if (!kind_.lastLineLog.isEmpty()) writeLog(kind_.lastLineLog + number);
     tx.commit();
     cmd::Outcome o = cmd::Outcome::done();
     o.reason = kHeaderDeleted;
@@ -160,10 +161,21 @@ void PendingService::updateHeaderAmounts(const QString& number)
                              .toDouble();
         return s.ownTotals ? posting::roundTo(v, s.totalDecimals) : posting::keep8(v);
     };
-    const double payable = doc().headerSign * sum(doc().totalSkipsDiscountGoods);
-    const double paid = doc().headerSign * sum(false);
+    const double payable = posting::keep8(doc().headerSign * sum(doc().totalSkipsDiscountGoods));
+    const double paid = posting::keep8(doc().headerSign * sum(false));
+    bool keepPaid = false;
+    if (*h.settlement && kind_.paidKeptSetting && isTrueFlag(*kind_.paidKeptSetting)) {
+        keepPaid = getSqlValue(QStringLiteral("select %1 from %2 where gl_djh=? and %3=0 order by id limit 1")
+                                   .arg(col(h.settlement), doc().header(), col(h.status)),
+                               {number}) == QLatin1String("1");
+    }
+    if (keepPaid) {
+        execSql(QStringLiteral("update %1 set %2=? where gl_djh=? and %3=0").arg(doc().header(), col(h.payable), col(h.status)),
+                {payable, number});
+        return;
+    }
     execSql(QStringLiteral("update %1 set %2=?,%3=? where gl_djh=? and %4=0").arg(doc().header(), col(h.payable), col(h.paid), col(h.status)),
-            {posting::keep8(payable), posting::keep8(paid), number});
+            {payable, paid, number});
 }
 
 }  // namespace jxc::docframe

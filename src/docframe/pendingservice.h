@@ -7,7 +7,7 @@
 // Every command is one transaction that first re-reads the header: once another workstation has
 // audited the document, nothing is written and the command is refused with
 // kAuditedElsewhereText, so an audited document's books never lose their lines or their number.
-// A kind's service derives from PendingService for its header amounts.
+// The header's amounts follow the lines the same way for every kind (updateHeaderAmounts).
 
 #include "docframe/documentservice.h"
 
@@ -32,7 +32,10 @@ struct PendingKind {
     QString partnerPrefix;   // "ghs_": <prefix>sn, name, jm
     QStringList allPartnersTexts;  // "全部供货商", "当前供货商": no partner filter
     QString deleteLog;       // "删除采购进货单：" + number
-    QString lastLineLog;     // "因删除单据的所有商品而删除采购进货单：" + number
+    QString lastLineLog;     // "因删除单据的所有商品而删除采购进货单：" + number; "": no log
+    // The setting under which a header settled to the payable ("1") keeps its paid amount when
+    // its lines change, because paid defaults to zero there (cs_cgje); nullptr: paid follows.
+    const QString* paidKeptSetting = nullptr;
 };
 
 // What the change dialog hands back.
@@ -82,8 +85,12 @@ public:
     // number the document has afterwards.
     cmd::Outcome changeDocument(const DocumentChange& change, QString* newNumber = nullptr);
 
-    // Recomputes the header's amounts from its lines (inside the caller's transaction).
-    virtual void updateHeaderAmounts(const QString& number);
+    // Recomputes the header's amounts from its lines (inside the caller's transaction): the
+    // payable from the lines (without the discount goods where the kind leaves them out), the
+    // paid amount from all lines, both with the kind's header sign and rounded to the total
+    // decimals with cs_zjews; a header settled to the payable ("1") under paidKeptSetting keeps
+    // its paid amount.
+    void updateHeaderAmounts(const QString& number);
 
 private:
     PendingKind kind_;

@@ -33,7 +33,7 @@ LineVerdict QuoteImport::stageRow(const QStringList& cells)
     if (!price)
         v.set(kLineRefused, kQuotePriceNotNumberText);
     else if (posting::sign8(*price) <= 0)
-        v.set(kLineRefused, kQuotePriceNotPositiveText);
+        v.set(kLineRefused, masterdata::kQuotePriceRequiredText);
     if (v.importable()) {
         const QString key = khSn + QLatin1Char('\n') + code;
         if (seen_.contains(key))

@@ -4,11 +4,14 @@
 // goods (empty note, today, the operator), whatever customer the quote list was opened for.
 //
 // Verdicts, the later overriding the earlier: "可顺利导入" 0; "商品名称和编号不一致" 1; "商品不存在",
-// "客户不存在", "单价不是有效数字", "单价必须大于0" 2; and, for a row still importable, "重复的商品" 2
-// when an earlier importable row has the same customer and goods (the first row wins). The status
-// text stands in t_ph, the customer's name in ts_note and its code in hy_sn.
+// "客户不存在", "单价不是有效数字" 2; a price of 0 or less (an empty cell is 0) 2 with the quote
+// editor's own refusal, since a quote of 0 would sell the goods for nothing; and, for a row still
+// importable, "重复的商品" 2 when an earlier importable row has the same customer and goods (the
+// first row wins). The status text stands in t_ph, the customer's name in ts_note and its code
+// in hy_sn.
 
 #include "docframe/lineimport.h"
+#include "masterdata/quotes.h"
 
 #include <QSet>
 
@@ -16,7 +19,6 @@ namespace jxc::docframe {
 
 inline const QString kCustomerMissingText = QStringLiteral("客户不存在");
 inline const QString kQuotePriceNotNumberText = QStringLiteral("单价不是有效数字");
-inline const QString kQuotePriceNotPositiveText = QStringLiteral("单价必须大于0");
 
 class QuoteImport : public LineImport {
 protected:

@@ -29,6 +29,9 @@ const SideTexts& sideTexts(PartnerSide side)
     return side == PartnerSide::Supplier ? supplier : customer;
 }
 
+// The note box of the add windows holds 200 characters; a workbook's note keeps as many.
+constexpr int kImportNoteChars = 200;
+
 QString cellAt(const QStringList& cells, int col) { return col >= 0 && col < cells.size() ? cells[col] : QString(); }
 
 void setStatus(qint64 id, const QString& status, int image)
@@ -159,7 +162,8 @@ cmd::Outcome PartnerImport::runImport(ImportCounts* countsOut)
         in.contact = text(contactCol, 16);
         in.tele = text(teleCol, 32);
         in.address = text(addressCol, 128);
-        in.note = text(noteCol, 200);
+        in.note = text(noteCol, kImportNoteChars);
+        in.noteChars = kImportNoteChars;
         in.zone = text(zoneCol, 16);
         in.opening = *amount;
         in.openingNote = texts.openingNote;

@@ -72,7 +72,8 @@ PartnerRow rowValues(PartnerSide side, const PartnerInput& in)
     r.address = safeSqlText(in.address.trimmed());
     // A supplier's note column was narrow once; its windows keep cutting it.
     const QString note = in.note.trimmed();
-    r.note = safeNameText(side == PartnerSide::Supplier ? note.left(64) : note);
+    const int keep = in.noteChars > 0 ? in.noteChars : (side == PartnerSide::Supplier ? 64 : -1);
+    r.note = safeNameText(keep > 0 ? note.left(keep) : note);
     r.zone = safeNameText(in.zone.trimmed());
     r.type = in.type;
     if (side == PartnerSide::Customer) {

@@ -51,6 +51,9 @@ struct PartnerInput {
     QString tele;
     QString address;
     QString note;
+    // How much of the note is kept: 0 for the windows' own rule (a supplier's first 64 characters,
+    // a customer's whole note); an import keeps what it read.
+    int noteChars = 0;
     bool isDefault = false;
     bool forbid = false;
     // Add: the opening amount (0 = none). Modify (suppliers): the amount when the window's box was

@@ -10,8 +10,6 @@ namespace jxc::masterdata {
 
 namespace {
 
-const QString kPriceRequired = QStringLiteral("商品价格必须大于0，重新输入！");
-
 QString storedNote(const QString& typed) { return safeSqlText(typed.trimmed()); }
 
 }  // namespace
@@ -19,7 +17,7 @@ QString storedNote(const QString& typed) { return safeSqlText(typed.trimmed()); 
 cmd::Outcome addQuote(const QString& khSn, const QString& goodsSn, double price, const QString& note)
 {
     price = posting::keep8(price);
-    if (posting::sign8(price) <= 0) return cmd::Outcome::refused(kPriceRequired);
+    if (posting::sign8(price) <= 0) return cmd::Outcome::refused(kQuotePriceRequiredText);
     db::Connection& c = currentDb();
     db::Transaction tx(c);
     bool exists = false;
@@ -34,7 +32,7 @@ cmd::Outcome addQuote(const QString& khSn, const QString& goodsSn, double price,
 cmd::Outcome modifyQuote(qint64 id, double price, const QString& note)
 {
     price = posting::keep8(price);
-    if (posting::sign8(price) <= 0) return cmd::Outcome::refused(kPriceRequired);
+    if (posting::sign8(price) <= 0) return cmd::Outcome::refused(kQuotePriceRequiredText);
     db::Connection& c = currentDb();
     db::Transaction tx(c);
     const int n = c.exec(QStringLiteral("update jxc_khbj set kb_dj=?,kb_note=?,kb_date=? where id=?"),

@@ -19,9 +19,11 @@ double roundTo(double v, int decimals)
     const double scaled = (v + 0.000000001) * scale;
     const double mag = std::fabs(scaled);
     const double frac = mag - std::floor(mag);
-    // The 15-digit rendering that roundMoney goes through moves a value by far less than this
-    // margin, so away from a half both roads end on the same integer.
-    const double margin = 1e-9 * (mag > 1.0 ? mag : 1.0);
+    // The 15-digit rendering that roundMoney goes through moves the scaled value by at most half a
+    // unit of its 15th digit (5e-15 of its size, plus an ulp for reading it back), so away from a
+    // half by more than this margin both roads end on the same integer. A margin that grows much
+    // faster sends every row of a large running value down the text road.
+    const double margin = 1e-13 * (mag > 1.0 ? mag : 1.0);
     if (std::fabs(frac - 0.5) <= margin) return fmt::roundMoney(v, decimals);
     const double r = std::round(scaled) / scale;
     return r == 0.0 ? 0.0 : r;

@@ -114,12 +114,20 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
                        "where g_sn=? and gl_kdrq<? order by gl_kdrq desc,id desc limit 1) a "
                        "union all select 1,0,'',0,0,0,0,0,g_kc,g_pjjj,g_hyj from (select g_kc,g_pjjj,g_hyj "
                        "from jxc_goods where g_sn=? limit 1) b");
-    // Ids are positive, so the first slice, after (date, 0), starts at the date.
-#define JXC_SLICE(excluded)                                                                                   \
-    QStringLiteral("select " JXC_COLUMNS ",gl_kdrq from jxc_goodslist where g_sn=? and (gl_kdrq,id)>(?,?)"        \
-                   excluded " order by gl_kdrq,id limit 2048")
-    static const QString slices[2] = {JXC_SLICE(""), JXC_SLICE(" and id<>?")};
-#undef JXC_SLICE
+    // A slice is read in two seeks of the (g_sn, gl_kdrq, id) index: the rest of the date it starts
+    // in (after an id), then the later dates, each straight from the index. One seek on the row value
+    // (gl_kdrq,id)>(?,?) would find the date alone and step over the date's earlier rows again for
+    // every slice, which a long ledger with many rows a day pays for at every slice.
+#define JXC_SAME_DATE(excluded)                                                                                \
+    QStringLiteral("select " JXC_COLUMNS ",gl_kdrq from jxc_goodslist where g_sn=? and gl_kdrq=? and id>?"        \
+                   excluded " order by id limit 2048")
+#define JXC_LATER_DATES(excluded)                                                                              \
+    QStringLiteral("select " JXC_COLUMNS ",gl_kdrq from jxc_goodslist where g_sn=? and gl_kdrq>?" excluded         \
+                   " order by gl_kdrq,id limit ?")
+    static const QString sameDate[2] = {JXC_SAME_DATE(""), JXC_SAME_DATE(" and id<>?")};
+    static const QString laterDates[2] = {JXC_LATER_DATES(""), JXC_LATER_DATES(" and id<>?")};
+#undef JXC_LATER_DATES
+#undef JXC_SAME_DATE
 #undef JXC_COLUMNS
 
     RunningFigures run;
@@ -131,12 +139,7 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
     rows.reserve(kSlice);
     QByteArray lastDate;
     qint64 lastId = 0;
-    // Reads the slice after (afterDate, afterId); the last row of a full slice is where the next starts.
-    auto readSlice = [&](const QByteArray& afterDate, qint64 afterId) {
-        rows.clear();
-        db::Statement st(c, slices[leaveOut ? 1 : 0]);
-        st.bind(1, goodsUtf8).bind(2, afterDate).bind(3, afterId);
-        if (leaveOut) st.bind(4, ledgerId);
+    auto readRows = [&](db::Statement& st) {
         while (st.next()) {
             int flagSize = 0;
             const char* flag = st.utf8(1, &flagSize);
@@ -156,6 +159,24 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
                 lastId = r.id;
             }
         }
+    };
+    // Reads the slice after (afterDate, afterId); the last row of a full slice is where the next
+    // starts. Ids are positive, so the first slice, after (date, 0), starts at the date.
+    auto readSlice = [&](const QByteArray& afterDate, qint64 afterId) {
+        rows.clear();
+        {
+            db::Statement st(c, sameDate[leaveOut ? 1 : 0]);
+            st.bind(1, goodsUtf8).bind(2, afterDate).bind(3, afterId);
+            if (leaveOut) st.bind(4, ledgerId);
+            readRows(st);
+        }
+        if (rows.size() == static_cast<size_t>(kSlice)) return;
+        db::Statement st(c, laterDates[leaveOut ? 1 : 0]);
+        st.bind(1, goodsUtf8).bind(2, afterDate);
+        int i = 3;
+        if (leaveOut) st.bind(i++, ledgerId);
+        st.bind(i, static_cast<qint64>(kSlice - rows.size()));
+        readRows(st);
     };
     {
         db::Statement st(c, opening);

@@ -43,7 +43,10 @@ LineVerdict ReceiptLineImport::stageRow(const QStringList& cells)
         v.set(docframe::kLineRefused, kQtyNotNumberText);
     else if (posting::sign8(*qty) <= 0)
         v.set(docframe::kLineRefused, kQtyNotPositiveText);
-    if (!price) v.set(docframe::kLineRefused, kPriceNotNumberText);
+    if (!price)
+        v.set(docframe::kLineRefused, kPriceNotNumberText);
+    else if (posting::sign8(*price) < 0)
+        v.set(docframe::kLineRefused, kPriceNegativeText);
     if (v.importable()) {
         const bool onDrafts =
             !getSqlValue(QStringLiteral("select g_sn from jxc_jhsp where gl_djh=? and a_name=? and g_sn=? limit 1"),

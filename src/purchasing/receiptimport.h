@@ -5,11 +5,12 @@
 // operator's lines hold it (the operator's earlier drafts move along).
 //
 // Verdicts, the later overriding the earlier: "可顺利导入" 0; "商品名称和编号不一致" 1; "商品不存在",
-// "数量不能为空", "数量不是有效数字", "数量不能为零或负数", "单价不是有效数字" 2; and, for a row
-// still importable, "重复的商品" 2 when its goods stands on an earlier importable row or on the
-// operator's drafts of the receipt (the first row wins). An empty price is 0; a price of 0 becomes
-// the goods' default purchase price by cs_cgdj as stored. The amount is quantity x price, rounded
-// to the total decimals with cs_zjews. The line note is cut to the 64 characters of its column.
+// "数量不能为空", "数量不是有效数字", "数量不能为零或负数", "单价不是有效数字", "单价不能为负数" 2
+// (a negative price would book stock at a negative value); and, for a row still importable,
+// "重复的商品" 2 when its goods stands on an earlier importable row or on the operator's drafts of
+// the receipt (the first row wins). An empty price is 0; a price of 0 becomes the goods' default
+// purchase price by cs_cgdj as stored. The amount is quantity x price, rounded to the total
+// decimals with cs_zjews. The line note is cut to the 64 characters of its column.
 
 #include "docframe/documentservice.h"
 #include "docframe/lineimport.h"
@@ -25,6 +26,7 @@ inline const QString kQtyEmptyText = QStringLiteral("数量不能为空");
 inline const QString kQtyNotNumberText = QStringLiteral("数量不是有效数字");
 inline const QString kQtyNotPositiveText = QStringLiteral("数量不能为零或负数");
 inline const QString kPriceNotNumberText = QStringLiteral("单价不是有效数字");
+inline const QString kPriceNegativeText = QStringLiteral("单价不能为负数");
 
 class ReceiptLineImport : public docframe::LineImport {
 public:

@@ -22,29 +22,13 @@ const docframe::PendingKind& receiptPendingKind()
         k.allPartnersTexts = {QStringLiteral("全部供货商"), QStringLiteral("当前供货商")};
         k.deleteLog = QStringLiteral("删除采购进货单：");
         k.lastLineLog = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
+        k.paidKeptSetting = &csCgje;
         return k;
     }();
     return kind;
 }
 
 ReceiptPendingService::ReceiptPendingService() : PendingService(receiptPendingKind()) {}
-
-void ReceiptPendingService::updateHeaderAmounts(const QString& number)
-{
-    const docframe::EntrySettings s = docframe::EntrySettings::current();
-    auto rounded = [&](double v) { return s.ownTotals ? posting::roundTo(v, s.totalDecimals) : keep8(v); };
-    const double payable = rounded(
-        getSqlValue(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=? and g_sn<>?"), {number, posting::discountGoods()})
-            .toDouble());
-    const double paid = rounded(getSqlValue(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"), {number}).toDouble());
-    const bool toPayable = getSqlValue(QStringLiteral("select j_jsfs from jxc_jhd where gl_djh=? and j_status=0 order by id limit 1"), {number}) ==
-                           QLatin1String("1");
-    if (toPayable && isTrueFlag(csCgje)) {
-        execSql(QStringLiteral("update jxc_jhd set j_yfje=? where gl_djh=? and j_status=0"), {payable, number});
-    } else {
-        execSql(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=? and j_status=0"), {payable, paid, number});
-    }
-}
 
 double checkedPaid(double paid)
 {

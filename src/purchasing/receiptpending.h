@@ -14,14 +14,12 @@ namespace jxc::purchasing {
 
 const docframe::PendingKind& receiptPendingKind();
 
+// The payable follows the lines without the discount goods, the paid amount all lines; a receipt
+// booked to the payable ("余款记入应付帐") keeps its paid amount while paid defaults to zero
+// (cs_cgje).
 class ReceiptPendingService : public docframe::PendingService {
 public:
     ReceiptPendingService();
-
-    // The payable follows the lines without the discount goods, the paid amount all lines; a
-    // receipt booked to the payable ("余款记入应付帐") keeps its paid amount while paid defaults
-    // to zero (cs_cgje).
-    void updateHeaderAmounts(const QString& number) override;
 };
 
 // What the confirmation dialog hands to the audit.

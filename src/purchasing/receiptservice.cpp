@@ -15,22 +15,29 @@ using docframe::EntrySettings;
 using posting::keep8;
 using posting::roundTo;
 
+docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& extra)
+{
+    docframe::DocKind k;
+    k.type = &posting::docTypeInfo(type);
+    k.entryKey = key;
+    k.pendingKey = key + QStringLiteral("_wsh");
+    k.partnerRefusal = QStringLiteral("请选择供货商！");
+    const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm") + (extra.isEmpty() ? QString() : u',' + extra);
+    k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zsl") + common;
+    k.lineColumnsFromStaged = QStringList{k.linePrice(), k.lineQty(), k.lineAmount(), k.lineTotalQty()}.join(u',') + common;
+    return k;
+}
+
 const docframe::DocKind& receiptKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::CJ);
-        k.entryKey = QStringLiteral("cgjh");
-        k.pendingKey = QStringLiteral("cgjh_wsh");
+        docframe::DocKind k = purchaseKind(posting::DocType::CJ, QStringLiteral("cgjh"), QStringLiteral("t_lh"));
         k.headerSign = 1;
         k.totalSkipsDiscountGoods = true;
-        k.partnerRefusal = QStringLiteral("请选择供货商！");
         k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
                                           "可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
         k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购入库查询”中取消审核！");
         k.pendingLog = QStringLiteral("增加未审核进货单");
-        k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,t_lh");
-        k.lineColumnsFromStaged = QStringLiteral("jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph,jh_zsl,g_zhxs,dw_name,g_sptm,t_lh");
         return k;
     }();
     return kind;

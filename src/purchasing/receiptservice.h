@@ -16,6 +16,12 @@
 namespace jxc::purchasing {
 
 // The receipt window's kind.
+// The values the purchase kinds share: the tables and columns of `type`, the caller keys `key`
+// (entry) and `key` + "_wsh" (pending), the supplier refusal, and the picker's staged rows as
+// the lines' price, quantity, amount and base quantity with the common columns and `extra`
+// columns of the same name on both sides.
+docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& extra = {});
+
 const docframe::DocKind& receiptKind();
 
 inline const QString kBarcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");

@@ -7,6 +7,7 @@
 #include "core/units.h"
 #include "posting/rounding.h"
 #include "purchasing/receiptservice.h"
+#include "purchasing/returnpending.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,21 +21,15 @@ using posting::roundTo;
 const docframe::DocKind& returnKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::CT);
-        k.entryKey = QStringLiteral("cgth");
-        k.pendingKey = QStringLiteral("cgth_wsh");
+        docframe::DocKind k = purchaseKind(posting::DocType::CT, QStringLiteral("cgth"));
         k.headerSign = -1;
         // A return sends back what the receipt booked, its discount line included.
         k.totalSkipsDiscountGoods = false;
         k.fixedSettlement = 1;
-        k.partnerRefusal = QStringLiteral("请选择供货商！");
         k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
                                           "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
         k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“退货查询”中取消审核！");
         k.pendingLog = QStringLiteral("增加未审核退货单");
-        k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm");
-        k.lineColumnsFromStaged = QStringLiteral("th_dj,th_sl,th_zje,g_sn,a_name,t_ph,g_zhxs,th_zsl,dw_name,g_sptm");
         return k;
     }();
     return kind;
@@ -50,11 +45,6 @@ double ReturnService::editorPrice(double price, int decimals)
 }
 
 namespace {
-
-bool isPendingReturn(const QString& number)
-{
-    return getSqlValue(QStringLiteral("select count(*) from jxc_thd where gl_djh=? and th_status=0"), {number}).toInt() > 0;
-}
 
 double stockOf(const QString& goods)
 {
@@ -81,17 +71,19 @@ cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answ
     const QString barcode = getUnitBarcode(l.goods, l.unit);
     const QString note = safeSqlText(l.note.trimmed());
 
+    if (l.mode == QLatin1String("cgth_modish")) {
+        // Audited elsewhere meanwhile: its lines are books now, and nothing is written.
+        return ReturnPendingService().changeLines(l.number, [&] {
+            execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=?,a_name=? "
+                                   "where id=? and gl_djh=?"),
+                    {p, qty, amount, note, factor, totalQty, l.unit, barcode, adminName, l.id, l.number});
+            return cmd::Outcome::done();
+        });
+    }
     db::Transaction tx(currentDb());
     if (l.mode == QLatin1String("cgth")) {
         execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=? where id=?"),
                 {p, qty, amount, note, factor, totalQty, l.unit, barcode, l.id});
-    } else if (l.mode == QLatin1String("cgth_modish")) {
-        // Audited elsewhere meanwhile: its lines are books now.
-        if (!isPendingReturn(l.number)) return cmd::Outcome::refused(kReturnNotPending);
-        execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=?,a_name=? "
-                               "where id=? and gl_djh=?"),
-                {p, qty, amount, note, factor, totalQty, l.unit, barcode, adminName, l.id, l.number});
-        updateCheckShdjYfje(l.number);
     } else if (l.mode == QLatin1String("cgth_add")) {
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,g_xlh) "
                                "values (?,?,?,?,1,?,?,?,?,?,?,'')"),
@@ -173,18 +165,12 @@ cmd::Outcome ReturnService::copyReceipt(const QString& receipt, QString& number,
     return o;
 }
 
-void ReturnService::updateCheckShdjYfje(const QString& number)
+cmd::Outcome ReturnService::confirmStagedInto(const QString& number)
 {
-    const EntrySettings s = EntrySettings::current();
-    const double sum = getSqlValue(QStringLiteral("select sum(th_zje) from jxc_thsp where gl_djh=?"), {number}).toDouble();
-    const double y = s.ownTotals ? roundTo(sum, s.totalDecimals) : keep8(sum);
-    const QString settlement = getSqlValue(QStringLiteral("select th_jsfs from jxc_thd where gl_djh=? and th_status=0"), {number});
-    if (settlement == QLatin1String("1") && isTrueFlag(csCgje)) {
-        execSql(QStringLiteral("update jxc_thd set th_yfje=? where gl_djh=? and th_status=0"), {keep8(-y), number});
-    } else {
-        execSql(QStringLiteral("update jxc_thd set th_yfje=?,th_sfje=? where gl_djh=? and th_status=0"), {keep8(-y), keep8(-y), number});
-    }
+    return ReturnPendingService().changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
 }
+
+void ReturnService::updateCheckShdjYfje(const QString& number) { ReturnPendingService().updateHeaderAmounts(number); }
 
 QString ReturnService::goodsListSql(bool supplierGoods, bool byClass, bool anyStock, const QString& order)
 {

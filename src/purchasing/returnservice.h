@@ -69,9 +69,13 @@ public:
     // the receipt's supplier, note and amounts.
     cmd::Outcome copyReceipt(const QString& receipt, QString& number, const QString& date, ReceiptCopy* out);
 
+    // The staged rows into the pending return `number`, only while it is pending; the header's
+    // amounts follow.
+    cmd::Outcome confirmStagedInto(const QString& number) override;
+
     // The pending return's header amounts after its lines changed (inside the caller's
-    // transaction): payable and paid are minus the lines' sum; settled to the payable with paid
-    // defaulting to zero (cs_cgje) only the payable follows.
+    // transaction), as the pending service computes them: payable and paid are minus the lines'
+    // sum; settled to the payable with paid defaulting to zero (cs_cgje) only the payable follows.
     static void updateCheckShdjYfje(const QString& number);
 
     // The picker's goods lists: with `supplierGoods` (cs_ct) only goods on any receipt of the

@@ -80,7 +80,8 @@ TEST_F(FrameServiceQuoteImport, LaterRulesWinAndTheFirstOfRepeatedRowsIsImported
     const std::vector<Case> cases{
         {"unknown customer and goods: the customer rule is later", {u"无名"_s, u"X"_s, u"X"_s, u"1"_s}, "2 客户不存在"},
         {"price not a number", {u"北方公司"_s, u"10000001"_s, u"螺丝"_s, u"abc"_s}, "2 单价不是有效数字"},
-        {"empty price", {u"北方公司"_s, u"10000001"_s, u"螺丝"_s, QString()}, "2 单价必须大于0"},
+        {"empty price", {u"北方公司"_s, u"10000001"_s, u"螺丝"_s, QString()}, "2 商品价格必须大于0，重新输入！"},
+        {"negative price", {u"北方公司"_s, u"10000001"_s, u"螺丝"_s, u"-1"_s}, "2 商品价格必须大于0，重新输入！"},
         {"sanitised name found", {u"O'Brien"_s, u"10000001"_s, u"螺丝"_s, u"2"_s}, "0 可顺利导入"},
     };
     for (const Case& k : cases) {

@@ -192,6 +192,8 @@ TEST_F(PartnerImportTest, HostileCellsAreStoredSanitisedAndCut)
     EXPECT_EQ(row(u"select ghs_name,ghs_lxr,length(ghs_tele),length(z_name) from jxc_ghsxx where ghs_sn='100002'"_s),
               u"O‘Neil ％|a‘b|32|16"_s);
     EXPECT_FALSE(text(u"select ghs_address from jxc_ghsxx where ghs_sn='100002'"_s).contains(u'\''));
+    // The note is cut where the add window's box ends, not where the window's own save cuts it.
+    EXPECT_EQ(text(u"select length(ghs_note) from jxc_ghsxx where ghs_sn='100002'"_s), u"200"_s);
     EXPECT_EQ(text(u"select length(ghs_name) from jxc_ghsxx where ghs_sn='100003'"_s), u"128"_s);
 }
 

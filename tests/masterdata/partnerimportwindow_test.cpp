@@ -113,6 +113,47 @@ TEST_F(PartnerImportWindowTest, SuppliersAreImportedFromTheListsImport)
     EXPECT_EQ(count(u"select count(*) from jxc_importchk"_s) + count(u"select count(*) from jxc_importdata"_s), 0);
 }
 
+// A key pressed where the focus is in the window `w`, as the keyboard would press it.
+void pressOn(QWidget* w, int key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? u" "_s : QString());
+    QApplication::sendEvent(focus && focus->window() == w ? focus : w, &e);
+    QKeyEvent r(QEvent::KeyRelease, key, Qt::NoModifier, key == Qt::Key_Space ? u" "_s : QString());
+    QApplication::sendEvent(focus && focus->window() == w ? focus : w, &r);
+    QApplication::processEvents();
+}
+
+// Tab until `target` has the focus; false when it is never reached.
+bool tabTo(QWidget* w, QWidget* target)
+{
+    for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i) pressOn(w, Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+TEST_F(PartnerImportWindowTest, TheKeyboardAloneReadsListsAndImports)
+{
+    const QString path = book({u"供货商名称"_s, u"联系人"_s}, {{u"甲方五金"_s, u"张三"_s}, {u"乙方五金"_s, QVariant()}});
+    TF_Ghsgl_Import w;
+    w.FormCreate();
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    w.FormActivate();
+    EXPECT_EQ(QApplication::focusWidget(), w.btnOpen);
+    dialogs->queueFile(path);
+    pressOn(&w, Qt::Key_Return);
+    ASSERT_EQ(w.gridFields->rowCount(), 2);
+    // From the mapping to "下一步", and on.
+    ASSERT_TRUE(tabTo(&w, w.btnNext));
+    pressOn(&w, Qt::Key_Return);
+    ASSERT_EQ(w.pages->currentIndex(), 1);
+    ASSERT_TRUE(tabTo(&w, w.btnImport));
+    pressOn(&w, Qt::Key_Return);
+    EXPECT_EQ(dialogs->lastText(), u"导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入2条\r\n\r\n失败0条\r\n\r\n取消导入0条"_s);
+    w.FormClose();
+}
+
 TEST_F(PartnerImportWindowTest, CustomerImportAndItsTexts)
 {
     TF_Khgl_Import w;

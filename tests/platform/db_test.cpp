@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/pgengine.h"
 #include "platform/db/query.h"
 #include "platform/db/rowupdate.h"
 #include "platform/db/statement.h"
@@ -440,10 +441,48 @@ TEST(ServerConnection, AWrongPasswordIsRefusedNamingTheServerAndTheUser)
             EXPECT_EQ(e.code(), kServerLoginRefused) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("%1:%2").arg(s.host).arg(s.port))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(user)) << e.message().toStdString();
+            // The server's code and source position are for the classification, not for the clerk.
+            EXPECT_FALSE(e.message().contains(QStringLiteral("28P01")) || e.message().contains(QStringLiteral("LOCATION")))
+                << e.message().toStdString();
         }
     }
     s.password = qEnvironmentVariable("JXC_PG_PASSWORD");
     EXPECT_NO_THROW(pingServer(s));
+}
+
+// A refused connection is told apart by the server's code, not its words: servers speak the
+// language they were installed with, and a host's name may hold any English word.
+TEST(ServerConnection, RefusalsAreClassifiedByCodeInAnyLanguage)
+{
+    struct Case {
+        const char* message;
+        bool needsPassword;
+        int expected;
+    };
+    const Case cases[] = {
+        {"connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: FATAL:  3D000: database \"shop_jxc\" does not exist",
+         false, kServerDatabaseMissing},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  3D000: Datenbank »shop_jxc« existiert nicht\n"
+         "LOCATION:  InitPostgres, postinit.c:941", false, kServerDatabaseMissing},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: 致命错误:  28P01: 用户 \"jxc\" Password 认证失败", false,
+         kServerLoginRefused},
+        {"connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: FATAL:  28000: role \"clerk\" does not exist", false,
+         kServerLoginRefused},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  42501: permission denied for database \"shop_jxc\"",
+         false, kServerLoginRefused},
+        {"connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: fe_sendauth: no password supplied", true,
+         kServerLoginRefused},
+        // The old wording test took these for a wrong password and a missing database.
+        {"could not translate host name \"password-db\" to address: Name or service not known", false, kServerUnreachable},
+        {"could not translate host name \"database-role\" to address: does not exist", false, kServerUnreachable},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  57P03: the database system is starting up", false,
+         kServerUnreachable},
+        {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  53300: sorry, too many clients already", false,
+         kServerUnreachable},
+        {"", false, kServerUnreachable},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(detail::connectFailureCode(QString::fromUtf8(k.message), k.needsPassword), k.expected) << k.message;
 }
 
 TEST(ServerConnection, AMissingDatabaseIsNamed)

@@ -15,8 +15,12 @@
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -137,6 +141,39 @@ TEST(FormOffscreen, UnscriptedQuestionsAreRecordedNotHung)
     EXPECT_FALSE(askYesNo(QStringLiteral("是否要退出系统？")));
     EXPECT_EQ(askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？")), Answer::Cancel);
     EXPECT_EQ(d.unexpected.size(), 2);
+}
+
+// The windows name their filters as "描述|*.a;*.b|…"; Qt's dialog must end up filtering by the
+// patterns, or the folder of workbooks looks empty.
+TEST(FileFilter, WindowsFiltersBecomeThePatternsQtsDialogFiltersBy)
+{
+    struct Case {
+        const char* filter;
+        QStringList entries;
+        std::vector<QStringList> patterns;
+    };
+    const std::vector<Case> cases{
+        {"(*.xlsx)|*.xlsx|(*.xls)|*.xls", {"(*.xlsx)", "(*.xls)"}, {{"*.xlsx"}, {"*.xls"}}},
+        {"(*.bmp;*.jpg;*.png)|*.bmp;*.jpg;*.png", {"(*.bmp *.jpg *.png)"}, {{"*.bmp", "*.jpg", "*.png"}}},
+        {"报表模板|*.fr3", {"报表模板 (*.fr3)"}, {{"*.fr3"}}},
+        {"Excel 工作簿 (*.xlsx);;Excel 97-2003 工作簿 (*.xls)",
+         {"Excel 工作簿 (*.xlsx)", "Excel 97-2003 工作簿 (*.xls)"},
+         {{"*.xlsx"}, {"*.xls"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const QString qt = qtFileFilter(QString::fromUtf8(c.filter));
+        QFileDialog dlg;
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setNameFilter(qt);
+        EXPECT_EQ(dlg.nameFilters(), c.entries);
+        auto* model = dlg.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        for (size_t i = 0; i < c.patterns.size(); ++i) {
+            dlg.selectNameFilter(c.entries.value(static_cast<qsizetype>(i)));
+            EXPECT_EQ(model->nameFilters(), c.patterns[i]);
+        }
+    }
 }
 
 TEST(FormInstance, KeptOrFreed)
@@ -380,6 +417,37 @@ TEST(SkinSheet, ComboDropDownsAreFlatWithArrowsInTheSkinsColours)
     }
     // A sheet that styles no combo box is left alone.
     EXPECT_EQ(completeSkinSheet(QStringLiteral("QLabel { color: red; }")), QStringLiteral("QLabel { color: red; }"));
+    qApp->setStyleSheet(previous);
+}
+
+// A dark skin that styles its fields, tables and titles but neither a grid's corner nor plain
+// lists: the corner above the row numbers is drawn like the titles, a list (a file dialog's places,
+// a completer's popup) on the fields' ground, never the platform's white under light text.
+TEST(SkinSheet, AGridsCornerAndPlainListsFollowADarkSkin)
+{
+    const QString previous = qApp->styleSheet();
+    const QColor title(0x3a, 0x34, 0x49), ground(0x25, 0x2a, 0x31);
+    qApp->setStyleSheet(completeSkinSheet(
+        QStringLiteral("QComboBox { color: #dfe6ee; background: %2; border: 1px solid #4b5461; } "
+                       "QTableView { background: %2; color: #dfe6ee; } QHeaderView::section { background: %1; "
+                       "color: #dfe6ee; border: none; padding: 4px; }")
+            .arg(title.name(), ground.name())));
+    QTableWidget t(3, 2);
+    t.resize(240, 140);
+    t.show();
+    const QImage img = t.grab().toImage();
+    const QRect corner(t.frameWidth(), t.frameWidth(), t.verticalHeader()->width(), t.horizontalHeader()->height());
+    ASSERT_GT(corner.width(), 4);
+    ASSERT_GT(corner.height(), 4);
+    const QRect inner = corner.adjusted(2, 2, -2, -2);
+    EXPECT_EQ(pixelsNear(img, inner, title, 12), inner.width() * inner.height());
+
+    QListWidget list;
+    list.resize(160, 100);
+    list.show();
+    const QImage li = list.grab().toImage();
+    const QRect inside = list.rect().adjusted(6, 6, -6, -6);
+    EXPECT_EQ(pixelsNear(li, inside, ground, 12), inside.width() * inside.height());
     qApp->setStyleSheet(previous);
 }
 

@@ -6,6 +6,7 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "posting/forms/auditflow.h"
 #include "posting/forms/cancelflow.h"
 #include "posting/stockledger.h"
 
@@ -146,15 +147,45 @@ TEST_F(CancelTest, BulkModeSkipsOnlyTheConfirmation)
     EXPECT_EQ(dialogs->texts().size(), 0);  // stock 10 covers the receipt again: nothing to ask
 }
 
-TEST_F(CancelTest, PendingDocumentIsNotCancelledAndNothingIsWritten)
+TEST_F(CancelTest, PendingDocumentIsNotCancelledAndTheClerkIsTold)
 {
     writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}});
     addPartnerRow(QStringLiteral("S1"), QStringLiteral("ghs"), QStringLiteral("2024-02-01"), 0, 70, 0);
     const QString before = snapshot();
     cancelAuditPurchase(QStringLiteral("CJ24030110001"));
     EXPECT_TRUE(unChkResult.isEmpty());
-    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{staleCancelText(QStringLiteral("CJ24030110001"))});
     EXPECT_EQ(snapshot(), before);
+}
+
+// Two workstations with the same list: the second cancel, and the second audit, find the work
+// done and say so instead of returning in silence; the books hold one posting.
+TEST_F(CancelTest, StaleListsAuditAndCancelAreRefusedAloud)
+{
+    writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 5}});
+    ASSERT_TRUE(runAudit(DocType::CJ, QStringLiteral("CJ24030110001")).isDone());
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    const cmd::Outcome again = runAudit(DocType::CJ, QStringLiteral("CJ24030110001"));
+    EXPECT_EQ(again.reason, AlreadyAudited);
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("已由其他操作员审核"))) << dialogs->texts()[0].toStdString();
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 10);
+
+    dialogs->queueAnswer(ui::Answer::Yes);
+    cancelAuditPurchase(QStringLiteral("CJ24030110001"));
+    ASSERT_EQ(unChkResult, QStringLiteral("ok"));
+    unChkResult.clear();
+    const QString before = snapshot();
+    cancelAuditPurchase(QStringLiteral("CJ24030110001"));
+    EXPECT_TRUE(unChkResult.isEmpty());
+    EXPECT_EQ(dialogs->texts().last(), staleCancelText(QStringLiteral("CJ24030110001")));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 0);
+
+    c().exec(QStringLiteral("delete from jxc_jhsp where gl_djh='CJ24030110001'"));
+    runAudit(DocType::CJ, QStringLiteral("CJ24030110001"));
+    EXPECT_TRUE(dialogs->texts().last().contains(QStringLiteral("已不存在"))) << dialogs->texts().last().toStdString();
+    EXPECT_TRUE(dialogs->unexpected.isEmpty());
 }
 
 TEST_F(CancelTest, StockTakeIsBlockedByLaterBusinessEvenLaterTheSameDay)

@@ -115,6 +115,18 @@ TEST(PostingRounding, AgreesWithTheMoneyRounding)
         const double v = (i % 2) ? any(gen) : (cents(gen) + 0.5) / std::pow(10.0, d);
         ASSERT_EQ(roundTo(v, d), fmt::roundMoney(v, d)) << fmt::floatToText(v).toStdString() << " at " << d;
     }
+    // Running values of a long ledger grow large: halves and values a few units of the last place
+    // beside a half, up to 1e13 scaled, where the 15-digit rendering rounds the fraction itself.
+    std::uniform_int_distribution<long long> big(-10000000000000LL, 10000000000000LL);
+    std::uniform_int_distribution<int> ulps(-64, 64);
+    for (int i = 0; i < 200000; ++i) {
+        const int d = i % 5;
+        double scaled = static_cast<double>(big(gen) >> (i % 40)) + 0.5;
+        for (int k = ulps(gen); k != 0; k += (k > 0 ? -1 : 1))
+            scaled = std::nextafter(scaled, k > 0 ? INFINITY : -INFINITY);
+        const double v = scaled / std::pow(10.0, d);
+        ASSERT_EQ(roundTo(v, d), fmt::roundMoney(v, d)) << fmt::floatToText(v).toStdString() << " at " << d;
+    }
 }
 
 TEST(PostingRounding, NudgesHalvesUpwards)
@@ -293,17 +305,18 @@ TEST_F(StockLedgerTest, TouchesOnlyItsGoodsItemAndIgnoresUnknownIds)
     expectGoods(QStringLiteral("G005"), 1, 1, 0);
 }
 
-// A long run of rows on one date, walked in several slices: receipts of 1 unit at 2 each, so
-// row k (1-based) ends at stock k, value 2k; leaving the first row out moves every later one back
-// by one unit.
+// A long run of rows on one date, then one on the next, walked in several slices (one of
+// them ends the first date and starts the second): receipts of 1 unit at 2 each, so row k
+// (1-based) ends at stock k, value 2k; leaving the first row out moves every later one back by one.
 TEST_F(StockLedgerTest, WalksLongRunsOfOneDate)
 {
     addGoods(QStringLiteral("G008"));
     std::vector<qint64> ids;
     {
         db::Transaction tx(c());
-        for (int k = 0; k < 5000; ++k)
-            ids.push_back(addLedger(QStringLiteral("G008"), QStringLiteral("2024-03-01"), QStringLiteral("cj"), 1, 2, 2));
+        for (int k = 0; k < 7000; ++k)
+            ids.push_back(addLedger(QStringLiteral("G008"), k < 5000 ? QStringLiteral("2024-03-01") : QStringLiteral("2024-03-02"),
+                                    QStringLiteral("cj"), 1, 2, 2));
         tx.commit();
     }
     posting::recalcStockLedger(c(), ids[2500], false);
@@ -311,15 +324,17 @@ TEST_F(StockLedgerTest, WalksLongRunsOfOneDate)
     expectRow(ids[2047], {2047, 4094, 2048, 2, 4096});
     expectRow(ids[2048], {2048, 4096, 2049, 2, 4098});
     expectRow(ids[4999], {4999, 9998, 5000, 2, 10000});
+    expectRow(ids[5000], {5000, 10000, 5001, 2, 10002});
+    expectRow(ids[6999], {6999, 13998, 7000, 2, 14000});
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='G008' and gl_kc=gl_sqsl+1 "
                                    "and gl_kczje=2*gl_kc")),
-              5000);
-    expectGoods(QStringLiteral("G008"), 5000, 2, 10000);
+              7000);
+    expectGoods(QStringLiteral("G008"), 7000, 2, 14000);
 
     posting::recalcStockLedger(c(), ids[0], true);
     expectRow(ids[1], {0, 0, 1, 2, 2});
-    expectRow(ids[4999], {4998, 9996, 4999, 2, 9998});
-    expectGoods(QStringLiteral("G008"), 4999, 2, 9998);
+    expectRow(ids[6999], {6998, 13996, 6999, 2, 13998});
+    expectGoods(QStringLiteral("G008"), 6999, 2, 13998);
 }
 
 // A recompute over a chain that is already right writes nothing; one that changes one row from

@@ -135,8 +135,12 @@ TEST_F(CgjhImportWindowTest, LinesAreImportedIntoTheReceiptByKeysAlone)
             EXPECT_EQ(im->cxGrid->value(2, u"ts_note"_s).toString(), u"数量不能为空"_s);
             EXPECT_EQ(im->cxGrid->view()->model()->headerData(0, Qt::Vertical).toString(), u"1"_s);
             shoot(im, u"cgjh_import_2"_s);
-            // "上一步" resets the counters: F5 then has nothing until the next read.
-            im->btnPrev->click();
+            // Tab leaves the preview for the buttons; Enter presses "上一步", which resets the
+            // counters: F5 then has nothing until the next read.
+            EXPECT_EQ(QApplication::focusWidget(), im->cxGrid->view());
+            pressOn(im, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), im->btnPrev);
+            pressOn(im, Qt::Key_Return);
             EXPECT_EQ(im->pages->currentIndex(), 0);
             shoot(im, u"cgjh_import_1"_s);
             pressOn(im, Qt::Key_F5);

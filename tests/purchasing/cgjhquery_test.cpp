@@ -2,7 +2,7 @@
 // the date presets, the commands that work only in the document view, the whole-receipt
 // hand-overs, the cancel of an audit and the list prints. Clock pinned to 2024-03-05.
 
-#include "purchasing/purchasingfixture.h"
+#include "purchasing/cgjhwindowfixture.h"
 
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
@@ -53,18 +53,12 @@ QStringList column(grid::DBGrid* g, const char* field)
     return values;
 }
 
-class CgjhQueryTest : public test::ReceiptTest {
+class CgjhQueryTest : public test::PurchaseWindowTest {
 protected:
     void SetUp() override
     {
-        ReceiptTest::SetUp();
-        clearHandoverValues();
-        registerMasterdataWindows();
-        registerPurchasingWindows();
-        showCostPrice = true;
-        c().exec(QStringLiteral("update jxc_role set cggl='11111111111111111111' where r_sn=?"), {adminRole});
-        addSupplier(QStringLiteral("S2"));
-        c().exec(QStringLiteral("update jxc_ghsxx set ghs_name='东方五金',ghs_jm='DFWJ' where ghs_sn='S2'"));
+        PurchaseWindowTest::SetUp();
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_jm='DFWJ' where ghs_sn='S2'"));
         writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 2, 12.5}, {QStringLiteral("G2"), 3, 2}});
         writeReceipt(QStringLiteral("CJ24030510001"), QStringLiteral("2024-03-05"),
                      {{QStringLiteral("G1"), 1, 12.5}, {QStringLiteral("00000000"), 1, -2.5}}, 10, 0, QStringLiteral("S2"));
@@ -72,54 +66,23 @@ protected:
         writeReceipt(QStringLiteral("CJ24022910001"), QStringLiteral("2024-02-29"), {{QStringLiteral("G2"), 1, 2}});
         for (const char* no : {"CJ24030110001", "CJ24030510001", "CJ24022910001"}) ASSERT_TRUE(audit(QString::fromLatin1(no)).isDone());
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
-        for (const char* w : {"TF_Cgjh", "TF_Cgjh_Sele", "TF_Spxxgl_Add"}) {
-            if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
-            unregisterWindow(QString::fromLatin1(w));
-        }
-        clearHandoverValues();
-        ReceiptTest::TearDown();
-    }
     // Opens the window, shows its query tab and plays `script` on it.
     void run(const std::function<void(TF_Cgjh*, QueryTab*)>& script)
     {
-        dialogs->onModal(QStringLiteral("TF_Cgjh"), [script](ui::Form* f) {
+        runWindow(QStringLiteral("TF_Cgjh"), [script](ui::Form* f) {
             auto* w = static_cast<TF_Cgjh*>(f);
-            w->resize(1366, 720);
             w->activateWindow();
             QApplication::processEvents();
             w->cxPage->setCurrentIndex(2);
             QApplication::processEvents();
             script(w, w->queryTab);
         });
-        fromMenuFlag = QStringLiteral("0");
-        openWindow(QStringLiteral("TF_Cgjh"), Keep::Kept);
     }
     // The list templates shipped with the program, in this test's program folder.
     void shipTemplates()
     {
-        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
-        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-        QDir().mkpath(dir->file(QStringLiteral("report")));
-        for (const char* t : {"cgjhdjb.fr3", "cgjhhzb.fr3", "cgjhmxb.fr3", "cgjhdsh.fr3"}) {
-            const QString name = QStringLiteral("report/") + QString::fromLatin1(t);
-            ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/") + name, dir->file(name))) << t;
-        }
-    }
-    // The text of the preview the next print shows.
-    QString previewText(const std::function<void()>& print)
-    {
-        QString html;
-        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
-            const QString path = dir->file(QStringLiteral("preview.html"));
-            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) html = QString::fromUtf8(file.readAll());
-        });
-        print();
-        return html;
+        PurchaseWindowTest::shipTemplates(
+            {QStringLiteral("cgjhdjb.fr3"), QStringLiteral("cgjhhzb.fr3"), QStringLiteral("cgjhmxb.fr3"), QStringLiteral("cgjhdsh.fr3")});
     }
     QString status(const char* no)
     {

@@ -3,7 +3,7 @@
 // even with the supplier panel open, F9 on the supplier list, the whole-receipt hand-over at
 // activation. Clock pinned to 2024-03-05, operator "admin".
 
-#include "purchasing/purchasingfixture.h"
+#include "purchasing/cgjhwindowfixture.h"
 
 #include "core/datamodule.h"
 #include "core/forms/windowopen.h"
@@ -37,92 +37,11 @@
 #include <gtest/gtest.h>
 
 using namespace jxc;
+using test::CgthWindowTest;
+using test::press;
+using test::typeInto;
 
 namespace {
-
-// A key pressed where the focus is, as the operator's keyboard would press it.
-void press(int key, const QString& text = {})
-{
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &e);
-    QApplication::processEvents();
-}
-
-// Text typed into a box, key by key.
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    QApplication::processEvents();
-    for (const QChar ch : text) {
-        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(edit, &e);
-    }
-    QApplication::processEvents();
-}
-
-class CgthWindowTest : public test::ReceiptTest {
-protected:
-    void SetUp() override
-    {
-        ReceiptTest::SetUp();
-        clearHandoverValues();
-        registerMasterdataWindows();
-        registerPurchasingWindows();
-        showCostPrice = true;
-        csCgje = QStringLiteral("0");
-        csKc = QStringLiteral("0");
-        csCt = QStringLiteral("0");
-        c().exec(QStringLiteral("update jxc_role set cggl='11111111111111111111' where r_sn=?"), {adminRole});
-        addSupplier(QStringLiteral("S2"));
-        c().exec(QStringLiteral("update jxc_ghsxx set ghs_default=0,ghs_forbid=0"));
-        c().exec(QStringLiteral("update jxc_ghsxx set ghs_default=-1 where ghs_sn='S1'"));
-        c().exec(QStringLiteral("update jxc_ghsxx set ghs_name='东方五金',ghs_tele='5551234' where ghs_sn='S2'"));
-        c().exec(QStringLiteral("update jxc_goods set g_kc=5 where g_sn='G2'"));
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
-        for (const char* w : {"TF_Cgth", "TF_Cgjh", "TF_Cgjh_Sele"}) {
-            if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
-            unregisterWindow(QString::fromLatin1(w));
-        }
-        clearHandoverValues();
-        csCgje.clear();
-        csKc.clear();
-        csCt.clear();
-        ReceiptTest::TearDown();
-    }
-    // Opens the window as the main window does and plays `script` in it; the window is closed
-    // afterwards as by Esc (answer any close question in the script).
-    void run(const std::function<void(TF_Cgth*)>& script)
-    {
-        dialogs->onModal(QStringLiteral("TF_Cgth"), [script](ui::Form* f) {
-            auto* w = static_cast<TF_Cgth*>(f);
-            w->resize(1366, 720);
-            QApplication::processEvents();
-            script(w);
-        });
-        openWindow(QStringLiteral("TF_Cgth"), Keep::Kept);
-    }
-    void onModal(const QString& name, const std::function<void(ui::Form*)>& script)
-    {
-        dialogs->onModal(name, [script](ui::Form* f) {
-            f->activateWindow();
-            QApplication::processEvents();
-            script(f);
-        });
-    }
-    QString returnHeader(const QString& no)
-    {
-        db::Query q(&c(), QStringLiteral("q"));
-        q.open(QStringLiteral("select th_yfje,th_sfje,th_jsfs,ghs_sn from jxc_thd where gl_djh=?"), {no});
-        QStringList v;
-        for (int i = 0; !q.isEmpty() && i < q.fieldCount(); ++i) v << q.field(i).asString();
-        return v.join(QLatin1Char('/'));
-    }
-};
 
 TEST_F(CgthWindowTest, AReturnIsEnteredAndSavedWithTheSupplierFixedWhileLinesExist)
 {
@@ -277,10 +196,7 @@ TEST_F(CgthWindowTest, F9EditsTheSuppliersRowWithOrWithoutThePanelAndEscClosesTh
 
 TEST_F(CgthWindowTest, TheReturnOnScreenIsPreviewedFromItsFields)
 {
-    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
-    if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-    QDir().mkpath(dir->file(QStringLiteral("report")));
-    ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/cgth.fr3"), dir->file(QStringLiteral("report/cgth.fr3"))));
+    shipTemplates({QStringLiteral("cgth.fr3")});
     QString html;
     run([&](TF_Cgth* w) {
         onModal(QStringLiteral("TF_Cgth_Add"), [&](ui::Form* f) {
@@ -291,14 +207,7 @@ TEST_F(CgthWindowTest, TheReturnOnScreenIsPreviewedFromItsFields)
         });
         w->btnAddOldClick();
         w->tnote->setText(QStringLiteral("急退"));
-        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
-            const QString path = dir->file(QStringLiteral("preview.html"));
-            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            html = QString::fromUtf8(file.readAll());
-        });
-        w->btnPrin_X->trigger();
+        html = previewText([&] { w->btnPrin_X->trigger(); });
         // The preview kept the entry as it was.
         EXPECT_EQ(w->cxGridView->rowCount(), 1);
         EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));

@@ -116,6 +116,14 @@ TEST_F(ReceiptServiceImport, AmountsAndDefaultPricesFollowTheSettings)
     }
 }
 
+TEST_F(ReceiptServiceImport, ANegativePriceIsRefusedAndLeavesTheGoodsToALaterRow)
+{
+    imp.stage({{u"10000001"_s, u"测试商品"_s, u"-5"_s, u"2"_s}, {u"10000001"_s, u"测试商品"_s, u"5"_s, u"2"_s}});
+    EXPECT_EQ(staged(), (QStringList{u"10000001 2 单价不能为负数 -5x2=-10"_s, u"10000001 0 可顺利导入 5x2=10"_s}));
+    ASSERT_TRUE(imp.importRows().isDone());
+    EXPECT_EQ(lines(no), QStringList{u"10000001 个 2x5=10 zsl2"_s});
+}
+
 TEST_F(ReceiptServiceImport, RowsOnTheOperatorsDraftsAreRepeatedAndAnotherOperatorsNumberIsRedrawn)
 {
     draft(no, u"10000002"_s, 1, 3);

@@ -1,5 +1,5 @@
 // The commands on a pending purchase receipt under fault: the confirmation dialog's audit (header
-// values, discount line and posting), the delete, the change of date, supplier and note, and a
+// values, discount line and posting; for a return too), the delete, the change of date, supplier and note, and a
 // line's delete with the header's amounts. Each statement fails once in turn; the database stays
 // exactly as it was and the error reaches the caller.
 
@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "posting/discount.h"
 #include "purchasing/receiptpending.h"
+#include "purchasing/returnpending.h"
 #include "support/posting/docfixture.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,18 @@ TEST_F(PendingFaults, TheDialogsAuditOnAccountDropsTheDiscountLine)
     everyStatementFails([&] { return purchasing::auditChecked({kNumber, 20, 1, {}}); });
     EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and g_sn='00000000'"), {kNumber}),
               QStringLiteral("0"));
+}
+
+TEST_F(PendingFaults, TheReturnDialogsAuditWithItsPaidAmount)
+{
+    // 3 of the 10 G1 received go back: payable 15, 12 received back.
+    const QString no = QStringLiteral("CT24030310001");
+    writePurchaseReturn(no, QStringLiteral("2024-03-03"), {{QStringLiteral("G1"), 3, 5}});
+    everyStatementFails([&] { return purchasing::auditCheckedReturn({no, 12, QStringLiteral("核对")}); });
+    for (const auto& [column, value] : {std::pair{"th_status", "1"}, std::pair{"th_yfje", "-15"}, std::pair{"th_sfje", "-12"}}) {
+        EXPECT_EQ(db::scalarText(c(), QStringLiteral("select %1 from jxc_thd where gl_djh=?").arg(QLatin1String(column)), {no}),
+                  QLatin1String(value));
+    }
 }
 
 TEST_F(PendingFaults, DeleteChangeAndLineDelete)

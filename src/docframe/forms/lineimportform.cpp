@@ -108,6 +108,8 @@ LineImportForm::LineImportForm(Texts texts)
     cxGrid = new grid::DBGrid(gbSecond);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     cxGrid->setIndicatorVisible(true);
+    // A preview: arrows move in it, Tab leaves it for the buttons.
+    cxGrid->view()->setTabKeyNavigation(false);
     QHeaderView* rows = cxGrid->view()->verticalHeader();
     rows->setHighlightSections(true);
     rows->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: #e00000; font-weight: bold; }"));

@@ -62,12 +62,13 @@ void PendingTab::build()
     sl->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), search));
     auto* keyRow = new QHBoxLayout;
     tchkKey = new QLineEdit(search);
-    tchkKey->setObjectName(QStringLiteral("tchkKey"));
+    tchkKey->setObjectName(spec_.keyFieldName);
     tchkKey->setToolTip(QStringLiteral("输入单据号或备注进行查询"));
     tchkKey->setMaxLength(50);
     refuseSearchSigns(tchkKey);
     keyRow->addWidget(tchkKey, 1);
     btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), search);
+    btnSearch2->setObjectName(spec_.searchButtonName);
     btnSearch2->setAutoDefault(false);
     keyRow->addWidget(btnSearch2);
     sl->addLayout(keyRow);
@@ -83,6 +84,7 @@ void PendingTab::build()
     btnSearchGhs = new QToolButton(search);
     btnSearchGhs->setText(QStringLiteral("…"));
     btnSearchGhs->setFocusPolicy(Qt::NoFocus);
+    btnSearchGhs->setVisible(spec_.partnerPanel);
     partnerRow->addWidget(btnSearchGhs);
     sl->addLayout(partnerRow);
     top->addWidget(search, 3);
@@ -102,18 +104,30 @@ void PendingTab::build()
     lay->addLayout(top);
 
     auto* buttons = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
-    btn_ChaKan = buttons->add(QStringLiteral("查看单据"), this, &PendingTab::btn_ChaKanClick);
-    btn_Dele = buttons->add(QStringLiteral("删除单据"), this, &PendingTab::btn_DeleClick);
-    btn_Date = buttons->add(spec_.changeDateCaption, this, &PendingTab::btn_DateClick);
-    btn_Check = buttons->add(QStringLiteral("审核数据"), this, &PendingTab::btn_CheckClick);
-    btn_Prin = buttons->add(QStringLiteral("打印"), this, &PendingTab::btn_PrinClick);
-    btn_Export = buttons->add(QStringLiteral("导出"), this, &PendingTab::btn_ExportClick);
-    btn_Exit = buttons->add(QStringLiteral("退出"), this, [this] { window_.closeForm(); });
+    for (PendingCommand c : spec_.buttons) {
+        const auto [caption, member] = [&]() -> std::pair<QString, QPushButton**> {
+            switch (c) {
+            case PendingCommand::View: return {QStringLiteral("查看单据"), &btn_ChaKan};
+            case PendingCommand::Delete: return {QStringLiteral("删除单据"), &btn_Dele};
+            case PendingCommand::ChangeDate: return {spec_.changeDateCaption, &btn_Date};
+            case PendingCommand::Audit: return {QStringLiteral("审核数据"), &btn_Check};
+            case PendingCommand::AuditOne: return {QStringLiteral("单据审核"), nullptr};
+            case PendingCommand::Print: return {QStringLiteral("打印"), &btn_Prin};
+            case PendingCommand::Export: return {QStringLiteral("导出"), &btn_Export};
+            case PendingCommand::Exit: return {QStringLiteral("退出"), &btn_Exit};
+            }
+            return {};
+        }();
+        QPushButton* b = buttons->add(caption, this, [this, c] { runCommand(c); });
+        if (member) *member = b;
+    }
     buttons->addSpacing(16);
-    buttons->add(new QLabel(spec_.partnerLabel, this));
+    auto* partnerCaption = buttons->add(new QLabel(spec_.partnerLabel, this));
     ghsname = buttons->add(new QLabel(this));
     ghsname->setObjectName(QStringLiteral("ghsname"));
     ghsname->setMinimumWidth(160);
+    partnerCaption->setVisible(!spec_.partnerLabel.isEmpty());
+    ghsname->setVisible(!spec_.partnerLabel.isEmpty());
     buttons->stretch();
     lay->addLayout(buttons);
 
@@ -147,16 +161,19 @@ void PendingTab::build()
     RzPanel_Ghs2 = new PartnerFilterPanel(this, tGhsName, window_.spec().partner, spec_.filter, [this] { btnSearch2Click(); });
 
     listPopup = new QMenu(this);
-    popCheck = listPopup->addAction(QStringLiteral("单据审核(&W)"));
-    popView = listPopup->addAction(QStringLiteral("查看单据(&X)"));
-    popDelete = listPopup->addAction(QStringLiteral("删除单据(&Y)"));
-    popExport = listPopup->addAction(QStringLiteral("导出Excel表(&E)"));
-    popPrint = listPopup->addAction(QStringLiteral("打印(&Z)"));
-    ui::wire(popCheck, &QAction::triggered, this, [this] { btnRCheckClick(); });
-    ui::wire(popView, &QAction::triggered, this, [this] { btn_ChaKanClick(); });
-    ui::wire(popDelete, &QAction::triggered, this, [this] { btn_DeleClick(); });
-    ui::wire(popExport, &QAction::triggered, this, [this] { btn_ExportClick(); });
-    ui::wire(popPrint, &QAction::triggered, this, [this] { btn_PrinClick(); });
+    for (const PendingMenuItem& item : spec_.listPopup) {
+        QAction* a = listPopup->addAction(item.caption);
+        const PendingCommand c = item.command;
+        ui::wire(a, &QAction::triggered, this, [this, c] { runCommand(c); });
+        switch (c) {
+        case PendingCommand::AuditOne: popCheck = a; break;
+        case PendingCommand::View: popView = a; break;
+        case PendingCommand::Delete: popDelete = a; break;
+        case PendingCommand::Export: popExport = a; break;
+        case PendingCommand::Print: popPrint = a; break;
+        default: break;
+        }
+    }
     linesPopup = new QMenu(this);
     popLineAdd = linesPopup->addAction(QStringLiteral("增加商品(&X)"));
     popLineModi = linesPopup->addAction(QStringLiteral("修改商品(&Y)"));
@@ -166,8 +183,10 @@ void PendingTab::build()
     ui::wire(popLineDel, &QAction::triggered, this, [this] { btnDeleClick(); });
 
     ui::wire(btnSearch2, &QPushButton::clicked, this, [this] { btnSearch2Click(); });
-    ui::wire(tGhsName, &QLineEdit::textEdited, this, [this] { RzPanel_Ghs2->fieldEdited(); });
-    ui::wire(btnSearchGhs, &QToolButton::clicked, this, [this] { RzPanel_Ghs2->showAll(); });
+    if (spec_.partnerPanel) {
+        ui::wire(tGhsName, &QLineEdit::textEdited, this, [this] { RzPanel_Ghs2->fieldEdited(); });
+        ui::wire(btnSearchGhs, &QToolButton::clicked, this, [this] { RzPanel_Ghs2->showAll(); });
+    }
     // The lines follow the selected document, by mouse or by key.
     ui::wire(cxGrid2View, &grid::DBGrid::focusedRowChanged, this, [this] { setShspList(); });
     ui::wire(cxGrid2View, &grid::DBGrid::cellDoubleClicked, this, [this] { btn_ChaKanClick(); });
@@ -202,16 +221,28 @@ void PendingTab::build()
     setTabOrder(cxGrid2View->view(), cxGrid3View->view());
 }
 
+void PendingTab::runCommand(PendingCommand c)
+{
+    switch (c) {
+    case PendingCommand::View: btn_ChaKanClick(); break;
+    case PendingCommand::Delete: btn_DeleClick(); break;
+    case PendingCommand::ChangeDate: btn_DateClick(); break;
+    case PendingCommand::Audit: btn_CheckClick(); break;
+    case PendingCommand::AuditOne: btnRCheckClick(); break;
+    case PendingCommand::Print: btn_PrinClick(); break;
+    case PendingCommand::Export: btn_ExportClick(); break;
+    case PendingCommand::Exit: window_.closeForm(); break;
+    }
+}
+
 void PendingTab::popupAt(grid::DBGrid* g, QMenu* m, const QPoint& global)
 {
     (void)g;
     const bool rows = hasRows();
     if (m == listPopup) {
-        popCheck->setEnabled(rows && btn_Check->isEnabled());
-        popView->setEnabled(rows);
-        popDelete->setEnabled(rows && btn_Dele->isEnabled());
-        popExport->setEnabled(rows);
-        popPrint->setEnabled(rows);
+        for (QAction* a : listPopup->actions()) a->setEnabled(rows);
+        if (popCheck) popCheck->setEnabled(rows && auditAllowed_);
+        if (popDelete) popDelete->setEnabled(rows && canDelete_);
     } else {
         popLineAdd->setEnabled(btnAdd->isEnabled());
         popLineModi->setEnabled(btnTab2Modi->isEnabled());
@@ -223,10 +254,12 @@ void PendingTab::popupAt(grid::DBGrid* g, QMenu* m, const QPoint& global)
 void PendingTab::applyRights()
 {
     const QString& c = spec_.rightColumn;
-    canAdd_ = hasRight(c, spec_.addRight);
-    canDelete_ = hasRight(c, spec_.deleteRight);
-    btn_Dele->setEnabled(canDelete_);
-    btn_Check->setEnabled(hasRight(c, spec_.auditRight));
+    auto allowed = [&](int right) { return right == 0 || hasRight(c, right); };
+    canAdd_ = allowed(spec_.addRight);
+    canDelete_ = allowed(spec_.deleteRight);
+    auditAllowed_ = allowed(spec_.auditRight);
+    if (btn_Dele) btn_Dele->setEnabled(canDelete_);
+    if (btn_Check) btn_Check->setEnabled(auditAllowed_);
 }
 
 void PendingTab::cxPageChange()
@@ -437,7 +470,7 @@ cmd::Outcome PendingTab::checkDj(const QString& number)
 
 void PendingTab::btn_CheckClick()
 {
-    if (!hasRows() || !btn_Check->isEnabled()) return;
+    if (!hasRows() || !auditAllowed_) return;
     if (!ui::askYesNo(kAuditAllQuestion)) return;
     // The rows as listed now, in list order: the list's search decides what is audited.
     QList<std::pair<QString, QString>> rows;
@@ -464,7 +497,7 @@ void PendingTab::auditSelected()
 
 void PendingTab::btnRCheckClick()
 {
-    if (!hasRows() || !btn_Check->isEnabled()) return;
+    if (!hasRows() || !auditAllowed_) return;
     const QString number = currentNumber();
     auditSelected();
     reopenList(number);
@@ -476,7 +509,7 @@ void PendingTab::btn_DeleClick()
         Q_Shsp->close();
         return;
     }
-    if (!btn_Dele->isEnabled()) return;
+    if (!canDelete_) return;
     const QString number = currentNumber();
     if (ui::askYesNo(kDeletePendingQuestion)) {
         const cmd::Outcome o = service_.deleteDocument(number);

@@ -40,12 +40,24 @@ class Report;
 
 namespace jxc::docframe {
 
+// The tab's commands, for the kind's order of the buttons and of the list's popup.
+enum class PendingCommand { View, Delete, ChangeDate, Audit, AuditOne, Print, Export, Exit };
+
+struct PendingMenuItem {
+    PendingCommand command;
+    QString caption;
+};
+
 struct PendingTabSpec {
     QString partnerFieldLabel;   // "供货商名称："
-    QString partnerLabel;        // "供货商："
+    QString partnerLabel;        // "供货商:" above the lines; "": no partner shown there
+    bool partnerPanel = true;    // the partner field opens the filter panel; false: a plain field
+    QString keyFieldName = QStringLiteral("tchkKey");       // the number-or-note field
+    QString searchButtonName = QStringLiteral("btnSearch2");
     PartnerFilterTexts filter;
     QStringList explanation;     // the lines under "说明："
     QString rightColumn;         // "cggl"
+    // Rights on rightColumn; 0: everyone.
     int auditRight = 2;          // 审核数据 and the audit of the selected document
     int addRight = 16;           // 新增商品
     int deleteRight = 17;        // 删除单据, 删除商品
@@ -55,6 +67,15 @@ struct PendingTabSpec {
     // The change dialog's partner box: table, shown column, key column and condition.
     QString partnerNameColumn;   // "ghs_name"
     QString partnerWhere;        // "where ghs_forbid=0"
+    // The command buttons (ChangeDate captioned changeDateCaption) and the list's popup, in order.
+    QList<PendingCommand> buttons{PendingCommand::View,  PendingCommand::Delete, PendingCommand::ChangeDate,
+                                  PendingCommand::Audit, PendingCommand::Print,  PendingCommand::Export,
+                                  PendingCommand::Exit};
+    QList<PendingMenuItem> listPopup{{PendingCommand::AuditOne, QStringLiteral("单据审核(&W)")},
+                                     {PendingCommand::View, QStringLiteral("查看单据(&X)")},
+                                     {PendingCommand::Delete, QStringLiteral("删除单据(&Y)")},
+                                     {PendingCommand::Export, QStringLiteral("导出Excel表(&E)")},
+                                     {PendingCommand::Print, QStringLiteral("打印(&Z)")}};
 };
 
 class PendingTab : public QWidget {
@@ -118,6 +139,7 @@ public:
     grid::DBGrid* cxGrid3View = nullptr;
     PartnerFilterPanel* RzPanel_Ghs2 = nullptr;
     QMenu* listPopup = nullptr;
+    // The list popup's items the kind has; nullptr for the others.
     QAction* popCheck = nullptr;
     QAction* popView = nullptr;
     QAction* popDelete = nullptr;
@@ -160,6 +182,7 @@ private:
     void setLineButtons();
     void afterLineChange(qint64 focusId);
     void popupAt(grid::DBGrid* g, QMenu* m, const QPoint& global);
+    void runCommand(PendingCommand c);
 
     DocWindow& window_;
     PendingTabSpec spec_;
@@ -167,6 +190,7 @@ private:
     DocumentService& entry_;
     bool canDelete_ = false;
     bool canAdd_ = false;
+    bool auditAllowed_ = false;
     QString shownNumber_;
 };
 

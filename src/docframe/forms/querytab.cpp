@@ -16,6 +16,7 @@
 #include "platform/report/templatefile.h"
 #include "platform/ui/keymap.h"
 #include "platform/ui/kit.h"
+#include "posting/cancelaudit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -62,7 +63,7 @@ void QueryTab::buildFilterRow()
 {
     auto* lay = static_cast<QVBoxLayout*>(layout());
     auto* row = new QHBoxLayout;
-    auto* periodLabel = new QLabel(QStringLiteral("查询时间："), this);
+    auto* periodLabel = new QLabel(spec_.periodLabel, this);
     row->addWidget(periodLabel);
     for (QDateEdit** d : {&tdate1, &tdate2}) {
         *d = new QDateEdit(this);
@@ -80,7 +81,7 @@ void QueryTab::buildFilterRow()
     auto* partnerLabel = new QLabel(spec_.partnerLabel, this);
     row->addWidget(partnerLabel);
     tPartner = new QLineEdit(this);
-    tPartner->setObjectName(QStringLiteral("tGhsname3"));
+    tPartner->setObjectName(spec_.partnerFieldName);
     tPartner->setMaxLength(32);
     tPartner->setMinimumWidth(150);
     refuseSearchSigns(tPartner);
@@ -88,6 +89,7 @@ void QueryTab::buildFilterRow()
     row->addWidget(tPartner, 1);
     btnPartner = new QPushButton(QStringLiteral("…"), this);
     btnPartner->setFocusPolicy(Qt::NoFocus);
+    btnPartner->setVisible(spec_.partnerPanel);
     row->addWidget(btnPartner);
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnSearch->setAutoDefault(false);
@@ -104,8 +106,10 @@ void QueryTab::buildFilterRow()
     lay->addLayout(row);
 
     ui::wire(btnSearch, &QPushButton::clicked, this, &QueryTab::btnSearchClick);
-    ui::wire(btnPartner, &QPushButton::clicked, this, [this] { panel->showAll(); });
-    ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { panel->fieldEdited(); });
+    if (spec_.partnerPanel) {
+        ui::wire(btnPartner, &QPushButton::clicked, this, [this] { panel->showAll(); });
+        ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { panel->fieldEdited(); });
+    }
     // A radio chosen by mouse or by the arrow keys shows its view and queries it.
     ui::wire(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked) return;
@@ -140,10 +144,14 @@ grid::DBGrid* QueryTab::makeGrid(QWidget* parent, db::Query* q, const QList<Quer
         if (c.rule == ColumnRule::Money || c.rule == ColumnRule::Qty) col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         switch (c.footer) {
         case ColumnFooter::None: break;
-        case ColumnFooter::Count: col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0")); break;
+        case ColumnFooter::Count:
+            col->setSummary(grid::SummaryKind::Count, (c.footerLabel.isEmpty() ? QStringLiteral("记录数：") : c.footerLabel) + u'0');
+            break;
         case ColumnFooter::Number: col->setSummary(grid::SummaryKind::Count, QStringLiteral("0")); break;
         case ColumnFooter::Sum: col->setSummary(grid::SummaryKind::Sum); break;
-        case ColumnFooter::Label: col->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数：")); break;
+        case ColumnFooter::Label:
+            col->setSummary(grid::SummaryKind::Text, c.footerLabel.isEmpty() ? QStringLiteral("记录数：") : c.footerLabel);
+            break;
         }
     }
     return g;
@@ -365,7 +373,7 @@ void QueryTab::showDocumentDetail()
     }
     QStringList label;
     for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(QLatin1Char(' ')));
+    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
     const QuerySql q = source_.documentDetail(number);
     detail->setConnection(&currentDb());
     detail->open(q.sql, q.params);
@@ -384,7 +392,7 @@ void QueryTab::showGoodsDetail()
     }
     QStringList label;
     for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(QLatin1Char(' ')));
+    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
     const QuerySql q = source_.goodsDetail(goods, lastFilter_);
     detail->setConnection(&currentDb());
     detail->open(q.sql, q.params);
@@ -450,8 +458,10 @@ void QueryTab::btnUnChkClick()
     const QString number = currentDocument();
     if (number.isEmpty() || !spec_.cancelAudit) return;
     unChkResult.clear();
-    spec_.cancelAudit(number);
-    if (unChkResult == QLatin1String("ok")) {
+    const cmd::Outcome o = spec_.cancelAudit(number);
+    // A document cancelled on another workstation meanwhile: the list shows it as it is now.
+    const bool stale = o.status == cmd::Status::Nothing && o.reason == posting::NotAudited;
+    if (unChkResult == QLatin1String("ok") || stale) {
         listQueries_[at(QueryView::Documents)]->refresh();
         showDocumentDetail();
     }

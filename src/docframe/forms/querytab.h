@@ -64,15 +64,17 @@ struct QueryColumn {
     ColumnRule rule = ColumnRule::Plain;
     ColumnFooter footer = ColumnFooter::None;
     bool visible = true;
+    QString footerLabel;  // Count and Label: the text instead of "记录数："
 };
 
 struct QueryViewSpec {
     QString radioCaption;  // "单据表"
     QList<QueryColumn> columns;
     // The detail below the list ("" caption: none); its label shows these fields of the list's
-    // row, joined by a space.
+    // row, joined by detailLabelSeparator.
     QString detailCaption;
     QStringList detailLabelFields;
+    QString detailLabelSeparator = QStringLiteral(" ");
     QList<QueryColumn> detailColumns;
     // The document a row stands for ("查看单据"): a field of the list, or of the detail.
     QString documentField;
@@ -97,7 +99,10 @@ struct WholeDocumentCommand {
 };
 
 struct QueryTabSpec {
+    QString periodLabel = QStringLiteral("查询时间：");
     QString partnerLabel;  // "供货商名称："
+    bool partnerPanel = true;  // the partner box opens the filter panel; false: a plain field
+    QString partnerFieldName = QStringLiteral("tGhsname3");
     PartnerFilterTexts partnerTexts;
     std::array<QueryViewSpec, 3> views;
     QString documentPrefix;  // "查看单据" views only numbers with this prefix

@@ -61,6 +61,8 @@ PartnerImportForm::PartnerImportForm(PartnerSide side) : import_(side)
     gridFields->setCellEditable([this](int row, const QString& field) {
         return field != u"i_fieldname" || gridFields->value(row, QStringLiteral("i_sele")).toInt() != 0;
     });
+    // Arrows move between the cells; Tab leaves for the buttons, so the keyboard alone gets on.
+    gridFields->view()->setTabKeyNavigation(false);
     ui::wire(gridFields, &grid::DBGrid::valueEdited, this, &PartnerImportForm::mappingEdited);
     ui::wire(gridFields, &grid::DBGrid::cellClicked, this, &PartnerImportForm::mappingClicked);
     g1->addWidget(gridFields, 1);
@@ -85,6 +87,7 @@ PartnerImportForm::PartnerImportForm(PartnerSide side) : import_(side)
     gridData->addColumn(QStringLiteral("id_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
     gridData->addColumn(QStringLiteral("id_exceldata"), QStringLiteral("%1名称").arg(partnerWord()), 260);
     gridData->addColumn(QStringLiteral("id_status"), QStringLiteral("导入状态"), 240);
+    gridData->view()->setTabKeyNavigation(false);
     g2->addWidget(gridData, 1);
     cbAll = new QCheckBox(QStringLiteral("全选"), gbData);
     cbAll->setChecked(true);

@@ -19,6 +19,10 @@ bool pgDatabaseExists(const ServerConfig& server, const QString& database);
 bool pgDatabaseExistsUri(const QString& uri);
 void pingPg(const ServerConfig& server);
 void dropPgDatabases(const ServerConfig& server);
+// The kind of a failed connection (kServerDatabaseMissing, kServerLoginRefused or
+// kServerUnreachable) from libpq's verbose message, by the server's SQLSTATE, whatever language
+// the server speaks; `needsPassword` is libpq's own "a password was asked and none given".
+int connectFailureCode(const QString& message, bool needsPassword);
 void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target);
 
 }  // namespace jxc::db::detail

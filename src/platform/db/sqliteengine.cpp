@@ -385,9 +385,12 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     engine->execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
     engine->execScript(QStringLiteral("PRAGMA synchronous=FULL"));
     engine->execScript(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    // Lists of every goods item or ledger row are read whole: 32 MiB of pages kept (the default
-    // 2 MiB is read again from the file on each list). Pages are taken only as they are read.
-    engine->execScript(QStringLiteral("PRAGMA cache_size=-32768"));
+    // Lists of every goods item or ledger row are read whole, and a recompute rewrites every row
+    // of an item from a date on inside one transaction: up to 256 MiB of pages kept, enough for a
+    // million rows of one item, whose pages would otherwise spill into the log mid-transaction and
+    // be read back from it (the default 2 MiB is read again from the file on each list). Pages are
+    // taken only as they are read, so a small account set uses no more memory than before.
+    engine->execScript(QStringLiteral("PRAGMA cache_size=-262144"));
     return engine;
 }
 

@@ -99,16 +99,32 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
     return Answer::Ok;
 }
 
+QString qtFileFilter(const QString& filter)
+{
+    if (!filter.contains(u'|') || filter.contains(QStringLiteral(";;"))) return filter;
+    const QStringList parts = filter.split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i].trimmed();
+        if (label.endsWith(u')') && label.contains(u'(')) label = label.left(label.lastIndexOf(u'(')).trimmed();
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& p : patterns) p = p.trimmed();
+        const QString list = QLatin1Char('(') + patterns.join(u' ') + QLatin1Char(')');
+        entries << (label.isEmpty() ? list : label + QLatin1Char(' ') + list);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
 QString QtDialogs::openFileName(const QString& caption, const QString& filter, const QString& dir)
 {
     ModalScope scope;
-    return QFileDialog::getOpenFileName(Form::activeForm(), caption, dir, filter);
+    return QFileDialog::getOpenFileName(Form::activeForm(), caption, dir, qtFileFilter(filter));
 }
 
 QString QtDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName)
 {
     ModalScope scope;
-    return QFileDialog::getSaveFileName(Form::activeForm(), caption, fileName, filter);
+    return QFileDialog::getSaveFileName(Form::activeForm(), caption, fileName, qtFileFilter(filter));
 }
 
 int QtDialogs::runModal(Form* form)

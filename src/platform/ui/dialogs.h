@@ -36,6 +36,11 @@ Dialogs& dialogs();
 void setDialogs(Dialogs* d);
 
 
+// A filter in the form the windows name it, "描述|*.a;*.b|描述|*.c", as Qt's file dialogs take it:
+// "描述 (*.a *.b);;描述 (*.c)". A description that already ends in "(…)" is shown without it, so
+// "(*.xlsx)|*.xlsx" reads "(*.xlsx)". A filter already in Qt's form passes unchanged.
+QString qtFileFilter(const QString& filter);
+
 // Real dialogs through Qt.
 class QtDialogs : public Dialogs {
 public:

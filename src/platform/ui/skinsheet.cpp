@@ -85,8 +85,13 @@ QString glyphFile(const QColor& c, Glyph g)
 
 QString completeSkinSheet(const QString& sheet)
 {
+    // The corner where a grid's row numbers meet its column titles is a button of its own, left in
+    // the platform's light colour unless it is drawn like the titles.
+    const QString section = ruleFor(sheet, QLatin1StringView("QHeaderView::section")).trimmed();
+    const QString corner =
+        section.isEmpty() ? QString() : QStringLiteral("\nQTableCornerButton::section { %1 }\n").arg(section);
     const FieldColours c = fieldColours(sheet);
-    if (!c.text.isValid()) return sheet;
+    if (!c.text.isValid()) return sheet + corner;
     const QColor line = c.border.isValid() ? c.border : c.text;
     const QColor ground = c.background.isValid() ? c.background : QColor(Qt::white);
     // Disabled arrows and marks take the border colour: visible, and plainly not for use.
@@ -130,6 +135,11 @@ QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 )").arg(ground.name(), frame.name(), handleHover.name());
+    // Plain lists (a file dialog's places, a completer's popup) on the fields' ground, unless the skin
+    // draws them itself: left alone they stay white under the skin's light text.
+    const QString lists = ruleFor(sheet, QLatin1StringView("QListView")).isEmpty()
+                              ? QStringLiteral("QListView { background: %1; color: %2; }\n").arg(ground.name(), c.text.name())
+                              : QString();
     const auto file = glyphFile;
     return sheet +
            rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
@@ -137,7 +147,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
                .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
-           bars;
+           bars + lists + corner;
 }
 
 }  // namespace jxc::ui

@@ -9,7 +9,11 @@
 
 namespace jxc::posting {
 
-// Done when the document was audited and posted now.
+// What the clerk is told when an audit found nothing to do because the list was stale (audited,
+// deleted or renumbered on another workstation); empty for other reasons.
+QString staleAuditText(const QString& number, int reason);
+
+// Done when the document was audited and posted now; a stale list's audit is said in a box.
 cmd::Outcome runAudit(DocType type, const QString& number, const HeaderEdit& editHeader = {});
 
 }  // namespace jxc::posting

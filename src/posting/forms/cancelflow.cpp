@@ -2,9 +2,15 @@
 
 #include "core/dbo.h"
 #include "core/handover.h"
+#include "platform/app/messages.h"
 #include "posting/cancelaudit.h"
 
 namespace jxc::posting {
+
+QString staleCancelText(const QString& number)
+{
+    return QStringLiteral("单据：%1 已不是已审核状态，可能已被其他操作员取消审核或删除！\r\n\r\n请刷新列表后再操作。").arg(number);
+}
 
 cmd::Outcome runCancelAudit(DocType type, const QString& number)
 {
@@ -12,6 +18,7 @@ cmd::Outcome runCancelAudit(DocType type, const QString& number)
     const cmd::Outcome o =
         cmd::run([&](const cmd::Answers& a) { return cancelAudit(currentDb(), type, number, a, mode); });
     if (o.isDone()) unChkResult = QStringLiteral("ok");
+    else if (o.status == cmd::Status::Nothing && o.reason == NotAudited) ui::showInfo(staleCancelText(number));
     return o;
 }
 

@@ -12,6 +12,10 @@
 
 namespace jxc::posting {
 
+// What the clerk is told when the document is no longer audited (cancelled or deleted on another
+// workstation since the list was read).
+QString staleCancelText(const QString& number);
+
 cmd::Outcome runCancelAudit(DocType type, const QString& number);
 
 cmd::Outcome cancelAuditPurchase(const QString& number);

@@ -13,21 +13,27 @@ namespace {
 
 docframe::PickerSpec receiptPickerSpec()
 {
-    docframe::PickerSpec s;
-    s.className = QStringLiteral("TF_Cgjh_Add");
-    s.caption = QStringLiteral("增加商品(采购进货)");
+    docframe::PickerSpec s = purchasePickerSpec(QStringLiteral("TF_Cgjh_Add"), QStringLiteral("增加商品(采购进货)"), QStringLiteral("g_pjjj"));
     s.partnerCheck = QStringLiteral("只显示当前供货商的商品信息");
-    s.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-    s.stagedWidth = 457;
     s.multiAdd = true;
     s.canAddNewGoods = hasRight(QStringLiteral("cggl"), 18) && hasRight(QStringLiteral("cggl"), 1);
-    s.priceField = QStringLiteral("g_pjjj");
-    s.priceCaption = QStringLiteral("参考进价");
-    s.showPrices = showCostPrice;
     return s;
 }
 
 }  // namespace
+
+docframe::PickerSpec purchasePickerSpec(const QString& className, const QString& caption, const QString& priceField)
+{
+    docframe::PickerSpec s;
+    s.className = className;
+    s.caption = caption;
+    s.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    s.stagedWidth = 457;
+    s.priceField = priceField;
+    s.priceCaption = QStringLiteral("参考进价");
+    s.showPrices = showCostPrice;
+    return s;
+}
 
 TF_Cgjh_Add::TF_Cgjh_Add(purchasing::ReceiptService& service, const QString& number, const QString& date,
                          const QString& supplier, bool intoPending)

@@ -29,4 +29,8 @@ private:
     purchasing::ReceiptService& receipts_;
 };
 
+// What the purchase pickers share: the close question, the staged list's width, the reference
+// purchase price shown to whom may see it.
+docframe::PickerSpec purchasePickerSpec(const QString& className, const QString& caption, const QString& priceField);
+
 }  // namespace jxc

@@ -11,6 +11,7 @@
 #include "posting/auditcommand.h"
 #include "posting/forms/auditflow.h"
 #include "purchasing/receiptpending.h"
+#include "docframe/forms/pendingtab.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +24,7 @@
 
 namespace jxc {
 
-TF_Cgjh_Check::TF_Cgjh_Check()
+PurchaseCheckDialog::PurchaseCheckDialog(const Kind& kind) : kind_(kind)
 {
     setWindowTitle(QStringLiteral("单据审核确认"));
     auto* lay = new QVBoxLayout(this);
@@ -38,7 +39,7 @@ TF_Cgjh_Check::TF_Cgjh_Check()
     };
     gl_djh = value(QStringLiteral("单据编号："), 0, 0);
     sh_rq = value(QStringLiteral("开单日期："), 0, 2);
-    sh_yfje = value(QStringLiteral("应付金额："), 1, 0);
+    sh_yfje = value(kind_.payableCaption, 1, 0);
     ghs_name = value(QStringLiteral("供货商："), 1, 2);
     a_name = value(QStringLiteral("操作员："), 2, 0);
     ig->setColumnStretch(1, 1);
@@ -46,17 +47,25 @@ TF_Cgjh_Check::TF_Cgjh_Check()
     lay->addWidget(info);
 
     auto* g = new QGridLayout;
-    auto* lPaid = new QLabel(QStringLiteral("实付金额："), this);
+    auto* lPaid = new QLabel(kind_.paidCaption, this);
     tsfje = new grid::CurrencyEdit(this);
     lPaid->setBuddy(tsfje);
     g->addWidget(lPaid, 0, 0);
     g->addWidget(tsfje, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("元"), this), 0, 2);
-    auto* lJsfs = new QLabel(QStringLiteral("结算方式："), this);
-    comJsfs = new QComboBox(this);
-    lJsfs->setBuddy(comJsfs);
-    g->addWidget(lJsfs, 1, 0);
-    g->addWidget(comJsfs, 1, 1, 1, 2);
+    if (kind_.settlementBox) {
+        auto* settlementLabel = new QLabel(QStringLiteral("结算方式："), this);
+        comJsfs = new QComboBox(this);
+        settlementLabel->setBuddy(comJsfs);
+        g->addWidget(settlementLabel, 1, 0);
+        g->addWidget(comJsfs, 1, 1, 1, 2);
+    } else {
+        lJsfs = new QLabel(QStringLiteral("余款记入应付帐款"), this);
+        lJsfs->setObjectName(QStringLiteral("lJsfs"));
+        // The blue of the text stays readable on a dark skin too.
+        lJsfs->setStyleSheet(QStringLiteral("color: #1e64dc;"));
+        g->addWidget(lJsfs, 1, 1, 1, 2);
+    }
     auto* lNote = new QLabel(QStringLiteral("单据备注："), this);
     tnote = new QLineEdit(this);
     tnote->setMaxLength(250);
@@ -67,7 +76,7 @@ TF_Cgjh_Check::TF_Cgjh_Check()
     lay->addLayout(g);
 
     auto* row = new ui::ButtonRow(this);
-    btnOK = row->add(QStringLiteral("审核通过(F5)"), this, &TF_Cgjh_Check::btnOKClick);
+    btnOK = row->add(QStringLiteral("审核通过(F5)"), this, &PurchaseCheckDialog::btnOKClick);
     btnCancel = row->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
     btnOK->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
@@ -81,52 +90,82 @@ TF_Cgjh_Check::TF_Cgjh_Check()
     closeOnEscape();
 }
 
-void TF_Cgjh_Check::setReceipt(const Receipt& r) { receipt_ = r; }
-
-void TF_Cgjh_Check::FormActivate()
+void PurchaseCheckDialog::FormActivate()
 {
     applyUiFontSize(this);
     btnOK->setEnabled(true);
     tnote->clear();
-    fillJsfsComboBox(comJsfs, QStringLiteral("cg"));
-    gl_djh->setText(receipt_.number);
-    ghs_name->setText(receipt_.supplierName);
-    sh_rq->setText(receipt_.date);
-    a_name->setText(receipt_.maker);
-    sh_yfje->setText(fmt::formatFloat(QStringLiteral("#,0.00;-#,0.00"), receipt_.payable));
+    if (comJsfs) fillJsfsComboBox(comJsfs, QStringLiteral("cg"));
+    gl_djh->setText(document_.number);
+    ghs_name->setText(document_.supplierName);
+    sh_rq->setText(document_.date);
+    a_name->setText(document_.maker);
+    sh_yfje->setText(fmt::formatFloat(QStringLiteral("#,0.00;-#,0.00"), document_.payable));
     setMoneyEditFormat(tsfje);
-    tsfje->setValue(receipt_.paid);
-    tnote->setText(receipt_.note);
-    comJsfs->setCurrentIndex(receipt_.settlement >= 0 && receipt_.settlement < comJsfs->count() ? receipt_.settlement : 0);
+    tsfje->setValue(document_.paid);
+    tnote->setText(document_.note);
+    if (comJsfs)
+        comJsfs->setCurrentIndex(document_.settlement >= 0 && document_.settlement < comJsfs->count() ? document_.settlement : 0);
     tsfje->setFocus();
     tsfje->selectAll();
 }
 
-void TF_Cgjh_Check::btnOKClick()
+void PurchaseCheckDialog::btnOKClick()
 {
     if (!btnOK->isEnabled()) return;
-    const QString n = receipt_.number;
+    const QString n = document_.number;
     // The dialog closes whatever the audit did; an error is shown by the handler and rolled back.
     struct CloseAfter {
-        TF_Cgjh_Check* dlg;
+        PurchaseCheckDialog* dlg;
         ~CloseAfter() { dlg->closeForm(); }
     } closeAfter{this};
-    if (getFirstId(QStringLiteral("jxc_jhsp"), QStringLiteral("gl_djh"), n).isEmpty()) return;
-    purchasing::CheckInput in;
-    in.number = n;
-    in.note = tnote->text();
-    const QString allowed = posting::checkAuditAllowed(n, receipt_.date);
+    if (getFirstId(posting::col(posting::docTypeInfo(kind_.type).lines), QStringLiteral("gl_djh"), n).isEmpty()) return;
+    const QString allowed = posting::checkAuditAllowed(n, document_.date);
     if (allowed != QLatin1String("ok")) {
         ui::showInfo(allowed);
         return;
     }
     tsfje->commitPendingEdit();
-    in.paid = purchasing::checkedPaid(tsfje->value());
-    tsfje->setValue(in.paid);
-    in.settlement = comJsfs->currentIndex() < 0 ? 0 : comJsfs->currentIndex();
+    const double paid = purchasing::checkedPaid(tsfje->value());
+    tsfje->setValue(paid);
+    const int settlement = comJsfs && comJsfs->currentIndex() > 0 ? comJsfs->currentIndex() : 0;
     btnOK->setEnabled(false);
     QApplication::processEvents();
-    audited_ = posting::runAudit(posting::DocType::CJ, n, purchasing::checkedHeaderEdit(in)).isDone();
+    audited_ = audit(n, paid, settlement, tnote->text()).isDone();
+}
+
+TF_Cgjh_Check::TF_Cgjh_Check()
+    : PurchaseCheckDialog({posting::DocType::CJ, QStringLiteral("应付金额："), QStringLiteral("实付金额："), true})
+{
+}
+
+cmd::Outcome TF_Cgjh_Check::audit(const QString& number, double paid, int settlement, const QString& note)
+{
+    purchasing::CheckInput in;
+    in.number = number;
+    in.paid = paid;
+    in.settlement = settlement;
+    in.note = note;
+    return posting::runAudit(posting::DocType::CJ, number, purchasing::checkedHeaderEdit(in));
+}
+
+void showCheckDialog(PurchaseCheckDialog& dlg, const docframe::PendingTab& tab)
+{
+    const docframe::DocKind& k = tab.service().doc();
+    const posting::HeaderColumns& h = k.type->h;
+    auto field = [&](const char* column) { return tab.currentField(posting::col(column)); };
+    PurchaseCheckDialog::Document d;
+    d.number = tab.currentNumber();
+    d.supplierName = tab.currentField(tab.service().kind().partnerPrefix + QStringLiteral("name"));
+    d.date = field(h.date).left(10);
+    d.maker = field(h.maker);
+    d.note = field(h.note);
+    d.payable = k.headerSign * field(h.payable).toDouble();
+    d.paid = k.headerSign * field(h.paid).toDouble();
+    d.settlement = field(h.settlement).toInt();
+    dlg.setDocument(d);
+    dlg.FormCreate();
+    dlg.showModal();
 }
 
 }  // namespace jxc

@@ -106,18 +106,7 @@ void CgjhPendingTab::applyColumnRules()
 void CgjhPendingTab::auditSelected()
 {
     TF_Cgjh_Check dlg;
-    TF_Cgjh_Check::Receipt r;
-    r.number = currentNumber();
-    r.supplierName = currentField(QStringLiteral("ghs_name"));
-    r.date = currentDate();
-    r.maker = currentField(QStringLiteral("a_name"));
-    r.note = currentField(QStringLiteral("j_note"));
-    r.payable = currentField(QStringLiteral("j_yfje")).toDouble();
-    r.paid = currentField(QStringLiteral("j_sfje")).toDouble();
-    r.settlement = currentField(QStringLiteral("j_jsfs")).toInt();
-    dlg.setReceipt(r);
-    dlg.FormCreate();
-    dlg.showModal();
+    showCheckDialog(dlg, *this);
 }
 
 void CgjhPendingTab::openPicker(const QString& number)

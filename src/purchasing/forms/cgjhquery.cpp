@@ -16,7 +16,7 @@ using docframe::QueryColumn;
 QueryColumn col(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
                 ColumnFooter footer = ColumnFooter::None, bool visible = true)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible};
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, {}};
 }
 
 }  // namespace

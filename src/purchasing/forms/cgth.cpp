@@ -19,14 +19,18 @@
 #include "platform/ui/kit.h"
 #include "posting/forms/printvars.h"
 #include "posting/printdata.h"
+#include "docframe/forms/querytab.h"
 #include "purchasing/forms/cgth_add.h"
+#include "purchasing/forms/cgth_pending.h"
 #include "purchasing/forms/cgth_sele.h"
+#include "purchasing/forms/cgthquery.h"
 #include "purchasing/forms/supplierpanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRadioButton>
 
 namespace jxc {
 
@@ -67,14 +71,21 @@ QString moneyText(double v)
 TF_Cgth::TF_Cgth() : DocWindow(returnWindowSpec(), returns_)
 {
     build();
+    setPendingTab(new CgthPendingTab(*this, returns_));
+    queryTab = new docframe::QueryTab(this, spec().partner, returnQueryTabSpec(this), returnQuery_, queryKeys());
+    queryLayout()->setContentsMargins(4, 4, 4, 4);
+    queryLayout()->addWidget(queryTab);
     // The note takes no sign the searches refuse.
     refuseSearchSigns(tnote);
     // F5 saves and F9 edits the supplier of the list's row whether or not the panel shows; F2
-    // belongs to the query tab's query, never to the goods picker.
+    // runs the query tab's query, never the goods picker. The pending tab keeps F2 for its own
+    // search, which its button promises.
     keys().defaultAction([this] { btnOKClick(); });
     keys().on(Qt::Key_F9, [this] { partnerModiClick(); });
-    keys().swallow(Qt::Key_F2);
+    keys().on(Qt::Key_F2, [this] { queryTab->btnSearchClick(); });
 }
+
+void TF_Cgth::queryTabShown() { queryTab->enter(); }
 
 void TF_Cgth::addGridColumns()
 {
@@ -116,6 +127,9 @@ void TF_Cgth::addBottomFields(QHBoxLayout* row)
 
 void TF_Cgth::resetEntry()
 {
+    queryTab->resetPeriod();
+    // The document view is the one chosen at each activation; it is queried when the tab shows.
+    if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     yfje->setText(moneyText(0));
     tsfje->setValue(0);
 }
@@ -248,6 +262,13 @@ bool TF_Cgth::setPrinPara3(report::Report& r, const QString& n)
     r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
     setPrintVariables(r, n, QStringLiteral("cgth"));
     return true;
+}
+
+void TF_Cgth::previewSaved(const QString& n)
+{
+    report::Report r;
+    if (setPrinPara3(r, n)) r.showReport();
+    F_DataModule->Q_GoodsPrin.close();
 }
 
 void TF_Cgth::printEntry(bool preview)
