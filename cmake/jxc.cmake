@@ -24,6 +24,14 @@ function(jxc_target_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# Test code is compiled with -O1 and line tables only (backtraces keep their files and lines): it
+# was nearly half of a clean build's compile time, and the code it checks is in the libraries,
+# which keep the build type's flags. This takes about 40% off each test file's compile.
+function(jxc_test_defaults target)
+  jxc_target_defaults(${target})
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+endfunction()
+
 # jxc_add_module(NAME <name> [DIRS d...] [FORMS_DIRS d...] [DEPENDS m...] [LIBS l...] [FORMS_LIBS l...])
 #   DIRS default to src/<name>, FORMS_DIRS to src/<name>/forms. DEPENDS names other modules:
 #   the engine links their engines, the forms library links their forms libraries too.
@@ -121,7 +129,7 @@ function(jxc_add_test)
   endif()
   set(t test_${T_NAME})
   add_executable(${t} ${src})
-  jxc_target_defaults(${t})
+  jxc_test_defaults(${t})
   jxc_watch_sources(${t} ${src})
   target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${t} PRIVATE jxc_testsupport ${T_LIBS})
