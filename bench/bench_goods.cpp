@@ -8,7 +8,8 @@
 //  - a code change with its cascade into the ledger, the document lines and the side tables; the
 //    next iteration changes it back, so the set stays as generated.
 // On the catalogue set (50,000 goods in 300 classes of three levels), the list read as the window
-// reads it and the floors reading the same rows plainly:
+// reads it (every row's id, code, class and search text, and the rows of the first screenful) and
+// the floors reading the same rows plainly:
 //  - the catalogue opened on the root (list, class tree, footer sum), also as the first opening
 //    of a run (memory the process never held before);
 //  - one keystroke of the in-place search (the filter over the loaded list plus the footer sum);
@@ -344,12 +345,25 @@ double readAll(db::Statement& st)
     return n;
 }
 
-// The floor of a list opening: the catalogue's statement, run plainly.
+// The floor of a list opening: the catalogue's key statement and one screenful of rows, run plainly.
 double readPlain(const masterdata::GoodsCatalog& cat)
 {
-    db::Statement st(conn(), cat.listSql().sql, db::Statement::Quiet);
-    st.bindAll(cat.listSql().params);
-    return readAll(st);
+    const db::Query::OnDemand d = cat.listOnDemand();
+    db::Statement keys(conn(), d.keySql, db::Statement::Quiet);
+    keys.bindAll(d.keyParams);
+    QList<qint64> screen;
+    double n = 0;
+    while (keys.next()) {
+        for (int c = 0; c < keys.columnCount(); ++c) benchmark::DoNotOptimize(keys.value(c));
+        if (screen.size() < kScreenRows) screen << keys.integer(0);
+        ++n;
+    }
+    QStringList marks;
+    for (int i = 0; i < kScreenRows; ++i) marks << QStringLiteral("?");
+    db::Statement rows(conn(), d.rowSql.arg(marks.join(QLatin1Char(','))), db::Statement::Quiet);
+    for (int i = 0; i < kScreenRows; ++i) rows.bindValue(i + 1, i < screen.size() ? QVariant(screen[i]) : QVariant());
+    readAll(rows);
+    return n;
 }
 
 void floorCatalogueOpen(benchmark::State& state)

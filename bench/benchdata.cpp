@@ -647,8 +647,9 @@ void FloorReporter::Finalize()
         }
         if (statements_.count(name)) std::snprintf(stText, sizeof stText, "%.0f", statements_[name]);
         if (statements_.count("floor:" + name)) std::snprintf(floorStText, sizeof floorStText, "%.0f", statements_["floor:" + name]);
+        const char* verdict = information_.count(name) ? "information" : ok ? "goal met" : "MISSED";
         std::printf("%-48s %10.1f us %13s %7s %11s %11s %9s  %s\n", name.c_str(), t, floorText, ratioText, stText,
-                    floorStText, goalText, ok ? "goal met" : "MISSED");
+                    floorStText, goalText, verdict);
     }
     // Each routine on both engines, side by side.
     const std::string server = "server:";

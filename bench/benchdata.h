@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,12 @@ public:
         targets_[name] = microseconds;
         ratios_[name] = maxRatio;
     }
+    // A routine shown for information only: no goal, no ratio to its floor.
+    void setInformation(const std::string& name)
+    {
+        information_.insert(name);
+        ratios_[name] = 0;
+    }
     void ReportRuns(const std::vector<Run>& runs) override;
     // A routine's median in microseconds (0 when it did not run).
     double median(const std::string& name) const
@@ -142,6 +149,7 @@ private:
     std::map<std::string, double> statements_;
     std::map<std::string, double> targets_;
     std::map<std::string, double> ratios_;
+    std::set<std::string> information_;
     std::vector<std::string> order_;
 };
 

@@ -32,7 +32,7 @@ const TableSpec kTables[] = {
     {u"jxc_goodsclass", false,
      u"gc_sn varchar (32); gc_name nvarchar (64); gc_jm varchar (32); gc_key int; gc_pid int;"
      u"gc_cid int",
-     u""},
+     u"gc_sn"},
     {u"jxc_goods", false,
      u"g_sn varchar (32); g_name nvarchar (128); g_jm varchar (32); g_jj numeric(28,8);"
      u"g_sj numeric(28,8); g_sj1 numeric(28,8); g_sj2 numeric(28,8); g_sj3 numeric(28,8);"

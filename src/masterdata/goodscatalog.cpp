@@ -146,6 +146,17 @@ QString GoodsCatalog::rowColumns()
            QStringLiteral("+0.000000001,%1) as fzkc,").arg(qtyDecimals) + kFindText + QStringLiteral(" as g_find");
 }
 
+db::Query::OnDemand GoodsCatalog::listOnDemand() const
+{
+    db::Query::OnDemand d;
+    d.keySql = QStringLiteral("select a.id,a.g_sn,a.gc_sn,a.g_kc,a.g_jy,") + kFindText + QStringLiteral(" as g_find") + m_where.sql +
+               m_order;
+    d.keyParams = m_where.params;
+    d.rowSql = QStringLiteral("select ") + rowColumns() +
+               QStringLiteral(" from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.id in (%1)");
+    return d;
+}
+
 void GoodsCatalog::selectGoods() { setListSql(true, {}); }
 
 void GoodsCatalog::search()
@@ -180,7 +191,7 @@ struct FilterColumns {
     const db::Query* query = nullptr;
     int count = -1;
     int classCol = -1;
-    bool findText = false;  // the upper-cased "g_find" of the catalogue's own list
+    bool findText = false;  // the upper-cased "g_find" of a list read on demand
     QList<int> keyCols;
 
     void lookUp(const db::Query& q)
@@ -240,10 +251,10 @@ double GoodsCatalog::footerStockSum(const db::Query& list) const
     // On Enter the list holds the search's rows, not the class's, and a list queried with a search
     // (disabled goods shown while a key stands) not every row a class click may show: there the
     // sum is the database's.
-    if (m_enter || m_listSearched || !list.isOpen()) return footerStockSum();
+    if (m_enter || m_listSearched || !list.isOpen() || !list.isOnDemand()) return footerStockSum();
     const int kc = list.fieldIndex(QStringLiteral("g_kc"));
     const int jy = list.fieldIndex(QStringLiteral("g_jy"));
-    if (kc < 0 || jy < 0 || !list.hasField(QStringLiteral("g_find"))) return footerStockSum();
+    if (kc < 0 || jy < 0) return footerStockSum();
     // As typed, the list holds every goods item the search can show (the built-in item aside unless
     // disabled goods are shown) in memory: the footer is summed over it, no statement per key.
     FilterColumns cols;

@@ -64,11 +64,13 @@ public:
     // A class click: the box emptied, the class and its subclasses shown.
     void filterGoods(const QString& classSn);
 
-    // The list's query as it stands (the window opens Q_Goods on it through openList()), with
-    // each row's upper-cased search text in the column "g_find", and the in-place filter (none
-    // when empty).
+    // The list's query as it stands, in full, and the same list read on demand: every row's id,
+    // code, class and search text (the column "g_find") at once, the rest of a row when it is
+    // first read (the window opens Q_Goods so: a screenful of 50,000 goods is read, not all of
+    // them). The in-place filter (none when empty) works on either.
     const BoundSql& listSql() const { return m_list; }
-    void openList(db::Query& q) const { q.open(m_list.sql, m_list.params); }
+    db::Query::OnDemand listOnDemand() const;
+    void openList(db::Query& q) const { q.openOnDemand(listOnDemand()); }
     db::Query::Predicate gridFilter() const;
     bool hasGridFilter() const { return !m_filterKey.isEmpty() || !m_filterClass.isEmpty(); }
 

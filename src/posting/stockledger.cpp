@@ -121,11 +121,13 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
 #define JXC_SAME_DATE(excluded)                                                                                \
     QStringLiteral("select " JXC_COLUMNS ",gl_kdrq from jxc_goodslist where g_sn=? and gl_kdrq=? and id>?"        \
                    excluded " order by id limit 2048")
-#define JXC_LATER_DATES(excluded)                                                                              \
-    QStringLiteral("select " JXC_COLUMNS ",gl_kdrq from jxc_goodslist where g_sn=? and gl_kdrq>?" excluded         \
+#define JXC_LATER_DATES(op, excluded)                                                                          \
+    QStringLiteral("select " JXC_COLUMNS ",gl_kdrq from jxc_goodslist where g_sn=? and gl_kdrq" op "?" excluded    \
                    " order by gl_kdrq,id limit ?")
     static const QString sameDate[2] = {JXC_SAME_DATE(""), JXC_SAME_DATE(" and id<>?")};
-    static const QString laterDates[2] = {JXC_LATER_DATES(""), JXC_LATER_DATES(" and id<>?")};
+    // [from the date itself][leaving the row out]
+    static const QString laterDates[2][2] = {{JXC_LATER_DATES(">", ""), JXC_LATER_DATES(">", " and id<>?")},
+                                             {JXC_LATER_DATES(">=", ""), JXC_LATER_DATES(">=", " and id<>?")}};
 #undef JXC_LATER_DATES
 #undef JXC_SAME_DATE
 #undef JXC_COLUMNS
@@ -161,17 +163,17 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
         }
     };
     // Reads the slice after (afterDate, afterId); the last row of a full slice is where the next
-    // starts. Ids are positive, so the first slice, after (date, 0), starts at the date.
+    // starts. The first slice (afterId 0) takes the whole date in the one seek of the later dates.
     auto readSlice = [&](const QByteArray& afterDate, qint64 afterId) {
         rows.clear();
-        {
+        if (afterId != 0) {
             db::Statement st(c, sameDate[leaveOut ? 1 : 0]);
             st.bind(1, goodsUtf8).bind(2, afterDate).bind(3, afterId);
             if (leaveOut) st.bind(4, ledgerId);
             readRows(st);
         }
         if (rows.size() == static_cast<size_t>(kSlice)) return;
-        db::Statement st(c, laterDates[leaveOut ? 1 : 0]);
+        db::Statement st(c, laterDates[afterId == 0 ? 1 : 0][leaveOut ? 1 : 0]);
         st.bind(1, goodsUtf8).bind(2, afterDate);
         int i = 3;
         if (leaveOut) st.bind(i++, ledgerId);
@@ -232,7 +234,7 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
     if (leaveOut) {
         db::Statement st(c, QStringLiteral("delete from jxc_goodslist where id=?"));
         st.bind(1, ledgerId);
-        st.run();
+        st.runAgain();
     }
 
     // The goods row follows the latest remaining row: the last one walked, else the opening row;
@@ -253,7 +255,8 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
                 st.bind(i++, v.toDouble());
         }
         st.bind(i, goodsUtf8);
-        st.run();
+        // Nothing is read of it: on a server it goes with the next line's first read.
+        st.runAgain();
     }
     tx.commit();
 }

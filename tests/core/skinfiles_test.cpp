@@ -2,6 +2,8 @@
 // the partner box's "...") read in every skin, dark ones included: their text stands out from the
 // button as drawn.
 
+#include "support/skincolours.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -19,35 +24,8 @@
 
 namespace {
 
-double luminance(const QColor& c)
-{
-    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double x = luminance(a), y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
-// The colour most of the button is painted in: its face.
-QColor face(const QImage& img)
-{
-    std::vector<double> lum;
-    std::vector<QColor> colours;
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-            colours.push_back(img.pixelColor(x, y));
-            lum.push_back(luminance(colours.back()));
-        }
-    }
-    std::vector<size_t> order(lum.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::nth_element(order.begin(), order.begin() + static_cast<long>(order.size() / 2), order.end(),
-                     [&lum](size_t a, size_t b) { return lum[a] < lum[b]; });
-    return colours[order[order.size() / 2]];
-}
+using jxc::test::contrast;
+using jxc::test::face;
 
 TEST(SkinFiles, ToolButtonsOfFloatingPanelsReadInEverySkin)
 {
@@ -98,6 +76,68 @@ TEST(SkinFiles, PopupMenusReadInEverySkin)
         EXPECT_GE(contrast(text, face(img)), 3.0) << "text " << text.name().toStdString() << " on "
                                                    << face(img).name().toStdString();
         menu.hide();
+    }
+    qApp->setStyleSheet({});
+}
+
+// A wide grid's horizontal scroll bar in every skin: its groove lies on the grid's own ground (no
+// light bar under a dark grid) and its handle is seen on the groove.
+TEST(SkinFiles, GridScrollBarsTakeTheGridsGround)
+{
+    const QStringList skins = jxc::test::shippedSkins();
+    ASSERT_GE(skins.size(), 20);
+    QStandardItemModel model(40, 30);
+    for (const QString& name : skins) {
+        SCOPED_TRACE(name.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(name));
+        QTableView view;
+        view.setModel(&model);
+        view.resize(400, 300);
+        view.show();
+        QApplication::processEvents();
+        QScrollBar* bar = view.horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QImage img = view.grab().toImage();
+        // The grid's ground as drawn: an empty cell away from the current one.
+        const QRect cell = view.visualRect(model.index(2, 2));
+        const QColor ground = img.pixelColor(view.viewport()->mapTo(&view, cell.center()));
+        const QRect r(bar->mapTo(&view, QPoint(0, 0)), bar->size());
+        // The groove at the far right end (the handle sits at the left), the handle in the middle
+        // of its own stretch at the left.
+        const QColor groove = img.pixelColor(r.right() - 3, r.center().y());
+        const QColor handle = img.pixelColor(r.left() + 8, r.center().y());
+        EXPECT_LT(contrast(groove, ground), 1.6) << "groove " << groove.name().toStdString() << " on a grid of "
+                                                  << ground.name().toStdString();
+        EXPECT_GE(contrast(handle, groove), 1.5) << "handle " << handle.name().toStdString() << " on "
+                                                  << groove.name().toStdString();
+    }
+    qApp->setStyleSheet({});
+}
+
+// A grid's selected row, the current row a clerk works on: its text stands out from the
+// selection's ground in every skin.
+TEST(SkinFiles, SelectedGridRowsReadInEverySkin)
+{
+    const QStringList skins = jxc::test::shippedSkins();
+    ASSERT_GE(skins.size(), 20);
+    QStandardItemModel model(5, 3);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) model.setItem(r, c, new QStandardItem(QStringLiteral("商品%1").arg(r)));
+    for (const QString& name : skins) {
+        SCOPED_TRACE(name.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(name));
+        QTableView view;
+        view.setModel(&model);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.resize(400, 200);
+        view.show();
+        view.selectRow(1);
+        QApplication::processEvents();
+        const QRect cell = view.visualRect(model.index(1, 1));
+        const QImage img = view.viewport()->grab(cell).toImage();
+        const QColor text = view.palette().color(QPalette::HighlightedText);
+        EXPECT_GE(contrast(text, face(img)), 3.0) << "text " << text.name().toStdString() << " on "
+                                                   << face(img).name().toStdString();
     }
     qApp->setStyleSheet({});
 }

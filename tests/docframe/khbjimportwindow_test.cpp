@@ -80,4 +80,34 @@ TEST_F(KhbjImportWindowTest, QuotesAreImportedByKeysAlone)
     EXPECT_EQ(count(u"select count(*) from jxc_khbj"_s), 1);
 }
 
+// A verdict is read in the preview, not guessed from a cut-off "…": the longest one, the price
+// refusal, fits its column at the window's own size.
+TEST_F(KhbjImportWindowTest, TheLongestVerdictFitsItsColumn)
+{
+    addGoods(u"10000001"_s);
+    c().exec(u"insert into jxc_khxx (kh_sn,kh_name) values ('100002','北方公司')"_s);
+    excel::TableData t;
+    t.headers = {u"客户名称"_s, u"商品编号"_s, u"商品名称"_s, u"单价"_s};
+    t.rows = {{u"北方公司"_s, u"10000001"_s, QVariant(), 0}};
+    const QString path = dir->file(u"q.xlsx"_s);
+    excel::writeXlsx(path, t);
+
+    registerDocframeWindows();
+    dialogs->onModal(u"TF_Khbj_Import"_s, [&](ui::Form* f) {
+        auto* w = static_cast<TF_Khbj_Import*>(f);
+        dialogs->queueFile(path);
+        pressOn(w, Qt::Key_F2);
+        w->btnNext->click();
+        ASSERT_EQ(w->cxGrid->rowCount(), 1);
+        const QString verdict = w->cxGrid->value(0, u"t_ph"_s).toString();
+        EXPECT_EQ(verdict, u"商品价格必须大于0，重新输入！"_s);
+        QTableView* v = w->cxGrid->view();
+        const int col = w->cxGrid->shownFields().indexOf(u"t_ph"_s);
+        ASSERT_GE(col, 0);
+        EXPECT_LE(v->fontMetrics().horizontalAdvance(verdict) + 8, v->columnWidth(col));
+        pressOn(w, Qt::Key_Escape);
+    });
+    EXPECT_GE(openWindow(u"TF_Khbj_Import"_s, Keep::Freed), 0);
+}
+
 }  // namespace

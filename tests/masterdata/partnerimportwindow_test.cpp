@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -144,8 +145,11 @@ TEST_F(PartnerImportWindowTest, TheKeyboardAloneReadsListsAndImports)
     dialogs->queueFile(path);
     pressOn(&w, Qt::Key_Return);
     ASSERT_EQ(w.gridFields->rowCount(), 2);
-    // From the mapping to "下一步", and on.
-    ASSERT_TRUE(tabTo(&w, w.btnNext));
+    // The read leaves the focus in the mapping's table, where it shows; Tab, Tab: "下一步".
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w.gridFields->view()));
+    pressOn(&w, Qt::Key_Tab);
+    pressOn(&w, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.btnNext);
     pressOn(&w, Qt::Key_Return);
     ASSERT_EQ(w.pages->currentIndex(), 1);
     ASSERT_TRUE(tabTo(&w, w.btnImport));

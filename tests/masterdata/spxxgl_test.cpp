@@ -21,6 +21,7 @@
 #include "platform/grid/dbtreeview.h"
 #include "platform/report/preview.h"
 #include "platform/report/templatefile.h"
+#include "platform/ui/skinsheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -403,9 +404,9 @@ TEST_F(CatalogueWindowTest, ShortCodeOpensTheRegisteredWindowOnTheFocusedItem)
     EXPECT_EQ(text(QStringLiteral("select g_jm from jxc_goods where g_sn='A2'")), u"QB");
 }
 
-// On a longer list what the window says of it (count, red stock sum summed in memory as typed, the
-// export and the selection) covers the whole filtered set.
-TEST_F(CatalogueWindowTest, ALongListsFooterExportAndSelectionCoverTheWholeFilteredSet)
+// A long list reads a screenful of rows, not all of them; what the window says of the list (count,
+// red stock sum, a search, the export and the selection) still covers the whole filtered set.
+TEST_F(CatalogueWindowTest, ALongListIsReadAsItComesIntoSightAndTheFooterCoversItAll)
 {
     {
         db::Transaction tx(c());
@@ -415,12 +416,15 @@ TEST_F(CatalogueWindowTest, ALongListsFooterExportAndSelectionCoverTheWholeFilte
     }
     const QString xlsx = dir->file(QStringLiteral("list.xlsx"));
     open([&](TF_Spxxgl* w) {
+        EXPECT_TRUE(w->goods().isOnDemand());
         EXPECT_EQ(footer(w, "g_name"), u"703");
         EXPECT_EQ(footer(w, "g_kc"), u"1462.00");  // 25 + 30 + 7 + 700 × 2
+        EXPECT_LE(w->goods().blocksRead(), 3);      // 11 blocks of 64 rows
         // As typed: "毛巾1" is 毛巾1, 毛巾10–19, 毛巾100–199: 111 rows of stock 2.
         type(w->tkey, QStringLiteral("毛巾1"));
         EXPECT_EQ(footer(w, "g_name"), u"111");
         EXPECT_EQ(footer(w, "g_kc"), u"222.00");
+        EXPECT_LE(w->goods().blocksRead(), 3);
         w->cxGrid->focusLast();
         EXPECT_EQ(w->goods().field(QStringLiteral("g_name")).asString(), u"毛巾199");
         EXPECT_EQ(w->goods().field(QStringLiteral("gc_name")).asString(), u"纸品");
@@ -565,10 +569,10 @@ TEST_F(CatalogueWindowTest, FitsTheSmallScreenWithoutClippedControls)
             w->DBTreeView->selectByIndex(0);
             w->DBTreeViewClick();
             w->cxGrid->setFocusedRow(3);
-            for (const char* skin : {"Office2013White", "TheAsphaltWorld"}) {
+            for (const char* skin : {"Office2013White", "TheAsphaltWorld", "Stardust"}) {
                 QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
                 ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-                qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+                qApp->setStyleSheet(ui::completeSkinSheet(QString::fromUtf8(sheet.readAll())));
                 QApplication::processEvents();
                 w->grab().save(shots + QStringLiteral("/spxxgl_%1_%2.png").arg(QLatin1String(skin)).arg(screen.width()));
             }

@@ -249,6 +249,80 @@ TEST_F(DbTest, FilterLocateAndNavigation)
     EXPECT_TRUE(q.eof());
 }
 
+// A list read on demand holds the key statement's columns of every row at once and reads the rest a
+// block of 64 rows at a time, the first time a row of the block is read; what it shows is what the
+// same list read whole shows.
+TEST_F(DbTest, AListOnDemandReadsTheRestOfARowWithItsBlockAndShowsWhatTheWholeListShows)
+{
+    {
+        Transaction tx(c);
+        for (int i = 0; i < 200; ++i) {
+            c.exec(QStringLiteral("insert into t (name, qty, flag, note) values (?,?,?,?)"),
+                   {QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0')), i * 0.5, i % 2 ? -1 : 0, QStringLiteral("备注%1").arg(i)});
+        }
+        tx.commit();
+    }
+    // Descending names: the list's order is not the order of the ids a block asks for.
+    const QString where = QStringLiteral(" from t where name like ? order by name desc");
+    const Params params{QStringLiteral("n%")};
+    const Query::OnDemand spec{QStringLiteral("select id,name") + where, params,
+                               QStringLiteral("select id,name,qty,flag,note from t where id in (%1)")};
+    Query whole(&c, QStringLiteral("whole"));
+    whole.open(QStringLiteral("select id,name,qty,flag,note") + where, params);
+    Query q(&c, QStringLiteral("q"));
+    q.openOnDemand(spec);
+    ASSERT_TRUE(q.isOnDemand());
+    EXPECT_EQ(q.recordCount(), 200);
+    EXPECT_EQ(q.fieldNames(), whole.fieldNames());
+    EXPECT_EQ(q.blocksRead(), 0);
+
+    // Filters and locate on the key columns read no block.
+    q.setFilter([](const Query& qq, int raw) { return qq.rawValue(raw, 1).toString().endsWith(QLatin1Char('7')); });
+    EXPECT_EQ(q.recordCount(), 20);
+    q.setFilter({});
+    ASSERT_TRUE(q.locate(QStringLiteral("name"), QStringLiteral("N100"), true));
+    EXPECT_EQ(q.recNo(), 99);  // n199 … n100
+    EXPECT_EQ(q.blocksRead(), 0);
+    // Row 99 lies in the second block: reading its quantity reads that block only.
+    EXPECT_EQ(q.field(QStringLiteral("qty")).asString(), u"50");
+    EXPECT_EQ(q.field(QStringLiteral("flag")).asString(), u"False");
+    EXPECT_EQ(q.blocksRead(), 1);
+
+    for (int r = 0; r < whole.recordCount(); ++r) {
+        for (int col = 0; col < whole.fieldCount(); ++col) {
+            ASSERT_EQ(q.text(r, col), whole.text(r, col)) << "row " << r << " column " << col;
+        }
+    }
+    EXPECT_EQ(q.blocksRead(), 4);  // 64 + 64 + 64 + 8
+
+    // Read-only: nothing is written back from a list of which most rows were never read.
+    EXPECT_THROW(q.edit(), DbError);
+    EXPECT_THROW(q.append(), DbError);
+    EXPECT_THROW(q.remove(), DbError);
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t")), u"203");
+
+    // A row deleted after the keys were read keeps its key columns and nothing else; a refresh
+    // reads the keys again and stays on the current row.
+    q.openOnDemand(spec);
+    c.exec(QStringLiteral("delete from t where name=?"), {QStringLiteral("n150")});
+    c.exec(QStringLiteral("update t set qty=? where name=?"), {99.0, QStringLiteral("n151")});
+    ASSERT_TRUE(q.locate(QStringLiteral("name"), QStringLiteral("n150")));
+    EXPECT_TRUE(q.field(QStringLiteral("qty")).isNull());
+    EXPECT_EQ(q.field(QStringLiteral("note")).asString(), u"");
+    q.prior();
+    EXPECT_EQ(q.field(QStringLiteral("qty")).asString(), u"99");  // read when its block was first read
+    q.refresh();
+    EXPECT_TRUE(q.isOnDemand());
+    EXPECT_EQ(q.recordCount(), 199);
+    EXPECT_EQ(q.field(QStringLiteral("name")).asString(), u"n151");
+    EXPECT_EQ(q.field(QStringLiteral("note")).asString(), u"备注151");
+
+    // Setting other SQL reads the whole result again.
+    q.open(QStringLiteral("select id,name from t where name=?"), {QStringLiteral("n001")});
+    EXPECT_FALSE(q.isOnDemand());
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
 TEST_F(DbTest, IsNumericFollowsTheNumberingRule)
 {
     auto isnum = [&](const QString& v) { return scalarText(c, QStringLiteral("select isnumeric(?)"), {v}); };

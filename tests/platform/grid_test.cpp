@@ -307,6 +307,27 @@ TEST_F(GridTest, CheckBoxColumnWritesYesNoAndKeysAndRightButtonReach)
     EXPECT_EQ(menuAt, grid.view()->viewport()->mapToGlobal(r.center()));
     EXPECT_EQ(grid.focusedRow(), 2);  // the row under the cursor is focused
 }
+// Ctrl+End and Ctrl+Home go to the last and the first row and stay in the column, with the row
+// selected in a multi-select list as in a single-select one.
+TEST_F(GridTest, CtrlEndAndCtrlHomeGoToTheLastAndFirstRowInTheSameColumn)
+{
+    grid.resize(600, 300);
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-select" : "single-select");
+        grid.setMultiSelect(multi);
+        grid.setFocusedRow(1);
+        grid.view()->setCurrentIndex(grid.view()->model()->index(1, 1));
+        for (const auto& [key, row] : {std::pair{Qt::Key_End, 4}, std::pair{Qt::Key_Home, 0}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+            QApplication::sendEvent(grid.view(), &press);
+            EXPECT_EQ(grid.focusedRow(), row);
+            EXPECT_EQ(grid.view()->currentIndex().column(), 1);
+            EXPECT_EQ(grid.selectedRows(), QList<int>{row});
+            EXPECT_EQ(q.recNo(), row);
+        }
+    }
+}
+
 TEST_F(GridTest, ExportsEveryShownRowReadBackAlike)
 {
     grid.column(QStringLiteral("sl"))->setVisible(false);
@@ -358,24 +379,33 @@ double luminance(const QColor& c)
     const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
 }
-// The strongest contrast of any pixel in `r` against `ground` (1 = nothing to see).
-double strongestContrast(const QImage& img, const QRect& r, const QColor& ground)
+// The strongest contrast of any pixel in `r` against `ground` (1 = nothing to see), and that pixel.
+double strongestContrast(const QImage& img, const QRect& r, const QColor& ground, QColor* strongest = nullptr)
 {
     double best = 1;
     const double lg = luminance(ground);
     for (int y = r.top(); y <= r.bottom(); ++y) {
         for (int x = r.left(); x <= r.right(); ++x) {
             const double l = luminance(img.pixelColor(x, y));
-            best = std::max(best, (std::max(l, lg) + 0.05) / (std::min(l, lg) + 0.05));
+            const double k = (std::max(l, lg) + 0.05) / (std::min(l, lg) + 0.05);
+            if (k > best && strongest) *strongest = img.pixelColor(x, y);
+            best = std::max(best, k);
         }
     }
     return best;
+}
+// Degrees between two hues on the colour wheel.
+int hueDistance(int a, int b)
+{
+    const int d = std::abs(a - b) % 360;
+    return std::min(d, 360 - d);
 }
 }  // namespace
 
 // In a dark skin (and a light one), the footer's sums and an empty check box in a cell can be read:
 // the footer takes the rows' colours, not the application's light default, and a summary colour
-// meant for a light ground gives way to the text colour; the box is framed visibly.
+// meant for a light ground (navy, the red of a stock sum) keeps its hue in a shade that reads; the
+// box is framed visibly.
 TEST_F(GridTest, FooterAndCheckBoxCellsReadInDarkAndLightSkins)
 {
     struct Skin {
@@ -393,12 +423,13 @@ TEST_F(GridTest, FooterAndCheckBoxCellsReadInDarkAndLightSkins)
     c.exec(QStringLiteral("update jxc_t set g_jy=0"));
     q.refresh();
     grid.addColumn(QStringLiteral("g_jy"), QStringLiteral("停用"), 60)->setEditor(EditorKind::CheckBox);
-    grid.column(QStringLiteral("je"))->setSummaryColor(QColor(0x00, 0x00, 0x80));  // navy, chosen for a light ground
     grid.setFooterVisible(true);
     grid.resize(500, 260);
     const QString previous = qApp->styleSheet();
+    for (const QColor& sumColor : {QColor(0x00, 0x00, 0x80), QColor(0xe5, 0x39, 0x35)})
     for (const Skin& s : skins) {
-        SCOPED_TRACE(s.name);
+        SCOPED_TRACE(s.name + (u' ' + sumColor.name()).toStdString());
+        grid.column(QStringLiteral("je"))->setSummaryColor(sumColor);
         qApp->setStyleSheet(jxc::ui::completeSkinSheet(
             QStringLiteral("QWidget { color: %1; } QDialog { background: %2; } "
                            "QLineEdit, QComboBox { color: %1; background: %4; border: 1px solid %5; } "
@@ -417,10 +448,15 @@ TEST_F(GridTest, FooterAndCheckBoxCellsReadInDarkAndLightSkins)
         const QRect fr = footer->geometry();
         const QColor footerGround = img.pixelColor(fr.left() + 1, fr.center().y());
         const QHeaderView* h = grid.view()->horizontalHeader();
-        for (int logical : {1, 3}) {  // 名称 (a count), 金额 (a sum in navy)
+        for (int logical : {1, 3}) {  // 名称 (a count), 金额 (a sum in its own colour)
             const int x = grid.view()->viewport()->mapTo(&grid, QPoint(h->sectionViewportPosition(logical), 0)).x();
             const QRect sum(x + 2, fr.top() + 2, h->sectionSize(logical) - 4, fr.height() - 4);
-            EXPECT_GE(strongestContrast(img, sum, footerGround), 4.5) << logical;
+            QColor strongest;
+            EXPECT_GE(strongestContrast(img, sum, footerGround, &strongest), 4.5) << logical;
+            if (logical == 3) {
+                EXPECT_LE(hueDistance(strongest.hslHue(), sumColor.hslHue()), 15) << strongest.name().toStdString();
+                EXPECT_GE(strongest.hslSaturationF(), 0.4) << strongest.name().toStdString();
+            }
         }
 
         // The empty check box of row 0: something in the cell stands out from the row's ground.

@@ -9,12 +9,16 @@
 #include "platform/report/barcode.h"
 #include "platform/report/designer.h"
 #include "platform/report/preview.h"
+#include "support/skincolours.h"
 #include "platform/report/report.h"
 #include "platform/report/textlayout.h"
 #include "platform/ui/dialogs.h"
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QPushButton>
 #include <QDir>
 #include <QLabel>
 #include <QTreeWidget>
@@ -754,16 +758,23 @@ TEST_F(PrintTest, PrintAsksThroughTheHookAndHonoursCancel)
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
-class ReportWindowTest : public jxc::test::DataModuleTest {};
+class ReportWindowTest : public jxc::test::DataModuleTest {
+protected:
+    // The receipt template on a receipt of `lines` lines, its variables set.
+    void openReceipt(int lines)
+    {
+        ASSERT_TRUE(rep.loadFromFile(assetsReport(QStringLiteral("cgjh.fr3"))));
+        fillReceipt(q, lines);
+        rep.setDataset(kDs, &q);
+        setReceiptVariables(rep);
+    }
+    Report rep;
+    db::Query q;
+};
 
 TEST_F(ReportWindowTest, PreviewPagesAndExportsThroughTheDialogs)
 {
-    Report rep;
-    ASSERT_TRUE(rep.loadFromFile(assetsReport(QStringLiteral("cgjh.fr3"))));
-    db::Query q;
-    fillReceipt(q, 80);
-    rep.setDataset(kDs, &q);
-    setReceiptVariables(rep);
+    openReceipt(80);
     const QString pdf = dir->file(QStringLiteral("导出.pdf"));
     dialogs->queueFile(pdf);
     int pages = 0, lastPage = -1;
@@ -782,6 +793,40 @@ TEST_F(ReportWindowTest, PreviewPagesAndExportsThroughTheDialogs)
     EXPECT_GE(pages, 3);
     EXPECT_EQ(lastPage, pages - 1);
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// The preview's bar in every skin: 导出 is a button like 打印 beside it, as tall, wide enough for
+// its caption and menu arrow side by side, its caption standing out from its face; its menu offers
+// every export.
+TEST_F(ReportWindowTest, ThePreviewsExportButtonReadsInEverySkin)
+{
+    openReceipt(3);
+    const QStringList skins = test::shippedSkins();
+    ASSERT_GE(skins.size(), 20);
+    dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* f) {
+        QPushButton* print = nullptr;
+        QPushButton* exportButton = nullptr;
+        for (QPushButton* b : f->findChildren<QPushButton*>()) {
+            if (b->text() == u"打印") print = b;
+            if (b->text() == u"导出") exportButton = b;
+        }
+        ASSERT_NE(print, nullptr);
+        ASSERT_NE(exportButton, nullptr) << "导出 is not a push button";
+        ASSERT_NE(exportButton->menu(), nullptr);
+        EXPECT_EQ(exportButton->menu()->actions().size(), 5);
+        for (const QString& skin : skins) {
+            SCOPED_TRACE(skin.toStdString());
+            qApp->setStyleSheet(test::shippedSkinSheet(skin));
+            QApplication::processEvents();
+            EXPECT_EQ(exportButton->height(), print->height());
+            EXPECT_GE(exportButton->width(), exportButton->sizeHint().width());
+            const QImage img = exportButton->grab().toImage();
+            const QColor text = exportButton->palette().color(QPalette::ButtonText);
+            EXPECT_GE(test::contrast(text, test::face(img)), 3.0) << text.name().toStdString() << " on " << test::face(img).name().toStdString();
+        }
+        qApp->setStyleSheet({});
+    });
+    rep.showReport();
 }
 
 TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)

@@ -168,7 +168,7 @@ TEST_F(CancelTest, StaleListsAuditAndCancelAreRefusedAloud)
     const cmd::Outcome again = runAudit(DocType::CJ, QStringLiteral("CJ24030110001"));
     EXPECT_EQ(again.reason, AlreadyAudited);
     ASSERT_EQ(dialogs->texts().size(), 1);
-    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("已由其他操作员审核"))) << dialogs->texts()[0].toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("已经审核，不能重复审核"))) << dialogs->texts()[0].toStdString();
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 10);
 
     dialogs->queueAnswer(ui::Answer::Yes);

@@ -2,6 +2,7 @@
 // reads a workbook, N shows the preview, F5 imports, and the receipt shows the lines with its
 // totals; the steps, the counters reset by "上一步", and Esc.
 
+#include "purchasing/cgjhwindowfixture.h"
 #include "purchasing/purchasingfixture.h"
 
 #include "core/datamodule.h"
@@ -92,9 +93,7 @@ protected:
         const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
         if (shots.isEmpty()) return;
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             QApplication::processEvents();
             w->grab().save(shots + u"/%1_%2.png"_s.arg(name, QLatin1String(skin)));
             qApp->setStyleSheet({});

@@ -11,6 +11,8 @@
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/preview.h"
+#include "posting/cancelaudit.h"
+#include "posting/forms/cancelflow.h"
 #include "purchasing/forms/cgjh.h"
 #include "purchasing/forms/purchasingwindows.h"
 
@@ -204,6 +206,27 @@ TEST_F(CgjhQueryTest, CancelAuditSendsTheReceiptBackToPending)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh='CJ24030110001'")), 0);
 }
 
+// The list was read before another workstation cancelled the audit: the clerk is told, nothing
+// is asked or reversed twice, and the list shows the receipt gone from the audited ones.
+TEST_F(CgjhQueryTest, ACancelFromAStaleListIsSaidAndTheListCatchesUp)
+{
+    run([&](TF_Cgjh*, QueryTab* t) {
+        grid::DBGrid* docs = t->listGrid(QueryView::Documents);
+        docs->setFocusedRow(1);
+        ASSERT_EQ(docs->value(1, QStringLiteral("djh")).toString(), QStringLiteral("CJ24030110001"));
+        const cmd::Outcome elsewhere = cmd::run(
+            [&](const cmd::Answers& a) { return posting::cancelAudit(c(), posting::DocType::CJ, QStringLiteral("CJ24030110001"), a); },
+            cmd::scriptedAnswerer({true}), {});
+        ASSERT_TRUE(elsewhere.isDone());
+        const QString before = snapshot();
+        t->btnUnChk->click();
+        EXPECT_TRUE(unChkResult.isEmpty());
+        EXPECT_EQ(dialogs->texts(), QStringList{posting::staleCancelText(QStringLiteral("CJ24030110001"))});
+        EXPECT_EQ(column(docs, "djh"), QStringList({QStringLiteral("CJ24030510001")}));
+        EXPECT_EQ(snapshot(), before);
+    });
+}
+
 TEST_F(CgjhQueryTest, TheDocumentListPrintsWhatTheGridFilterLeaves)
 {
     shipTemplates();
@@ -329,9 +352,7 @@ TEST_F(CgjhQueryTest, Screenshots)
     if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
     run([&](TF_Cgjh* w, QueryTab* t) {
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
                 w->resize(size);
                 for (int v = 0; v < 3; ++v) {

@@ -33,6 +33,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -323,6 +325,50 @@ TEST_F(CgjhWindowTest, TheEntryIsPreviewedFromItsFieldsAndPrintedOnSaveFromTheDa
     EXPECT_TRUE(html.contains(QStringLiteral("拾贰元伍角")));  // 12.50 in capitals
 }
 
+// Where `w` lies in `in`.
+QRect placeIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint(0, 0)), w->size()}; }
+
+// The bottom row with 原始单号 shown, on the narrowest screen the program is used on and on a wide
+// one, without a skin and in a light and a dark one: the window is no wider than the screen (no
+// page of it holds it wider), the settlement box beside 实付金额 shows each of its choices whole,
+// and the row's fields and 保存/退出 lie side by side in the window without overlapping.
+TEST_F(CgjhWindowTest, TheBottomRowFitsItsFieldsWhole)
+{
+    csYsdh = QStringLiteral("1");
+    run([&](TF_Cgjh* w) {
+        QComboBox* box = w->comJsfs;
+        ASSERT_TRUE(w->tsn2->isVisible());
+        ASSERT_EQ(box->count(), 2);
+        for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+            for (const char* skin : {"", "iMaginary", "TheAsphaltWorld"}) {
+                test::useSkin(skin);
+                w->resize(size);
+                QApplication::processEvents();
+                const std::string where = std::string(skin) + " " + std::to_string(size.width());
+                SCOPED_TRACE(where);
+                EXPECT_LE(w->width(), size.width()) << "the window is held wider than the screen";
+                for (int i = 0; i < box->count(); ++i) {
+                    QStyleOptionComboBox opt;
+                    opt.initFrom(box);
+                    opt.currentText = box->itemText(i);
+                    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+                    EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i))) << box->itemText(i).toStdString();
+                }
+                QWidget* tab = w->cxTab1;
+                const QList<QWidget*> row{w->tnote, w->lYf, w->tyfje, w->lSf, w->tsfje, box, w->LSN2, w->tsn2, w->btnOK, w->btnCancel};
+                for (int i = 0; i < row.size(); ++i) {
+                    EXPECT_TRUE(tab->rect().contains(placeIn(row[i], tab))) << "#" << i << " leaves the window";
+                    EXPECT_LE(std::abs(placeIn(row[i], tab).center().y() - placeIn(w->btnOK, tab).center().y()), 2) << "#" << i;
+                    for (int j = i + 1; j < row.size(); ++j)
+                        EXPECT_FALSE(placeIn(row[i], tab).intersects(placeIn(row[j], tab))) << "#" << i << " overlaps #" << j;
+                }
+            }
+        }
+        test::useSkin("");
+    });
+    csYsdh.clear();
+}
+
 // JXC_SCREENSHOT_DIR set: the entry tab with lines and the supplier panel, at two sizes, in a
 // light and a dark skin, for a person to look at.
 TEST_F(CgjhWindowTest, Screenshots)
@@ -332,10 +378,11 @@ TEST_F(CgjhWindowTest, Screenshots)
     run([&](TF_Cgjh* w) {
         scan(QStringLiteral("6901"));
         scan(QStringLiteral("6902"));
+        w->comJsfs->setCurrentIndex(1);  // the longer choice
+        w->LSN2->show();
+        w->tsn2->show();
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
                 w->resize(size);
                 QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/report/preview.h"
 #include "purchasing/forms/purchasingwindows.h"
+#include "support/skincolours.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -53,6 +54,17 @@ void typeInto(QLineEdit* edit, const QString& text)
         QApplication::sendEvent(edit, &e);
     }
     QApplication::processEvents();
+}
+
+void useSkin(const char* skin)
+{
+    if (!*skin) {
+        qApp->setStyleSheet({});
+        return;
+    }
+    const QString sheet = shippedSkinSheet(QString::fromLatin1(skin));
+    ASSERT_FALSE(sheet.isEmpty()) << skin;
+    qApp->setStyleSheet(sheet);
 }
 
 void PurchaseWindowTest::SetUp()

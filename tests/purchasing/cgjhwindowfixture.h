@@ -24,6 +24,8 @@ void press(int key, const QString& text = {});
 void scan(const QString& code);
 // Text typed into a box that has the focus, key by key.
 void typeInto(QLineEdit* edit, const QString& text);
+// The shipped skin of that name put on the whole program as the program does ("" back to none).
+void useSkin(const char* skin);
 
 class PurchaseWindowTest : public ReceiptTest {
 protected:

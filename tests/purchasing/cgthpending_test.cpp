@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,24 @@ TEST_F(CgthTabsTest, F2OnTheEntryTabRunsTheQueryOverThePeriodFromThePreviousMont
     });
 }
 
+TEST_F(CgthTabsTest, F5OnThePendingTabSavesTheReturnBeingEntered)
+{
+    // A line left from before: shown at activation with its total.
+    c().exec(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name,th_zsl,g_zhxs,dw_name) "
+                            "values ('CT24030510001','G1',12.5,2,25,'admin',2,1,'个')"));
+    run([&](TF_Cgth* w) {
+        EXPECT_EQ(w->yfje->text(), QStringLiteral("25.00"));
+        PendingTab* t = pendingTab(w);
+        t->cxGrid2View->view()->setFocus();
+        QApplication::processEvents();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), purchasing::returnKind().confirmPending);
+        EXPECT_EQ(w->cxGridView->rowCount(), 0);
+    });
+    EXPECT_EQ(returnHeader(QStringLiteral("CT24030510001")), QStringLiteral("-25/-25/1/S1"));
+}
+
 TEST_F(CgthTabsTest, TheQueryTabShowsItsViewsAndCancelsAnAudit)
 {
     writePurchaseReturn(QStringLiteral("CT24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 2, 12.5}, {QStringLiteral("G2"), 1, 10}});
@@ -223,6 +242,36 @@ TEST_F(CgthTabsTest, TheQueryTabShowsItsViewsAndCancelsAnAudit)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G2")), 5.0);
 }
 
+TEST_F(CgthTabsTest, OnlyTheAuditAndItsCancelHaveRightsOfTheirOwn)
+{
+    writePurchaseReturn(QStringLiteral("CT24030510001"), today(), {{QStringLiteral("G1"), 1, 12.5}});
+    writePurchaseReturn(QStringLiteral("CT24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 1, 12.5}});
+    ASSERT_TRUE(audit(QStringLiteral("CT24030110001")).isDone());
+    // Entry alone (position 3), then with the audit (4) and its cancel (13).
+    for (const char* rights : {"0010000000000000000", "0011000000001000000"}) {
+        SCOPED_TRACE(rights);
+        const bool all = rights[3] == '1';
+        c().exec(QStringLiteral("update jxc_role set cggl=? where r_sn=?"), {QString::fromLatin1(rights), adminRole});
+        run([&](TF_Cgth* w) {
+            PendingTab* t = pendingTab(w);
+            EXPECT_TRUE(t->btnAdd->isEnabled());
+            EXPECT_TRUE(t->btnDele->isEnabled());
+            EXPECT_TRUE(t->btn_Dele->isEnabled());
+            EXPECT_EQ(t->btn_Check->isEnabled(), all);
+            QueryTab* q = queryTab(w);
+            EXPECT_EQ(q->btnUnChk->isEnabled(), all);
+            EXPECT_EQ(q->cancelActions.first()->isEnabled(), all);
+            if (!all) {
+                q->btnUnChkClick();
+                t->btn_CheckClick();
+                EXPECT_TRUE(dialogs->texts().isEmpty());
+            }
+        });
+    }
+    EXPECT_EQ(statusOf(QStringLiteral("CT24030110001")), QStringLiteral("1"));
+    EXPECT_EQ(statusOf(QStringLiteral("CT24030510001")), QStringLiteral("0"));
+}
+
 TEST_F(CgthTabsTest, ListsPrintAndSavedReturnsPreviewFromTheShippedTemplates)
 {
     shipTemplates({QStringLiteral("cgth.fr3"), QStringLiteral("cgthdsh.fr3"), QStringLiteral("cgthdjb.fr3"), QStringLiteral("cgthhzb.fr3"),
@@ -260,9 +309,7 @@ TEST_F(CgthTabsTest, Screenshots)
     ASSERT_TRUE(audit(QStringLiteral("CT24030110001")).isDone());
     run([&](TF_Cgth* w) {
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
                 w->resize(size);
                 PendingTab* t = pendingTab(w);

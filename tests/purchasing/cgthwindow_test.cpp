@@ -236,9 +236,7 @@ TEST_F(CgthWindowTest, Screenshots)
         });
         w->btnAddOldClick();
         for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
-            QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
-            ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            test::useSkin(skin);
             for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
                 w->resize(size);
                 QApplication::processEvents();

@@ -1,5 +1,5 @@
-// The purchase return's commands under fault: each statement of the save and of the whole-receipt
-// copy fails once in turn; the database stays exactly as it was and the error reaches the caller.
+// The purchase return's commands under fault: each statement of the save, of the whole-receipt
+// copy and of the changes of a pending return's lines (picker and line editor) fails once in turn; the database stays exactly as it was and the error reaches the caller.
 
 #include "reliability/commandfaults.h"
 
@@ -79,6 +79,27 @@ TEST_F(ReturnFaults, SaveAndSaveWithAudit)
         test::everyStatementLeavesNothing(c(), runIt);
     }
     EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_thd where th_status=1")), QStringLiteral("1"));
+}
+
+TEST_F(ReturnFaults, APendingReturnsLinesFromThePickerAndTheEditor)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    writePurchaseReturn(no, date(), {{QStringLiteral("G1"), 2, 10}});
+    c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,g_xlh) "
+                            "values ('G2',4,3,12,1,'admin','',1,3,'','','')"));
+    test::everyStatementLeavesNothing(c(), [&] { ASSERT_TRUE(returns.confirmStagedInto(no).isDone()); });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {no}), QStringLiteral("-32"));
+
+    purchasing::ReturnLine l;
+    l.mode = QStringLiteral("cgth_modish");
+    l.goods = QStringLiteral("G1");
+    l.id = db::scalarText(c(), QStringLiteral("select id from jxc_thsp where gl_djh=? and g_sn='G1'"), {no}).toLongLong();
+    l.number = no;
+    l.price = 10;
+    l.qty = 1;
+    // Stock 6 of G1 is enough: no question.
+    test::everyStatementLeavesNothing(c(), [&] { ASSERT_TRUE(returns.writeEditorLine(l).isDone()); });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {no}), QStringLiteral("-22"));
 }
 
 }  // namespace

@@ -115,6 +115,8 @@ QString getComboKey(const QComboBox* box, int index)
 void fillJsfsComboBox(QComboBox* box, const QString& kind)
 {
     const QSignalBlocker quiet(box);  // no change handlers while rows are still being read
+    // Filled at each activation, after the window was first shown: its width follows the texts.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->clear();
     addKeyed(box, QStringLiteral("按实付款结算"), QStringLiteral("1"));
     if (kind == QLatin1String("cg")) addKeyed(box, QStringLiteral("余款记入应付帐"), QStringLiteral("2"));

@@ -56,7 +56,7 @@ LineImportForm::LineImportForm(Texts texts)
 {
     setWindowTitle(texts.title);
     setProperty("templateFile", texts.templateFile);
-    resize(780, 500);
+    resize(860, 520);
     auto* lay = new QVBoxLayout(this);
     pages = new QStackedWidget(this);
     lay->addWidget(pages);
@@ -110,6 +110,7 @@ LineImportForm::LineImportForm(Texts texts)
     cxGrid->setIndicatorVisible(true);
     // A preview: arrows move in it, Tab leaves it for the buttons.
     cxGrid->view()->setTabKeyNavigation(false);
+    cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
     QHeaderView* rows = cxGrid->view()->verticalHeader();
     rows->setHighlightSections(true);
     rows->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: #e00000; font-weight: bold; }"));

@@ -1,6 +1,7 @@
 #pragma once
 // PendingTab: the pending tab of the document window frame. The list of every operator's saved,
-// unaudited documents with its search (number or note, and the partner with its filter panel),
+// unaudited documents with its search (number or note, and the partner, with a filter panel where
+// the kind has one),
 // the lines of the selected document with 新增商品 / 修改商品 / 删除商品 and in-grid price and
 // quantity, 审核数据 over the listed rows and the audit of the selected one, delete, the change of
 // date, partner and note, preview, the list print, export, the popups and the keys.
@@ -50,7 +51,7 @@ struct PendingMenuItem {
 
 struct PendingTabSpec {
     QString partnerFieldLabel;   // "供货商名称："
-    QString partnerLabel;        // "供货商:" above the lines; "": no partner shown there
+    QString partnerLabel;        // "供货商：" above the lines; "": no partner shown there
     bool partnerPanel = true;    // the partner field opens the filter panel; false: a plain field
     QString keyFieldName = QStringLiteral("tchkKey");       // the number-or-note field
     QString searchButtonName = QStringLiteral("btnSearch2");

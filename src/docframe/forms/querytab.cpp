@@ -83,7 +83,8 @@ void QueryTab::buildFilterRow()
     tPartner = new QLineEdit(this);
     tPartner->setObjectName(spec_.partnerFieldName);
     tPartner->setMaxLength(32);
-    tPartner->setMinimumWidth(150);
+    // Narrow enough for the whole row to fit the window on a 1024-wide screen; it grows with it.
+    tPartner->setMinimumWidth(110);
     refuseSearchSigns(tPartner);
     partnerLabel->setBuddy(tPartner);
     row->addWidget(tPartner, 1);
@@ -161,7 +162,9 @@ QMenu* QueryTab::makePopup(grid::DBGrid* g)
 {
     auto* menu = new QMenu(g);
     ui::wire(menu->addAction(QStringLiteral("查看单据(&Y)")), &QAction::triggered, this, &QueryTab::btnViewClick);
-    ui::wire(menu->addAction(QStringLiteral("取消审核(&Z)")), &QAction::triggered, this, &QueryTab::btnUnChkClick);
+    QAction* cancel = menu->addAction(QStringLiteral("取消审核(&Z)"));
+    cancelActions << cancel;
+    ui::wire(cancel, &QAction::triggered, this, &QueryTab::btnUnChkClick);
     g->setPopupMenu(menu);
     return menu;
 }
@@ -267,6 +270,9 @@ void QueryTab::applyRights()
 {
     const bool amounts = !spec_.amountsShown || spec_.amountsShown();
     btnPrint->setEnabled(amounts);
+    const bool mayCancel = spec_.cancelRight == 0 || hasRight(spec_.rightColumn, spec_.cancelRight);
+    btnUnChk->setEnabled(mayCancel);
+    for (QAction* a : cancelActions) a->setEnabled(mayCancel);
     for (int i = 0; i < spec_.wholeCommands.size(); ++i) {
         const QList<int>& rights = spec_.wholeCommands[i].anyOfRights;
         bool allowed = rights.isEmpty();
@@ -451,6 +457,7 @@ void QueryTab::btnExportClick()
 
 void QueryTab::btnUnChkClick()
 {
+    if (!btnUnChk->isEnabled()) return;
     if (view() != QueryView::Documents) {
         ui::showInfo(spec_.cancelOnlyText);
         return;

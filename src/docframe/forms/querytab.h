@@ -1,6 +1,6 @@
 #pragma once
 // The query tab of the document window frame: a period with the date presets, the partner box
-// with its filter panel, three views chosen by radio (the kind's audited documents with their
+// (with its filter panel where the kind has one), three views chosen by radio (the kind's audited documents with their
 // stock-ledger rows below, per-goods totals with the goods' ledger rows below, the ledger rows
 // of the period), and the commands over them: view a document, print the view's list, export it,
 // cancel a document's audit and the kind's whole-document hand-overs (document view only).
@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -107,6 +108,7 @@ struct QueryTabSpec {
     std::array<QueryViewSpec, 3> views;
     QString documentPrefix;  // "查看单据" views only numbers with this prefix
     QString rightColumn;     // "cggl"
+    int cancelRight = 0;     // "取消审核" and its popup item; 0: everyone
     bool periodFromPreviousMonth = false;  // the period at activation starts a month earlier
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
@@ -160,6 +162,7 @@ public:
     QPushButton* btnExport = nullptr;
     QPushButton* btnUnChk = nullptr;
     QList<QPushButton*> wholeButtons;
+    QList<QAction*> cancelActions;  // "取消审核(&Z)" of the popups
     PartnerFilterPanel* panel = nullptr;
 
 private:

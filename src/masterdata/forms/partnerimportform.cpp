@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -63,6 +64,7 @@ PartnerImportForm::PartnerImportForm(PartnerSide side) : import_(side)
     });
     // Arrows move between the cells; Tab leaves for the buttons, so the keyboard alone gets on.
     gridFields->view()->setTabKeyNavigation(false);
+    gridFields->view()->horizontalHeader()->setStretchLastSection(true);
     ui::wire(gridFields, &grid::DBGrid::valueEdited, this, &PartnerImportForm::mappingEdited);
     ui::wire(gridFields, &grid::DBGrid::cellClicked, this, &PartnerImportForm::mappingClicked);
     g1->addWidget(gridFields, 1);
@@ -85,9 +87,11 @@ PartnerImportForm::PartnerImportForm(PartnerSide side) : import_(side)
     gridData->setObjectName(QStringLiteral("gridData"));
     gridData->addColumn(QStringLiteral("id_sele"), QStringLiteral("导入"), 44)->setEditor(grid::EditorKind::CheckBox).setReadOnly(false);
     gridData->addColumn(QStringLiteral("id_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
-    gridData->addColumn(QStringLiteral("id_exceldata"), QStringLiteral("%1名称").arg(partnerWord()), 260);
+    gridData->addColumn(QStringLiteral("id_exceldata"), QStringLiteral("%1名称").arg(partnerWord()), 240);
     gridData->addColumn(QStringLiteral("id_status"), QStringLiteral("导入状态"), 240);
     gridData->view()->setTabKeyNavigation(false);
+    // The status takes the rest of the width: no scroll bar for a few pixels.
+    gridData->view()->horizontalHeader()->setStretchLastSection(true);
     g2->addWidget(gridData, 1);
     cbAll = new QCheckBox(QStringLiteral("全选"), gbData);
     cbAll->setChecked(true);

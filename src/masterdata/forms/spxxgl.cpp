@@ -264,10 +264,11 @@ void TF_Spxxgl::buildGrid()
     }
     cxGrid->column(QStringLiteral("g_sn"))->setSummary(grid::SummaryKind::Text, masterdata::kFooterCaption);
     cxGrid->column(QStringLiteral("g_name"))->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
-    // The list may hold a part of the goods only (a filter, disabled goods shown): the footer's
-    // stock comes from the catalogue, enabled goods only, not from the rows shown.
+    // The list may hold a part of the goods only (a filter, disabled goods shown), and reads its
+    // rows as they come into sight: the footer's stock comes from the catalogue over the whole
+    // filtered set, not from the rows read.
     grid::Column* stock = cxGrid->column(QStringLiteral("g_kc"));
-    stock->setSummary(grid::SummaryKind::Sum);
+    stock->setSummary(grid::SummaryKind::Given);
     stock->setSummaryText([this, stock](double) { return fmt::formatFloat(stock->summaryFormat(), stockSum_); });
     stock->setSummaryColor(QColor(0xe5, 0x39, 0x35));
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
@@ -467,7 +468,7 @@ void TF_Spxxgl::enableLaterWindows()
 void TF_Spxxgl::refreshStockSum()
 {
     stockSum_ = cat_->footerStockSum(goods());
-    cxGrid->update();
+    cxGrid->refreshFooter();
 }
 
 void TF_Spxxgl::reopenList(bool keepRow)

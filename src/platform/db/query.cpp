@@ -4,6 +4,7 @@
 #include "platform/db/statement.h"
 #include "platform/format/numtext.h"
 
+#include <QHash>
 #include <QSet>
 
 
@@ -133,19 +134,13 @@ QString Query::render(const QVariant& v, bool isBool)
 void Query::setSql(const QString& sql, const Params& params)
 {
     close();
+    lazy_ = false;
     sql_ = sql;
     params_ = params;
 }
 
-void Query::open()
+void Query::describe(Statement& st)
 {
-    close();
-    if (!conn_) throw DbError(QStringLiteral("查询“%1”没有连接").arg(objectName()));
-    Statement st(*conn_, sql_);
-    st.bindAll(params_);
-    // Step before reading the columns: a cached statement is re-prepared at its first step after
-    // the schema changed (a column added), and only then describes the table as it now is.
-    bool row = st.next();
     const int n = st.columnCount();
     cols_.clear();
     cols_.reserve(n);
@@ -166,26 +161,167 @@ void Query::open()
         c.isBool = isBooleanColumn(c.table, c.origin) || o.declaredBool;
         cols_.push_back(std::move(c));
     }
-    cells_.clear();
+}
+
+void Query::open()
+{
+    if (lazy_) {
+        openLazy();
+        return;
+    }
+    close();
+    if (!conn_) throw DbError(QStringLiteral("查询“%1”没有连接").arg(objectName()));
+    Statement st(*conn_, sql_);
+    st.bindAll(params_);
+    // Step before reading the columns: a cached statement is re-prepared at its first step after
+    // the schema changed (a column added), and only then describes the table as it now is.
+    const bool row = st.next();
+    describe(st);
+    readRows(st, row, cells_);
+    opened(true);
+}
+
+void Query::readRows(Statement& st, bool row, std::vector<QVariant>& into)
+{
+    const int n = st.columnCount();
+    into.clear();
     try {
         for (; row; row = st.next()) {
-            for (int i = 0; i < n; ++i) cells_.push_back(st.value(i));
+            for (int i = 0; i < n; ++i) into.push_back(st.value(i));
         }
     } catch (...) {
         cols_.clear();
-        cells_.clear();
+        into.clear();
         throw;
     }
-    fromDb_ = true;
+}
+
+void Query::opened(bool fromDb)
+{
+    fromDb_ = fromDb;
     state_ = State::Browse;
     rebuildView();
     moveTo(recordCount() > 0 ? 0 : -1);
     Q_EMIT changed();
 }
 
+// ---- rows on demand -----------------------------------------------------------------------------
+
+namespace {
+// Rows read at a time: a screenful and a little more, one statement.
+constexpr int kBlockRows = 64;
+}  // namespace
+
+void Query::openOnDemand(const OnDemand& spec)
+{
+    close();
+    sql_ = spec.keySql;
+    params_ = spec.keyParams;
+    lazySpec_ = spec;
+    lazy_ = true;
+    open();
+}
+
+QString Query::blockSql() const
+{
+    QStringList marks;
+    for (int i = 0; i < kBlockRows; ++i) marks << QStringLiteral("?");
+    return lazySpec_.rowSql.arg(marks.join(QLatin1Char(',')));
+}
+
+void Query::openLazy()
+{
+    close();
+    if (!conn_) throw DbError(QStringLiteral("查询“%1”没有连接").arg(objectName()));
+    {
+        // The data set's columns: the row statement with no key.
+        Statement rows(*conn_, blockSql());
+        for (int i = 1; i <= kBlockRows; ++i) rows.bindValue(i, QVariant());
+        while (rows.next()) {}
+        describe(rows);
+    }
+    Statement st(*conn_, lazySpec_.keySql);
+    st.bindAll(lazySpec_.keyParams);
+    bool row = st.next();
+    eagerCount_ = st.columnCount();
+    eagerOf_.assign(cols_.size(), -1);
+    for (int i = 0; i < eagerCount_; ++i) {
+        const int col = fieldIndex(st.columnName(i));
+        if (col < 0) {
+            cols_.clear();
+            throw DbError(QStringLiteral("%1: 找不到字段 '%2'").arg(objectName(), st.columnName(i)),
+                          conn_->fileName(), 0, lazySpec_.keySql);
+        }
+        eagerOf_[static_cast<size_t>(col)] = i;
+        if (i == 0) keyCol_ = col;
+    }
+    readRows(st, row, eager_);
+    blocks_.clear();
+    blocks_.resize((static_cast<size_t>(rawRowCount()) + kBlockRows - 1) / kBlockRows);
+    opened(true);
+}
+
+void Query::loadBlock(size_t block) const
+{
+    const int first = static_cast<int>(block) * kBlockRows;
+    const int count = std::min(kBlockRows, rawRowCount() - first);
+    const size_t n = cols_.size();
+    auto cells = std::make_unique<std::vector<QVariant>>(static_cast<size_t>(count) * n);
+    QHash<qint64, int> rowOfKey;
+    for (int r = 0; r < count; ++r) {
+        // The key statement's columns stand as they were read; a row gone meanwhile keeps only those.
+        for (size_t c = 0; c < n; ++c) {
+            if (eagerOf_[c] >= 0) (*cells)[r * n + c] = eager_[static_cast<size_t>(first + r) * eagerCount_ + eagerOf_[c]];
+        }
+        rowOfKey.insert(eager_[static_cast<size_t>(first + r) * eagerCount_].toLongLong(), r);
+    }
+    Statement st(*conn_, blockSql());
+    for (int i = 0; i < kBlockRows; ++i) {
+        st.bindValue(i + 1, i < count ? eager_[static_cast<size_t>(first + i) * eagerCount_] : QVariant());
+    }
+    while (st.next()) {
+        const auto it = rowOfKey.constFind(st.integer(keyCol_));
+        if (it == rowOfKey.cend()) continue;
+        for (size_t c = 0; c < n; ++c) {
+            if (eagerOf_[c] < 0) (*cells)[static_cast<size_t>(*it) * n + c] = st.value(static_cast<int>(c));
+        }
+    }
+    blocks_[block] = std::move(cells);
+}
+
+int Query::blocksRead() const
+{
+    int k = 0;
+    for (const auto& b : blocks_) k += b ? 1 : 0;
+    return k;
+}
+
+int Query::rawRowCount() const
+{
+    if (cols_.empty()) return 0;
+    if (lazy_) return eagerCount_ == 0 ? 0 : static_cast<int>(eager_.size() / static_cast<size_t>(eagerCount_));
+    return static_cast<int>(cells_.size() / cols_.size());
+}
+
+const QVariant& Query::at(int raw, int col) const
+{
+    if (!lazy_) return cells_[static_cast<size_t>(raw) * cols_.size() + col];
+    if (const int e = eagerOf_[static_cast<size_t>(col)]; e >= 0)
+        return eager_[static_cast<size_t>(raw) * eagerCount_ + e];
+    const size_t block = static_cast<size_t>(raw) / kBlockRows;
+    if (!blocks_[block]) loadBlock(block);
+    return (*blocks_[block])[static_cast<size_t>(raw % kBlockRows) * cols_.size() + col];
+}
+
+void Query::checkWritable() const
+{
+    if (lazy_) throw DbError(QStringLiteral("该数据集不能写回数据库"), conn_ ? conn_->fileName() : QString(), 0, sql_);
+}
+
 void Query::setRows(const QStringList& columns, std::vector<std::vector<QVariant>> rows)
 {
     close();
+    lazy_ = false;
     cols_.clear();
     for (const QString& name : columns) cols_.push_back(Column{name, {}, {}, false});
     cells_.clear();
@@ -194,11 +330,7 @@ void Query::setRows(const QStringList& columns, std::vector<std::vector<QVariant
         r.resize(cols_.size());
         for (auto& v : r) cells_.push_back(std::move(v));
     }
-    fromDb_ = false;
-    state_ = State::Browse;
-    rebuildView();
-    moveTo(recordCount() > 0 ? 0 : -1);
-    Q_EMIT changed();
+    opened(false);
 }
 
 void Query::refresh()
@@ -223,6 +355,8 @@ void Query::close()
     if (state_ == State::Inactive) return;
     state_ = State::Inactive;
     cells_.clear();
+    eager_.clear();
+    blocks_.clear();
     view_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
@@ -354,7 +488,7 @@ const QVariant& Query::cell(int col) const
 {
     static const QVariant null;
     if (cur_ < 0 || col < 0 || col >= fieldCount()) return null;
-    return cells_[static_cast<size_t>(rawRow(cur_)) * cols_.size() + col];
+    return at(rawRow(cur_), col);
 }
 
 QVariant& Query::cellRef(int col) { return cells_[static_cast<size_t>(rawRow(cur_)) * cols_.size() + col]; }
@@ -362,7 +496,7 @@ QVariant& Query::cellRef(int col) { return cells_[static_cast<size_t>(rawRow(cur
 QVariant Query::value(int row, int col) const
 {
     if (row < 0 || row >= recordCount() || col < 0 || col >= fieldCount()) return {};
-    return cells_[static_cast<size_t>(rawRow(row)) * cols_.size() + col];
+    return at(rawRow(row), col);
 }
 
 QString Query::text(int row, int col) const
@@ -380,7 +514,7 @@ bool Query::locate(const QString& fieldName, const QVariant& value, bool caseIns
     const bool numeric = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
                          value.typeId() == QMetaType::Double;
     for (int r = 0; r < recordCount(); ++r) {
-        const QVariant& v = cells_[static_cast<size_t>(rawRow(r)) * cols_.size() + col];
+        const QVariant& v = at(rawRow(r), col);
         bool hit;
         if (numeric && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)) {
             hit = fmt::round8(v.toDouble()) == fmt::round8(value.toDouble());
@@ -423,6 +557,7 @@ QString Query::updateTable() const
 void Query::append()
 {
     if (state_ == State::Inactive) throw DbError(QStringLiteral("数据集未打开"));
+    checkWritable();
     checkBrowse();
     cells_.resize(cells_.size() + cols_.size());
     const int raw = rawRowCount() - 1;
@@ -440,6 +575,7 @@ void Query::edit()
 {
     if (state_ == State::Edit || state_ == State::Insert) return;
     if (state_ == State::Inactive || cur_ < 0) throw DbError(QStringLiteral("没有可修改的记录"));
+    checkWritable();
     saved_.assign(cells_.begin() + static_cast<long>(rawRow(cur_) * cols_.size()),
                   cells_.begin() + static_cast<long>((rawRow(cur_) + 1) * cols_.size()));
     dirty_.assign(cols_.size(), false);
@@ -529,6 +665,7 @@ void Query::remove()
         return;
     }
     if (state_ == State::Inactive || cur_ < 0) throw DbError(QStringLiteral("没有可删除的记录"));
+    checkWritable();
     if (state_ == State::Edit) cancel();
     const int idc = idColumn();
     if (!fromDb_ || idc < 0) {

@@ -13,11 +13,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace jxc::db {
 
 class Query;
+class Statement;
 
 // Yes/no columns ("table.column", lower case) read back as "True"/"False", as the original did.
 // The schema registers its yes/no columns at start.
@@ -74,6 +76,22 @@ public:
     // Runs the SQL as a statement; returns the number of rows changed.
     int execSql();
 
+    // Rows on demand, for a long list of which a window shows a screenful: `keySql` reads every row
+    // in its order with the few columns read for every row (filters, locate, the selection), its
+    // first column an integer key; the other columns come from `rowSql` a block of rows at a time,
+    // when a row of the block is first read. `rowSql` names every column of the data set (the key
+    // columns among them, under the same names) and holds "%1" where a block's keys go, as in
+    // "... where a.id in (%1)". refresh() re-reads the keys. Read-only: no edit, append or remove.
+    struct OnDemand {
+        QString keySql;
+        Params keyParams;
+        QString rowSql;
+    };
+    void openOnDemand(const OnDemand& spec);
+    bool isOnDemand() const { return lazy_; }
+    // Blocks of rows read so far (how much of a list on demand has been read).
+    int blocksRead() const;
+
     // Fills the query with rows that did not come from a database (a workbook sheet). Read-only.
     void setRows(const QStringList& columns, std::vector<std::vector<QVariant>> rows);
 
@@ -109,8 +127,8 @@ public:
     using Predicate = std::function<bool(const Query&, int rawRow)>;
     void setFilter(Predicate p);
     bool filtered() const { return static_cast<bool>(filter_); }
-    QVariant rawValue(int rawRow, int col) const { return cells_[static_cast<size_t>(rawRow) * cols_.size() + col]; }
-    int rawRowCount() const { return cols_.empty() ? 0 : static_cast<int>(cells_.size() / cols_.size()); }
+    QVariant rawValue(int rawRow, int col) const { return at(rawRow, col); }
+    int rawRowCount() const;
 
     // Editing.
     void setUpdateTable(const QString& table) { updateTable_ = table; }
@@ -139,6 +157,16 @@ private:
         bool isBool = false;
     };
     const QVariant& cell(int col) const;
+    const QVariant& at(int rawRow, int col) const;
+    void describe(Statement& st);
+    // Every row of a stepped statement (`row`: whether it stands on one) into `into`, row-major.
+    void readRows(Statement& st, bool row, std::vector<QVariant>& into);
+    // Browsing from the first row of what was just read.
+    void opened(bool fromDb);
+    void openLazy();
+    QString blockSql() const;
+    void loadBlock(size_t block) const;
+    void checkWritable() const;
     QVariant& cellRef(int col);
     int rawRow(int visibleRow) const { return filter_ ? view_[visibleRow] : visibleRow; }
     void rebuildView();
@@ -152,6 +180,15 @@ private:
     State state_ = State::Inactive;
     std::vector<Column> cols_;
     std::vector<QVariant> cells_;  // row-major
+    // Rows on demand: the key statement's columns for every row (row-major), where each column of
+    // the data set stands among them (-1: only in the blocks), and the blocks read so far.
+    bool lazy_ = false;
+    OnDemand lazySpec_;
+    int eagerCount_ = 0;
+    std::vector<QVariant> eager_;
+    std::vector<int> eagerOf_;
+    int keyCol_ = -1;
+    mutable std::vector<std::unique_ptr<std::vector<QVariant>>> blocks_;
     std::vector<int> view_;        // visible row -> raw row, when filtered
     Predicate filter_;
     int cur_ = -1;

@@ -143,7 +143,8 @@ void RowUpdate::send()
     }
     pending_ = 0;
     keys_.clear();
-    st.run();
+    // Sent with whatever follows up to the next read: a walk costs a round trip per read, not per write.
+    st.runAgain();
 }
 
 }  // namespace jxc::db

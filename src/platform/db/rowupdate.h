@@ -7,7 +7,8 @@
 //
 // The rows reach the database when a slice is full, at send(), and at the latest when the object
 // goes out of scope (not when it is left by an exception: the caller's transaction rolls back).
-// Read rows it updates only after send(). A key added twice is written twice in order, as the
+// Read rows it updates only after send(). On a server a slice's statement travels with the next
+// read or the commit, so a failed write is reported there, inside the same transaction. A key added twice is written twice in order, as the
 // prepared loop does: the later values win.
 
 #include "platform/db/connection.h"

@@ -264,6 +264,25 @@ double contrast(const QColor& a, const QColor& b)
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+// A summary colour as it reads on the strip's ground: as chosen where it reads clearly; else the
+// same hue made lighter on a dark ground (darker on a light one) until it does, so a red stock sum
+// stays red in a dark skin; the text colour only where no shade of the hue reads.
+QColor readableOn(const QColor& own, const QColor& ground, const QColor& text)
+{
+    if (!own.isValid()) return text;
+    if (contrast(own, ground) >= 4.5) return own;
+    const bool darkGround = luminance(ground) < 0.18;
+    float h, s, l, a;
+    own.getHslF(&h, &s, &l, &a);
+    h = std::max(h, 0.0f);  // -1: a grey, no hue to keep
+    for (int step = 1; step <= 20; ++step) {
+        const float shade = darkGround ? l + (1.0f - l) * step / 20.0f : l * (20 - step) / 20.0f;
+        const QColor c = QColor::fromHslF(h, s, shade);
+        if (contrast(c, ground) >= 4.5) return c;
+    }
+    return text;
+}
 }  // namespace
 
 // The strips under and over the rows take the rows' own colours (a skin styles the table, not
@@ -281,9 +300,7 @@ void FooterStrip::paintEvent(QPaintEvent*)
         int x, w;
         const Column* c = g_->columnAt(i);
         if (c->summaryKind() == SummaryKind::None || !columnRect(i, x, w)) continue;
-        // A summary colour chosen for a light ground gives way to the text colour where it would not read.
-        const QColor own = c->summaryColor();
-        p.setPen(own.isValid() && contrast(own, ground) >= 3.0 ? own : text);
+        p.setPen(readableOn(c->summaryColor(), ground, text));
         p.drawText(QRect(x + 3, 0, w - 6, height()), static_cast<int>(c->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                    g_->footerText(c->fieldName()));
     }
@@ -339,6 +356,9 @@ void FilterStrip::showFilter(const Filter& f)
 DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
 {
     view_ = new QTableView(this);
+    // Focus given to the grid lands in its table, where it shows and the keys work; the grid
+    // itself is no extra, invisible stop on the way through a window.
+    setFocusProxy(view_);
     model_ = new GridModel(this);
     view_->setModel(model_);
     view_->setItemDelegate(new GridDelegate(this));
@@ -688,6 +708,8 @@ QString DBGrid::footerText(const QString& field) const
         return {};
     case SummaryKind::Text:
         return c->summaryFormat();
+    case SummaryKind::Given:
+        return c->summaryTextFunction() ? c->summaryTextFunction()(0) : QString();
     case SummaryKind::Sum:
         if (c->summaryTextFunction()) return c->summaryTextFunction()(v);
         return fmt::formatFloat(c->summaryFormat(), v);
@@ -884,7 +906,18 @@ bool DBGrid::eventFilter(QObject* o, QEvent* e)
 {
     if (o == view_) {
         if (e->type() == QEvent::KeyPress) {
-            Q_EMIT keyDown(static_cast<QKeyEvent*>(e)->key());
+            auto* ke = static_cast<QKeyEvent*>(e);
+            Q_EMIT keyDown(ke->key());
+            // Ctrl+Home and Ctrl+End go to the first and the last row in the same column, the row
+            // selected as an arrow key selects it: the table's own move goes to a corner cell,
+            // scrolling the codes out of sight and, in a multi-select list, selecting nothing.
+            if ((ke->key() == Qt::Key_Home || ke->key() == Qt::Key_End) && ke->modifiers() == Qt::ControlModifier &&
+                rowCount() > 0) {
+                const int row = ke->key() == Qt::Key_Home ? 0 : rowCount() - 1;
+                setFocusedRow(row);
+                if (multiSelect_) selectRow(row, false);
+                return true;
+            }
         } else if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
             Q_EMIT keyUp(static_cast<QKeyEvent*>(e)->key());
         } else if (e->type() == QEvent::Resize) {

@@ -46,6 +46,9 @@ enum class SummaryKind {
     Sum,    // sum of the shown rows, through the summary format
     Count,  // number of shown rows, through the summary format ("记录数：0")
     Text,   // the summary format shown as it is ("合计：")
+    // Figured by the window over more than the rows shown (the whole filtered set of a list read
+    // on demand): the text callback's text, nothing summed here.
+    Given,
 };
 
 // A validate callback sees the new value and may change it; returning false refuses the edit
@@ -226,6 +229,8 @@ public:
     // Footer: the computed value and the shown text of a column's summary.
     double summaryValue(const QString& field) const;
     QString footerText(const QString& field) const;
+    // Paints the footer again (a SummaryKind::Given text changed).
+    void refreshFooter() { updateStrips(); }
 
     void setPopupMenu(QMenu* m) { popup_ = m; }
     QMenu* popupMenu() const { return popup_; }

@@ -44,8 +44,9 @@ public:
     QTreeWidgetItem* firstChildlessNode() const;
     int nodeCount() const;
 
-    // Starts the in-place edit of the current node's text; `onEnd` gets the edited text when the
-    // edit ends (also unchanged); Esc cancels without a call.
+    // Starts the in-place edit of the current node's text; `onEnd` gets the edited text once the
+    // edit has ended (also unchanged), from the event queue, so it may rebuild the nodes; Esc
+    // cancels without a call, and so does a reload while the edit is open.
     void editCurrent(std::function<void(const QString& text)> onEnd);
 
 Q_SIGNALS:

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace jxc::report {
@@ -44,16 +43,14 @@ PreviewForm::PreviewForm(Report* report, QWidget* parent) : ui::Form(parent), re
     auto* lay = new QVBoxLayout(this);
     auto* bar = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
     bar->add(QStringLiteral("打印"), this, &PreviewForm::printReport);
-    auto* exportButton = new QToolButton(this);
-    exportButton->setText(QStringLiteral("导出"));
-    exportButton->setPopupMode(QToolButton::InstantPopup);
+    // A push button with its menu, like the bar's others: a tool button's arrow sits on its caption.
+    QPushButton* exportButton = bar->add(QStringLiteral("导出"));
     auto* menu = new QMenu(exportButton);
     for (const auto& e : kExports) {
         const Export kind = e.kind;
         ui::wire(menu->addAction(QString::fromUtf8(e.caption)), &QAction::triggered, this, [this, kind] { exportAs(kind); });
     }
     exportButton->setMenu(menu);
-    bar->addWidget(exportButton);
     bar->addSpacing(16);
     bar->add(QStringLiteral("首页"), this, [this] { showPage(0); });
     bar->add(QStringLiteral("上页"), this, [this] { showPage(page_ - 1); });

@@ -8,7 +8,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QToolButton;
 
 namespace jxc::report {
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,16 +116,46 @@ QString qtFileFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// The file dialog with its words in Chinese, as the rest of the program speaks: the platform
+// carries no translation of its own dialog.
+QString runFileDialog(const QString& caption, const QString& filter, const QString& initial, bool save)
+{
+    const QString title = !caption.isEmpty() ? caption : save ? QStringLiteral("另存为") : QStringLiteral("打开");
+    QFileDialog d(Form::activeForm(), title, QString(), qtFileFilter(filter));
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    d.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    d.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
+    d.setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存") : QStringLiteral("打开"));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    if (!initial.isEmpty()) {
+        const QFileInfo fi(initial);
+        if (fi.isDir()) {
+            d.setDirectory(initial);
+        } else {
+            if (initial.contains(u'/')) d.setDirectory(fi.absolutePath());
+            d.selectFile(fi.fileName());
+        }
+    }
+    if (d.exec() != QDialog::Accepted) return {};
+    return d.selectedFiles().value(0);
+}
+
+}  // namespace
+
 QString QtDialogs::openFileName(const QString& caption, const QString& filter, const QString& dir)
 {
     ModalScope scope;
-    return QFileDialog::getOpenFileName(Form::activeForm(), caption, dir, qtFileFilter(filter));
+    return runFileDialog(caption, filter, dir, false);
 }
 
 QString QtDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName)
 {
     ModalScope scope;
-    return QFileDialog::getSaveFileName(Form::activeForm(), caption, fileName, qtFileFilter(filter));
+    return runFileDialog(caption, filter, fileName, true);
 }
 
 int QtDialogs::runModal(Form* form)

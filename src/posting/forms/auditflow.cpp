@@ -9,10 +9,10 @@ QString staleAuditText(const QString& number, int reason)
 {
     switch (reason) {
     case AlreadyAudited:
-        return QStringLiteral("单据：%1 已由其他操作员审核，不能重复审核！\r\n\r\n请刷新列表后再操作。").arg(number);
+        return QStringLiteral("单据 %1 已经审核，不能重复审核！\r\n\r\n（可能已在其他工作站审核，请刷新列表）").arg(number);
     case NotFound:
     case NoLines:
-        return QStringLiteral("单据：%1 已不存在，可能已被其他操作员删除或修改了单号！\r\n\r\n请刷新列表后再操作。").arg(number);
+        return QStringLiteral("单据 %1 已不存在，不能审核！\r\n\r\n（可能已在其他工作站删除或改了单号，请刷新列表）").arg(number);
     default:
         return {};
     }

@@ -9,7 +9,7 @@ namespace jxc::posting {
 
 QString staleCancelText(const QString& number)
 {
-    return QStringLiteral("单据：%1 已不是已审核状态，可能已被其他操作员取消审核或删除！\r\n\r\n请刷新列表后再操作。").arg(number);
+    return QStringLiteral("单据 %1 现在不是已审核状态，不能取消审核！\r\n\r\n（可能已在其他工作站取消审核或删除，请刷新列表）").arg(number);
 }
 
 cmd::Outcome runCancelAudit(DocType type, const QString& number)

@@ -106,6 +106,7 @@ void TF_Cgjh::addBottomFields(QHBoxLayout* row)
     tsfje->setMaximumWidth(110);
     lSf->setBuddy(tsfje);
     comJsfs = new QComboBox(owner);
+    comJsfs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // never narrower than its choices
     LSN2 = new QLabel(QStringLiteral("原始单号："), owner);
     tsn2 = new QLineEdit(owner);
     tsn2->setMaxLength(16);

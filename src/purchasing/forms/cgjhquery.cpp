@@ -29,6 +29,7 @@ docframe::QueryTabSpec receiptQueryTabSpec(TF_Cgjh* window)
                       QStringLiteral("查询当前列表中的供货商"), QStringLiteral("供货商名称")};
     s.documentPrefix = QStringLiteral("CJ");
     s.rightColumn = QStringLiteral("cggl");
+    s.cancelRight = 12;
 
     docframe::QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");

@@ -77,10 +77,13 @@ TF_Cgth::TF_Cgth() : DocWindow(returnWindowSpec(), returns_)
     queryLayout()->addWidget(queryTab);
     // The note takes no sign the searches refuse.
     refuseSearchSigns(tnote);
-    // F5 saves and F9 edits the supplier of the list's row whether or not the panel shows; F2
-    // runs the query tab's query, never the goods picker. The pending tab keeps F2 for its own
-    // search, which its button promises.
+    // F5 saves whether or not the panel shows and whichever tab shows (the other tabs have no
+    // panel to take a row from); F9 edits the supplier of the list's row; F2 runs the query
+    // tab's query, never the goods picker. The pending tab keeps F2 for its own search, which
+    // its button promises.
     keys().defaultAction([this] { btnOKClick(); });
+    pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     keys().on(Qt::Key_F9, [this] { partnerModiClick(); });
     keys().on(Qt::Key_F2, [this] { queryTab->btnSearchClick(); });
 }

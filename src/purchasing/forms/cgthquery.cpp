@@ -28,6 +28,7 @@ docframe::QueryTabSpec returnQueryTabSpec(TF_Cgth* window)
     s.partnerPanel = false;
     s.partnerFieldName = QStringLiteral("tchkKey");
     s.rightColumn = QStringLiteral("cggl");
+    s.cancelRight = 13;
     s.periodFromPreviousMonth = true;
 
     docframe::QueryViewSpec& d = s.views[0];
