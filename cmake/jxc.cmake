@@ -24,6 +24,14 @@ function(jxc_target_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# Test code is compiled with -O1 and line tables only (backtraces keep their files and lines): it
+# was nearly half of a clean build's compile time, and the code it checks is in the libraries,
+# which keep the build type's flags. This takes about 40% off each test file's compile.
+function(jxc_test_defaults target)
+  jxc_target_defaults(${target})
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+endfunction()
+
 # jxc_add_module(NAME <name> [DIRS d...] [FORMS_DIRS d...] [DEPENDS m...] [LIBS l...] [FORMS_LIBS l...])
 #   DIRS default to src/<name>, FORMS_DIRS to src/<name>/forms. DEPENDS names other modules:
 #   the engine links their engines, the forms library links their forms libraries too.
@@ -75,47 +83,104 @@ function(jxc_add_module)
   endforeach()
 endfunction()
 
-# jxc_add_test(NAME <module> [LIBS l...]): tests/<module>/*.cpp become one test program, test_<module>,
-# run offscreen; each GoogleTest case becomes its own CTest test.
+# A test program runs as a few CTest tests, each a GoogleTest shard of its cases in one process.
+# Starting a test process (loading and relocating its libraries, the offscreen platform) costs
+# several times what a typical case does, so with a process per case most of a run went on
+# starting processes. JXC_TEST_EACH_CASE makes every case its own CTest test, for `ctest -R`.
+option(JXC_TEST_EACH_CASE "Every GoogleTest case its own CTest test" OFF)
+
+# jxc_add_shards(<program> <test name prefix> <shards> <cost> <gtest filter> <label> <environment...>)
+# A shard's COST is the program's over its shards, so that CTest starts the longest runs first.
+# Leaves the names of the tests in jxc_shard_names.
+function(jxc_add_shards program prefix shards cost filter label)
+  set(names)
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR n "${i} + 1")
+    set(name "${prefix}${program}-${n}-of-${shards}")
+    add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter})
+    math(EXPR shard_cost "${cost} / ${shards}")
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${ARGN};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
+      TIMEOUT 900
+      COST ${shard_cost})
+    if(label)
+      set_tests_properties(${name} PROPERTIES LABELS ${label})
+    endif()
+    list(APPEND names ${name})
+  endforeach()
+  set(jxc_shard_names ${names} PARENT_SCOPE)
+endfunction()
+
+# jxc_add_test(NAME <module> [LIBS l...] [SHARDS n] [COST seconds]): tests/<module>/*.cpp become one
+# test program, test_<module>, run offscreen in SHARDS processes (default 2); COST is roughly how
+# long its cases take together.
 function(jxc_add_test)
-  cmake_parse_arguments(T "" "NAME" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;SHARDS;COST" "LIBS" ${ARGN})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 2)
+  endif()
+  if(NOT T_COST)
+    set(T_COST 10)
+  endif()
   file(GLOB src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_NAME}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${T_NAME}/*.h)
   if(NOT src)
     return()
   endif()
   set(t test_${T_NAME})
   add_executable(${t} ${src})
-  jxc_target_defaults(${t})
+  jxc_test_defaults(${t})
   jxc_watch_sources(${t} ${src})
   target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${t} PRIVATE jxc_testsupport ${T_LIBS})
   # Where the test sources (and their fixtures and reference files) are, whatever folder runs them.
   target_compile_definitions(${t} PRIVATE JXC_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  gtest_discover_tests(${t}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JXC_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}"
-               TIMEOUT 300)
+  set(env "QT_QPA_PLATFORM=offscreen;JXC_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(JXC_TEST_EACH_CASE)
+    gtest_discover_tests(${t}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${env}"
+                 TIMEOUT 300)
+  else()
+    jxc_add_shards(${t} "" ${T_SHARDS} ${T_COST} "*" "" ${env})
+  endif()
 endfunction()
 
-# jxc_test_on_server(NAME <module> FILTER <gtest filter>): the engine tests of test_<module> run once
-# more with their databases on a PostgreSQL server (JXC_DB_ENGINE=pg), as "server:<test>".
-# scripts/test turns JXC_TEST_SERVER on and starts a throwaway server for them; without one they
-# are skipped. FILTER names the engine tests (window tests stay on SQLite). Every module with SQL
-# of its own adds its engine tests here, so each piece of SQL is tested on both engines.
+# jxc_test_on_server(NAME <module> FILTER <gtest filter> [SHARDS n] [COST seconds]): the engine tests
+# of test_<module> run once more with their databases on a PostgreSQL server (JXC_DB_ENGINE=pg), in
+# shards named "server:test_<module>-<n>-of-<shards>". scripts/test turns JXC_TEST_SERVER on and
+# starts a throwaway server for them; without one they are skipped. FILTER names the engine tests
+# (window tests stay on SQLite). Every module with SQL of its own adds its engine tests here, so
+# each piece of SQL is tested on both engines.
 option(JXC_TEST_SERVER "Run the engine tests on PostgreSQL too" OFF)
 function(jxc_test_on_server)
-  cmake_parse_arguments(T "" "NAME;FILTER" "" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;FILTER;SHARDS;COST" "" ${ARGN})
   if(NOT JXC_TEST_SERVER OR NOT TARGET test_${T_NAME})
     return()
   endif()
-  gtest_discover_tests(test_${T_NAME}
-    TEST_PREFIX "server:"
-    TEST_FILTER "${T_FILTER}"
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    # One variable only: the list of properties would split a second one off at its ";".
-    PROPERTIES ENVIRONMENT "JXC_DB_ENGINE=pg"
-               LABELS server
-               TIMEOUT 300)
+  if(NOT T_SHARDS)
+    set(T_SHARDS 2)
+  endif()
+  if(NOT T_COST)
+    set(T_COST 20)
+  endif()
+  if(JXC_TEST_EACH_CASE)
+    gtest_discover_tests(test_${T_NAME}
+      TEST_PREFIX "server:"
+      TEST_FILTER "${T_FILTER}"
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      # One variable only: the list of properties would split a second one off at its ";".
+      PROPERTIES ENVIRONMENT "JXC_DB_ENGINE=pg"
+                 LABELS server
+                 TIMEOUT 300)
+  else()
+    jxc_add_shards(test_${T_NAME} "server:" ${T_SHARDS} ${T_COST} "${T_FILTER}" server
+                   "QT_QPA_PLATFORM=offscreen;JXC_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};JXC_DB_ENGINE=pg")
+    # Without a server the whole shard is skipped (tests/support/testmain.cpp says so); say that
+    # rather than that it passed.
+    set_tests_properties(${jxc_shard_names} PROPERTIES
+      SKIP_REGULAR_EXPRESSION "needs the PostgreSQL test server")
+  endif()
 endfunction()
