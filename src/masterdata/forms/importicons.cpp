@@ -1,5 +1,7 @@
 #include "masterdata/forms/importicons.h"
 
+#include "platform/grid/dbgrid.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -48,6 +50,22 @@ QList<QIcon> goodsImportIcons()
 QList<QIcon> sideImportIcons()
 {
     return {disc(QColor(0x2e, 0x8b, 0x3e), 'v'), disc(QColor(0xd9, 0x7b, 0x00), '!'), disc(QColor(0xc6, 0x28, 0x28), 'x')};
+}
+
+grid::DBGrid* importMappingGrid(QWidget* parent, int textWidth)
+{
+    auto* g = new grid::DBGrid(parent);
+    g->setObjectName(QStringLiteral("gridFields"));
+    g->addColumn(QStringLiteral("i_sele"), QStringLiteral("导入"), 44)->setEditor(grid::EditorKind::CheckBox).setReadOnly(false);
+    g->addColumn(QStringLiteral("i_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
+    g->addColumn(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), textWidth);
+    g->addColumn(QStringLiteral("i_fieldname"), QStringLiteral("数据库的字段"), textWidth)
+        ->setEditor(grid::EditorKind::Combo)
+        .setReadOnly(false);
+    g->setCellEditable([g](int row, const QString& field) {
+        return field != u"i_fieldname" || g->value(row, QStringLiteral("i_sele")).toInt() != 0;
+    });
+    return g;
 }
 
 }  // namespace jxc

@@ -50,18 +50,7 @@ PartnerImportForm::PartnerImportForm(PartnerSide side) : import_(side)
     ui::wire(lTemplate, &QLabel::linkActivated, this, [this] { win::openPage(templatePath()); });
     top->addWidget(lTemplate);
     g1->addLayout(top);
-    gridFields = new grid::DBGrid(gbFields);
-    gridFields->setObjectName(QStringLiteral("gridFields"));
-    gridFields->addColumn(QStringLiteral("i_sele"), QStringLiteral("导入"), 44)->setEditor(grid::EditorKind::CheckBox).setReadOnly(false);
-    gridFields->addColumn(QStringLiteral("i_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
-    gridFields->addColumn(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 240);
-    gridFields->addColumn(QStringLiteral("i_fieldname"), QStringLiteral("数据库的字段"), 240)
-        ->setEditor(grid::EditorKind::Combo)
-        .setReadOnly(false);
-    // The database field is chosen only on a ticked row.
-    gridFields->setCellEditable([this](int row, const QString& field) {
-        return field != u"i_fieldname" || gridFields->value(row, QStringLiteral("i_sele")).toInt() != 0;
-    });
+    gridFields = importMappingGrid(gbFields, 240);
     // Arrows move between the cells; Tab leaves for the buttons, so the keyboard alone gets on.
     gridFields->view()->setTabKeyNavigation(false);
     gridFields->view()->horizontalHeader()->setStretchLastSection(true);

@@ -106,19 +106,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import()
     auto* l3 = new QVBoxLayout(p3);
     gbFields = group(QStringLiteral("第二步：请选择要导入的字段"), p3);
     auto* gl3 = new QVBoxLayout(gbFields);
-    gridFields = new grid::DBGrid(gbFields);
-    gridFields->setObjectName(QStringLiteral("gridFields"));
-    gridFields->addColumn(QStringLiteral("i_sele"), QStringLiteral("导入"), 44)
-        ->setEditor(grid::EditorKind::CheckBox)
-        .setReadOnly(false);
-    gridFields->addColumn(QStringLiteral("i_image"), QStringLiteral(" "), 24)->setEditor(grid::EditorKind::Image).setImages(goodsImportIcons());
-    gridFields->addColumn(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 250);
-    gridFields->addColumn(QStringLiteral("i_fieldname"), QStringLiteral("数据库的字段"), 250)
-        ->setEditor(grid::EditorKind::Combo)
-        .setReadOnly(false);
-    gridFields->setCellEditable([this](int row, const QString& field) {
-        return field != u"i_fieldname" || gridFields->value(row, QStringLiteral("i_sele")).toInt() != 0;
-    });
+    gridFields = importMappingGrid(gbFields, 250);
     ui::wire(gridFields, &grid::DBGrid::valueEdited, this, &TF_Spxxgl_Import::mappingEdited);
     gl3->addWidget(gridFields, 1);
     cbAuto = new QCheckBox(QStringLiteral("自动编号"), gbFields);
