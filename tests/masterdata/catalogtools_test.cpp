@@ -43,20 +43,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void sendKey(QWidget* w, int key, const QString& text = {})
-{
-    if (QApplication::focusWidget() != w) {
-        w->setFocus();
-        QApplication::processEvents();
-    }
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-}
-
-void type(QLineEdit* e, const QString& text)
-{
-    for (QChar ch : text) sendKey(e, 0, QString(ch));
-}
+using test::sendKey;
+using test::type;
 
 // Types over a number box as a user does: into the box that has the focus.
 void enter(grid::CurrencyEdit* e, const QString& text)

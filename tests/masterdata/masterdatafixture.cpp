@@ -4,7 +4,10 @@
 #include "core/settings.h"
 #include "platform/db/dberror.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -84,6 +87,21 @@ void MasterdataTest::failAt(const QString& prefix, int n)
 cmd::Outcome MasterdataTest::runWith(const cmd::Command& command, QList<bool> answers, QStringList* asked)
 {
     return cmd::run(command, cmd::scriptedAnswerer(std::move(answers), asked), {});
+}
+
+void sendKey(QWidget* w, int key, const QString& text)
+{
+    if (QApplication::focusWidget() != w) {
+        w->setFocus();
+        QApplication::processEvents();
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    for (QChar ch : text) sendKey(e, 0, QString(ch));
 }
 
 }  // namespace jxc::test

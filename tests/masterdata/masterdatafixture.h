@@ -10,6 +10,9 @@
 #include <QString>
 #include <QVariant>
 
+class QLineEdit;
+class QWidget;
+
 namespace jxc::test {
 
 // A camera that is there (or not) and takes a plain picture, or fails to.
@@ -51,5 +54,10 @@ protected:
     // Runs a command answering its questions from `answers` in order.
     cmd::Outcome runWith(const cmd::Command& command, QList<bool> answers, QStringList* asked = nullptr);
 };
+
+// A key pressed on `w` (given the focus first), as the operator's keyboard would press it.
+void sendKey(QWidget* w, int key, const QString& text = {});
+// Types as a keyboard does, one character at a time.
+void type(QLineEdit* e, const QString& text);
 
 }  // namespace jxc::test

@@ -42,21 +42,8 @@ using namespace jxc;
 
 namespace {
 
-void sendKey(QWidget* w, int key, const QString& text = {})
-{
-    if (QApplication::focusWidget() != w) {
-        w->setFocus();
-        QApplication::processEvents();
-    }
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-}
-
-// Types as a keyboard does, one character at a time.
-void type(QLineEdit* e, const QString& text)
-{
-    for (QChar ch : text) sendKey(e, 0, QString(ch));
-}
+using test::sendKey;
+using test::type;
 
 // A window another module will build, registered for the test.
 class StandIn : public ui::Form {
