@@ -277,10 +277,10 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
         step.offerQuery = unknownOutcome;
         return step;
     }
-    return evaluate(kind, *fields, step);
+    return getFkParsed(kind, *fields, step);
 }
 
-PaymentStep PaymentSession::evaluate(Kind kind, const QMap<QString, QString>& f, PaymentStep step)
+PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>& f, PaymentStep step)
 {
     auto field = [&](const char* name) { return f.value(QString::fromLatin1(name)); };
     const QString failed = kind == Kind::Pay ? kPayFailed : kQueryFailed;

@@ -118,7 +118,9 @@ public:
 private:
     enum class Kind { Pay, Query };
     PaymentStep exchange(Kind kind, const PayParams& params);
-    PaymentStep evaluate(Kind kind, const QMap<QString, QString>& reply, PaymentStep step);
+    // What a readable, trusted reply means: its message, the row it calls for, the query offer,
+    // and whether it confirms a payment.
+    PaymentStep getFkParsed(Kind kind, const QMap<QString, QString>& reply, PaymentStep step);
     double amount() const;
 
     bool pending_ = false;
