@@ -18,7 +18,7 @@
 #include "platform/win/registry.h"
 #include "reports/forms/reportswindows.h"
 #include "support/posting/postingfixture.h"
-#include "support/smtpserver.h"
+#include "support/tls/smtpserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -193,6 +193,25 @@ TEST_F(DailyMail, FailuresAreQuietAndTriedOnceADay)
         again.sendmail();
         EXPECT_EQ(server.connections(), connections);
     }
+}
+
+TEST_F(DailyMail, LogsInOnlyInsideTlsWhenTheServerOffersIt)
+{
+    const test::TestCert cert = test::makeTestCert(dir->path(), {QStringLiteral("127.0.0.1")});
+    const test::TlsServerContext ctx(cert);
+    test::SmtpServerOptions o;
+    o.startTls = &ctx;
+    TF_SendMail::options().extraCaFile = cert.certFile;
+    test::FakeSmtpServer server(o);
+    configure(server.hostPort());
+    TF_SendMail mail;
+    mail.sendmail();
+    ASSERT_EQ(server.mails().size(), 1u);
+    EXPECT_TRUE(server.mails()[0].session.authInsideTls);
+    const QByteArrayList commands = server.commands();
+    const qsizetype tls = commands.indexOf("STARTTLS");
+    ASSERT_GE(tls, 0);
+    for (qsizetype i = 0; i < tls; ++i) EXPECT_FALSE(commands[i].startsWith("AUTH"));
 }
 
 TEST_F(DailyMail, PublicMailboxComesFromTheInstallation)

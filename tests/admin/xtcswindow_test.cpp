@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "platform/win/registry.h"
 #include "support/posting/postingfixture.h"
-#include "support/smtpserver.h"
+#include "support/tls/smtpserver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // receiver takes it apart, the login methods, and every failure coming back as a result in time.
 
 #include "platform/net/smtp.h"
-#include "support/smtpserver.h"
+#include "support/tls/smtpserver.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -147,6 +147,34 @@ TEST_F(Smtp, FailuresAreResultsInBoundedTime)
         const net::SmtpResult r = net::sendMail(account(server), m, quick);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(server.connections(), 0);
+    }
+}
+
+TEST_F(Smtp, StartTlsWhenOfferedAndTheCertificateIsChecked)
+{
+    const test::TestCert cert = test::makeTestCert(dir.path(), {QStringLiteral("127.0.0.1")});
+    const test::TlsServerContext ctx(cert);
+    test::SmtpServerOptions o;
+    o.startTls = &ctx;
+    net::SmtpOptions trusting;
+    trusting.extraCaFile = cert.certFile;
+    {
+        test::FakeSmtpServer server(o);
+        const net::SmtpResult r = net::sendMail(account(server), message(), trusting);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const auto sessions = server.sessions();
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_TRUE(sessions[0].tls);
+        EXPECT_TRUE(sessions[0].authInsideTls);
+        EXPECT_EQ(server.mails().size(), 1u);
+    }
+    {
+        // A certificate nobody vouches for: the send fails before the password leaves.
+        test::FakeSmtpServer server(o);
+        const net::SmtpResult r = net::sendMail(account(server), message());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(server.mails().empty());
+        for (const QByteArray& line : server.commands()) EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
     }
 }
 

@@ -1,25 +1,19 @@
 #include "platform/net/smtp.h"
 
+#include "platform/net/curlcommon.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QTimeZone>
 
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 
 namespace jxc::net {
 
 namespace {
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool isPlainAscii(const QString& s)
 {
@@ -91,24 +85,6 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user)
     memcpy(buffer, u->data.constData() + u->pos, static_cast<size_t>(n));
     u->pos += n;
     return static_cast<size_t>(n);
-}
-
-// The system's bundle followed by the caller's extra file: libcurl takes one CA source, and
-// giving it only the extra file would drop the system's trust.
-bool readCaBundle(const QString& extraFile, QByteArray* out, QString* error)
-{
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (info && info->cainfo) {
-        QFile system(QString::fromLocal8Bit(info->cainfo));
-        if (system.open(QIODevice::ReadOnly)) *out = system.readAll() + '\n';
-    }
-    QFile extra(extraFile);
-    if (!extra.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read the CA file %1").arg(extraFile);
-        return false;
-    }
-    *out += extra.readAll();
-    return true;
 }
 
 }  // namespace
@@ -211,9 +187,9 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     upload.data = composeMail(account, message, QDateTime::currentDateTime(), &r.error);
     if (upload.data.isEmpty()) return r;
     QByteArray caBundle;
-    if (!options.extraCaFile.isEmpty() && !readCaBundle(options.extraCaFile, &caBundle, &r.error)) return r;
+    if (!options.extraCaFile.isEmpty() && !detail::readCaBundle(options.extraCaFile, &caBundle, &r.error)) return r;
 
-    initCurlOnce();
+    detail::initCurlOnce();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         r.error = QStringLiteral("The network library could not start");

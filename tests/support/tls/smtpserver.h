@@ -10,14 +10,14 @@
 //   ASSERT_EQ(server.mails().size(), 1u);
 //   test::ParsedMail m = test::parseMail(server.mails()[0].data);
 
+#include "support/tls/testcert.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
-#include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,15 +29,8 @@ struct SmtpServerOptions {
     bool refuseAuth = false;   // every login is answered 535
     bool silent = false;       // accepts connections and never says a word (the client's time-out)
     int lifetimeMs = 20000;    // the server stops by itself after this
-    // Offered after EHLO when set: STARTTLS on the connection, with this upgrade. It takes the
-    // connection's socket and returns the channel to use from then on, or nullptr when the client
-    // refused the certificate.
-    struct Channel {
-        virtual ~Channel() = default;
-        virtual QByteArray read(int timeoutMs, bool* closed) = 0;
-        virtual bool write(const QByteArray& bytes) = 0;
-    };
-    std::function<std::unique_ptr<Channel>(int fd)> startTls;
+    // Offered after EHLO when set: STARTTLS with this certificate (testcert.h).
+    const TlsServerContext* startTls = nullptr;
 };
 
 struct SmtpSession {
@@ -62,8 +55,8 @@ public:
     FakeSmtpServer(const FakeSmtpServer&) = delete;
     FakeSmtpServer& operator=(const FakeSmtpServer&) = delete;
 
-    int port() const { return port_; }
-    QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+    int port() const { return listener_.port(); }
+    QString hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
     // What has happened so far (safe while the server runs).
     std::vector<ReceivedMail> mails() const;
@@ -76,8 +69,7 @@ private:
     void serve(int fd);
 
     SmtpServerOptions options_;
-    int listenFd_ = -1;
-    int port_ = 0;
+    LocalListener listener_;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
     mutable std::mutex mutex_;

@@ -1,22 +1,27 @@
-#include "support/smtpserver.h"
+#include "support/tls/smtpserver.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
 
 namespace jxc::test {
 
 namespace {
 
-class PlainChannel : public SmtpServerOptions::Channel {
+// The connection, in plain text or, after STARTTLS, inside TLS.
+class Channel {
+public:
+    virtual ~Channel() = default;
+    virtual QByteArray read(int timeoutMs, bool* closed) = 0;
+    virtual bool write(const QByteArray& bytes) = 0;
+};
+
+class PlainChannel : public Channel {
 public:
     explicit PlainChannel(int fd) : fd_(fd) {}
     QByteArray read(int timeoutMs, bool* closed) override
@@ -46,11 +51,21 @@ private:
     int fd_;
 };
 
+class TlsChannel : public Channel {
+public:
+    explicit TlsChannel(std::unique_ptr<TlsSession> s) : s_(std::move(s)) {}
+    QByteArray read(int timeoutMs, bool* closed) override { return s_->read(timeoutMs, closed); }
+    bool write(const QByteArray& bytes) override { return s_->write(bytes); }
+
+private:
+    std::unique_ptr<TlsSession> s_;
+};
+
 // Reads CRLF-ended lines from a channel.
 class LineReader {
 public:
-    explicit LineReader(SmtpServerOptions::Channel* ch) : ch_(ch) {}
-    void setChannel(SmtpServerOptions::Channel* ch)
+    explicit LineReader(Channel* ch) : ch_(ch) {}
+    void setChannel(Channel* ch)
     {
         ch_ = ch;
         buffer_.clear();
@@ -75,7 +90,7 @@ public:
     }
 
 private:
-    SmtpServerOptions::Channel* ch_;
+    Channel* ch_;
     QByteArray buffer_;
 };
 
@@ -93,19 +108,6 @@ QByteArray bracketed(const QByteArray& arg)
 
 FakeSmtpServer::FakeSmtpServer(SmtpServerOptions options) : options_(std::move(options))
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listenFd_ < 0) throw std::runtime_error("no socket for the test mail server");
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 4) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error("the test mail server cannot listen");
-    }
-    port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] { run(); });
 }
 
@@ -113,7 +115,6 @@ FakeSmtpServer::~FakeSmtpServer()
 {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    ::close(listenFd_);
 }
 
 std::vector<ReceivedMail> FakeSmtpServer::mails() const
@@ -139,13 +140,11 @@ void FakeSmtpServer::run()
     QElapsedTimer life;
     life.start();
     while (!stop_ && life.elapsed() < options_.lifetimeMs) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        const int fd = ::accept(listenFd_, nullptr, nullptr);
+        const int fd = listener_.acceptFd(100);
         if (fd < 0) continue;
         ++connections_;
         serve(fd);
-        ::close(fd);
+        closeSocket(fd);
     }
 }
 
@@ -160,7 +159,7 @@ void FakeSmtpServer::serve(int fd)
         while (!stop_ && !closed && t.elapsed() < options_.lifetimeMs) ch.read(100, &closed);
         return;
     }
-    std::unique_ptr<SmtpServerOptions::Channel> channel = std::make_unique<PlainChannel>(fd);
+    std::unique_ptr<Channel> channel = std::make_unique<PlainChannel>(fd);
     LineReader reader(channel.get());
     SmtpSession session;
     const size_t sessionIndex = [&] {
@@ -193,9 +192,9 @@ void FakeSmtpServer::serve(int fd)
             for (qsizetype i = 0; i < lines.size(); ++i) say("250" + QByteArray(i + 1 < lines.size() ? "-" : " ") + lines[i]);
         } else if (verb == "STARTTLS" && options_.startTls && !session.tls) {
             say("220 go ahead");
-            std::unique_ptr<SmtpServerOptions::Channel> tls = options_.startTls(fd);
+            std::unique_ptr<TlsSession> tls = TlsSession::accept(*options_.startTls, fd, 5000);
             if (!tls) break;
-            channel = std::move(tls);
+            channel = std::make_unique<TlsChannel>(std::move(tls));
             reader.setChannel(channel.get());
             session.tls = true;
             record();
