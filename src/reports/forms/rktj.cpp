@@ -15,11 +15,11 @@ QList<ReportColumn> statisticsColumns(const QString& dateCaption, bool documentN
     QList<ReportColumn> c{
         {s(u"id"), {}, 40, R::Hidden},
         {s(u"gl_flag"), {}, 40, R::Hidden},
-        {s(u"gl_djh"), s(u"单据号"), 150, R::DocumentNumber},
-        {s(u"gl_kdrq"), dateCaption, 150, R::Date},
+        {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber},
+        {s(u"gl_kdrq"), dateCaption, 140, R::Date},
         {s(u"ghs_name"), s(u"相关单位"), 110, R::Plain},
         {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 130, R::Plain},
+        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
         {s(u"gl_dj"), s(u"单价"), 80, R::Price},
         {s(u"gl_sl"), s(u"数量"), 70, R::Quantity},
         {s(u"gl_zje"), s(u"总金额"), 90, R::Amount},
@@ -82,11 +82,11 @@ ReportWindowSpec statement(const QString& cls, const QString& caption, const QSt
     w.columns = {
         {s(u"id"), {}, 40, R::Hidden},
         {s(u"gl_flag"), {}, 40, R::Hidden},
-        {s(u"gl_djh"), s(u"单据号"), 150, R::DocumentNumber},
-        {s(u"gl_kdrq"), dateCaption, 150, R::Date},
+        {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber},
+        {s(u"gl_kdrq"), dateCaption, 140, R::Date},
         {s(u"ghs_name"), s(u"相关单位"), 110, R::Plain},
         {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 130, R::Plain},
+        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
         cls_,
     };
     // The shipping statement shows the figures before the unit, the receiving one after the size.
