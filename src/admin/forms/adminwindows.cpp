@@ -1,5 +1,6 @@
 #include "admin/forms/adminwindows.h"
 
+#include "admin/forms/accesswindows.h"
 #include "core/forms/windowopen.h"
 
 namespace jxc {
@@ -7,6 +8,7 @@ namespace jxc {
 void registerAdminWindows()
 {
     // One registerFormInstance(className, instance) per window, as each window is built.
+    registerAccessWindows();
 }
 
 }  // namespace jxc
