@@ -308,6 +308,7 @@ TEST_F(AccessWindows, NotepadStoresOnCloseInsertsTheTimeAndFinds)
 
     play<TF_Bqjl>(QStringLiteral("TF_Bqjl"), [](TF_Bqjl* w) {
         EXPECT_EQ(w->cxFontSize->value(), 12);
+        EXPECT_EQ(w->cxFontName->currentText(), QStringLiteral("宋体"));
         EXPECT_EQ(w->RichEdit1->toPlainText(), QStringLiteral("无内容"));
         w->RichEdit1->setPlainText(QStringLiteral("会议 王五 报价，再问王五"));
         w->RichEdit1->moveCursor(QTextCursor::End);

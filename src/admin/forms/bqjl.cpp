@@ -6,7 +6,7 @@
 #include "platform/ui/kit.h"
 
 #include <QComboBox>
-#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +68,12 @@ TF_Bqjl::TF_Bqjl()
     btnTime->setToolTip(QStringLiteral("插入当前时间"));
     tools->addWidget(btnTime);
     tools->addWidget(new QLabel(QStringLiteral("字体"), this));
-    cxFontName = new QFontComboBox(this);
+    // The installed families, with the notepad's own font first where the machine lacks it (its
+    // text then shows in a substitute, and keeps the family for a machine that has it).
+    cxFontName = new QComboBox(this);
+    QStringList families = QFontDatabase::families();
+    if (!families.contains(kDefaultFont)) families.prepend(kDefaultFont);
+    cxFontName->addItems(families);
     cxFontName->setMinimumWidth(140);
     tools->addWidget(cxFontName);
     tools->addWidget(new QLabel(QStringLiteral("大小"), this));
@@ -104,7 +109,7 @@ TF_Bqjl::TF_Bqjl()
     lay->addWidget(RichEdit1, 1);
 
     ui::wire(btnTime, &QToolButton::clicked, this, &TF_Bqjl::btnTimeClick);
-    ui::wire(cxFontName, &QFontComboBox::currentFontChanged, this, &TF_Bqjl::cxFontNameChange);
+    ui::wire(cxFontName, &QComboBox::textActivated, this, &TF_Bqjl::cxFontNameChange);
     ui::wire(cxFontSize, &QSpinBox::valueChanged, this, &TF_Bqjl::cxFontSizeChange);
     ui::wire(cxColor, &QComboBox::activated, this, &TF_Bqjl::cxColorChange);
     ui::wire(btnBold, &QToolButton::clicked, this, &TF_Bqjl::btnBoldClick);
@@ -119,13 +124,15 @@ TF_Bqjl::TF_Bqjl()
 void TF_Bqjl::FormActivate()
 {
     applyUiFontSize(this);
+    // What is typed without choosing anything is in the font and size the toolbar shows.
+    RichEdit1->document()->setDefaultFont(QFont(kDefaultFont, kDefaultSize));
     const QString note = admin::readNote();
     if (Qt::mightBeRichText(note)) RichEdit1->setHtml(note);
     else RichEdit1->setPlainText(note);
     {
         const QSignalBlocker a(cxFontName), b(cxFontSize), c(cxColor);
         cxFontSize->setValue(kDefaultSize);
-        cxFontName->setCurrentFont(QFont(kDefaultFont));
+        cxFontName->setCurrentText(kDefaultFont);
         cxColor->setCurrentIndex(0);
     }
     RichEdit1->setTextColor(noteColours().front().second);
@@ -158,7 +165,7 @@ void TF_Bqjl::btnFindClick()
     RichEdit1->setFocus();
 }
 
-void TF_Bqjl::cxFontNameChange() { RichEdit1->setFontFamily(cxFontName->currentFont().family()); }
+void TF_Bqjl::cxFontNameChange() { RichEdit1->setFontFamily(cxFontName->currentText()); }
 
 void TF_Bqjl::cxFontSizeChange() { RichEdit1->setFontPointSize(cxFontSize->value()); }
 

@@ -4,7 +4,6 @@
 #include "platform/ui/form.h"
 
 class QComboBox;
-class QFontComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -32,7 +31,7 @@ public:
 
     QTextEdit* RichEdit1;
     QToolButton* btnTime;
-    QFontComboBox* cxFontName;
+    QComboBox* cxFontName;
     QSpinBox* cxFontSize;
     QComboBox* cxColor;
     QToolButton *btnBold, *btnItalic, *btnUnderline;

@@ -65,6 +65,8 @@ TF_ViewLog::TF_ViewLog()
     search->addWidget(tkey, 1);
     auto* buttons = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
     btnClear = buttons->add(QStringLiteral("清空"), this, &TF_ViewLog::btnClearClick);
+    // Enter in the key runs the query; no button is the default.
+    btnClear->setAutoDefault(false);
     btnExit = buttons->add(QStringLiteral("退出"), this, [this] { closeForm(); });
     buttons->minimumButtonWidth(64);
     search->addLayout(buttons);
