@@ -161,7 +161,7 @@ void PendingTab::build()
     lay->addWidget(split, 1);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
-    RzPanel_Ghs2 = new PartnerFilterPanel(this, tGhsName, window_.spec().partner, spec_.filter, [this] { btnSearch2Click(); });
+    RzPanel_Ghs2 = new PartnerFilterPanel(this, tGhsName, PartnerFilterList::of(window_.spec().partner.table, window_.spec().partner.prefix, window_.spec().partner.where), spec_.filter, [this] { btnSearch2Click(); });
 
     listPopup = new QMenu(this);
     for (const PendingMenuItem& item : spec_.listPopup) {

@@ -11,7 +11,8 @@
 // columns, its audit, picker, line editor, in-grid change and preview through the hooks below.
 
 #include "docframe/forms/docwindow.h"
-#include "docframe/forms/partnerfilter.h"
+#include "docframe/forms/docwindow.h"
+#include "masterdata/forms/partnerfilter.h"
 #include "docframe/pendingservice.h"
 
 #include <QString>
