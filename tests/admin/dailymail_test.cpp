@@ -31,8 +31,8 @@ using namespace jxc;
 
 namespace {
 
-// Until the inbound statistics window is part of the program, a window of the tests stands in for
-// it under its class name: a grid named as the mail looks for it, with the statistics' columns.
+// A window of the tests stands in for the inbound statistics under its class name: a grid named as
+// the mail looks for it, with the statistics' columns, so that these tests see the mail's own work.
 class InboundStandIn : public ui::Form {
 public:
     InboundStandIn()
@@ -61,11 +61,8 @@ protected:
         fmt::setClock([] { return QDateTime(QDate(2024, 7, 10), QTime(9, 30)); });
         registerAdminWindows();
         registerReportsWindows();
-        if (!findWindow(QStringLiteral("TF_Rktj"))) {
-            standIn_ = true;
-            registerWindow(QStringLiteral("TF_Rktj"), {[] { return static_cast<ui::Form*>(F_InboundStandIn.get()); },
-                                                       [] { F_InboundStandIn.free(); }});
-        }
+        registerWindow(QStringLiteral("TF_Rktj"), {[] { return static_cast<ui::Form*>(F_InboundStandIn.get()); },
+                                                   [] { F_InboundStandIn.free(); }});
         saved_ = TF_SendMail::options();
         TF_SendMail::options().connectTimeoutMs = 2000;
         TF_SendMail::options().totalTimeoutMs = 3000;
@@ -73,10 +70,9 @@ protected:
     }
     void TearDown() override
     {
-        if (standIn_) {
-            unregisterWindow(QStringLiteral("TF_Rktj"));
-            F_InboundStandIn.free();
-        }
+        unregisterWindow(QStringLiteral("TF_Rktj"));
+        F_InboundStandIn.free();
+        registerReportsWindows();
         TF_SendMail::options() = saved_;
         PostingTest::TearDown();
     }
@@ -115,7 +111,6 @@ protected:
         return QDir(win::programDir()).entryList({QStringLiteral("*.xls")}, QDir::Files);
     }
 
-    bool standIn_ = false;
     net::SmtpOptions saved_;
 };
 
