@@ -262,6 +262,13 @@ protected:
         F_InboundStandIn.free();
         registerReportsWindows();
     }
+    void TearDown() override
+    {
+        // The windows the mail made live on the data module of this test only.
+        for (const QString& name : {QStringLiteral("TF_Rktj"), QStringLiteral("TF_Cktj")})
+            if (const WindowFactory* w = findWindow(name)) w->release();
+        DailyMail::TearDown();
+    }
 };
 
 TEST_F(DailyMailFromWindows, OutboundAndInboundStatistics)
@@ -294,6 +301,29 @@ TEST_F(DailyMailFromWindows, OutboundAndInboundStatistics)
     const WindowFactory* w = findWindow(QStringLiteral("TF_Cktj"));
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->instance()->isVisible());
+}
+
+TEST_F(DailyMailFromWindows, AWindowShowingItsOwnRowsGetsThemBack)
+{
+    if (!findWindow(QStringLiteral("TF_Rktj"))) GTEST_SKIP() << "the statistics windows are not part of this build";
+    test::FakeSmtpServer server;
+    configure(server.hostPort());
+    receipt(QStringLiteral("CJ24070910001"), QStringLiteral("2024-07-09"));
+    receipt(QStringLiteral("CJ24060110001"), QStringLiteral("2024-06-01"));
+    // As the window would have it open on a June query when the mail's timer comes.
+    auto* grid = findWindow(QStringLiteral("TF_Rktj"))->instance()->findChild<grid::DBGrid*>(QStringLiteral("cxGrid1"));
+    ASSERT_NE(grid, nullptr);
+    const QString june = QStringLiteral("select * from jxc_goodslist where gl_kdrq like ? order by id");
+    grid->query()->open(june, {QStringLiteral("2024-06%")});
+    TF_SendMail mail;
+    mail.sendmail();
+    ASSERT_EQ(server.mails().size(), 1u);
+    EXPECT_EQ(cellsOf(test::parseMail(server.mails()[0].data).attachments.value(0).content, QStringLiteral("单据号")),
+              QStringList{QStringLiteral("CJ24070910001")});
+    ASSERT_TRUE(grid->query()->isOpen());
+    EXPECT_EQ(grid->query()->sql(), june);
+    EXPECT_EQ(grid->query()->recordCount(), 1);
+    EXPECT_EQ(grid->query()->field(QStringLiteral("gl_djh")).asString(), QStringLiteral("CJ24060110001"));
 }
 
 // The rows the attachments are made of, on the engine under test.
