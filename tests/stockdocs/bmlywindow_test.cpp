@@ -25,6 +25,9 @@
 #include "stockdocs/forms/xmgl.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -178,6 +181,32 @@ TEST_F(BmlyWindowTest, DeleteTakesEveryLineOfTheGoodsAndTheReceiptHandOverIsCopi
         EXPECT_FALSE(w->hasLines());
         EXPECT_FALSE(w->tPartner->text().isEmpty());
     });
+}
+
+TEST_F(BmlyWindowTest, DraftsLeftUnderTheProposalShowTheirTotalAndAPreviewThenASaveStartsAfresh)
+{
+    // Drafts the operator left under today's proposal: shown with their total at activation.
+    c().exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_zsl,g_zhxs,ly_flag,a_name,dw_name) "
+                            "values ('LY24030510001','G1',2,4.5,9,2,1,1,'admin','个')"));
+    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+    if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/bmlyd.fr3"), dir->file(QStringLiteral("report/bmlyd.fr3"))));
+    run([&](TF_Bmly* w) {
+        ASSERT_TRUE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("9.00"));
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [](ui::Form*) {});
+        w->btnPrin_X->trigger();
+        EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnOKClick();
+        // The saved number holds a header now: the next proposal, no lines, total 0.
+        EXPECT_EQ(w->number(), QStringLiteral("LY24030510002"));
+        EXPECT_FALSE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("0.00"));
+    });
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_zje from jxc_bmlyd where gl_djh='LY24030510001'")), 9);
+    EXPECT_TRUE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
 }
 
 TEST_F(BmlyWindowTest, APendingRequisitionGetsANewDateDepartmentAndNoteThroughTheChangeDialog)
