@@ -112,12 +112,7 @@ void TF_Bmly::buildFourthTab()
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    QPushButton* btnMenu4 = row->add(QStringLiteral("…"));
-    btnMenu4->setMenu(createDatePresetMenu(this, [this](const DateRange& r) {
-        tdate41->setDate(r.from);
-        tdate42->setDate(r.to);
-        btnSearch4Click();
-    }));
+    row->add(createDatePresetButton(tab, tdate41, tdate42, [this] { btnSearch4Click(); }));
     auto* keyLabel = row->add(new QLabel(QStringLiteral("单据号/商品信息/备注："), tab));
     tKey4 = row->add(new QLineEdit(tab));
     tKey4->setMinimumWidth(140);
