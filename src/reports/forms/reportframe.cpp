@@ -214,6 +214,12 @@ void ReportWindow::buildGrid()
         if (cxGrid1->rowCount() > 0) barPopupMenu->popup(at);
     });
     ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &ReportWindow::btn_ChaKanClick);
+    // By keyboard: Enter on a row previews its document, the menu key opens the row's menu.
+    ui::wire(cxGrid1, &grid::DBGrid::keyDown, this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_ChaKanClick();
+        if (key == Qt::Key_Menu && cxGrid1->rowCount() > 0)
+            barPopupMenu->popup(cxGrid1->view()->viewport()->mapToGlobal(QPoint(8, 8)));
+    });
     if (spec_.sortRequery)
         ui::wire(cxGrid1, &grid::DBGrid::sortChanged, this, &ReportWindow::cxGrid1ViewDataControllerSortingChanged);
 }
