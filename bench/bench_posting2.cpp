@@ -310,11 +310,14 @@ int main(int argc, char** argv)
     reporter.setTarget(back, 150000);
     reporter.setTarget(cancel, 150000);
     reporter.setTarget(sale, 50000, 2.0);
-    reporter.setTarget(requisition, 50000);
+    reporter.setTarget(requisition, 50000, 2.0);
     reporter.setTarget(requisitionBack, 150000);
     // The server's goals: an audit of 100 lines dated today within 60 ms, back-dated within 300 ms.
     reporter.setTarget("server:" + today, 60000, 0);
     reporter.setTarget("server:" + back, 300000, 0);
+    // A requisition on the server within the same bounds as a receipt.
+    reporter.setTarget("server:" + requisition, 60000, 0);
+    reporter.setTarget("server:" + requisitionBack, 300000, 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     F_DataModule = nullptr;

@@ -20,16 +20,23 @@
 #include "stockdocs/forms/bmly_add.h"
 #include "stockdocs/forms/bmly_sele.h"
 #include "stockdocs/forms/dept.h"
+#include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/stockdocswindows.h"
 #include "stockdocs/forms/xmgl.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -96,9 +103,14 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
         EXPECT_EQ(w->comXm->currentText(), QStringLiteral("默认项目"));
         EXPECT_TRUE(w->comXm->isVisible());
 
-        // The department panel: picked by its button and Enter.
+        // The department panel: opened by its button, F2 goes to its search box.
         w->btnSelePartnerClick();
         ASSERT_TRUE(w->RzPanelPartner->isVisible());
+        w->cxGridView->view()->setFocus();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &f2);
+        EXPECT_EQ(QApplication::focusWidget(), w->tkey);
+        EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_Bmly_Add")));
         w->partnerFilter(QStringLiteral("生产"));
         w->partnerOKClick();
         EXPECT_EQ(w->tPartner->text(), QStringLiteral("生产部"));
@@ -176,6 +188,80 @@ TEST_F(BmlyWindowTest, DeleteTakesEveryLineOfTheGoodsAndTheReceiptHandOverIsCopi
         EXPECT_FALSE(w->hasLines());
         EXPECT_FALSE(w->tPartner->text().isEmpty());
     });
+}
+
+TEST_F(BmlyWindowTest, DraftsLeftUnderTheProposalShowTheirTotalAndAPreviewThenASaveStartsAfresh)
+{
+    // Drafts the operator left under today's proposal: shown with their total at activation.
+    c().exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_zsl,g_zhxs,ly_flag,a_name,dw_name) "
+                            "values ('LY24030510001','G1',2,4.5,9,2,1,1,'admin','个')"));
+    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+    if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/bmlyd.fr3"), dir->file(QStringLiteral("report/bmlyd.fr3"))));
+    run([&](TF_Bmly* w) {
+        ASSERT_TRUE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("9.00"));
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [](ui::Form*) {});
+        w->btnPrin_X->trigger();
+        EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnOKClick();
+        // The saved number holds a header now: the next proposal, no lines, total 0.
+        EXPECT_EQ(w->number(), QStringLiteral("LY24030510002"));
+        EXPECT_FALSE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("0.00"));
+    });
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_zje from jxc_bmlyd where gl_djh='LY24030510001'")), 9);
+    EXPECT_TRUE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
+}
+
+TEST_F(BmlyWindowTest, APendingRequisitionGetsANewDateDepartmentAndNoteThroughTheChangeDialog)
+{
+    writeRequisition(QStringLiteral("LY24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 1, 4.5}});
+    // Another operator's drafts hold the 4th's first number.
+    c().exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,a_name) values ('LY24030410001','G1',1,'other')"));
+    run([&](TF_Bmly* w) {
+        w->cxPage->setCurrentIndex(1);
+        ASSERT_TRUE(w->pendingTab()->hasRows());
+        onModal(QStringLiteral("TF_ModiDateLy"), [](ui::Form* f) {
+            auto* d = static_cast<TF_ModiDateLy*>(f);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("修改开单日期"));
+            EXPECT_EQ(d->comGhs->currentText(), QStringLiteral("默认部门"));
+            d->dateCg->setDate(QDate(2024, 3, 4));
+            d->dateCgExit();
+            EXPECT_EQ(d->number(), QStringLiteral("LY24030410002"));
+            d->comGhs->setCurrentIndex(d->comGhs->findText(QStringLiteral("生产部")));
+            d->tnote->setText(QStringLiteral("改期"));
+            d->btnSaveClick();
+        });
+        w->pendingTab()->btn_DateClick();
+        EXPECT_EQ(w->pendingTab()->currentNumber(), QStringLiteral("LY24030410002"));
+        w->cxPage->setCurrentIndex(0);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,ly_rq,de_sn,ly_note from jxc_bmlyd")),
+              QStringLiteral("LY24030410002:2024-03-04:100002:改期"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh='LY24030410002'")), 1);
+}
+
+TEST_F(BmlyWindowTest, TheStockTakesChangeDialogProposesANumberOfTheNewDayFromItsLines)
+{
+    c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values ('PD24030110001','G1',1,1,'other')"));
+    TF_ModiDate* d = F_ModiDate.get();
+    d->setStockTake(QStringLiteral("PD24030510001"), QStringLiteral("2024-03-05"), QStringLiteral("月末"));
+    onModal(QStringLiteral("TF_ModiDate"), [](ui::Form* f) {
+        auto* m = static_cast<TF_ModiDate*>(f);
+        EXPECT_FALSE(m->comGhs->isVisible());
+        m->dateCg->setDate(QDate(2024, 3, 1));
+        m->dateCgExit();
+        EXPECT_EQ(m->number(), QStringLiteral("PD24030110002"));
+        m->btnSaveClick();
+    });
+    dateDlgFlag.clear();
+    d->showModal();
+    EXPECT_EQ(dateDlgFlag, QStringLiteral("1"));
+    EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(d->note(), QStringLiteral("月末"));
 }
 
 TEST_F(BmlyWindowTest, ProjectsAreAddedAndPickedIntoTheBoxAndDepartmentsKeptInTheirList)

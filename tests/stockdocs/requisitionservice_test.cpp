@@ -178,6 +178,40 @@ TEST_F(RequisitionServiceTest, TheWholeReceiptIsCopiedAtCostPerLineUnit)
     EXPECT_EQ(service.copyReceipt(other, today(), QStringLiteral("CJ00000000000")).status, cmd::Status::Nothing);
 }
 
+TEST_F(RequisitionServiceTest, AMultiAddStagesAtCostAndAnswersTheShortageOnceForAll)
+{
+    addGoods(QStringLiteral("G3"));
+    addGoods(QStringLiteral("G4"));
+    const QStringList goods{QStringLiteral("G1"), QStringLiteral("G3"), QStringLiteral("G2"), QStringLiteral("G4")};
+    int asked = 0;
+    auto answer = [&](bool yes) {
+        return [&asked, yes](const QString& q) {
+            ++asked;
+            EXPECT_EQ(q, stockdocs::kPickerStockQuestion);
+            return yes;
+        };
+    };
+    // Without negative stock: the two without stock are skipped, said once.
+    const cmd::Outcome o = service.stageBatch(goods, today(), answer(true));
+    ASSERT_TRUE(o.isDone());
+    EXPECT_EQ(o.message, stockdocs::kPickerStockText);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,ts_sl,ts_dj,ts_zje,ts_zsl,g_zhxs from jxc_tempspxf order by id")),
+              QStringLiteral("G1:1:4.5:4.5:1:1,G2:1:5:5:1:1"));
+    // With it: asked once, a Yes stages them too.
+    c().exec(QStringLiteral("delete from jxc_tempspxf"));
+    csKc = QStringLiteral("1");
+    ASSERT_TRUE(service.stageBatch(goods, today(), answer(true)).isDone());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 4);
+    // More than 300 rows stage nothing.
+    QStringList many;
+    for (int i = 0; i < 301; ++i) many << QStringLiteral("G1");
+    EXPECT_EQ(service.stageBatch(many, today(), answer(true)).message, docframe::kBatchLimitText);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 4);
+    csKc.clear();
+}
+
 TEST_F(RequisitionServiceTest, DeleteTakesEveryLineOfTheGoodsTheOperatorHolds)
 {
     const QString no = proposal();

@@ -87,8 +87,17 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     buildFourthTab();
     refuseSearchSigns(tnote);
     tnote->setMaxLength(100);
-    // F5 saves the entry's document whichever tab shows; the pending tab keeps it for its panel.
+    // F5 saves the entry's document whichever tab shows (the pending tab has no partner panel).
+    pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    // While the department panel shows, F2 goes to its search box.
+    keys().on(Qt::Key_F2, [this] {
+        if (partnerPanelShown()) {
+            tkey->setFocus();
+            return;
+        }
+        if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
+    });
     fourthKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     fourthKeys().on(Qt::Key_F2, [this] { btnSearch4Click(); });
     fourthKeys().when(QKeyCombination(Qt::Key_Return), [this] {
@@ -112,12 +121,7 @@ void TF_Bmly::buildFourthTab()
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    QPushButton* btnMenu4 = row->add(QStringLiteral("…"));
-    btnMenu4->setMenu(createDatePresetMenu(this, [this](const DateRange& r) {
-        tdate41->setDate(r.from);
-        tdate42->setDate(r.to);
-        btnSearch4Click();
-    }));
+    row->add(createDatePresetButton(tab, tdate41, tdate42, [this] { btnSearch4Click(); }));
     auto* keyLabel = row->add(new QLabel(QStringLiteral("单据号/商品信息/备注："), tab));
     tKey4 = row->add(new QLineEdit(tab));
     tKey4->setMinimumWidth(140);

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "docframe/forms/pendingtab.h"
 #include "platform/app/messages.h"
+#include "platform/grid/dbgrid.h"
 #include "stockdocs/forms/bmly.h"
 #include "stockdocs/requisitionservice.h"
 
@@ -39,6 +40,8 @@ TF_Bmly_Add::TF_Bmly_Add(TF_Bmly& window, stockdocs::RequisitionService& service
       requisitions_(service)
 {
     build();
+    // Requisitions are priced at cost.
+    stagedGrid->column(QStringLiteral("ts_dj"))->setCaption(QStringLiteral("单价"));
 }
 
 QString TF_Bmly_Add::goodsSql(bool, bool byClass, const QString& order) const
