@@ -123,8 +123,9 @@ QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow { width: 8px; height: 8
 QComboBox::down-arrow:disabled, QDateEdit::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%4); }
 QAbstractSpinBox::up-arrow:disabled { image: url(%5); }
 )");
-    // Check boxes, on their own and in grid cells, drawn like the fields: the platform draws their
-    // frame from the window colour, which in a dark skin leaves an empty box invisible.
+    // Check boxes, on their own and in grid cells, and radio buttons drawn like the fields: the
+    // platform draws their frame from the window colour, which in a dark skin leaves an empty box
+    // invisible and a chosen radio button hard to tell from the other.
     const QString checks = QStringLiteral(R"(
 QCheckBox::indicator, QAbstractItemView::indicator { width: 13px; height: 13px; border: 1px solid %1; border-radius: 2px; background: %2; }
 QCheckBox::indicator:hover, QAbstractItemView::indicator:hover { border-color: %3; }
@@ -132,6 +133,10 @@ QCheckBox::indicator:checked, QAbstractItemView::indicator:checked { image: url(
 QCheckBox::indicator:indeterminate, QAbstractItemView::indicator:indeterminate { image: url(%5); }
 QCheckBox::indicator:checked:disabled, QAbstractItemView::indicator:checked:disabled { image: url(%6); }
 QCheckBox::indicator:focus { border: 2px solid %7; width: 11px; height: 11px; }
+QRadioButton::indicator { width: 13px; height: 13px; border: 1px solid %1; border-radius: 7px; background: %2; }
+QRadioButton::indicator:hover { border-color: %3; }
+QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %3, stop:0.5 %3, stop:0.6 %2, stop:1 %2); }
+QRadioButton::indicator:focus { border: 2px solid %7; width: 11px; height: 11px; border-radius: 7px; }
 )");
     // The box's frame halfway between border and text: an empty box must be seen at a glance.
     const QColor frame = QColor::fromRgbF((line.redF() + c.text.redF()) / 2, (line.greenF() + c.text.greenF()) / 2,
@@ -173,6 +178,14 @@ QToolButton:focus { border-color: %1; }
 QAbstractItemView:focus { border: 2px solid %1; }
 QAbstractItemView::item:focus { border: 1px dashed %2; }
 )").arg(mark.name(), cellMark.name());
+    // Disabled menu items and check boxes in the frame colour, unless the skin says otherwise: a
+    // sheet's "QWidget { color: … }" gives every state one colour, and a menu command that cannot
+    // be used yet looked like one that can.
+    QString disabled;
+    if (ruleFor(sheet, QLatin1StringView("QMenu::item:disabled")).isEmpty())
+        disabled += QStringLiteral("QMenu::item:disabled { color: %1; }\n").arg(frame.name());
+    if (ruleFor(sheet, QLatin1StringView("QCheckBox:disabled")).isEmpty())
+        disabled += QStringLiteral("QCheckBox:disabled { color: %1; }\n").arg(frame.name());
     const auto file = glyphFile;
     return sheet +
            rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
@@ -180,7 +193,7 @@ QAbstractItemView::item:focus { border: 1px dashed %2; }
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
                .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
-           bars + lists + corner + focus;
+           bars + lists + disabled + corner + focus;
 }
 
 }  // namespace jxc::ui
