@@ -274,11 +274,12 @@ TEST_F(ImportWindowTest, AWorkbookReadTwiceInOneWindowIsJudgedAlike)
             SCOPED_TRACE(read);
             dialogs->queueFile(k.path);
             press(k.w, Qt::Key_F2);
-            press(k.w, Qt::Key_N);
+            ASSERT_TRUE(k.w->btnNext->isEnabled());
+            k.w->btnNextClick();
             ASSERT_EQ(k.w->pages->currentIndex(), 1);
             ASSERT_EQ(k.w->cxGrid->rowCount(), 1);
             EXPECT_EQ(k.w->cxGrid->value(0, u"ts_note"_s).toString(), u"可顺利导入");
-            press(k.w, Qt::Key_P);
+            k.w->btnPrevClick();
         }
         k.w->FormClose();
     }
