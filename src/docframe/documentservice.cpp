@@ -134,6 +134,11 @@ QString DocumentService::saveQuestion(const EntrySettings& s) const
     return s.auditOnSave ? kind_.confirmAudit : kind_.confirmPending;
 }
 
+cmd::Outcome DocumentService::auditSaved(const QString& number, const cmd::Answers& answers)
+{
+    return posting::auditDocument(currentDb(), kind_.type->type, number, answers);
+}
+
 void DocumentService::headerExtras(const SaveInput&, QStringList&, QVariantList&) const {}
 
 void DocumentService::writeHeader(const SaveInput& in, const QString& number, double payable, const EntrySettings& s)
@@ -168,6 +173,9 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
     // no code at all is refused alike.
     if (given.partnerText.trimmed().isEmpty() || given.partnerCode.trimmed().isEmpty())
         return cmd::Outcome::refused(kind_.partnerRefusal);
+    const QString before = questionBeforeSave(given, s);
+    if (!before.isEmpty())
+        if (auto q = answers.ask(before)) return *q;
     if (auto q = answers.ask(saveQuestion(s))) return *q;
 
     SaveInput in = given;
@@ -198,7 +206,7 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
         if (allowed != QLatin1String("ok")) {
             message = allowed;
         } else {
-            cmd::Outcome audit = posting::auditDocument(currentDb(), kind_.type->type, number, answers);
+            cmd::Outcome audit = auditSaved(number, answers);
             if (audit.status == cmd::Status::Question) return audit;
             if (audit.status == cmd::Status::Refused) message = audit.message;
         }
