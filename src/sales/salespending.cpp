@@ -28,6 +28,13 @@ const docframe::PendingKind& salesPendingKind()
 
 SalesPendingService::SalesPendingService() : PendingService(salesPendingKind()) {}
 
+QString SalesPendingService::linesSql() const
+{
+    return QStringLiteral("select a.*,(coalesce(b.g_name,'')||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'')) as g_name,b.gg_name,"
+                          "b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn and "
+                          "a.gl_djh=? order by a.id");
+}
+
 cmd::Outcome SalesPendingService::changeCell(const QString& number, qint64 lineId, LineCell cell, const QString& value)
 {
     return changeLines(number, [&] {

@@ -22,6 +22,9 @@ class SalesPendingService : public docframe::PendingService {
 public:
     SalesPendingService();
 
+    // The lines with the name shown with the barcode note and the gift mark.
+    QString linesSql() const override;
+
     // A typed price or quantity of a pending sale's line ("spxssh"), while the sale is pending;
     // its header amounts follow. A rate message of changeLine comes back in the Done outcome.
     cmd::Outcome changeCell(const QString& number, qint64 lineId, LineCell cell, const QString& value);
