@@ -29,6 +29,9 @@ protected:
         csXsje = QStringLiteral("0");
         addGoods(QStringLiteral("G1"), 4.0, 30.0);
         c().exec(QStringLiteral("update jxc_goods set g_sj=10,g_sptm='6901' where g_sn='G1'"));
+        // Its opening stock in the ledger, which the audits' recompute starts from.
+        c().exec(QStringLiteral("insert into jxc_goodslist (g_sn,gl_kdrq,gl_flag,gl_djh,gl_sl,gl_dj,gl_zje,gl_kc,gl_pjjj,gl_kczje,gl_sqsl,gl_sqje) "
+                                "values ('G1','2024-01-01','qc','',30,4,120,30,4,120,0,0)"));
         // An audited sale before, so the posting re-chains the customer's balance.
         writeSale(QStringLiteral("XS24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 1, 10, 1, 4}}, 5);
         EXPECT_EQ(audit(QStringLiteral("XS24030110001")).status, cmd::Status::Done);
@@ -86,8 +89,7 @@ TEST_F(SalesFaults, TheSaveWithAuditOnSave)
     csShdj = QStringLiteral("1");
     drafts(kNumber);
     everyStatementFails([&] { return save(input(kNumber, 45, 0)); });
-    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select ls_status||':'||ls_yhje from jxc_lsxsd where gl_djh=?"), {kNumber}),
-              QStringLiteral("1:5"));
+    EXPECT_EQ(rows(QStringLiteral("select ls_status,ls_yhje from jxc_lsxsd where gl_djh=?"), {kNumber}), QStringLiteral("1:5"));
 }
 
 TEST_F(SalesFaults, TheAuditWithItsDiscount)
