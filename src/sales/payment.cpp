@@ -122,10 +122,33 @@ QString signParams(const PayParams& params, const QString& key)
     return QString::fromLatin1(digest.toHex()).toUpper();
 }
 
+PayParams xmlSafeParams(const PayParams& params)
+{
+    PayParams out = params;
+    for (auto& p : out) {
+        QString clean;
+        clean.reserve(p.second.size());
+        for (qsizetype i = 0; i < p.second.size(); ++i) {
+            const QChar c = p.second.at(i);
+            if (c.isHighSurrogate() && i + 1 < p.second.size() && p.second.at(i + 1).isLowSurrogate()) {
+                clean += c;
+                clean += p.second.at(++i);
+                continue;
+            }
+            const char16_t u = c.unicode();
+            const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u < 0xFFFE);
+            if (allowed) clean += c;
+        }
+        p.second = clean;
+    }
+    return out;
+}
+
 QByteArray requestBytes(const PayParams& params, const QString& key)
 {
-    PayParams body = params;
-    body.append({QStringLiteral("sign"), signParams(params, key)});
+    // Signed as sent: what XML cannot carry is left out of both.
+    PayParams body = xmlSafeParams(params);
+    body.append({QStringLiteral("sign"), signParams(body, key)});
     return QByteArray("\xEF\xBB\xBF") + paramsToXml(body).toUtf8();
 }
 
@@ -277,10 +300,10 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
         step.offerQuery = unknownOutcome;
         return step;
     }
-    return evaluate(kind, *fields, step);
+    return getFkParsed(kind, *fields, step);
 }
 
-PaymentStep PaymentSession::evaluate(Kind kind, const QMap<QString, QString>& f, PaymentStep step)
+PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>& f, PaymentStep step)
 {
     auto field = [&](const char* name) { return f.value(QString::fromLatin1(name)); };
     const QString failed = kind == Kind::Pay ? kPayFailed : kQueryFailed;

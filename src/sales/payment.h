@@ -47,7 +47,10 @@ PayParams queryParams(const QString& mchId, const QString& nonce, const QString&
 PayParams signingList(const PayParams& params, const QString& key);
 // MD5 of the UTF-8 bytes of joinParams(signingList(params, key)), upper-case hex.
 QString signParams(const PayParams& params, const QString& key);
-// The request as posted: EF BB BF + paramsToXml(params + sign).
+// The values without the characters XML cannot carry (controls but tab and line ends, lone
+// surrogates, U+FFFE and U+FFFF).
+PayParams xmlSafeParams(const PayParams& params);
+// The request as posted: EF BB BF + paramsToXml(params + sign), over xmlSafeParams(params).
 QByteArray requestBytes(const PayParams& params, const QString& key);
 
 // The work-file name of a request: the order number reduced to letters, digits, '_' and '-'
@@ -118,7 +121,9 @@ public:
 private:
     enum class Kind { Pay, Query };
     PaymentStep exchange(Kind kind, const PayParams& params);
-    PaymentStep evaluate(Kind kind, const QMap<QString, QString>& reply, PaymentStep step);
+    // What a readable, trusted reply means: its message, the row it calls for, the query offer,
+    // and whether it confirms a payment.
+    PaymentStep getFkParsed(Kind kind, const QMap<QString, QString>& reply, PaymentStep step);
     double amount() const;
 
     bool pending_ = false;

@@ -195,6 +195,30 @@ TEST_F(PaymentWindowTest, UntrustedGatewayIsAPlainErrorAndNoPayment)
     EXPECT_TRUE(gateway->requests().isEmpty());
 }
 
+TEST_F(PaymentWindowTest, OpenedByClassNameForOneUse)
+{
+    // The sale opens the window through the registry, freed after use; a second use starts idle.
+    registerSalesWindows();
+    gateway->answer(test::signedReply(test::paidReply()));
+    dialogs->onModal(QStringLiteral("TF_Wxfk"), [](ui::Form* f) {
+        auto* w = static_cast<TF_Wxfk*>(f);
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(openWindow(QStringLiteral("TF_Wxfk"), Keep::Freed), QDialog::Rejected);
+    EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    dlgValue = QStringLiteral("0");
+    dialogs->onModal(QStringLiteral("TF_Wxfk"), [](ui::Form* f) {
+        auto* w = static_cast<TF_Wxfk*>(f);
+        EXPECT_TRUE(w->rfk->toPlainText().isEmpty());
+        EXPECT_TRUE(w->tsqm->text().isEmpty());
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    openWindow(QStringLiteral("TF_Wxfk"), Keep::Freed);
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+}
+
 // ---- Payment records ----
 
 namespace {

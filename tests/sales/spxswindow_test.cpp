@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
-        for (const char* w : {"TF_Spxs", "TF_Wxcx", "TF_Spxxgl_Add"}) {
+        for (const char* w : {"TF_Spxs", "TF_Wxcx", "TF_Wxfk", "TF_Spxxgl_Add"}) {
             if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
             unregisterWindow(QString::fromLatin1(w));
         }

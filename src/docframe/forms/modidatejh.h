@@ -59,9 +59,10 @@ protected:
     // The fields' grid (label column 0, field column 1; rows 0 to 3 taken): a derived dialog adds
     // its fields below.
     QGridLayout* fieldGrid = nullptr;
+    // Sets the date without asking the future-date question.
+    void setDateQuietly(const QDate& d);
 
 private:
-    void setDateQuietly(const QDate& d);
     QString initialNumber_;
     QString initialDate_;
     int futureState_ = 0;  // 0 none, 1 answered No, 2 answered Yes

@@ -1,22 +1,16 @@
 #include "platform/net/https.h"
 
+#include "platform/net/curlcommon.h"
+
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 
 namespace jxc::net {
 
 namespace {
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     CURL* curl = nullptr;
@@ -61,24 +55,6 @@ int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
     return 0;
 }
 
-// The system's bundle followed by the caller's extra file: libcurl takes one CA source, and
-// giving it only the extra file would drop the system's trust.
-bool readCaBundle(const QString& extraFile, QByteArray* out, QString* error)
-{
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (info && info->cainfo) {
-        QFile system(QString::fromLocal8Bit(info->cainfo));
-        if (system.open(QIODevice::ReadOnly)) *out = system.readAll() + '\n';
-    }
-    QFile extra(extraFile);
-    if (!extra.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read the CA file %1").arg(extraFile);
-        return false;
-    }
-    *out += extra.readAll();
-    return true;
-}
-
 }  // namespace
 
 HttpsReply httpsPost(const HttpsRequest& request)
@@ -89,9 +65,9 @@ HttpsReply httpsPost(const HttpsRequest& request)
         return reply;
     }
     QByteArray caBundle;
-    if (!request.extraCaFile.isEmpty() && !readCaBundle(request.extraCaFile, &caBundle, &reply.error)) return reply;
+    if (!request.extraCaFile.isEmpty() && !detail::readCaBundle(request.extraCaFile, &caBundle, &reply.error)) return reply;
 
-    initCurlOnce();
+    detail::initCurlOnce();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         reply.error = QStringLiteral("The network library could not start");
