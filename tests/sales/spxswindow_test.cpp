@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -237,7 +238,8 @@ QRect placeIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint
 
 // The bottom row with 原始单号 shown, at the narrowest screen the program is used on and a wide
 // one, without a skin and in a light and a dark one: the window is no wider than the screen and
-// the row's fields and 保存/退出 lie side by side without overlapping; so do the entry buttons.
+// the rows' fields and 保存/退出 lie side by side without overlapping, the note keeps room to be
+// read; so do the header's fields and the entry buttons.
 TEST_F(SpxsWindowTest, TheWindowFitsAt1024)
 {
     csYsdh = QStringLiteral("1");
@@ -255,9 +257,11 @@ TEST_F(SpxsWindowTest, TheWindowFitsAt1024)
                 QApplication::processEvents();
                 SCOPED_TRACE(std::string(skin) + " " + std::to_string(size.width()));
                 EXPECT_LE(w->width(), size.width()) << "the window is held wider than the screen";
+                EXPECT_GE(w->tnote->width(), 120) << "the note has no room to be read";
                 QWidget* tab = w->cxTab1;
                 for (const QList<QWidget*>& row :
-                     {QList<QWidget*>{w->tnote, w->lYf, w->tyfje, w->lSf, w->tssje, w->comJsfs, w->LSN2, w->tsn2, w->btnOK, w->btnCancel},
+                     {QList<QWidget*>{w->tnote, w->lYf, w->tyfje, w->lSf, w->tssje, w->comJsfs, w->btnOK, w->btnCancel},
+                      QList<QWidget*>{w->tPartner, w->btnSelePartner, w->dateCg, w->LSN2, w->tsn2},
                       QList<QWidget*>{w->btnAddOld, w->btnModi, w->btnDel, w->btnPrin, w->btnInOut, w->btnKit, w->btnZpAdd, w->btnAddNew2,
                                       w->btnWxsk}}) {
                     for (int i = 0; i < row.size(); ++i) {

@@ -109,6 +109,7 @@ void DocWindow::buildEntryTab()
     dateCg->setCalendarPopup(true);
     dateLabel->setBuddy(dateCg);
     head->addWidget(dateCg);
+    addHeaderFields(head);
     lay->addLayout(head);
 
     auto* buttons = new ui::ButtonRow(cxTab1, ui::ButtonRow::Align::Left);

@@ -208,6 +208,8 @@ protected:
     virtual void addGridColumns() = 0;
     // The kind's fields of the bottom row, left of the buttons.
     virtual void addBottomFields(QHBoxLayout* row) { (void)row; }
+    // The kind's fields of the header row, after the date.
+    virtual void addHeaderFields(QHBoxLayout* row) { (void)row; }
     // The kind's own buttons of the entry tab, after the frame's.
     virtual void addEntryButtons(ui::ButtonRow* row) { (void)row; }
     // Builds the window; the kind's constructor calls it once after its own members exist.

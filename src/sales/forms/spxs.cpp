@@ -50,7 +50,8 @@ docframe::PartnerSpec customerPanel()
     p.panelLabel = QStringLiteral("查找客户(F2)：");
     p.hint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
     p.query = &F_DataModule->Q_Khxx;
-    p.table = QStringLiteral("jxc_khxx");
+    // The customer's type by its name in the types' table, as it is named now.
+    p.table = QStringLiteral("(select a.*,b.kt_name as ktname from jxc_khxx a left join jxc_khtype b on a.kt_sn=b.kt_sn) k");
     p.prefix = QStringLiteral("kh_");
     p.where = QStringLiteral("coalesce(kh_forbid,0)=0");
     p.addWindow = QStringLiteral("TF_Khgl_Add");
@@ -64,7 +65,7 @@ docframe::PartnerSpec customerPanel()
                  {QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 70, true},
                  {QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100, true},
                  {QStringLiteral("kh_address"), QStringLiteral("联系地址"), 160, true},
-                 {QStringLiteral("kt_name"), QStringLiteral("客户类型"), 80, true},
+                 {QStringLiteral("ktname"), QStringLiteral("客户类型"), 80, true},
                  {QStringLiteral("z_name"), QStringLiteral("所属地区"), 70, true},
                  {QStringLiteral("kh_jm"), QStringLiteral("简码"), 60, false}};
     return p;
@@ -174,18 +175,27 @@ void TF_Spxs::addBottomFields(QHBoxLayout* row)
     comJsfs = new QComboBox(owner);
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
     comJsfs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // never narrower than its choices
-    LSN2 = new QLabel(QStringLiteral("原始单号："), owner);
-    tsn2 = new QLineEdit(owner);
-    tsn2->setObjectName(QStringLiteral("tsn2"));
-    tsn2->setMaxLength(16);
-    tsn2->setMaximumWidth(130);
-    refuseSearchSigns(tsn2);
-    LSN2->setBuddy(tsn2);
-    for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tssje, comJsfs, LSN2, tsn2}) row->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tssje, comJsfs}) row->addWidget(w);
+    // The note keeps room to be read at the narrowest screen.
+    tnote->setMinimumWidth(120);
     // The note, then what the customer pays and how.
     setTabOrder(tnote, tssje);
     setTabOrder(tssje, comJsfs);
-    setTabOrder(comJsfs, tsn2);
+}
+
+void TF_Spxs::addHeaderFields(QHBoxLayout* row)
+{
+    // The source number beside the date, where the bottom row has no room left for it.
+    LSN2 = new QLabel(QStringLiteral("原始单号："), cxTab1);
+    tsn2 = new QLineEdit(cxTab1);
+    tsn2->setObjectName(QStringLiteral("tsn2"));
+    tsn2->setMaxLength(16);
+    tsn2->setFixedWidth(120);
+    refuseSearchSigns(tsn2);
+    LSN2->setBuddy(tsn2);
+    row->addSpacing(12);
+    row->addWidget(LSN2);
+    row->addWidget(tsn2);
 }
 
 void TF_Spxs::applySalesButtons()

@@ -55,6 +55,7 @@ public:
 
 protected:
     void addGridColumns() override;
+    void addHeaderFields(QHBoxLayout* row) override;
     void addBottomFields(QHBoxLayout* row) override;
     void addEntryButtons(ui::ButtonRow* row) override;
     void resetEntry() override;
