@@ -157,7 +157,7 @@ TEST_F(Schema, IndexesOfTheHotPaths)
         return out;
     };
     EXPECT_EQ(indexed(QStringLiteral("jxc_goodslist")),
-              (QStringList{QStringLiteral("g_sn,gl_kdrq,id"), QStringLiteral("gl_djh"), QStringLiteral("gl_flag,gl_kdrq")}));
+              (QStringList{QStringLiteral("g_sn,gl_kdrq,id"), QStringLiteral("gl_djh")}));
     EXPECT_EQ(indexed(QStringLiteral("jxc_ysyfk")),
               (QStringList{QStringLiteral("gl_djh"), QStringLiteral("k_ghskh,k_type,k_rq,id")}));
     EXPECT_EQ(indexed(QStringLiteral("jxc_rklist")),

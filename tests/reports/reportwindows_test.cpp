@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,12 @@ TEST_F(ReportWindowTest, ViewDocumentPreviewsTheReworkReturnsLines)
     w->btn_ChaKanClick();
     EXPECT_TRUE(html.contains(u"螺丝钉")) << html.toStdString();
     EXPECT_FALSE(F_DataModule->Q_GoodsPrin.isOpen());
+    // Enter on the row does the same.
+    html.clear();
+    readPreviewAsHtml(&html);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->cxGrid1->view(), &enter);
+    EXPECT_TRUE(html.contains(u"螺丝钉"));
 }
 
 TEST_F(ReportWindowTest, MissingTemplateIsSaidAndNothingPreviewed)

@@ -22,6 +22,8 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +95,7 @@ void ReportWindow::build()
     // Esc closes the whole window, also while a panel is open; F2 queries. Nothing else.
     keys().escape([this] { closeForm(); });
     keys().on(Qt::Key_F2, [this] { btnSearch2Click(); });
-    resize(1000, 640);
+    resize(1200, 680);
 }
 
 QWidget* ReportWindow::buildQueryBar()
@@ -183,7 +185,10 @@ void ReportWindow::buildGrid()
     cxGrid1 = new grid::DBGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setQuery(&F_DataModule->Q_Rktj);
-    cxGrid1->setAutoColumnWidth(true);
+    // The columns keep their widths (a number and a date with its time of day stay whole) and the
+    // last one takes the rest of the width.
+    cxGrid1->setAutoColumnWidth(false);
+    cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     cxGrid1->setFooterVisible(true);
     cxGrid1->setSortMode(spec_.sortRequery ? grid::SortMode::Requery : grid::SortMode::Local);
     for (const ReportColumn& c : spec_.columns) {
@@ -209,6 +214,12 @@ void ReportWindow::buildGrid()
         if (cxGrid1->rowCount() > 0) barPopupMenu->popup(at);
     });
     ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &ReportWindow::btn_ChaKanClick);
+    // By keyboard: Enter on a row previews its document, the menu key opens the row's menu.
+    ui::wire(cxGrid1, &grid::DBGrid::keyDown, this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_ChaKanClick();
+        if (key == Qt::Key_Menu && cxGrid1->rowCount() > 0)
+            barPopupMenu->popup(cxGrid1->view()->viewport()->mapToGlobal(QPoint(8, 8)));
+    });
     if (spec_.sortRequery)
         ui::wire(cxGrid1, &grid::DBGrid::sortChanged, this, &ReportWindow::cxGrid1ViewDataControllerSortingChanged);
 }
@@ -271,8 +282,8 @@ void ReportWindow::resetClassTree()
     DBTreeView->reload();
     // The first leaf brings its branch into view; the root, whose code is empty, filters nothing.
     if (QTreeWidgetItem* leaf = DBTreeView->firstChildlessNode()) {
+        for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent()) up->setExpanded(true);
         DBTreeView->setCurrentItem(leaf);
-        DBTreeView->expandCurrent();
     }
     DBTreeView->selectByIndex(0);
 }

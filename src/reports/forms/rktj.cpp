@@ -15,15 +15,15 @@ QList<ReportColumn> statisticsColumns(const QString& dateCaption, bool documentN
     QList<ReportColumn> c{
         {s(u"id"), {}, 40, R::Hidden},
         {s(u"gl_flag"), {}, 40, R::Hidden},
-        {s(u"gl_djh"), s(u"单据号"), 120, R::DocumentNumber},
-        {s(u"gl_kdrq"), dateCaption, 130, R::Date},
-        {s(u"ghs_name"), s(u"相关单位"), 130, R::Plain},
-        {s(u"g_sn"), s(u"商品编号"), 100, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 150, R::Plain},
+        {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber},
+        {s(u"gl_kdrq"), dateCaption, 140, R::Date},
+        {s(u"ghs_name"), s(u"相关单位"), 110, R::Plain},
+        {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
+        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
         {s(u"gl_dj"), s(u"单价"), 80, R::Price},
         {s(u"gl_sl"), s(u"数量"), 70, R::Quantity},
         {s(u"gl_zje"), s(u"总金额"), 90, R::Amount},
-        {s(u"dw_name"), s(u"单位"), 50, R::Plain},
+        {s(u"dw_name"), s(u"单位"), 44, R::Plain},
         {s(u"gg_name"), s(u"规格型号"), 90, R::Plain},
         {s(u"color_name"), s(u"颜色"), 60, R::Colour},
         {s(u"t_ph"), s(u"备注"), 80, R::LineNote},
@@ -74,7 +74,7 @@ ReportWindowSpec statement(const QString& cls, const QString& caption, const QSt
     setSide(w, customers);
     w.keyLabel = s(u"商品名称或编码：");
     const ReportColumn cls_{s(u"gc_name"), customers ? s(u"类别名称") : s(u"商品类别"), 90, R::Plain};
-    const ReportColumn unit{s(u"dw_name"), s(u"单位"), 50, R::Plain};
+    const ReportColumn unit{s(u"dw_name"), s(u"单位"), 44, R::Plain};
     const ReportColumn size{s(u"gg_name"), s(u"规格型号"), 90, R::Plain};
     const ReportColumn price{s(u"gl_dj"), s(u"单价"), 80, R::Price};
     const ReportColumn qty{s(u"gl_sl"), s(u"数量"), 70, R::Quantity};
@@ -82,11 +82,11 @@ ReportWindowSpec statement(const QString& cls, const QString& caption, const QSt
     w.columns = {
         {s(u"id"), {}, 40, R::Hidden},
         {s(u"gl_flag"), {}, 40, R::Hidden},
-        {s(u"gl_djh"), s(u"单据号"), 120, R::DocumentNumber},
-        {s(u"gl_kdrq"), dateCaption, 130, R::Date},
-        {s(u"ghs_name"), s(u"相关单位"), 130, R::Plain},
-        {s(u"g_sn"), s(u"商品编号"), 100, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 150, R::Plain},
+        {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber},
+        {s(u"gl_kdrq"), dateCaption, 140, R::Date},
+        {s(u"ghs_name"), s(u"相关单位"), 110, R::Plain},
+        {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
+        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
         cls_,
     };
     // The shipping statement shows the figures before the unit, the receiving one after the size.
