@@ -1,12 +1,13 @@
 #include "finance/forms/financewindows.h"
 
 #include "core/forms/windowopen.h"
+#include "finance/forms/accountlist.h"
 
 namespace jxc {
 
 void registerFinanceWindows()
 {
-    // One registerFormInstance(className, instance) per window, as each window is built.
+    finance::registerAccountWindows();
 }
 
 }  // namespace jxc
