@@ -268,6 +268,10 @@ int main(int argc, char** argv)
     // The server's goals: an audit of 100 lines dated today within 60 ms, back-dated within 300 ms.
     reporter.setTarget("server:" + today, 60000, 0);
     reporter.setTarget("server:" + back, 300000, 0);
+    // The cancel and the FIFO sale have no goal of their own on the server: their figures are
+    // shown beside SQLite's, without a verdict.
+    reporter.setInformation("server:" + cancel);
+    reporter.setInformation("server:" + sale);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     F_DataModule = nullptr;
