@@ -1,12 +1,19 @@
 #include "sales/forms/saleswindows.h"
 
 #include "core/forms/windowopen.h"
+#include "sales/forms/wxcx.h"
+#include "sales/forms/wxfk.h"
 
 namespace jxc {
+
+ui::FormInstance<TF_Wxcx> F_Wxcx;
+ui::FormInstance<TF_Wxfk> F_Wxfk;
 
 void registerSalesWindows()
 {
     // One registerFormInstance(className, instance) per window, as each window is built.
+    registerFormInstance(QStringLiteral("TF_Wxcx"), F_Wxcx);
+    registerFormInstance(QStringLiteral("TF_Wxfk"), F_Wxfk);  // opened with Keep::Freed by the sale
 }
 
 }  // namespace jxc

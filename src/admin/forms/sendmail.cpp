@@ -1,0 +1,103 @@
+#include "admin/forms/sendmail.h"
+
+#include "admin/dailymail.h"
+#include "core/forms/mainform.h"
+#include "core/settings.h"
+#include "core/windowregistry.h"
+#include "platform/db/query.h"
+#include "platform/format/datetime.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/win/programdir.h"
+
+#include <QFile>
+
+namespace jxc {
+
+TF_SendMail::TF_SendMail()
+{
+    setObjectName(QStringLiteral("F_SendMail"));
+    setWindowTitle(QStringLiteral("发送邮件"));
+}
+
+net::SmtpOptions& TF_SendMail::options()
+{
+    static net::SmtpOptions o;
+    return o;
+}
+
+QString TF_SendMail::exportAttachment(const admin::DailyAttachment& a, const QDate& day)
+{
+    const WindowFactory* factory = findWindow(a.window);
+    if (!factory) return {};
+    ui::Form* window = factory->instance();
+    auto* grid = window ? window->findChild<grid::DBGrid*>(a.grid) : nullptr;
+    if (!grid || !grid->query()) return {};
+    db::Query* q = grid->query();
+    const QString d = fmt::dateText(day);
+    q->open(a.sql, a.dated ? db::Params{d, d + QStringLiteral(" 23:59:59")} : db::Params{});
+    const QString path = win::programPath(a.fileName);
+    grid->exportToFile(path);
+    q->close();
+    return path;
+}
+
+void TF_SendMail::sendmail()
+{
+    attached_.clear();
+    const QDate today = fmt::today();
+    const admin::StoredMail stored = admin::readStoredMail();
+    if (stored.lastDate == fmt::dateText(today) || !stored.send) {
+        mailDue = QStringLiteral("0");
+        return;
+    }
+    const std::optional<net::SmtpAccount> account = admin::mailAccount(stored.settings);
+    const QDate day = today.addDays(-1);
+
+    // The workbooks go whatever happens next; one that was written before an export failed too.
+    struct Cleanup {
+        QStringList* files;
+        ~Cleanup()
+        {
+            for (const QString& f : *files) QFile::remove(f);
+        }
+    } cleanup{&attached_};
+    if (account) {
+        for (const admin::DailyAttachment& a : admin::dailyAttachments()) {
+            if (!stored.settings.attach[a.flag]) continue;
+            const QString path = exportAttachment(a, day);
+            if (!path.isEmpty()) attached_ << path;
+        }
+    }
+    admin::markDailyMailDay(today);
+    mailDue = QStringLiteral("0");
+    if (!account) return;
+
+    net::MailMessage m;
+    m.to = stored.settings.email;
+    m.subject = admin::dailySubject(day);
+    m.text = admin::dailyBody(day);
+    for (const QString& f : attached_) m.attachments << net::MailAttachment{f, {}};
+    // A failure is not shown: the mail runs from a timer, and today is already recorded.
+    net::sendMail(*account, m, options());
+}
+
+bool TF_SendMail::testmail(const admin::MailSettings& shown)
+{
+    const std::optional<net::SmtpAccount> account = admin::mailAccount(shown);
+    if (!account) return false;
+    net::MailMessage m;
+    m.to = shown.email.trimmed();
+    m.subject = admin::kTestSubject;
+    m.text = admin::kTestBody;
+    return net::sendMail(*account, m, options()).ok;
+}
+
+void installDailyMail()
+{
+    TF_MainForm::sendMailHook() = [] {
+        TF_SendMail mail;
+        mail.sendmail();
+    };
+}
+
+}  // namespace jxc

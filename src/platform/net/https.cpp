@@ -1,0 +1,132 @@
+#include "platform/net/https.h"
+
+#include "platform/net/curlcommon.h"
+
+#include <QElapsedTimer>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace jxc::net {
+
+namespace {
+
+struct Transfer {
+    CURL* curl = nullptr;
+    QByteArray body;
+    qint64 limit = 0;
+    bool tooLong = false;
+    int idleLimitMs = 0;
+    QElapsedTimer idle;  // restarted whenever a byte moves, and while the connection is being made
+    curl_off_t lastDown = -1;
+    curl_off_t lastUp = -1;
+    bool idleTimedOut = false;
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const qint64 n = static_cast<qint64>(size * count);
+    if (t->body.size() + n > t->limit) {
+        t->tooLong = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    t->body.append(data, n);
+    return static_cast<size_t>(n);
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
+{
+    auto* t = static_cast<Transfer*>(user);
+    curl_off_t connected = 0;
+    curl_easy_getinfo(t->curl, CURLINFO_APPCONNECT_TIME_T, &connected);
+    // Until the TLS handshake is done the connect time-out applies, not the idle one.
+    if (connected == 0 || down != t->lastDown || up != t->lastUp) {
+        t->lastDown = down;
+        t->lastUp = up;
+        t->idle.restart();
+        return 0;
+    }
+    if (t->idle.elapsed() > t->idleLimitMs) {
+        t->idleTimedOut = true;
+        return 1;  // abort the transfer
+    }
+    return 0;
+}
+
+}  // namespace
+
+HttpsReply httpsPost(const HttpsRequest& request)
+{
+    HttpsReply reply;
+    if (!request.url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+        reply.error = QStringLiteral("Only https addresses are allowed: %1").arg(request.url);
+        return reply;
+    }
+    QByteArray caBundle;
+    if (!request.extraCaFile.isEmpty() && !detail::readCaBundle(request.extraCaFile, &caBundle, &reply.error)) return reply;
+
+    detail::initCurlOnce();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        reply.error = QStringLiteral("The network library could not start");
+        return reply;
+    }
+    Transfer t;
+    t.curl = curl.get();
+    t.limit = request.maxReplyBytes;
+    t.idleLimitMs = request.readTimeoutMs;
+    t.idle.start();
+
+    struct curl_slist* headers = nullptr;
+    for (const auto& h : request.headers) headers = curl_slist_append(headers, (h.first + ": " + h.second).constData());
+    // No "Expect: 100-continue" round trip before a longer body.
+    headers = curl_slist_append(headers, "Expect:");
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, &curl_slist_free_all);
+
+    const QByteArray url = request.url.toUtf8();
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!caBundle.isEmpty()) {
+        curl_blob blob{caBundle.data(), static_cast<size_t>(caBundle.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList.get());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onData);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    reply.status = static_cast<int>(status);
+    reply.body = t.body;
+    if (rc == CURLE_OK) {
+        reply.ok = true;
+    } else if (t.idleTimedOut) {
+        reply.error = QStringLiteral("Read timed out (no data for %1 ms)").arg(request.readTimeoutMs);
+    } else if (t.tooLong) {
+        reply.error = QStringLiteral("The reply is longer than %1 bytes").arg(request.maxReplyBytes);
+    } else {
+        reply.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+    }
+    return reply;
+}
+
+}  // namespace jxc::net

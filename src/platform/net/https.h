@@ -1,0 +1,34 @@
+#pragma once
+// One HTTPS POST, synchronous, through libcurl. The server's certificate chain and host name are
+// always checked against the system's trust store; a caller may add one more trusted CA file (a
+// private gateway, the tests' own server) but can never switch the checks off. Only https:
+// addresses are accepted, redirects are not followed, and the reply is cut off at a size limit.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace jxc::net {
+
+struct HttpsRequest {
+    QString url;                                     // "https://host[:port]/path"
+    QByteArray body;                                 // sent as it is
+    QList<QPair<QByteArray, QByteArray>> headers;    // name, value
+    int connectTimeoutMs = 90000;                    // to establish the connection (TLS included)
+    int readTimeoutMs = 90000;                       // longest wait without a byte moving either way
+    QString extraCaFile;                             // PEM file trusted besides the system's store
+    qint64 maxReplyBytes = 4 * 1024 * 1024;          // a longer reply is an error
+};
+
+struct HttpsReply {
+    bool ok = false;     // a complete reply arrived (whatever its status)
+    int status = 0;      // the HTTP status, 0 when none arrived
+    QByteArray body;     // what arrived, also after an error
+    QString error;       // why not ok; empty when ok
+};
+
+// Posts `request.body` to `request.url` and waits for the whole reply.
+HttpsReply httpsPost(const HttpsRequest& request);
+
+}  // namespace jxc::net

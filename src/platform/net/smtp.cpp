@@ -1,0 +1,242 @@
+#include "platform/net/smtp.h"
+
+#include "platform/net/curlcommon.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRandomGenerator>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace jxc::net {
+
+namespace {
+
+bool isPlainAscii(const QString& s)
+{
+    for (const QChar ch : s)
+        if (ch.unicode() < 0x20 || ch.unicode() > 0x7e) return false;
+    return true;
+}
+
+// Base64 in lines of 76 characters, each ended by CRLF.
+QByteArray base64Lines(const QByteArray& data)
+{
+    const QByteArray b = data.toBase64();
+    QByteArray out;
+    out.reserve(b.size() + b.size() / 76 * 2 + 2);
+    for (qsizetype i = 0; i < b.size(); i += 76) out += b.mid(i, 76) + "\r\n";
+    return out;
+}
+
+// RFC 2231: UTF-8''name with every byte outside the attribute characters as %XX.
+QByteArray extendedParameter(const QString& value)
+{
+    QByteArray out = "UTF-8''";
+    const QByteArray utf8 = value.toUtf8();
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                           u == '.' || u == '-' || u == '_' || u == '!' || u == '~';
+        if (plain) out += c;
+        else out += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+    }
+    return out;
+}
+
+// An address without anything that could end the SMTP command or header line it goes into.
+QByteArray cleanAddress(const QString& address)
+{
+    QByteArray a = address.trimmed().toUtf8();
+    a.replace('\r', "").replace('\n', "").replace('<', "").replace('>', "");
+    return a;
+}
+
+QByteArray rfc2822Date(const QDateTime& date)
+{
+    const QLocale c = QLocale::c();
+    const int offset = date.offsetFromUtc() / 60;
+    const QString zone = QStringLiteral("%1%2%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(qAbs(offset) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
+    return (c.toString(date, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zone).toLatin1();
+}
+
+QByteArray boundary()
+{
+    QByteArray b = "=_jxc_";
+    for (int i = 0; i < 4; ++i) b += QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    return b;
+}
+
+struct Upload {
+    QByteArray data;
+    qsizetype pos = 0;
+};
+
+size_t onRead(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* u = static_cast<Upload*>(user);
+    const qsizetype n = qMin<qsizetype>(static_cast<qsizetype>(size * count), u->data.size() - u->pos);
+    memcpy(buffer, u->data.constData() + u->pos, static_cast<size_t>(n));
+    u->pos += n;
+    return static_cast<size_t>(n);
+}
+
+}  // namespace
+
+void splitHostPort(const QString& text, int defaultPort, QString* host, int* port)
+{
+    const QString t = text.trimmed();
+    *host = t;
+    *port = defaultPort;
+    const qsizetype colon = t.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0 || t.indexOf(QLatin1Char(':')) != colon) return;
+    bool ok = false;
+    const int p = t.mid(colon + 1).toInt(&ok);
+    if (!ok || p < 1 || p > 65535) return;
+    *host = t.left(colon);
+    *port = p;
+}
+
+QByteArray encodeHeaderText(const QString& text)
+{
+    if (isPlainAscii(text)) return text.toLatin1();
+    // Each encoded word holds at most 45 bytes of UTF-8 (60 of base64), cut between characters.
+    QByteArray out;
+    QByteArray chunk;
+    const auto flush = [&] {
+        if (chunk.isEmpty()) return;
+        if (!out.isEmpty()) out += "\r\n ";
+        out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
+        chunk.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) n = 2;
+        const QByteArray ch = text.mid(i, n).toUtf8();
+        if (chunk.size() + ch.size() > 45) flush();
+        chunk += ch;
+        i += n - 1;
+    }
+    flush();
+    return out;
+}
+
+QByteArray composeMail(const SmtpAccount& account, const MailMessage& message, const QDateTime& date, QString* error)
+{
+    const QByteArray b = boundary();
+    const QByteArray from = cleanAddress(account.sender);
+    QByteArray m;
+    m += "Date: " + rfc2822Date(date) + "\r\n";
+    m += "From: <" + from + ">\r\n";
+    m += "To: <" + cleanAddress(message.to) + ">\r\n";
+    m += "Subject: " + encodeHeaderText(message.subject) + "\r\n";
+    const qsizetype at = from.indexOf('@');
+    m += "Message-ID: <" + QByteArray::number(date.toMSecsSinceEpoch(), 36) + "." +
+         QByteArray::number(QRandomGenerator::global()->generate(), 36) + (at >= 0 ? from.mid(at) : "@localhost") +
+         ">\r\n";
+    m += "MIME-Version: 1.0\r\n";
+    m += "X-Priority: 1 (Highest)\r\nX-MSMail-Priority: High\r\nImportance: High\r\n";
+    m += "Content-Type: multipart/mixed; boundary=\"" + b + "\"\r\n\r\n";
+    m += "This is a multi-part message in MIME format.\r\n";
+    m += "--" + b + "\r\n";
+    m += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    m += base64Lines(message.text.toUtf8());
+    for (const MailAttachment& a : message.attachments) {
+        QFile f(a.path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error) *error = QStringLiteral("Cannot read the attachment %1").arg(a.path);
+            return {};
+        }
+        const QString name = a.name.isEmpty() ? QFileInfo(a.path).fileName() : a.name;
+        const QByteArray quoted = encodeHeaderText(name).replace("\r\n ", "");
+        const QByteArray type = name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)
+                                    ? QByteArrayLiteral("application/vnd.ms-excel")
+                                    : QByteArrayLiteral("application/octet-stream");
+        m += "--" + b + "\r\n";
+        m += "Content-Type: " + type + "; name=\"" + quoted + "\"\r\n";
+        m += "Content-Transfer-Encoding: base64\r\n";
+        m += "Content-Disposition: attachment; filename*=" + extendedParameter(name) + "; filename=\"" + quoted +
+             "\"\r\n\r\n";
+        m += base64Lines(f.readAll());
+    }
+    m += "--" + b + "--\r\n";
+    return m;
+}
+
+SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, const SmtpOptions& options)
+{
+    SmtpResult r;
+    QString host;
+    int port = 25;
+    splitHostPort(account.host, account.port, &host, &port);
+    if (host.isEmpty()) {
+        r.error = QStringLiteral("No mail server");
+        return r;
+    }
+    if (cleanAddress(message.to).isEmpty() || cleanAddress(account.sender).isEmpty()) {
+        r.error = QStringLiteral("No sender or recipient");
+        return r;
+    }
+    Upload upload;
+    upload.data = composeMail(account, message, QDateTime::currentDateTime(), &r.error);
+    if (upload.data.isEmpty()) return r;
+    QByteArray caBundle;
+    if (!options.extraCaFile.isEmpty() && !detail::readCaBundle(options.extraCaFile, &caBundle, &r.error)) return r;
+
+    detail::initCurlOnce();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        r.error = QStringLiteral("The network library could not start");
+        return r;
+    }
+    CURL* c = curl.get();
+    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host).arg(port).toUtf8();
+    const QByteArray from = "<" + cleanAddress(account.sender) + ">";
+    const QByteArray to = "<" + cleanAddress(message.to) + ">";
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcpt(curl_slist_append(nullptr, to.constData()),
+                                                                      &curl_slist_free_all);
+    const QByteArray user = account.user.toUtf8();
+    const QByteArray password = account.password.toUtf8();
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
+    // TLS whenever the server offers it; a certificate that does not check out ends the send.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caBundle.isEmpty()) {
+        curl_blob blob{caBundle.data(), static_cast<size_t>(caBundle.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    if (!user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &onRead);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
+
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_OK) {
+        r.ok = true;
+        return r;
+    }
+    r.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+    return r;
+}
+
+}  // namespace jxc::net

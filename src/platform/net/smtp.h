@@ -1,0 +1,63 @@
+#pragma once
+// Sending one mail over SMTP, synchronously, through libcurl. The message is standard MIME: a
+// multipart/mixed body with the text as UTF-8 and each attachment as a base64 part, the subject
+// and the file names encoded for non-ASCII text (RFC 2047 and RFC 2231), marked high priority.
+// The connection turns to TLS whenever the server offers STARTTLS, and then the server's
+// certificate and host name are always checked; the login uses the method the server offers
+// (LOGIN or PLAIN). Time-outs are bounded. A network failure is a result, never an exception, and
+// no password or mail text is logged.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace jxc::net {
+
+struct SmtpAccount {
+    QString host;      // "host", or "host:port" (the port then wins over `port`)
+    int port = 25;
+    QString user;      // empty: no login
+    QString password;
+    QString sender;    // the From address
+};
+
+struct MailAttachment {
+    QString path;  // the file sent
+    QString name;  // the name the receiver sees; empty: the file's own name
+};
+
+struct MailMessage {
+    QString to;
+    QString subject;
+    QString text;
+    QList<MailAttachment> attachments;
+};
+
+struct SmtpOptions {
+    int connectTimeoutMs = 15000;  // to reach the server
+    int totalTimeoutMs = 60000;    // for the whole exchange
+    QString extraCaFile;           // a PEM file trusted besides the system's store (tests' own server)
+};
+
+struct SmtpResult {
+    bool ok = false;
+    QString error;  // why not, when not ok
+};
+
+SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, const SmtpOptions& options = {});
+
+// The message as it goes over the wire (CRLF line ends), dated `date`. Fails (empty, with
+// `error`) when an attachment cannot be read.
+QByteArray composeMail(const SmtpAccount& account, const MailMessage& message, const QDateTime& date,
+                       QString* error = nullptr);
+
+// "host:port" split; a text without a port (or with one that is not a number from 1 to 65535)
+// gives `defaultPort`.
+void splitHostPort(const QString& text, int defaultPort, QString* host, int* port);
+
+// An RFC 2047 header value: ASCII stays as it is, anything else becomes UTF-8 base64 encoded
+// words of at most 75 characters, folded onto continuation lines.
+QByteArray encodeHeaderText(const QString& text);
+
+}  // namespace jxc::net

@@ -1,0 +1,108 @@
+#include "sales/forms/wxfk.h"
+
+#include "core/forms/uifont.h"
+#include "core/handover.h"
+#include "platform/format/numtext.h"
+#include "platform/ui/kit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+TF_Wxfk::TF_Wxfk()
+{
+    setWindowTitle(QStringLiteral("微信支付宝付款"));
+    resize(460, 360);
+    auto* lay = new QVBoxLayout(this);
+    auto* fields = new ui::FieldGrid(this);
+
+    auto* amountRow = new QWidget(this);
+    auto* amountLay = new QHBoxLayout(amountRow);
+    amountLay->setContentsMargins(0, 0, 0, 0);
+    tzje = new QLineEdit(amountRow);
+    tzje->setMaxLength(10);
+    tzje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amountLay->addWidget(tzje, 1);
+    amountLay->addWidget(new QLabel(QStringLiteral("元"), amountRow));
+    fields->field(QStringLiteral("付款金额："), amountRow);
+    fields->captionOf(amountRow)->setBuddy(tzje);
+
+    tddh = fields->field(QStringLiteral("销售单号："), new QLineEdit(this));
+    tddh->setMaxLength(32);
+    tsqm = fields->field(QStringLiteral("授权码："), new QLineEdit(this));
+    tsqm->setMaxLength(64);
+    lHint = fields->note(new QLabel(QStringLiteral("手机微信钱包或支付宝付款的二维码"), this));
+    rfk = fields->field(QStringLiteral("返回信息："), new QPlainTextEdit(this));
+    rfk->setReadOnly(true);
+    rfk->setTabChangesFocus(true);
+    lay->addLayout(fields, 1);
+
+    auto* row = new ui::ButtonRow(this);
+    btnFk = row->add(QStringLiteral("付款(F5)"), this, &TF_Wxfk::btnFkClick);
+    btnFkcx = row->add(QStringLiteral("付款查询(F6)"), this, &TF_Wxfk::btnFkcxClick);
+    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, &TF_Wxfk::btnCancelClick);
+    row->minimumButtonWidth(90);
+    lay->addLayout(row);
+    for (QPushButton* b : {btnFk, btnFkcx, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    btnFkcx->setVisible(false);
+
+    // Enter only moves on: the Enter a scanner sends after the code must never pay by itself.
+    keys().defaultAction([this] { btnFkClick(); })
+        .on(Qt::Key_F6, [this] {
+            if (!btnFkcx->isHidden()) btnFkcxClick();
+        })
+        .escape([this] { btnCancelClick(); })
+        .on(Qt::Key_Return, [this] { focusNextChild(); });
+}
+
+void TF_Wxfk::FormActivate()
+{
+    applyUiFontSize(this);
+    rfk->clear();
+    btnFkcx->setVisible(false);
+    tsqm->clear();
+    tddh->setText(payDocNo);
+    tzje->setText(dlgValue);
+    session_ = sales::PaymentSession{};
+    tsqm->setFocus();
+}
+
+void TF_Wxfk::btnFkClick()
+{
+    session_.docNo = tddh->text();
+    session_.authCode = tsqm->text();
+    session_.amountText = tzje->text();
+    session_.callerFlag = dateDlgFlag;
+    showStep(session_.pay());
+}
+
+void TF_Wxfk::btnFkcxClick()
+{
+    session_.docNo = tddh->text();
+    showStep(session_.query());
+}
+
+void TF_Wxfk::showStep(const sales::PaymentStep& step)
+{
+    if (step.replyArrived) rfk->setPlainText(step.replyText);
+    if (step.offerQuery) btnFkcx->setVisible(true);
+    if (step.message.isEmpty()) return;
+    if (step.box == ui::BoxKind::Plain) ui::showPlain(step.message);
+    else ui::showInfo(step.message);
+}
+
+void TF_Wxfk::btnCancelClick()
+{
+    // The sale takes the amount only when the gateway confirmed it; otherwise dlgValue stays
+    // as the sale handed it over.
+    if (session_.confirmedAmount()) dlgValue = fmt::floatToText(*session_.confirmedAmount());
+    closeForm();
+}
+
+}  // namespace jxc

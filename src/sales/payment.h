@@ -1,0 +1,144 @@
+#pragma once
+// Barcode payment (WeChat Pay / Alipay) through the payment service provider's gateway: the signed
+// XML requests "unified.trade.micropay" (charge a scanned payment code) and "unified.trade.query"
+// (ask how a charge stands), posted over verified HTTPS; the reading of the XML replies; the
+// payment rows of jxc_wxfk. Widget-free: the payment window (TF_Wxfk) shows what a
+// PaymentSession returns.
+//
+// A charge counts as paid only when the gateway confirms it: a trusted "支付成功" reply, or a query
+// that reports SUCCESS. Everything else (a network error, an unreadable or wrongly signed reply, a
+// refusal, a pending state) leaves the sale's received amount alone.
+
+#include "core/payhelpers.h"
+#include "platform/app/command.h"
+#include "platform/app/messages.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace jxc::sales {
+
+// ---- Installation settings (registry.ini, key "Payment") ----
+
+// The gateway's https base address ("https://pay.example.com"); the path "/pay/gateway" is added.
+QString gatewayBaseAddress();
+bool setGatewayBaseAddress(const QString& address);
+// A PEM file of a CA trusted besides the system's store (a private gateway); empty: none.
+QString gatewayCaFile();
+bool setGatewayCaFile(const QString& path);
+// base + "/pay/gateway"; empty when no address is set.
+QString gatewayUrl();
+
+// ---- Requests ----
+
+// amount (yuan) × 100 as the request and the rows carry it: 8.5 -> "850", 0.29 -> "29",
+// 12.345 -> "1234.5".
+QString totalFeeText(double amount);
+
+// The parameters in the order they are sent, without the signature.
+PayParams micropayParams(const QString& authCode, const QString& mchId, const QString& nonce, const QString& body,
+                         const QString& outTradeNo, double amount, const QString& createIp);
+PayParams queryParams(const QString& mchId, const QString& nonce, const QString& outTradeNo);
+
+// The entries sorted by their whole "name=value" text without regard to case, then key=<key>.
+PayParams signingList(const PayParams& params, const QString& key);
+// MD5 of the UTF-8 bytes of joinParams(signingList(params, key)), upper-case hex.
+QString signParams(const PayParams& params, const QString& key);
+// The values without the characters XML cannot carry (controls but tab and line ends, lone
+// surrogates, U+FFFE and U+FFFF).
+PayParams xmlSafeParams(const PayParams& params);
+// The request as posted: EF BB BF + paramsToXml(params + sign), over xmlSafeParams(params).
+QByteArray requestBytes(const PayParams& params, const QString& key);
+
+// The work-file name of a request: the order number reduced to letters, digits, '_' and '-'
+// ("pay" when nothing is left) + ".xml". "../x/XS1" -> "xXS1.xml".
+QString requestFileName(const QString& outTradeNo);
+
+// ---- Replies ----
+
+// The text of each child element of the root (CDATA included). nullopt when the text is empty, is
+// not well-formed XML, or carries a document type declaration.
+std::optional<QMap<QString, QString>> parseReply(const QByteArray& reply);
+// A reply without "sign" is taken as it stands; one with it must carry the MD5 of its other
+// non-empty elements, signed as a request is.
+bool replySignatureValid(const QMap<QString, QString>& fields, const QString& key);
+
+// ---- Rows of jxc_wxfk ----
+
+struct PaymentRow {
+    QString docNo;          // gl_djh
+    QString authCode;
+    QString outTradeNo;
+    double totalFee = 0;    // fen
+    QString createIp;       // mch_create_ip
+    QString service;
+    QString errCode;
+    QString errMsg;
+    QString tradeType;
+    QString transactionId;
+    QString outTransactionId;
+    QString mchId;
+    QString timeEnd;
+    QString flag;           // wx_flag: the caller's key ("spxs")
+    QString time;           // wx_time "yyyy-MM-dd HH:mm:ss"
+    QString operatorName;   // a_name
+};
+
+// Appends one row in its own transaction.
+cmd::Outcome recordPayment(const PaymentRow& row);
+
+// ---- One payment window's exchange with the gateway ----
+
+struct PaymentStep {
+    QString message;                     // what the window shows; empty: nothing
+    ui::BoxKind box = ui::BoxKind::Info; // Plain for "错误提示: " + a transport error
+    QString replyText;                   // for "返回信息："; unchanged when nothing came back
+    bool replyArrived = false;           // replyText holds a new reply
+    bool offerQuery = false;             // show "付款查询(F6)"
+};
+
+class PaymentSession {
+public:
+    // Values the session takes from the sale and the settings; the window fills them.
+    QString docNo;          // out_trade_no and the rows' gl_djh
+    QString authCode;       // as scanned (trimmed when used)
+    QString amountText;     // yuan, as typed
+    QString callerFlag;     // wx_flag of the rows
+    int connectTimeoutMs = 90000;
+    int readTimeoutMs = 90000;
+
+    // "付款(F5)" and "付款查询(F6)".
+    PaymentStep pay();
+    PaymentStep query();
+
+    bool pending() const { return pending_; }
+    // The amount (yuan) the gateway confirmed, nullopt while nothing is confirmed.
+    std::optional<double> confirmedAmount() const { return confirmed_; }
+
+private:
+    enum class Kind { Pay, Query };
+    PaymentStep exchange(Kind kind, const PayParams& params);
+    // What a readable, trusted reply means: its message, the row it calls for, the query offer,
+    // and whether it confirms a payment.
+    PaymentStep getFkParsed(Kind kind, const QMap<QString, QString>& reply, PaymentStep step);
+    double amount() const;
+
+    bool pending_ = false;
+    std::optional<double> confirmed_;
+};
+
+// The texts the window shows (the gateway's own texts aside).
+inline const QString kPayNoAuthCode = QStringLiteral("授权码不能为空！");
+inline const QString kPayNoAmount = QStringLiteral("付款金额必须大于0！");
+inline const QString kPayNoGateway = QStringLiteral("未设置支付网关地址，不能收款！");
+inline const QString kPayFailed = QStringLiteral("支付失败");
+inline const QString kQueryFailed = QStringLiteral("查询失败");
+inline const QString kPaySucceeded = QStringLiteral("支付成功");
+inline const QString kPayBadSignature = QStringLiteral("返回数据签名错误，支付结果未确认！");
+inline const QString kPayPendingNote = QStringLiteral("需要查询");
+inline const QString kPayErrorPrefix = QStringLiteral("错误提示: ");
+
+}  // namespace jxc::sales

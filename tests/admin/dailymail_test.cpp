@@ -1,0 +1,312 @@
+// The daily report mail and the test mail against the tests' own mail server: the schedule, the
+// texts, the attachments read back from the mail, the rows of the attachments' queries, and every
+// failure of the connection ending quietly with one attempt a day.
+
+#include "admin/dailymail.h"
+#include "admin/forms/adminwindows.h"
+#include "admin/forms/sendmail.h"
+#include "admin/mailconfig.h"
+
+#include "core/forms/mainform.h"
+#include "core/settings.h"
+#include "core/windowregistry.h"
+#include "platform/db/query.h"
+#include "platform/excel/workbookreader.h"
+#include "platform/format/datetime.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/win/programdir.h"
+#include "platform/win/registry.h"
+#include "reports/forms/reportswindows.h"
+#include "support/posting/postingfixture.h"
+#include "support/tls/smtpserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+// Until the inbound statistics window is part of the program, a window of the tests stands in for
+// it under its class name: a grid named as the mail looks for it, with the statistics' columns.
+class InboundStandIn : public ui::Form {
+public:
+    InboundStandIn()
+    {
+        auto* lay = new QVBoxLayout(this);
+        auto* g = new grid::DBGrid(this);
+        g->setObjectName(QStringLiteral("cxGrid1"));
+        query.setConnection(&currentDb());
+        g->setQuery(&query);
+        for (const auto& [field, caption] : std::vector<std::pair<const char*, const char*>>{
+                 {"gl_djh", "单据号"}, {"gl_kdrq", "入库日期"}, {"ghs_name", "相关单位"}, {"g_sn", "商品编号"},
+                 {"g_name", "商品名称"}, {"gl_dj", "单价"}, {"gl_sl", "数量"}, {"gl_zje", "总金额"}})
+            g->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption));
+        lay->addWidget(g);
+    }
+    QString className() const override { return QStringLiteral("TF_Rktj"); }
+    db::Query query;
+};
+ui::FormInstance<InboundStandIn> F_InboundStandIn;
+
+class DailyMail : public test::PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        fmt::setClock([] { return QDateTime(QDate(2024, 7, 10), QTime(9, 30)); });
+        registerAdminWindows();
+        registerReportsWindows();
+        if (!findWindow(QStringLiteral("TF_Rktj"))) {
+            standIn_ = true;
+            registerWindow(QStringLiteral("TF_Rktj"), {[] { return static_cast<ui::Form*>(F_InboundStandIn.get()); },
+                                                       [] { F_InboundStandIn.free(); }});
+        }
+        saved_ = TF_SendMail::options();
+        TF_SendMail::options().connectTimeoutMs = 2000;
+        TF_SendMail::options().totalTimeoutMs = 3000;
+        addGoods(QStringLiteral("G1"));
+    }
+    void TearDown() override
+    {
+        if (standIn_) {
+            unregisterWindow(QStringLiteral("TF_Rktj"));
+            F_InboundStandIn.free();
+        }
+        TF_SendMail::options() = saved_;
+        PostingTest::TearDown();
+    }
+
+    void configure(const QString& server, int type = admin::MailOwn, const QString& fj = QStringLiteral("e_fj3"))
+    {
+        c().exec(QStringLiteral("update jxc_email set e_send=1,e_lx=?,e_email='manager@example.org',e_smtp=?,"
+                                "e_sqpwd='Auth16LettersPwd',e_fj1=0,e_fj2=0,e_fj3=0,e_fj4=0,e_date='2024-07-08'"),
+                 {type, server});
+        c().exec(QStringLiteral("update jxc_email set %1=1").arg(fj));
+        loadSettings();
+    }
+    void receipt(const QString& number, const QString& date, const QString& flag = QStringLiteral("cj"))
+    {
+        const qint64 id = addLedger(QStringLiteral("G1"), date, flag, 2, 20, 10);
+        c().exec(QStringLiteral("update jxc_goodslist set gl_djh=?, ghs_name='华东五金' where id=?"), {number, id});
+    }
+    QString lastDate() { return text(QStringLiteral("select e_date from jxc_email")); }
+    // The first column of a sheet that a mail carried, read back as a user's workbook program would.
+    static QStringList cellsOf(const QByteArray& workbook, const QString& column)
+    {
+        QTemporaryDir d;
+        const QString path = d.filePath(QStringLiteral("sheet.xls"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(workbook);
+        f.close();
+        const excel::SheetData s = excel::readSheet(path, excel::sheetNames(path).value(0));
+        const int col = static_cast<int>(s.columns.indexOf(column));
+        QStringList out;
+        for (const auto& row : s.rows) out << (col >= 0 ? row[col].toString() : QString());
+        return out;
+    }
+    static QStringList programFolderWorkbooks()
+    {
+        return QDir(win::programDir()).entryList({QStringLiteral("*.xls")}, QDir::Files);
+    }
+
+    bool standIn_ = false;
+    net::SmtpOptions saved_;
+};
+
+TEST_F(DailyMail, MailsYesterdaysInboundStatisticsOnce)
+{
+    test::FakeSmtpServer server;
+    configure(server.hostPort());
+    EXPECT_EQ(mailDue, QStringLiteral("1"));
+    receipt(QStringLiteral("CJ24070910001"), QStringLiteral("2024-07-09"));
+    receipt(QStringLiteral("SC24070910001"), QStringLiteral("2024-07-09 21:15:00"), QStringLiteral("sc"));
+    receipt(QStringLiteral("CJ24071010001"), QStringLiteral("2024-07-10"));
+    receipt(QStringLiteral("CJ24070810001"), QStringLiteral("2024-07-08 23:59:59"));
+    receipt(QStringLiteral("XS24070910001"), QStringLiteral("2024-07-09"), QStringLiteral("xs"));
+
+    // As the main window's mail timer runs it.
+    ASSERT_TRUE(static_cast<bool>(TF_MainForm::sendMailHook()));
+    TF_MainForm::sendMailHook()();
+
+    const auto mails = server.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].from, QByteArray("manager@example.org"));
+    EXPECT_EQ(mails[0].to, QByteArrayList{"manager@example.org"});
+    EXPECT_EQ(mails[0].session.user, QByteArray("manager@example.org"));
+    EXPECT_EQ(mails[0].session.password, QByteArray("Auth16LettersPwd"));
+    const test::ParsedMail m = test::parseMail(mails[0].data);
+    EXPECT_EQ(m.subject, QStringLiteral("2024-07-09 日数据报表"));
+    EXPECT_EQ(m.text, QStringLiteral("2024-07-09 日数据报表，详见附件。"));
+    ASSERT_EQ(m.attachments.size(), 1);
+    EXPECT_EQ(m.attachments[0].name, QStringLiteral("入库统计表 .xls"));
+    // Newest first, yesterday's with and without a time of day; not today's, not the sale.
+    EXPECT_EQ(cellsOf(m.attachments[0].content, QStringLiteral("单据号")),
+              (QStringList{QStringLiteral("SC24070910001"), QStringLiteral("CJ24070910001")}));
+
+    EXPECT_EQ(lastDate(), QStringLiteral("2024-07-10"));
+    EXPECT_EQ(mailDue, QStringLiteral("0"));
+    EXPECT_TRUE(programFolderWorkbooks().isEmpty());
+
+    // The same day again: nothing.
+    TF_SendMail again;
+    again.sendmail();
+    EXPECT_EQ(server.mails().size(), 1u);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(DailyMail, FailuresAreQuietAndTriedOnceADay)
+{
+    struct Case {
+        const char* name;
+        test::SmtpServerOptions server;
+    };
+    test::SmtpServerOptions refusing;
+    refusing.refuseAuth = true;
+    test::SmtpServerOptions silent;
+    silent.silent = true;
+    for (const Case& k : {Case{"refused login", refusing}, Case{"silent server", silent}}) {
+        SCOPED_TRACE(k.name);
+        test::FakeSmtpServer server(k.server);
+        configure(server.hostPort());
+        receipt(QStringLiteral("CJ24070910001"), QStringLiteral("2024-07-09"));
+        QElapsedTimer t;
+        t.start();
+        TF_SendMail mail;
+        mail.sendmail();
+        EXPECT_LT(t.elapsed(), 8000) << "bounded by the time-outs";
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+        EXPECT_TRUE(server.mails().empty());
+        EXPECT_EQ(mail.attached().size(), 1);
+        EXPECT_TRUE(programFolderWorkbooks().isEmpty());
+        EXPECT_EQ(lastDate(), QStringLiteral("2024-07-10"));
+        EXPECT_EQ(mailDue, QStringLiteral("0"));
+        loadSettings();
+        EXPECT_EQ(mailDue, QStringLiteral("0")) << "not due again today";
+        const int connections = server.connections();
+        TF_SendMail again;
+        again.sendmail();
+        EXPECT_EQ(server.connections(), connections);
+    }
+}
+
+TEST_F(DailyMail, LogsInOnlyInsideTlsWhenTheServerOffersIt)
+{
+    const test::TestCert cert = test::makeTestCert(dir->path(), {QStringLiteral("127.0.0.1")});
+    const test::TlsServerContext ctx(cert);
+    test::SmtpServerOptions o;
+    o.startTls = &ctx;
+    TF_SendMail::options().extraCaFile = cert.certFile;
+    test::FakeSmtpServer server(o);
+    configure(server.hostPort());
+    TF_SendMail mail;
+    mail.sendmail();
+    ASSERT_EQ(server.mails().size(), 1u);
+    EXPECT_TRUE(server.mails()[0].session.authInsideTls);
+    const QByteArrayList commands = server.commands();
+    const qsizetype tls = commands.indexOf("STARTTLS");
+    ASSERT_GE(tls, 0);
+    for (qsizetype i = 0; i < tls; ++i) EXPECT_FALSE(commands[i].startsWith("AUTH"));
+}
+
+TEST_F(DailyMail, PublicMailboxComesFromTheInstallation)
+{
+    test::FakeSmtpServer server;
+    configure(QString(), admin::MailPublic);
+    TF_SendMail first;
+    first.sendmail();
+    EXPECT_EQ(server.connections(), 0) << "no public mailbox installed: nothing is sent";
+    EXPECT_EQ(lastDate(), QStringLiteral("2024-07-10"));
+
+    win::registryWrite(admin::kMailSection, QStringLiteral("PublicSender"), QStringLiteral("reports@example.net"));
+    win::registryWrite(admin::kMailSection, QStringLiteral("PublicHost"), server.hostPort());
+    win::registryWrite(admin::kMailSection, QStringLiteral("PublicPassword"), QStringLiteral("PUBLICMAILBOXPWD"));
+    configure(QString(), admin::MailPublic);
+    TF_SendMail second;
+    second.sendmail();
+    const auto mails = server.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].from, QByteArray("reports@example.net"));
+    EXPECT_EQ(mails[0].to, QByteArrayList{"manager@example.org"});
+    EXPECT_EQ(mails[0].session.password, QByteArray("PUBLICMAILBOXPWD"));
+}
+
+TEST_F(DailyMail, TestMailUsesTheShownValues)
+{
+    test::FakeSmtpServer server;
+    admin::MailSettings shown;
+    shown.type = admin::MailOwn;
+    shown.email = QStringLiteral(" tester@example.org ");
+    shown.smtp = server.hostPort();
+    shown.password = QStringLiteral("typed");
+    TF_SendMail mail;
+    ASSERT_TRUE(mail.testmail(shown));
+    const auto mails = server.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].from, QByteArray("tester@example.org"));
+    const test::ParsedMail m = test::parseMail(mails[0].data);
+    EXPECT_EQ(m.subject, QStringLiteral("测试邮件"));
+    EXPECT_EQ(m.text, QStringLiteral("测试邮件，没有其他信息了。"));
+    EXPECT_TRUE(m.attachments.isEmpty());
+    EXPECT_EQ(lastDate(), QString()) << "the schedule is not touched";
+}
+
+// The rows the attachments are made of, on the engine under test.
+class DailyMailRows : public DailyMail {};
+
+TEST_F(DailyMailRows, SalesSummaryCountsAuditedSalesOfExistingCustomers)
+{
+    addGoods(QStringLiteral("G2"));
+    c().exec(QStringLiteral("insert into jxc_khxx (kh_sn,kh_name) values ('100002','星河商行')"));
+    const auto sale = [&](const QString& number, const QString& customer, const QString& date, int status, double qty,
+                          const QString& goods) {
+        c().exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_xsrq,ls_status) values (?,?,?,?)"),
+                 {number, customer, date, status});
+        c().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zje) values (?,?,?,?)"),
+                 {number, goods, qty, qty * 10});
+    };
+    sale(QStringLiteral("XS24070910001"), QStringLiteral("100001"), QStringLiteral("2024-07-09 08:00:00"), 1, 3, QStringLiteral("G1"));
+    sale(QStringLiteral("XS24070910002"), QStringLiteral("100002"), QStringLiteral("2024-07-09"), 1, 2, QStringLiteral("G1"));
+    sale(QStringLiteral("XS24070910003"), QStringLiteral("100002"), QStringLiteral("2024-07-09"), 0, 50, QStringLiteral("G1"));
+    sale(QStringLiteral("XS24070910004"), QStringLiteral("100404"), QStringLiteral("2024-07-09"), 1, 70, QStringLiteral("G2"));
+    sale(QStringLiteral("XS24071010001"), QStringLiteral("100001"), QStringLiteral("2024-07-10"), 1, 90, QStringLiteral("G1"));
+    // Only the summed columns: each goods item's own columns are the goods table's.
+    QString sql = admin::dailyAttachments()[0].sql;
+    sql.replace(QStringLiteral("a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,"), QString());
+    EXPECT_EQ(rows(sql,
+                   {QStringLiteral("2024-07-09"), QStringLiteral("2024-07-09 23:59:59")}),
+              QStringLiteral("5:50"));
+}
+
+TEST_F(DailyMailRows, StockListsEnabledGoodsWithTheirSecondUnit)
+{
+    c().exec(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid) values ('9000','五金',90,0)"));
+    c().exec(QStringLiteral("delete from jxc_goods"));
+    const auto goods = [&](const char* sn, double kc, double zhxs, int disabled) {
+        c().exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,gc_sn,g_kc,g_jj,g_sj,g_pjjj,g_zhxs,g_jy) "
+                                "values (?,?,'9000',?,4,9,3,?,?)"),
+                 {QString::fromLatin1(sn), QString::fromLatin1(sn), kc, zhxs, disabled});
+    };
+    goods("00000000", 5, 1, 0);
+    goods("A1", 25, 12, 0);
+    goods("A2", -25, 12, 0);
+    goods("A3", 7, 1, 1);
+    const admin::DailyAttachment& a = admin::dailyAttachments()[3];
+    db::Query q(&c(), QStringLiteral("stock"));
+    q.open(a.sql);
+    QStringList got;
+    for (; !q.eof(); q.next()) {
+        got << q.field(QStringLiteral("g_sn")).asString() + QLatin1Char(':') + q.field(QStringLiteral("gc_name")).asString() +
+                   QLatin1Char(':') + q.field(QStringLiteral("hsje")).asString() + QLatin1Char(':') +
+                   q.field(QStringLiteral("kcpjje")).asString() + QLatin1Char(':') + q.field(QStringLiteral("fzkc")).asString();
+    }
+    // 核算金额 at the preset purchase price 4; 25/12 cut toward zero both ways.
+    EXPECT_EQ(got, (QStringList{QStringLiteral("A1:五金:100:75:2"), QStringLiteral("A2:五金:-100:-75:-2")}));
+}
+
+}  // namespace

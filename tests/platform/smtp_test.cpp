@@ -1,0 +1,213 @@
+// The SMTP sender against the tests' own mail server on 127.0.0.1: the exchange, the message as a
+// receiver takes it apart, the login methods, and every failure coming back as a result in time.
+
+#include "platform/net/smtp.h"
+#include "support/tls/smtpserver.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+class Smtp : public ::testing::Test {
+protected:
+    net::SmtpAccount account(const test::FakeSmtpServer& s) const
+    {
+        net::SmtpAccount a;
+        a.host = s.hostPort();
+        a.user = QStringLiteral("manager@example.org");
+        a.password = QStringLiteral("ABCDEFGHIJKLMNOP");
+        a.sender = QStringLiteral("manager@example.org");
+        return a;
+    }
+    net::MailMessage message() const
+    {
+        net::MailMessage m;
+        m.to = QStringLiteral("boss@example.org");
+        m.subject = QStringLiteral("2024-07-09 日数据报表");
+        m.text = QStringLiteral("2024-07-09 日数据报表，详见附件。");
+        return m;
+    }
+    QString file(const QString& name, const QByteArray& content)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Smtp, SendsAMessageAReceiverTakesApart)
+{
+    test::FakeSmtpServer server;
+    net::MailMessage m = message();
+    QByteArray sheet(5000, '\0');
+    for (int i = 0; i < sheet.size(); ++i) sheet[i] = char(i * 7 % 256);
+    m.attachments << net::MailAttachment{file(QStringLiteral("入库统计表 .xls"), sheet), {}}
+                  << net::MailAttachment{file(QStringLiteral("b.bin"), "line\r\n.\r\nafter a dot"), QStringLiteral("出库统计表.xls")};
+    const net::SmtpResult r = net::sendMail(account(server), m);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+
+    const auto mails = server.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].from, QByteArray("manager@example.org"));
+    EXPECT_EQ(mails[0].to, QByteArrayList{"boss@example.org"});
+    EXPECT_EQ(mails[0].session.user, QByteArray("manager@example.org"));
+    EXPECT_EQ(mails[0].session.password, QByteArray("ABCDEFGHIJKLMNOP"));
+    const test::ParsedMail p = test::parseMail(mails[0].data);
+    EXPECT_EQ(p.subject, QStringLiteral("2024-07-09 日数据报表"));
+    EXPECT_EQ(p.text, QStringLiteral("2024-07-09 日数据报表，详见附件。"));
+    EXPECT_EQ(p.header("X-Priority"), QStringLiteral("1 (Highest)"));
+    EXPECT_TRUE(p.header("Content-Type").startsWith(QStringLiteral("multipart/mixed")));
+    ASSERT_EQ(p.attachments.size(), 2);
+    EXPECT_EQ(p.attachments[0].name, QStringLiteral("入库统计表 .xls"));
+    EXPECT_EQ(p.attachments[0].content, sheet);
+    EXPECT_EQ(p.attachments[1].name, QStringLiteral("出库统计表.xls"));
+    EXPECT_EQ(p.attachments[1].content, QByteArray("line\r\n.\r\nafter a dot"));
+    // Nothing but ASCII in the header block.
+    for (const char c : p.headers) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+}
+
+class SmtpLogin : public Smtp, public ::testing::WithParamInterface<QByteArrayList> {};
+
+TEST_P(SmtpLogin, UsesTheMethodTheServerOffers)
+{
+    test::SmtpServerOptions o;
+    o.authMechanisms = GetParam();
+    test::FakeSmtpServer server(o);
+    const net::SmtpResult r = net::sendMail(account(server), message());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const auto sessions = server.sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_TRUE(GetParam().contains(sessions[0].authMechanism)) << sessions[0].authMechanism.toStdString();
+    EXPECT_EQ(sessions[0].user, QByteArray("manager@example.org"));
+    EXPECT_EQ(sessions[0].password, QByteArray("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(server.mails().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, SmtpLogin,
+                         ::testing::Values(QByteArrayList{"LOGIN"}, QByteArrayList{"PLAIN"},
+                                           QByteArrayList{"PLAIN", "LOGIN"}),
+                         [](const auto& i) { return i.param.join('_').toStdString(); });
+
+TEST_F(Smtp, FailuresAreResultsInBoundedTime)
+{
+    net::SmtpOptions quick;
+    quick.connectTimeoutMs = 1000;
+    quick.totalTimeoutMs = 1500;
+    QElapsedTimer t;
+
+    {
+        test::SmtpServerOptions o;
+        o.refuseAuth = true;
+        test::FakeSmtpServer server(o);
+        const net::SmtpResult r = net::sendMail(account(server), message(), quick);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(server.mails().empty());
+        EXPECT_FALSE(r.error.contains(QStringLiteral("ABCDEFGHIJKLMNOP"))) << "no password in a reason";
+    }
+    {
+        // A port nobody listens on: the server's port once it has gone.
+        int port = 0;
+        {
+            test::FakeSmtpServer gone;
+            port = gone.port();
+        }
+        net::SmtpAccount a;
+        a.host = QStringLiteral("127.0.0.1:%1").arg(port);
+        a.sender = QStringLiteral("manager@example.org");
+        t.start();
+        const net::SmtpResult r = net::sendMail(a, message(), quick);
+        EXPECT_FALSE(r.ok);
+        EXPECT_LT(t.elapsed(), 5000);
+    }
+    {
+        test::SmtpServerOptions o;
+        o.silent = true;
+        test::FakeSmtpServer server(o);
+        t.start();
+        const net::SmtpResult r = net::sendMail(account(server), message(), quick);
+        EXPECT_FALSE(r.ok);
+        EXPECT_LT(t.elapsed(), 5000) << "the whole send is bounded";
+        EXPECT_EQ(server.connections(), 1);
+    }
+    {
+        // An attachment that cannot be read stops before any connection.
+        test::FakeSmtpServer server;
+        net::MailMessage m = message();
+        m.attachments << net::MailAttachment{dir.filePath(QStringLiteral("missing.xls")), {}};
+        const net::SmtpResult r = net::sendMail(account(server), m, quick);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(server.connections(), 0);
+    }
+}
+
+TEST_F(Smtp, StartTlsWhenOfferedAndTheCertificateIsChecked)
+{
+    const test::TestCert cert = test::makeTestCert(dir.path(), {QStringLiteral("127.0.0.1")});
+    const test::TlsServerContext ctx(cert);
+    test::SmtpServerOptions o;
+    o.startTls = &ctx;
+    net::SmtpOptions trusting;
+    trusting.extraCaFile = cert.certFile;
+    {
+        test::FakeSmtpServer server(o);
+        const net::SmtpResult r = net::sendMail(account(server), message(), trusting);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const auto sessions = server.sessions();
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_TRUE(sessions[0].tls);
+        EXPECT_TRUE(sessions[0].authInsideTls);
+        EXPECT_EQ(server.mails().size(), 1u);
+    }
+    {
+        // A certificate nobody vouches for: the send fails before the password leaves.
+        test::FakeSmtpServer server(o);
+        const net::SmtpResult r = net::sendMail(account(server), message());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(server.mails().empty());
+        for (const QByteArray& line : server.commands()) EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
+    }
+}
+
+TEST(SmtpText, LongSubjectsBecomeShortEncodedWords)
+{
+    const QString subject = QString(40, QChar(0x6570)) + QStringLiteral(" 日数据报表 ") + QString(3, QChar(0x1F4CA));
+    const QByteArray encoded = net::encodeHeaderText(subject);
+    for (const QByteArray& line : encoded.split('\n')) {
+        const QByteArray word = line.trimmed();
+        EXPECT_TRUE(word.startsWith("=?UTF-8?B?") && word.endsWith("?=")) << word.toStdString();
+        EXPECT_LE(word.size(), 75);
+    }
+    const test::ParsedMail p = test::parseMail("Subject: " + encoded + "\r\n\r\n");
+    EXPECT_EQ(p.subject, subject);
+    EXPECT_EQ(net::encodeHeaderText(QStringLiteral("plain text")), QByteArray("plain text"));
+}
+
+TEST(SmtpText, HostAndPort)
+{
+    struct Case {
+        const char* text;
+        const char* host;
+        int port;
+    };
+    for (const Case& c : {Case{"smtp.163.com", "smtp.163.com", 25}, Case{" 127.0.0.1:2525 ", "127.0.0.1", 2525},
+                          Case{"mail.example.org:0", "mail.example.org:0", 25},
+                          Case{"mail.example.org:x", "mail.example.org:x", 25}, Case{"", "", 25}}) {
+        QString host;
+        int port = 0;
+        net::splitHostPort(QString::fromLatin1(c.text), 25, &host, &port);
+        EXPECT_EQ(host, QString::fromLatin1(c.host)) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+    }
+}
+
+}  // namespace

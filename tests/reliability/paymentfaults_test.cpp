@@ -1,0 +1,36 @@
+// The payment record commands under fault: each statement of writing or deleting a payment row
+// fails once in turn; the database stays exactly as it was and the error reaches the caller.
+
+#include "reliability/commandfaults.h"
+
+#include "platform/db/dberror.h"
+#include "sales/payment.h"
+#include "sales/paymentrecords.h"
+#include "support/posting/postingfixture.h"
+
+using namespace jxc;
+
+namespace {
+
+class PaymentFaults : public test::PostingTest {};
+
+TEST_F(PaymentFaults, RecordAndDelete)
+{
+    sales::PaymentRow row;
+    row.docNo = QStringLiteral("XS24030510001");
+    row.outTradeNo = row.docNo;
+    row.authCode = QStringLiteral("130000111122223333");
+    row.totalFee = 3690;
+    row.errMsg = QStringLiteral("需要查询");
+    row.flag = QStringLiteral("spxs");
+    row.time = QStringLiteral("2024-03-05 10:22:00");
+    row.operatorName = QStringLiteral("张三");
+    test::everyStatementLeavesNothing(c(), [&] { ASSERT_TRUE(sales::recordPayment(row).isDone()); });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_wxfk")), 1);
+
+    const qint64 id = text(QStringLiteral("select id from jxc_wxfk")).toLongLong();
+    test::everyStatementLeavesNothing(c(), [&] { ASSERT_TRUE(sales::deletePaymentRecord(id).isDone()); });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_wxfk")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+// Barcode payment: the signed requests, the reading of replies, and whole exchanges with a fake
+// gateway on 127.0.0.1 (rows written, amounts confirmed or not).
+
+#include "sales/fakegateway.h"
+
+#include "sales/payment.h"
+#include "platform/win/programdir.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using namespace jxc::sales;
+
+namespace {
+
+const QString kNonce = QStringLiteral("5K8264ILTKCH16CQ2502SI8ZNMTM67VS");
+const QString kCode = QStringLiteral("130000111122223333");
+const QString kDocNo = QStringLiteral("XS24061810007");
+
+QString md5Upper(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex()).toUpper();
+}
+
+}  // namespace
+
+TEST(PaymentRequest, SignedMicropayOf36Point9)
+{
+    const PayParams params = micropayParams(kCode, test::kTestMchId, kNonce, QStringLiteral("华联超市"), kDocNo, 36.9,
+                                            QStringLiteral("192.168.1.20"));
+    const QString signing = QStringLiteral(
+        "auth_code=130000111122223333&body=华联超市&mch_create_ip=192.168.1.20&mch_id=755437000006&"
+        "nonce_str=5K8264ILTKCH16CQ2502SI8ZNMTM67VS&out_trade_no=XS24061810007&service=unified.trade.micropay&"
+        "total_fee=3690&key=7daa4babae15ae17eee90c9e");
+    EXPECT_EQ(joinParams(signingList(params, test::kTestKey)), signing);
+    const QString sign = md5Upper(signing);
+    EXPECT_EQ(signParams(params, test::kTestKey), sign);
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") +
+        QStringLiteral("<xml> <auth_code><![CDATA[130000111122223333]]></auth_code><mch_id><![CDATA[755437000006]]></mch_id>"
+                       "<nonce_str><![CDATA[5K8264ILTKCH16CQ2502SI8ZNMTM67VS]]></nonce_str><body><![CDATA[华联超市]]></body>"
+                       "<out_trade_no><![CDATA[XS24061810007]]></out_trade_no><total_fee><![CDATA[3690]]></total_fee>"
+                       "<service><![CDATA[unified.trade.micropay]]></service>"
+                       "<mch_create_ip><![CDATA[192.168.1.20]]></mch_create_ip><sign><![CDATA[%1]]></sign></xml>")
+            .arg(sign)
+            .toUtf8();
+    EXPECT_EQ(requestBytes(params, test::kTestKey), expected);
+}
+
+TEST(PaymentRequest, QueryAndEdgeValues)
+{
+    const PayParams q = queryParams(test::kTestMchId, kNonce, kDocNo);
+    EXPECT_EQ(joinParams(signingList(q, QStringLiteral("K"))),
+              QStringLiteral("mch_id=755437000006&nonce_str=5K8264ILTKCH16CQ2502SI8ZNMTM67VS&out_trade_no=XS24061810007&"
+                             "service=unified.trade.query&key=K"));
+    // A company without a short name still signs the empty entry.
+    const PayParams noBody = micropayParams(kCode, test::kTestMchId, kNonce, {}, kDocNo, 1, {});
+    EXPECT_TRUE(joinParams(signingList(noBody, QStringLiteral("K"))).startsWith(QStringLiteral("auth_code=130000111122223333&body=&mch_create_ip=&")));
+    // Sorted by the whole entry without regard to case: "a=2" before "B=1".
+    EXPECT_EQ(joinParams(signingList({{QStringLiteral("B"), QStringLiteral("1")}, {QStringLiteral("a"), QStringLiteral("2")}}, QStringLiteral("k"))),
+              QStringLiteral("a=2&B=1&key=k"));
+    // A value that would close the CDATA section keeps the XML well-formed.
+    const QByteArray hostile = requestBytes({{QStringLiteral("out_trade_no"), QStringLiteral("A]]><x>B")}}, QStringLiteral("k"));
+    const auto back = parseReply(hostile);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->value(QStringLiteral("out_trade_no")), QStringLiteral("A]]><x>B"));
+}
+
+TEST(PaymentRequest, FeesAndWorkFileNames)
+{
+    const std::pair<double, const char*> fees[] = {{8.5, "850"}, {0.29, "29"}, {12.345, "1234.5"}, {36.9, "3690"}, {12.5, "1250"}};
+    for (const auto& [yuan, fen] : fees) EXPECT_EQ(totalFeeText(yuan), QString::fromLatin1(fen)) << yuan;
+    const std::pair<const char*, const char*> names[] = {
+        {"XS24061810007", "XS24061810007.xml"}, {"../x/XS1", "xXS1.xml"}, {"", "pay.xml"}, {"销售单", "pay.xml"},
+        {"a_b-c.d\\e", "a_b-cde.xml"}};
+    for (const auto& [no, file] : names) EXPECT_EQ(requestFileName(QString::fromUtf8(no)), QString::fromUtf8(file)) << no;
+}
+
+TEST(PaymentReply, ReadsTheRootsChildren)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool readable;
+        QMap<QString, QString> fields;
+    } cases[] = {
+        {"cdata and plain", "<xml><status><![CDATA[0]]></status><total_fee>3690</total_fee><err_msg><![CDATA[余额不足]]></err_msg></xml>",
+         true, {{"status", "0"}, {"total_fee", "3690"}, {"err_msg", "余额不足"}}},
+        {"byte-order mark", "\xEF\xBB\xBF<xml><status>0</status></xml>", true, {{"status", "0"}}},
+        {"deeper elements ignored", "<xml><a><b>1</b></a><c/></xml>", true, {{"a", ""}, {"c", ""}}},
+        {"empty", "", false, {}},
+        {"not xml", "<html>Bad gateway", false, {}},
+        {"plain text", "service unavailable", false, {}},
+        {"document type", "<!DOCTYPE xml [<!ENTITY e \"x\">]><xml><status>&e;</status></xml>", false, {}},
+    };
+    for (const auto& c : cases) {
+        const auto got = parseReply(c.body);
+        EXPECT_EQ(got.has_value(), c.readable) << c.name;
+        if (got) {
+            EXPECT_EQ(*got, c.fields) << c.name;
+        }
+    }
+    EXPECT_EQ(parseReply("<xml><status>0</status></xml>")->value(QStringLiteral("need_query")), QString());
+}
+
+TEST(PaymentReply, SignatureOverTheOtherNonEmptyFields)
+{
+    QMap<QString, QString> fields = test::paidReply();
+    fields[QStringLiteral("err_code")] = QString();
+    EXPECT_TRUE(replySignatureValid(fields, test::kTestKey)) << "unsigned reply";
+    fields[QStringLiteral("sign")] = test::gatewaySign(fields, test::kTestKey);
+    EXPECT_TRUE(replySignatureValid(fields, test::kTestKey));
+    fields[QStringLiteral("sign")] = fields[QStringLiteral("sign")].toLower();
+    EXPECT_TRUE(replySignatureValid(fields, test::kTestKey)) << "hex digits in either case";
+    EXPECT_FALSE(replySignatureValid(fields, QStringLiteral("another key")));
+    fields[QStringLiteral("total_fee")] = QStringLiteral("1");
+    EXPECT_FALSE(replySignatureValid(fields, test::kTestKey)) << "changed amount";
+}
+
+// ---- Exchanges with the gateway ----
+
+namespace {
+
+class PaymentExchange : public test::PaymentTest {
+protected:
+    void SetUp() override
+    {
+        PaymentTest::SetUp();
+        gateway = std::make_unique<test::FakeGateway>(dir->file(QStringLiteral("certs")));
+        gateway->install();
+        session.docNo = kDocNo;
+        session.authCode = QStringLiteral(" ") + kCode + QStringLiteral(" ");
+        session.amountText = QStringLiteral("36.9");
+        session.callerFlag = QStringLiteral("spxs");
+        session.connectTimeoutMs = 3000;
+        session.readTimeoutMs = 3000;
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(gateway->problems().isEmpty()) << gateway->problems().join(QLatin1Char(',')).toStdString();
+        gateway.reset();
+        PaymentTest::TearDown();
+    }
+    QString rowText()
+    {
+        return rows(QStringLiteral("select gl_djh,auth_code,out_trade_no,total_fee,mch_create_ip,service,err_code,err_msg,"
+                                   "trade_type,transaction_id,out_transaction_id,mch_id,time_end,wx_flag,wx_time,a_name "
+                                   "from jxc_wxfk order by id"),
+                    {}, QStringLiteral("|"));
+    }
+
+    std::unique_ptr<test::FakeGateway> gateway;
+    PaymentSession session;
+};
+
+}  // namespace
+
+TEST_F(PaymentExchange, PaidRecordsOneRowAndConfirmsTheAmount)
+{
+    gateway->answer(test::signedReply(test::paidReply()));
+    const PaymentStep step = session.pay();
+    EXPECT_EQ(step.message, kPaySucceeded);
+    EXPECT_EQ(step.box, ui::BoxKind::Info);
+    EXPECT_TRUE(step.replyText.startsWith(QStringLiteral("<xml><nonce_str>"))) << step.replyText.toStdString();
+    EXPECT_FALSE(step.offerQuery);
+    ASSERT_TRUE(session.confirmedAmount().has_value());
+    EXPECT_DOUBLE_EQ(*session.confirmedAmount(), 36.9);
+    EXPECT_EQ(rowText(), QStringLiteral("XS24061810007|130000111122223333|XS24061810007|3690|192.168.1.20|unified.trade.micropay|||"
+                                        "pay.weixin.micropay|7551000001201806185186512345|4200000123201806185123456789|"
+                                        "755437000006|20240305102230|spxs|2024-03-05 10:22:00|张三"));
+    const auto sent = gateway->requests().value(0);
+    EXPECT_EQ(sent.value(QStringLiteral("auth_code")), kCode) << "the scanned code is sent trimmed";
+    EXPECT_EQ(sent.value(QStringLiteral("total_fee")), QStringLiteral("3690"));
+    EXPECT_EQ(sent.value(QStringLiteral("service")), QStringLiteral("unified.trade.micropay"));
+    EXPECT_EQ(sent.value(QStringLiteral("nonce_str")).size(), 32);
+}
+
+TEST_F(PaymentExchange, ConfirmedAmountIsWhatTheGatewayCharged)
+{
+    auto reply = test::paidReply();
+    reply[QStringLiteral("total_fee")] = QStringLiteral("3600");
+    gateway->answer(test::signedReply(reply));
+    session.pay();
+    EXPECT_DOUBLE_EQ(session.confirmedAmount().value_or(0), 36.0);
+    // Without a fee in the reply, the amount asked for.
+    reply.remove(QStringLiteral("total_fee"));
+    gateway->answer(test::unsignedReply(reply));
+    session.pay();
+    EXPECT_DOUBLE_EQ(session.confirmedAmount().value_or(0), 36.9);
+    EXPECT_EQ(paymentRows(), 2);
+}
+
+TEST_F(PaymentExchange, PendingThenQueriedUntilPaid)
+{
+    gateway->answer(test::signedReply({{QStringLiteral("status"), QStringLiteral("0")},
+                      {QStringLiteral("result_code"), QStringLiteral("1")},
+                      {QStringLiteral("need_query"), QStringLiteral("Y")},
+                      {QStringLiteral("err_code"), QStringLiteral("USERPAYING")},
+                      {QStringLiteral("err_msg"), QStringLiteral("需要用户输入支付密码")},
+                      {QStringLiteral("trade_type"), QStringLiteral("pay.alipay.micropay")}}));
+    PaymentStep step = session.pay();
+    EXPECT_EQ(step.message, QStringLiteral("需要用户输入支付密码"));
+    EXPECT_TRUE(step.offerQuery);
+    EXPECT_TRUE(session.pending());
+    EXPECT_FALSE(session.confirmedAmount().has_value());
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,out_trade_no,total_fee,err_msg,err_code,trade_type,wx_flag from jxc_wxfk")),
+              QStringLiteral("XS24061810007:XS24061810007:3690:需要查询::pay.alipay.micropay:spxs"));
+
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("USERPAYING"))));
+    step = session.query();
+    EXPECT_EQ(step.message, QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分"));
+    EXPECT_TRUE(step.offerQuery);
+    EXPECT_TRUE(session.pending());
+    EXPECT_FALSE(session.confirmedAmount().has_value());
+
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("SUCCESS"))));
+    step = session.query();
+    EXPECT_EQ(step.message, QStringLiteral("SUCCESS—支付成功 付款金额：3690 分"));
+    EXPECT_FALSE(session.pending());
+    EXPECT_DOUBLE_EQ(session.confirmedAmount().value_or(0), 36.9);
+    EXPECT_EQ(paymentRows(), 1) << "a query writes no row";
+    const auto sent = gateway->requests().value(2);
+    EXPECT_EQ(sent.value(QStringLiteral("service")), QStringLiteral("unified.trade.query"));
+    EXPECT_EQ(sent.value(QStringLiteral("out_trade_no")), kDocNo);
+    EXPECT_EQ(sent.keys(), (QStringList{QStringLiteral("mch_id"), QStringLiteral("nonce_str"), QStringLiteral("out_trade_no"),
+                                        QStringLiteral("service"), QStringLiteral("sign")}));
+}
+
+TEST_F(PaymentExchange, QueryStatesThatAreNoPayment)
+{
+    const std::pair<const char*, const char*> states[] = {
+        {"NOTPAY", "NOTPAY—未支付 付款金额：3690 分"},
+        {"CLOSED", "CLOSED—已关闭 付款金额：3690 分"},
+        {"REVOKED", "REVOKED—已冲正 付款金额：3690 分"},
+        {"REFUND", "REFUND—转入退款 付款金额：3690 分"},
+        {"PAYERROR", "PAYERROR—支付失败(其他原因，如银行返回失败) 付款金额：3690 分"},
+        {"SOMETHING", " 付款金额：3690 分"},
+    };
+    for (const auto& [state, text] : states) {
+        gateway->answer(test::signedReply(test::queryReply(QString::fromLatin1(state))));
+        EXPECT_EQ(session.query().message, QString::fromUtf8(text));
+        EXPECT_FALSE(session.confirmedAmount().has_value()) << state;
+    }
+    EXPECT_EQ(paymentRows(), 0);
+}
+
+struct FailureCase {
+    const char* name;
+    test::GatewayAnswer answer;
+    QString message;        // the whole text, or its start when `prefixOnly`
+    bool prefixOnly;
+    ui::BoxKind box;
+    bool offerQuery;
+    QString replyText;      // the start of what "返回信息：" shows
+};
+
+class PaymentFailures : public PaymentExchange, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PaymentFailures, NothingRecordedNothingConfirmed)
+{
+    const FailureCase& c = GetParam();
+    gateway->answer(c.answer);
+    const PaymentStep step = session.pay();
+    if (c.prefixOnly) {
+        EXPECT_TRUE(step.message.startsWith(c.message)) << step.message.toStdString();
+    } else {
+        EXPECT_EQ(step.message, c.message);
+    }
+    EXPECT_EQ(step.box, c.box);
+    EXPECT_EQ(step.offerQuery, c.offerQuery);
+    EXPECT_TRUE(step.replyText.startsWith(c.replyText)) << step.replyText.toStdString();
+    EXPECT_EQ(step.replyText.isEmpty(), c.replyText.isEmpty());
+    EXPECT_FALSE(session.confirmedAmount().has_value());
+    EXPECT_FALSE(session.pending());
+    EXPECT_EQ(paymentRows(), 0);
+    EXPECT_EQ(gateway->requests().size(), 1);
+}
+
+namespace {
+test::GatewayAnswer withFields(QMap<QString, QString> f, bool tamper = false)
+{
+    test::GatewayAnswer a;
+    a.fields = std::move(f);
+    a.tamper = tamper;
+    return a;
+}
+test::GatewayAnswer raw(QByteArray body, int status = 200)
+{
+    test::GatewayAnswer a;
+    a.raw = std::move(body);
+    a.status = status;
+    return a;
+}
+QMap<QString, QString> refused()
+{
+    return {{QStringLiteral("status"), QStringLiteral("0")}, {QStringLiteral("result_code"), QStringLiteral("1")},
+            {QStringLiteral("err_code"), QStringLiteral("AUTHCODE_EXPIRE")}, {QStringLiteral("err_msg"), QStringLiteral("授权码已过期")}};
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    All, PaymentFailures,
+    ::testing::Values(
+        FailureCase{"StatusNotZero", withFields({{QStringLiteral("status"), QStringLiteral("1")}, {QStringLiteral("message"), QStringLiteral("签名错误")}}),
+                    kPayFailed, false, ui::BoxKind::Info, false, QStringLiteral("<xml><message><![CDATA[签名错误]]></message><sign>")},
+        FailureCase{"Refused", withFields(refused()), QStringLiteral("授权码已过期"), false, ui::BoxKind::Info, false, QStringLiteral("<xml><err_code>")},
+        FailureCase{"NotXml", raw("<html>bad gateway"), kPayFailed, false, ui::BoxKind::Info, true, QStringLiteral("<html>bad gateway")},
+        FailureCase{"EmptyReply", raw(""), kPayFailed, false, ui::BoxKind::Info, true, QString()},
+        FailureCase{"AlteredSignature", withFields(test::paidReply(), true), kPayBadSignature, false, ui::BoxKind::Info, true,
+                    QStringLiteral("<xml><nonce_str>")},
+        FailureCase{"ServerError", raw("oops", 500), kPayErrorPrefix + QStringLiteral("HTTP 500"), false, ui::BoxKind::Plain, true,
+                    QStringLiteral("oops")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PaymentExchange, ReplyTextsAreShownWhole)
+{
+    // The failure cases above compare the start of the raw reply; here the whole of one.
+    gateway->answer(withFields(refused()));
+    const PaymentStep step = session.pay();
+    auto signedFields = refused();
+    signedFields[QStringLiteral("sign")] = test::gatewaySign(signedFields, test::kTestKey);
+    EXPECT_EQ(step.replyText, QString::fromUtf8(test::gatewayXml(signedFields)));
+}
+
+TEST_F(PaymentExchange, TransportFailuresAreShownPlainly)
+{
+    // No answer within the (shortened) idle limit.
+    session.readTimeoutMs = 1000;
+    gateway->answer(test::noAnswer());
+    PaymentStep step = session.pay();
+    EXPECT_EQ(step.box, ui::BoxKind::Plain);
+    EXPECT_TRUE(step.message.startsWith(kPayErrorPrefix + QStringLiteral("Read timed out"))) << step.message.toStdString();
+    EXPECT_TRUE(step.offerQuery);
+
+    // A certificate the client does not trust: the gateway never sees the request.
+    gateway->install(false);
+    step = session.pay();
+    EXPECT_EQ(step.box, ui::BoxKind::Plain);
+    EXPECT_TRUE(step.message.startsWith(kPayErrorPrefix)) << step.message.toStdString();
+    EXPECT_EQ(gateway->requests().size(), 1);
+
+    // A closed port.
+    int closedPort = 0;
+    {
+        test::LocalListener gone;
+        closedPort = gone.port();
+    }
+    setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1/").arg(closedPort));
+    step = session.pay();
+    EXPECT_EQ(step.box, ui::BoxKind::Plain);
+    EXPECT_TRUE(step.message.startsWith(kPayErrorPrefix)) << step.message.toStdString();
+    EXPECT_TRUE(step.replyText.isEmpty());
+
+    EXPECT_FALSE(session.confirmedAmount().has_value());
+    EXPECT_EQ(paymentRows(), 0);
+}
+
+TEST_F(PaymentExchange, CertificateForAnotherHostIsRefused)
+{
+    auto other = std::make_unique<test::FakeGateway>(dir->file(QStringLiteral("other")), QStringList{QStringLiteral("pay.example.com")});
+    other->install();
+    const PaymentStep step = session.pay();
+    EXPECT_EQ(step.box, ui::BoxKind::Plain);
+    EXPECT_TRUE(step.message.contains(QStringLiteral("127.0.0.1"))) << step.message.toStdString();
+    EXPECT_TRUE(other->requests().isEmpty());
+    EXPECT_EQ(paymentRows(), 0);
+}
+
+TEST_F(PaymentExchange, InputChecksSendNothing)
+{
+    struct Case {
+        QString code;
+        QString amount;
+        bool gatewaySet;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("  "), QStringLiteral("36.9"), true, kPayNoAuthCode},
+        {kCode, QStringLiteral("0"), true, kPayNoAmount},
+        {kCode, QStringLiteral("-5"), true, kPayNoAmount},
+        {kCode, QStringLiteral("abc"), true, kPayNoAmount},
+        {kCode, QStringLiteral("36.9"), false, kPayNoGateway},
+    };
+    for (const auto& c : cases) {
+        if (c.gatewaySet) gateway->install();
+        else setGatewayBaseAddress({});
+        session.authCode = c.code;
+        session.amountText = c.amount;
+        const PaymentStep step = session.pay();
+        EXPECT_EQ(step.message, c.message);
+        EXPECT_FALSE(step.replyArrived);
+    }
+    EXPECT_EQ(gateway->connections(), 0);
+    EXPECT_EQ(paymentRows(), 0);
+}
+
+TEST_F(PaymentExchange, WorkFileStaysInTmpWhileOnItsWay)
+{
+    session.docNo = QStringLiteral("../x/XS1");
+    const QString tmp = win::programPath(QStringLiteral("tmp"));
+    QByteArray fileDuringPost;
+    gateway->onRequest = [&](const test::HttpRequest&) {
+        QFile f(tmp + QStringLiteral("/xXS1.xml"));
+        if (f.open(QIODevice::ReadOnly)) fileDuringPost = f.readAll();
+    };
+    gateway->answer(test::signedReply(test::paidReply()));
+    session.pay();
+    EXPECT_FALSE(fileDuringPost.isEmpty());
+    EXPECT_EQ(fileDuringPost, gateway->lastBody()) << "the work file holds the posted bytes";
+    EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << "deleted after the post";
+    EXPECT_FALSE(QFile::exists(win::programPath(QStringLiteral("x/XS1.xml"))));
+    EXPECT_EQ(gateway->requests().value(0).value(QStringLiteral("out_trade_no")), QStringLiteral("../x/XS1"));
+}

@@ -1,0 +1,358 @@
+// The payment window and the payment records window, driven offscreen as a cashier would: scanner
+// input ending in Enter, F5, F6, Esc; the records' filters, delete, export and print.
+
+#include "sales/fakegateway.h"
+
+#include "core/datamodule.h"
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/preview.h"
+#include "sales/forms/saleswindows.h"
+#include "sales/forms/wxcx.h"
+#include "sales/forms/wxfk.h"
+#include "sales/payment.h"
+#include "support/skincolours.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+void sendKey(QWidget* w, int key)
+{
+    if (QApplication::focusWidget() != w) {
+        w->setFocus();
+        QApplication::processEvents();
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+// JXC_SCREENSHOT_DIR set: the shown window in a light and a dark skin, for a person to look at.
+void shoot(QWidget* w, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) return;
+    for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+        qApp->setStyleSheet(test::shippedSkinSheet(QString::fromLatin1(skin)));
+        QApplication::processEvents();
+        w->grab().save(shots + QStringLiteral("/%1_%2.png").arg(name, QLatin1String(skin)));
+    }
+    qApp->setStyleSheet({});
+}
+
+// A scanner types the code into the focused box and ends it with Enter.
+void scan(QLineEdit* e, const QString& code)
+{
+    e->insert(code);
+    sendKey(e, Qt::Key_Return);
+}
+
+class PaymentWindowTest : public test::PaymentTest {
+protected:
+    void SetUp() override
+    {
+        PaymentTest::SetUp();
+        clearHandoverValues();
+        gateway = std::make_unique<test::FakeGateway>(dir->file(QStringLiteral("certs")));
+        gateway->install();
+        // The sale hands over its number, its received amount (0 here) and its key.
+        payDocNo = QStringLiteral("XS24061810007");
+        dlgValue = QStringLiteral("0");
+        dateDlgFlag = QStringLiteral("spxs");
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(gateway->problems().isEmpty()) << gateway->problems().join(QLatin1Char(',')).toStdString();
+        gateway.reset();
+        clearHandoverValues();
+        PaymentTest::TearDown();
+    }
+    // Opens the payment window for one use, as the sale does, with `script` playing the cashier.
+    void pay(std::function<void(TF_Wxfk*)> script)
+    {
+        dialogs->onModal(QStringLiteral("TF_Wxfk"), [script](ui::Form* f) {
+            auto* w = static_cast<TF_Wxfk*>(f);
+            w->session().connectTimeoutMs = 3000;
+            w->session().readTimeoutMs = 3000;
+            script(w);
+        });
+        TF_Wxfk w;
+        w.FormCreate();
+        w.showModal();
+    }
+    // The cashier keys the amount and scans the code.
+    static void enter(TF_Wxfk* w)
+    {
+        w->tzje->setText(QStringLiteral("36.9"));
+        scan(w->tsqm, QStringLiteral("130000111122223333"));
+    }
+
+    std::unique_ptr<test::FakeGateway> gateway;
+};
+
+}  // namespace
+
+TEST_F(PaymentWindowTest, ScanF5EscHandsTheConfirmedAmountBack)
+{
+    gateway->answer(test::signedReply(test::paidReply()));
+    pay([this](TF_Wxfk* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("微信支付宝付款"));
+        EXPECT_EQ(w->tddh->text(), QStringLiteral("XS24061810007"));
+        EXPECT_EQ(w->tzje->text(), QStringLiteral("0"));
+        EXPECT_TRUE(w->tsqm->text().isEmpty());
+        EXPECT_EQ(w->focusWidget(), w->tsqm);
+        EXPECT_TRUE(w->btnFkcx->isHidden());
+        shoot(w, QStringLiteral("wxfk_waiting"));
+        enter(w);
+        // The scanner's Enter only moved on: nothing was sent, nothing shown.
+        EXPECT_NE(w->focusWidget(), w->tsqm);
+        EXPECT_EQ(gateway->connections(), 0);
+        EXPECT_TRUE(dialogs->shown.empty());
+        sendKey(w->tsqm, Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), sales::kPaySucceeded);
+        EXPECT_EQ(dialogs->shown.back().kind, ui::BoxKind::Info);
+        EXPECT_TRUE(w->rfk->toPlainText().contains(QStringLiteral("pay.weixin.micropay")));
+        shoot(w, QStringLiteral("wxfk_paid"));
+        sendKey(w->tsqm, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,total_fee,wx_flag,a_name from jxc_wxfk")), QStringLiteral("XS24061810007:3690:spxs:张三"));
+}
+
+TEST_F(PaymentWindowTest, PendingPaymentLeavesTheReceivedAmount)
+{
+    gateway->answer(test::signedReply({{QStringLiteral("status"), QStringLiteral("0")},
+                      {QStringLiteral("result_code"), QStringLiteral("1")},
+                      {QStringLiteral("need_query"), QStringLiteral("Y")},
+                      {QStringLiteral("err_msg"), QStringLiteral("需要用户输入支付密码")}}));
+    pay([this](TF_Wxfk* w) {
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("需要用户输入支付密码"));
+        EXPECT_FALSE(w->btnFkcx->isHidden());
+        shoot(w, QStringLiteral("wxfk_pending"));
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+    EXPECT_EQ(rows(QStringLiteral("select err_msg from jxc_wxfk")), QStringLiteral("需要查询"));
+}
+
+TEST_F(PaymentWindowTest, PendingQueriedWithF6UntilPaid)
+{
+    gateway->answer(test::signedReply({{QStringLiteral("status"), QStringLiteral("0")},
+                      {QStringLiteral("result_code"), QStringLiteral("1")},
+                      {QStringLiteral("need_query"), QStringLiteral("Y")},
+                      {QStringLiteral("err_msg"), QStringLiteral("需要用户输入支付密码")}}));
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("USERPAYING"))));
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("SUCCESS"))));
+    pay([this](TF_Wxfk* w) {
+        // F6 does nothing while its button is hidden.
+        sendKey(w->tsqm, Qt::Key_F6);
+        EXPECT_EQ(gateway->connections(), 0);
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        sendKey(w->tsqm, Qt::Key_F6);
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分"));
+        EXPECT_FALSE(w->btnFkcx->isHidden());
+        w->btnFkcx->click();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("SUCCESS—支付成功 付款金额：3690 分"));
+        w->btnCancel->click();
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    EXPECT_EQ(paymentRows(), 1);
+}
+
+TEST_F(PaymentWindowTest, UntrustedGatewayIsAPlainErrorAndNoPayment)
+{
+    gateway->install(false);
+    pay([this](TF_Wxfk* w) {
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown.back().kind, ui::BoxKind::Plain);
+        EXPECT_TRUE(dialogs->lastText().startsWith(sales::kPayErrorPrefix)) << dialogs->lastText().toStdString();
+        // The charge may not have reached the gateway: the cashier can ask.
+        EXPECT_FALSE(w->btnFkcx->isHidden());
+        shoot(w, QStringLiteral("wxfk_failed"));
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+    EXPECT_EQ(paymentRows(), 0);
+    EXPECT_TRUE(gateway->requests().isEmpty());
+}
+
+TEST_F(PaymentWindowTest, OpenedByClassNameForOneUse)
+{
+    // The sale opens the window through the registry, freed after use; a second use starts idle.
+    registerSalesWindows();
+    gateway->answer(test::signedReply(test::paidReply()));
+    dialogs->onModal(QStringLiteral("TF_Wxfk"), [](ui::Form* f) {
+        auto* w = static_cast<TF_Wxfk*>(f);
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(openWindow(QStringLiteral("TF_Wxfk"), Keep::Freed), QDialog::Rejected);
+    EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    dlgValue = QStringLiteral("0");
+    dialogs->onModal(QStringLiteral("TF_Wxfk"), [](ui::Form* f) {
+        auto* w = static_cast<TF_Wxfk*>(f);
+        EXPECT_TRUE(w->rfk->toPlainText().isEmpty());
+        EXPECT_TRUE(w->tsqm->text().isEmpty());
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    openWindow(QStringLiteral("TF_Wxfk"), Keep::Freed);
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+}
+
+// ---- Payment records ----
+
+namespace {
+
+class RecordsWindowTest : public PaymentWindowTest {
+protected:
+    void SetUp() override
+    {
+        PaymentWindowTest::SetUp();
+        for (const auto& [no, fee, type, time] : {std::tuple{"XS24030510001", 2080, "pay.weixin.micropay", "2024-03-05 23:59:30"},
+                                                   std::tuple{"XS24030510002", 1999, "pay.alipay.micropay", "2024-03-05 09:00:00"},
+                                                   std::tuple{"XS24030410001", 500, "", "2024-03-04 18:00:00"},
+                                                   std::tuple{"XS24022910001", 700, "", "2024-02-29 18:00:00"}})
+            c().exec(QStringLiteral("insert into jxc_wxfk (gl_djh,auth_code,total_fee,trade_type,wx_flag,wx_time,a_name,err_msg,"
+                                    "transaction_id) values (?,'1300001111',?,?,'spxs',?,'张三','','7551000001')"),
+                     {QString::fromLatin1(no), fee, QString::fromLatin1(type), QString::fromLatin1(time)});
+    }
+    void TearDown() override
+    {
+        // The kept window is bound to this test's data module.
+        if (const WindowFactory* f = findWindow(QStringLiteral("TF_Wxcx"))) f->release();
+        PaymentWindowTest::TearDown();
+    }
+    // Opens the kept window through the registry, as the main window's button does.
+    void open(std::function<void(TF_Wxcx*)> script)
+    {
+        registerSalesWindows();
+        dialogs->onModal(QStringLiteral("TF_Wxcx"), [script](ui::Form* f) { script(static_cast<TF_Wxcx*>(f)); });
+        EXPECT_GE(openWindow(QStringLiteral("TF_Wxcx"), Keep::Kept), 0);
+    }
+    static QString numbers(const grid::DBGrid* g)
+    {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r) out << g->displayText(r, QStringLiteral("gl_djh"));
+        return out.join(QLatin1Char(','));
+    }
+};
+
+}  // namespace
+
+TEST_F(RecordsWindowTest, ListsThisMonthByWallet)
+{
+    open([](TF_Wxcx* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("微信支付宝业务查询"));
+        EXPECT_EQ(w->tdate11->date(), QDate(2024, 3, 1));
+        EXPECT_EQ(w->tdate12->date(), QDate(2024, 3, 5));
+        EXPECT_EQ(w->comZffs->currentText(), QStringLiteral("全部"));
+        auto* g = w->cxGrid1View;
+        EXPECT_EQ(numbers(g), QStringLiteral("XS24030410001,XS24030510002,XS24030510001"));
+        EXPECT_EQ(g->footerText(QStringLiteral("gl_djh")), QStringLiteral("记录数：3"));
+        EXPECT_EQ(g->footerText(QStringLiteral("xsje")), QStringLiteral("45.79"));
+        EXPECT_EQ(g->displayText(1, QStringLiteral("xsje")), QStringLiteral("19.99"));
+        EXPECT_FALSE(g->column(QStringLiteral("err_code"))->visible());
+        shoot(w, QStringLiteral("wxcx"));
+        w->comZffs->setCurrentIndex(2);
+        sendKey(w->tKey1, Qt::Key_F2);
+        EXPECT_EQ(numbers(g), QStringLiteral("XS24030510002"));
+        w->comZffs->setCurrentIndex(1);
+        w->btnSearch1->click();
+        EXPECT_EQ(numbers(g), QStringLiteral("XS24030410001,XS24030510001"));
+        w->tdate11->setDate(QDate(2024, 2, 1));
+        w->comZffs->setCurrentIndex(0);
+        w->tKey1->setText(QStringLiteral("0229"));
+        w->btnSearch1Click();
+        EXPECT_EQ(numbers(g), QStringLiteral("XS24022910001"));
+        sendKey(w->tKey1, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
+    // Kept: the next opening resets the period and the wallet (the key stays) and queries again.
+    open([](TF_Wxcx* w) {
+        EXPECT_EQ(w->tdate11->date(), QDate(2024, 3, 1));
+        EXPECT_EQ(w->comZffs->currentIndex(), 0);
+        EXPECT_EQ(w->tKey1->text(), QStringLiteral("0229"));
+        EXPECT_EQ(w->cxGrid1View->rowCount(), 0);
+        w->tKey1->clear();
+        w->btnSearch1Click();
+        EXPECT_EQ(w->cxGrid1View->rowCount(), 3);
+    });
+}
+
+TEST_F(RecordsWindowTest, DeleteAsksAndRemovesTheRecordOnly)
+{
+    open([this](TF_Wxcx* w) {
+        auto* g = w->cxGrid1View;
+        g->setFocusedRow(1);
+        dialogs->queueAnswer(ui::Answer::No);
+        w->btnDel->click();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("您确定要删除该信息吗！"));
+        EXPECT_EQ(dialogs->shown.back().title, ui::kTitleAsk);
+        EXPECT_EQ(g->rowCount(), 3);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnDel->click();
+        EXPECT_EQ(numbers(g), QStringLiteral("XS24030410001,XS24030510001"));
+    });
+    EXPECT_EQ(paymentRows(), 3);
+}
+
+TEST_F(RecordsWindowTest, ExportAndPrint)
+{
+    QString html;
+    open([&](TF_Wxcx* w) {
+        const QString file = dir->file(QStringLiteral("records.xlsx"));
+        dialogs->queueFile(file);
+        w->btnExport->click();
+        EXPECT_TRUE(QFile::exists(file));
+
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            html = QString::fromUtf8(f.readAll());
+        });
+        w->btnPrint->click();
+    });
+    EXPECT_TRUE(html.contains(QStringLiteral("微信支付宝付款信息表")));
+    EXPECT_TRUE(html.contains(QStringLiteral("打印日期：2024-03-05 10:22:00"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("2024-03-01")));
+    EXPECT_TRUE(html.contains(QStringLiteral("金额合计：45.79")));
+    EXPECT_TRUE(html.contains(QStringLiteral("XS24030510002")));
+    EXPECT_TRUE(html.contains(QStringLiteral("19.99")));
+    EXPECT_FALSE(html.contains(QStringLiteral("XS24022910001")));
+    for (const char* caption : {"单据号", "发生金额", "交易类型", "发生时间", "操作员", "机器订单号", "授权码"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(caption))) << caption;
+}
+
+TEST_F(RecordsWindowTest, EmptyListButtonsDoNothing)
+{
+    c().exec(QStringLiteral("delete from jxc_wxfk"));
+    open([this](TF_Wxcx* w) {
+        w->btnDel->click();
+        w->btnExport->click();
+        w->btnPrint->click();
+        EXPECT_TRUE(dialogs->shown.empty());
+        EXPECT_TRUE(dialogs->modalsShown.filter(QStringLiteral("TF_ReportPreview")).isEmpty());
+    });
+}
