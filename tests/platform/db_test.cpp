@@ -682,3 +682,36 @@ TEST_F(DbTest, AHoldBelongsToItsConnectionUntilReleasedOrClosed)
     EXPECT_TRUE(soon(1));
     EXPECT_TRUE(soon(2));
 }
+
+// The server keeps the plan a prepared statement got in its first runs. On a table analysed while
+// empty that plan reads the whole table, also once it has grown; the connection prepares its
+// statements afresh after a few seconds, and the plan then finds the rows through the index.
+TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
+{
+    if (!jxc::test::onServer()) GTEST_SKIP() << "the server's plans";
+    c.exec(QStringLiteral("create table big (id %1, k %2, pad %2)").arg(c.columnDecl(ColumnType::Id), c.columnDecl(ColumnType::Text)));
+    c.exec(QStringLiteral("create index big_k on big (k)"));
+    c.refreshStatistics({QStringLiteral("big")});
+    const QString lookup = QStringLiteral("select id from big where k=?");
+    auto run = [&] {
+        for (int i = 0; i < 8; ++i) scalarText(c, lookup, {QStringLiteral("k%1").arg(i)});
+    };
+    // The plan the server keeps for the connection's statement, as it would run it now.
+    auto kept = [&] {
+        const QString name = scalarText(c, QStringLiteral("select name from pg_prepared_statements where statement=?"),
+                                        {QStringLiteral("select id from big where k=$1")});
+        EXPECT_FALSE(name.isEmpty());
+        Statement st(c, QStringLiteral("explain execute %1('k1')").arg(name), Statement::Quiet);
+        QStringList lines;
+        while (st.next()) lines << st.text(0);
+        return lines.join(QLatin1Char('\n'));
+    };
+    run();
+    c.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                          "insert into big (k, pad) select 'k' || i, 'some text to fill the page' from n"));
+    EXPECT_FALSE(kept().contains(QLatin1String("Index"))) << kept().toStdString();
+
+    QThread::msleep(10500);
+    run();
+    EXPECT_TRUE(kept().contains(QLatin1String("Index"))) << kept().toStdString();
+}

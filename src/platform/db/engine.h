@@ -61,8 +61,9 @@ public:
     virtual void rollback() = 0;
     // False when the engine has already ended the transaction on its own.
     virtual bool inTransaction() = 0;
-    // Outside a transaction: replaces a connection the server has ended by a new one (the
-    // statements prepared are prepared again as they are used); throws DbError when it cannot.
+    // Called before each command or statement outside a transaction: replaces a connection the
+    // server has ended by a new one, and lets statements prepared long enough ago go (each is
+    // prepared again as it is used); throws DbError when it cannot connect.
     virtual void revive() {}
     // A lock on `key` (0 .. 2^31-1) for as long as the connection lives or until released: no other
     // connection to the database, of this process or another, gets the same key meanwhile.

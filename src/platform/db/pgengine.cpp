@@ -41,6 +41,8 @@ constexpr int kHoldClass = 727403;
 // command spends milliseconds), and the transaction is rolled back whole. A writer waits for the
 // lock a little longer than that, so that a dead holder alone never makes it fail.
 constexpr int kIdleInTransactionSeconds = 30;
+// How long a connection keeps its prepared statements, and so their plans (see revive()).
+constexpr int kPlanLifetimeSeconds = 10;
 constexpr int kLockWaitSeconds = 40;
 // Keepalives on both ends find a peer that is gone without a word (power, cable) within about
 // 30 s: after 10 s of silence, 4 probes 5 s apart; data left unacknowledged gives up after 30 s.
@@ -239,11 +241,6 @@ public:
                          "s'; SET idle_in_transaction_session_timeout='" + QByteArray::number(kIdleInTransactionSeconds) +
                          "s'; " + kServerKeepalives;
         if (PQserverVersion(conn_) >= 120000) set += " SET tcp_user_timeout=30000;";
-        // Every run of a statement is planned for the tables as they are now. A plan kept from the
-        // first runs on a new set, whose tables were nearly empty then, reads whole tables ever
-        // after once they have grown (an audit slowed to a tenth within a few thousand audits);
-        // planning these short statements costs less than one such read.
-        set += " SET plan_cache_mode=force_custom_plan;";
         PQclear(simple(set));
     }
 
@@ -297,19 +294,30 @@ public:
         if (PQstatus(conn_) == CONNECTION_OK) {
             // A session ended while this workstation sat idle (a restart of the server, an
             // administrator) has left its farewell unread on the socket: nothing was lost, and
-            // the command about to start goes to a new session without a word.
-            // The server's last word and the end of the connection may come apart: read until
-            // nothing more is there.
+            // the command about to start goes to a new session without a word. The server's last
+            // word and the end of the connection may come apart: read until nothing more is there.
             for (;;) {
                 pollfd p{PQsocket(conn_), POLLIN, 0};
-                if (p.fd >= 0 && ::poll(&p, 1, 0) <= 0) return;
+                if (p.fd < 0 || ::poll(&p, 1, 0) <= 0) break;
                 if (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK) break;
             }
+        }
+        if (PQstatus(conn_) == CONNECTION_OK) {
+            if (!names_.empty() &&
+                std::chrono::steady_clock::now() - preparedSince_ >= std::chrono::seconds(kPlanLifetimeSeconds)) {
+                // The server keeps the plan a statement got in its first runs; on a new set those
+                // ran on nearly empty tables, and the plan then reads whole tables once they have
+                // grown (an audit slowed to a tenth within a few thousand audits). Statements
+                // prepared afresh are planned for the tables as they are now.
+                forgetStatements();
+            }
+            return;
         }
         PGconn* fresh = connectOrThrow(server_, database_);
         PQfinish(conn_);
         conn_ = fresh;
         names_.clear();  // the statements prepared went with the session
+        preparedSince_ = std::chrono::steady_clock::now();
         inserted_ = false;
         queued_ = 0;
         drainState_.clear();
@@ -377,6 +385,7 @@ public:
     }
     void forgetStatements()
     {
+        preparedSince_ = std::chrono::steady_clock::now();
         if (names_.empty()) return;
         names_.clear();
         PQclear(simple("DEALLOCATE ALL"));
@@ -751,6 +760,7 @@ private:
     QByteArray drainState_;  // the SQLSTATE of the first error of the last batch read
     bool inTx_ = false;      // inside a transaction begun here
     std::chrono::steady_clock::time_point lastAnswer_ = std::chrono::steady_clock::now();  // when it last answered
+    std::chrono::steady_clock::time_point preparedSince_ = std::chrono::steady_clock::now();
     bool committing_ = false;
     std::unordered_map<QByteArray, QByteArray> names_;
     std::unordered_map<quint64, std::pair<QString, QString>> origins_;
