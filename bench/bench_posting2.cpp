@@ -83,11 +83,25 @@ void writeSale(const QString& no, const QString& date)
     tx.commit();
 }
 
+// A requisition of 2 of each item at cost to the factory department.
+void writeRequisition(const QString& no, const QString& date)
+{
+    db::Transaction tx(conn());
+    for (int i = 0; i < kLines; ++i)
+        conn().exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_zsl,g_zhxs,a_name,t_ph) "
+                                   "values (?,?,2,4,8,1,2,1,'admin','')"),
+                    {no, lineGoods(i)});
+    conn().exec(QStringLiteral("insert into jxc_bmlyd (gl_djh,de_sn,ly_rq,ly_zje,ly_status,ly_note,xm_name,ly_flag,a_name) "
+                               "values (?,'100001',?,800,0,'','默认项目',1,'admin')"),
+                {no, date});
+    tx.commit();
+}
+
 void takeBack(posting::DocType t, const QString& no)
 {
     posting::cancelAudit(conn(), t, no, {}, posting::CancelMode::Quiet);
-    const char* lines = t == posting::DocType::XS ? "jxc_lsxssp" : "jxc_jhsp";
-    const char* header = t == posting::DocType::XS ? "jxc_lsxsd" : "jxc_jhd";
+    const char* lines = t == posting::DocType::XS ? "jxc_lsxssp" : t == posting::DocType::LY ? "jxc_bmlysp" : "jxc_jhsp";
+    const char* header = t == posting::DocType::XS ? "jxc_lsxsd" : t == posting::DocType::LY ? "jxc_bmlyd" : "jxc_jhd";
     conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(lines)), {no});
     conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(header)), {no});
 }
@@ -157,6 +171,31 @@ void fifoSale(benchmark::State& state)
             statements += n.count();
         }
         takeBack(posting::DocType::XS, no);
+    }
+    bench::reportStatements(state, statements);
+    takeBack(posting::DocType::CJ, layers);
+    csCs032 = QStringLiteral("0");
+}
+
+// A requisition audited with FIFO costing on, its lots taken from a receipt of every item.
+void fifoRequisition(benchmark::State& state, const QString& date)
+{
+    csCs032 = QStringLiteral("1");
+    const QString layers = nextNumber("CJ");
+    writeReceipt(layers, kYearBack, false);
+    auditAnswered(posting::DocType::CJ, layers);
+    double statements = 0;
+    for (auto _ : state) {
+        const QString no = nextNumber("LY");
+        writeRequisition(no, date);
+        {
+            bench::StatementCount n;
+            const auto t0 = Clock::now();
+            auditAnswered(posting::DocType::LY, no);
+            state.SetIterationTime(seconds(t0));
+            statements += n.count();
+        }
+        takeBack(posting::DocType::LY, no);
     }
     bench::reportStatements(state, statements);
     takeBack(posting::DocType::CJ, layers);
@@ -239,6 +278,8 @@ int main(int argc, char** argv)
     const std::string back = "auditPurchase/100 lines, 100 later rows each";
     const std::string cancel = "cancelAudit CJ/100 lines + discount, back-dated";
     const std::string sale = "auditSales/100 lines, FIFO";
+    const std::string requisition = "auditRequisition/100 lines, FIFO, dated today";
+    const std::string requisitionBack = "auditRequisition/100 lines, FIFO, 100 later rows each";
     for (const Engine& e : engines) {
         auto add = [&](const std::string& name, std::function<void(benchmark::State&)> f) {
             TF_DataModule* m = e.module;
@@ -258,6 +299,10 @@ int main(int argc, char** argv)
         add("floor:" + cancel, [](benchmark::State& s) { floorRows(s, 100, false); });
         add(sale, fifoSale);
         add("floor:" + sale, [](benchmark::State& s) { floorRows(s, 0, true); });
+        add(requisition, [](benchmark::State& s) { fifoRequisition(s, kToday); });
+        add("floor:" + requisition, [](benchmark::State& s) { floorRows(s, 0, true); });
+        add(requisitionBack, [](benchmark::State& s) { fifoRequisition(s, kYearBack); });
+        add("floor:" + requisitionBack, [](benchmark::State& s) { floorRows(s, 100, true); });
     }
 
     bench::FloorReporter reporter;
@@ -265,9 +310,14 @@ int main(int argc, char** argv)
     reporter.setTarget(back, 150000);
     reporter.setTarget(cancel, 150000);
     reporter.setTarget(sale, 50000, 2.0);
+    reporter.setTarget(requisition, 50000, 2.0);
+    reporter.setTarget(requisitionBack, 150000);
     // The server's goals: an audit of 100 lines dated today within 60 ms, back-dated within 300 ms.
     reporter.setTarget("server:" + today, 60000, 0);
     reporter.setTarget("server:" + back, 300000, 0);
+    // A requisition on the server within the same bounds as a receipt.
+    reporter.setTarget("server:" + requisition, 60000, 0);
+    reporter.setTarget("server:" + requisitionBack, 300000, 0);
     // The cancel and the FIFO sale have no goal of their own on the server: their figures are
     // shown beside SQLite's, without a verdict.
     reporter.setInformation("server:" + cancel);

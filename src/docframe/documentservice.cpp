@@ -100,6 +100,15 @@ cmd::Outcome DocumentService::deleteLine(qint64 id)
     return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
 }
 
+cmd::Outcome DocumentService::deleteOwnLinesOfGoods(const QString& number, const QString& goods)
+{
+    db::Transaction tx(currentDb());
+    const int n = execSql(QStringLiteral("delete from %1 where g_sn=? and gl_djh=? and a_name=?").arg(kind_.lines()),
+                          {goods, number, adminName});
+    tx.commit();
+    return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
+}
+
 cmd::Outcome DocumentService::deleteOwnDrafts(const QString& number)
 {
     db::Transaction tx(currentDb());

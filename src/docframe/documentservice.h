@@ -79,6 +79,8 @@ public:
 
     // Deletes one line by its id.
     cmd::Outcome deleteLine(qint64 id);
+    // Deletes every line of the goods that the operator holds under the number.
+    cmd::Outcome deleteOwnLinesOfGoods(const QString& number, const QString& goods);
     // Deletes the operator's drafts under the number (closing without saving).
     cmd::Outcome deleteOwnDrafts(const QString& number);
 

@@ -61,8 +61,8 @@ public:
     // The pending list: every operator's pending headers with the partner's name and the unpaid
     // rest (wfje), where the partner's name, short code or code contains `partner` and the number
     // or the note contains `key`, by number. Typed texts are bound.
-    QString listSql() const;
-    QVariantList listParams(const QString& partner, const QString& key) const;
+    virtual QString listSql() const;
+    virtual QVariantList listParams(const QString& partner, const QString& key) const;
     // The lines under a number (every operator's) with their goods' fields, in entry order.
     QString linesSql() const;
 
@@ -90,7 +90,7 @@ public:
     // paid amount from all lines, both with the kind's header sign and rounded to the total
     // decimals with cs_zjews; a header settled to the payable ("1") under paidKeptSetting keeps
     // its paid amount.
-    void updateHeaderAmounts(const QString& number);
+    virtual void updateHeaderAmounts(const QString& number);
 
 private:
     PendingKind kind_;

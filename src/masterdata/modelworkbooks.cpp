@@ -17,6 +17,7 @@ const QString kReceipt = QStringLiteral("采购进货单模板.xlsx");
 const QString kQuotes = QStringLiteral("客户报价模板.xlsx");
 const QString kSuppliers = QStringLiteral("供货商模板.xlsx");
 const QString kCustomers = QStringLiteral("客户模板.xlsx");
+const QString kRequisition = QStringLiteral("部门领用单模板.xlsx");
 
 // The example goods item that the other examples refer to by its code.
 const QString kExampleCode = QStringLiteral("20000001");
@@ -36,7 +37,7 @@ void write(const QString& folder, const QString& name, const QStringList& header
 
 }  // namespace
 
-QStringList modelWorkbookNames() { return {kGoods, kBom, kUnits, kPrices, kLocations, kReceipt, kQuotes, kSuppliers, kCustomers}; }
+QStringList modelWorkbookNames() { return {kGoods, kBom, kUnits, kPrices, kLocations, kReceipt, kQuotes, kSuppliers, kCustomers, kRequisition}; }
 
 QStringList partnerModelCaptions(bool suppliers)
 {
@@ -91,6 +92,10 @@ void writeModelWorkbooks(const QString& folder)
           {QStringLiteral("示例客户"), QStringLiteral("李四"), QStringLiteral("0755-87654321"), 0, QStringLiteral("零售客户"),
            QStringLiteral("省会地区"), QStringLiteral("示例路2号"), QStringLiteral("示例")},
           {0});
+    // The requisition's lines: code, name, quantity, note.
+    write(folder, kRequisition,
+          {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("数量"), QStringLiteral("备注")},
+          {kExampleCode, kExampleName, 2, QStringLiteral("示例")}, {0, 2});
 }
 
 }  // namespace jxc::masterdata

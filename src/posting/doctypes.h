@@ -50,6 +50,7 @@ struct HeaderColumns {
     const char* settlement;  // "0": settled by the amount paid
     const char* number2;     // the partner's own number
     const char* profit;
+    const char* project = "";  // the project name the stock-ledger rows carry as xm_name
 };
 
 struct LineColumns {
@@ -67,6 +68,10 @@ struct LineColumns {
     const char* booked;      // a stock take's booked quantity (the counted one is totalQty)
     const char* returned;    // on a requisition line: the quantity returned against it so far
     const char* copied;      // line columns the stock-ledger row keeps under the same name
+    // On a requisition's own lines: what was returned against each line and what was written off.
+    // The audit counts the first afresh from the audited returns and clears the second.
+    const char* returnedHere = "";
+    const char* writtenOff = "";
 };
 
 // How a document settled by the amount paid books the difference: on the discount goods'

@@ -23,9 +23,14 @@ struct Partner {
 
 Partner partnerOf(db::Connection& c, Side side, const QString& code)
 {
-    if (side != Side::Supplier && side != Side::Customer) return {};
-    db::Statement st(c, side == Side::Supplier ? QStringLiteral("select ghs_name,'' from jxc_ghsxx where ghs_sn=? limit 1")
-                                           : QStringLiteral("select kh_name,kh_address from jxc_khxx where kh_sn=? limit 1"));
+    QString sql;
+    switch (side) {
+    case Side::Supplier: sql = QStringLiteral("select ghs_name,'' from jxc_ghsxx where ghs_sn=? limit 1"); break;
+    case Side::Customer: sql = QStringLiteral("select kh_name,kh_address from jxc_khxx where kh_sn=? limit 1"); break;
+    case Side::Department: sql = QStringLiteral("select de_name,'' from jxc_dept where de_sn=? order by id limit 1"); break;
+    case Side::None: return {};
+    }
+    db::Statement st(c, sql);
     st.bind(1, code);
     if (!st.next()) return {};
     return {st.text(0), st.text(1)};
@@ -91,6 +96,11 @@ void insertLedgerRows(db::Connection& c, const CommandContext& x, const DocTypeI
         values += QStringLiteral(",?");
         extra << h.number2;
     }
+    if (*t.h.project) {
+        columns += QStringLiteral(",xm_name");
+        values += QStringLiteral(",?");
+        extra << h.project;
+    }
     db::Statement st(c, QStringLiteral("insert into jxc_goodslist (%1) select %2 from %3 b join jxc_goods d on b.%4=d.g_sn "
                                    "where b.gl_djh=? order by b.id")
                         .arg(columns, values, col(t.lines), col(t.l.goods)));
@@ -99,6 +109,20 @@ void insertLedgerRows(db::Connection& c, const CommandContext& x, const DocTypeI
     int i = 8;
     for (const QVariant& v : extra) st.bind(i++, v.toString());
     st.bind(i, h.number).run();
+}
+
+// A requisition audited again keeps what was returned against its lines: each line's returned
+// quantity is counted afresh from the audited returns that name it (in the line's unit, as the
+// return's audit raises it), and the write-off starts over.
+void countReturns(db::Connection& c, const DocTypeInfo& t, const QString& number)
+{
+    const DocTypeInfo& r = docTypeInfo(DocType::LT);
+    c.exec(QStringLiteral("update %1 set %2=0,%3=coalesce((select round(sum(1.0*coalesce(b.%4,0)/nullif(b.%5,0)),8) "
+                          "from %6 b where b.id2=%1.id and b.gl_djh like ? and exists(select 1 from %7 h "
+                          "where h.gl_djh=b.gl_djh and h.%8=1)),0) where gl_djh=?")
+               .arg(col(t.lines), col(t.l.writtenOff), col(t.l.returnedHere), col(r.l.totalQty), col(r.l.factor),
+                    col(r.lines), col(r.header), col(r.h.status)),
+           {QLatin1String(r.code) + QLatin1Char('%'), number});
 }
 
 void fifoAfterLedger(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
@@ -203,7 +227,7 @@ void writeCustomerPrices(db::Connection& c, const CommandContext& x, const DocTy
 bool canPost(DocType type)
 {
     const DocTypeInfo& t = docTypeInfo(type);
-    return t.side == Side::Supplier || t.side == Side::Customer;
+    return t.side == Side::Supplier || t.side == Side::Customer || type == DocType::LY;
 }
 
 void postDocument(db::Connection& c, const CommandContext& x, DocType type, const DocHeader& h)
@@ -213,6 +237,7 @@ void postDocument(db::Connection& c, const CommandContext& x, DocType type, cons
     if (t.side == Side::Supplier || t.side == Side::Customer) appendPartnerRow(c, t, h);
     if (*t.h.profit) writeProfit(c, t, h.number);
     c.exec(QStringLiteral("update %1 set id2=id where gl_djh=?").arg(col(t.lines)), {h.number});
+    if (*t.l.returnedHere) countReturns(c, t, h.number);
     // FIFO before the ledger rows are written: a sale's lines get their FIFO cost here, so its
     // ledger rows carry it.
     if (x.fifo) fifoTakeDocument(c, t, h.number, h.date);

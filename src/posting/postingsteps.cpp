@@ -20,10 +20,10 @@ QString orEmpty(const char* column)
 DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& number, qint64 id)
 {
     DocHeader h;
-    const QString columns = QStringLiteral("id,%1,%2,%3,%4,%5,%6,%7,%8,%9")
+    const QString columns = QStringLiteral("id,%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")
                                 .arg(col(t.h.status), orEmpty(t.h.partner), col(t.h.maker), col(t.h.date),
                                      col(t.h.note), orEmpty(t.h.payable), orEmpty(t.h.paid), orEmpty(t.h.settlement))
-                                .arg(orEmpty(t.h.number2));
+                                .arg(orEmpty(t.h.number2), orEmpty(t.h.project));
     db::Statement st(c, id > 0 ? QStringLiteral("select %1 from %2 where id=?").arg(columns, col(t.header))
                            : QStringLiteral("select %1 from %2 where gl_djh=? order by case when %3=1 then 0 else 1 "
                                             "end,id limit 1")
@@ -45,6 +45,7 @@ DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& num
     h.paid = st.real(7);
     h.byPayment = !st.isNull(8) && st.text(8).trimmed() == QLatin1String("0");
     h.number2 = st.text(9);
+    h.project = st.text(10);
     return h;
 }
 

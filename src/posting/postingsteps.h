@@ -40,6 +40,7 @@ struct DocHeader {
     QString date;
     QString note;
     QString number2;  // the partner's own number ("" where the kind has none)
+    QString project;  // the project name ("" where the kind has none)
     double due = 0;
     double paid = 0;
     bool byPayment = false;  // settled by the amount paid

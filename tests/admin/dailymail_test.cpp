@@ -31,8 +31,8 @@ using namespace jxc;
 
 namespace {
 
-// Until the inbound statistics window is part of the program, a window of the tests stands in for
-// it under its class name: a grid named as the mail looks for it, with the statistics' columns.
+// A window of the tests stands in for the inbound statistics under its class name: a grid named as
+// the mail looks for it, with the statistics' columns, so that these tests see the mail's own work.
 class InboundStandIn : public ui::Form {
 public:
     InboundStandIn()
@@ -61,11 +61,8 @@ protected:
         fmt::setClock([] { return QDateTime(QDate(2024, 7, 10), QTime(9, 30)); });
         registerAdminWindows();
         registerReportsWindows();
-        if (!findWindow(QStringLiteral("TF_Rktj"))) {
-            standIn_ = true;
-            registerWindow(QStringLiteral("TF_Rktj"), {[] { return static_cast<ui::Form*>(F_InboundStandIn.get()); },
-                                                       [] { F_InboundStandIn.free(); }});
-        }
+        registerWindow(QStringLiteral("TF_Rktj"), {[] { return static_cast<ui::Form*>(F_InboundStandIn.get()); },
+                                                   [] { F_InboundStandIn.free(); }});
         saved_ = TF_SendMail::options();
         TF_SendMail::options().connectTimeoutMs = 2000;
         TF_SendMail::options().totalTimeoutMs = 3000;
@@ -73,10 +70,9 @@ protected:
     }
     void TearDown() override
     {
-        if (standIn_) {
-            unregisterWindow(QStringLiteral("TF_Rktj"));
-            F_InboundStandIn.free();
-        }
+        unregisterWindow(QStringLiteral("TF_Rktj"));
+        F_InboundStandIn.free();
+        registerReportsWindows();
         TF_SendMail::options() = saved_;
         PostingTest::TearDown();
     }
@@ -115,7 +111,6 @@ protected:
         return QDir(win::programDir()).entryList({QStringLiteral("*.xls")}, QDir::Files);
     }
 
-    bool standIn_ = false;
     net::SmtpOptions saved_;
 };
 
@@ -254,6 +249,81 @@ TEST_F(DailyMail, TestMailUsesTheShownValues)
     EXPECT_EQ(m.text, QStringLiteral("测试邮件，没有其他信息了。"));
     EXPECT_TRUE(m.attachments.isEmpty());
     EXPECT_EQ(lastDate(), QString()) << "the schedule is not touched";
+}
+
+// The statistics windows themselves, created through the registry and never shown, give the
+// outbound and inbound workbooks.
+class DailyMailFromWindows : public DailyMail {
+protected:
+    void SetUp() override
+    {
+        DailyMail::SetUp();
+        unregisterWindow(QStringLiteral("TF_Rktj"));
+        F_InboundStandIn.free();
+        registerReportsWindows();
+    }
+    void TearDown() override
+    {
+        // The windows the mail made live on the data module of this test only.
+        for (const QString& name : {QStringLiteral("TF_Rktj"), QStringLiteral("TF_Cktj")})
+            if (const WindowFactory* w = findWindow(name)) w->release();
+        DailyMail::TearDown();
+    }
+};
+
+TEST_F(DailyMailFromWindows, OutboundAndInboundStatistics)
+{
+    if (!findWindow(QStringLiteral("TF_Rktj")) || !findWindow(QStringLiteral("TF_Cktj")))
+        GTEST_SKIP() << "the statistics windows are not part of this build";
+    test::FakeSmtpServer server;
+    configure(server.hostPort(), admin::MailOwn, QStringLiteral("e_fj2"));
+    c().exec(QStringLiteral("update jxc_email set e_fj3=1"));
+    receipt(QStringLiteral("CJ24070910001"), QStringLiteral("2024-07-09 10:00:00"));
+    receipt(QStringLiteral("SC24070910001"), QStringLiteral("2024-07-09"), QStringLiteral("sc"));
+    receipt(QStringLiteral("XS24070910001"), QStringLiteral("2024-07-09 11:00:00"), QStringLiteral("xs"));
+    receipt(QStringLiteral("LY24070910001"), QStringLiteral("2024-07-09"), QStringLiteral("ly"));
+    receipt(QStringLiteral("XS24071010001"), QStringLiteral("2024-07-10"), QStringLiteral("xs"));
+    TF_SendMail mail;
+    mail.sendmail();
+    ASSERT_EQ(server.mails().size(), 1u);
+    const test::ParsedMail m = test::parseMail(server.mails()[0].data);
+    ASSERT_EQ(m.attachments.size(), 2);
+    EXPECT_EQ(m.attachments[0].name, QStringLiteral("出库统计表.xls"));
+    EXPECT_EQ(m.attachments[1].name, QStringLiteral("入库统计表 .xls"));
+    QStringList outbound = cellsOf(m.attachments[0].content, QStringLiteral("单据号"));
+    QStringList inbound = cellsOf(m.attachments[1].content, QStringLiteral("单据号"));
+    outbound.sort();
+    inbound.sort();
+    EXPECT_EQ(outbound, (QStringList{QStringLiteral("LY24070910001"), QStringLiteral("XS24070910001")}));
+    EXPECT_EQ(inbound, (QStringList{QStringLiteral("CJ24070910001"), QStringLiteral("SC24070910001")}));
+    EXPECT_TRUE(programFolderWorkbooks().isEmpty());
+    // The windows were made for the export and stay, not shown.
+    const WindowFactory* w = findWindow(QStringLiteral("TF_Cktj"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->instance()->isVisible());
+}
+
+TEST_F(DailyMailFromWindows, AWindowShowingItsOwnRowsGetsThemBack)
+{
+    if (!findWindow(QStringLiteral("TF_Rktj"))) GTEST_SKIP() << "the statistics windows are not part of this build";
+    test::FakeSmtpServer server;
+    configure(server.hostPort());
+    receipt(QStringLiteral("CJ24070910001"), QStringLiteral("2024-07-09"));
+    receipt(QStringLiteral("CJ24060110001"), QStringLiteral("2024-06-01"));
+    // As the window would have it open on a June query when the mail's timer comes.
+    auto* grid = findWindow(QStringLiteral("TF_Rktj"))->instance()->findChild<grid::DBGrid*>(QStringLiteral("cxGrid1"));
+    ASSERT_NE(grid, nullptr);
+    const QString june = QStringLiteral("select * from jxc_goodslist where gl_kdrq like ? order by id");
+    grid->query()->open(june, {QStringLiteral("2024-06%")});
+    TF_SendMail mail;
+    mail.sendmail();
+    ASSERT_EQ(server.mails().size(), 1u);
+    EXPECT_EQ(cellsOf(test::parseMail(server.mails()[0].data).attachments.value(0).content, QStringLiteral("单据号")),
+              QStringList{QStringLiteral("CJ24070910001")});
+    ASSERT_TRUE(grid->query()->isOpen());
+    EXPECT_EQ(grid->query()->sql(), june);
+    EXPECT_EQ(grid->query()->recordCount(), 1);
+    EXPECT_EQ(grid->query()->field(QStringLiteral("gl_djh")).asString(), QStringLiteral("CJ24060110001"));
 }
 
 // The rows the attachments are made of, on the engine under test.

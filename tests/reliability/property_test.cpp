@@ -92,6 +92,14 @@ protected:
             all << no;
             return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
         }
+        if (kind == 8) {
+            // A requisition at cost: stock leaves without re-averaging.
+            const QString no = number("LY", d);
+            auto l = lines(false);
+            writeRequisition(no, d, l);
+            all << no;
+            return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
+        }
         // Cancel an audited document, or audit a pending one again.
         const QString no = all[between(0, static_cast<int>(all.size()) - 1)];
         const auto r = cancel(no);

@@ -1,8 +1,10 @@
-// The settings commands under fault: each statement of a save and of the factory-settings restore
-// fails once in turn; the database stays exactly as it was and the error reaches the caller.
+// The settings commands under fault: each statement of a save, of the factory-settings restore and
+// of the daily mail's record of its day fails once in turn; the database stays exactly as it was
+// and the error reaches the caller.
 
 #include "reliability/commandfaults.h"
 
+#include "admin/dailymail.h"
 #include "admin/systemsettings.h"
 #include "support/posting/postingfixture.h"
 
@@ -39,6 +41,12 @@ TEST_F(SettingsFaults, RestoreDefaults)
         ASSERT_TRUE(r.isDone());
     });
     EXPECT_EQ(text(QStringLiteral("select cs_xsws from jxc_xtcs")), QStringLiteral("2"));
+}
+
+TEST_F(SettingsFaults, DailyMailDay)
+{
+    test::everyStatementLeavesNothing(c(), [&] { admin::markDailyMailDay(QDate(2024, 7, 10)); });
+    EXPECT_EQ(text(QStringLiteral("select e_date from jxc_email")), QStringLiteral("2024-07-10"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "admin/forms/adminwindows.h"
 
+#include "admin/forms/accesswindows.h"
 #include "admin/forms/sendmail.h"
 #include "admin/forms/xtcs.h"
 #include "core/forms/windowopen.h"
@@ -15,6 +16,7 @@ void registerAdminWindows()
     // One registerFormInstance(className, instance) per window, as each window is built.
     registerFormInstance(QStringLiteral("TF_Xtcs"), F_Xtcs);
     installDailyMail();
+    registerAccessWindows();
 }
 
 }  // namespace jxc

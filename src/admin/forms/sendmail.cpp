@@ -33,11 +33,17 @@ QString TF_SendMail::exportAttachment(const admin::DailyAttachment& a, const QDa
     auto* grid = window ? window->findChild<grid::DBGrid*>(a.grid) : nullptr;
     if (!grid || !grid->query()) return {};
     db::Query* q = grid->query();
+    // The window may be open with rows of its own (the timer runs while other windows are open):
+    // they come back after the export.
+    const bool wasOpen = q->isOpen();
+    const QString ownSql = q->sql();
+    const db::Params ownParams = q->params();
     const QString d = fmt::dateText(day);
     q->open(a.sql, a.dated ? db::Params{d, d + QStringLiteral(" 23:59:59")} : db::Params{});
     const QString path = win::programPath(a.fileName);
     grid->exportToFile(path);
-    q->close();
+    if (wasOpen) q->open(ownSql, ownParams);
+    else q->close();
     return path;
 }
 

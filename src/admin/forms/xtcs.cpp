@@ -92,6 +92,10 @@ QWidget* TF_Xtcs::buildCompanyPage()
     tlxr = fields->field(QStringLiteral("联系人："), lineEdit(page, 32));
     taddress = fields->field(QStringLiteral("联系地址："), lineEdit(page, 100));
     tnote = fields->field(QStringLiteral("备        注："), new QTextEdit(page));
+    if (QLabel* l = fields->captionOf(tnote)) {
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setContentsMargins(0, 5, 0, 0);
+    }
     tnote->setTabChangesFocus(true);
     tnote->setAcceptRichText(true);
     tnote->setFixedHeight(120);
@@ -143,7 +147,7 @@ QWidget* TF_Xtcs::buildSettingsPage()
     auto* values = new QGridLayout;
     values->setHorizontalSpacing(24);
     values->setVerticalSpacing(4);
-    int checkCount = 0;
+    std::vector<QWidget*> checkBoxes;
     int valueCount = 0;
     QHBoxLayout* valueRow = nullptr;
     std::map<QString, QRadioButton*> radios;
@@ -154,8 +158,7 @@ QWidget* TF_Xtcs::buildSettingsPage()
         if (!s.hint.isEmpty()) control->setToolTip(s.hint);
         controls_[s.column] = control;
         if (s.place == SettingPlace::Checks) {
-            checks->addWidget(control, checkCount / kCheckColumns, checkCount % kCheckColumns);
-            ++checkCount;
+            checkBoxes.push_back(control);
         } else {
             if (s.place == SettingPlace::Values || !valueRow) {
                 valueRow = tightRow();
@@ -174,6 +177,9 @@ QWidget* TF_Xtcs::buildSettingsPage()
         }
         if (s.kind == SettingKind::Radio) radios[s.column] = static_cast<QRadioButton*>(control);
     }
+    // Down the columns, as Tab moves through them, so the numbering pair stands together.
+    const int rows = static_cast<int>((checkBoxes.size() + kCheckColumns - 1) / kCheckColumns);
+    for (int i = 0; i < static_cast<int>(checkBoxes.size()); ++i) checks->addWidget(checkBoxes[i], i % rows, i / rows);
     // Each radio pair answers one question: one of the two is on.
     for (const SettingSpec& s : admin::systemSettings()) {
         if (s.kind != SettingKind::Radio || s.column > s.partner) continue;
@@ -258,7 +264,7 @@ QWidget* TF_Xtcs::buildOtherPage()
     mv->addLayout(send);
 
     auto* bottom = tightRow();
-    lHelp = new QLabel(QStringLiteral("<a href=\"readme3.htm\">如何申请邮箱授权密码</a>"), gbMail);
+    lHelp = new QLabel(QStringLiteral("<a href=\"readme3.htm\" style=\"color:#4a9be8\">如何申请邮箱授权密码</a>"), gbMail);
     lHelp->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lHelp->setFocusPolicy(Qt::StrongFocus);
     ui::wire(lHelp, &QLabel::linkActivated, this, &TF_Xtcs::linkHelpClick);

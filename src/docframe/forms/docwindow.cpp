@@ -53,6 +53,11 @@ void DocWindow::build()
     cxPage->addTab(cxTab3, spec_.tabCaptions.value(2));
     pendingLayout_ = new QVBoxLayout(cxTab2);
     queryLayout_ = new QVBoxLayout(cxTab3);
+    if (!spec_.tabCaptions.value(3).isEmpty()) {
+        cxTab4 = new QWidget;
+        cxPage->addTab(cxTab4, spec_.tabCaptions.value(3));
+        fourthLayout_ = new QVBoxLayout(cxTab4);
+    }
     lay->addWidget(cxPage);
     buildEntryTab();
     buildPartnerPanel();
@@ -495,8 +500,10 @@ void DocWindow::btnDelClick()
 {
     if (!hasLines()) return;
     const qint64 id = currentLineId();
-    if (!ui::askYesNo(kDeleteLineQuestion)) return;
-    service_.deleteLine(id);
+    const QString goods = currentLineGoods();
+    if (!ui::askYesNo(spec_.deleteQuestion)) return;
+    if (spec_.deleteAllOfGoods) service_.deleteOwnLinesOfGoods(number(), goods);
+    else service_.deleteLine(id);
     afterLinesChanged();
 }
 
@@ -739,6 +746,7 @@ void DocWindow::cxPageChange(int index)
     if (index == 1 && pendingTab_) pendingTab_->cxPageChange();
     if (index == 1) pendingTabShown();
     else if (index == 2) queryTabShown();
+    else if (index == 3 && cxTab4) fourthTabShown();
 }
 
 void DocWindow::setPendingTab(PendingTab* tab)
@@ -782,6 +790,7 @@ bool DocWindow::FormKeyDown(QKeyEvent* e)
     }
     if (cxPage->currentWidget() == cxTab2 && pendingKeys_.handle(e, this)) return true;
     if (cxPage->currentWidget() == cxTab3 && queryKeys_.handle(e, this)) return true;
+    if (cxTab4 && cxPage->currentWidget() == cxTab4 && fourthKeys_.handle(e, this)) return true;
     return Form::FormKeyDown(e);
 }
 

@@ -74,7 +74,7 @@ struct PartnerSpec {
 struct DocWindowSpec {
     QString className;      // "TF_Cgjh"
     QString caption;        // "采购入库"
-    QStringList tabCaptions;  // entry, pending, query
+    QStringList tabCaptions;  // entry, pending, query, and a fourth tab of the kind's own where given
     QString dateLabel;      // "入库日期："
     QString addOldCaption;  // "老商品添加(F2)"
     QString addNewCaption;  // "新商品添加(F9)"; "" when the window has none
@@ -88,6 +88,10 @@ struct DocWindowSpec {
     // The entry grid's popup: add, modify, delete.
     QStringList entryPopup{QStringLiteral("新增商品(&U)"), QStringLiteral("修改商品(&V)"), QStringLiteral("删除商品(&W)")};
     PartnerSpec partner;
+    // "删除" on the entry tab: its question, and whether every line of the selected goods that the
+    // operator holds under the number goes with it (else the selected line alone).
+    QString deleteQuestion = kDeleteLineQuestion;
+    bool deleteAllOfGoods = false;
 };
 
 class DocWindow : public ui::Form {
@@ -156,6 +160,7 @@ public:
     QWidget* cxTab1 = nullptr;
     QWidget* cxTab2 = nullptr;
     QWidget* cxTab3 = nullptr;
+    QWidget* cxTab4 = nullptr;  // the kind's fourth tab; nullptr when it has none
     QLabel* lTitle = nullptr;
     QLabel* jsn = nullptr;
     QLineEdit* tPartner = nullptr;
@@ -226,15 +231,18 @@ protected:
     // The pending and query tabs: shown by a tab change.
     virtual void pendingTabShown() {}
     virtual void queryTabShown() {}
+    virtual void fourthTabShown() {}
 
     // Refuses adding goods while no partner is chosen, where the kind wants one (D3).
     bool partnerReadyForGoods();
     // The layout of the kind's tabs.
     QVBoxLayout* pendingLayout() const { return pendingLayout_; }
     QVBoxLayout* queryLayout() const { return queryLayout_; }
-    // The keys of the pending and query tabs, looked up before the window's own.
+    QVBoxLayout* fourthLayout() const { return fourthLayout_; }
+    // The keys of the pending, query and fourth tabs, looked up before the window's own.
     ui::KeyMap& pendingKeys() { return pendingKeys_; }
     ui::KeyMap& queryKeys() { return queryKeys_; }
+    ui::KeyMap& fourthKeys() { return fourthKeys_; }
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -253,9 +261,11 @@ private:
     db::Query* lines_ = nullptr;  // the entry grid's query, owned
     QVBoxLayout* pendingLayout_ = nullptr;
     QVBoxLayout* queryLayout_ = nullptr;
+    QVBoxLayout* fourthLayout_ = nullptr;
     PendingTab* pendingTab_ = nullptr;
     ui::KeyMap pendingKeys_;
     ui::KeyMap queryKeys_;
+    ui::KeyMap fourthKeys_;
     QString partnerFilterText_;
     bool barcodeWanted_ = true;
     bool saving_ = false;

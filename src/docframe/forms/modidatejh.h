@@ -55,9 +55,10 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     QLabel* partnerLabel = nullptr;
+    // Sets the date without asking the future-date question.
+    void setDateQuietly(const QDate& d);
 
 private:
-    void setDateQuietly(const QDate& d);
     QString initialNumber_;
     QString initialDate_;
     int futureState_ = 0;  // 0 none, 1 answered No, 2 answered Yes

@@ -87,6 +87,9 @@ void PendingTab::build()
     btnSearchGhs->setVisible(spec_.partnerPanel);
     partnerRow->addWidget(btnSearchGhs);
     sl->addLayout(partnerRow);
+    if (spec_.partnerFieldLabel.isEmpty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{partnerFieldLabel, tGhsName, btnSearchGhs}) w->hide();
+    }
     top->addWidget(search, 3);
 
     auto* note = new QFrame(this);
@@ -158,7 +161,7 @@ void PendingTab::build()
     lay->addWidget(split, 1);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
-    RzPanel_Ghs2 = new PartnerFilterPanel(this, tGhsName, window_.spec().partner, spec_.filter, [this] { btnSearch2Click(); });
+    RzPanel_Ghs2 = new PartnerFilterPanel(this, tGhsName, PartnerFilterList::of(window_.spec().partner.table, window_.spec().partner.prefix, window_.spec().partner.where), spec_.filter, [this] { btnSearch2Click(); });
 
     listPopup = new QMenu(this);
     for (const PendingMenuItem& item : spec_.listPopup) {
@@ -525,7 +528,7 @@ void PendingTab::btn_DateClick()
     const QString oldDate = currentDate();
     const posting::HeaderColumns& h = service_.doc().type->h;
     dateDlgFlag.clear();
-    TF_ModiDateJh* dlg = F_ModiDateJh.get();
+    TF_ModiDateJh* dlg = spec_.dateDialog ? spec_.dateDialog() : F_ModiDateJh.get();
     const QString& prefix = service_.kind().partnerPrefix;
     dlg->setDocument(number, oldDate, currentField(col(h.note)), service_.kind().partnerTable, spec_.partnerNameColumn,
                      prefix + QStringLiteral("sn"), spec_.partnerWhere, currentField(col(h.partner)));

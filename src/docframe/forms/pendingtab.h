@@ -11,7 +11,8 @@
 // columns, its audit, picker, line editor, in-grid change and preview through the hooks below.
 
 #include "docframe/forms/docwindow.h"
-#include "docframe/forms/partnerfilter.h"
+#include "docframe/forms/docwindow.h"
+#include "masterdata/forms/partnerfilter.h"
 #include "docframe/pendingservice.h"
 
 #include <QString>
@@ -49,8 +50,10 @@ struct PendingMenuItem {
     QString caption;
 };
 
+class TF_ModiDateJh;
+
 struct PendingTabSpec {
-    QString partnerFieldLabel;   // "供货商名称："
+    QString partnerFieldLabel;   // "供货商名称："; "": the list has no partner field
     QString partnerLabel;        // "供货商：" above the lines; "": no partner shown there
     bool partnerPanel = true;    // the partner field opens the filter panel; false: a plain field
     QString keyFieldName = QStringLiteral("tchkKey");       // the number-or-note field
@@ -68,6 +71,8 @@ struct PendingTabSpec {
     // The change dialog's partner box: table, shown column, key column and condition.
     QString partnerNameColumn;   // "ghs_name"
     QString partnerWhere;        // "where ghs_forbid=0"
+    // The change dialog of the kind; nullptr: TF_ModiDateJh. Shown modally, kept by its owner.
+    std::function<TF_ModiDateJh*()> dateDialog;
     // The command buttons (ChangeDate captioned changeDateCaption) and the list's popup, in order.
     QList<PendingCommand> buttons{PendingCommand::View,  PendingCommand::Delete, PendingCommand::ChangeDate,
                                   PendingCommand::Audit, PendingCommand::Print,  PendingCommand::Export,

@@ -54,7 +54,7 @@ QueryTab::QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec s
     stack_ = new QStackedWidget(this);
     for (QueryView v : {QueryView::Documents, QueryView::GoodsTotals, QueryView::Lines}) stack_->addWidget(buildView(v));
     lay->addWidget(stack_, 1);
-    panel = new PartnerFilterPanel(this, tPartner, partner, spec_.partnerTexts, [this] { btnSearchClick(); });
+    panel = new PartnerFilterPanel(this, tPartner, PartnerFilterList::of(partner.table, partner.prefix, partner.where), spec_.partnerTexts, [this] { btnSearchClick(); });
     bindKeys(keys);
     resetPeriod();
 }

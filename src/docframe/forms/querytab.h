@@ -8,7 +8,8 @@
 // Everything in which the kinds differ is a value of QueryTabSpec; the statements come from the
 // kind's QuerySource.
 
-#include "docframe/forms/partnerfilter.h"
+#include "docframe/forms/docwindow.h"
+#include "masterdata/forms/partnerfilter.h"
 #include "docframe/queryviews.h"
 #include "platform/app/command.h"
 

@@ -109,8 +109,9 @@ QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow { width: 8px; height: 8
 QComboBox::down-arrow:disabled, QDateEdit::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%4); }
 QAbstractSpinBox::up-arrow:disabled { image: url(%5); }
 )");
-    // Check boxes, on their own and in grid cells, drawn like the fields: the platform draws their
-    // frame from the window colour, which in a dark skin leaves an empty box invisible.
+    // Check boxes, on their own and in grid cells, and radio buttons drawn like the fields: the
+    // platform draws their frame from the window colour, which in a dark skin leaves an empty box
+    // invisible and a chosen radio button hard to tell from the other.
     const QString checks = QStringLiteral(R"(
 QCheckBox::indicator, QAbstractItemView::indicator { width: 13px; height: 13px; border: 1px solid %1; border-radius: 2px; background: %2; }
 QCheckBox::indicator:hover, QAbstractItemView::indicator:hover { border-color: %3; }
@@ -118,6 +119,10 @@ QCheckBox::indicator:checked, QAbstractItemView::indicator:checked { image: url(
 QCheckBox::indicator:indeterminate, QAbstractItemView::indicator:indeterminate { image: url(%5); }
 QCheckBox::indicator:checked:disabled, QAbstractItemView::indicator:checked:disabled { image: url(%6); }
 QCheckBox::indicator:focus { border: 2px solid %7; width: 11px; height: 11px; }
+QRadioButton::indicator { width: 13px; height: 13px; border: 1px solid %1; border-radius: 7px; background: %2; }
+QRadioButton::indicator:hover { border-color: %3; }
+QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 %3, stop:0.5 %3, stop:0.6 %2, stop:1 %2); }
+QRadioButton::indicator:focus { border: 2px solid %7; width: 11px; height: 11px; border-radius: 7px; }
 )");
     // The box's frame halfway between border and text: an empty box must be seen at a glance.
     const QColor frame = QColor::fromRgbF((line.redF() + c.text.redF()) / 2, (line.greenF() + c.text.greenF()) / 2,

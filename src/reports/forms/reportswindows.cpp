@@ -1,12 +1,63 @@
 #include "reports/forms/reportswindows.h"
 
 #include "core/forms/windowopen.h"
+#include "reports/forms/rktj.h"
+
+#include <QMap>
+#include <QPointer>
 
 namespace jxc {
 
+namespace {
+
+// One kept instance per report window class, created on first use from its row.
+struct ReportInstance {
+    reports::ReportWindowSpec (*spec)() = nullptr;
+    QPointer<reports::ReportWindow> window;
+};
+
+QMap<QString, ReportInstance>& instances()
+{
+    static QMap<QString, ReportInstance> map;
+    return map;
+}
+
+void registerReport(const QString& className, reports::ReportWindowSpec (*spec)())
+{
+    instances()[className].spec = spec;
+    registerWindow(className, {[className] { return static_cast<ui::Form*>(reports::reportWindow(className)); },
+                               [className] {
+                                   ReportInstance& i = instances()[className];
+                                   delete i.window.data();
+                                   i.window.clear();
+                               }});
+}
+
+}  // namespace
+
+namespace reports {
+
+ReportWindow* reportWindow(const QString& className)
+{
+    auto it = instances().find(className);
+    if (it == instances().end() || !it->spec) return nullptr;
+    if (!it->window) {
+        it->window = new ReportWindow(it->spec());
+        it->window->FormCreate();
+    }
+    return it->window;
+}
+
+}  // namespace reports
+
 void registerReportsWindows()
 {
-    // One registerFormInstance(className, instance) per window, as each window is built.
+    registerReport(QStringLiteral("TF_Rktj"), &reports::rktjSpec);
+    registerReport(QStringLiteral("TF_Cktj"), &reports::cktjSpec);
+    registerReport(QStringLiteral("TF_Rkthtj"), &reports::rkthtjSpec);
+    registerReport(QStringLiteral("TF_Cktktj"), &reports::cktktjSpec);
+    registerReport(QStringLiteral("TF_Shdzd"), &reports::shdzdSpec);
+    registerReport(QStringLiteral("TF_Fhdzd"), &reports::fhdzdSpec);
 }
 
 }  // namespace jxc

@@ -1,12 +1,34 @@
 #include "stockdocs/forms/stockdocswindows.h"
 
 #include "core/forms/windowopen.h"
+#include "stockdocs/forms/bmly.h"
+#include "stockdocs/forms/dept.h"
+#include "stockdocs/forms/modidately.h"
+#include "stockdocs/forms/xmgl.h"
 
 namespace jxc {
 
+namespace {
+
+ui::FormInstance<TF_Bmly> F_Bmly;
+ui::FormInstance<TF_Dept> F_Dept;
+
+}  // namespace
+
 void registerStockdocsWindows()
 {
-    // One registerFormInstance(className, instance) per window, as each window is built.
+    // The requisition window is kept between uses; its activation resets the entry (and takes a
+    // whole receipt the receipt window handed over).
+    registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
+    // The project list and its dialogs live for the whole run.
+    registerFormInstance(QStringLiteral("TF_Xmgl"), F_Xmgl);
+    registerFormInstance(QStringLiteral("TF_Xmgl_Add"), F_Xmgl_Add);
+    registerFormInstance(QStringLiteral("TF_Xmgl_Modi"), F_Xmgl_Modi);
+    // The change-date dialogs are kept too; registered so that they go with their account set.
+    registerFormInstance(QStringLiteral("TF_ModiDateLy"), F_ModiDateLy);
+    registerFormInstance(QStringLiteral("TF_ModiDate"), F_ModiDate);
+    // The department list, created for each use and freed (the opener says so).
+    registerFormInstance(QStringLiteral("TF_Dept"), F_Dept);
 }
 
 }  // namespace jxc

@@ -97,6 +97,82 @@ void DocTest::writeSalesReturn(const QString& no, const QString& date, const std
              {no, customer, date, -due, adminName});
 }
 
+namespace {
+// Requisitions and their returns share the tables; the flag tells them apart (1 and -1), the
+// return's header keeps its total negative.
+void writeBmly(db::Connection& c, const QString& no, const QString& date, const std::vector<DocLine>& lines,
+               const QString& department, const QString& project, int flag)
+{
+    for (const DocLine& l : lines)
+        c.exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_flag,ly_zsl,g_zhxs,a_name,t_ph,"
+                              "gl_djh2,id2,ly_hhsl,ly_qxsl,dw_name,g_sptm) values (?,?,?,?,?,?,?,?,?,'',?,?,0,0,'','')"),
+               {no, l.goods, l.qty, l.price, l.qty * l.price, flag, l.qty * l.factor, l.factor, adminName, l.source,
+                l.sourceLine > 0 ? QVariant(l.sourceLine) : QVariant()});
+    c.exec(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_checker,ly_chkrq,ly_status,u_sn,"
+                          "ly_note,xm_name,ly_flag,a_name) values (?,'',?,?,?,'','',0,'','',?,?,?)"),
+           {no, department, date, flag * total(lines), project, flag, adminName});
+}
+
+void writeScrk(db::Connection& c, const QString& no, const QString& date, const std::vector<DocLine>& lines,
+               const QString& department, int flag)
+{
+    for (const DocLine& l : lines)
+        c.exec(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,sc_dj,sc_sl,sc_zje,sc_flag,sc_zsl,g_zhxs,a_name,t_ph,"
+                              "dw_name,g_sptm,g_tmbz) values (?,?,?,?,?,?,?,?,?,'','','','')"),
+               {no, l.goods, l.price, l.qty, l.qty * l.price, flag, l.qty * l.factor, l.factor, adminName});
+    const double amount = flag * total(lines);
+    c.exec(QStringLiteral("insert into jxc_scrkd (gl_djh,ghs_sn,de_sn,ck_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_checker,"
+                          "sc_chkrq,sc_flag,u_sn,sc_note,a_name,sc_yhje) values (?,'',?,'',?,?,?,0,'','',?,'','',?,0)"),
+           {no, department, date, amount, amount, flag, adminName});
+}
+}  // namespace
+
+void DocTest::writeRequisition(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                               const QString& department, const QString& project)
+{
+    writeBmly(c(), no, date, lines, department, project, 1);
+}
+
+void DocTest::writeRequisitionReturn(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                                     const QString& department, const QString& project)
+{
+    writeBmly(c(), no, date, lines, department, project, -1);
+}
+
+void DocTest::writeProductionReceipt(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                                     const QString& department)
+{
+    writeScrk(c(), no, date, lines, department, 1);
+}
+
+void DocTest::writeReworkReturn(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                                const QString& department)
+{
+    writeScrk(c(), no, date, lines, department, -1);
+}
+
+void DocTest::writeStockTake(const QString& no, const QString& date, const std::vector<DocLine>& lines)
+{
+    double counted = 0, booked = 0;
+    for (const DocLine& l : lines) {
+        c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,?,?,?,?)"),
+                 {no, l.goods, l.qty, l.price, adminName});
+        counted += l.qty;
+        booked += l.price;
+    }
+    c().exec(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_sl,kc_sl,pd_rq,pd_status,pd_note,pd_checker,pd_chkrq,a_name) "
+                            "values (?,?,?,?,0,'','','',?)"),
+             {no, counted, booked, date, adminName});
+}
+
+qint64 DocTest::lineId(const QString& lineTable, const QString& no, int n)
+{
+    return static_cast<qint64>(real(QStringLiteral("select id from %1 where gl_djh=? order by id limit 1 offset %2")
+                                        .arg(lineTable)
+                                        .arg(n),
+                                    {no}));
+}
+
 cmd::Answerer yesToAll()
 {
     return [](const QString&) { return true; };
@@ -143,7 +219,8 @@ QString DocTest::snapshot()
     QString out;
     const char* tables[] = {"jxc_goods", "jxc_goodslist", "jxc_ysyfk", "jxc_ghsxx", "jxc_khxx", "jxc_jhd", "jxc_jhsp",
                             "jxc_thd", "jxc_thsp", "jxc_lsxsd", "jxc_lsxssp", "jxc_xsthd", "jxc_xsthsp", "jxc_khbj",
-                            "jxc_rklist", "jxc_cklist", "jxc_log", "jxc_bmlysp"};
+                            "jxc_rklist", "jxc_cklist", "jxc_log", "jxc_bmlyd", "jxc_bmlysp", "jxc_scrkd",
+                            "jxc_scrksp", "jxc_kcpd", "jxc_kcpdsp"};
     for (const char* t : tables) {
         db::Query q(&c(), QString());
         q.open(QStringLiteral("select * from %1 order by id").arg(QLatin1String(t)));

@@ -23,6 +23,7 @@ struct DocLine {
     double cost = 0;      // sales: cost price per line unit as entered
     QString gift = {};    // sales: gift mark
     QString source = {};  // returns: the document the line returns against
+    qint64 sourceLine = 0;  // requisition returns: the requisition line returned (its id)
 };
 
 // The answerer that says Yes to everything.
@@ -49,6 +50,24 @@ protected:
                    int method = 1, const QString& customer = QStringLiteral("K1"));
     void writeSalesReturn(const QString& no, const QString& date, const std::vector<DocLine>& lines,
                           const QString& customer = QStringLiteral("K1"));
+
+    // The internal kinds, with a factory department ("100001" 默认部门) and the factory project.
+    // A requisition return's lines name the requisition and its line (DocLine::source, sourceLine).
+    void writeRequisition(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                          const QString& department = QStringLiteral("100001"),
+                          const QString& project = QStringLiteral("默认项目"));
+    void writeRequisitionReturn(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                                const QString& department = QStringLiteral("100001"),
+                                const QString& project = QStringLiteral("默认项目"));
+    void writeProductionReceipt(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                                const QString& department = QStringLiteral("100001"));
+    void writeReworkReturn(const QString& no, const QString& date, const std::vector<DocLine>& lines,
+                           const QString& department = QStringLiteral("100001"));
+    // A stock take: DocLine::qty is the counted quantity, DocLine::price the book stock captured
+    // with the line (both in base units).
+    void writeStockTake(const QString& no, const QString& date, const std::vector<DocLine>& lines);
+    // The id of the n-th line (from 0, in id order) of a document in a line table.
+    qint64 lineId(const QString& lineTable, const QString& no, int n = 0);
 
     // Audits, answering a stock question with Yes.
     cmd::Outcome audit(const QString& no) { return auditWith(no, yesToAll()); }

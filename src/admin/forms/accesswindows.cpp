@@ -1,0 +1,29 @@
+#include "admin/forms/accesswindows.h"
+
+#include "admin/forms/admin.h"
+#include "admin/forms/bqjl.h"
+#include "admin/forms/pwdmodi.h"
+#include "admin/forms/role.h"
+#include "admin/forms/viewlog.h"
+#include "core/forms/windowopen.h"
+
+namespace jxc {
+
+namespace {
+ui::FormInstance<TF_Role> F_Role;
+ui::FormInstance<TF_Admin> F_Admin;
+ui::FormInstance<TF_PwdModi> F_PwdModi;
+ui::FormInstance<TF_ViewLog> F_ViewLog;
+ui::FormInstance<TF_Bqjl> F_Bqjl;
+}  // namespace
+
+void registerAccessWindows()
+{
+    registerFormInstance(QStringLiteral("TF_Role"), F_Role);
+    registerFormInstance(QStringLiteral("TF_Admin"), F_Admin);
+    registerFormInstance(QStringLiteral("TF_PwdModi"), F_PwdModi);
+    registerFormInstance(QStringLiteral("TF_ViewLog"), F_ViewLog);
+    registerFormInstance(QStringLiteral("TF_Bqjl"), F_Bqjl);
+}
+
+}  // namespace jxc

@@ -1,0 +1,77 @@
+#include "posting/forms/viewdocument.h"
+
+#include "core/datamodule.h"
+#include "core/settings.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "posting/forms/prinsele.h"
+#include "posting/forms/printvars.h"
+#include "posting/printdata.h"
+
+namespace jxc {
+
+DocumentPreview previewRow(const QString& prefix, const QString& templateName, const QString& printType,
+                           const QString& variablesKey)
+{
+    return {prefix, {}, [templateName] { return templateName; }, printType, variablesKey};
+}
+
+DocumentPreview purchaseReceiptPreview()
+{
+    return {QStringLiteral("CJ"), QStringLiteral("cgjh"),
+            [] { return cgjhReport.isEmpty() ? QStringLiteral("cgjh.fr3") : cgjhReport; }, QStringLiteral("CJ"),
+            QStringLiteral("cgjh")};
+}
+
+DocumentPreview salesPreview()
+{
+    return {QStringLiteral("XS"), QStringLiteral("spxs"),
+            [] { return spxsReport.isEmpty() ? QStringLiteral("spxs.fr3") : spxsReport; }, QStringLiteral("XS"),
+            QStringLiteral("spxs")};
+}
+
+DocumentPreview customerReturnPreview()
+{
+    return {QStringLiteral("XT"), {}, [] { return xsthReport.isEmpty() ? QStringLiteral("xsth.fr3") : xsthReport; },
+            QStringLiteral("XT"), QStringLiteral("xsth")};
+}
+
+DocumentPreview purchaseReturnPreview()
+{
+    return {QStringLiteral("CT"), {}, [] { return showCostPrice ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3"); },
+            QStringLiteral("CT"), QStringLiteral("cgth")};
+}
+
+const DocumentPreview* previewFor(const QList<DocumentPreview>& rows, const QString& number)
+{
+    if (number.size() < 2) return nullptr;
+    const QString prefix = number.left(2);
+    for (const DocumentPreview& r : rows)
+        if (r.prefix == prefix) return &r;
+    return nullptr;
+}
+
+bool previewAsksFormat(const DocumentPreview& row)
+{
+    if (row.chooserFamily == u"cgjh") return isTrueFlag(csCs011);
+    if (row.chooserFamily == u"spxs") return isTrueFlag(csCs010);
+    return false;
+}
+
+void viewDocument(const QString& number, const QList<DocumentPreview>& rows)
+{
+    const DocumentPreview* row = previewFor(rows, number);
+    if (!row) return;
+    if (previewAsksFormat(*row)) choosePrintFormat(row->chooserFamily);
+    db::Query& lines = F_DataModule->Q_GoodsPrin;
+    posting::openPrintData(number, row->printType);
+    report::Report r;
+    if (report::loadReportTemplate(r, row->templateName())) {
+        r.setDataset(QStringLiteral("frxDBDataset1"), &lines);
+        setPrintVariables(r, number, row->variablesKey);
+        r.showReport();
+    }
+    lines.close();
+}
+
+}  // namespace jxc

@@ -1,0 +1,48 @@
+#pragma once
+// "查看单据": the print preview of a saved document, reached by its number from a list row (the
+// report windows, the account windows, the document query). Each window names, per number prefix,
+// how its documents are previewed; the routine runs the print-format chooser when the family's
+// setting asks for it, opens the print data, loads the template, fills the variables, shows the
+// modal preview and closes the print data again.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace jxc {
+
+struct DocumentPreview {
+    QString prefix;         // "CJ": the first two characters of the number
+    // The chooser's family ("cgjh" or "spxs"); shown only when that family's setting is on
+    // (cgjh: csCs011, spxs: csCs010). Empty: never.
+    QString chooserFamily;
+    // The template under report/: a fixed name, or read when the preview runs (a global the
+    // chooser or the rights set).
+    std::function<QString()> templateName;
+    QString printType;      // the print data's document type: "CJ", "SC" (also for rework returns)
+    QString variablesKey;   // setPrintVariables' key: "cgjh", "scrk"
+};
+
+// A row with a fixed template name.
+DocumentPreview previewRow(const QString& prefix, const QString& templateName, const QString& printType,
+                           const QString& variablesKey);
+
+// The ready-made rows the windows share: a purchase receipt by the chooser and cgjhReport, a sale
+// by the chooser and spxsReport, a customer return by xsthReport, a purchase return by the cost
+// right ("cgth.fr3" / "cgth2.fr3").
+DocumentPreview purchaseReceiptPreview();
+DocumentPreview salesPreview();
+DocumentPreview customerReturnPreview();
+DocumentPreview purchaseReturnPreview();
+
+// The row for a number (its first two characters), nullptr when none fits.
+const DocumentPreview* previewFor(const QList<DocumentPreview>& rows, const QString& number);
+// Whether the chooser is shown before the preview of this row, by the settings now.
+bool previewAsksFormat(const DocumentPreview& row);
+
+// The preview of `number` by the rows; a number with no row (or an empty one) does nothing.
+// A missing template is said so and nothing is previewed.
+void viewDocument(const QString& number, const QList<DocumentPreview>& rows);
+
+}  // namespace jxc

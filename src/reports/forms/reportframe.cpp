@@ -1,0 +1,455 @@
+#include "reports/forms/reportframe.h"
+
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/forms/datepreset.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/searchkey.h"
+#include "core/forms/uifont.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "masterdata/forms/partnerfilter.h"
+#include "platform/format/datetime.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/grid/dbtreeview.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/kit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jxc::reports {
+
+namespace {
+
+// The red of the footer sums, readable on the light and the dark skins.
+const QColor kSumRed(0xe5, 0x39, 0x35);
+
+bool isCustomerSide(CounterpartySide s) { return s != CounterpartySide::SuppliersAndDepartments; }
+
+}  // namespace
+
+ReportWindow::ReportWindow(ReportWindowSpec spec) : spec_(std::move(spec))
+{
+    setWindowTitle(spec_.caption);
+    build();
+}
+
+ReportWindow::~ReportWindow() = default;
+
+QString& ReportWindow::counterparty() const { return isCustomerSide(spec_.side) ? curKhSn : curGhsSn; }
+
+void ReportWindow::build()
+{
+    auto* lay = new QVBoxLayout(this);
+    auto* buttons = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
+    btn_ChaKan = buttons->add(QStringLiteral("查看单据"), this, &ReportWindow::btn_ChaKanClick);
+    btn_GuoLv = buttons->add(QStringLiteral("数据过滤"), this, [] {});
+    PopupMenu_Filter = new QMenu(btn_GuoLv);
+    for (const DataFilterItem& item : spec_.dataFilter) {
+        const QString flag = item.flag;
+        ui::wire(PopupMenu_Filter->addAction(item.caption), &QAction::triggered, this, [this, flag] { filterPopUpMenu(flag); });
+    }
+    btn_GuoLv->setMenu(PopupMenu_Filter);
+    btn_Export = buttons->add(QStringLiteral("导出"), this, &ReportWindow::btn_ExportClick);
+    btn_Prin = buttons->add(QStringLiteral("打印"), this, &ReportWindow::btn_PrinClick);
+    btn_Exit = buttons->add(QStringLiteral("退出"), this, &ReportWindow::btn_ExitClick);
+    buttons->stretch();
+    lay->addLayout(buttons);
+    lay->addWidget(buildQueryBar());
+    buildGrid();
+    if (spec_.extraViews) {
+        spec_.extraViews(*this, lay);
+    } else {
+        lay->addWidget(cxGrid1, 1);
+    }
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    const bool customers = isCustomerSide(spec_.side);
+    PartnerFilterList list = customers ? PartnerFilterList::of(QStringLiteral("jxc_khxx"), QStringLiteral("kh_"),
+                                                               QStringLiteral("coalesce(kh_forbid,0)=0"))
+                                       : PartnerFilterList::of(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_"),
+                                                               QStringLiteral("coalesce(ghs_forbid,0)=0"));
+    list.departments = spec_.side != CounterpartySide::CustomersOnly;
+    list.filterFields = customers ? QStringList{QStringLiteral("name"), QStringLiteral("jm")}
+                                  : QStringList{QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("sn")};
+    list.current = &counterparty();
+    PartnerFilterTexts texts;
+    texts.nameCaption = customers ? QStringLiteral("客户名称") : QStringLiteral("供货商名称");
+    RzPanel_Ghs = new PartnerFilterPanel(this, tGhsName, list, texts, [this] { btnSearch2Click(); });
+    if (spec_.query.classFilter != ClassFilter::None) buildClassPanel();
+
+    // Esc closes the whole window, also while a panel is open; F2 queries. Nothing else.
+    keys().escape([this] { closeForm(); });
+    keys().on(Qt::Key_F2, [this] { btnSearch2Click(); });
+    resize(1200, 680);
+}
+
+QWidget* ReportWindow::buildQueryBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* period = new QLabel(QStringLiteral("查询时间："), bar);
+    row->addWidget(period);
+    for (QDateEdit** d : {&tdate1, &tdate2}) {
+        *d = new QDateEdit(bar);
+        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        (*d)->setCalendarPopup(true);
+        (*d)->setMinimumWidth(110);
+    }
+    period->setBuddy(tdate1);
+    row->addWidget(tdate1);
+    row->addWidget(new QLabel(QStringLiteral("至"), bar));
+    row->addWidget(tdate2);
+    btnMenu = createDatePresetButton(bar, tdate1, tdate2, [this] { btnSearch2Click(); });
+    row->addWidget(btnMenu);
+    row->addSpacing(8);
+    auto* who = new QLabel(spec_.counterpartyLabel, bar);
+    row->addWidget(who);
+    tGhsName = new QLineEdit(bar);
+    tGhsName->setObjectName(QStringLiteral("tGhsName"));
+    tGhsName->setMinimumWidth(100);
+    who->setBuddy(tGhsName);
+    tGhsName->installEventFilter(this);
+    row->addWidget(tGhsName, 1);
+    btnGhsSele = new QPushButton(QStringLiteral("…"), bar);
+    btnGhsSele->setFocusPolicy(Qt::NoFocus);
+    btnGhsSele->setFixedWidth(28);
+    ui::wire(btnGhsSele, &QPushButton::clicked, this, &ReportWindow::btnGhsSeleClick);
+    row->addWidget(btnGhsSele);
+    if (spec_.query.classFilter != ClassFilter::None) {
+        row->addSpacing(8);
+        auto* cls = new QLabel(QStringLiteral("商品类别："), bar);
+        row->addWidget(cls);
+        tsplb = new QLineEdit(bar);
+        tsplb->setObjectName(QStringLiteral("tsplb"));
+        tsplb->setReadOnly(true);
+        tsplb->setMinimumWidth(90);
+        tsplb->installEventFilter(this);
+        cls->setBuddy(tsplb);
+        row->addWidget(tsplb, 1);
+    }
+    row->addSpacing(8);
+    auto* keyLabel = new QLabel(spec_.keyLabel, bar);
+    row->addWidget(keyLabel);
+    tKey = new QLineEdit(bar);
+    tKey->setObjectName(QStringLiteral("tKey"));
+    tKey->setMinimumWidth(100);
+    refuseSearchSigns(tKey);
+    keyLabel->setBuddy(tKey);
+    row->addWidget(tKey, 1);
+    btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), bar);
+    ui::wire(btnSearch2, &QPushButton::clicked, this, &ReportWindow::btnSearch2Click);
+    row->addWidget(btnSearch2);
+    return bar;
+}
+
+void ReportWindow::buildClassPanel()
+{
+    RzPanel_GClass = new QFrame(this);
+    RzPanel_GClass->setFrameShape(QFrame::StyledPanel);
+    RzPanel_GClass->setAutoFillBackground(true);
+    RzPanel_GClass->setProperty("floatPanel", true);
+    auto* lay = new QVBoxLayout(RzPanel_GClass);
+    DBTreeView = new grid::DBTreeView(RzPanel_GClass);
+    DBTreeView->setQuery(&F_DataModule->Q_GClass5, QStringLiteral("gc_key"), QStringLiteral("gc_pid"),
+                         QStringLiteral("gc_name"));
+    lay->addWidget(DBTreeView, 1);
+    auto* row = new ui::ButtonRow(RzPanel_GClass);
+    btnOk2 = row->add(QStringLiteral("确定"), this, &ReportWindow::btnOk2Click);
+    btnExit2 = row->add(QStringLiteral("退出"), this, &ReportWindow::btnExit2Click);
+    btnOk2->setAutoDefault(false);
+    btnExit2->setAutoDefault(false);
+    lay->addLayout(row);
+    ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &ReportWindow::btnOk2Click);
+    DBTreeView->installEventFilter(this);
+    RzPanel_GClass->hide();
+}
+
+void ReportWindow::buildGrid()
+{
+    cxGrid1 = new grid::DBGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setQuery(&F_DataModule->Q_Rktj);
+    // The columns keep their widths (a number and a date with its time of day stay whole) and the
+    // last one takes the rest of the width.
+    cxGrid1->setAutoColumnWidth(false);
+    cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
+    cxGrid1->setFooterVisible(true);
+    cxGrid1->setSortMode(spec_.sortRequery ? grid::SortMode::Requery : grid::SortMode::Local);
+    for (const ReportColumn& c : spec_.columns) {
+        grid::Column* col = cxGrid1->addColumn(c.field, c.caption, c.width);
+        switch (c.role) {
+        case ColumnRole::Hidden: col->setVisible(false); break;
+        case ColumnRole::DocumentNumber: col->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数：")); break;
+        case ColumnRole::Date: col->setSummary(grid::SummaryKind::Count, QStringLiteral("0")); break;
+        case ColumnRole::Amount:
+            col->setSummary(grid::SummaryKind::Sum);
+            col->setSummaryColor(kSumRed);
+            break;
+        case ColumnRole::Quantity:
+            col->setSummary(grid::SummaryKind::Sum);
+            col->setSummaryColor(kSumRed);
+            break;
+        default: break;
+        }
+    }
+    barPopupMenu = new QMenu(this);
+    ui::wire(barPopupMenu->addAction(QStringLiteral("复制单据号(&Z)")), &QAction::triggered, this, &ReportWindow::btnCopyClick);
+    ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
+        if (cxGrid1->rowCount() > 0) barPopupMenu->popup(at);
+    });
+    ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &ReportWindow::btn_ChaKanClick);
+    // By keyboard: Enter on a row previews its document, the menu key opens the row's menu.
+    ui::wire(cxGrid1, &grid::DBGrid::keyDown, this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_ChaKanClick();
+        if (key == Qt::Key_Menu && cxGrid1->rowCount() > 0)
+            barPopupMenu->popup(cxGrid1->view()->viewport()->mapToGlobal(QPoint(8, 8)));
+    });
+    if (spec_.sortRequery)
+        ui::wire(cxGrid1, &grid::DBGrid::sortChanged, this, &ReportWindow::cxGrid1ViewDataControllerSortingChanged);
+}
+
+bool ReportWindow::pricesAllowed() const
+{
+    return (!spec_.needsCostRight || showCostPrice) && (!spec_.needsSaleRight || showSalePrice);
+}
+
+void ReportWindow::applyColumnRules()
+{
+    const bool prices = pricesAllowed();
+    for (const ReportColumn& c : spec_.columns) {
+        grid::Column* col = cxGrid1->column(c.field);
+        switch (c.role) {
+        case ColumnRole::Price:
+            setMoneyColumnFormat(col);
+            col->setVisible(prices);
+            break;
+        case ColumnRole::Amount:
+            setMoneyColumnFormat(col);
+            setMoneySummaryFormat(col);
+            col->setVisible(prices);
+            break;
+        case ColumnRole::Quantity:
+            setQtyColumnFormat(col);
+            setQtySummaryFormat(col);
+            break;
+        case ColumnRole::Colour: col->setVisible(isFlagNotOff(csYs)); break;
+        case ColumnRole::LineNote: col->setVisible(isFlagNotOff(csPossk)); break;
+        default: break;
+        }
+    }
+    btn_Prin->setEnabled(prices);
+}
+
+void ReportWindow::FormActivate()
+{
+    applyUiFontSize(this);
+    const QDate today = fmt::today();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
+    tGhsName->clear();
+    counterparty().clear();
+    RzPanel_Ghs->reload();
+    if (DBTreeView) resetClassTree();
+    cxGrid1->clearFilter();
+    cxGrid1->clearSort();
+    btnSearch2Click();
+    applyColumnRules();
+}
+
+void ReportWindow::resetClassTree()
+{
+    RzPanel_GClass->hide();
+    tsplb->clear();
+    db::Query& classes = F_DataModule->Q_GClass5;
+    classes.setConnection(&currentDb());
+    openSql(classes, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
+    DBTreeView->reload();
+    // The first leaf brings its branch into view; the root, whose code is empty, filters nothing.
+    if (QTreeWidgetItem* leaf = DBTreeView->firstChildlessNode()) {
+        for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent()) up->setExpanded(true);
+        DBTreeView->setCurrentItem(leaf);
+    }
+    DBTreeView->selectByIndex(0);
+}
+
+void ReportWindow::FormClose()
+{
+    RzPanel_Ghs->hide();
+    if (RzPanel_GClass) RzPanel_GClass->hide();
+    if (!spec_.closeDataOnClose) return;
+    F_DataModule->Q_Rktj.close();
+    RzPanel_Ghs->close();
+    if (DBTreeView) F_DataModule->Q_GClass5.close();
+}
+
+void ReportWindow::btnSearch2Click()
+{
+    RzPanel_Ghs->hide();
+    // The filter follows the code the list set; a name typed without picking changes nothing.
+    if (tGhsName->text().trimmed().isEmpty()) counterparty().clear();
+    if (!spec_.filterSurvivesQuery) cxGrid1->clearFilter();
+    lastInput_ = {};
+    lastInput_.from = tdate1->date();
+    lastInput_.to = tdate2->date();
+    lastInput_.counterparty = counterparty();
+    lastInput_.key = tKey->text();
+    if (DBTreeView) {
+        const db::Query& classes = F_DataModule->Q_GClass5;
+        if (classes.isOpen() && !classes.isEmpty()) lastInput_.classCode = classes.field(QStringLiteral("gc_sn")).asString();
+    }
+    runQuery(spec_.sortRequery ? cxGrid1->orderByClause(spec_.query.sortColumns) : QString());
+}
+
+void ReportWindow::runQuery(const QString& orderBy)
+{
+    lastInput_.orderBy = orderBy;
+    last_ = ledgerReportSql(spec_.query, lastInput_);
+    db::Query& rows = F_DataModule->Q_Rktj;
+    rows.setConnection(&currentDb());
+    openSql(rows, last_.sql, last_.params);
+}
+
+void ReportWindow::cxGrid1ViewDataControllerSortingChanged()
+{
+    // The last query's conditions in the new order; with no sort left, in the default order.
+    if (last_.sql.isEmpty()) return;
+    runQuery(cxGrid1->orderByClause(spec_.query.sortColumns));
+}
+
+void ReportWindow::filterPopUpMenu(const QString& flag)
+{
+    if (flag.isEmpty()) {
+        cxGrid1->clearFilter();
+        return;
+    }
+    grid::Filter f(true);
+    f.add(QStringLiteral("gl_flag"), grid::FilterOp::Equals, flag);
+    cxGrid1->setFilter(f);
+}
+
+void ReportWindow::btnCopyClick()
+{
+    const int row = cxGrid1->focusedRow();
+    if (cxGrid1->rowCount() == 0 || row < 0) return;
+    QApplication::clipboard()->setText(cxGrid1->value(row, QStringLiteral("gl_djh")).toString());
+}
+
+void ReportWindow::btn_ChaKanClick()
+{
+    const int row = cxGrid1->focusedRow();
+    if (cxGrid1->rowCount() == 0 || row < 0) return;
+    viewDocument(cxGrid1->value(row, QStringLiteral("gl_djh")).toString(), spec_.previews);
+}
+
+void ReportWindow::btn_PrinClick()
+{
+    if (!btn_Prin->isEnabled()) return;
+    report::Report r;
+    if (!report::loadReportTemplate(r, spec_.listTemplate)) return;
+    r.clearVariables();
+    // Values, never expressions: a quote in the company name prints as typed.
+    if (spec_.titleVariable) r.setVariable(QStringLiteral("title"), spec_.caption);
+    r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate1->date()));
+    r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate2->date()));
+    r.setVariable(QStringLiteral("comName"), companyName);
+    r.setVariable(QStringLiteral("comTele"), companyTele);
+    r.setVariable(QStringLiteral("comLxr"), companyContact);
+    r.setVariable(QStringLiteral("comNote"), companyNote);
+    r.setVariable(QStringLiteral("comAddress"), companyAddress);
+    // Every row of the last query: the grid's data filter is not the print's.
+    r.setDataset(spec_.listDataset, &F_DataModule->Q_Rktj);
+    r.showReport();
+}
+
+void ReportWindow::btn_ExportClick()
+{
+    if (!F_DataModule->Q_Rktj.isOpen() || cxGrid1->rowCount() == 0) return;
+    cxGrid1->exportWithDialog();
+}
+
+void ReportWindow::btnGhsSeleClick() { RzPanel_Ghs->showAll(); }
+
+void ReportWindow::placeClassPanel()
+{
+    const QPoint below = tsplb->mapTo(this, QPoint(0, tsplb->height() + 2));
+    const int w = 280;
+    const int x = std::clamp(below.x(), 10, std::max(10, width() - w - 10));
+    RzPanel_GClass->setGeometry(x, below.y(), w, std::max(160, std::min(height() - below.y() - 10, 360)));
+    RzPanel_GClass->raise();
+}
+
+void ReportWindow::tsplbClick()
+{
+    if (!RzPanel_GClass) return;
+    placeClassPanel();
+    RzPanel_GClass->show();
+    DBTreeView->setFocus();
+}
+
+void ReportWindow::btnOk2Click()
+{
+    tsplb->setText(DBTreeView->currentText());
+    RzPanel_GClass->hide();
+    btnSearch2Click();
+}
+
+void ReportWindow::btnExit2Click()
+{
+    // The class clicked stays the tree's current one, and the next query uses it.
+    RzPanel_GClass->hide();
+}
+
+bool ReportWindow::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == tGhsName && e->type() == QEvent::KeyPress && RzPanel_Ghs->shown()) {
+        // The list is worked from the box: arrows move its row, Enter takes it.
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Down || k == Qt::Key_Up) {
+            RzPanel_Ghs->moveRow(k == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            RzPanel_Ghs->ok();
+            return true;
+        }
+    } else if (o == DBTreeView && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            btnOk2Click();
+            return true;
+        }
+    } else if (o == tGhsName && e->type() == QEvent::KeyRelease) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        const bool moves = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Up || k == Qt::Key_Down ||
+                           k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F2;
+        if (!moves) RzPanel_Ghs->fieldEdited();
+    } else if (o == tsplb && e->type() == QEvent::MouseButtonRelease) {
+        tsplbClick();
+    } else if (o == tsplb && e->type() == QEvent::KeyPress) {
+        // By keyboard: Enter, Space or Down on the class box opens the panel.
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space || k == Qt::Key_Down) {
+            tsplbClick();
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(o, e);
+}
+
+}  // namespace jxc::reports

@@ -1,0 +1,170 @@
+#pragma once
+// The report window frame: one window over the stock ledger with a query bar (period with its
+// presets, counterparty box with the floating partner list, goods key box and, where the window
+// has one, the goods class panel), a read-only grid with footer totals, the data filter by
+// movement kind, "复制单据号(&Z)", "查看单据", the list print and the export. Each window is one
+// ReportWindowSpec row; the frame holds no window's values of its own.
+
+#include "platform/ui/form.h"
+#include "posting/forms/viewdocument.h"
+#include "reports/ledgerreport.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+
+namespace jxc {
+class PartnerFilterPanel;
+}
+namespace jxc::grid {
+class DBGrid;
+class DBTreeView;
+}  // namespace jxc::grid
+
+namespace jxc::reports {
+
+// Whose counterparties the window lists.
+enum class CounterpartySide {
+    SuppliersAndDepartments,  // curGhsSn
+    CustomersAndDepartments,  // curKhSn
+    CustomersOnly,            // curKhSn
+};
+
+enum class ColumnRole {
+    Plain,
+    Hidden,
+    DocumentNumber,  // footer "记录数："
+    Date,            // footer: the row count
+    Price,           // money format; shown by the window's rights
+    Amount,          // money format, red sum; shown by the window's rights
+    Quantity,        // quantity format, red sum
+    Colour,          // shown unless csYs is off
+    LineNote,        // shown unless csPossk is off
+};
+
+struct ReportColumn {
+    QString field;
+    QString caption;
+    int width = 80;
+    ColumnRole role = ColumnRole::Plain;
+};
+
+// An item of the "数据过滤" menu: its caption and the movement kind it keeps ("" keeps all).
+struct DataFilterItem {
+    QString caption;
+    QString flag;
+};
+
+struct ReportWindowSpec {
+    QString className;  // "TF_Rktj"
+    QString caption;    // "入库统计表"
+    CounterpartySide side = CounterpartySide::SuppliersAndDepartments;
+    QString counterpartyLabel;  // "供货商/部门："
+    QString keyLabel;           // "商品及相关信息："
+    LedgerReportQuery query;
+    QList<ReportColumn> columns;
+    QList<DataFilterItem> dataFilter;
+    // The data filter stays over a new query until another item is chosen.
+    bool filterSurvivesQuery = false;
+    QList<DocumentPreview> previews;
+    QString listTemplate;  // "rktjb.fr3"
+    QString listDataset;   // "rktjb"
+    // The list print's variable "title" holds the window's caption.
+    bool titleVariable = false;
+    // Prices, amounts and "打印" need these rights.
+    bool needsCostRight = true;
+    bool needsSaleRight = false;
+    // A change of the grid's sort order re-runs the query in that order.
+    bool sortRequery = false;
+    // Closing the window closes its data sets.
+    bool closeDataOnClose = false;
+    // Further views (a summary grid beside the line grid): called once the frame is built, with the
+    // layout under the query bar.
+    std::function<void(class ReportWindow&, QVBoxLayout*)> extraViews;
+};
+
+class ReportWindow : public ui::Form {
+    Q_OBJECT
+public:
+    explicit ReportWindow(ReportWindowSpec spec);
+    ~ReportWindow() override;
+
+    QString className() const override { return spec_.className; }
+    const ReportWindowSpec& spec() const { return spec_; }
+
+    void FormActivate() override;
+    void FormClose() override;
+
+    void btnSearch2Click();
+    void filterPopUpMenu(const QString& flag);
+    void btnCopyClick();
+    void btn_ChaKanClick();
+    void btn_PrinClick();
+    void btn_ExportClick();
+    void btn_ExitClick() { closeForm(); }
+    void btnGhsSeleClick();
+    void tsplbClick();
+    void btnOk2Click();
+    void btnExit2Click();
+    void cxGrid1ViewDataControllerSortingChanged();
+
+    // The global that holds the chosen counterparty's code (curGhsSn or curKhSn).
+    QString& counterparty() const;
+    // The statement and values of the last query.
+    const LedgerReportSql& lastQuery() const { return last_; }
+
+    QPushButton* btn_ChaKan = nullptr;
+    QPushButton* btn_GuoLv = nullptr;
+    QPushButton* btn_Export = nullptr;
+    QPushButton* btn_Prin = nullptr;
+    QPushButton* btn_Exit = nullptr;
+    QDateEdit* tdate1 = nullptr;
+    QDateEdit* tdate2 = nullptr;
+    QPushButton* btnMenu = nullptr;
+    QLineEdit* tGhsName = nullptr;
+    QPushButton* btnGhsSele = nullptr;
+    PartnerFilterPanel* RzPanel_Ghs = nullptr;
+    QLineEdit* tKey = nullptr;
+    QPushButton* btnSearch2 = nullptr;
+    grid::DBGrid* cxGrid1 = nullptr;
+    QMenu* PopupMenu_Filter = nullptr;
+    QMenu* barPopupMenu = nullptr;
+    // The class panel, on windows with a class filter.
+    QLineEdit* tsplb = nullptr;
+    QFrame* RzPanel_GClass = nullptr;
+    grid::DBTreeView* DBTreeView = nullptr;
+    QPushButton* btnOk2 = nullptr;
+    QPushButton* btnExit2 = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void build();
+    QWidget* buildQueryBar();
+    void buildClassPanel();
+    void buildGrid();
+    void applyColumnRules();
+    void resetClassTree();
+    void placeClassPanel();
+    bool pricesAllowed() const;
+    void runQuery(const QString& orderBy);
+
+    ReportWindowSpec spec_;
+    LedgerReportInput lastInput_;
+    LedgerReportSql last_;
+};
+
+// The window of a class name among the report windows (created on first use, kept), or nullptr.
+ReportWindow* reportWindow(const QString& className);
+
+}  // namespace jxc::reports

@@ -1,0 +1,400 @@
+#include "stockdocs/forms/bmly.h"
+
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/forms/datepreset.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/searchkey.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "docframe/forms/querytab.h"
+#include "platform/app/messages.h"
+#include "platform/db/query.h"
+#include "platform/format/datetime.h"
+#include "platform/format/formatfloat.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/kit.h"
+#include "posting/forms/printvars.h"
+#include "posting/printdata.h"
+#include "stockdocs/forms/bmly_import.h"
+#include "stockdocs/forms/bmly_pending.h"
+#include "stockdocs/forms/bmlyquery.h"
+#include "stockdocs/forms/deptpanel.h"
+#include "stockdocs/forms/xmgl.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+docframe::DocWindowSpec requisitionWindowSpec()
+{
+    docframe::DocWindowSpec s;
+    s.className = QStringLiteral("TF_Bmly");
+    s.caption = QStringLiteral("部门领用");
+    s.tabCaptions = {QStringLiteral("部门领用单"), QStringLiteral("待审核领用单"), QStringLiteral("部门领用查询"),
+                     QStringLiteral("综合查询")};
+    s.dateLabel = QStringLiteral("开单日期：");
+    s.addOldCaption = QStringLiteral("领用商品添加(F2)");
+    s.importCaption = QStringLiteral("导入商品");
+    s.rightColumn = QStringLiteral("xsgl");
+    s.addRight = 5;
+    s.queryRight = 0;
+    s.keepDateSetting = false;
+    s.barcodePanel = false;
+    s.partner = departmentPanel(QStringLiteral("领用部门："));
+    s.deleteQuestion = stockdocs::kDeleteGoodsLinesQuestion;
+    s.deleteAllOfGoods = true;
+    return s;
+}
+
+QString moneyText(double v)
+{
+    fmt::NumberFormat f;
+    setMoneyColumnFormat(f);
+    return fmt::formatFloat(f.displayFormat, v);
+}
+
+}  // namespace
+
+TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
+{
+    build();
+    // The department is chosen in its panel, never typed.
+    tPartner->setReadOnly(true);
+    tPartner->setMaxLength(16);
+    tPartner->setFocusPolicy(Qt::ClickFocus);
+    setPendingTab(new BmlyPendingTab(*this, pending_, requisitions_));
+    queryTab = new docframe::QueryTab(this, spec().partner, requisitionQueryTabSpec(this), query_, queryKeys());
+    queryLayout()->setContentsMargins(4, 4, 4, 4);
+    queryLayout()->addWidget(queryTab);
+    buildFourthTab();
+    refuseSearchSigns(tnote);
+    tnote->setMaxLength(100);
+    // F5 saves the entry's document whichever tab shows; the pending tab keeps it for its panel.
+    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    fourthKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    fourthKeys().on(Qt::Key_F2, [this] { btnSearch4Click(); });
+    fourthKeys().when(QKeyCombination(Qt::Key_Return), [this] {
+        if (QApplication::focusWidget() != tKey4 && QApplication::focusWidget() != tBmmc4) return false;
+        btnSearch4Click();
+        return true;
+    });
+}
+
+void TF_Bmly::buildFourthTab()
+{
+    QWidget* tab = cxTab4;
+    Q_Bmlycx2 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx2"), this);
+    auto* lay = fourthLayout();
+    auto* row = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
+    row->add(new QLabel(QStringLiteral("开单日期："), tab));
+    tdate41 = row->add(new QDateEdit(tab));
+    row->add(new QLabel(QStringLiteral("至"), tab));
+    tdate42 = row->add(new QDateEdit(tab));
+    for (QDateEdit* d : {tdate41, tdate42}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    row->add(createDatePresetButton(tab, tdate41, tdate42, [this] { btnSearch4Click(); }));
+    auto* keyLabel = row->add(new QLabel(QStringLiteral("单据号/商品信息/备注："), tab));
+    tKey4 = row->add(new QLineEdit(tab));
+    tKey4->setMinimumWidth(140);
+    refuseSearchSigns(tKey4);
+    keyLabel->setBuddy(tKey4);
+    auto* deptLabel = row->add(new QLabel(QStringLiteral("领用部门："), tab));
+    tBmmc4 = row->add(new QLineEdit(tab));
+    tBmmc4->setMaxLength(16);
+    refuseSearchSigns(tBmmc4);
+    deptLabel->setBuddy(tBmmc4);
+    row->add(QStringLiteral("查询(F2)"), this, &TF_Bmly::btnSearch4Click);
+    row->stretch();
+    lay->addLayout(row);
+    auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
+    buttons->add(QStringLiteral("查看单据"), this, &TF_Bmly::btn_ChaKan4Click);
+    buttons->add(QStringLiteral("打印"), this, &TF_Bmly::btn_Prin4Click);
+    buttons->add(QStringLiteral("导出"), this, &TF_Bmly::btn_Export4Click);
+    buttons->add(QStringLiteral("退出"), this, [this] { closeForm(); });
+    buttons->stretch();
+    lay->addLayout(buttons);
+    for (QPushButton* b : tab->findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    cxGrid42View = new grid::DBGrid(tab);
+    cxGrid42View->setQuery(Q_Bmlycx2);
+    cxGrid42View->setFooterVisible(true);
+    auto add = [this](const char* f, const char* caption, int width) {
+        return cxGrid42View->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), width);
+    };
+    add("gl_djh", "单据号", 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    add("ly_rq", "领用日期", 85);
+    add("g_sn", "商品编号", 90);
+    add("g_name", "商品名称", 150);
+    add("dw_name", "单位", 45);
+    add("gg_name", "规格型号", 80);
+    for (const auto& [f, c] : {std::pair{"ly_sl", "领用数量"}, std::pair{"ly_hhsl", "退回数量"}, std::pair{"ly_qxsl", "消耗数量"}}) {
+        grid::Column* col = add(f, c, 75);
+        col->setSummary(grid::SummaryKind::Sum);
+        col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    add("de_name", "领用部门", 90);
+    add("color_name", "颜色", 50);
+    add("t_ph", "说明", 90);
+    add("gl_djh2", "领用单号", 110);
+    add("a_name", "操作员", 60);
+    add("ly_checker", "审核人", 60);
+    add("ly_chkrq", "审核日期", 85);
+    add("ly_note", "单据备注", 120);
+    lay->addWidget(cxGrid42View, 1);
+    ui::wire(cxGrid42View, &grid::DBGrid::cellDoubleClicked, this, [this] { btn_ChaKan4Click(); });
+}
+
+void TF_Bmly::addGridColumns()
+{
+    grid::DBGrid* g = cxGridView;
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    g->addColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80);
+    g->addColumn(QStringLiteral("ly_sl"), QStringLiteral("领用数量"), 80)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("ly_zje"), QStringLiteral("总成本"), 90)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
+    for (const char* f : {"ly_dj", "ly_sl", "ly_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "ly_zsl", "g_zhxs", "g_sptm"})
+        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+}
+
+void TF_Bmly::addBottomFields(QHBoxLayout* row)
+{
+    QWidget* owner = cxTab1;
+    lXm = new QLabel(QStringLiteral("项目名称："), owner);
+    comXm = new QComboBox(owner);
+    comXm->setMinimumWidth(140);
+    lXm->setBuddy(comXm);
+    btnXm = new QToolButton(owner);
+    btnXm->setText(QStringLiteral("…"));
+    btnXm->setFocusPolicy(Qt::NoFocus);
+    lZje = new QLabel(QStringLiteral("总金额："), owner);
+    tsfje = new QLabel(owner);
+    tsfje->setObjectName(QStringLiteral("tsfje"));
+    tsfje->setMinimumWidth(100);
+    tsfje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = tsfje->font();
+    bold.setBold(true);
+    tsfje->setFont(bold);
+    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm, lZje, tsfje}) row->addWidget(w);
+    ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);
+    setTabOrder(tnote, comXm);
+}
+
+void TF_Bmly::resetEntry()
+{
+    queryTab->resetPeriod();
+    if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
+    fillProjectBox(comXm);
+    tsfje->setText(moneyText(0));
+    tKey4->clear();
+    tBmmc4->clear();
+    tdate41->setDate(QDate(fmt::today().year(), fmt::today().month(), 1));
+    tdate42->setDate(fmt::today());
+}
+
+void TF_Bmly::applyColumnRules()
+{
+    grid::DBGrid* g = cxGridView;
+    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    for (const char* f : {"ly_dj", "ly_zje"}) {
+        setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
+        g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
+    }
+    setMoneySummaryFormat(g->column(QStringLiteral("ly_zje")));
+    setQtyColumnFormat(g->column(QStringLiteral("ly_sl")));
+    setQtySummaryFormat(g->column(QStringLiteral("ly_sl")));
+    tsfje->setVisible(showCostPrice);
+    const bool projects = isTrueFlag(csCs026);
+    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) w->setVisible(projects);
+    grid::DBGrid* c = cxGrid42View;
+    c->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    for (const char* f : {"ly_sl", "ly_hhsl", "ly_qxsl"}) {
+        setQtyColumnFormat(c->column(QString::fromLatin1(f)));
+        setQtySummaryFormat(c->column(QString::fromLatin1(f)));
+    }
+}
+
+void TF_Bmly::bottomTotals() { tsfje->setText(moneyText(stockdocs::RequisitionService::linesTotal(number()))); }
+
+void TF_Bmly::fillSaveInput(docframe::SaveInput&) const
+{
+    // The project box's text is saved whether the box shows or not.
+    requisitions_.setProject(comXm->currentText());
+}
+
+void TF_Bmly::FormActivate()
+{
+    const bool kept = keepOnActivate == QLatin1String("1");
+    DocWindow::FormActivate();
+    if (!kept) takeWholeReceipt();
+}
+
+void TF_Bmly::takeWholeReceipt()
+{
+    // A receipt that no longer exists copies nothing; the hand-over is cleared either way.
+    const QString receipt = toBmlyDjh;
+    toBmlyDjh.clear();
+    if (receipt.isEmpty()) return;
+    QString n = number();
+    QString note;
+    cmd::Outcome o;
+    ui::guarded([&] { o = requisitions_.copyReceipt(n, dateText(), receipt, &note); });
+    if (!o.isDone()) return;
+    setNumber(n);
+    tnote->setText(note);
+    openGridViewData(n);
+    updateBottomJe();
+}
+
+bool TF_Bmly::FormCloseQuery()
+{
+    toBmlyDjh.clear();
+    return DocWindow::FormCloseQuery();
+}
+
+void TF_Bmly::FormClose()
+{
+    DocWindow::FormClose();
+    Q_Bmlycx2->close();
+}
+
+void TF_Bmly::btnXmClick() { pickProject(comXm, QStringLiteral("bmly")); }
+
+void TF_Bmly::openPicker() { runBmlyAdd(*this, number(), false); }
+
+void TF_Bmly::openLineEditor()
+{
+    runBmlySele(*this, QStringLiteral("bmly"), currentLineGoods(), currentLineId(), number(), dateText());
+}
+
+void TF_Bmly::openImport()
+{
+    TF_Bmly_Import dlg(this);
+    dlg.FormCreate();
+    dlg.showModal();
+}
+
+void TF_Bmly::queryTabShown() { queryTab->enter(); }
+
+void TF_Bmly::fourthTabShown() { btnSearch4Click(); }
+
+void TF_Bmly::btnSearch4Click()
+{
+    const docframe::QuerySql q = stockdocs::RequisitionQuery::lineSummary(
+        fmt::dateText(tdate41->date()), fmt::dateText(tdate42->date()) + QStringLiteral(" 23:59:59"),
+        safeSqlText(tKey4->text().trimmed()), safeSqlText(tBmmc4->text().trimmed()));
+    Q_Bmlycx2->setConnection(&currentDb());
+    Q_Bmlycx2->open(q.sql, q.params);
+    if (cxGrid42View->rowCount() > 0) cxGrid42View->setFocusedRow(0);
+    if (cxPage->currentWidget() == cxTab4) cxGrid42View->view()->setFocus();
+}
+
+void TF_Bmly::btn_ChaKan4Click()
+{
+    const int row = cxGrid42View->focusedRow();
+    if (row < 0 || cxGrid42View->rowCount() == 0) return;
+    previewSaved(cxGrid42View->value(row, QStringLiteral("gl_djh")).toString());
+}
+
+void TF_Bmly::btn_Prin4Click()
+{
+    if (cxGrid42View->rowCount() == 0) return;
+    report::Report r;
+    if (!report::loadReportTemplate(r, QStringLiteral("bmlyzhb.fr3"))) return;
+    r.clearVariables();
+    const std::pair<const char*, QString> values[] = {
+        {"comName", companyName}, {"comTele", companyTele}, {"comLxr", companyContact}, {"comNote", companyNote},
+        {"comAddress", companyAddress}, {"date1", fmt::dateText(tdate41->date())}, {"date2", fmt::dateText(tdate42->date())},
+    };
+    for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
+    r.setDataset(QStringLiteral("bmlyzhb"), Q_Bmlycx2);
+    r.showReport();
+}
+
+void TF_Bmly::btn_Export4Click()
+{
+    if (cxGrid42View->rowCount() > 0) cxGrid42View->exportWithDialog();
+}
+
+bool TF_Bmly::setPrinPara(report::Report& r, const QString& n, const QString& mode)
+{
+    posting::openPrintData(n, QStringLiteral("LY"));
+    // Without the right to see costs the template without prices.
+    const QString file = showCostPrice ? QStringLiteral("bmlyd.fr3") : QStringLiteral("bmlyd2.fr3");
+    if (!report::loadReportTemplate(r, file)) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
+    }
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    if (mode == QLatin1String("2")) {
+        setPrintVariables(r, n, QStringLiteral("bmly"));
+        return true;
+    }
+    fmt::NumberFormat qty;
+    setQtyColumnFormat(qty);
+    // The requisition on screen: its header is not saved yet, so the window's fields give the values.
+    const std::pair<const char*, QString> values[] = {
+        {"gldjh", n},
+        {"qtyFormat", qty.displayFormat},
+        {"comName", companyName},
+        {"comTele", companyTele},
+        {"comLxr", companyContact},
+        {"comNote", companyNote},
+        {"comAddress", companyAddress},
+        {"jhDate", dateText()},
+        {"deName", tPartner->text().trimmed()},
+        {"checker", QString()},
+        {"chkrq", QString()},
+        {"Note", tnote->text()},
+    };
+    for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
+    return true;
+}
+
+void TF_Bmly::previewSaved(const QString& n)
+{
+    report::Report r;
+    if (setPrinPara(r, n, QStringLiteral("2"))) r.showReport();
+    F_DataModule->Q_GoodsPrin.close();
+}
+
+void TF_Bmly::printEntry(bool preview)
+{
+    if (!hasLines()) return;
+    report::Report r;
+    keepOnActivate = QStringLiteral("1");
+    if (setPrinPara(r, number(), QStringLiteral("1"))) {
+        if (preview) r.showReport();
+        else r.print(true);
+    }
+    keepOnActivate = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
+    setButtons();
+}
+
+}  // namespace jxc

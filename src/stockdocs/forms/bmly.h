@@ -1,0 +1,95 @@
+#pragma once
+// TF_Bmly "部门领用": the department requisition on the document frame. The department panel is the
+// frame's partner panel over the departments, the project box sits beside the total; "删除" takes
+// every line of the selected goods the operator holds; lines come from the picker, the line
+// editor, the import and a whole purchase receipt handed over by the receipt window (toBmlyDjh).
+// Four tabs: entry, "待审核领用单", "部门领用查询" and "综合查询" (audited requisition lines with
+// what was returned and written off).
+
+#include "docframe/forms/docwindow.h"
+#include "stockdocs/requisitionpending.h"
+#include "stockdocs/requisitionquery.h"
+#include "stockdocs/requisitionservice.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace jxc::docframe {
+class QueryTab;
+}
+namespace jxc::report {
+class Report;
+}
+
+namespace jxc {
+
+class TF_Bmly : public docframe::DocWindow {
+    Q_OBJECT
+public:
+    TF_Bmly();
+
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+    void btnXmClick();
+    // "综合查询".
+    void btnSearch4Click();
+    void btn_ChaKan4Click();
+    void btn_Prin4Click();
+    void btn_Export4Click();
+
+    // The print of the requisition on screen (mode "1") and of a saved one (mode "2").
+    bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
+    void previewSaved(const QString& number);
+
+    stockdocs::RequisitionService& requisitions() { return requisitions_; }
+    stockdocs::RequisitionPendingService& pendingService() { return pending_; }
+
+    QLabel* lXm = nullptr;
+    QComboBox* comXm = nullptr;
+    QToolButton* btnXm = nullptr;
+    QLabel* lZje = nullptr;
+    QLabel* tsfje = nullptr;
+    docframe::QueryTab* queryTab = nullptr;
+    // "综合查询".
+    QDateEdit* tdate41 = nullptr;
+    QDateEdit* tdate42 = nullptr;
+    QLineEdit* tKey4 = nullptr;
+    QLineEdit* tBmmc4 = nullptr;
+    grid::DBGrid* cxGrid42View = nullptr;
+    db::Query* Q_Bmlycx2 = nullptr;
+
+protected:
+    void addGridColumns() override;
+    void addBottomFields(QHBoxLayout* row) override;
+    void resetEntry() override;
+    void applyColumnRules() override;
+    void bottomTotals() override;
+    void fillSaveInput(docframe::SaveInput& in) const override;
+    cmd::Outcome scanBarcode(QString&, const QString&) override { return cmd::Outcome::nothing(); }
+    void openPicker() override;
+    void openLineEditor() override;
+    void openImport() override;
+    bool changeCell(qint64, const QString&, const QString&) override { return false; }
+    void printEntry(bool preview) override;
+    void queryTabShown() override;
+    void fourthTabShown() override;
+
+private:
+    void buildFourthTab();
+    void takeWholeReceipt();
+    mutable stockdocs::RequisitionService requisitions_;
+    stockdocs::RequisitionPendingService pending_;
+    stockdocs::RequisitionQuery query_;
+};
+
+// The pending tab's picker and line editor, and the entry's, as the requisition opens them.
+void runBmlyAdd(TF_Bmly& window, const QString& number, bool intoPending);
+void runBmlySele(TF_Bmly& window, const QString& mode, const QString& goods, qint64 rowId, const QString& number,
+                 const QString& date);
+
+}  // namespace jxc

@@ -1,0 +1,183 @@
+#include "stockdocs/forms/bmly_sele.h"
+
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/uifont.h"
+#include "core/forms/unitcombo.h"
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "core/units.h"
+#include "platform/app/command.h"
+#include "platform/app/messages.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/ui/kit.h"
+#include "stockdocs/forms/bmly.h"
+#include "stockdocs/requisitionservice.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+TF_Bmly_Sele::TF_Bmly_Sele(stockdocs::RequisitionService& service, qint64 rowId, QString number, QString date)
+    : service_(service), rowId_(rowId), number_(std::move(number)), date_(std::move(date))
+{
+    setWindowTitle(QStringLiteral("领用商品设置"));
+    auto* lay = new QVBoxLayout(this);
+    auto* info = new ui::FieldGrid(this);
+    auto label = [this, info](const QString& caption) {
+        auto* l = info->field(caption, new QLabel(this));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(220);
+        return l;
+    };
+    lGsn = label(QStringLiteral("商品编号："));
+    lGname = label(QStringLiteral("商品名称："));
+    lGgname = label(QStringLiteral("规格型号："));
+    lDw = label(QStringLiteral("单　　位："));
+    lSccs = label(QStringLiteral("生产厂商："));
+    lColor = label(QStringLiteral("颜　　色："));
+    lKc = label(QStringLiteral("当前库存："));
+    lBz = label(QStringLiteral("备　　注："));
+    lay->addLayout(info);
+    auto* edit = new ui::FieldGrid(this);
+    comDw = edit->field(QStringLiteral("单位："), new QComboBox(this));
+    lUnit = edit->captionOf(comDw);
+    tcbj = edit->field(QStringLiteral("成本价："), new grid::CurrencyEdit(this));
+    tcbj->setReadOnly(true);
+    tcbj->setFocusPolicy(Qt::NoFocus);
+    lPrice = edit->captionOf(tcbj);
+    tsl = edit->field(QStringLiteral("数量："), new grid::CurrencyEdit(this));
+    tnote = edit->field(QStringLiteral("备注："), new QLineEdit(this));
+    tnote->setMaxLength(64);
+    lay->addLayout(edit);
+    auto* row = new ui::ButtonRow(this);
+    btnPic = row->add(QStringLiteral("查看图片(F4)"), this, &TF_Bmly_Sele::btnPicClick);
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Bmly_Sele::btnOKClick);
+    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    for (QPushButton* b : {btnPic, btnOK, btnExit}) b->setAutoDefault(false);
+    lay->addLayout(row);
+    ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, [this] { comDwChange(); });
+    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus().on(Qt::Key_F4, [this] { btnPicClick(); });
+    closeOnEscape();
+    setTabOrder(tsl, comDw);
+    setTabOrder(comDw, tnote);
+}
+
+void TF_Bmly_Sele::FormActivate()
+{
+    applyUiFontSize(this);
+    db::Query& g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
+    const auto f = [&](const char* name) { return g.isEmpty() ? QString() : g.field(QString::fromLatin1(name)).asString(); };
+    lGsn->setText(f("g_sn"));
+    lGname->setText(f("g_name"));
+    lGgname->setText(f("gg_name"));
+    lDw->setText(f("dw_name"));
+    lSccs->setText(f("g_sccs"));
+    lColor->setText(f("color_name"));
+    lKc->setText(f("g_kc"));
+    lBz->setText(f("g_bz"));
+    g.close();
+    fillUnitComboBox(comDw, curGoodsSn);
+    setQtyEditFormat(tsl);
+    setMoneyEditFormat(tcbj);
+    tsl->setValue(1);
+    tnote->clear();
+
+    QString unit;
+    // The row of the mode gives quantity, unit and note; the price is the cost of today's rules.
+    const QString table = dlgFlag == QLatin1String("bmly_modi") ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_bmlysp");
+    const QString qty = dlgFlag == QLatin1String("bmly_modi") ? QStringLiteral("ts_sl") : QStringLiteral("ly_sl");
+    if (dlgFlag != QLatin1String("bmly_add") && rowId_ > 0) {
+        db::Query& r = openSelect(QStringLiteral("select %1,t_ph,dw_name from %2 where id=?").arg(qty, table), {rowId_});
+        if (!r.isEmpty()) {
+            tsl->setValue(r.field(qty).asFloat());
+            tnote->setText(r.field(QStringLiteral("t_ph")).asString());
+            unit = r.field(QStringLiteral("dw_name")).asString();
+        }
+        r.close();
+    }
+    const int at = unit.isEmpty() ? 0 : comDw->findText(unit);
+    comDw->setCurrentIndex(at >= 0 ? at : 0);
+    // A line in an extra unit is priced per that unit.
+    tcbj->setValue(service_.unitCost(curGoodsSn, date_, comDw->currentIndex() > 0 ? comDw->currentText() : QString()));
+
+    const bool units = isTrueFlag(csFzdw);
+    lUnit->setVisible(units);
+    comDw->setVisible(units);
+    lPrice->setVisible(showCostPrice);
+    tcbj->setVisible(showCostPrice);
+    lColor->setVisible(isTrueFlag(csYs));
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void TF_Bmly_Sele::comDwChange()
+{
+    tcbj->setValue(service_.unitCost(curGoodsSn, date_, comDw->currentIndex() > 0 ? comDw->currentText() : QString()));
+}
+
+void TF_Bmly_Sele::btnOKClick()
+{
+    tsl->commit();
+    const double q = tsl->value();
+    if (q <= 0) {
+        ui::showInfo(stockdocs::kQtyNotPositiveText);
+        tsl->setFocus();
+        return;
+    }
+    const double stock = lKc->text().toDouble();
+    const double factor = isTrueFlag(csFzdw) ? getUnitFactor(curGoodsSn, comDw->currentText()) : 1.0;
+    const QString message = stockdocs::RequisitionService::editorStockMessage(stock, q, factor, isTrueFlag(csKc));
+    if (!message.isEmpty()) {
+        if (!isTrueFlag(csKc)) {
+            ui::showInfo(message);
+            tsl->setFocus();
+            return;
+        }
+        if (!ui::askYesNo(message)) return;
+    }
+    stockdocs::RequisitionLine l;
+    l.mode = dlgFlag;
+    l.goods = curGoodsSn;
+    l.id = rowId_;
+    l.number = number_;
+    l.qty = q;
+    l.price = tcbj->value();
+    l.unit = comDw->currentText();
+    l.note = tnote->text();
+    if (!cmd::run([&](const cmd::Answers&) { return service_.writeEditorLine(l); }).isDone()) return;
+    closeForm();
+}
+
+void TF_Bmly_Sele::btnPicClick()
+{
+    picFileName = curGoodsSn + QStringLiteral(".jpg");
+    openWindowOrSay(QStringLiteral("TF_Spxxgl_Pic2"), Keep::Freed);
+    picFileName.clear();
+}
+
+void runBmlySele(TF_Bmly& window, const QString& mode, const QString& goods, qint64 rowId, const QString& number,
+                 const QString& date)
+{
+    dlgFlag = mode;
+    curGoodsSn = goods;
+    {
+        TF_Bmly_Sele editor(window.requisitions(), rowId, number, date);
+        editor.FormCreate();
+        try {
+            editor.showModal();
+        } catch (...) {
+            dlgFlag.clear();
+            curGoodsSn.clear();
+            throw;
+        }
+    }
+    dlgFlag.clear();
+    curGoodsSn.clear();
+}
+
+}  // namespace jxc

@@ -1,0 +1,175 @@
+#include "stockdocs/forms/dept.h"
+
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/forms/searchkey.h"
+#include "core/forms/uifont.h"
+#include "core/handover.h"
+#include "platform/app/messages.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/kit.h"
+#include "stockdocs/depts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+db::Query& departments() { return F_DataModule->Q_Dept; }
+}  // namespace
+
+TF_Dept::TF_Dept()
+{
+    setWindowTitle(QStringLiteral("部门管理"));
+    resize(460, 420);
+    auto* lay = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* keyLabel = new QLabel(QStringLiteral("部门信息："), this);
+    top->addWidget(keyLabel);
+    tKey = new QLineEdit(this);
+    tKey->setMaxLength(16);
+    refuseSearchSigns(tKey);
+    keyLabel->setBuddy(tKey);
+    top->addWidget(tKey, 1);
+    lay->addLayout(top);
+    cxGrid = new grid::DBGrid(this);
+    cxGrid->setQuery(&departments());
+    cxGrid->setFooterVisible(true);
+    cxGrid->setAutoColumnWidth(true);
+    cxGrid->addColumn(QStringLiteral("de_sn"), QStringLiteral("部门编号"), 90)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    cxGrid->addColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 240);
+    cxGrid->addColumn(QStringLiteral("id"))->setVisible(false);
+    lay->addWidget(cxGrid, 1);
+    auto* row = new ui::ButtonRow(this);
+    btnAdd = row->add(QStringLiteral("增加"), this, &TF_Dept::btnAddClick);
+    btnModi = row->add(QStringLiteral("修改"), this, &TF_Dept::btnModiClick);
+    btnDel = row->add(QStringLiteral("删除"), this, &TF_Dept::btnDelClick);
+    btnOK = row->add(QStringLiteral("确定"), this, &TF_Dept::btnOKClick);
+    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    lay->addLayout(row);
+    ui::wire(tKey, &QLineEdit::textChanged, this, &TF_Dept::tKeyChange);
+    ui::wire(cxGrid, &grid::DBGrid::cellDoubleClicked, this, &TF_Dept::btnOKClick);
+    closeOnEscape();
+}
+
+void TF_Dept::FormActivate()
+{
+    applyUiFontSize(this);
+    openSql(departments(), QStringLiteral("select * from jxc_dept order by id"));
+    tKeyChange();
+    cxGrid->view()->setFocus();
+}
+
+void TF_Dept::FormClose() { departments().close(); }
+
+void TF_Dept::tKeyChange()
+{
+    cxGrid->setFilter(grid::Filter::containsAny({QStringLiteral("de_name"), QStringLiteral("de_sn")}, tKey->text().trimmed()));
+    if (cxGrid->rowCount() > 0 && cxGrid->focusedRow() < 0) cxGrid->setFocusedRow(0);
+}
+
+qint64 TF_Dept::currentId() const
+{
+    const int row = cxGrid->focusedRow();
+    return row < 0 || cxGrid->rowCount() == 0 ? 0 : cxGrid->value(row, QStringLiteral("id")).toLongLong();
+}
+
+void TF_Dept::btnAddClick()
+{
+    dlgFlag = QStringLiteral("add");
+    {
+        TF_Dept_Sele w;
+        w.FormCreate();
+        w.showModal();
+    }
+    dlgFlag.clear();
+    departments().refresh();
+    cxGrid->focusLast();
+}
+
+void TF_Dept::btnModiClick()
+{
+    const qint64 id = currentId();
+    if (id == 0) return;
+    dlgFlag = QStringLiteral("modi");
+    {
+        TF_Dept_Sele w(id);
+        w.FormCreate();
+        w.showModal();
+    }
+    dlgFlag.clear();
+    departments().refresh();
+    cxGrid->locate(QStringLiteral("id"), id);
+}
+
+void TF_Dept::btnDelClick()
+{
+    const qint64 id = currentId();
+    if (id == 0) return;
+    const QString code = cxGrid->value(cxGrid->focusedRow(), QStringLiteral("de_sn")).toString();
+    if (stockdocs::departmentInUse(code)) {
+        ui::showInfo(stockdocs::kDeptInUse);
+        return;
+    }
+    if (!ui::askYesNo(stockdocs::kDeleteDeptQuestion)) return;
+    cmd::run([&](const cmd::Answers&) { return stockdocs::deleteDepartment(id); });
+    departments().refresh();
+}
+
+void TF_Dept::btnOKClick()
+{
+    // The calling document window's department panel shows the changes; no department is handed
+    // back, the panel is where the clerk picks.
+    if ((dlgCaller == QLatin1String("scrk") || dlgCaller == QLatin1String("bmly")) && F_DataModule->Q_Dept2.isOpen())
+        F_DataModule->Q_Dept2.refresh();
+    closeForm();
+}
+
+TF_Dept_Sele::TF_Dept_Sele(qint64 id) : id_(id)
+{
+    setWindowTitle(QStringLiteral("部门信息"));
+    auto* lay = new QVBoxLayout(this);
+    auto* fields = new ui::FieldGrid(this);
+    tname = fields->field(QStringLiteral("部门名称："), new QLineEdit(this));
+    tname->setMaxLength(32);
+    tname->setMinimumWidth(220);
+    refuseSearchSigns(tname);
+    lay->addLayout(fields);
+    auto* row = new ui::ButtonRow(this);
+    btnSave = row->add(QStringLiteral("保存(F5)"), this, &TF_Dept_Sele::btnSaveClick);
+    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    btnSave->setAutoDefault(false);
+    btnExit->setAutoDefault(false);
+    lay->addLayout(row);
+    keys().defaultAction([this] { btnSaveClick(); });
+    closeOnEscape();
+}
+
+void TF_Dept_Sele::FormActivate()
+{
+    applyUiFontSize(this);
+    tname->setText(dlgFlag == QLatin1String("modi") ? getSqlValue(QStringLiteral("select de_name from jxc_dept where id=?"), {id_})
+                                                    : QString());
+    tname->selectAll();
+    tname->setFocus();
+}
+
+void TF_Dept_Sele::btnSaveClick()
+{
+    const bool rename = dlgFlag == QLatin1String("modi");
+    const cmd::Outcome o = cmd::run([&](const cmd::Answers&) {
+        return rename ? stockdocs::renameDepartment(id_, tname->text()) : stockdocs::addDepartment(tname->text());
+    });
+    if (o.status == cmd::Status::Refused) {
+        tname->setFocus();
+        return;
+    }
+    closeForm();
+}
+
+}  // namespace jxc

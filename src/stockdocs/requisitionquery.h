@@ -1,0 +1,23 @@
+#pragma once
+// The requisition's query views, widget-free: the audited requisitions of a period with their
+// lines, per goods item and department the base quantity and cost with the lines behind them, the
+// "ly" rows of the stock ledger, and the "综合查询" list of audited requisition lines with what was
+// returned and written off. The query box matches the department's name and, by view, the
+// number, project, goods or note; every value is bound.
+
+#include "docframe/queryviews.h"
+
+namespace jxc::stockdocs {
+
+class RequisitionQuery : public docframe::QuerySource {
+public:
+    docframe::QuerySql list(docframe::QueryView view, const docframe::QueryFilter& f) const override;
+    docframe::QuerySql documentDetail(const QString& number) const override;
+    docframe::QuerySql goodsDetail(const QString& goods, const docframe::QueryFilter& f) const override;
+
+    // "综合查询": one row per line of an audited requisition of the period, the key matching the
+    // number, note or goods, the department's name `department` (both sanitised, "" for any).
+    static docframe::QuerySql lineSummary(const QString& from, const QString& to, const QString& key, const QString& department);
+};
+
+}  // namespace jxc::stockdocs

@@ -1,0 +1,221 @@
+#include "stockdocs/requisitionservice.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "core/units.h"
+#include "posting/costprice.h"
+#include "posting/rounding.h"
+#include "stockdocs/requisitionpending.h"
+
+namespace jxc::stockdocs {
+
+using docframe::EntrySettings;
+using posting::keep8;
+using posting::roundTo;
+
+const docframe::DocKind& requisitionKind()
+{
+    static const docframe::DocKind kind = [] {
+        docframe::DocKind k;
+        k.type = &posting::docTypeInfo(posting::DocType::LY);
+        k.entryKey = QStringLiteral("bmly");
+        k.pendingKey = QStringLiteral("bmlysh");
+        k.totalSkipsDiscountGoods = false;
+        k.partnerRefusal = QStringLiteral("请选择领用部门！");
+        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
+                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
+        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“部门领用查询”中取消审核！");
+        k.pendingLog = QStringLiteral("增加未审核部门领用单");
+        k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zsl,g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,1,''");
+        k.lineColumnsFromStaged = QStringLiteral("ly_dj,ly_sl,ly_zje,ly_zsl,g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,ly_flag,gl_djh2");
+        return k;
+    }();
+    return kind;
+}
+
+RequisitionService::RequisitionService() : DocumentService(requisitionKind()) {}
+
+namespace {
+
+double lineAmount(double price, double qty, const EntrySettings& s)
+{
+    return s.ownTotals ? roundTo(price * qty, s.totalDecimals) : keep8(price * qty);
+}
+
+}  // namespace
+
+double RequisitionService::unitCost(const QString& goods, const QString& date, const QString& unit) const
+{
+    const double cost = posting::getCostPrice(currentDb(), goods, date);
+    if (unit.isEmpty() || !EntrySettings::current().extraUnits) return keep8(cost);
+    return keep8(cost * getUnitFactor(goods, unit));
+}
+
+QString RequisitionService::editorStockMessage(double stock, double qty, double factor, bool negativeStock)
+{
+    if (keep8(qty * factor) <= keep8(stock)) return {};
+    return negativeStock ? kStockBelowEditorQuestion : kStockBelowEditorText;
+}
+
+cmd::Outcome RequisitionService::writeEditorLine(const RequisitionLine& l)
+{
+    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kQtyNotPositiveText);
+    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
+        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    const EntrySettings s = EntrySettings::current();
+    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
+    if (posting::sign8(factor) <= 0) return cmd::Outcome::refused(QStringLiteral("单位换算系数不能为0，重新选择单位！"));
+    const QString barcode = getUnitBarcode(l.goods, l.unit);
+    const double price = keep8(l.price);
+    const double qty = keep8(l.qty);
+    const double amount = lineAmount(price, qty, s);
+    const QString note = safeSqlText(l.note.trimmed()).left(64);
+    const QVariantList common{qty, price, amount, note, keep8(qty * factor), factor, l.unit, barcode};
+
+    if (l.mode == QLatin1String("bmly_add")) {
+        db::Transaction tx(currentDb());
+        // The discount rate means nothing here; 1 keeps the row in the picker's staged list.
+        execSql(QStringLiteral("insert into jxc_tempspxf (ts_sl,ts_dj,ts_zje,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,g_sn,a_name,ts_dzl) "
+                               "values (?,?,?,?,?,?,?,?,?,?,1)"),
+                common + QVariantList{l.goods, adminName});
+        tx.commit();
+        return cmd::Outcome::done();
+    }
+    if (l.mode == QLatin1String("bmly_modi")) {
+        db::Transaction tx(currentDb());
+        execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?,ts_dj=?,ts_zje=?,t_ph=?,ts_zsl=?,g_zhxs=?,dw_name=?,g_sptm=? "
+                               "where id=? and a_name=?"),
+                common + QVariantList{l.id, adminName});
+        tx.commit();
+        return cmd::Outcome::done();
+    }
+    const QString set = QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?");
+    if (l.mode == QLatin1String("bmly_modi2")) {
+        RequisitionPendingService pending;
+        return pending.changeLines(l.number, [&] {
+            execSql(set + QStringLiteral(",a_name=? where id=? and gl_djh=?"), common + QVariantList{adminName, l.id, l.number});
+            return cmd::Outcome::done();
+        });
+    }
+    db::Transaction tx(currentDb());
+    execSql(set + QStringLiteral(" where id=? and a_name=?"), common + QVariantList{l.id, adminName});
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+void RequisitionService::stageGoods(const QString& goods, const QString& date)
+{
+    const EntrySettings s = EntrySettings::current();
+    const double c = unitCost(goods, date);
+    db::Query& q = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goods});
+    const QString unit = q.isEmpty() ? QString() : q.field(QStringLiteral("dw_name")).asString();
+    const QString barcode = q.isEmpty() ? QString() : q.field(QStringLiteral("g_sptm")).asString();
+    q.close();
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,t_ph,ts_sl,ts_zje,ts_dzl,a_name,g_zhxs,ts_zsl,dw_name,g_sptm) "
+                           "values (?,?,'',1,?,1,?,1,1,?,?)"),
+            {goods, c, lineAmount(c, 1, s), adminName, unit, barcode});
+}
+
+cmd::Outcome RequisitionService::stageBatch(const QStringList& goods, const QString& date,
+                                            const std::function<bool(const QString&)>& askShortage)
+{
+    if (goods.isEmpty()) return cmd::Outcome::nothing();
+    if (goods.size() > docframe::kBatchLimit) return cmd::Outcome::refused(docframe::kBatchLimitText);
+    QStringList shortGoods;
+    for (const QString& g : goods)
+        if (keep8(getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {g}).toDouble()) < 1) shortGoods << g;
+    bool stageShort = false;
+    QString message;
+    if (!shortGoods.isEmpty()) {
+        if (isTrueFlag(csKc)) stageShort = askShortage && askShortage(kPickerStockQuestion);
+        else message = kPickerStockText;
+    }
+    db::Transaction tx(currentDb());
+    for (const QString& g : goods)
+        if (stageShort || !shortGoods.contains(g)) stageGoods(g, date);
+    tx.commit();
+    return cmd::Outcome::done(message);
+}
+
+QString RequisitionService::goodsListSql(bool byClass, bool anyStock, const QString& order)
+{
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2%3")
+        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(), anyStock ? QString() : QStringLiteral(" and a.g_kc>0"),
+             order.isEmpty() ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn") : order);
+}
+
+cmd::Outcome RequisitionService::copyReceipt(QString& number, const QString& date, const QString& receipt, QString* note)
+{
+    if (getSqlValue(QStringLiteral("select id from jxc_jhd where gl_djh=? order by id limit 1"), {receipt}).isEmpty())
+        return cmd::Outcome::nothing();
+    if (note) *note = getSqlValue(QStringLiteral("select j_note from jxc_jhd where gl_djh=? order by id limit 1"), {receipt});
+    const EntrySettings s = EntrySettings::current();
+    return addLines(number, date, [&](const QString& n) {
+        struct Line {
+            QString goods;
+            double qty, factor, totalQty;
+            QString note, unit, barcode;
+        };
+        std::vector<Line> lines;
+        {
+            db::Query& q = openSelect(QStringLiteral("select g_sn,jh_sl,g_zhxs,jh_zsl,t_ph,dw_name,g_sptm from jxc_jhsp "
+                                                     "where gl_djh=? and g_sn<>? order by id"),
+                                      {receipt, posting::discountGoods()});
+            for (q.first(); !q.eof(); q.next())
+                lines.push_back({q.field(QStringLiteral("g_sn")).asString(), q.field(QStringLiteral("jh_sl")).asFloat(),
+                                 q.field(QStringLiteral("g_zhxs")).asFloat(), q.field(QStringLiteral("jh_zsl")).asFloat(),
+                                 q.field(QStringLiteral("t_ph")).asString(), q.field(QStringLiteral("dw_name")).asString(),
+                                 q.field(QStringLiteral("g_sptm")).asString()});
+            q.close();
+        }
+        // The cost per base unit once per goods item; a line in an extra unit is priced per its unit.
+        QHash<QString, double> cost;
+        for (const Line& l : lines) {
+            if (!cost.contains(l.goods)) cost.insert(l.goods, posting::getCostPrice(currentDb(), l.goods, date));
+            const double factor = posting::sign8(l.factor) > 0 ? l.factor : 1.0;
+            const double price = keep8(cost.value(l.goods) * factor);
+            execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,gl_djh2,g_zhxs,ly_zsl,"
+                                   "dw_name,g_sptm) values (?,?,?,?,?,?,1,?,?,?,?,?,?)"),
+                    {n, keep8(l.qty), price, lineAmount(price, l.qty, s), l.goods, adminName, l.note, receipt, factor,
+                     keep8(l.totalQty), l.unit, l.barcode});
+        }
+        return cmd::Outcome::done();
+    });
+}
+
+cmd::Outcome RequisitionService::confirmStagedInto(const QString& number)
+{
+    RequisitionPendingService pending;
+    return pending.changeLines(number, [&] {
+        execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,%1) select ?,%2 from jxc_tempspxf where a_name=? order by id")
+                    .arg(kind().lineColumnsFromStaged, kind().stagedColumns),
+                {number, adminName});
+        clearTempSpxf();
+        return cmd::Outcome::done();
+    });
+}
+
+double RequisitionService::linesTotal(const QString& number)
+{
+    return keep8(getSqlValue(QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=?"), {number}).toDouble());
+}
+
+QString RequisitionService::requisitionStagedSql()
+{
+    return QStringLiteral("select b.g_name,b.gg_name,b.color_name,a.* from jxc_tempspxf a,jxc_goods b where a.a_name=? "
+                          "and a.g_sn=b.g_sn order by a.id desc");
+}
+
+void RequisitionService::headerExtras(const docframe::SaveInput& in, QStringList& columns, QVariantList& values) const
+{
+    // The total of the lines the header is saved over (the save has settled the number by now).
+    columns << QStringLiteral("ly_zje") << QStringLiteral("ly_flag") << QStringLiteral("xm_name") << QStringLiteral("ck_sn")
+            << QStringLiteral("u_sn") << QStringLiteral("ly_chkrq");
+    values << linesTotal(in.number) << 1 << project_ << QString() << QString() << QString();
+}
+
+}  // namespace jxc::stockdocs

@@ -1,0 +1,94 @@
+#pragma once
+// The department requisition being entered (LY, jxc_bmlyd/jxc_bmlysp), widget-free: the document
+// frame's draft service with the requisition's own commands. Requisition lines are priced at
+// cost as of the document date, per line unit (the cost per base unit times the unit's factor),
+// never at a sales price. Each command is one transaction on the current account set; a refusal
+// writes nothing.
+
+#include "docframe/documentservice.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace jxc::stockdocs {
+
+const docframe::DocKind& requisitionKind();
+
+inline const QString kDeleteGoodsLinesQuestion = QStringLiteral("您确定要删除当前选中的产品吗！");
+inline const QString kStockBelowEditorText = QStringLiteral("库存数量小于销售数量，不能出库！");
+inline const QString kStockBelowEditorQuestion = QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?");
+inline const QString kPickerStockText = QStringLiteral("领用数量不能大于库存数量，重新输入！");
+inline const QString kPickerStockQuestion = QStringLiteral("领用数量不能大于库存数量，领用后将产生负库存，继续领用吗?");
+inline const QString kScanStockText = QStringLiteral("库存数量小于领用数量，不能出库！");
+inline const QString kScanStockQuestion = QStringLiteral("库存数量小于领用数量，领用后将产生负库存，继续领用吗?");
+inline const QString kQtyNotPositiveText = QStringLiteral("数量不能为0或负数，重新输入！");
+
+// What the line editor confirms.
+struct RequisitionLine {
+    QString mode;    // "bmly" (entry line), "bmly_add" (new staged row), "bmly_modi" (staged row),
+                     // "bmly_modi2" (a pending requisition's line)
+    QString goods;
+    qint64 id = 0;   // the line or staged row edited
+    QString number;  // the pending requisition ("bmly_modi2")
+    double qty = 0;
+    double price = 0;  // per line unit
+    QString unit;
+    QString note;
+};
+
+class RequisitionService : public docframe::DocumentService {
+public:
+    RequisitionService();
+
+    // The project the next save writes (the project box's text).
+    void setProject(const QString& project) { project_ = project; }
+
+    // The cost of one unit of the goods on the date: the cost per base unit times the unit's
+    // factor (the base unit when `unit` is empty).
+    double unitCost(const QString& goods, const QString& date, const QString& unit = {}) const;
+
+    // The stock question of the line editor: "" when `qty` units of factor `factor` fit the stock,
+    // else the refusal (without negative stock) or the question (with it).
+    static QString editorStockMessage(double stock, double qty, double factor, bool negativeStock);
+
+    // The line editor's confirmation, written as its mode says; refuses a quantity not above 0.
+    // A pending requisition's line is written only while it is pending, its total following.
+    cmd::Outcome writeEditorLine(const RequisitionLine& line);
+
+    // Stages one goods item for the picker: quantity 1 in the base unit at its cost.
+    void stageGoods(const QString& goods, const QString& date);
+    // The picker's multi-add (at most 300 rows) and its double click: each goods item staged as by
+    // stageGoods, one transaction. Goods whose stock is below 1 make one answer for the whole
+    // action: without negative stock they are skipped and the refusal comes back in the Done
+    // outcome's message; with it `askShortage` is asked once and a No skips them.
+    cmd::Outcome stageBatch(const QStringList& goods, const QString& date, const std::function<bool(const QString&)>& askShortage);
+
+    // The picker's goods lists: enabled goods but the discount goods, in stock only unless negative
+    // stock is allowed, all or of one class, by purchase count (or `order`).
+    static QString goodsListSql(bool byClass, bool anyStock, const QString& order = {});
+
+    // The whole purchase receipt `receipt` copied onto the operator's drafts under `number`
+    // (which may be redrawn): every goods line with the receipt number as its source, priced at
+    // cost per line unit. The discount goods is not a goods anybody takes and is left out.
+    // Nothing when the receipt does not exist (Nothing outcome); its note comes back in `note`.
+    cmd::Outcome copyReceipt(QString& number, const QString& date, const QString& receipt, QString* note = nullptr);
+
+    // The picker's rows onto a pending requisition, while it is pending, its total following.
+    cmd::Outcome confirmStagedInto(const QString& number) override;
+
+    // The total of every operator's lines under the number (the entry's total box).
+    static double linesTotal(const QString& number);
+
+    // The picker's staged rows (no discount rate among them).
+    static QString requisitionStagedSql();
+
+protected:
+    void headerExtras(const docframe::SaveInput& in, QStringList& columns, QVariantList& values) const override;
+
+private:
+    QString project_;
+};
+
+}  // namespace jxc::stockdocs

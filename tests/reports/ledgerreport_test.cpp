@@ -1,0 +1,152 @@
+// The ledger statements of the report windows, run against the database: which rows each window
+// lists for a counterparty, a key, a class and a period, in which order.
+
+#include "reports/reportfixture.h"
+
+#include "reports/forms/rktj.h"
+#include "reports/ledgerreport.h"
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using namespace jxc::reports;
+
+namespace {
+
+class LedgerReportTest : public test::ReportTest {
+protected:
+    QString list(const LedgerReportQuery& q, LedgerReportInput in)
+    {
+        if (!in.from.isValid()) in.from = QDate(2024, 3, 1);
+        if (!in.to.isValid()) in.to = QDate(2024, 3, 31);
+        const LedgerReportSql sql = ledgerReportSql(q, in);
+        db::Query rows(&currentDb(), QStringLiteral("rows"));
+        rows.open(sql.sql, sql.params);
+        return numbers(rows);
+    }
+};
+
+// One statistics window and what it lists for each counterparty choice.
+struct StatisticsCase {
+    const char* name;
+    ReportWindowSpec (*spec)();
+    const char* partnerFlag;
+    const char* deptFlag;
+    const char* otherFlag;  // a movement of another window
+};
+
+class StatisticsWindows : public LedgerReportTest, public ::testing::WithParamInterface<StatisticsCase> {};
+
+TEST_P(StatisticsWindows, CounterpartyChoosesFlagAndCode)
+{
+    const StatisticsCase& c = GetParam();
+    const LedgerReportQuery q = c.spec().query;
+    ledger({c.partnerFlag, "P1", "2024-03-02", "1000001", "100001"});
+    ledger({c.deptFlag, "D1", "2024-03-03", "1000001", "100002"});
+    ledger({c.partnerFlag, "P2", "2024-03-04", "1000001", "100002"});  // a partner sharing the department's code
+    ledger({c.otherFlag, "O1", "2024-03-04", "1000001", "100001"});
+    ledger({c.partnerFlag, "", "2024-03-04", "1000001", "100001"});   // an opening row: no number
+    ledger({c.partnerFlag, "OLD", "2024-02-29", "1000001", "100001"});
+
+    EXPECT_EQ(list(q, {}), u"P2 D1 P1") << "both kinds, highest id first";
+    LedgerReportInput partner;
+    partner.counterparty = QStringLiteral("100002");
+    EXPECT_EQ(list(q, partner), u"P2");
+    LedgerReportInput dept;
+    dept.counterparty = QStringLiteral("d100002");
+    EXPECT_EQ(list(q, dept), u"D1") << "the department's bare code in ghs_sn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StatisticsWindows,
+                         ::testing::Values(StatisticsCase{"Rktj", &rktjSpec, "cj", "sc", "xs"},
+                                           StatisticsCase{"Cktj", &cktjSpec, "xs", "ly", "cj"},
+                                           StatisticsCase{"Rkthtj", &rkthtjSpec, "ct", "st", "cj"},
+                                           StatisticsCase{"Cktktj", &cktktjSpec, "xt", "lt", "xs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LedgerReportTest, KeyColumnsDifferBetweenWindows)
+{
+    ledger({"st", "ST1", "2024-03-02", "1000002", "100001", "急件", "批号A"});
+    ledger({"sc", "SC1", "2024-03-02", "1000002", "100001", "急件", "批号A"});
+    struct Case {
+        const char* key;
+        ReportWindowSpec (*spec)();
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"螺丝", &rkthtjSpec, "ST1"},  // the goods name
+        {"lsd", &rkthtjSpec, "ST1"},   // the short code, without regard to case
+        {"批号", &rkthtjSpec, ""},     // not the line note
+        {"急件", &rkthtjSpec, ""},     // nor the document note
+        {"批号", &rktjSpec, "SC1"},    // the inbound statistics look in both
+        {"急件", &rktjSpec, "SC1"},
+        {"50%", &rktjSpec, ""},        // a sign made safe matches itself only
+    };
+    for (const Case& c : cases) {
+        LedgerReportInput in;
+        in.key = QString::fromUtf8(c.key);
+        EXPECT_EQ(list(c.spec().query, in), QString::fromUtf8(c.expected)) << c.key;
+    }
+}
+
+TEST_F(LedgerReportTest, PeriodEndsAtTheLastSecondOfTheDay)
+{
+    ledger({"cj", "LATE", "2024-03-31 23:59:30"});
+    ledger({"cj", "NEXT", "2024-04-01 00:00:00"});
+    ledger({"cj", "FIRST", "2024-03-01"});
+    EXPECT_EQ(list(rktjSpec().query, {}), u"FIRST LATE");
+    LedgerReportInput all;
+    all.from = QDate(2000, 1, 1);
+    all.to = QDate(9999, 12, 31);
+    EXPECT_EQ(list(rktjSpec().query, all), u"FIRST NEXT LATE");
+}
+
+TEST_F(LedgerReportTest, StatementsJoinTheClassAndFilterByItsCodeOnly)
+{
+    ledger({"cj", "CJ2", "2024-03-02", "1000001"});
+    ledger({"ct", "CT1", "2024-03-03", "1000002"});
+    ledger({"sc", "SC1", "2024-03-03", "1000001", "100001"});
+    ledger({"cj", "CJ9", "2024-03-03", "9999999"});  // goods no longer in the catalogue
+    ledger({"xs", "XS1", "2024-03-03", "1000001"});
+    const LedgerReportQuery q = shdzdSpec().query;
+    EXPECT_EQ(list(q, {}), u"SC1 CT1 CJ2") << "newest date first, then number descending";
+    LedgerReportInput cls;
+    cls.classCode = QStringLiteral("1000");
+    EXPECT_EQ(list(q, cls), u"SC1 CJ2") << "goods of the subclass 1000100 are left out";
+    cls.classCode = QStringLiteral("1000100");
+    EXPECT_EQ(list(q, cls), u"CT1");
+
+    LedgerReportSql sql = ledgerReportSql(q, {QDate(2024, 3, 1), QDate(2024, 3, 31), {}, {}, {}, {}});
+    db::Query rows(&currentDb(), QStringLiteral("rows"));
+    rows.open(sql.sql, sql.params);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.field(QStringLiteral("gc_name")).asString(), u"默认类别");
+}
+
+TEST_F(LedgerReportTest, SortOrdersByAListedColumnAndAKeyMayHoldOrder)
+{
+    ledger({"xs", "XS1", "2024-03-02", "1000002", "100001", "", "", 30});
+    ledger({"xs", "XS2", "2024-03-03", "1000001", "100001", "", "", 20});
+    ledger({"xt", "XT1", "2024-03-04", "1000001", "100001", "", "", 5});
+    const LedgerReportQuery q = fhdzdSpec().query;
+    struct Case {
+        const char* orderBy;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "XT1 XS2 XS1"},
+        {" order by a.gl_dj asc", "XT1 XS2 XS1"},
+        {" order by a.gl_dj desc", "XS1 XS2 XT1"},
+    };
+    for (const Case& c : cases) {
+        LedgerReportInput in;
+        in.orderBy = QString::fromUtf8(c.orderBy);
+        EXPECT_EQ(list(q, in), QString::fromUtf8(c.expected)) << c.orderBy;
+    }
+    LedgerReportInput key;
+    key.key = QStringLiteral("orderorderorder");
+    key.orderBy = QStringLiteral(" order by a.gl_dj asc");
+    EXPECT_EQ(list(q, key), u"");
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The requisition window and its dialogs driven offscreen as the main window opens them: the
+// department panel and the project box at activation, goods through the picker and the line
+// editor, "删除" of a goods item's lines, the save, the pending tab's audit, the "综合查询" tab,
+// the whole-receipt hand-over, the project and department windows. Clock pinned to 2024-03-05,
+// operator "admin" with every right.
+
+#include "support/posting/docfixture.h"
+
+#include "core/datamodule.h"
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "docframe/forms/pendingtab.h"
+#include "masterdata/forms/masterdatawindows.h"
+#include "platform/db/query.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "stockdocs/forms/bmly.h"
+#include "stockdocs/forms/bmly_add.h"
+#include "stockdocs/forms/bmly_sele.h"
+#include "stockdocs/forms/dept.h"
+#include "stockdocs/forms/modidately.h"
+#include "stockdocs/forms/stockdocswindows.h"
+#include "stockdocs/forms/xmgl.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace jxc::test {
+namespace {
+
+class BmlyWindowTest : public DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        clearHandoverValues();
+        registerMasterdataWindows();
+        registerStockdocsWindows();
+        showCostPrice = true;
+        csCs026 = QStringLiteral("1");
+        csShdj = QStringLiteral("0");
+        c().exec(QStringLiteral("update jxc_role set xsgl='11111111111111111111' where r_sn=?"), {adminRole});
+        addGoods(QStringLiteral("G1"));
+        c().exec(QStringLiteral("update jxc_goods set dw_name='个',g_name='扳手' where g_sn='G1'"));
+        writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 4.5}});
+        EXPECT_TRUE(audit(QStringLiteral("CJ24030110001")).isDone());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        for (const char* w : {"TF_Bmly", "TF_Xmgl", "TF_Xmgl_Add", "TF_Xmgl_Modi", "TF_ModiDateLy", "TF_ModiDate", "TF_Dept"}) {
+            if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
+            unregisterWindow(QString::fromLatin1(w));
+        }
+        clearHandoverValues();
+        csCs026.clear();
+        csShdj.clear();
+        DocTest::TearDown();
+    }
+    void onModal(const QString& name, const std::function<void(ui::Form*)>& script)
+    {
+        dialogs->onModal(name, [script](ui::Form* f) {
+            f->activateWindow();
+            QApplication::processEvents();
+            script(f);
+        });
+    }
+    void run(const std::function<void(TF_Bmly*)>& script)
+    {
+        dialogs->onModal(QStringLiteral("TF_Bmly"), [script](ui::Form* f) {
+            f->resize(1366, 720);
+            QApplication::processEvents();
+            script(static_cast<TF_Bmly*>(f));
+        });
+        openWindow(QStringLiteral("TF_Bmly"), Keep::Kept);
+    }
+};
+
+TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
+{
+    run([&](TF_Bmly* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("部门领用"));
+        EXPECT_EQ(w->cxPage->count(), 4);
+        EXPECT_EQ(w->cxPage->tabText(3), QStringLiteral("综合查询"));
+        EXPECT_EQ(w->number(), QStringLiteral("LY24030510001"));
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("默认部门"));
+        EXPECT_EQ(curDeptSn, QStringLiteral("100001"));
+        EXPECT_EQ(w->comXm->currentText(), QStringLiteral("默认项目"));
+        EXPECT_TRUE(w->comXm->isVisible());
+
+        // The department panel: picked by its button and Enter.
+        w->btnSelePartnerClick();
+        ASSERT_TRUE(w->RzPanelPartner->isVisible());
+        w->partnerFilter(QStringLiteral("生产"));
+        w->partnerOKClick();
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("生产部"));
+        EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
+
+        // The picker, one goods through the editor: 2 at the cost 4.50.
+        onModal(QStringLiteral("TF_Bmly_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmly_Add*>(f);
+            EXPECT_EQ(p->windowTitle(), QStringLiteral("领用商品添加"));
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            p->goodsGrid1->setFocusedRow(0);
+            onModal(QStringLiteral("TF_Bmly_Sele"), [](ui::Form* e) {
+                auto* s = static_cast<TF_Bmly_Sele*>(e);
+                EXPECT_EQ(s->windowTitle(), QStringLiteral("领用商品设置"));
+                EXPECT_DOUBLE_EQ(s->tcbj->value(), 4.5);
+                EXPECT_EQ(s->lKc->text(), QStringLiteral("10"));
+                s->tsl->setValue(2);
+                s->btnOKClick();
+            });
+            p->btnSeleClick();
+            p->btnOKClick();
+        });
+        w->btnAddOldClick();
+        ASSERT_TRUE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("9.00"));
+
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnOKClick();
+        EXPECT_EQ(w->number(), QStringLiteral("LY24030510002"));
+        EXPECT_FALSE(w->hasLines());
+        EXPECT_EQ(rows(QStringLiteral("select gl_djh,de_sn,ly_zje,xm_name,ly_status from jxc_bmlyd")),
+                  QStringLiteral("LY24030510001:100002:9:默认项目:0"));
+
+        // The pending tab audits it.
+        w->cxPage->setCurrentIndex(1);
+        docframe::PendingTab* pending = w->pendingTab();
+        ASSERT_TRUE(pending->hasRows());
+        EXPECT_EQ(pending->currentNumber(), QStringLiteral("LY24030510001"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        pending->btn_CheckClick();
+        EXPECT_FALSE(pending->hasRows());
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 8);
+        EXPECT_EQ(rows(QStringLiteral("select gl_flag,gl_dj,gl_sl,gl_zje,ghs_name,xm_name from jxc_goodslist where gl_flag='ly'")),
+                  QStringLiteral("ly:4.5:2:9:生产部:默认项目"));
+
+        // "综合查询" lists the audited line with nothing returned.
+        w->cxPage->setCurrentIndex(3);
+        ASSERT_EQ(w->cxGrid42View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("ly_sl")).toString(), QStringLiteral("2"));
+        EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("ly_hhsl")).toString(), QStringLiteral("0"));
+        w->cxPage->setCurrentIndex(0);
+    });
+}
+
+TEST_F(BmlyWindowTest, DeleteTakesEveryLineOfTheGoodsAndTheReceiptHandOverIsCopied)
+{
+    writeReceipt(QStringLiteral("CJ24030410001"), QStringLiteral("2024-03-04"),
+                 {{QStringLiteral("G1"), 3, 7}, {QStringLiteral("G1"), 1, 7}});
+    toBmlyDjh = QStringLiteral("CJ24030410001");
+    run([&](TF_Bmly* w) {
+        EXPECT_TRUE(toBmlyDjh.isEmpty());
+        EXPECT_EQ(rows(QStringLiteral("select ly_sl,ly_dj,gl_djh2 from jxc_bmlysp order by id")),
+                  QStringLiteral("3:4.5:CJ24030410001,1:4.5:CJ24030410001"));
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("18.00"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnDelClick();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("您确定要删除当前选中的产品吗！"));
+        EXPECT_FALSE(w->hasLines());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp")), 0);
+    });
+    // A receipt that is gone: nothing copied, the hand-over cleared, the window usable.
+    toBmlyDjh = QStringLiteral("CJ99999999999");
+    run([&](TF_Bmly* w) {
+        EXPECT_TRUE(toBmlyDjh.isEmpty());
+        EXPECT_FALSE(w->hasLines());
+        EXPECT_FALSE(w->tPartner->text().isEmpty());
+    });
+}
+
+TEST_F(BmlyWindowTest, DraftsLeftUnderTheProposalShowTheirTotalAndAPreviewThenASaveStartsAfresh)
+{
+    // Drafts the operator left under today's proposal: shown with their total at activation.
+    c().exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_zsl,g_zhxs,ly_flag,a_name,dw_name) "
+                            "values ('LY24030510001','G1',2,4.5,9,2,1,1,'admin','个')"));
+    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+    if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/bmlyd.fr3"), dir->file(QStringLiteral("report/bmlyd.fr3"))));
+    run([&](TF_Bmly* w) {
+        ASSERT_TRUE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("9.00"));
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [](ui::Form*) {});
+        w->btnPrin_X->trigger();
+        EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnOKClick();
+        // The saved number holds a header now: the next proposal, no lines, total 0.
+        EXPECT_EQ(w->number(), QStringLiteral("LY24030510002"));
+        EXPECT_FALSE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("0.00"));
+    });
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_zje from jxc_bmlyd where gl_djh='LY24030510001'")), 9);
+    EXPECT_TRUE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
+}
+
+TEST_F(BmlyWindowTest, APendingRequisitionGetsANewDateDepartmentAndNoteThroughTheChangeDialog)
+{
+    writeRequisition(QStringLiteral("LY24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 1, 4.5}});
+    // Another operator's drafts hold the 4th's first number.
+    c().exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,a_name) values ('LY24030410001','G1',1,'other')"));
+    run([&](TF_Bmly* w) {
+        w->cxPage->setCurrentIndex(1);
+        ASSERT_TRUE(w->pendingTab()->hasRows());
+        onModal(QStringLiteral("TF_ModiDateLy"), [](ui::Form* f) {
+            auto* d = static_cast<TF_ModiDateLy*>(f);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("修改开单日期"));
+            EXPECT_EQ(d->comGhs->currentText(), QStringLiteral("默认部门"));
+            d->dateCg->setDate(QDate(2024, 3, 4));
+            d->dateCgExit();
+            EXPECT_EQ(d->number(), QStringLiteral("LY24030410002"));
+            d->comGhs->setCurrentIndex(d->comGhs->findText(QStringLiteral("生产部")));
+            d->tnote->setText(QStringLiteral("改期"));
+            d->btnSaveClick();
+        });
+        w->pendingTab()->btn_DateClick();
+        EXPECT_EQ(w->pendingTab()->currentNumber(), QStringLiteral("LY24030410002"));
+        w->cxPage->setCurrentIndex(0);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,ly_rq,de_sn,ly_note from jxc_bmlyd")),
+              QStringLiteral("LY24030410002:2024-03-04:100002:改期"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh='LY24030410002'")), 1);
+}
+
+TEST_F(BmlyWindowTest, ProjectsAreAddedAndPickedIntoTheBoxAndDepartmentsKeptInTheirList)
+{
+    run([&](TF_Bmly* w) {
+        onModal(QStringLiteral("TF_Xmgl"), [&](ui::Form* f) {
+            auto* list = static_cast<TF_Xmgl*>(f);
+            EXPECT_EQ(list->windowTitle(), QStringLiteral("项目信息"));
+            onModal(QStringLiteral("TF_Xmgl_Add"), [](ui::Form* a) {
+                auto* add = static_cast<TF_Xmgl_Add*>(a);
+                add->tname->setText(QStringLiteral("默认项目"));
+                add->btnSaveClick();
+                add->tname->setText(QStringLiteral("二号线"));
+                add->btnSaveClick();
+            });
+            list->btnAddClick();
+            EXPECT_EQ(list->currentName(), QStringLiteral("二号线"));
+            list->btnOKClick();
+        });
+        w->btnXmClick();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("项目名称不能重复！")});
+        EXPECT_EQ(w->comXm->currentText(), QStringLiteral("二号线"));
+        EXPECT_EQ(w->comXm->count(), 2);
+    });
+
+    writeRequisition(QStringLiteral("LY24030110001"), QStringLiteral("2024-03-01"), {}, QStringLiteral("100002"));
+    onModal(QStringLiteral("TF_Dept"), [&](ui::Form* f) {
+        auto* d = static_cast<TF_Dept*>(f);
+        EXPECT_EQ(d->cxGrid->rowCount(), 5);
+        d->tKey->setText(QStringLiteral("生产"));
+        ASSERT_EQ(d->cxGrid->rowCount(), 1);
+        d->btnDelClick();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("该部门已经在使用，不能删除！"));
+        d->tKey->clear();
+        onModal(QStringLiteral("TF_Dept_Sele"), [](ui::Form* s) {
+            auto* sele = static_cast<TF_Dept_Sele*>(s);
+            sele->tname->setText(QStringLiteral("一车间"));
+            sele->btnSaveClick();
+        });
+        d->btnAddClick();
+        EXPECT_EQ(d->cxGrid->rowCount(), 6);
+    });
+    openWindow(QStringLiteral("TF_Dept"), Keep::Freed);
+    EXPECT_EQ(text(QStringLiteral("select de_sn from jxc_dept where de_name='一车间'")), QStringLiteral("100006"));
+}
+
+}  // namespace
+}  // namespace jxc::test
