@@ -132,7 +132,7 @@ const TableSpec kTables[] = {
      u"ts_zhdj numeric(28,8); ts_note nvarchar (200); ghs_sn varchar (8); t_ph nvarchar (64);"
      u"t_zp nvarchar (16); t_scrq varchar (16); hy_sn varchar (8); t_lh nvarchar (32);"
      u"t_khdh nvarchar (32); g_xlh text",
-     u""},
+     u"a_name"},
     {u"jxc_wxfk", true,
      u"gl_djh varchar (16); auth_code varchar (32); out_trade_no varchar (32);"
      u"total_fee numeric(28,8); refund_fee numeric(28,8); mch_create_ip varchar (16);"
@@ -280,7 +280,7 @@ const TableSpec kTables[] = {
     {u"jxc_khbj", true,
      u"g_sn varchar (32); kh_sn varchar (8); kb_dj numeric(28,8); kb_date varchar (32);"
      u"kb_note nvarchar (32); a_name nvarchar (32)",
-     u"g_sn"},
+     u"g_sn; kh_sn, g_sn"},
     {u"jxc_txm", true,
      u"tm_code varchar (64)",
      u""},

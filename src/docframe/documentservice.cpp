@@ -143,6 +143,11 @@ QString DocumentService::saveQuestion(const EntrySettings& s) const
     return s.auditOnSave ? kind_.confirmAudit : kind_.confirmPending;
 }
 
+cmd::Outcome DocumentService::auditSaved(const QString& number, const cmd::Answers& answers)
+{
+    return posting::auditDocument(currentDb(), kind_.type->type, number, answers);
+}
+
 void DocumentService::headerExtras(const SaveInput&, QStringList&, QVariantList&) const {}
 
 void DocumentService::writeHeader(const SaveInput& in, const QString& number, double payable, const EntrySettings& s)
@@ -177,6 +182,9 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
     // no code at all is refused alike.
     if (given.partnerText.trimmed().isEmpty() || given.partnerCode.trimmed().isEmpty())
         return cmd::Outcome::refused(kind_.partnerRefusal);
+    const QString before = questionBeforeSave(given, s);
+    if (!before.isEmpty())
+        if (auto q = answers.ask(before)) return *q;
     if (auto q = answers.ask(saveQuestion(s))) return *q;
 
     SaveInput in = given;
@@ -207,7 +215,7 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
         if (allowed != QLatin1String("ok")) {
             message = allowed;
         } else {
-            cmd::Outcome audit = posting::auditDocument(currentDb(), kind_.type->type, number, answers);
+            cmd::Outcome audit = auditSaved(number, answers);
             if (audit.status == cmd::Status::Question) return audit;
             if (audit.status == cmd::Status::Refused) message = audit.message;
         }

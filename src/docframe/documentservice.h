@@ -123,6 +123,12 @@ protected:
     virtual double headerPayable(const SaveInput&, double payable, const EntrySettings&) const { return payable; }
     // After the header is written: the kind's balancing of paid against payable.
     virtual void balance(const SaveInput&, const QString& number, double payable, const EntrySettings&) {}
+    // A question of the kind asked before the save's own confirmation ("": none); a No writes
+    // nothing.
+    virtual QString questionBeforeSave(const SaveInput&, const EntrySettings&) const { return {}; }
+    // The audit of the document just saved (audit on save), inside the save's transaction; by
+    // default the engine's audit of the kind.
+    virtual cmd::Outcome auditSaved(const QString& number, const cmd::Answers& answers);
 
     void moveOwnDrafts(const QString& from, const QString& to);
     QString numberForLineAdd(const QString& number, const QString& date);

@@ -64,7 +64,7 @@ public:
     virtual QString listSql() const;
     virtual QVariantList listParams(const QString& partner, const QString& key) const;
     // The lines under a number (every operator's) with their goods' fields, in entry order.
-    QString linesSql() const;
+    virtual QString linesSql() const;
 
     // Whether a pending header holds the number.
     bool isPending(const QString& number) const;

@@ -72,56 +72,21 @@ cmd::Outcome ReceiptService::scan(QString& number, const QString& date, const QS
     const QString t = barcode.trimmed();
     if (t.isEmpty()) return cmd::Outcome::nothing();
     const EntrySettings s = EntrySettings::current();
-    const QString discount = posting::discountGoods();
-
-    QString goods = getSqlValue(QStringLiteral("select g_sn from jxc_goods where (g_sn=? or g_sptm=?) and g_sn<>? order by id limit 1"),
-                                {t, t, discount});
-    if (goods.isEmpty() && s.extraUnits) {
-        goods = getSqlValue(QStringLiteral("select g_sn from jxc_goodsdw where g_sptm=? and g_sn<>? order by id limit 1"), {t, discount});
-        if (goods.isEmpty())
-            goods = getSqlValue(QStringLiteral("select g_sn from jxc_goodstm where g_sptm=? and g_sn<>? order by id limit 1"), {t, discount});
-    }
+    const QString goods = docframe::findGoodsByCode(t, s.extraUnits, docframe::LookupOrder::GoodsFirst);
     if (goods.isEmpty()) return cmd::Outcome::refused(kBarcodeNotFound);
 
     const QString column = purchasePriceColumn(s.priceRule);
-    QString unit = getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {goods});
-    double factor = 1;
-    double price = getSqlValue(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods}).toDouble();
-    if (s.extraUnits) {
-        db::Query& q = openSelect(QStringLiteral("select dw_name,g_zhxs,%1 from jxc_goodsdw where g_sn=? and g_sptm=? order by id limit 1")
-                                      .arg(column),
-                                  {goods, t});
-        if (!q.isEmpty()) {
-            unit = q.field(QStringLiteral("dw_name")).asString();
-            factor = q.field(QStringLiteral("g_zhxs")).asFloat();
-            price = q.field(column).asFloat();
-        }
-        q.close();
-    }
+    const docframe::ScannedUnit u = docframe::scannedUnit(goods, t, s.extraUnits, {column});
+    double price = u.extraUnit ? u.unitValues.value(column).toDouble()
+                               : getSqlValue(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods}).toDouble();
     price = roundTo(price, s.moneyDecimals);
 
     return addLines(number, date, [&](const QString& n) {
-        if (s.raiseOnRescan) {
-            db::Query& q = openSelect(QStringLiteral("select id,jh_dj,jh_sl,g_zhxs from jxc_jhsp where gl_djh=? and g_sn=? and "
-                                                     "g_sptm=? and a_name=? order by id limit 1"),
-                                      {n, goods, t, adminName});
-            if (!q.isEmpty()) {
-                const qint64 id = q.field(QStringLiteral("id")).asLargeInt();
-                const double dj = q.field(QStringLiteral("jh_dj")).asFloat();
-                const double sl = q.field(QStringLiteral("jh_sl")).asFloat() + 1;
-                const double zhxs = q.field(QStringLiteral("g_zhxs")).asFloat();
-                q.close();
-                const double amount = s.ownTotals ? roundTo(dj * sl, s.totalDecimals) : keep8(dj * sl);
-                execSql(QStringLiteral("update jxc_jhsp set jh_sl=?,jh_zsl=coalesce(jh_zsl,0)+?,jh_zje=? where id=?"),
-                        {keep8(sl), keep8(zhxs), amount, id});
-                return cmd::Outcome::done();
-            }
-            q.close();
-        }
+        if (s.raiseOnRescan && docframe::raiseScannedLine(kind(), n, goods, t, s)) return cmd::Outcome::done();
         const double amount = s.ownTotals ? roundTo(price, s.totalDecimals) : price;
         execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,g_zhxs,jh_zsl,dw_name,g_sptm) "
                                "values (?,?,1,?,?,?,?,?,?,?)"),
-                {n, price, amount, goods, adminName, factor, factor, unit, t});
+                {n, price, amount, goods, adminName, u.factor, u.factor, u.unit, t});
         return cmd::Outcome::done();
     });
 }

@@ -6,6 +6,7 @@
 // nothing.
 
 #include "docframe/documentservice.h"
+#include "docframe/goodslookup.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const 
 
 const docframe::DocKind& receiptKind();
 
-inline const QString kBarcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+using docframe::kBarcodeNotFound;
 inline const QString kQtyNotPositive = QStringLiteral("数量不能为0或负数，重新输入！");
 
 // The column of the default purchase price by the setting: "1" last purchase price, "2" preset,

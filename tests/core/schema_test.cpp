@@ -170,8 +170,11 @@ TEST_F(Schema, IndexesOfTheHotPaths)
     for (const char* t : {"jxc_thsp", "jxc_lsxssp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
         EXPECT_EQ(indexed(QString::fromLatin1(t)), (QStringList{QStringLiteral("g_sn"), QStringLiteral("gl_djh")})) << t;
     EXPECT_EQ(indexed(QStringLiteral("jxc_plxx")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("pl_gsn")}));
-    for (const char* t : {"jxc_khbj", "jxc_tm"})
-        EXPECT_EQ(indexed(QString::fromLatin1(t)), QStringList{QStringLiteral("g_sn")}) << t;
+    EXPECT_EQ(indexed(QStringLiteral("jxc_tm")), QStringList{QStringLiteral("g_sn")});
+    // A customer's quote of one goods item is read on every scan of a sale.
+    EXPECT_EQ(indexed(QStringLiteral("jxc_khbj")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("kh_sn,g_sn")}));
+    // The operator's scratch rows are read and cleared by the operator's name.
+    EXPECT_EQ(indexed(QStringLiteral("jxc_tempspxf")), QStringList{QStringLiteral("a_name")});
     // One goods item or partner by its code: every posting reads and writes these rows; the
     // catalogue lists a class by its code; the goods import tests each row's name.
     EXPECT_EQ(indexed(QStringLiteral("jxc_goods")), (QStringList{QStringLiteral("g_name"), QStringLiteral("g_sn"),

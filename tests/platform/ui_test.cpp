@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -448,6 +449,34 @@ TEST(SkinSheet, AGridsCornerAndPlainListsFollowADarkSkin)
     const QImage li = list.grab().toImage();
     const QRect inside = list.rect().adjusted(6, 6, -6, -6);
     EXPECT_EQ(pixelsNear(li, inside, ground, 12), inside.width() * inside.height());
+    qApp->setStyleSheet(previous);
+}
+
+// A light skin that colours every widget's text alike: a disabled menu command ("粘贴操作员" before
+// anything was copied) is drawn in a paler colour than the usable ones, and a skin's own colour for
+// it is kept.
+TEST(SkinSheet, DisabledMenuItemsAreSetOffFromUsableOnes)
+{
+    const QString previous = qApp->styleSheet();
+    const QColor text(0x2c, 0x3e, 0x50);
+    const QString base = QStringLiteral("QWidget { color: %1; } QComboBox { color: %1; background: #ffffff; "
+                                        "border: 1px solid #c5cfda; }")
+                             .arg(text.name());
+    for (const QString& sheet : {base, base + QStringLiteral(" QMenu::item:disabled { color: #ff0000; }")}) {
+        const bool own = sheet.contains(QStringLiteral("#ff0000"));
+        SCOPED_TRACE(own ? "the skin's own colour" : "the shared one");
+        qApp->setStyleSheet(completeSkinSheet(sheet));
+        QMenu menu;
+        QAction* usable = menu.addAction(QStringLiteral("复制操作员(&Y)"));
+        QAction* unusable = menu.addAction(QStringLiteral("粘贴操作员(&Z)"));
+        unusable->setEnabled(false);
+        menu.ensurePolished();
+        menu.resize(menu.sizeHint());
+        const QImage img = menu.grab().toImage();
+        EXPECT_GT(pixelsNear(img, menu.actionGeometry(usable), text, 30), 20);
+        EXPECT_EQ(pixelsNear(img, menu.actionGeometry(unusable), text, 30), 0);
+        if (own) EXPECT_GT(pixelsNear(img, menu.actionGeometry(unusable), QColor(0xff, 0, 0), 60), 20);
+    }
     qApp->setStyleSheet(previous);
 }
 

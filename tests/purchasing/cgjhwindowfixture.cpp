@@ -20,53 +20,6 @@
 
 namespace jxc::test {
 
-// A key pressed where the focus is, as the operator's keyboard would press it.
-void press(int key, const QString& text)
-{
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &e);
-    QApplication::processEvents();
-}
-
-// A scanner: the code typed into the focused box, then Enter.
-void scan(const QString& code)
-{
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    auto* edit = qobject_cast<QLineEdit*>(w);
-    ASSERT_NE(edit, nullptr) << "the focus is not in a text box";
-    for (const QChar ch : code) {
-        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(edit, &e);
-    }
-    press(Qt::Key_Return);
-}
-
-// Text typed into a box that has the focus, key by key.
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    QApplication::processEvents();
-    for (const QChar ch : text) {
-        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(edit, &e);
-    }
-    QApplication::processEvents();
-}
-
-void useSkin(const char* skin)
-{
-    if (!*skin) {
-        qApp->setStyleSheet({});
-        return;
-    }
-    const QString sheet = shippedSkinSheet(QString::fromLatin1(skin));
-    ASSERT_FALSE(sheet.isEmpty()) << skin;
-    qApp->setStyleSheet(sheet);
-}
-
 void PurchaseWindowTest::SetUp()
 {
     ReceiptTest::SetUp();

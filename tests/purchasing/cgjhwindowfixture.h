@@ -9,6 +9,7 @@
 #include "platform/ui/form.h"
 #include "purchasing/forms/cgjh.h"
 #include "purchasing/forms/cgth.h"
+#include "support/keyboard.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -17,15 +18,6 @@
 #include <functional>
 
 namespace jxc::test {
-
-// A key pressed where the focus is, as the operator's keyboard would press it.
-void press(int key, const QString& text = {});
-// A scanner: the code typed into the focused box, then Enter.
-void scan(const QString& code);
-// Text typed into a box that has the focus, key by key.
-void typeInto(QLineEdit* edit, const QString& text);
-// The shipped skin of that name put on the whole program as the program does ("" back to none).
-void useSkin(const char* skin);
 
 class PurchaseWindowTest : public ReceiptTest {
 protected:

@@ -21,6 +21,8 @@
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/grid/gridfilter.h"
+#include "sales/salespending.h"
+#include "sales/salesservice.h"
 #include "support/fixtures.h"
 
 #include <QFileInfo>
@@ -218,5 +220,52 @@ TEST_P(HostileInput, GoodsTextsThroughTheGoodsCommands)
     const QString picture = masterdata::goodsPicturePath(text());
     EXPECT_TRUE(picture.isEmpty() || QFileInfo(picture).absolutePath() == QFileInfo(masterdata::pictureDir()).absoluteFilePath())
         << picture.left(80).toStdString();
+    EXPECT_EQ(test::integrityCheck(currentDb()), QStringLiteral("ok"));
+}
+
+// The sale takes them too: scanned into the barcode box a hostile code finds nothing and writes
+// nothing, or, as a goods item's barcode, that goods; the note of a saved sale is stored as the
+// sanitiser shapes it, and the pending list's search boxes find exactly that sale.
+TEST_P(HostileInput, SalesTextsThroughTheSalesCommands)
+{
+    moneyDecimals = 2;
+    csShdj = QStringLiteral("0");
+    csKc = QStringLiteral("0");
+    const QString date = QStringLiteral("2024-03-05");
+    const QString customer = QStringLiteral("100001");
+    sales::SalesService sale;
+    QString no = sale.proposeNumber(date);
+    const cmd::Outcome miss = sale.scan(no, date, customer, text());
+    EXPECT_NE(miss.status, cmd::Status::Done);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_lsxssp")), u"0");
+
+    // Prefixed: text columns compare without case, and that comparison ends at a NUL.
+    const QString code = QLatin1Char('S') + text();
+    execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_sptm,g_kc,g_sj,dw_name,g_pjjj) values ('HS1','hs',?,5,3,'个',1)"),
+            {code.trimmed()});
+    const cmd::Outcome hit = sale.scan(no, date, customer, code);
+    ASSERT_TRUE(hit.isDone()) << hit.message.toStdString();
+    EXPECT_EQ(getSqlValue(QStringLiteral("select g_sn from jxc_lsxssp where gl_djh=?"), {no}), u"HS1");
+
+    docframe::SaveInput in;
+    in.number = no;
+    in.date = date;
+    in.partnerText = QStringLiteral("普通客户");
+    in.partnerCode = customer;
+    in.note = text().left(150);
+    in.paid = 3;
+    const cmd::Outcome saved = cmd::run([&](const cmd::Answers& a) { return sale.save(in, a); }, cmd::scriptedAnswerer({true}), {});
+    ASSERT_TRUE(saved.isDone()) << saved.message.toStdString();
+    const QString note = getSqlValue(QStringLiteral("select ls_note from jxc_lsxsd where gl_djh=?"), {no});
+    EXPECT_EQ(note, stored(safeSqlText(in.note.trimmed())));
+
+    sales::SalesPendingService pending;
+    auto listed = [&](const QString& partner, const QString& key) {
+        return getSqlValue(QStringLiteral("select count(*) from (%1) t").arg(pending.listSql()), pending.listParams(partner, key));
+    };
+    // A key is sanitised as the note was: the stored note is found by itself, unless the sanitiser
+    // would reshape it once more (a replaced lone surrogate), which no key typed again can be.
+    if (safeSqlText(note) == note) EXPECT_EQ(listed(QString(), note), u"1");
+    EXPECT_EQ(listed(text(), QString()), u"0");
     EXPECT_EQ(test::integrityCheck(currentDb()), QStringLiteral("ok"));
 }

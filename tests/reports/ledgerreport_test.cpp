@@ -89,6 +89,28 @@ TEST_F(LedgerReportTest, KeyColumnsDifferBetweenWindows)
     }
 }
 
+TEST_F(LedgerReportTest, PastedKeysStayValuesOfTheSearch)
+{
+    ledger({"cj", "PLAIN", "2024-03-02"});
+    currentDb().exec(QStringLiteral("update jxc_goodslist set g_name='A_B扳手' where gl_djh='PLAIN'"));
+    ledger({"cj", "OTHER", "2024-03-03", "1000002"});
+    struct Case {
+        const char* key;
+        const char* expected;
+    };
+    // Signs that would end a text or widen a pattern find only themselves (or nothing); none breaks
+    // the statement.
+    const Case cases[] = {
+        {"A_B", "PLAIN"},  {"A%B", ""},          {"'", ""},      {"\\", ""},
+        {"order", ""},     {"x') or ('1'='1", ""}, {"%", ""},      {"_", "PLAIN"},
+    };
+    for (const Case& c : cases) {
+        LedgerReportInput in;
+        in.key = QString::fromUtf8(c.key);
+        EXPECT_EQ(list(rktjSpec().query, in), QString::fromUtf8(c.expected)) << c.key;
+    }
+}
+
 TEST_F(LedgerReportTest, PeriodEndsAtTheLastSecondOfTheDay)
 {
     ledger({"cj", "LATE", "2024-03-31 23:59:30"});

@@ -221,6 +221,15 @@ TEST_F(ReportWindowTest, ClassPanelFiltersByTheClassLastClicked)
     w->FormActivate();
     EXPECT_TRUE(w->DBTreeView->currentIsRoot());
     EXPECT_EQ(shown(w->cxGrid1), u"CJ2 CJ1");
+
+    // Closing the statement closes its data sets; the statistics windows keep theirs.
+    w->closeForm();
+    EXPECT_FALSE(F_DataModule->Q_Rktj.isOpen());
+    EXPECT_FALSE(F_DataModule->Q_GClass5.isOpen());
+    ReportWindow* stats = open(u"TF_Rktj"_s);
+    stats->show();
+    stats->closeForm();
+    EXPECT_TRUE(F_DataModule->Q_Rktj.isOpen());
 }
 
 TEST_F(ReportWindowTest, PricesAndPrintFollowTheWindowsRights)

@@ -31,10 +31,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -101,9 +103,14 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
         EXPECT_EQ(w->comXm->currentText(), QStringLiteral("默认项目"));
         EXPECT_TRUE(w->comXm->isVisible());
 
-        // The department panel: picked by its button and Enter.
+        // The department panel: opened by its button, F2 goes to its search box.
         w->btnSelePartnerClick();
         ASSERT_TRUE(w->RzPanelPartner->isVisible());
+        w->cxGridView->view()->setFocus();
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &f2);
+        EXPECT_EQ(QApplication::focusWidget(), w->tkey);
+        EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_Bmly_Add")));
         w->partnerFilter(QStringLiteral("生产"));
         w->partnerOKClick();
         EXPECT_EQ(w->tPartner->text(), QStringLiteral("生产部"));
@@ -235,6 +242,26 @@ TEST_F(BmlyWindowTest, APendingRequisitionGetsANewDateDepartmentAndNoteThroughTh
     EXPECT_EQ(rows(QStringLiteral("select gl_djh,ly_rq,de_sn,ly_note from jxc_bmlyd")),
               QStringLiteral("LY24030410002:2024-03-04:100002:改期"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh='LY24030410002'")), 1);
+}
+
+TEST_F(BmlyWindowTest, TheStockTakesChangeDialogProposesANumberOfTheNewDayFromItsLines)
+{
+    c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values ('PD24030110001','G1',1,1,'other')"));
+    TF_ModiDate* d = F_ModiDate.get();
+    d->setStockTake(QStringLiteral("PD24030510001"), QStringLiteral("2024-03-05"), QStringLiteral("月末"));
+    onModal(QStringLiteral("TF_ModiDate"), [](ui::Form* f) {
+        auto* m = static_cast<TF_ModiDate*>(f);
+        EXPECT_FALSE(m->comGhs->isVisible());
+        m->dateCg->setDate(QDate(2024, 3, 1));
+        m->dateCgExit();
+        EXPECT_EQ(m->number(), QStringLiteral("PD24030110002"));
+        m->btnSaveClick();
+    });
+    dateDlgFlag.clear();
+    d->showModal();
+    EXPECT_EQ(dateDlgFlag, QStringLiteral("1"));
+    EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(d->note(), QStringLiteral("月末"));
 }
 
 TEST_F(BmlyWindowTest, ProjectsAreAddedAndPickedIntoTheBoxAndDepartmentsKeptInTheirList)

@@ -109,6 +109,7 @@ void DocWindow::buildEntryTab()
     dateCg->setCalendarPopup(true);
     dateLabel->setBuddy(dateCg);
     head->addWidget(dateCg);
+    addHeaderFields(head);
     lay->addLayout(head);
 
     auto* buttons = new ui::ButtonRow(cxTab1, ui::ButtonRow::Align::Left);
@@ -127,6 +128,7 @@ void DocWindow::buildEntryTab()
         btnInOut = buttons->add(spec_.importCaption, this, &DocWindow::btnInOutClick);
         btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     }
+    addEntryButtons(buttons);
     buttons->stretch();
     for (QPushButton* b : cxTab1->findChildren<QPushButton*>()) b->setAutoDefault(false);
     lay->addLayout(buttons);
@@ -725,7 +727,9 @@ void DocWindow::partnerExitClick()
 
 void DocWindow::partnerAddClick()
 {
+    if (!spec_.partner.addFlag2.isEmpty()) dlgFlag2 = spec_.partner.addFlag2;
     openWindowOrSay(spec_.partner.addWindow, Keep::Freed);
+    if (!spec_.partner.addFlag2.isEmpty()) dlgFlag2.clear();
     comSx->setCurrentIndex(1);  // newest first: the partner just added is on top
     setPartnerList();
     if (partnerGrid->rowCount() > 0) partnerGrid->setFocusedRow(0);

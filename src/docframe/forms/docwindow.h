@@ -39,6 +39,9 @@ class Query;
 namespace jxc::grid {
 class DBGrid;
 }
+namespace jxc::ui {
+class ButtonRow;
+}
 
 namespace jxc::docframe {
 
@@ -54,6 +57,7 @@ struct PartnerSpec {
     QString prefix;        // "ghs_": <prefix>sn, name, jm, tele, address
     QString where;         // "ghs_forbid=0"
     QString addWindow;     // "TF_Ghsgl_Add"; "" without F8
+    QString addFlag2;      // dlgFlag2 while the add window is open ("xs"); "": none
     QString modiWindow;    // "TF_Ghsgl_Modi"; "" without F9
     QString* current = nullptr;  // the hand-over code (curGhsSn)
     std::function<QString()> defaultCode;
@@ -204,6 +208,10 @@ protected:
     virtual void addGridColumns() = 0;
     // The kind's fields of the bottom row, left of the buttons.
     virtual void addBottomFields(QHBoxLayout* row) { (void)row; }
+    // The kind's fields of the header row, after the date.
+    virtual void addHeaderFields(QHBoxLayout* row) { (void)row; }
+    // The kind's own buttons of the entry tab, after the frame's.
+    virtual void addEntryButtons(ui::ButtonRow* row) { (void)row; }
     // Builds the window; the kind's constructor calls it once after its own members exist.
     void build();
 

@@ -38,7 +38,7 @@ TF_ModiDateJh::TF_ModiDateJh()
 {
     setWindowTitle(QStringLiteral("修改开单日期"));
     auto* lay = new QVBoxLayout(this);
-    auto* g = new QGridLayout;
+    auto* g = fieldGrid = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("单号："), this), 0, 0);
     gldjh = new QLabel(this);
     gldjh->setObjectName(QStringLiteral("gldjh"));

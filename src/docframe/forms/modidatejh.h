@@ -11,6 +11,7 @@
 #include <QString>
 
 class QComboBox;
+class QGridLayout;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     QLabel* partnerLabel = nullptr;
+    // The fields' grid (label column 0, field column 1; rows 0 to 3 taken): a derived dialog adds
+    // its fields below.
+    QGridLayout* fieldGrid = nullptr;
     // Sets the date without asking the future-date question.
     void setDateQuietly(const QDate& d);
 

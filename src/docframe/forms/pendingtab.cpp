@@ -147,6 +147,7 @@ void PendingTab::build()
     btnAdd = lineButtons->add(QStringLiteral("新增商品"), this, &PendingTab::btnAddClick);
     btnTab2Modi = lineButtons->add(QStringLiteral("修改商品"), this, &PendingTab::btnTab2ModiClick);
     btnDele = lineButtons->add(QStringLiteral("删除商品"), this, &PendingTab::btnDeleClick);
+    if (!spec_.giftCaption.isEmpty()) btnZpAdd2 = lineButtons->add(spec_.giftCaption, this, &PendingTab::btnZpAdd2Click);
     lineButtons->stretch();
     ll->addLayout(lineButtons);
     cxGrid3View = new grid::DBGrid(lower);
@@ -184,6 +185,10 @@ void PendingTab::build()
     ui::wire(popLineAdd, &QAction::triggered, this, [this] { btnAddClick(); });
     ui::wire(popLineModi, &QAction::triggered, this, [this] { btnTab2ModiClick(); });
     ui::wire(popLineDel, &QAction::triggered, this, [this] { btnDeleClick(); });
+    if (btnZpAdd2) {
+        popLineGift = linesPopup->addAction(spec_.giftCaption);
+        ui::wire(popLineGift, &QAction::triggered, this, [this] { btnZpAdd2Click(); });
+    }
 
     ui::wire(btnSearch2, &QPushButton::clicked, this, [this] { btnSearch2Click(); });
     if (spec_.partnerPanel) {
@@ -250,6 +255,7 @@ void PendingTab::popupAt(grid::DBGrid* g, QMenu* m, const QPoint& global)
         popLineAdd->setEnabled(btnAdd->isEnabled());
         popLineModi->setEnabled(btnTab2Modi->isEnabled());
         popLineDel->setEnabled(btnDele->isEnabled());
+        if (popLineGift) popLineGift->setEnabled(btnZpAdd2->isEnabled());
     }
     m->popup(global);
 }
@@ -392,6 +398,8 @@ void PendingTab::setLineButtons()
     btnAdd->setEnabled(rows && canAdd_);
     btnTab2Modi->setEnabled(lines);
     btnDele->setEnabled(lines && canDelete_);
+    // Gifts go where goods may be added, once the kind's picker is there.
+    if (btnZpAdd2) btnZpAdd2->setEnabled(rows && canAdd_ && giftPickerReady());
 }
 
 void PendingTab::showOutcome(const cmd::Outcome& o)
@@ -420,6 +428,25 @@ void PendingTab::btnAddClick()
     djCaller = service_.doc().pendingKey;
     try {
         openPicker(number);
+    } catch (...) {
+        djCaller = service_.doc().entryKey;
+        throw;
+    }
+    djCaller = service_.doc().entryKey;
+    afterLineChange(0);
+}
+
+void PendingTab::btnZpAdd2Click()
+{
+    if (!hasRows() || !btnZpAdd2 || !btnZpAdd2->isEnabled()) return;
+    const QString number = currentNumber();
+    if (!service_.isPending(number)) {
+        showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
+        return;
+    }
+    djCaller = service_.doc().pendingKey;
+    try {
+        openGiftPicker(number);
     } catch (...) {
         djCaller = service_.doc().entryKey;
         throw;
@@ -524,7 +551,18 @@ void PendingTab::btn_DeleClick()
 void PendingTab::btn_DateClick()
 {
     if (!hasRows()) return;
-    const QString number = currentNumber();
+    const QString changed = changeSelected(currentNumber());
+    if (changed.isEmpty()) return;
+    reopenList(changed);
+    // The entry's proposal is drawn again for its own date; its drafts go with it.
+    const QString fresh = entry_.redrawForDate(window_.number(), window_.dateText());
+    if (fresh != window_.number()) window_.setNumber(fresh);
+    window_.openGridViewData(fresh);
+    window_.updateBottomJe();
+}
+
+QString PendingTab::changeSelected(const QString& number)
+{
     const QString oldDate = currentDate();
     const posting::HeaderColumns& h = service_.doc().type->h;
     dateDlgFlag.clear();
@@ -533,7 +571,7 @@ void PendingTab::btn_DateClick()
     dlg->setDocument(number, oldDate, currentField(col(h.note)), service_.kind().partnerTable, spec_.partnerNameColumn,
                      prefix + QStringLiteral("sn"), spec_.partnerWhere, currentField(col(h.partner)));
     dlg->showModal();
-    if (dateDlgFlag.isEmpty()) return;
+    if (dateDlgFlag.isEmpty()) return {};
     dateDlgFlag.clear();
     DocumentChange c;
     c.number = number;
@@ -546,14 +584,9 @@ void PendingTab::btn_DateClick()
     const cmd::Outcome o = service_.changeDocument(c, &changed);
     if (!o.isDone()) {
         showOutcome(o);
-        return;
+        return {};
     }
-    reopenList(changed);
-    // The entry's proposal is drawn again for its own date; its drafts go with it.
-    const QString fresh = entry_.redrawForDate(window_.number(), window_.dateText());
-    if (fresh != window_.number()) window_.setNumber(fresh);
-    window_.openGridViewData(fresh);
-    window_.updateBottomJe();
+    return changed;
 }
 
 void PendingTab::btn_ChaKanClick()

@@ -68,6 +68,7 @@ struct PendingTabSpec {
     QString printTemplate;       // "cgjhdsh.fr3"
     QString printDataset;        // "cgjhaaa"
     QString changeDateCaption;   // "修改"
+    QString giftCaption;         // "添加赠品": a line command adding gifts; "": none
     // The change dialog's partner box: table, shown column, key column and condition.
     QString partnerNameColumn;   // "ghs_name"
     QString partnerWhere;        // "where ghs_forbid=0"
@@ -109,6 +110,7 @@ public:
     void btnAddClick();
     void btnTab2ModiClick();
     void btnDeleClick();
+    void btnZpAdd2Click();
     // Element 12.
     void btn_CheckClick();
     void btnRCheckClick();
@@ -142,6 +144,7 @@ public:
     QPushButton* btnAdd = nullptr;
     QPushButton* btnTab2Modi = nullptr;
     QPushButton* btnDele = nullptr;
+    QPushButton* btnZpAdd2 = nullptr;  // where the kind has gifts
     grid::DBGrid* cxGrid3View = nullptr;
     PartnerFilterPanel* RzPanel_Ghs2 = nullptr;
     QMenu* listPopup = nullptr;
@@ -155,6 +158,7 @@ public:
     QAction* popLineAdd = nullptr;
     QAction* popLineModi = nullptr;
     QAction* popLineDel = nullptr;
+    QAction* popLineGift = nullptr;
 
     db::Query* Q_Shdj = nullptr;
     db::Query* Q_Shsp = nullptr;
@@ -177,6 +181,13 @@ protected:
     virtual cmd::Outcome changeCell(qint64 lineId, const QString& field, const QString& value) = 0;
     // 查看单据 of the selected document.
     virtual void preview(const QString& number) = 0;
+    // 修改 of the selected document: the kind's change dialog and command; returns the number the
+    // document has afterwards, "" when nothing changed (a refusal is shown here). By default the
+    // date, partner and note through TF_ModiDateJh and changeDocument.
+    virtual QString changeSelected(const QString& number);
+    // The gift line command: whether the kind's gift picker is there yet, and the picker itself.
+    virtual bool giftPickerReady() const { return false; }
+    virtual void openGiftPicker(const QString& number) { (void)number; }
     // The header's date column value of the selected row.
     QString currentDate() const;
 

@@ -1,12 +1,15 @@
 #include "finance/forms/financewindows.h"
 
 #include "core/forms/windowopen.h"
+#include "finance/forms/accountlist.h"
+#include "finance/forms/accountreport.h"
 
 namespace jxc {
 
 void registerFinanceWindows()
 {
-    // One registerFormInstance(className, instance) per window, as each window is built.
+    finance::registerAccountWindows();
+    finance::registerAccountReportWindows();
 }
 
 }  // namespace jxc

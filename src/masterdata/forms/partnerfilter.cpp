@@ -80,7 +80,7 @@ void PartnerFilterPanel::reload()
     grid->setFilter(grid::Filter());
 }
 
-void PartnerFilterPanel::close()
+void PartnerFilterPanel::closeList()
 {
     hide();
     rows_->close();

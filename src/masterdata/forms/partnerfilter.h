@@ -76,7 +76,8 @@ public:
     QStringList anyTexts() const { return {texts_.all, texts_.current}; }
     // Reloads the list (a window's activation), keeping the panel hidden.
     void reload();
-    void close();
+    // Hides the panel and closes its list (a window closing its data sets).
+    void closeList();
 
     QCheckBox* chkAll = nullptr;
     QCheckBox* chkCurrent = nullptr;

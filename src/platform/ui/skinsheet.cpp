@@ -145,6 +145,14 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
     const QString lists = ruleFor(sheet, QLatin1StringView("QListView")).isEmpty()
                               ? QStringLiteral("QListView { background: %1; color: %2; }\n").arg(ground.name(), c.text.name())
                               : QString();
+    // Disabled menu items and check boxes in the frame colour, unless the skin says otherwise: a
+    // sheet's "QWidget { color: … }" gives every state one colour, and a menu command that cannot
+    // be used yet looked like one that can.
+    QString disabled;
+    if (ruleFor(sheet, QLatin1StringView("QMenu::item:disabled")).isEmpty())
+        disabled += QStringLiteral("QMenu::item:disabled { color: %1; }\n").arg(frame.name());
+    if (ruleFor(sheet, QLatin1StringView("QCheckBox:disabled")).isEmpty())
+        disabled += QStringLiteral("QCheckBox:disabled { color: %1; }\n").arg(frame.name());
     const auto file = glyphFile;
     return sheet +
            rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
@@ -152,7 +160,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
                .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
-           bars + lists + corner;
+           bars + lists + disabled + corner;
 }
 
 }  // namespace jxc::ui

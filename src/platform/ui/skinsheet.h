@@ -4,7 +4,8 @@
 // flat, set off by a line in the field's border colour, with arrows in the field's text colour;
 // check boxes (alone and in grid cells) are framed like the fields, their marks in the text colour;
 // scroll bars are flat, on the fields' ground, and so are plain lists the skin leaves alone; a grid's
-// corner button is drawn like its column titles.
+// corner button is drawn like its column titles; disabled menu items and check boxes are set off
+// from enabled ones.
 // A style sheet that gives these buttons a border cannot fall back to the platform's arrows, and it
 // cannot draw a triangle, so the arrows and marks are drawn once per colour into a folder that lives as long
 // as the program.

@@ -294,7 +294,7 @@ void ReportWindow::FormClose()
     if (RzPanel_GClass) RzPanel_GClass->hide();
     if (!spec_.closeDataOnClose) return;
     F_DataModule->Q_Rktj.close();
-    RzPanel_Ghs->close();
+    RzPanel_Ghs->closeList();
     if (DBTreeView) F_DataModule->Q_GClass5.close();
 }
 

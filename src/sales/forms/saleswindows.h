@@ -6,6 +6,12 @@
 
 namespace jxc {
 
+class TF_Spxs;
+
 void registerSalesWindows();
+
+// The sales window while it exists (its pickers and editors read its number, date and customer);
+// nullptr before its first use.
+TF_Spxs* salesWindow();
 
 }  // namespace jxc

@@ -87,8 +87,17 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     buildFourthTab();
     refuseSearchSigns(tnote);
     tnote->setMaxLength(100);
-    // F5 saves the entry's document whichever tab shows; the pending tab keeps it for its panel.
+    // F5 saves the entry's document whichever tab shows (the pending tab has no partner panel).
+    pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    // While the department panel shows, F2 goes to its search box.
+    keys().on(Qt::Key_F2, [this] {
+        if (partnerPanelShown()) {
+            tkey->setFocus();
+            return;
+        }
+        if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
+    });
     fourthKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     fourthKeys().on(Qt::Key_F2, [this] { btnSearch4Click(); });
     fourthKeys().when(QKeyCombination(Qt::Key_Return), [this] {

@@ -1,0 +1,426 @@
+// The sale's entry on the purchasing set (50,000 goods with barcodes, 5,000 extra units, 5,000
+// extra barcodes, 10,000 audited receipts with their ledger rows) plus 1,000 customers on price
+// levels and 100,000 customer quotes:
+//  - a scan to a line through the sales window's own command, with 100 lines on screen and extra
+//    units on: the goods found, the customer's price and the cost read, the stock tested, the line
+//    written, the entry grid reopened and repainted, the receivable summed;
+//  - a customer's price type and price of a goods item (getKhType + getSalePrice) with the quotes;
+//  - saving a 100-line sale and auditing it (audit on save);
+// each next to its floor (plain SQL doing the same rows), with the statements each command runs.
+// With JXC_BENCH_ENGINE=pg all of it runs again on a PostgreSQL server ("server:<routine>"), for
+// information beside the SQLite figures.
+
+#include "benchdata.h"
+
+#include "core/bizhelpers.h"
+#include "core/datamodule.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/sysupdate.h"
+#include "platform/db/query.h"
+#include "platform/db/statement.h"
+#include "platform/grid/dbgrid.h"
+#include "posting/cancelaudit.h"
+#include "sales/forms/spxs.h"
+#include "sales/salesservice.h"
+#include "docframe/goodslookup.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <chrono>
+#include <functional>
+
+using namespace jxc;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Engine {
+    std::string prefix;
+    TF_DataModule* module = nullptr;
+    TF_Spxs* window = nullptr;
+};
+Engine* g_engine = nullptr;
+
+db::Connection& conn() { return F_DataModule->ADOConn; }
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+const QString kDate = QStringLiteral("2024-03-05");
+constexpr int kCustomers = 1000;
+constexpr int kQuotes = 100000;
+QStringList g_codes;
+QStringList g_barcodes;
+
+QString customerCode(int i) { return QStringLiteral("K%1").arg(i); }
+
+void readGoods()
+{
+    db::Query q(&conn(), {});
+    q.open(QStringLiteral("select g_sn,g_sptm from jxc_goods where g_sn<>'00000000' order by id"));
+    for (q.first(); !q.eof(); q.next()) {
+        g_codes << q.field(QStringLiteral("g_sn")).asString();
+        g_barcodes << q.field(QStringLiteral("g_sptm")).asString();
+    }
+}
+
+// The customers (every fifth a retail customer, the others on levels 1 to 4) and their quotes:
+// 100 goods each, added once to the set.
+void addCustomersAndQuotes()
+{
+    if (db::scalarText(conn(), QStringLiteral("select count(*) from jxc_khbj")).toInt() >= kQuotes) return;
+    db::Transaction tx(conn());
+    conn().exec(QStringLiteral("delete from jxc_khbj"));
+    conn().exec(QStringLiteral("delete from jxc_khxx where kh_sn like 'K%'"));
+    db::Statement kh(conn(), QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_lwje,kh_default,kh_forbid,kt_sn,kt_name) "
+                                            "values (?,?,'',0,0,0,?,'')"));
+    for (int i = 0; i < kCustomers; ++i)
+        kh.bind(1, customerCode(i)).bind(2, QStringLiteral("客户%1").arg(i)).bind(3, QStringLiteral("100%1").arg(i % 5)).runAgain();
+    db::Statement kb(conn(), QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj,kb_date,kb_note,a_name) values (?,?,?,'2024-01-01','','admin')"));
+    for (int i = 0; i < kQuotes; ++i)
+        kb.bind(1, g_codes[(i * 7) % g_codes.size()]).bind(2, customerCode(i % kCustomers)).bind(3, 1.0 + (i % 97)).runAgain();
+    tx.commit();
+}
+
+QString candidate(int i)
+{
+    return i % 3 == 0 ? g_barcodes[(i * 131) % g_barcodes.size()]
+           : i % 3 == 1 ? QStringLiteral("DW%1").arg((i * 17) % 5000)
+                        : QStringLiteral("TM%1").arg((i * 17) % 5000);
+}
+
+// Goods barcodes, extra-unit and extra barcodes in turn, of goods with one base unit in stock:
+// a timed scan never stops at the stock question.
+QStringList g_scanCodes;
+
+void pickScanCodes()
+{
+    for (int i = 0; g_scanCodes.size() < 600 && i < 6000; ++i) {
+        const QString code = candidate(i);
+        const QString goods = docframe::findGoodsByCode(code, true, docframe::LookupOrder::SmallestCode);
+        if (!goods.isEmpty() && db::scalarText(conn(), QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goods}).toDouble() >= 1)
+            g_scanCodes << code;
+    }
+}
+
+QString scanCode(int i) { return g_scanCodes[i % g_scanCodes.size()]; }
+
+TF_Spxs* window()
+{
+    if (!g_engine->window) {
+        showCostPrice = true;
+        showSalePrice = true;
+        auto* w = new TF_Spxs;
+        w->resize(1366, 720);
+        w->show();
+        w->FormActivate();
+        QApplication::processEvents();
+        g_engine->window = w;
+    }
+    return g_engine->window;
+}
+
+void draftLines(const QString& number, int n)
+{
+    db::Transaction tx(conn());
+    db::Statement ins(conn(), QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name,ls_zsl,g_zhxs,dw_name,"
+                                             "g_sptm,ls_cbj,ls_zcb,ls_cbj2,t_zp,g_tmbz) values (?,?,2.5,4,1,10,'admin',4,1,'个','',1,4,1,'','')"));
+    for (int i = 0; i < n; ++i) ins.bind(1, number).bind(2, g_codes[(i * 37) % g_codes.size()]).runAgain();
+    tx.commit();
+}
+
+void removeDocument(const QString& number)
+{
+    db::Transaction tx(conn());
+    for (const char* t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_goodslist", "jxc_ysyfk"})
+        conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QString::fromLatin1(t)), {number});
+    conn().exec(QStringLiteral("delete from jxc_log where log_note like ?"), {QStringLiteral("%") + number + QStringLiteral("%")});
+    tx.commit();
+}
+
+void removeLastLine(const QString& number)
+{
+    conn().exec(QStringLiteral("delete from jxc_lsxssp where id=(select max(id) from jxc_lsxssp where gl_djh=?)"), {number});
+}
+
+// ---- scan ----------------------------------------------------------------------------------------
+
+void scanBench(benchmark::State& state)
+{
+    csFzdw = QStringLiteral("1");
+    csBarcode = QStringLiteral("0");
+    csCs013 = QStringLiteral("1");
+    csXsdj = QStringLiteral("1");
+    TF_Spxs* w = window();
+    curKhSn = customerCode(7);
+    const QString number = QStringLiteral("XS24030599001");
+    removeDocument(number);
+    draftLines(number, 100);
+    w->setNumber(number);
+    w->openGridViewData(number);
+    w->updateBottomJe();
+    w->tSptm->setFocus();
+    QApplication::processEvents();
+    int k = 0;
+    double statements = 0;
+    for (auto _ : state) {
+        w->tSptm->setText(scanCode(k++));
+        bench::StatementCount n;
+        const auto t0 = Clock::now();
+        w->tSptmKeyDown();
+        QApplication::processEvents();
+        state.SetIterationTime(seconds(t0));
+        statements += static_cast<double>(n.count());
+        if (w->number() != number || w->cxGridView->rowCount() != 101 || !w->tSptm->text().isEmpty())
+            state.SkipWithError("the scan did not add its line");
+        removeLastLine(number);
+    }
+    bench::reportStatements(state, statements);
+    removeDocument(number);
+    w->openGridViewData(number);
+}
+
+// The plainest way to the same rows: the code looked up in the three tables at once, the goods
+// row, the customer's type and quote, the last ledger cost read, the line written, the 100 lines
+// read back with their goods, the receivable summed.
+void floorScan(benchmark::State& state)
+{
+    const QString number = QStringLiteral("XS24030599002");
+    removeDocument(number);
+    draftLines(number, 100);
+    const QString customer = customerCode(7);
+    int k = 0;
+    auto one = [&](const QString& sql, const QVariantList& params) {
+        db::Statement st(conn(), sql, db::Statement::Quiet);
+        st.bindAll(params);
+        st.next();
+        return st.text(0);
+    };
+    for (auto _ : state) {
+        const QString code = scanCode(k++);
+        const auto t0 = Clock::now();
+        db::Statement find(conn(), QStringLiteral("select g_sn,'' as dw_name,1 as g_zhxs from jxc_goods where g_sptm=? "
+                                                  "union all select g_sn,dw_name,g_zhxs from jxc_goodsdw where g_sptm=? "
+                                                  "union all select g_sn,'',1 from jxc_goodstm where g_sptm=?"),
+                           db::Statement::Quiet);
+        find.bind(1, code).bind(2, code).bind(3, code);
+        find.next();
+        const QString goods = find.text(0);
+        db::Statement row(conn(), QStringLiteral("select g_sj,g_kc,dw_name from jxc_goods where g_sn=?"), db::Statement::Quiet);
+        row.bind(1, goods);
+        row.next();
+        one(QStringLiteral("select kt_sn from jxc_khxx where kh_sn=?"), {customer});
+        const QString quote = one(QStringLiteral("select kb_dj from jxc_khbj where kh_sn=? and g_sn=?"), {customer, goods});
+        const QString cost = one(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn=? and gl_kdrq<=? order by gl_kdrq desc,id desc limit 1"),
+                                 {goods, kDate});
+        db::Statement ins(conn(), QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name,g_zhxs,ls_zsl,dw_name,"
+                                                 "g_sptm,ls_cbj,ls_zcb,ls_cbj2) values (?,?,?,1,1,?,'admin',?,?,?,?,?,?,?)"),
+                          db::Statement::Quiet);
+        const double p = quote.isEmpty() ? row.real(0) : quote.toDouble();
+        ins.bind(1, number).bind(2, goods).bind(3, p).bind(4, p).bind(5, find.real(2)).bind(6, find.real(2)).bind(7, row.text(2));
+        ins.bind(8, code).bind(9, cost.toDouble()).bind(10, cost.toDouble()).bind(11, cost.toDouble()).run();
+        db::Statement read(conn(), QStringLiteral("select b.*,a.g_name from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? "
+                                                  "order by b.id"),
+                           db::Statement::Quiet);
+        read.bind(1, number);
+        const int n = read.columnCount();
+        while (read.next())
+            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(read.text(c));
+        one(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=? and a_name='admin' and g_sn<>'00000000'"), {number});
+        state.SetIterationTime(seconds(t0));
+        if (goods.isEmpty()) state.SkipWithError("a barcode of the set was not found");
+        removeLastLine(number);
+    }
+    removeDocument(number);
+}
+
+// ---- price ---------------------------------------------------------------------------------------
+
+void priceBench(benchmark::State& state)
+{
+    csCs013 = QStringLiteral("1");
+    csXsdj = QStringLiteral("1");
+    int k = 0;
+    double statements = 0;
+    for (auto _ : state) {
+        // Retail customers (quotes) and level customers in turn.
+        const QString customer = customerCode((k * 13) % kCustomers);
+        const QString goods = g_codes[(k++ * 7) % g_codes.size()];
+        bench::StatementCount n;
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(getKhType(customer));
+        const QString p = getSalePrice(customer, goods);
+        state.SetIterationTime(seconds(t0));
+        statements += static_cast<double>(n.count());
+        if (p.isEmpty()) state.SkipWithError("no price");
+    }
+    bench::reportStatements(state, statements);
+}
+
+void floorPrice(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) {
+        const QString customer = customerCode((k * 13) % kCustomers);
+        const QString goods = g_codes[(k++ * 7) % g_codes.size()];
+        const auto t0 = Clock::now();
+        db::Statement st(conn(), QStringLiteral("select b.kt_sn,q.kb_dj,g.g_sj,g.g_sj1,g.g_sj2,g.g_sj3,g.g_sj4 from jxc_goods g "
+                                                "join jxc_khxx b on b.kh_sn=? left join jxc_khbj q on q.kh_sn=b.kh_sn and q.g_sn=g.g_sn "
+                                                "where g.g_sn=?"),
+                         db::Statement::Quiet);
+        st.bind(1, customer).bind(2, goods);
+        st.next();
+        benchmark::DoNotOptimize(st.text(1));
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
+// ---- save and audit ------------------------------------------------------------------------------
+
+void saveBench(benchmark::State& state)
+{
+    csShdj = QStringLiteral("1");
+    csXsjgts = QStringLiteral("1");
+    csKc = QStringLiteral("1");
+    sales::SalesService service;
+    int k = 0;
+    double statements = 0;
+    for (auto _ : state) {
+        const QString number = QStringLiteral("XS240305%1").arg(20001 + k++);
+        removeDocument(number);
+        draftLines(number, 100);
+        docframe::SaveInput in;
+        in.number = number;
+        in.date = kDate;
+        in.partnerText = QStringLiteral("客户7");
+        in.partnerCode = customerCode(7);
+        in.paid = 990;  // 10 short of the receivable: a discount line as well
+        in.settlement = 0;
+        cmd::Answers yes;
+        yes.accept(service.saveQuestion(docframe::EntrySettings::current()));
+        QString saved;
+        bench::StatementCount n;
+        const auto t0 = Clock::now();
+        cmd::Outcome o = service.save(in, yes, &saved);
+        // A short stock is asked once; the timed save answers it.
+        if (o.status == cmd::Status::Question) {
+            yes.accept(o.message);
+            o = service.save(in, yes, &saved);
+        }
+        state.SetIterationTime(seconds(t0));
+        statements += static_cast<double>(n.count());
+        if (!o.isDone() || !o.message.isEmpty()) state.SkipWithError(("the save did not go through: " + o.message.toStdString()).c_str());
+        const cmd::Outcome c = posting::cancelAudit(conn(), posting::DocType::XS, saved, {}, posting::CancelMode::Quiet);
+        if (!c.isDone()) state.SkipWithError(("the audited sale could not be cancelled: " + c.message.toStdString()).c_str());
+        removeDocument(saved);
+    }
+    bench::reportStatements(state, statements);
+    csShdj.clear();
+    csKc = QStringLiteral("0");
+}
+
+// The save's own rows by plain statements (the audit's postings have their floors in
+// bench_posting2): lines counted, the number checked, the receivable summed, the header, the
+// discount line, the status and the log row.
+void floorSave(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) {
+        const QString number = QStringLiteral("XS240305%1").arg(30001 + k++);
+        removeDocument(number);
+        draftLines(number, 100);
+        const auto t0 = Clock::now();
+        {
+            db::Transaction tx(conn());
+            const auto read = [&](const char* sql) {
+                db::Statement st(conn(), QString::fromLatin1(sql), db::Statement::Quiet);
+                st.bind(1, number);
+                st.next();
+                return st.real(0);
+            };
+            read("select count(*) from jxc_lsxssp where gl_djh=? and a_name='admin'");
+            read("select count(*) from jxc_lsxsd where gl_djh=?");
+            read("select count(*) from jxc_lsxssp where gl_djh=? and a_name<>'admin'");
+            const double due = read("select sum(ls_zje) from jxc_lsxssp where gl_djh=? and a_name='admin' and g_sn<>'00000000'");
+            db::Statement h(conn(), QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status) values (?,'K7',?,?,990,1)"),
+                            db::Statement::Quiet);
+            h.bind(1, number).bind(2, kDate).bind(3, due).run();
+            db::Statement d(conn(), QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_zje,a_name) values (?,'00000000',-10,'admin')"),
+                            db::Statement::Quiet);
+            d.bind(1, number).run();
+            db::Statement log(conn(), QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05 10:00:00','admin',?)"),
+                              db::Statement::Quiet);
+            log.bind(1, number).run();
+            tx.commit();
+        }
+        state.SetIterationTime(seconds(t0));
+        removeDocument(number);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    TF_DataModule sqlite, server;
+    std::vector<Engine> engines{{"", &sqlite}};
+    std::printf("data set: %s\n", qPrintable(bench::openPurchasingSet(sqlite.ADOConn)));
+    if (const auto s = bench::benchServer()) {
+        std::printf("server data set: %s\n", qPrintable(bench::openServerPurchasingSet(server.ADOConn, *s)));
+        engines.push_back({"server:", &server});
+    }
+    F_DataModule = &sqlite;
+    readGoods();
+    pickScanCodes();
+    for (Engine& e : engines) {
+        F_DataModule = e.module;
+        addCustomersAndQuotes();
+        createMissingIndexes(e.module->ADOConn);
+    }
+    F_DataModule = &sqlite;
+    bench::useFactoryDecimals();
+    adminName = QStringLiteral("admin");
+    adminRole = QStringLiteral("100001");
+
+    bench::FloorReporter reporter;
+    const std::string scan = "sale/scan to a line, 100 lines on screen, extra units on";
+    const std::string price = "sale/customer's price type and price, 100,000 quotes";
+    const std::string save = "sale/save and audit of 100 lines";
+    for (Engine& e : engines) {
+        Engine* engine = &e;
+        auto add = [engine](const std::string& name, const std::function<void(benchmark::State&)>& routine,
+                            const std::function<void(benchmark::State&)>& floor, int iterations) {
+            auto on = [engine](const std::function<void(benchmark::State&)>& f) {
+                return [engine, f](benchmark::State& st) {
+                    g_engine = engine;
+                    F_DataModule = engine->module;
+                    f(st);
+                };
+            };
+            bench::timed(benchmark::RegisterBenchmark((engine->prefix + name).c_str(), on(routine)), iterations);
+            bench::timed(benchmark::RegisterBenchmark(("floor:" + engine->prefix + name).c_str(), on(floor)), iterations);
+        };
+        add(scan, scanBench, floorScan, 60);
+        add(price, priceBench, floorPrice, 500);
+        add(save, saveBench, floorSave, 20);
+    }
+    // The window's figure includes repainting the entry tab with its grid, which plain SQL has no
+    // share in; the save's floor writes only the save's own rows (the audit's postings have their
+    // floors in bench_posting2): only the time goals hold for these two.
+    reporter.setTarget(scan, 100000, 0);
+    reporter.setTarget(price, 1000, 0);
+    reporter.setTarget(save, 60000, 0);
+    for (const std::string& name : {scan, price, save}) reporter.setInformation("server:" + name);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (Engine& e : engines) delete e.window;
+    F_DataModule = nullptr;
+    return 0;
+}

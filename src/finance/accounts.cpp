@@ -1,0 +1,527 @@
+#include "finance/accounts.h"
+
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "core/textsafe.h"
+#include "platform/db/query.h"
+#include "platform/db/statement.h"
+#include "platform/format/datetime.h"
+#include "platform/format/formatfloat.h"
+#include "platform/format/numtext.h"
+#include "posting/balances.h"
+#include "posting/decimals.h"
+#include "posting/rounding.h"
+
+#include <cmath>
+
+namespace jxc::finance {
+
+namespace {
+
+AccountConfig customerSide(AccountKind kind)
+{
+    AccountConfig c{};
+    c.kind = kind;
+    c.side = posting::Side::Customer;
+    c.sideCode = QStringLiteral("kh");
+    c.partnerTable = QStringLiteral("jxc_khxx");
+    c.partnerSn = QStringLiteral("kh_sn");
+    c.partnerName = QStringLiteral("kh_name");
+    c.partnerJm = QStringLiteral("kh_jm");
+    c.partnerForbid = QStringLiteral("kh_forbid");
+    c.partnerLabel = QStringLiteral("客户名称：");
+    c.groupCaption = QStringLiteral("客户信息");
+    c.balanceLabel = QStringLiteral("应收金额：");
+    c.partnerColumnCaption = QStringLiteral("客户名称");
+    c.noPartner = QStringLiteral("请选择客户！");
+    c.roundPrefix = QStringLiteral("YS");
+    c.roundDjtxt = QStringLiteral("增加应收款(抹零)");
+    c.roundFkfs = QStringLiteral("应收款");
+    c.roundNote = QStringLiteral("收款单抹零登记：");
+    c.roundFlag = QStringLiteral("xs");
+    return c;
+}
+
+AccountConfig supplierSide(AccountKind kind)
+{
+    AccountConfig c{};
+    c.kind = kind;
+    c.side = posting::Side::Supplier;
+    c.sideCode = QStringLiteral("ghs");
+    c.partnerTable = QStringLiteral("jxc_ghsxx");
+    c.partnerSn = QStringLiteral("ghs_sn");
+    c.partnerName = QStringLiteral("ghs_name");
+    c.partnerJm = QStringLiteral("ghs_jm");
+    c.partnerForbid = QStringLiteral("ghs_forbid");
+    c.partnerLabel = QStringLiteral("供货商名称：");
+    c.groupCaption = QStringLiteral("供货商信息");
+    c.balanceLabel = QStringLiteral("应付金额：");
+    c.partnerColumnCaption = QStringLiteral("供货商名称");
+    c.noPartner = QStringLiteral("请选择供货商！");
+    c.roundPrefix = QStringLiteral("YF");
+    c.roundDjtxt = QStringLiteral("增加应付款(抹零)");
+    c.roundFkfs = QStringLiteral("应付款");
+    c.roundNote = QStringLiteral("付款单抹零登记：");
+    c.roundFlag = QStringLiteral("cj");
+    return c;
+}
+
+AccountConfig makeReceivable()
+{
+    AccountConfig c = customerSide(AccountKind::Receivable);
+    c.windowClass = QStringLiteral("TF_Yskdj");
+    c.dialogClass = QStringLiteral("TF_Yskdj_Sele");
+    c.caption = QStringLiteral("应收款登记");
+    c.addCaption = QStringLiteral("增加应收款");
+    c.modiCaption = QStringLiteral("修改应收款");
+    c.prefix = QStringLiteral("YS");
+    c.djtxt = QStringLiteral("增加应收款");
+    c.fkfs = QStringLiteral("应收款");
+    c.payment = false;
+    c.auditRight = 7;
+    c.openRight = 1;
+    c.rightText = QStringLiteral("应收登记！");
+    c.amountLabel = QStringLiteral("应收金额：");
+    c.amountCaption = QStringLiteral("应收金额");
+    c.zeroAmount = QStringLiteral("应收款不能为0！");
+    c.auditQuestion = QStringLiteral("您确定要审核该应收款信息吗！");
+    c.cancelQuestion = QStringLiteral("您确定要取消审核该应收款信息吗！");
+    c.deleteQuestion = QStringLiteral("您确定要删除该应收款信息吗！");
+    c.logAdd = QStringLiteral("增加应收款，客户：");
+    c.logModify = QStringLiteral("修改应收款，客户：");
+    c.logAudit = QStringLiteral("审核应收款，客户：");
+    c.logCancel = QStringLiteral("取消审核应收款，客户：");
+    c.singleTemplate = QStringLiteral("ysyfysk.fr3");
+    c.listTemplate = QStringLiteral("yskdjb.fr3");
+    c.listDataset = QStringLiteral("yskdj");
+    return c;
+}
+
+AccountConfig makePayable()
+{
+    AccountConfig c = supplierSide(AccountKind::Payable);
+    c.windowClass = QStringLiteral("TF_Yfkdj");
+    c.dialogClass = QStringLiteral("TF_Yfkdj_Sele");
+    c.caption = QStringLiteral("应付款登记");
+    c.addCaption = QStringLiteral("增加应付款");
+    c.modiCaption = QStringLiteral("修改应付款");
+    c.prefix = QStringLiteral("YF");
+    c.djtxt = QStringLiteral("增加应付款");
+    c.fkfs = QStringLiteral("应付款");
+    c.payment = false;
+    c.auditRight = 9;
+    c.openRight = 4;
+    c.rightText = QStringLiteral("应付登记！");
+    c.amountLabel = QStringLiteral("应付金额：");
+    c.amountCaption = QStringLiteral("应付金额");
+    c.zeroAmount = QStringLiteral("应付款不能为0！");
+    c.auditQuestion = QStringLiteral("您确定要审核该应付款信息吗！");
+    c.cancelQuestion = QStringLiteral("您确定要取消审核该应付款信息吗！");
+    c.deleteQuestion = QStringLiteral("您确定要删除该应付款信息吗！");
+    c.logAdd = QStringLiteral("增加未审核应付款，供货商：");
+    c.logModify = QStringLiteral("修改未审核应付款，供货商：");
+    c.logAudit = QStringLiteral("审核应付款，供货商：");
+    c.logCancel = QStringLiteral("取消审核应付款，供货商：");
+    c.singleTemplate = QStringLiteral("ysyfyfk.fr3");
+    c.listTemplate = QStringLiteral("yfkdjb.fr3");
+    c.listDataset = QStringLiteral("yfkdj");
+    return c;
+}
+
+AccountConfig makeCollection()
+{
+    AccountConfig c = customerSide(AccountKind::Collection);
+    c.windowClass = QStringLiteral("TF_Ysksk");
+    c.dialogClass = QStringLiteral("TF_Ysksk_Sele");
+    c.caption = QStringLiteral("收款登记");
+    c.addCaption = QStringLiteral("增加收款");
+    c.modiCaption = QStringLiteral("修改收款");
+    c.prefix = QStringLiteral("SK");
+    c.djtxt = QStringLiteral("收款");
+    c.payment = true;
+    c.auditRight = 8;
+    c.openRight = 2;
+    c.rightText = QStringLiteral("收款登记！");
+    c.amountLabel = QStringLiteral("收款金额：");
+    c.amountCaption = QStringLiteral("收款金额");
+    c.zeroAmount = QStringLiteral("收款不能为0！");
+    c.auditQuestion = QStringLiteral("您确定要审核该收款信息吗！");
+    c.cancelQuestion = QStringLiteral("您确定要取消审核该收款信息吗！");
+    c.deleteQuestion = QStringLiteral("您确定要删除该应收款信息吗！");
+    c.logAdd = QStringLiteral("增加收款，客户：");
+    c.logModify = QStringLiteral("修改收款，客户：");
+    c.logAudit = QStringLiteral("审核收款，客户：");
+    c.logCancel = QStringLiteral("取消审核收款，客户：");
+    c.singleTemplate = QStringLiteral("ysyfskd.fr3");
+    c.listTemplate = QStringLiteral("skdjb.fr3");
+    c.listDataset = QStringLiteral("frxDBDataset1");
+    return c;
+}
+
+AccountConfig makePayment()
+{
+    AccountConfig c = supplierSide(AccountKind::Payment);
+    c.windowClass = QStringLiteral("TF_Yfkfk");
+    c.dialogClass = QStringLiteral("TF_Yfkfk_Sele");
+    c.caption = QStringLiteral("付款登记");
+    c.addCaption = QStringLiteral("增加付款");
+    c.modiCaption = QStringLiteral("修改付款");
+    c.prefix = QStringLiteral("FK");
+    c.djtxt = QStringLiteral("付款");
+    c.payment = true;
+    c.auditRight = 10;
+    c.openRight = 5;
+    c.rightText = QStringLiteral("付款登记！");
+    c.amountLabel = QStringLiteral("付款金额：");
+    c.amountCaption = QStringLiteral("付款金额");
+    c.zeroAmount = QStringLiteral("付款不能为0！");
+    c.auditQuestion = QStringLiteral("您确定要审核该付款信息吗！");
+    c.cancelQuestion = QStringLiteral("您确定要取消审核该付款信息吗！");
+    c.deleteQuestion = QStringLiteral("您确定要删除该付款信息吗！");
+    c.logAdd = QStringLiteral("增加付款，供货商：");
+    c.logModify = QStringLiteral("修改付款，供货商：");
+    c.logAudit = QStringLiteral("审核付款，供货商：");
+    c.logCancel = QStringLiteral("取消审核付款，供货商：");
+    c.singleTemplate = QStringLiteral("ysyffkd.fr3");
+    c.listTemplate = QStringLiteral("fkdjb.fr3");
+    c.listDataset = QStringLiteral("frxDBDataset1");
+    return c;
+}
+
+const AccountConfig kConfigs[] = {makeReceivable(), makePayable(), makeCollection(), makePayment()};
+
+QString today() { return fmt::dateText(fmt::today()); }
+
+// Amounts are stored at 8 decimals; a zero amount is one that rounds to zero there.
+bool isZero(double v) { return posting::same8(v, 0.0); }
+
+QString amountText(double v) { return fmt::floatToText(posting::keep8(v)); }
+
+}  // namespace
+
+const AccountConfig& accountConfig(AccountKind kind) { return kConfigs[static_cast<int>(kind)]; }
+
+const AccountConfig* accountConfigFor(const QString& className)
+{
+    for (const AccountConfig& c : kConfigs)
+        if (c.windowClass == className || c.dialogClass == className) return &c;
+    return nullptr;
+}
+
+AccountService::AccountService(AccountKind kind) : cfg_(accountConfig(kind)) {}
+
+Registration AccountService::read(qint64 id) const
+{
+    Registration r;
+    db::Statement st(currentDb(),
+                     QStringLiteral("select a.id,a.gl_djh,a.k_rq,a.k_ghskh,a.k_note,a.k_yfje,a.k_sfje,a.k_mlje,a.k_qcje,"
+                                    "a.k_yhje,a.k_flag,a.k_fkfs,a.k_djtxt,a.k_djlx,a.k_type,a.a_name,a.u_sn,a.gl_djh2,"
+                                    "a.k_check,b.%1 from jxc_ysyfk_dj a left join %2 b on b.%3=a.k_ghskh where a.id=?")
+                         .arg(cfg_.partnerName, cfg_.partnerTable, cfg_.partnerSn));
+    st.bind(1, id);
+    if (!st.next()) return r;
+    r.found = true;
+    r.id = st.integer(0);
+    r.number = st.text(1);
+    r.date = st.text(2);
+    r.partner = st.text(3);
+    r.note = st.text(4);
+    r.due = st.real(5);
+    r.paid = st.real(6);
+    r.roundOff = st.real(7);
+    r.opening = st.real(8);
+    r.discount = st.real(9);
+    r.flag = static_cast<int>(st.integer(10));
+    r.fkfs = st.text(11);
+    r.djtxt = st.text(12);
+    r.djlx = st.text(13);
+    r.type = st.text(14);
+    r.maker = st.text(15);
+    r.handler = st.text(16);
+    r.number2 = st.text(17);
+    r.audited = !st.isNull(18) && st.integer(18) != 0;
+    r.partnerName = st.text(19);
+    return r;
+}
+
+QString AccountService::partnerName(const QString& partner) const
+{
+    return db::scalarText(currentDb(),
+                          QStringLiteral("select %1 from %2 where %3=?").arg(cfg_.partnerName, cfg_.partnerTable, cfg_.partnerSn),
+                          {partner});
+}
+
+QString AccountService::balanceLabel(const QString& partner) const
+{
+    db::Statement st(currentDb(), QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? "
+                                                 "order by k_rq desc,id desc limit 1"));
+    st.bind(1, partner).bind(2, cfg_.sideCode);
+    if (!st.next()) return {};
+    return fmt::floatToText(posting::roundTo(st.real(0), 2));
+}
+
+QString AccountService::listSql(bool onePartner) const
+{
+    QString sql = QStringLiteral("select a.*,c.%1 from jxc_ysyfk_dj a,%2 c where a.k_ghskh=c.%3 and a.k_djlx=? "
+                                 "and a.k_rq>=? and a.k_rq<=? ")
+                      .arg(cfg_.partnerName, cfg_.partnerTable, cfg_.partnerSn);
+    if (onePartner) sql += QStringLiteral("and a.k_ghskh=? ");
+    return sql + QStringLiteral("order by a.id desc");
+}
+
+QVariantList AccountService::listParams(const QString& d1, const QString& d2, const QString& partner) const
+{
+    // The whole end day, also rows stamped with a time after 23:59:00.
+    QVariantList p{cfg_.prefix, d1, d2 + QStringLiteral(" 23:59:59")};
+    if (!partner.isEmpty()) p << partner;
+    return p;
+}
+
+cmd::Outcome AccountService::add(const RegistrationInput& in, qint64* id, QString* number)
+{
+    if (in.partner.isEmpty()) return cmd::Outcome::refused(cfg_.noPartner);
+    if (isZero(in.amount)) return cmd::Outcome::refused(cfg_.zeroAmount);
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    bool known = false;
+    const QString name = db::scalarText(
+        c, QStringLiteral("select %1 from %2 where %3=?").arg(cfg_.partnerName, cfg_.partnerTable, cfg_.partnerSn),
+        {in.partner}, &known);
+    if (!known) return cmd::Outcome::refused(cfg_.noPartner);
+    // Drawn now, over the ledger and the registrations, so another workstation's save in between
+    // and numbers only the ledger holds (round-off rows) are not drawn again.
+    const QString no = getDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), cfg_.prefix, in.date);
+    const double due = cfg_.payment ? 0.0 : posting::keep8(in.amount);
+    const double paid = cfg_.payment ? posting::keep8(in.amount) : 0.0;
+    const double round = cfg_.payment ? posting::keep8(in.roundOff) : 0.0;
+    c.exec(QStringLiteral("insert into jxc_ysyfk_dj (gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_yfje,k_sfje,"
+                          "k_yhje,k_qcje,k_ljje,k_mlje,k_flag,k_note,k_check,k_checker,k_chkrq,a_name,u_sn,gl_djh2) "
+                          "values (?,?,?,?,?,?,?,?,?,0,0,0,?,?,?,?,'','',?,'','')"),
+           {no, in.date, in.partner, cfg_.sideCode, cfg_.prefix, cfg_.djtxt, cfg_.fkfs, due, paid, round,
+            cfg_.payment ? -1 : 1, in.note.trimmed(), false, adminName});
+    const qint64 newId = c.lastInsertId();
+    writeLog(c, adminName, cfg_.logAdd + name + QStringLiteral("，金额：") + amountText(in.amount));
+    tx.commit();
+    if (id) *id = newId;
+    if (number) *number = no;
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome AccountService::modify(qint64 id, const RegistrationInput& in)
+{
+    if (isZero(in.amount)) return cmd::Outcome::refused(cfg_.zeroAmount);
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    const Registration r = read(id);
+    if (!r.found) return cmd::Outcome::nothing(NotFound);
+    if (r.audited) return cmd::Outcome::refused(kAuditedNoModify, AlreadyAudited);
+    if (cfg_.payment)
+        c.exec(QStringLiteral("update jxc_ysyfk_dj set a_name=?,k_fkfs='',u_sn='',k_sfje=?,k_note=?,k_rq=?,k_mlje=? "
+                              "where id=?"),
+               {adminName, posting::keep8(in.amount), in.note.trimmed(), in.date, posting::keep8(in.roundOff), id});
+    else
+        c.exec(QStringLiteral("update jxc_ysyfk_dj set a_name=?,u_sn='',k_yfje=?,k_note=?,k_rq=? where id=?"),
+               {adminName, posting::keep8(in.amount), in.note.trimmed(), in.date, id});
+    writeLog(c, adminName, cfg_.logModify + r.partnerName + QStringLiteral("，金额：") + amountText(in.amount));
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+void AccountService::postLedger(const Registration& r)
+{
+    db::Connection& c = currentDb();
+    const QString bal = posting::getBalanceAt(c, r.partner, cfg_.side, r.date);
+    const double running = posting::keep8(bal.toDouble() + r.due - r.paid);
+    const QString ins = QStringLiteral(
+        "insert into jxc_ysyfk (gl_djh,gl_djh2,k_rq,k_ghskh,k_type,a_name,u_sn,k_djlx,k_djtxt,k_fkfs,k_yfje,k_sfje,"
+        "k_yhje,k_qcje,k_note,k_flag,k_ljje) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    c.exec(ins, {r.number, QString(), r.date, r.partner, cfg_.sideCode, r.maker, r.handler, r.djlx, r.djtxt, r.fkfs,
+                 r.due, r.paid, r.discount, r.opening, r.note, r.flag, running});
+    if (cfg_.payment && !isZero(r.roundOff)) {
+        // The round-off's own number, drawn here so that it cannot be taken between the draw and the row.
+        const QString wn = getDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), cfg_.roundPrefix, r.date);
+        const double due = posting::keep8(-r.roundOff);
+        const QString note = cfg_.roundNote + r.number;
+        c.exec(ins, {wn, r.number, r.date, r.partner, cfg_.sideCode, r.maker, r.handler, cfg_.roundPrefix,
+                     cfg_.roundDjtxt, cfg_.roundFkfs, due, 0.0, 0.0, r.opening, note, 1, running});
+        const qint64 roundId = c.lastInsertId();
+        // Moves no stock: it only lets the sales (purchase) statistics see the amount forgiven.
+        c.exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,"
+                              "gl_zje,gl_lr,a_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_note,"
+                              "gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,t_ph,id2,gl_djh2) "
+                              "values (?,?,?,'00000000','优惠商品','YHSP','',0,0,?,?,?,?,?,'','',0,'',0,?,0,0,0,?,?,0,0,'',?,?)"),
+               {cfg_.roundFlag, wn, r.date, due, cfg_.side == posting::Side::Customer ? due : 0.0, r.maker, r.partner,
+                r.partnerName, note, r.maker, today(), roundId, r.number});
+    }
+    posting::recalcBalances(c, r.partner, cfg_.side, r.date);
+}
+
+cmd::Outcome AccountService::audit(qint64 id, const cmd::Answers& answers, bool ask)
+{
+    {
+        const Registration r = read(id);
+        if (!r.found) return cmd::Outcome::nothing(NotFound);
+        if (r.audited) return cmd::Outcome::nothing(AlreadyAudited);
+    }
+    if (ask)
+        if (auto q = answers.ask(cfg_.auditQuestion)) return *q;
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    // Read again inside: another workstation may have changed or audited it since the list showed it.
+    const Registration r = read(id);
+    if (!r.found) return cmd::Outcome::nothing(NotFound);
+    if (r.audited) return cmd::Outcome::nothing(AlreadyAudited);
+    postLedger(r);
+    c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker=?,k_chkrq=? where id=?"),
+           {true, adminName, today(), id});
+    writeLog(c, adminName, cfg_.logAudit + r.partnerName + QStringLiteral("，金额：") + amountText(r.amount(cfg_.payment)));
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome AccountService::cancel(qint64 id, const cmd::Answers& answers)
+{
+    {
+        const Registration r = read(id);
+        if (!r.found) return cmd::Outcome::nothing(NotFound);
+        if (!r.audited) return cmd::Outcome::nothing(AlreadyPending);
+    }
+    if (auto q = answers.ask(cfg_.cancelQuestion)) return *q;
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    const Registration r = read(id);
+    if (!r.found) return cmd::Outcome::nothing(NotFound);
+    if (!r.audited) return cmd::Outcome::nothing(AlreadyPending);
+    // Its own ledger row only: the one of its number, type and partner (two registrations that came
+    // to share a number each keep theirs; the one whose amounts match goes first).
+    const qint64 own = db::scalarText(c,
+                                      QStringLiteral("select id from jxc_ysyfk where k_ghskh=? and k_type=? and gl_djh=? "
+                                                     "and k_djlx=? order by case when k_rq=? and round(k_yfje,8)=? "
+                                                     "and round(k_sfje,8)=? then 0 else 1 end,id"),
+                                      {r.partner, cfg_.sideCode, r.number, r.djlx, r.date, posting::keep8(r.due),
+                                       posting::keep8(r.paid)})
+                           .toLongLong();
+    if (own > 0) c.exec(QStringLiteral("delete from jxc_ysyfk where id=?"), {own});
+    if (cfg_.payment) {
+        const qint64 round = db::scalarText(c,
+                                            QStringLiteral("select id from jxc_ysyfk where k_ghskh=? and k_type=? and gl_djh2=? "
+                                                           "and k_djlx=? order by case when round(k_yfje,8)=? then 0 else 1 end,id"),
+                                            {r.partner, cfg_.sideCode, r.number, cfg_.roundPrefix, posting::keep8(-r.roundOff)})
+                                 .toLongLong();
+        if (round > 0) {
+            c.exec(QStringLiteral("delete from jxc_goodslist where g_sn='00000000' and gl_flag=? and id2=? and gl_djh2=?"),
+                   {cfg_.roundFlag, round, r.number});
+            c.exec(QStringLiteral("delete from jxc_ysyfk where id=?"), {round});
+        }
+    }
+    posting::recalcBalances(c, r.partner, cfg_.side, r.date);
+    c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker='',k_chkrq='' where id=?"), {false, id});
+    writeLog(c, adminName, cfg_.logCancel + r.partnerName + QStringLiteral("，金额：") + amountText(r.amount(cfg_.payment)));
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome AccountService::remove(qint64 id, const cmd::Answers& answers)
+{
+    {
+        const Registration r = read(id);
+        if (!r.found) return cmd::Outcome::nothing(NotFound);
+        if (r.audited) return cmd::Outcome::refused(kAuditedNoDelete, AlreadyAudited);
+    }
+    if (auto q = answers.ask(cfg_.deleteQuestion)) return *q;
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    const Registration r = read(id);
+    if (!r.found) return cmd::Outcome::nothing(NotFound);
+    if (r.audited) return cmd::Outcome::refused(kAuditedNoDelete, AlreadyAudited);
+    c.exec(QStringLiteral("delete from jxc_ysyfk_dj where id=?"), {id});
+    if (cfg_.payment && !r.number2.isEmpty()) {
+        if (cfg_.side == posting::Side::Customer) {
+            c.exec(QStringLiteral("update jxc_lsxsd set ls_hkje=ls_hkje-? where gl_djh=?"), {r.paid, r.number2});
+            c.exec(QStringLiteral("update jxc_lsxsd set ls_hkje=0 where ls_hkje<0 and gl_djh=?"), {r.number2});
+        } else {
+            c.exec(QStringLiteral("update jxc_jhd set j_hkje=j_hkje-? where gl_djh=?"), {r.paid, r.number2});
+        }
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome AccountService::auditAll(const QList<qint64>& ids, const cmd::Answers& answers, int* audited)
+{
+    if (audited) *audited = 0;
+    if (ids.isEmpty()) return cmd::Outcome::nothing();
+    if (auto q = answers.ask(kAuditAllQuestion)) return *q;
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    int m = 0;
+    for (qint64 id : ids) {
+        const Registration r = read(id);
+        if (!r.found || r.audited) continue;
+        postLedger(r);
+        c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker=?,k_chkrq=? where id=?"),
+               {true, adminName, today(), id});
+        writeLog(c, adminName, cfg_.logAudit + r.partnerName + QStringLiteral("，金额：") + amountText(r.amount(cfg_.payment)));
+        ++m;
+    }
+    tx.commit();
+    if (audited) *audited = m;
+    return cmd::Outcome::done(QStringLiteral("审核完成，共 %1 个单据，\r\n\r\n审核成功 %2 个单据。").arg(ids.size()).arg(m));
+}
+
+QString AccountService::printSql() const
+{
+    return QStringLiteral("select a.*,c.%1 from jxc_ysyfk_dj a,%2 c where a.k_ghskh=c.%3 and a.gl_djh=? order by a.id")
+        .arg(cfg_.partnerName, cfg_.partnerTable, cfg_.partnerSn);
+}
+
+AccountService::PrintFigures AccountService::printFigures(const QString& number) const
+{
+    PrintFigures f;
+    db::Statement st(currentDb(), QStringLiteral("select k_ghskh,k_yfje,k_sfje,k_check from jxc_ysyfk_dj where gl_djh=? "
+                                                 "order by id"));
+    st.bind(1, number);
+    if (!st.next()) return f;
+    const QString partner = st.text(0);
+    const double due = st.real(1);
+    const double paid = st.real(2);
+    const bool audited = !st.isNull(3) && st.integer(3) != 0;
+    double bal = posting::getLatestBalance(currentDb(), partner, cfg_.side).toDouble();
+    // A pending registration shows the balance it will make; a pending collection the balance before it.
+    if (!cfg_.payment && !audited) bal += due;
+    f.balance = fmt::floatToText(posting::keep8(bal));
+    f.capitals = moneyToCapital(fmt::formatFloat(QStringLiteral("#.00"), cfg_.payment ? paid : due));
+    return f;
+}
+
+cmd::Outcome recomputeBalances(posting::Side side, const QString& nameBox, const QString& partner,
+                               const QString& date, const cmd::Answers& answers, int* partners)
+{
+    const bool customer = side == posting::Side::Customer;
+    if (partners) *partners = 0;
+    if (auto q = answers.ask(kRecomputeQuestion)) return *q;
+    if (!nameBox.trimmed().isEmpty() && partner.isEmpty())
+        return cmd::Outcome::refused(customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！"));
+    const QString table = customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx");
+    const QString sn = customer ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    QStringList codes;
+    {
+        QString sql = QStringLiteral("select %1 from %2").arg(sn, table);
+        if (!nameBox.trimmed().isEmpty()) sql += QStringLiteral(" where %1=?").arg(sn);
+        db::Statement st(c, sql + QStringLiteral(" order by id"));
+        if (!nameBox.trimmed().isEmpty()) st.bind(1, partner);
+        while (st.next()) codes << st.text(0);
+    }
+    if (codes.isEmpty())
+        return cmd::Outcome::refused(customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！"));
+    for (const QString& code : codes) posting::recalcBalances(c, code, side, date);
+    tx.commit();
+    if (partners) *partners = static_cast<int>(codes.size());
+    return cmd::Outcome::done(QStringLiteral("重新计算完成！"));
+}
+
+}  // namespace jxc::finance

@@ -1,0 +1,135 @@
+// The registration list windows driven offscreen: add through the dialog (with audit on save, also
+// outside the list's period), the dialog's partner and number, modify refusals, the row menu, and
+// "审核全部" with its report.
+
+#include "financefixture.h"
+
+#include "core/handover.h"
+#include "finance/forms/accountlist.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace jxc;
+using finance::AccountKind;
+using finance::AccountListWindow;
+
+namespace jxc::test {
+namespace {
+
+class AccountWindow : public FinanceTest {
+protected:
+    void SetUp() override
+    {
+        FinanceTest::SetUp();
+        adminRole = QStringLiteral("100001");
+        // The editors show the amount with the currency sign when they do not have the focus.
+        csHbfh = QStringLiteral("￥");
+        c().exec(QStringLiteral("update jxc_role set wlzk='1111111111111' where r_sn=?"), {adminRole});
+    }
+    void TearDown() override
+    {
+        for (AccountKind k : {AccountKind::Receivable, AccountKind::Collection}) delete finance::accountListWindow(k);
+        csShdj.clear();
+        curKhSn.clear();
+        adminRole.clear();
+        csHbfh.clear();
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        FinanceTest::TearDown();
+    }
+    AccountListWindow* open(AccountKind k)
+    {
+        AccountListWindow* w = finance::accountListWindow(k);
+        w->FormActivate();
+        return w;
+    }
+    // The dialog, played: the shown partner and number are recorded, then date, amount, round-off.
+    void playDialog(const QString& cls, const QDate& date, double amount, double roundOff = 0)
+    {
+        dialogs->onModal(cls, [=, this](ui::Form* f) {
+            auto* d = static_cast<finance::AccountDialog*>(f);
+            shownName = d->partnerName->text();
+            shownBalance = d->balance->text();
+            d->dateCg->setDate(date);
+            shownNumber = d->gldjh->text();
+            d->tgsj->setValue(amount);
+            if (d->tmlje) d->tmlje->setValue(roundOff);
+            d->btnOKClick();
+        });
+    }
+    QString shownName, shownBalance, shownNumber;
+};
+
+TEST_F(AccountWindow, AddWithAuditOnSaveAndTheDialogsPartner)
+{
+    csShdj = QStringLiteral("1");
+    AccountListWindow* w = open(AccountKind::Receivable);
+    w->btn_AddClick();
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("请选择客户！"));
+
+    // Picked, then the name box cleared: still registers for the picked partner.
+    w->partner() = QStringLiteral("100001");
+    w->tName->clear();
+    playDialog(QStringLiteral("TF_Yskdj_Sele"), QDate(2024, 3, 4), 80);
+    w->btn_AddClick();
+    EXPECT_EQ(shownName, QStringLiteral("客户甲"));
+    EXPECT_EQ(shownBalance, QString());
+    EXPECT_EQ(shownNumber, QStringLiteral("YS24030410001"));
+    EXPECT_EQ(w->cxGrid1->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), 80);
+
+    // Dated before the list's period: saved and audited all the same, not listed.
+    playDialog(QStringLiteral("TF_Yskdj_Sele"), QDate(2024, 1, 10), 20);
+    w->btn_AddClick();
+    EXPECT_EQ(shownBalance, QStringLiteral("80"));
+    EXPECT_EQ(w->cxGrid1->rowCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where k_check<>0")), 2);
+    EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), 100);
+
+    // An audited row refuses a modify; the row menu offers the cancel.
+    w->cxGrid1->setFocusedRow(0);
+    w->btn_ModiClick();
+    EXPECT_EQ(dialogs->lastText(), finance::kAuditedNoModify);
+    dialogs->queueAnswer(ui::Answer::Yes);
+    w->btnRCheckClick();
+    EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), 20);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where k_check<>0")), 1);
+}
+
+TEST_F(AccountWindow, ModifyKeepsTheNumberAndAuditAllReports)
+{
+    csShdj = QStringLiteral("0");
+    AccountListWindow* w = open(AccountKind::Collection);
+    w->partner() = QStringLiteral("100001");
+    playDialog(QStringLiteral("TF_Ysksk_Sele"), QDate(2024, 3, 1), 30, 0.5);
+    w->btn_AddClick();
+    playDialog(QStringLiteral("TF_Ysksk_Sele"), QDate(2024, 3, 2), 10);
+    w->btn_AddClick();
+    ASSERT_EQ(w->cxGrid1->rowCount(), 2);
+    const QString first = text(QStringLiteral("select gl_djh from jxc_ysyfk_dj order by id limit 1"));
+
+    // The older one, re-dated: its number stays, on screen and in the table.
+    w->cxGrid1->locate(QStringLiteral("gl_djh"), first);
+    playDialog(QStringLiteral("TF_Ysksk_Sele"), QDate(2024, 3, 5), 31, 0.5);
+    w->btn_ModiClick();
+    EXPECT_EQ(shownNumber, first);
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,k_rq,k_sfje from jxc_ysyfk_dj order by id limit 1")),
+              QStringLiteral("%1:2024-03-05:31").arg(first));
+
+    dialogs->queueAnswer(ui::Answer::Yes);
+    w->btn_CheckClick();
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("审核完成，共 2 个单据，\r\n\r\n审核成功 2 个单据。"));
+    EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), -41.5);
+    w->cxGrid1->setFocusedRow(0);
+    w->cxGrid1->locate(QStringLiteral("gl_djh"), first);
+    w->btn_DeleClick();
+    EXPECT_EQ(dialogs->lastText(), finance::kAuditedNoDelete);
+}
+
+}  // namespace
+}  // namespace jxc::test

@@ -1,0 +1,35 @@
+#pragma once
+// An operator at the keyboard and the scanner of a window driven offscreen: keys pressed where the
+// focus is, scans typed with Enter, text typed key by key, and the program's skins put on.
+
+#include "support/skincolours.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace jxc::test {
+
+// A key pressed where the focus is, as the operator's keyboard would press it.
+void press(int key, const QString& text = {});
+// A scanner: the code typed into the focused box, then Enter.
+void scan(const QString& code);
+// Text typed into a box that has the focus, key by key.
+void typeInto(QLineEdit* edit, const QString& text);
+#ifdef JXC_TEST_SOURCE_DIR
+// The shipped skin of that name put on the whole program as the program does ("" back to none).
+inline void useSkin(const char* skin)
+{
+    if (!*skin) {
+        qApp->setStyleSheet({});
+        return;
+    }
+    const QString sheet = shippedSkinSheet(QString::fromLatin1(skin));
+    ASSERT_FALSE(sheet.isEmpty()) << skin;
+    qApp->setStyleSheet(sheet);
+}
+#endif
+
+}  // namespace jxc::test
