@@ -141,23 +141,15 @@ AccountReportSql statementViewSql(const AccountReportInput& in)
     const QString d3 = fmt::dateText(in.to) + QStringLiteral(" 23:59");
     AccountReportSql r;
     QVariantList& p = r.params;
-    // The partners with goods movements or registrations in the period.
+    // The partners with goods movements or registrations in the period, each looked up through its
+    // own rows (an index probe per partner, not a scan of the period's ledger).
     QVariantList wp;
-    QString who = QStringLiteral("(select ghs_sn as k from jxc_goodslist where (gl_flag=? or gl_flag=?) and gl_kdrq>=? "
-                                 "and gl_kdrq<=?");
-    wp << s.outFlag << s.backFlag << d1 << d2;
-    if (one) {
-        who += QStringLiteral(" and ghs_sn=?");
-        wp << in.partner;
-    }
-    who += QStringLiteral(" union select k_ghskh from jxc_ysyfk where k_type=? and (k_djlx=? or k_djlx=?) and k_rq>=? "
-                          "and k_rq<=?");
-    wp << s.code << s.dueType << s.paidType << d1 << d2;
-    if (one) {
-        who += QStringLiteral(" and k_ghskh=?");
-        wp << in.partner;
-    }
-    who += QStringLiteral(")");
+    QString who = QStringLiteral("(select w.%1 from %2 w where exists (select 1 from jxc_goodslist g where g.ghs_sn=w.%1 "
+                                 "and (g.gl_flag=? or g.gl_flag=?) and g.gl_kdrq>=? and g.gl_kdrq<=?) or exists (select 1 "
+                                 "from jxc_ysyfk y where y.k_ghskh=w.%1 and y.k_type=? and (y.k_djlx=? or y.k_djlx=?) "
+                                 "and y.k_rq>=? and y.k_rq<=?))")
+                      .arg(s.sn, s.table);
+    wp << s.outFlag << s.backFlag << d1 << d2 << s.code << s.dueType << s.paidType << d1 << d2;
     const QString head = QStringLiteral("'' as g_sn,'' as g_name,'' as dw_name,'' as gg_name,'' as color_name,'' as t_ph,"
                                         "0 as gl_sl,0 as gl_dj,");
     const QString partnerJoin = QStringLiteral(" join %1 b on a.k_ghskh=b.%2 where coalesce(b.%3,0)=0").arg(s.table, s.sn, s.forbid);
