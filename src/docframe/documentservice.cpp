@@ -253,6 +253,31 @@ cmd::Outcome DocumentService::deleteStaged(qint64 id)
     return cmd::Outcome::done();
 }
 
+cmd::Outcome DocumentService::stageBatch(const QStringList& goods, double qty, const QString& number,
+                                        const std::function<bool(const QString&)>& ask)
+{
+    if (goods.size() > kBatchLimit) return cmd::Outcome::refused(kBatchLimitText);
+    if (goods.isEmpty()) return cmd::Outcome::nothing();
+    if (posting::keep8(qty) <= 0) return cmd::Outcome::refused(kDefaultQtyText);
+    QStringList duplicates;
+    for (const QString& g : goods)
+        if (isDuplicate(g, number)) duplicates << g;
+    const bool addDuplicates = !duplicates.isEmpty() && ask && ask(kDuplicateQuestion);
+    QStringList rest;
+    for (const QString& g : goods) {
+        // Goods picked twice in one action, or already staged, stay one question.
+        if (!addDuplicates && duplicates.contains(g)) continue;
+        rest << g;
+    }
+    QString refusal;
+    const QStringList admitted = admitBatch(rest, ask, &refusal);
+    const EntrySettings s = EntrySettings::current();
+    db::Transaction tx(currentDb());
+    for (const QString& g : admitted) stageRow(g, qty, s);
+    tx.commit();
+    return cmd::Outcome::done(refusal);
+}
+
 void DocumentService::insertStaged(const QString& number)
 {
     execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});

@@ -108,6 +108,13 @@ public:
     // Whether the goods is staged by the operator already or is on the document's lines.
     bool isDuplicate(const QString& goods, const QString& number) const;
     cmd::Outcome deleteStaged(qint64 id);
+    // A multi-add of a picker: refuses more than 300 rows and a quantity not above 0; goods
+    // already staged or on the document make one question (`ask`, before anything is written):
+    // Yes stages them too, No skips them; then the kind's own test of the rest (admitBatch) may
+    // drop goods with one answer for the whole action. The rows are staged by stageRow, one
+    // transaction for all. A refusal of admitBatch comes back in the Done outcome's message.
+    cmd::Outcome stageBatch(const QStringList& goods, double qty, const QString& number,
+                            const std::function<bool(const QString&)>& ask);
     // Moves the operator's staged rows onto the document's lines (in staging order) and clears
     // them, one transaction; the number is resolved as for any line add.
     cmd::Outcome confirmStaged(QString& number, const QString& date);
@@ -129,6 +136,22 @@ protected:
     // The audit of the document just saved (audit on save), inside the save's transaction; by
     // default the engine's audit of the kind.
     virtual cmd::Outcome auditSaved(const QString& number, const cmd::Answers& answers);
+
+    // The multi-add's hooks: the kind's test of the goods left after the duplicate question
+    // (returns those to stage; may ask through `ask` or set `refusal` for one box), and the
+    // staging of one row with the kind's default values, inside the action's transaction.
+    virtual QStringList admitBatch(const QStringList& goods, const std::function<bool(const QString&)>& ask, QString* refusal)
+    {
+        (void)ask;
+        (void)refusal;
+        return goods;
+    }
+    virtual void stageRow(const QString& goods, double qty, const EntrySettings& s)
+    {
+        (void)goods;
+        (void)qty;
+        (void)s;
+    }
 
     void moveOwnDrafts(const QString& from, const QString& to);
     QString numberForLineAdd(const QString& number, const QString& date);

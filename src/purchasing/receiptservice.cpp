@@ -208,7 +208,7 @@ cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
     return cmd::Outcome::done();
 }
 
-void ReceiptService::insertStaged(const QString& goods, double qty, const EntrySettings& s)
+void ReceiptService::stageRow(const QString& goods, double qty, const EntrySettings& s)
 {
     const QString column = purchasePriceColumn(s.priceRule);
     db::Query& q = openSelect(QStringLiteral("select %1,dw_name,g_sptm from jxc_goods where g_sn=?").arg(column), {goods});
@@ -229,33 +229,8 @@ void ReceiptService::insertStaged(const QString& goods, double qty, const EntryS
 void ReceiptService::stageGoods(const QString& goods, double qty)
 {
     db::Transaction tx(currentDb());
-    insertStaged(goods, qty, EntrySettings::current());
+    stageRow(goods, qty, EntrySettings::current());
     tx.commit();
-}
-
-cmd::Outcome ReceiptService::stageBatch(const QStringList& goods, double qty, const QString& number,
-                                        const std::function<bool(const QString&)>& askDuplicate)
-{
-    if (goods.size() > docframe::kBatchLimit) return cmd::Outcome::refused(docframe::kBatchLimitText);
-    if (goods.isEmpty()) return cmd::Outcome::nothing();
-    if (keep8(qty) <= 0) return cmd::Outcome::refused(docframe::kDefaultQtyText);
-    bool anyDuplicate = false;
-    for (const QString& g : goods) {
-        if (isDuplicate(g, number)) {
-            anyDuplicate = true;
-            break;
-        }
-    }
-    const bool addDuplicates = anyDuplicate && askDuplicate && askDuplicate(docframe::kDuplicateQuestion);
-    const EntrySettings s = EntrySettings::current();
-    db::Transaction tx(currentDb());
-    for (const QString& g : goods) {
-        // Goods picked twice in one action, or already staged, stay one question.
-        if (anyDuplicate && !addDuplicates && isDuplicate(g, number)) continue;
-        insertStaged(g, qty, s);
-    }
-    tx.commit();
-    return cmd::Outcome::done();
 }
 
 cmd::Outcome ReceiptService::confirmStagedInto(const QString& number)

@@ -80,11 +80,6 @@ public:
 
     // Stages one goods with the default values (base unit, default price, quantity `qty`).
     void stageGoods(const QString& goods, double qty);
-    // A multi-add of the picker: refuses more than 300 rows and a quantity not above 0; goods
-    // already staged or on the document make one question (`askDuplicate`, asked before anything
-    // is written): Yes stages them too, No skips them. One transaction for all rows.
-    cmd::Outcome stageBatch(const QStringList& goods, double qty, const QString& number,
-                            const std::function<bool(const QString&)>& askDuplicate);
 
     // The default purchase price of the goods in a unit (the base unit when `unit` is empty or
     // the base unit's name), by cs_cgdj; 0 when there is no row.
@@ -107,8 +102,8 @@ protected:
     void balance(const docframe::SaveInput& in, const QString& number, double payable,
                  const docframe::EntrySettings& s) override;
 
-private:
-    void insertStaged(const QString& goods, double qty, const docframe::EntrySettings& s);
+    // A multi-add stages each goods at the default purchase price in its base unit.
+    void stageRow(const QString& goods, double qty, const docframe::EntrySettings& s) override;
 };
 
 }  // namespace jxc::purchasing

@@ -207,7 +207,7 @@ TEST_F(SpxsWindowTest, APendingSaleIsChangedAndAuditedOnThePendingTab)
         ASSERT_EQ(p->cxGrid2View->rowCount(), 1);
         EXPECT_EQ(p->ghsname->text(), QStringLiteral("普通客户"));
         EXPECT_EQ(p->cxGrid3View->rowCount(), 3);  // with the discount line
-        EXPECT_FALSE(p->btnZpAdd2->isEnabled());   // its picker is not there yet
+        EXPECT_TRUE(p->btnZpAdd2->isEnabled());    // gifts go where goods may be added
         // 修改: on account now, received 10, to the customer K2.
         dialogs->onModal(QStringLiteral("TF_ModiDateXs"), [&](ui::Form* f) {
             auto* d = static_cast<TF_ModiDateXs*>(f);

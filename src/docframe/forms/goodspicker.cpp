@@ -48,10 +48,10 @@ GoodsPicker::~GoodsPicker() = default;
 
 void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
 {
-    g->setMultiSelect(true);
+    g->setMultiSelect(spec_.multiSelect);
     g->setAutoColumnWidth(true);
     g->setFooterVisible(true);
-    g->setSortMode(grid::SortMode::Requery);
+    g->setSortMode(spec_.localLists ? grid::SortMode::Local : grid::SortMode::Requery);
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160)->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -64,7 +64,9 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
         if (c->fieldName() == spec_.priceField || c->fieldName() == u"kc_sl") c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     auto* menu = new QMenu(g);
-    ui::wire(menu->addAction(QStringLiteral("加入选中商品(&Z)")), &QAction::triggered, this, &GoodsPicker::btnSeleClick);
+    ui::wire(menu->addAction(spec_.goodsMenuAdd), &QAction::triggered, this, &GoodsPicker::btnSeleClick);
+    if (!spec_.goodsMenuNew.isEmpty())
+        ui::wire(menu->addAction(spec_.goodsMenuNew), &QAction::triggered, this, &GoodsPicker::addNewGoods);
     g->setPopupMenu(menu);
     ui::wire(g, &grid::DBGrid::cellDoubleClicked, this, [this] {
         if (isTrueFlag(csTmzdsc)) AutoSelect();
@@ -148,11 +150,17 @@ void GoodsPicker::build()
         ->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
     stagedGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
     stagedGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
-    setMoneyColumnFormat(stagedGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 60));
+    setMoneyColumnFormat(stagedGrid->addColumn(QStringLiteral("ts_dj"), spec_.stagedPriceCaption, 60));
     grid::Column* qty = stagedGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50);
     setQtyColumnFormat(qty);
     qty->setSummary(grid::SummaryKind::Sum);
     setQtySummaryFormat(qty);
+    if (spec_.stagedRates) {
+        stagedGrid->addColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 50)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid::Column* discounted = stagedGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("折后价"), 60);
+        setMoneyColumnFormat(discounted);
+        discounted->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     grid::Column* total = stagedGrid->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70);
     setMoneyColumnFormat(total);
     total->setSummary(grid::SummaryKind::Sum);
@@ -181,11 +189,13 @@ void GoodsPicker::build()
             });
         });
     });
-    auto* stagedMenu = new QMenu(stagedGrid);
-    ui::wire(stagedMenu->addAction(QStringLiteral("修改(&X)")), &QAction::triggered, this, &GoodsPicker::btnModiClick);
-    ui::wire(stagedMenu->addAction(QStringLiteral("删除(&Y)")), &QAction::triggered, this, &GoodsPicker::btnDelClick);
-    ui::wire(stagedMenu->addAction(QStringLiteral("删除全部(&Z)")), &QAction::triggered, this, &GoodsPicker::btnDelAllClick);
-    stagedGrid->setPopupMenu(stagedMenu);
+    if (spec_.stagedMenu) {
+        auto* stagedMenu = new QMenu(stagedGrid);
+        ui::wire(stagedMenu->addAction(QStringLiteral("修改(&X)")), &QAction::triggered, this, &GoodsPicker::btnModiClick);
+        ui::wire(stagedMenu->addAction(QStringLiteral("删除(&Y)")), &QAction::triggered, this, &GoodsPicker::btnDelClick);
+        ui::wire(stagedMenu->addAction(QStringLiteral("删除全部(&Z)")), &QAction::triggered, this, &GoodsPicker::btnDelAllClick);
+        stagedGrid->setPopupMenu(stagedMenu);
+    }
     ui::wire(stagedGrid, &grid::DBGrid::cellDoubleClicked, this, &GoodsPicker::btnModiClick);
     rightLay->addWidget(stagedGrid, 1);
     auto* buttons = new ui::ButtonRow(stagedBox);
@@ -199,12 +209,12 @@ void GoodsPicker::build()
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     ui::wire(tkey, &QLineEdit::textEdited, this, [this] {
-        if (!isTrueFlag(csHcj)) hcjSx();
+        if (spec_.localLists || !isTrueFlag(csHcj)) hcjSx();
     });
     keys().on(Qt::Key_F5, [this] { btnOKClick(); })
         .escape([this] { btnCancelClick(); })
-        .on(Qt::Key_F9, [this] { btnModiClick(); })
-        .on(Qt::Key_F8, [this] { btnSeleClick(); });
+        .on(Qt::Key_F9, [this] { btnModiClick(); });
+    if (spec_.f8Adds) keys().on(Qt::Key_F8, [this] { btnSeleClick(); });
     keys().when(QKeyCombination(Qt::Key_Delete), [this] {
         // Del deletes a staged row unless a text is being edited.
         if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return false;
@@ -240,7 +250,8 @@ void GoodsPicker::FormActivate()
     confirmed_ = false;
     tkey->clear();
     tkey->setFocus();
-    lSearch->setText(isTrueFlag(csHcj) ? QStringLiteral("输入商品编号或名称,回车查询：") : QStringLiteral("输入商品编号或名称查询商品："));
+    if (!spec_.searchLabel.isEmpty()) lSearch->setText(spec_.searchLabel);
+    else lSearch->setText(isTrueFlag(csHcj) ? QStringLiteral("输入商品编号或名称,回车查询：") : QStringLiteral("输入商品编号或名称查询商品："));
     if (chkPartner) chkPartner->setChecked(false);
     btnAdd->setEnabled(spec_.canAddNewGoods);
     classTree->reload();
@@ -283,7 +294,8 @@ void GoodsPicker::goodsSortChanged(grid::DBGrid* g, const QString& field, Qt::So
 
 void GoodsPicker::hcjSx()
 {
-    const QString key = tkey->text().trimmed().toUpper();
+    // The match ignores letter case either way.
+    const QString key = spec_.localLists ? tkey->text().trimmed() : tkey->text().trimmed().toUpper();
     grid::DBGrid* g = shownGoodsGrid();
     g->setFilter(grid::Filter::containsAny(
         {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("g_sptm"),
@@ -319,7 +331,13 @@ void GoodsPicker::btnSeleClick()
     }
     if (goods.isEmpty()) return;
     curGoodsSn = goods.first();
-    if (spec_.duplicateTest && service_.isDuplicate(curGoodsSn, number_) && !ui::askYesNo(kDuplicateQuestion)) {
+    double stock = 0;
+    for (int row = 0; row < g->rowCount(); ++row) {
+        if (g->value(row, QStringLiteral("g_sn")).toString() != curGoodsSn) continue;
+        stock = g->value(row, QStringLiteral("kc_sl")).toDouble();
+        break;
+    }
+    if (!admitOne(curGoodsSn, stock)) {
         curGoodsSn.clear();
         return;
     }
@@ -329,6 +347,11 @@ void GoodsPicker::btnSeleClick()
     dlgFlag.clear();
     dlgFlag2.clear();
     curGoodsSn.clear();
+}
+
+bool GoodsPicker::admitOne(const QString& goods, double)
+{
+    return !(spec_.duplicateTest && service_.isDuplicate(goods, number_) && !ui::askYesNo(kDuplicateQuestion));
 }
 
 void GoodsPicker::AutoSelect()
@@ -422,6 +445,11 @@ void GoodsPicker::FormClose()
 void GoodsPicker::btnAddClick()
 {
     if (!spec_.newGoods || !spec_.canAddNewGoods) return;
+    addNewGoods();
+}
+
+void GoodsPicker::addNewGoods()
+{
     curGoodsSn.clear();
     const QString goods = openNewGoodsWindow();
     if (!goods.isEmpty()) {

@@ -53,6 +53,20 @@ struct PickerSpec {
     QString addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
     QString specCaption = QStringLiteral("规格型号");
     QString goodsFooter = QStringLiteral("商品数：");
+    // The search label; "" for the frame's by cs_hcj.
+    QString searchLabel;
+    bool f8Adds = true;          // F8 adds the selected goods
+    // The goods lists sort and search in memory: a sort re-queries nothing, the search follows
+    // every change whatever cs_hcj says.
+    bool localLists = false;
+    // The goods lists' popup: the add item, and an item for new goods ("": none).
+    QString goodsMenuAdd = QStringLiteral("加入选中商品(&Z)");
+    QString goodsMenuNew;
+    bool stagedMenu = true;      // the staged grid's popup (modify, delete, delete all)
+    bool multiSelect = true;     // the goods lists take several rows at once
+    QString stagedPriceCaption = QStringLiteral("进价");
+    // The staged grid shows the discount rate (ts_dzl) and the discounted price (g_sj).
+    bool stagedRates = false;
 };
 
 class GoodsPicker : public ui::Form {
@@ -130,6 +144,11 @@ protected:
     virtual bool changeStaged(qint64 id, const QString& field, const QString& value) = 0;
     // The staged grid's editable fields.
     virtual QStringList editableStagedFields() const { return {QStringLiteral("ts_dj"), QStringLiteral("ts_sl")}; }
+    // One goods row to add through the editor (its listed stock `stock`): true goes on to the
+    // editor. By default a goods on the document already is questioned.
+    virtual bool admitOne(const QString& goods, double stock);
+    // P12 without the button's gate: the new-goods window, then the editor for what it saved.
+    void addNewGoods();
 
     DocumentService& service() const { return service_; }
 

@@ -6,6 +6,7 @@
 #include "core/forms/unitcombo.h"
 #include "core/handover.h"
 #include "core/settings.h"
+#include "docframe/forms/amountcoupling.h"
 #include "platform/app/messages.h"
 #include "platform/format/numtext.h"
 #include "platform/grid/currencyedit.h"
@@ -23,7 +24,7 @@
 
 namespace jxc {
 
-double TF_Cgjh_Sele::numberIn(const grid::CurrencyEdit* e) { return e->hasFocus() ? fmt::textToFloat(e->text()) : e->value(); }
+double TF_Cgjh_Sele::numberIn(const grid::CurrencyEdit* e) { return docframe::AmountCoupling::numberIn(e); }
 
 TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
 {
@@ -119,9 +120,9 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
     lay->addWidget(cxGridView, 1);
 
     ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, &TF_Cgjh_Sele::comDwChange);
-    ui::wire(tgpjjj, &QLineEdit::textEdited, this, &TF_Cgjh_Sele::priceOrQtyEdited);
-    ui::wire(tsl, &QLineEdit::textEdited, this, &TF_Cgjh_Sele::priceOrQtyEdited);
-    ui::wire(tzje, &QLineEdit::textEdited, this, &TF_Cgjh_Sele::tzjeKeyUp);
+    // Price, quantity and total follow each other as typed, where the editor has the total box.
+    amounts_ = new docframe::AmountCoupling(tgpjjj, tsl, tzje, nullptr, this);
+    amounts_->hold(!spec_.totalBox);
     ui::wire(cxGridView, &grid::DBGrid::cellDoubleClicked, this, &TF_Cgjh_Sele::cxGridViewCellDblClick);
     tsl->installEventFilter(this);
     keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
@@ -213,11 +214,7 @@ void TF_Cgjh_Sele::FormActivate()
 
 void TF_Cgjh_Sele::FormClose() { history_->close(); }
 
-void TF_Cgjh_Sele::recalcTotal()
-{
-    const double t = numberIn(tgpjjj) * numberIn(tsl);
-    tzje->setValue(isTrueFlag(csZjews) ? posting::roundTo(t, totalDecimals.toInt()) : posting::keep8(t));
-}
+void TF_Cgjh_Sele::recalcTotal() { amounts_->recalcTotal(); }
 
 void TF_Cgjh_Sele::priceOrQtyEdited()
 {
@@ -227,9 +224,8 @@ void TF_Cgjh_Sele::priceOrQtyEdited()
 void TF_Cgjh_Sele::tzjeKeyUp()
 {
     // The price follows a typed total; the total stays as typed.
-    const double qty = numberIn(tsl);
-    if (!spec_.totalBox || activating_ || posting::keep8(qty) == 0) return;
-    tgpjjj->setValue(numberIn(tzje) / qty);
+    if (!spec_.totalBox || activating_) return;
+    amounts_->totalTyped();
 }
 
 void TF_Cgjh_Sele::comDwChange()

@@ -20,6 +20,9 @@ namespace jxc::grid {
 class CurrencyEdit;
 class DBGrid;
 }  // namespace jxc::grid
+namespace jxc::docframe {
+class AmountCoupling;
+}
 
 namespace jxc {
 
@@ -88,6 +91,7 @@ private:
     void loadRow(const QString& table, const QString& prefix);
     LineEditorSpec spec_;
     purchasing::ReceiptService service_;
+    docframe::AmountCoupling* amounts_;
     db::Query* history_;
     bool activating_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include "core/forms/windowopen.h"
 #include "sales/forms/spxs.h"
+#include "sales/forms/spxs_add.h"
+#include "sales/forms/spxs_sele.h"
+#include "sales/forms/spxs_sele2.h"
 #include "sales/forms/wxcx.h"
 #include "sales/forms/wxfk.h"
 
@@ -10,6 +13,10 @@ namespace jxc {
 ui::FormInstance<TF_Wxcx> F_Wxcx;
 ui::FormInstance<TF_Wxfk> F_Wxfk;
 ui::FormInstance<TF_Spxs> F_Spxs;
+ui::FormInstance<TF_Spxs_Add> F_Spxs_Add;
+ui::FormInstance<TF_Spxs_Add2> F_Spxs_Add2;
+ui::FormInstance<TF_Spxs_Sele> F_Spxs_Sele;
+ui::FormInstance<TF_Spxs_Sele2> F_Spxs_Sele2;
 
 TF_Spxs* salesWindow() { return F_Spxs.peek(); }
 
@@ -20,6 +27,12 @@ void registerSalesWindows()
     registerFormInstance(QStringLiteral("TF_Wxfk"), F_Wxfk);  // opened with Keep::Freed by the sale
     // The sales window is kept between uses; its activation resets the entry.
     registerFormInstance(QStringLiteral("TF_Spxs"), F_Spxs);
+    // The pickers and line editors of the sale, created for each use (Keep::Freed) on the sale
+    // the sales window hands over by djCaller.
+    registerFormInstance(QStringLiteral("TF_Spxs_Add"), F_Spxs_Add);
+    registerFormInstance(QStringLiteral("TF_Spxs_Add2"), F_Spxs_Add2);
+    registerFormInstance(QStringLiteral("TF_Spxs_Sele"), F_Spxs_Sele);
+    registerFormInstance(QStringLiteral("TF_Spxs_Sele2"), F_Spxs_Sele2);
 }
 
 }  // namespace jxc

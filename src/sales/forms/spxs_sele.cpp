@@ -1,0 +1,367 @@
+#include "sales/forms/spxs_sele.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/uifont.h"
+#include "core/forms/unitcombo.h"
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "docframe/forms/amountcoupling.h"
+#include "platform/format/formatfloat.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/kit.h"
+#include "platform/win/programdir.h"
+#include "posting/costprice.h"
+#include "sales/forms/price.h"
+#include "sales/forms/salecontext.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+const QString kRateHint = QStringLiteral("1为不打折,0.8为打8折");
+
+}  // namespace
+
+TF_Spxs_Sele::TF_Spxs_Sele()
+{
+    sale = currentSaleContext();
+    rowId = currentSaleLineId(dlgFlag);
+    setWindowTitle(QStringLiteral("商品信息(商品销售)"));
+    resize(680, 560);
+    history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
+    auto* lay = new QVBoxLayout(this);
+
+    auto* info = new QGroupBox(this);
+    auto* ig = new QGridLayout(info);
+    auto label = [&](const QString& caption, int row, int col, QLabel** captionOut = nullptr) {
+        auto* c = new QLabel(caption, info);
+        ig->addWidget(c, row, col);
+        if (captionOut) *captionOut = c;
+        auto* value = new QLabel(info);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long name or note wraps inside its column and never widens the dialog.
+        value->setWordWrap(true);
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        ig->addWidget(value, row, col + 1);
+        return value;
+    };
+    gsn = label(QStringLiteral("商品编号："), 0, 0);
+    gname = label(QStringLiteral("商品名称："), 0, 2);
+    ggname = label(QStringLiteral("规格型号："), 1, 0);
+    dwname = label(QStringLiteral("单        位："), 1, 2);
+    gsccs = label(QStringLiteral("生产厂商："), 2, 0);
+    colorname = label(QStringLiteral("颜        色："), 2, 2, &lColor);
+    gkc = label(QStringLiteral("当前库存："), 3, 0);
+    gbz = label(QStringLiteral("备        注："), 3, 2);
+    ig->setColumnStretch(1, 1);
+    ig->setColumnStretch(3, 1);
+    lay->addWidget(info);
+
+    auto* input = new QGroupBox(this);
+    auto* g = new QGridLayout(input);
+    lPrice = new QLabel(QStringLiteral("参考售价："), input);
+    tgsj = new grid::CurrencyEdit(input);
+    tgsj->setObjectName(QStringLiteral("tgsj"));
+    btnSpsj = new QToolButton(input);
+    btnSpsj->setText(QStringLiteral("…"));
+    btnSpsj->setToolTip(QStringLiteral("商品售价选择"));
+    auto* priceRow = new QHBoxLayout;
+    priceRow->addWidget(tgsj, 1);
+    priceRow->addWidget(btnSpsj);
+    lRate = new QLabel(QStringLiteral("打折率："), input);
+    tdzl = new grid::CurrencyEdit(input);
+    tdzl->setObjectName(QStringLiteral("tdzl"));
+    tdzl->setFormat(fmt::NumberFormat{QString(), 4, 6, false});
+    lRateHint = new QLabel(kRateHint, input);
+    auto* lQty = new QLabel(QStringLiteral("数量："), input);
+    tsl = new grid::CurrencyEdit(input);
+    tsl->setObjectName(QStringLiteral("tsl"));
+    lTotal = new QLabel(QStringLiteral("总计："), input);
+    tzje = new grid::CurrencyEdit(input);
+    tzje->setObjectName(QStringLiteral("tzje"));
+    lYuan = new QLabel(QStringLiteral("元"), input);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(tzje, 1);
+    totalRow->addWidget(lYuan);
+    lDw = new QLabel(QStringLiteral("单位："), input);
+    comDw = new QComboBox(input);
+    lNote = new QLabel(QStringLiteral("备注："), input);
+    tnote = new QLineEdit(input);
+    tnote->setMaxLength(64);
+    lLh = new QLabel(QStringLiteral("产品料号："), input);
+    tlh = new QLineEdit(input);
+    tlh->setMaxLength(32);
+    lKhdh = new QLabel(QStringLiteral("客户订单号："), input);
+    tkhdh = new QLineEdit(input);
+    tkhdh->setMaxLength(32);
+    lCbj = new QLabel(QStringLiteral("基本单位成本价："), input);
+    tcbj = new grid::CurrencyEdit(input);
+    tcbj->setObjectName(QStringLiteral("tcbj"));
+    g->addWidget(lPrice, 0, 0);
+    g->addLayout(priceRow, 0, 1);
+    g->addWidget(lRate, 0, 2);
+    g->addWidget(tdzl, 0, 3);
+    g->addWidget(lRateHint, 0, 4);
+    g->addWidget(lQty, 1, 0);
+    g->addWidget(tsl, 1, 1);
+    g->addWidget(lTotal, 1, 2);
+    g->addLayout(totalRow, 1, 3, 1, 2);
+    g->addWidget(lDw, 2, 0);
+    g->addWidget(comDw, 2, 1);
+    g->addWidget(lCbj, 2, 2);
+    g->addWidget(tcbj, 2, 3);
+    g->addWidget(lNote, 3, 0);
+    g->addWidget(tnote, 3, 1, 1, 4);
+    g->addWidget(lLh, 4, 0);
+    g->addWidget(tlh, 4, 1);
+    g->addWidget(lKhdh, 4, 2);
+    g->addWidget(tkhdh, 4, 3, 1, 2);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    lPrice->setBuddy(tgsj);
+    lRate->setBuddy(tdzl);
+    lQty->setBuddy(tsl);
+    lTotal->setBuddy(tzje);
+    lDw->setBuddy(comDw);
+    lNote->setBuddy(tnote);
+    lLh->setBuddy(tlh);
+    lKhdh->setBuddy(tkhdh);
+    lCbj->setBuddy(tcbj);
+    tnote->setMaxLength(64);
+    tsl->setMaxLength(9);
+    tzje->setMaxLength(14);
+    lay->addWidget(input);
+    // Enter walks the fields in reading order.
+    setTabOrder(tsl, tgsj);
+    setTabOrder(tgsj, tdzl);
+    setTabOrder(tdzl, tzje);
+    setTabOrder(tzje, comDw);
+    setTabOrder(comDw, tcbj);
+    setTabOrder(tcbj, tnote);
+    setTabOrder(tnote, tlh);
+    setTabOrder(tlh, tkhdh);
+
+    cxGridView = new grid::DBGrid(this);
+    cxGridView->setQuery(history_);
+    cxGridView->setAutoColumnWidth(true);
+    cxGridView->setFooterVisible(true);
+    cxGridView->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
+    cxGridView->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    cxGridView->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80);
+    cxGridView->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 60)->setSummary(grid::SummaryKind::Sum);
+    cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 80);
+    for (const char* f : {"ls_dj", "ls_sl", "ls_zje"}) cxGridView->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lay->addWidget(cxGridView, 1);
+
+    auto* row = new ui::ButtonRow(this);
+    btnPic = row->add(QStringLiteral("查看图片(F4)"), this, &TF_Spxs_Sele::btnPicClick);
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Spxs_Sele::btnOKClick);
+    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    for (QPushButton* b : {btnPic, btnOK, btnCancel}) b->setAutoDefault(false);
+    lay->addLayout(row);
+
+    amounts_ = new docframe::AmountCoupling(tgsj, tsl, tzje, tdzl, this);
+    ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, &TF_Spxs_Sele::comDwChange);
+    ui::wire(btnSpsj, &QToolButton::clicked, this, &TF_Spxs_Sele::btnSpsjClick);
+    ui::wire(cxGridView, &grid::DBGrid::cellDoubleClicked, this, &TF_Spxs_Sele::cxGridViewDblClick);
+    tdzl->installEventFilter(this);
+    keys().defaultAction([this] { btnOKClick(); }).on(Qt::Key_F4, [this] { btnPicClick(); }).enterMovesFocus();
+    closeOnEscape();
+}
+
+bool TF_Spxs_Sele::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == tdzl && e->type() == QEvent::FocusIn) lRateHint->setVisible(isTrueFlag(csJhzk) && showSalePrice);
+    return Form::eventFilter(o, e);
+}
+
+void TF_Spxs_Sele::loadRow()
+{
+    const bool staged = dlgFlag == sales::mode::kStaged;
+    const QString table = staged ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_lsxssp");
+    const QString p = staged ? QStringLiteral("ts_") : QStringLiteral("ls_");
+    db::Query& q = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {rowId});
+    if (q.isEmpty()) {
+        q.close();
+        return;
+    }
+    tgsj->setValue(q.field(p + QStringLiteral("dj")).asFloat());
+    const QString rate = q.field(p + QStringLiteral("dzl")).asString();
+    tdzl->setValue(rate.isEmpty() ? 1.0 : q.field(p + QStringLiteral("dzl")).asFloat());
+    tsl->setValue(q.field(p + QStringLiteral("sl")).asFloat());
+    tnote->setText(q.field(QStringLiteral("t_ph")).asString());
+    const QString unit = q.field(QStringLiteral("dw_name")).asString();
+    const int i = comDw->findText(unit);
+    if (i >= 0) comDw->setCurrentIndex(i);
+    dwname->setText(unit);
+    tlh->setText(q.field(QStringLiteral("t_lh")).asString());
+    tkhdh->setText(q.field(QStringLiteral("t_khdh")).asString());
+    if (tcbj->isVisible() || (isTrueFlag(csCs002) && showCostPrice)) tcbj->setValue(q.field(p + QStringLiteral("cbj2")).asFloat());
+    q.close();
+}
+
+void TF_Spxs_Sele::FormActivate()
+{
+    applyUiFontSize(this);
+    amounts_->hold(true);
+    const bool costShown = isTrueFlag(csCs002) && showCostPrice;
+    lCbj->setVisible(costShown);
+    tcbj->setVisible(costShown);
+
+    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
+    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
+    gsn->setText(v("g_sn"));
+    gname->setText(v("g_name"));
+    ggname->setText(v("gg_name"));
+    dwname->setText(v("dw_name"));
+    gsccs->setText(v("g_sccs"));
+    colorname->setText(v("color_name"));
+    gkc->setText(v("g_kc"));
+    gbz->setText(v("g_bz"));
+    q.close();
+    const bool addMode = dlgFlag == sales::mode::kStagedAdd || dlgFlag == sales::mode::kEntryNew;
+    tgsj->setValue(sales::proposedPrice(sale.customer, curGoodsSn, false));
+    tdzl->setValue(1);
+    tdzl->setEnabled(true);
+    tsl->setValue(1);
+    tzje->setValue(tgsj->value());
+
+    fillUnitComboBox(comDw, curGoodsSn);
+    tnote->clear();
+    const bool partNumbers = isTrueFlag(csCs021);
+    for (QWidget* w : std::initializer_list<QWidget*>{lLh, tlh, lKhdh, tkhdh}) w->setVisible(partNumbers);
+    tcbj->setValue(posting::getCostPrice(currentDb(), curGoodsSn, sale.date.left(10)));
+
+    if (addMode) {
+        tgsj->setValue(sales::proposedPrice(sale.customer, curGoodsSn, true));
+        if (comDw->count() > 0) comDw->setCurrentIndex(0);
+        tlh->clear();
+        tkhdh->clear();
+    } else {
+        loadRow();
+    }
+    tgsj->setEnabled(true);
+    btnSpsj->setEnabled(true);
+    amounts_->setRateFollowsTotal(isTrueFlag(csJhzk));
+    amounts_->recalcTotal();
+
+    const bool byCustomer = sales::historyByCustomer();
+    history_->open(sales::historySql(byCustomer, 20), sales::historyParams(curGoodsSn, sale.customer, byCustomer));
+
+    tsl->setFocus();
+    tsl->selectAll();
+    lRateHint->hide();
+    scCaller.clear();
+
+    setMoneyEditFormat(tgsj);
+    setMoneyEditFormat(tzje);
+    setMoneyEditFormat(tcbj);
+    setQtyEditFormat(tsl);
+    tsl->setMaxLength(9);
+    tzje->setMaxLength(14);
+    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_dj")));
+    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_zje")));
+    setQtyColumnFormat(cxGridView->column(QStringLiteral("ls_sl")));
+    setQtySummaryFormat(cxGridView->column(QStringLiteral("ls_sl")));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{lNote, tnote}) w->setVisible(isTrueFlag(csPossk));
+    cxGridView->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
+    cxGridView->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
+    for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgsj, btnSpsj}) w->setVisible(showSalePrice);
+    const bool priceChanges = isFlagNotOff(csXgdj);
+    for (QWidget* w : std::initializer_list<QWidget*>{lTotal, tzje, lYuan}) w->setVisible(showSalePrice && priceChanges);
+    tgsj->setEnabled(priceChanges);
+    btnSpsj->setEnabled(priceChanges);
+    for (QWidget* w : std::initializer_list<QWidget*>{lDw, comDw}) w->setVisible(isTrueFlag(csFzdw));
+    for (QWidget* w : std::initializer_list<QWidget*>{lRate, tdzl}) w->setVisible(isTrueFlag(csJhzk) && showSalePrice);
+    for (QWidget* w : std::initializer_list<QWidget*>{lColor, colorname}) w->setVisible(isTrueFlag(csYs));
+    amounts_->hold(false);
+}
+
+void TF_Spxs_Sele::FormClose() { history_->close(); }
+
+void TF_Spxs_Sele::comDwChange()
+{
+    tgsj->setValue(sales::unitPrice(sale.customer, curGoodsSn, comDw->currentText(), comDw->currentIndex() <= 0));
+    amounts_->recalcTotal();
+}
+
+void TF_Spxs_Sele::btnSpsjClick()
+{
+    tgsj->setFocus();
+    if (runPrice(QStringLiteral("spxs"), gsn->text(), gname->text(), tgsj)) amounts_->recalcTotal();
+}
+
+void TF_Spxs_Sele::btnPicClick()
+{
+    // Only a plain goods code names a picture file.
+    if (!win::isPlainFileName(gsn->text())) return;
+    picFileName = gsn->text() + QStringLiteral(".jpg");
+    openWindowOrSay(QStringLiteral("TF_Spxxgl_Pic2"), Keep::Freed);
+    picFileName.clear();
+}
+
+void TF_Spxs_Sele::cxGridViewDblClick()
+{
+    if (history_->isEmpty()) return;
+    const int row = cxGridView->focusedRow();
+    if (row < 0) return;
+    amounts_->hold(true);
+    if (comDw->count() > 0) comDw->setCurrentIndex(0);
+    tgsj->setValue(cxGridView->value(row, QStringLiteral("ls_dj")).toDouble());
+    amounts_->recalcTotal();
+    amounts_->hold(false);
+}
+
+void TF_Spxs_Sele::btnOKClick()
+{
+    sales::SaleLine l;
+    l.mode = dlgFlag;
+    l.goods = curGoodsSn;
+    l.id = rowId;
+    l.sale = sale;
+    l.price = docframe::AmountCoupling::numberIn(tgsj);
+    l.rate = tdzl->isVisible() ? docframe::AmountCoupling::numberIn(tdzl) : tdzl->value();
+    l.qty = docframe::AmountCoupling::numberIn(tsl);
+    l.total = docframe::AmountCoupling::numberIn(tzje);
+    l.cost = docframe::AmountCoupling::numberIn(tcbj);
+    l.unit = comDw->currentText();
+    l.note = tnote->text();
+    l.partNo = tlh->text();
+    l.orderNo = tkhdh->text();
+    const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return sales::writeSaleLine(l, a); });
+    if (o.status == cmd::Status::Refused || o.status == cmd::Status::Declined || o.status == cmd::Status::Question) return;
+    if (l.mode == sales::mode::kEntryNew) showEntryNumber(l.sale.number);
+    sale = l.sale;
+    accept();
+}
+
+bool runSpxsSele(const QString& mode, const QString& goods, const sales::SaleContext& sale, qint64 rowId)
+{
+    dlgFlag = mode;
+    curGoodsSn = goods;
+    TF_Spxs_Sele e;
+    e.sale = sale;
+    e.rowId = rowId;
+    e.FormCreate();
+    const int r = e.showModal();
+    dlgFlag.clear();
+    curGoodsSn.clear();
+    return r == QDialog::Accepted;
+}
+
+}  // namespace jxc

@@ -1,0 +1,225 @@
+#include "sales/salespicker.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/units.h"
+#include "platform/format/numtext.h"
+#include "posting/costprice.h"
+#include "posting/rounding.h"
+#include "sales/salespending.h"
+#include "sales/salesservice.h"
+
+namespace jxc::sales {
+
+using docframe::EntrySettings;
+using posting::keep8;
+using posting::roundTo;
+
+namespace {
+
+// The staged row's columns and the line's, in the same order; `ownCost` adds ts_cbj2 -> ls_cbj2.
+docframe::DocKind pickerKind(bool ownCost)
+{
+    docframe::DocKind k = salesKind();
+    QString staged = QStringLiteral("ts_dj,ts_sl,ts_dzl,ts_zje,ts_zje,ts_zsl,ts_cbj,ts_zcb,g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,'',"
+                                    "t_zp,t_lh,t_khdh");
+    QString lines = QStringLiteral("ls_dj,ls_sl,ls_dzl,ls_zje,ls_zhje,ls_zsl,ls_cbj,ls_zcb,g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,"
+                                   "g_tmbz,t_zp,t_lh,t_khdh");
+    if (ownCost) {
+        staged += QStringLiteral(",ts_cbj2");
+        lines += QStringLiteral(",ls_cbj2");
+    }
+    k.stagedColumns = staged;
+    k.lineColumnsFromStaged = lines;
+    return k;
+}
+
+double listedStock(const QString& goods)
+{
+    return getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goods}).toDouble();
+}
+
+}  // namespace
+
+const docframe::DocKind& salesPickerKind()
+{
+    static const docframe::DocKind kind = pickerKind(true);
+    return kind;
+}
+
+const docframe::DocKind& giftPickerKind()
+{
+    static const docframe::DocKind kind = pickerKind(false);
+    return kind;
+}
+
+SalesPickerService::SalesPickerService(SaleContext sale, bool gifts)
+    : DocumentService(gifts ? giftPickerKind() : salesPickerKind()), sale_(std::move(sale)), gifts_(gifts)
+{
+}
+
+QString SalesPickerService::goodsListSql(bool byCustomer, bool byClass, const QString& order) const
+{
+    const bool inStockOnly = !isTrueFlag(csKc);
+    const QString gift = gifts_ ? QStringLiteral(" and coalesce(a.g_iszp,0)<>0") : QString();
+    const QString stock = inStockOnly ? QStringLiteral(" and a.g_kc>0") : QString();
+    const QString cls = byClass ? QStringLiteral(" and a.gc_sn=?") : QString();
+    const QString byOrder = order.isEmpty() ? QStringLiteral(" order by a.g_xspl desc,a.g_sn") : order;
+    if (!byCustomer || gifts_) {
+        return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2%3%4")
+            .arg(gift, cls, stock, byOrder);
+    }
+    // One row per goods item however often the customer bought it.
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2 and "
+                          "exists (select 1 from jxc_lsxssp c,jxc_lsxsd d where c.g_sn=a.g_sn and c.gl_djh=d.gl_djh and "
+                          "d.ls_status=1 and d.kh_sn=?)%3")
+        .arg(cls, stock, byOrder);
+}
+
+QVariantList SalesPickerService::goodsListParams(bool byCustomer, bool byClass, const QString& classSn) const
+{
+    QVariantList p;
+    if (byClass) p << classSn;
+    if (byCustomer && !gifts_) p << sale_.customer;
+    return p;
+}
+
+QString SalesPickerService::goodsListOrder(const QString& field, bool descending, bool)
+{
+    static const QStringList fields{QStringLiteral("g_sn"),  QStringLiteral("g_name"),     QStringLiteral("dw_name"),
+                                    QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_sj"),
+                                    QStringLiteral("kc_sl")};
+    const int i = fields.indexOf(field.toLower());
+    if (i < 0) return {};
+    const QString column = fields[i] == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : fields[i];
+    // The code last, so equal values keep one order on every engine.
+    return QStringLiteral(" order by a.%1%2,a.g_sn").arg(column, descending ? QStringLiteral(" desc") : QString());
+}
+
+QStringList SalesPickerService::admitBatch(const QStringList& goods, const std::function<bool(const QString&)>& ask, QString* refusal)
+{
+    QStringList shortGoods;
+    for (const QString& g : goods)
+        if (keep8(listedStock(g)) < 1) shortGoods << g;
+    if (shortGoods.isEmpty()) return goods;
+    bool stageShort = false;
+    if (isTrueFlag(csKc)) stageShort = ask && ask(kStockShortQuestion);
+    else if (refusal) *refusal = kPickerStockText;
+    if (stageShort) return goods;
+    QStringList admitted;
+    for (const QString& g : goods)
+        if (!shortGoods.contains(g)) admitted << g;
+    return admitted;
+}
+
+void SalesPickerService::stageRow(const QString& goods, double qty, const EntrySettings& s)
+{
+    db::Query& q = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goods});
+    if (q.isEmpty()) {
+        q.close();
+        return;
+    }
+    const QString unit = q.field(QStringLiteral("dw_name")).asString();
+    const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
+    q.close();
+    const double price = fmt::textToFloat(getSalePrice(sale_.customer, goods));
+    const double cost = posting::getCostPrice(currentDb(), goods, sale_.date.left(10));
+    const double n = keep8(qty);
+    const double amount = s.ownTotals ? roundTo(n * price, s.totalDecimals) : keep8(n * price);
+    const double totalCost = s.ownTotals ? roundTo(n * cost, s.totalDecimals) : keep8(n * cost);
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,"
+                           "ts_cbj,ts_zcb,ts_cbj2,t_lh,t_khdh,ts_note) values (?,?,?,?,1,?,'','',1,?,?,?,?,?,?,'','','')"),
+            {goods, keep8(price), n, amount, adminName, n, unit, barcode, keep8(cost), totalCost, keep8(cost)});
+}
+
+cmd::Outcome SalesPickerService::giftAddCheck(const QString& goods, double stock) const
+{
+    if (!getSqlValue(QStringLiteral("select g_sn from jxc_tempspxf where g_sn=? and a_name=? limit 1"), {goods, adminName}).isEmpty())
+        return cmd::Outcome::refused(kGiftDuplicateText);
+    // Only a setting that says "0" or "False" forbids it here: an empty one lets the gift through.
+    const bool negativeForbidden = csKc == QLatin1String("0") || csKc == QLatin1String("False");
+    if (keep8(stock) <= 0 && negativeForbidden) return cmd::Outcome::refused(kGiftNoStockText);
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome SalesPickerService::stageGift(const QString& goods, const cmd::Answers& answers)
+{
+    if (keep8(listedStock(goods)) < 1) {
+        if (!isTrueFlag(csKc)) return cmd::Outcome::refused(kGiftStageShortText);
+        if (auto q = answers.ask(kStockShortQuestion)) return *q;
+    }
+    db::Transaction tx(currentDb());
+    db::Query& q = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goods});
+    if (q.isEmpty()) {
+        q.close();
+        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    }
+    const QString unit = q.field(QStringLiteral("dw_name")).asString();
+    const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
+    q.close();
+    const double cost = keep8(posting::getCostPrice(currentDb(), goods, sale_.date.left(10)));
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,"
+                           "ts_cbj,ts_zcb,ts_cbj2,t_lh,t_khdh,ts_note) values (?,0,1,0,1,?,?,'',1,1,?,?,?,?,?,'','','')"),
+            {goods, adminName, kGiftMark, unit, barcode, cost, cost, cost});
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome SalesPickerService::changeStaged(qint64 id, StagedCell cell, const QString& value)
+{
+    const EntrySettings s = EntrySettings::current();
+    const int d = s.amountDecimals();
+    bool ok = false;
+    double v = docframe::typedNumber(value, &ok);
+    db::Transaction tx(currentDb());
+    db::Query& q = openSelect(QStringLiteral("select ts_dj,ts_sl,coalesce(ts_dzl,1) as dzl,coalesce(ts_cbj,0) as cbj,g_sn,dw_name "
+                                             "from jxc_tempspxf where id=? and a_name=?"),
+                              {id, adminName});
+    if (q.isEmpty()) {
+        q.close();
+        return cmd::Outcome::nothing();
+    }
+    const double price = q.field(QStringLiteral("ts_dj")).asFloat();
+    const double qty = q.field(QStringLiteral("ts_sl")).asFloat();
+    const double rate = q.field(QStringLiteral("dzl")).asFloat();
+    const double cost = q.field(QStringLiteral("cbj")).asFloat();
+    const QString goods = q.field(QStringLiteral("g_sn")).asString();
+    const QString unit = q.field(QStringLiteral("dw_name")).asString();
+    q.close();
+    QString message;
+    switch (cell) {
+    case StagedCell::Price:
+        if (!ok || keep8(v) < 0) v = 0;
+        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_zje=? where id=?"), {keep8(v), roundTo(v * qty * rate, d), id});
+        break;
+    case StagedCell::Qty: {
+        if (!ok || keep8(v) <= 0) v = 1;
+        const double factor = s.extraUnits ? getUnitFactor(goods, unit) : 1.0;
+        execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?,ts_zsl=?,ts_zcb=?,ts_zje=? where id=?"),
+                {keep8(v), keep8(v * factor), roundTo(cost * v, d), roundTo(price * v * rate, d), id});
+        break;
+    }
+    case StagedCell::Rate: {
+        if (!ok || keep8(v) <= 0) v = 1;
+        const double minimum = docframe::typedNumber(csZdzk, nullptr);
+        if (keep8(v) < keep8(minimum)) {
+            message = minimumRateText(csZdzk);
+            v = 1;
+        }
+        execSql(QStringLiteral("update jxc_tempspxf set ts_dzl=?,ts_zje=? where id=?"), {keep8(v), roundTo(price * qty * v, d), id});
+        break;
+    }
+    }
+    tx.commit();
+    return cmd::Outcome::done(message);
+}
+
+cmd::Outcome SalesPickerService::confirmStagedInto(const QString& number)
+{
+    SalesPendingService pending;
+    return pending.changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
+}
+
+}  // namespace jxc::sales
