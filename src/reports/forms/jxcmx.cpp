@@ -9,6 +9,7 @@
 #include "platform/ui/kit.h"
 #include "posting/doctypes.h"
 #include "posting/forms/cancelflow.h"
+#include "reports/forms/jxctj.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -87,10 +88,15 @@ ReportWindowSpec jxcmxSpec()
 TF_Jxcmx::TF_Jxcmx(ReportWindowSpec spec) : ReportWindow(std::move(spec))
 {
     btn_UnChk = new QPushButton(s(u"取消审核"), this);
+    btn_Jgtb = new QPushButton(s(u"价格核对"), this);
     buttonRow_->insertWidget(0, btn_UnChk);
-    btn_UnChk->setAutoDefault(false);
-    btn_UnChk->setMinimumWidth(btn_Exit->minimumWidth());
+    buttonRow_->insertWidget(1, btn_Jgtb);
+    for (QPushButton* b : {btn_UnChk, btn_Jgtb}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(btn_Exit->minimumWidth());
+    }
     ui::wire(btn_UnChk, &QPushButton::clicked, this, &TF_Jxcmx::btn_UnChkClick);
+    ui::wire(btn_Jgtb, &QPushButton::clicked, this, &TF_Jxcmx::btn_JgtbClick);
 
     auto* options = new QWidget(this);
     auto* row = new QHBoxLayout(options);
@@ -157,6 +163,14 @@ void TF_Jxcmx::btn_UnChkClick()
     if (unChkResult != u"ok") return;
     const LedgerReportSql& q = lastQuery();
     openSql(lines(), q.sql, q.params);
+}
+
+void TF_Jxcmx::btn_JgtbClick()
+{
+    if (cxGrid1->rowCount() == 0) return;
+    TF_Jxctj_Tb d;
+    d.FormCreate();
+    d.showModal();
 }
 
 }  // namespace jxc::reports

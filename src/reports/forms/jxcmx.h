@@ -18,6 +18,7 @@ public:
     void btnSearch1Click() { btnSearch2Click(); }
     void chkBqClick();
     void btn_UnChkClick();
+    void btn_JgtbClick();
 
     // The options as ticked now.
     LedgerDetailOptions options() const;
@@ -27,6 +28,7 @@ public:
     QCheckBox* chkZero = nullptr;
     QCheckBox* chkCbj = nullptr;
     QPushButton* btn_UnChk = nullptr;
+    QPushButton* btn_Jgtb = nullptr;
 
 protected:
     LedgerReportSql lineQuery(const LedgerReportInput& in) override;
