@@ -30,6 +30,30 @@ public:
     QPushButton* btnExit = nullptr;
 };
 
+class TF_Jxchz;
+
+class TF_Jxctj_Cehd : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_Jxctj_Cehd(TF_Jxchz* summary);
+    QString className() const override { return QStringLiteral("TF_Jxctj_Cehd"); }
+
+    void FormActivate() override;
+    void btnSaveClick();
+    void btnExitClick() { closeForm(); }
+
+    QLabel* lblMsg = nullptr;
+    QDateEdit* tdate1 = nullptr;
+    QCheckBox* chkJg = nullptr;
+    QRadioButton* rCurrent = nullptr;  // "当前选中的商品"
+    QRadioButton* rAll = nullptr;      // "所有商品"
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnExit = nullptr;
+
+private:
+    TF_Jxchz* summary_;
+};
+
 // The note both dialogs show under the caption "出库成本价同步说明".
 QWidget* costSyncNote(QWidget* parent, const QStringList& lines);
 
