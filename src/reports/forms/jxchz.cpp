@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/kit.h"
+#include "reports/forms/jxcmx.h"
 #include "reports/forms/jxctj.h"
 
 #include <QCheckBox>
@@ -31,10 +32,7 @@ enum Band { Goods, Opening, In, Out, Closing, Difference };
 ReportWindowSpec jxchzSpec()
 {
     ReportWindowSpec w;
-    w.className = s(u"TF_Jxchz");
-    w.caption = s(u"进销存汇总表");
-    w.side = CounterpartySide::None;
-    w.keyLabel = s(u"商品相关信息：");
+    stockLedgerWindow(w, s(u"TF_Jxchz"), s(u"进销存汇总表"), s(u"jxchzb"));
     w.searchCaption = s(u"汇总(F2)");
     w.bands = {s(u"商品信息"), s(u"上期结存"), s(u"本期入库"), s(u"本期出库"), s(u"期末存量"), s(u"差额")};
     w.columns = {
@@ -55,27 +53,14 @@ ReportWindowSpec jxchzSpec()
         {s(u"cesl"), s(u"数量"), 70, R::Quantity, Right::Window, Difference},
         {s(u"ceje"), s(u"金额"), 90, R::Amount, Right::Cost, Difference},
     };
-    w.query.classFilter = ClassFilter::Prefix;
     w.lineDataset = &jxchzRows;
-    w.listTemplate = s(u"jxchzb.fr3");
-    w.listDataset = s(u"jxchzb");
-    w.needsCostRight = true;
-    w.needsSaleRight = true;
-    w.printNeedsRows = true;
-    w.exportEvenEmpty = true;
-    w.closeDataOnClose = true;
-    w.classTreeMarks = true;
     w.make = [](ReportWindowSpec spec) -> ReportWindow* { return new TF_Jxchz(std::move(spec)); };
     return w;
 }
 
 TF_Jxchz::TF_Jxchz(ReportWindowSpec spec) : ReportWindow(std::move(spec))
 {
-    btn_Jgtb = new QPushButton(s(u"差额核对"), this);
-    buttonRow_->insertWidget(0, btn_Jgtb);
-    btn_Jgtb->setAutoDefault(false);
-    btn_Jgtb->setMinimumWidth(btn_Exit->minimumWidth());
-    ui::wire(btn_Jgtb, &QPushButton::clicked, this, &TF_Jxchz::btn_JgtbClick);
+    btn_Jgtb = insertButton(0, s(u"差额核对"), &TF_Jxchz::btn_JgtbClick);
     // The options sit before the query button.
     chkBq = new QCheckBox(s(u"统计本期"), this);
     chkCbj = new QCheckBox(s(u"按成本价统计"), this);
