@@ -181,9 +181,7 @@ QWidget* ReportWindow::buildQueryBar()
     who->setBuddy(tGhsName);
     tGhsName->installEventFilter(this);
     row->addWidget(tGhsName, 1);
-    btnGhsSele = new QPushButton(QStringLiteral("…"), bar);
-    btnGhsSele->setFocusPolicy(Qt::NoFocus);
-    btnGhsSele->setFixedWidth(28);
+    btnGhsSele = ui::pickButton(bar);
     ui::wire(btnGhsSele, &QPushButton::clicked, this, &ReportWindow::btnGhsSeleClick);
     row->addWidget(btnGhsSele);
     if (spec_.query.classFilter != ClassFilter::None) {
