@@ -18,6 +18,7 @@
 #include "reports/forms/djcx.h"
 #include "reports/forms/kcbj.h"
 #include "reports/forms/kccx.h"
+#include "reports/forms/reportframe.h"
 #include "reports/forms/reportswindows.h"
 
 #include <QAbstractItemModel>
@@ -215,6 +216,33 @@ TEST_F(StockWindows, DetailOpensTheLedgerOfTheRowsItemAndFreesIt)
     EXPECT_TRUE(toJxcmxGoodsSn.isEmpty());
     EXPECT_TRUE(F_DataModule->Q_GClass5.isOpen()) << "the class list is back";
     unregisterWindow(u"TF_Jxcmx"_s);
+}
+
+TEST_F(StockWindows, DetailShowsOnlyThatItemsLedgerUnderItsCaption)
+{
+    ledger({"cj", "CJ240302100001", "2024-03-02", "1000001"});
+    ledger({"cj", "CJ240302100002", "2024-03-02", "1000002"});
+    ledger({"xs", "XS240303100001", "2024-03-03", "1000001"});
+    QString caption, goods;
+    int rows = 0;
+    dialogs->onModal(u"TF_Jxcmx"_s, [&](ui::Form* f) {
+        caption = f->windowTitle();
+        auto* detail = static_cast<reports::ReportWindow*>(f);
+        rows = detail->cxGrid1->rowCount();
+        QStringList codes;
+        for (int i = 0; i < rows; ++i) codes << detail->cxGrid1->value(i, u"g_sn"_s).toString();
+        codes.removeDuplicates();
+        goods = codes.join(u' ');
+    });
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    w->cxGrid1->setFocusedRow(rowOf(w->cxGrid1, u"g_sn"_s, u"1000001"_s));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->cxGrid1->view(), &enter);
+    EXPECT_EQ(caption, u"商品库存明细表(扳手)");
+    EXPECT_EQ(goods, u"1000001");
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(toJxcmxGoodsSn.isEmpty());
 }
 
 TEST_F(StockWindows, StockQueryLayoutIsSavedAndRestored)

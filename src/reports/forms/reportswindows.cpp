@@ -3,6 +3,8 @@
 #include "core/forms/windowopen.h"
 #include "reports/forms/bbsj.h"
 #include "reports/forms/djcx.h"
+#include "reports/forms/jxchz.h"
+#include "reports/forms/jxcmx.h"
 #include "reports/forms/kcbj.h"
 #include "reports/forms/kccx.h"
 #include "reports/forms/rktj.h"
@@ -54,7 +56,9 @@ ReportWindow* reportWindow(const QString& className)
     auto it = instances().find(className);
     if (it == instances().end() || !it->spec) return nullptr;
     if (!it->window) {
-        it->window = new ReportWindow(it->spec());
+        ReportWindowSpec spec = it->spec();
+        const auto make = spec.make;
+        it->window = make ? make(std::move(spec)) : new ReportWindow(std::move(spec));
         it->window->FormCreate();
     }
     return it->window;
@@ -72,6 +76,8 @@ void registerReportsWindows()
     registerReport(QStringLiteral("TF_Fhdzd"), &reports::fhdzdSpec);
     registerReport(QStringLiteral("TF_Xsmltj"), &reports::xsmltjSpec);
     registerReport(QStringLiteral("TF_Fhcb"), &reports::fhcbSpec);
+    registerReport(QStringLiteral("TF_Jxcmx"), &reports::jxcmxSpec);
+    registerReport(QStringLiteral("TF_Jxchz"), &reports::jxchzSpec);
     registerForm(QStringLiteral("TF_Kccx"), F_Kccx);
     registerForm(QStringLiteral("TF_Kcbj"), F_Kcbj);
     registerForm(QStringLiteral("TF_Djcx"), F_Djcx);
