@@ -30,6 +30,17 @@ struct BackupResult {
 // back_path or a failed copy makes no copy and prunes nothing. Database errors propagate.
 BackupResult backupDatabase(const QString& setName);
 
+struct RestoreResult {
+    bool done = false;
+    QString message;  // why nothing was restored (empty when done)
+};
+
+// Replaces the current account set by the backup file `file`: a file that is not a sound copy of an
+// account set (no jxc_xtcs or jxc_admin), or the set's own database, is refused with the set
+// untouched; so is any failure during the copy. Once replaced, the set is brought to this version's
+// tables and the settings cache is read again.
+RestoreResult restoreDatabase(const QString& file);
+
 // Deletes the stamped backup files of `folder` whose modification time lies more than back_days
 // days before the start of today; back_days 0 or empty keeps all. Returns the number deleted.
 int deleteBackupFiles(const QString& folder);

@@ -104,11 +104,32 @@ TableShape tableShape(Connection& c, const QString& table)
     return shape;
 }
 
+namespace {
+// The mode of the copy under way. Connection names the two-argument copy as its friend, so the
+// mode reaches it here rather than as an argument.
+thread_local CopyMode copyMode = CopyMode::IntoEmpty;
+}  // namespace
+
+CopyResult copyDatabase(Connection& from, Connection& to, CopyMode mode)
+{
+    struct ModeScope {
+        explicit ModeScope(CopyMode m) { copyMode = m; }
+        ~ModeScope() { copyMode = CopyMode::IntoEmpty; }
+    } scope(mode);
+    return copyDatabase(from, to);
+}
+
 CopyResult copyDatabase(Connection& from, Connection& to)
 {
+    const CopyMode mode = copyMode;
+    copyMode = CopyMode::IntoEmpty;
     CopyResult r;
     try {
         Transaction target(to);
+        if (mode == CopyMode::Replace) {
+            // Tables the source lacks go too: the target becomes the source, nothing of it stays.
+            for (const QString& t : to.tables()) to.exec(QStringLiteral("drop table %1").arg(t));
+        }
         for (const QString& t : to.tables()) {
             Statement st(to, QStringLiteral("select count(*) from %1").arg(t), Statement::Quiet);
             if (st.next() && st.integer(0) > 0) {
@@ -186,6 +207,34 @@ CopyResult copyDatabase(Connection& from, Connection& to)
     r.ok = true;
     r.message = QStringLiteral("已复制 %1 个表，%2 行").arg(r.tables).arg(r.rows);
     return r;
+}
+
+void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables)
+{
+    if (!target.isOpen()) throw DbError(QStringLiteral("数据库未连接"), target.fileName());
+    if (target.transactionDepth() > 0)
+        throw DbError(QStringLiteral("有未完成的数据操作，不能恢复数据"), target.fileName());
+    const QFileInfo file(source);
+    if (source.isEmpty() || !file.isFile())
+        throw DbError(QStringLiteral("恢复文件 %1 不存在").arg(source), target.fileName());
+    if (target.engine() == EngineKind::SQLite &&
+        file.canonicalFilePath() == QFileInfo(target.fileName()).canonicalFilePath())
+        throw DbError(QStringLiteral("恢复文件 %1 就是当前数据库本身").arg(source), target.fileName());
+
+    Connection from;
+    try {
+        from.openFile(source);
+        const QString check = from.integrityCheck();
+        if (check != QLatin1String("ok")) throw DbError(check.left(200), source);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("恢复文件 %1 不是完好的数据库：%2").arg(source, e.message()), target.fileName());
+    }
+    for (const QString& t : requiredTables)
+        if (!from.tableExists(t))
+            throw DbError(QStringLiteral("恢复文件 %1 不是本系统的数据（缺少表 %2）").arg(source, t), target.fileName());
+
+    const CopyResult r = copyDatabase(from, target, CopyMode::Replace);
+    if (!r.ok) throw DbError(r.message, target.fileName());
 }
 
 bool copyToNewFile(Connection& source, const QString& target)
