@@ -318,6 +318,10 @@ int main(int argc, char** argv)
     // A requisition on the server within the same bounds as a receipt.
     reporter.setTarget("server:" + requisition, 60000, 0);
     reporter.setTarget("server:" + requisitionBack, 300000, 0);
+    // The cancel and the FIFO sale have no goal of their own on the server: their figures are
+    // shown beside SQLite's, without a verdict.
+    reporter.setInformation("server:" + cancel);
+    reporter.setInformation("server:" + sale);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     F_DataModule = nullptr;

@@ -21,6 +21,8 @@ void createAllTables(db::Connection& c)
     db::Transaction tx(c);
     for (const TableDef& t : schemaCatalog()) createTableFromCatalog(c, t.name);
     tx.commit();
+    // A new set's planner starts out knowing its tables, which then grow from their factory rows.
+    c.refreshStatistics();
 }
 
 void resetBusinessTables(db::Connection& c)

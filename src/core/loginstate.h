@@ -6,6 +6,10 @@
 
 namespace jxc {
 
+namespace db {
+class Connection;
+}
+
 // The operator and the account set of the current login.
 extern QString adminName;  // a_name of the operator
 extern QString adminRole;  // r_sn of the operator's role
@@ -26,5 +30,13 @@ extern QString companyNote;
 
 // The first non-loopback IPv4 address of this machine, "" when it has none.
 QString localIPAddress();
+
+// One operator, one workstation: drafts and the document numbers they hold are kept per
+// operator, so two clerks logged in as one operator would mix their drafts into one document.
+// Holds the operator `name` of the set open on `c` for as long as that connection stays open
+// (another login of the operator to the set, from another workstation or another copy of the
+// program, is refused meanwhile; a dead workstation's hold goes with its connection). Returns ""
+// when held (also for a name the set does not know), else the message for the clerk.
+QString holdOperatorLogin(db::Connection& c, const QString& name);
 
 }  // namespace jxc

@@ -417,6 +417,8 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
         ++counts.imported;
     }
     tx.commit();
+    // Thousands of goods and opening rows at once: the planner learns of them now.
+    if (counts.imported > 0) currentDb().refreshStatistics({QStringLiteral("jxc_goods"), QStringLiteral("jxc_goodslist")});
     if (countsOut) *countsOut = counts;
     return cmd::Outcome::done(importSummary(counts));
 }

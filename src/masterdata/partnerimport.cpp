@@ -195,6 +195,10 @@ cmd::Outcome PartnerImport::runImport(ImportCounts* countsOut)
         ++counts.imported;
     }
     tx.commit();
+    // The partners and their opening ledger rows arrived at once: the planner learns of them now.
+    if (counts.imported > 0)
+        currentDb().refreshStatistics({QStringLiteral("jxc_ghsxx"), QStringLiteral("jxc_khxx"), QStringLiteral("jxc_ysyfk"),
+                                       QStringLiteral("jxc_ysyfk_dj")});
     if (countsOut) *countsOut = counts;
     return cmd::Outcome::done(importSummary(counts));
 }

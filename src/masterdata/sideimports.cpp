@@ -59,6 +59,8 @@ cmd::Outcome directImport(const SideRows& rows, int noteColumn, SideCounts* coun
                 {code, cell(cells, noteColumn), numberOrNull(cell(cells, 2)), text, status, adminName});
     }
     tx.commit();
+    // The rows arrived at once: the planner learns of them now.
+    if (counts.ok > 0) currentDb().refreshStatistics();
     if (countsOut) *countsOut = counts;
     return cmd::Outcome::done(sideSummary(counts));
 }
@@ -113,6 +115,8 @@ cmd::Outcome StagedImport::import()
     writeStaged();
     clearTempSpxf();
     tx.commit();
+    // The rows arrived at once: the planner learns of them now.
+    if (counts_.ok > 0) currentDb().refreshStatistics();
     const QString summary = sideSummary(counts_);
     reset();
     return cmd::Outcome::done(summary);

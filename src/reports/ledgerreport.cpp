@@ -28,6 +28,7 @@ LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportIn
     QStringList cols;
     for (const QString& c : q.columns) cols << QStringLiteral("a.") + c;
     QString sql = QStringLiteral("select ") + cols.join(QLatin1Char(','));
+    if (!q.extraSelect.isEmpty()) sql += QLatin1Char(',') + q.extraSelect;
     if (q.withClass) {
         sql += QStringLiteral(",c.gc_name from jxc_goodslist a,jxc_goods b,jxc_goodsclass c "
                               "where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and ");

@@ -27,6 +27,8 @@ struct LedgerReportQuery {
     bool withClass = false;
     // The ledger columns read (the grid's, its data filter's and the list print's).
     QStringList columns;
+    // Computed columns read beside them ("<expression> as <name>" over the ledger as a).
+    QString extraSelect;
     QString defaultOrder;  // "a.id desc"
     // The grid fields a sort may order by, qualified where the joined tables share the name.
     QStringList sortColumns;

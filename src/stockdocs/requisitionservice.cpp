@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "core/units.h"
+#include "docframe/goodslookup.h"
 #include "posting/costprice.h"
 #include "posting/rounding.h"
 #include "stockdocs/requisitionpending.h"
@@ -182,6 +183,36 @@ cmd::Outcome RequisitionService::copyReceipt(QString& number, const QString& dat
                     {n, keep8(l.qty), price, lineAmount(price, l.qty, s), l.goods, adminName, l.note, receipt, factor,
                      keep8(l.totalQty), l.unit, l.barcode});
         }
+        return cmd::Outcome::done();
+    });
+}
+
+QString RequisitionService::scannedCode(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype comma = t.indexOf(QChar(0xFF0C));
+    return comma < 0 ? t : t.left(comma).trimmed();
+}
+
+cmd::Outcome RequisitionService::scan(QString& number, const QString& date, const QString& barcode, const cmd::Answers& answers)
+{
+    const QString t = scannedCode(barcode);
+    if (t.isEmpty()) return cmd::Outcome::nothing();
+    const EntrySettings s = EntrySettings::current();
+    const QString goods = docframe::findGoodsByCode(t, s.extraUnits, docframe::LookupOrder::SmallestCode);
+    if (goods.isEmpty()) return cmd::Outcome::refused(docframe::kBarcodeNotFound);
+    const docframe::ScannedUnit u = docframe::scannedUnit(goods, t, s.extraUnits);
+    const double stock = getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goods}).toDouble();
+    if (keep8(stock) < keep8(u.factor)) {
+        if (!isTrueFlag(csKc)) return cmd::Outcome::refused(kScanStockText);
+        if (auto q = answers.ask(kScanStockQuestion)) return *q;
+    }
+    const double price = keep8(u.factor * posting::getCostPrice(currentDb(), goods, date));
+    return addLines(number, date, [&](const QString& n) {
+        if (s.raiseOnRescan && docframe::raiseScannedLine(kind(), n, goods, t, s)) return cmd::Outcome::done();
+        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_dj,ly_sl,ly_zje,g_sn,ly_flag,a_name,g_zhxs,ly_zsl,dw_name,g_sptm) "
+                               "values (?,?,1,?,?,1,?,?,?,?,?)"),
+                {n, price, lineAmount(price, 1, s), goods, adminName, u.factor, u.factor, u.unit, t});
         return cmd::Outcome::done();
     });
 }

@@ -78,6 +78,16 @@ public:
     // The picker's rows onto a pending requisition, while it is pending, its total following.
     cmd::Outcome confirmStagedInto(const QString& number) override;
 
+    // Enter in the barcode box: the goods by code or barcode (with extra units, by an extra unit's
+    // barcode or an extra barcode); only the part before a full-width comma counts. A stock below
+    // one line unit is refused without negative stock and asked with it (lines already on the
+    // document are not counted). The line is one unit at cost per unit; with cs_barcode the
+    // operator's line of the same goods and code is raised by one unit instead. `number` may be
+    // redrawn. Refused with kBarcodeNotFound when nothing matches.
+    cmd::Outcome scan(QString& number, const QString& date, const QString& barcode, const cmd::Answers& answers = {});
+    // The code a scanned text stands for: trimmed, cut at a full-width comma.
+    static QString scannedCode(const QString& text);
+
     // The total of every operator's lines under the number (the entry's total box).
     static double linesTotal(const QString& number);
 

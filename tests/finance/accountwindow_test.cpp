@@ -28,6 +28,8 @@ protected:
     {
         FinanceTest::SetUp();
         adminRole = QStringLiteral("100001");
+        // The editors show the amount with the currency sign when they do not have the focus.
+        csHbfh = QStringLiteral("￥");
         c().exec(QStringLiteral("update jxc_role set wlzk='1111111111111' where r_sn=?"), {adminRole});
     }
     void TearDown() override
@@ -36,6 +38,7 @@ protected:
         csShdj.clear();
         curKhSn.clear();
         adminRole.clear();
+        csHbfh.clear();
         EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
         FinanceTest::TearDown();
     }

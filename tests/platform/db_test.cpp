@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -571,4 +572,146 @@ TEST(ServerConnection, AMissingDatabaseIsNamed)
         EXPECT_EQ(e.code(), kServerDatabaseMissing);
     }
     EXPECT_FALSE(Connection::databaseExists(QStringLiteral("/anywhere/nosuchset.mdb")));
+}
+
+// A writer that cannot have the set in time is told another workstation is working on it, and
+// is left with no transaction: its next command runs as usual.
+TEST_F(DbTest, AWriterThatCannotHaveTheSetIsToldAndItsNextCommandRuns)
+{
+    Connection other;
+    other.open(path);
+    c.exec(jxc::test::onServer() ? QStringLiteral("SET lock_timeout='200ms'") : QStringLiteral("PRAGMA busy_timeout=200"));
+    {
+        Transaction holder(other);
+        other.exec(QStringLiteral("delete from t where id=1"));
+        try {
+            Transaction tx(c);
+            FAIL() << "had the set while another connection writes";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("另一台工作站正在处理本帐套的数据，请稍后再试。")))
+                << e.message().toStdString();
+            if (jxc::test::onServer()) EXPECT_EQ(e.code(), kServerBusy);
+        }
+        EXPECT_EQ(c.transactionDepth(), 0);
+    }
+    {
+        Transaction tx(c);
+        c.exec(QStringLiteral("delete from t where id=2"));
+        tx.commit();
+    }
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t")), QStringLiteral("2"));
+}
+
+namespace {
+
+// Ends the server session of `victim` from another connection, as an administrator or a restart
+// of the server would, and waits until it is gone.
+void endSession(Connection& victim, const QString& path)
+{
+    const QString pid = scalarText(victim, QStringLiteral("select pg_backend_pid()"));
+    Connection admin;
+    admin.open(path);
+    EXPECT_EQ(scalarText(admin, QStringLiteral("select pg_terminate_backend(cast(? as integer), 10000)"), {pid.toInt()}),
+              QStringLiteral("1"));
+}
+
+}  // namespace
+
+TEST_F(DbTest, ASessionEndedBetweenCommandsIsReplacedWithoutAWord)
+{
+    if (!jxc::test::onServer()) GTEST_SKIP() << "the server's sessions";
+    const QString count = QStringLiteral("select count(*) from t where qty>?");
+    EXPECT_EQ(scalarText(c, count, {0.0}), QStringLiteral("2"));  // prepared on the first session
+    const QString pid = scalarText(c, QStringLiteral("select pg_backend_pid()"));
+    endSession(c, path);
+    EXPECT_EQ(scalarText(c, count, {0.0}), QStringLiteral("2"));
+    EXPECT_NE(scalarText(c, QStringLiteral("select pg_backend_pid()")), pid);
+    // The new session has the program's settings too.
+    EXPECT_EQ(scalarText(c, QStringLiteral("select current_setting('idle_in_transaction_session_timeout')")),
+              QStringLiteral("30s"));
+    EXPECT_EQ(scalarText(c, QStringLiteral("select current_setting('lock_timeout')")), QStringLiteral("40s"));
+}
+
+TEST_F(DbTest, ASessionEndedInsideACommandFailsItWholeAndTheNextCommandRuns)
+{
+    if (!jxc::test::onServer()) GTEST_SKIP() << "the server's sessions";
+    // A hold of the lost session is taken again on the new one.
+    ASSERT_TRUE(c.tryHold(7));
+    try {
+        Transaction tx(c);
+        c.exec(QStringLiteral("delete from t where id=1"));
+        endSession(c, path);
+        c.exec(QStringLiteral("delete from t where id=2"));
+        tx.commit();
+        FAIL() << "a command went on without its session";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), kServerConnectionLost);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("刚才的操作没有保存，已全部撤销"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(c.transactionDepth(), 0);
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+    Connection other;
+    other.open(path);
+    EXPECT_FALSE(other.tryHold(7));
+    EXPECT_TRUE(other.tryHold(8));
+}
+
+// A hold belongs to one connection: refused to every other, also of the same program, free again
+// when released or when its connection closes.
+TEST_F(DbTest, AHoldBelongsToItsConnectionUntilReleasedOrClosed)
+{
+    Connection other;
+    other.open(path);
+    EXPECT_TRUE(c.tryHold(1));
+    EXPECT_TRUE(c.tryHold(1));
+    EXPECT_FALSE(other.tryHold(1));
+    EXPECT_TRUE(other.tryHold(2));
+    c.releaseHold(1);
+    EXPECT_TRUE(other.tryHold(1));
+    EXPECT_FALSE(c.tryHold(2));
+    other.close();
+    // The server lets go of a closed connection's locks as its session winds down: at once, or a
+    // moment later.
+    auto soon = [&](qint64 key) {
+        for (int i = 0; i < 100; ++i) {
+            if (c.tryHold(key)) return true;
+            QThread::msleep(20);
+        }
+        return false;
+    };
+    EXPECT_TRUE(soon(1));
+    EXPECT_TRUE(soon(2));
+}
+
+// The server keeps the plan a prepared statement got in its first runs. On a table analysed while
+// empty that plan reads the whole table, also once it has grown; the connection prepares its
+// statements afresh after a few seconds, and the plan then finds the rows through the index.
+TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
+{
+    if (!jxc::test::onServer()) GTEST_SKIP() << "the server's plans";
+    c.exec(QStringLiteral("create table big (id %1, k %2, pad %2)").arg(c.columnDecl(ColumnType::Id), c.columnDecl(ColumnType::Text)));
+    c.exec(QStringLiteral("create index big_k on big (k)"));
+    c.refreshStatistics({QStringLiteral("big")});
+    const QString lookup = QStringLiteral("select id from big where k=?");
+    auto run = [&] {
+        for (int i = 0; i < 8; ++i) scalarText(c, lookup, {QStringLiteral("k%1").arg(i)});
+    };
+    // The plan the server keeps for the connection's statement, as it would run it now.
+    auto kept = [&] {
+        const QString name = scalarText(c, QStringLiteral("select name from pg_prepared_statements where statement=?"),
+                                        {QStringLiteral("select id from big where k=$1")});
+        EXPECT_FALSE(name.isEmpty());
+        Statement st(c, QStringLiteral("explain execute %1('k1')").arg(name), Statement::Quiet);
+        QStringList lines;
+        while (st.next()) lines << st.text(0);
+        return lines.join(QLatin1Char('\n'));
+    };
+    run();
+    c.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                          "insert into big (k, pad) select 'k' || i, 'some text to fill the page' from n"));
+    EXPECT_FALSE(kept().contains(QLatin1String("Index"))) << kept().toStdString();
+
+    QThread::msleep(10500);
+    run();
+    EXPECT_TRUE(kept().contains(QLatin1String("Index"))) << kept().toStdString();
 }

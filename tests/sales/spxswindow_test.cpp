@@ -233,6 +233,32 @@ TEST_F(SpxsWindowTest, APendingSaleIsChangedAndAuditedOnThePendingTab)
     EXPECT_EQ(text(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='K2'")), QStringLiteral("9.5"));
 }
 
+TEST_F(SpxsWindowTest, F6HandsTheSaleToThePaymentWindowAndTakesBackTheAmount)
+{
+    csWxzf = QStringLiteral("1");
+    csMchid = QStringLiteral("m");
+    csKey = QStringLiteral("k");
+    run([&](TF_Spxs* w) {
+        ASSERT_TRUE(w->btnWxsk->isVisible());
+        press(Qt::Key_F6);
+        EXPECT_EQ(dialogs->lastText(), sales::kNoLinesForPaymentText);
+        test::scan(QStringLiteral("6901"));
+        QString handed;
+        dialogs->onModal(QStringLiteral("TF_Wxfk"), [&](ui::Form* f) {
+            handed = payDocNo + QLatin1Char('/') + dlgValue;
+            dlgValue = QStringLiteral("5");  // what the gateway confirmed
+            f->closeForm();
+        });
+        press(Qt::Key_F6);
+        EXPECT_EQ(handed, QStringLiteral("XS24030510001/7.5"));
+        EXPECT_DOUBLE_EQ(w->tssje->value(), 5);
+        EXPECT_TRUE(payDocNo.isEmpty());
+        EXPECT_TRUE(dlgValue.isEmpty());
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    for (QString* s : {&csWxzf, &csMchid, &csKey}) s->clear();
+}
+
 // Where `w` lies in `in`.
 QRect placeIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint(0, 0)), w->size()}; }
 

@@ -165,6 +165,39 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
     });
 }
 
+TEST_F(BmlyWindowTest, AScannerEntersARequisitionByKeysAlone)
+{
+    c().exec(QStringLiteral("update jxc_goods set g_sptm='6901' where g_sn='G1'"));
+    csBarcode = QStringLiteral("1");
+    run([&](TF_Bmly* w) {
+        ASSERT_TRUE(w->RzPanel_Tm->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), w->tSptm);
+        auto scan = [](const QString& code) {
+            for (const QChar ch : code) {
+                QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(QApplication::focusWidget(), &e);
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &enter);
+        };
+        scan(QStringLiteral("6901，abc"));
+        scan(QStringLiteral("6901"));
+        EXPECT_EQ(rows(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje,g_sptm from jxc_bmlysp")), QStringLiteral("G1:2:4.5:9:6901"));
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("9.00"));
+        scan(QStringLiteral("nothing"));
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+        EXPECT_EQ(w->tSptm->text(), QStringLiteral("nothing"));
+        w->tSptm->clear();
+        // F5 saves from the box.
+        dialogs->queueAnswer(ui::Answer::Yes);
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &f5);
+        EXPECT_EQ(w->number(), QStringLiteral("LY24030510002"));
+    });
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_zje from jxc_bmlyd")), 9);
+    csBarcode.clear();
+}
+
 TEST_F(BmlyWindowTest, DeleteTakesEveryLineOfTheGoodsAndTheReceiptHandOverIsCopied)
 {
     writeReceipt(QStringLiteral("CJ24030410001"), QStringLiteral("2024-03-04"),

@@ -212,6 +212,49 @@ TEST_F(RequisitionServiceTest, AMultiAddStagesAtCostAndAnswersTheShortageOnceFor
     csKc.clear();
 }
 
+TEST_F(RequisitionServiceTest, ScansFindTheGoodsBeforeAFullWidthCommaInTheirUnitAtCost)
+{
+    csFzdw = QStringLiteral("1");
+    c().exec(QStringLiteral("update jxc_goods set g_sptm='6901' where g_sn='G1'"));
+    for (const bool raise : {true, false}) {
+        SCOPED_TRACE(raise);
+        c().exec(QStringLiteral("delete from jxc_bmlysp"));
+        csBarcode = raise ? QStringLiteral("1") : QStringLiteral("0");
+        QString no = proposal();
+        ASSERT_TRUE(service.scan(no, today(), QStringLiteral(" 6901，abc")).isDone());
+        ASSERT_TRUE(service.scan(no, today(), QStringLiteral("6901")).isDone());
+        EXPECT_EQ(lines(no), raise ? QStringLiteral("G1 个 2 4.5 9 2") : QStringLiteral("G1 个 1 4.5 4.5 1,G1 个 1 4.5 4.5 1"));
+    }
+    // An extra unit's barcode: one box of 6 at 6 x 5.
+    QString no = proposal();
+    ASSERT_TRUE(service.scan(no, today(), QStringLiteral("BOX2")).isDone());
+    EXPECT_EQ(rows(QStringLiteral("select dw_name,ly_dj,ly_zsl,g_sptm from jxc_bmlysp where g_sn='G2'")),
+              QStringLiteral("箱:30:6:BOX2"));
+    EXPECT_EQ(service.scan(no, today(), QStringLiteral("nothing")).message, QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+    csFzdw.clear();
+    csBarcode.clear();
+}
+
+TEST_F(RequisitionServiceTest, AScanBeyondTheStockIsRefusedOrAsked)
+{
+    addGoods(QStringLiteral("G3"));
+    QString no = proposal();
+    const cmd::Outcome refused = service.scan(no, today(), QStringLiteral("G3"));
+    EXPECT_EQ(refused.message, QStringLiteral("库存数量小于领用数量，不能出库！"));
+    csKc = QStringLiteral("1");
+    QStringList asked;
+    const cmd::Outcome declined = cmd::run([&](const cmd::Answers& a) { return service.scan(no, today(), QStringLiteral("G3"), a); },
+                                           cmd::scriptedAnswerer({false}, &asked), {});
+    EXPECT_EQ(declined.status, cmd::Status::Declined);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("库存数量小于领用数量，领用后将产生负库存，继续领用吗?")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp")), 0);
+    ASSERT_TRUE(cmd::run([&](const cmd::Answers& a) { return service.scan(no, today(), QStringLiteral("G3"), a); },
+                         cmd::scriptedAnswerer({true}), {})
+                    .isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp where g_sn='G3'")), 1);
+    csKc.clear();
+}
+
 TEST_F(RequisitionServiceTest, DeleteTakesEveryLineOfTheGoodsTheOperatorHolds)
 {
     const QString no = proposal();

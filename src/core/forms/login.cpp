@@ -182,6 +182,12 @@ void TF_Login::btnOKClick()
         return;
     }
 
+    const QString held = holdOperatorLogin(currentDb(), name);
+    if (!held.isEmpty()) {
+        ui::showInfo(held);
+        return;
+    }
+
     // The steps after the password: when one fails the login is not accepted, and the login in
     // force before (none at start-up) stays in force.
     const QString before[] = {loginIP, adminName, adminRole, ztDbName, ztName};
@@ -237,6 +243,8 @@ void TF_Login::FormClose()
     if (!loggedIn && !ztDbName.isEmpty()) {
         ui::guarded([] {
             if (!currentDb().isOpen() || currentDb().fileName() != win::dataPath(ztDbName)) connectDatabase(ztDbName);
+            // Choosing a set reconnected, which let go of the operator in force.
+            holdOperatorLogin(currentDb(), adminName);
         });
     }
 }

@@ -158,8 +158,8 @@ void AccountDialog::dateCgChange()
 
 void AccountDialog::btnOKClick()
 {
-    tgsj->commit();
-    if (tmlje) tmlje->commit();
+    tgsj->commitPendingEdit();
+    if (tmlje) tmlje->commitPendingEdit();
     RegistrationInput in;
     in.partner = list_->partner();
     in.date = dayText(dateCg);
@@ -273,7 +273,7 @@ void AccountListWindow::build()
     const QString amountField = cfg.payment ? QStringLiteral("k_sfje") : QStringLiteral("k_yfje");
     cxGrid1->addColumn(amountField, cfg.amountCaption, 100)->setSummary(grid::SummaryKind::Sum);
     if (cfg.payment) cxGrid1->addColumn(QStringLiteral("k_mlje"), QStringLiteral("抹零金额"), 90);
-    cxGrid1->addColumn(QStringLiteral("k_check"), QStringLiteral("审核"), 50);
+    cxGrid1->addColumn(QStringLiteral("k_check"), QStringLiteral("审核"), 50)->setEditor(grid::EditorKind::CheckBox);
     cxGrid1->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80);
     cxGrid1->addColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 160);
     lay->addWidget(cxGrid1, 1);

@@ -119,6 +119,12 @@ void Connection::requireOpen() const
     if (!engine_) throw DbError(QStringLiteral("数据库未连接"), name_);
 }
 
+void Connection::requireLive()
+{
+    requireOpen();
+    if (depth_ == 0) engine_->revive();
+}
+
 void Connection::createDatabase(const QString& name)
 {
     if (isServerUri(name)) {
@@ -150,7 +156,7 @@ void Connection::beforeStatement(const QString& sql) const
 
 detail::Cursor* Connection::acquire(const QString& sql, std::unique_ptr<detail::Cursor>& own)
 {
-    requireOpen();
+    requireLive();
     auto it = cache_->entries.find(sql);
     if (it == cache_->entries.end()) {
         auto cursor = engine_->prepare(sql);
@@ -174,7 +180,7 @@ void Connection::release(const QString& sql)
 
 int Connection::exec(const QString& sql, const Params& params)
 {
-    requireOpen();
+    requireLive();
     if (params.isEmpty() && sql.contains(QLatin1Char(';'))) {
         // A script of several statements (schema creation); run each in turn.
         beforeStatement(sql);
@@ -190,7 +196,7 @@ qint64 Connection::lastInsertId() const { return engine_ ? engine_->lastInsertId
 
 void Connection::begin()
 {
-    requireOpen();
+    requireLive();
     if (depth_ == 0) {
         beforeStatement(QStringLiteral("BEGIN IMMEDIATE"));
         engine_->begin();
@@ -234,19 +240,19 @@ void Connection::rollback()
 
 bool Connection::tableExists(const QString& table)
 {
-    requireOpen();
+    requireLive();
     return engine_->tableExists(table);
 }
 
 bool Connection::columnExists(const QString& table, const QString& column)
 {
-    requireOpen();
+    requireLive();
     return engine_->columnExists(table, column);
 }
 
 QStringList Connection::tables()
 {
-    requireOpen();
+    requireLive();
     return engine_->tables();
 }
 
@@ -258,13 +264,13 @@ QString Connection::columnDecl(ColumnType type) const
 
 std::vector<std::pair<QString, ColumnType>> Connection::columns(const QString& table)
 {
-    requireOpen();
+    requireLive();
     return engine_->columns(table);
 }
 
 std::vector<std::pair<QString, QString>> Connection::indexes(const QString& table)
 {
-    requireOpen();
+    requireLive();
     return engine_->indexes(table);
 }
 
@@ -276,8 +282,31 @@ QString Connection::upsertSql(const QString& table, const QStringList& columns, 
 
 QString Connection::integrityCheck()
 {
-    requireOpen();
+    requireLive();
     return engine_->integrityCheck();
+}
+
+void Connection::refreshStatistics(const QStringList& tables)
+{
+    if (depth_ > 0) return;
+    try {
+        requireLive();
+        engine_->refreshStatistics(tables);
+    } catch (const DbError&) {
+        // What filled the tables has been committed and stands; the planner learns of it later
+        // by itself, and the caller's command is not reported failed for this.
+    }
+}
+
+bool Connection::tryHold(qint64 key)
+{
+    requireLive();
+    return engine_->tryHold(key);
+}
+
+void Connection::releaseHold(qint64 key)
+{
+    if (engine_) engine_->releaseHold(key);
 }
 
 bool Connection::backupTo(const QString& target)

@@ -115,6 +115,18 @@ public:
     QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const;
     // The engine's consistency check of the whole database: "ok" when sound.
     QString integrityCheck();
+    // Lets the engine's planner learn the sizes and spreads of `tables` (every table when empty),
+    // after they filled at once (a new set, a copy, a large import): a planner that knows nothing
+    // of a table reads it whole where an index would find a few rows. Runs after the transaction
+    // that filled them (inside one it does nothing, so as not to hold the set longer).
+    void refreshStatistics(const QStringList& tables = {});
+
+    // A hold on `key` (0 .. 2^31-1) for as long as this connection stays open, or until released:
+    // no other connection to the database gets the same key meanwhile, from this program or from
+    // another workstation. The server, or the operating system for a file, drops it with a
+    // connection or a process that dies. False when another connection holds it.
+    bool tryHold(qint64 key);
+    void releaseHold(qint64 key);
 
     // Copies the whole database into the SQLite file `target` (replacing it) and checks the copy:
     // it opens, passes the quick check and holds what this one holds. The copy is written under a
@@ -139,6 +151,8 @@ private:
     detail::Cursor* acquire(const QString& sql, std::unique_ptr<detail::Cursor>& own);
     void release(const QString& sql);
     void requireOpen() const;
+    // requireOpen, and outside a transaction a session the server ended is replaced first.
+    void requireLive();
     void attach(std::unique_ptr<detail::Engine> engine, const QString& name);
 
     struct Cache;

@@ -206,6 +206,8 @@ CopyResult copyDatabase(Connection& from, Connection& to)
     }
     r.ok = true;
     r.message = QStringLiteral("已复制 %1 个表，%2 行").arg(r.tables).arg(r.rows);
+    // Every table of the copy filled at once.
+    to.refreshStatistics();
     return r;
 }
 

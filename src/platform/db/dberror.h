@@ -17,7 +17,14 @@ enum ServerErrorCode : int {
     kServerDatabaseMissing = 100003,
     kServerConnectionLost = 100004,
     kServerBusy = 100005,
+    // The server ended the session of a workstation that sat inside a transaction for too long
+    // (frozen, asleep, cut off): the transaction was rolled back whole.
+    kServerSessionEnded = 100006,
 };
+
+// What the clerk is told when the account set stays locked by another workstation's command for
+// longer than a command may wait; `detail` is the engine's own text.
+QString busyText(const QString& detail);
 
 class DbError : public std::runtime_error {
 public:

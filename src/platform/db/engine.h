@@ -61,6 +61,14 @@ public:
     virtual void rollback() = 0;
     // False when the engine has already ended the transaction on its own.
     virtual bool inTransaction() = 0;
+    // Called before each command or statement outside a transaction: replaces a connection the
+    // server has ended by a new one, and lets statements prepared long enough ago go (each is
+    // prepared again as it is used); throws DbError when it cannot connect.
+    virtual void revive() {}
+    // A lock on `key` (0 .. 2^31-1) for as long as the connection lives or until released: no other
+    // connection to the database, of this process or another, gets the same key meanwhile.
+    virtual bool tryHold(qint64 key) = 0;
+    virtual void releaseHold(qint64 key) = 0;
 
     virtual bool tableExists(const QString& table) = 0;
     virtual bool columnExists(const QString& table, const QString& column) = 0;
@@ -75,6 +83,8 @@ public:
     virtual void setLastId(const QString& table, qint64 id) = 0;
     virtual QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const = 0;
     virtual QString integrityCheck() = 0;
+    // Lets the planner learn what the tables hold now (see Connection::refreshStatistics).
+    virtual void refreshStatistics(const QStringList& tables) = 0;
 
     virtual QString displayName() const = 0;
     virtual EngineKind kind() const = 0;

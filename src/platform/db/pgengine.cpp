@@ -14,6 +14,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,27 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
 // (advisory locks belong to a database) follow one another, as BEGIN IMMEDIATE makes them on
 // SQLite. Readers take no lock and never wait.
 constexpr const char* kBeginWrite = "BEGIN; SELECT pg_advisory_xact_lock(727401)";
+
+// The class of the session-level locks a connection holds for as long as it lives (tryHold); the
+// two-number keys of the server are apart from the one-number key of the writer lock.
+constexpr int kHoldClass = 727403;
+
+// A workstation that stops answering inside a transaction (frozen, asleep, its network gone)
+// keeps the writer lock of its set, and every other workstation would wait for it. The server
+// ends such a session after 30 s, which no command comes near (between two of its statements a
+// command spends milliseconds), and the transaction is rolled back whole. A writer waits for the
+// lock a little longer than that, so that a dead holder alone never makes it fail.
+constexpr int kIdleInTransactionSeconds = 30;
+// How long a connection keeps its prepared statements, and so their plans (see revive()).
+constexpr int kPlanLifetimeSeconds = 10;
+constexpr int kLockWaitSeconds = 40;
+// Keepalives on both ends find a peer that is gone without a word (power, cable) within about
+// 30 s: after 10 s of silence, 4 probes 5 s apart; data left unacknowledged gives up after 30 s.
+// Over a local socket they do not apply, and nothing is lost there.
+constexpr const char* kClientKeepalives =
+    " keepalives=1 keepalives_idle=10 keepalives_interval=5 keepalives_count=4 tcp_user_timeout=30000";
+constexpr const char* kServerKeepalives =
+    "SET tcp_keepalives_idle=10; SET tcp_keepalives_interval=5; SET tcp_keepalives_count=4;";
 
 // A batch of writes is sent in one go and its results read at the end; a few thousand results
 // fit the socket buffers, so neither side waits on the other.
@@ -62,7 +84,8 @@ QByteArray quoteConnValue(const QString& v)
 QByteArray conninfo(const ServerConfig& s, const QString& database)
 {
     QByteArray ci = "host=" + quoteConnValue(s.host) + " port=" + QByteArray::number(s.port) + " dbname=" +
-                    quoteConnValue(database) + " connect_timeout=5 client_encoding=UTF8 application_name=jxc";
+                    quoteConnValue(database) + " connect_timeout=5 client_encoding=UTF8 application_name=jxc" +
+                    kClientKeepalives;
     if (!s.user.isEmpty()) ci += " user=" + quoteConnValue(s.user);
     if (!s.password.isEmpty()) ci += " password=" + quoteConnValue(s.password);
     return ci;
@@ -119,6 +142,8 @@ bool isDdl(const QByteArray& sql)
 }
 
 class PgEngine;
+
+PGconn* connectOrThrow(const ServerConfig& s, const QString& database);
 
 class PgCursor : public Cursor {
 public:
@@ -198,25 +223,126 @@ private:
 
 class PgEngine : public Engine {
 public:
-    PgEngine(PGconn* conn, const QString& display, const QString& host) : conn_(conn), display_(display), host_(host) {}
+    PgEngine(PGconn* conn, const ServerConfig& server, const QString& database)
+        : conn_(conn), server_(server), database_(database), display_(pgDisplayName(server, database)),
+          host_(QStringLiteral("%1:%2").arg(server.host).arg(server.port))
+    {
+    }
     ~PgEngine() override { PQfinish(conn_); }
 
     PGconn* conn() const { return conn_; }
 
+    // What every session of the program gets once connected.
+    void setUp()
+    {
+        // Notices (an "if not exists" that found the thing) are not for the user.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        QByteArray set = "SET lock_timeout='" + QByteArray::number(kLockWaitSeconds) +
+                         "s'; SET idle_in_transaction_session_timeout='" + QByteArray::number(kIdleInTransactionSeconds) +
+                         "s'; " + kServerKeepalives;
+        if (PQserverVersion(conn_) >= 120000) set += " SET tcp_user_timeout=30000;";
+        PQclear(simple(set));
+    }
+
     [[noreturn]] void fail(const PGresult* res, const QString& sql) const
     {
         const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-        const QByteArray code = state ? QByteArray(state) : QByteArray();
+        QByteArray code = state ? QByteArray(state) : QByteArray();
+        if (code.isEmpty()) code = drainState_;
         QString msg = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_)).trimmed();
         if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-        if (PQstatus(conn_) == CONNECTION_BAD || code.startsWith("08")) {
-            throw DbError(QStringLiteral("与数据库服务器 %1 的连接已断开：%2").arg(host_, msg), display_,
+        const bool lost = PQstatus(conn_) == CONNECTION_BAD || code.startsWith("08") || code.startsWith("57P");
+        // The server's own word for it is often lost with the connection (the reset that answers
+        // a frozen workstation's next statement drops it): a session that was lost after sitting
+        // in its transaction for the limit was ended by the server for that.
+        const bool idleTooLong =
+            inTx_ && std::chrono::steady_clock::now() - lastAnswer_ >= std::chrono::seconds(kIdleInTransactionSeconds);
+        if (code == "25P03" || (lost && idleTooLong)) {
+            // The server has rolled the transaction back before it ended the session.
+            throw DbError(QStringLiteral("本工作站停顿超过 %1 秒，数据库服务器 %2 已结束它的连接：刚才的操作没有保存，"
+                                         "已全部撤销，请重新操作。")
+                              .arg(kIdleInTransactionSeconds)
+                              .arg(host_),
+                          display_, kServerSessionEnded, sql);
+        }
+        if (lost) {
+            if (committing_) {
+                throw DbError(QStringLiteral("提交时与数据库服务器 %1 的连接断开，不能确定刚才的操作是否已保存，请查看后再继续"
+                                             "（%2）")
+                                  .arg(host_, msg),
+                              display_, kServerConnectionLost, sql);
+            }
+            if (inTx_) {
+                throw DbError(QStringLiteral("与数据库服务器 %1 的连接已断开：刚才的操作没有保存，已全部撤销，请重新操作"
+                                             "（%2）")
+                                  .arg(host_, msg),
+                              display_, kServerConnectionLost, sql);
+            }
+            throw DbError(QStringLiteral("与数据库服务器 %1 的连接已断开，请重新操作（%2）").arg(host_, msg), display_,
                           kServerConnectionLost, sql);
         }
-        if (code == "55P03" || code == "40001" || code == "40P01") {
-            throw DbError(QStringLiteral("数据库正被其他操作员使用，请稍后再试（%1）").arg(msg), display_, kServerBusy, sql);
-        }
+        if (code == "55P03" || code == "40001" || code == "40P01") throw DbError(busyText(msg), display_, kServerBusy, sql);
         throw DbError(msg, display_, 0, sql);
+    }
+
+    // A session the server ended is replaced by a new one before the next command, never in the
+    // middle of one: what a transaction wrote before the loss is gone, and going on without it
+    // would commit half a command.
+    void revive() override
+    {
+        if (inTx_ || pipelined_) return;
+        if (PQstatus(conn_) == CONNECTION_OK) {
+            // A session ended while this workstation sat idle (a restart of the server, an
+            // administrator) has left its farewell unread on the socket: nothing was lost, and
+            // the command about to start goes to a new session without a word. The server's last
+            // word and the end of the connection may come apart: read until nothing more is there.
+            for (;;) {
+                pollfd p{PQsocket(conn_), POLLIN, 0};
+                if (p.fd < 0 || ::poll(&p, 1, 0) <= 0) break;
+                if (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK) break;
+            }
+        }
+        if (PQstatus(conn_) == CONNECTION_OK) {
+            if (!names_.empty() &&
+                std::chrono::steady_clock::now() - preparedSince_ >= std::chrono::seconds(kPlanLifetimeSeconds)) {
+                // The server keeps the plan a statement got in its first runs; on a new set those
+                // ran on nearly empty tables, and the plan then reads whole tables once they have
+                // grown (an audit slowed to a tenth within a few thousand audits). Statements
+                // prepared afresh are planned for the tables as they are now.
+                forgetStatements();
+            }
+            return;
+        }
+        PGconn* fresh = connectOrThrow(server_, database_);
+        PQfinish(conn_);
+        conn_ = fresh;
+        names_.clear();  // the statements prepared went with the session
+        preparedSince_ = std::chrono::steady_clock::now();
+        inserted_ = false;
+        queued_ = 0;
+        drainState_.clear();
+        setUp();
+        // The holds went with the session too; each is taken again when nobody took it meanwhile.
+        const std::set<qint64> held = std::move(holds_);
+        holds_.clear();
+        for (const qint64 key : held) tryHold(key);
+    }
+
+    bool tryHold(qint64 key) override
+    {
+        if (holds_.count(key)) return true;
+        PGresult* r = simple("SELECT pg_try_advisory_lock(" + QByteArray::number(kHoldClass) + ", " +
+                             QByteArray::number(static_cast<qint32>(key)) + ")");
+        const bool got = PQntuples(r) == 1 && QByteArray(PQgetvalue(r, 0, 0)) == "t";
+        PQclear(r);
+        if (got) holds_.insert(key);
+        return got;
+    }
+    void releaseHold(qint64 key) override
+    {
+        if (!holds_.erase(key) || PQstatus(conn_) != CONNECTION_OK) return;
+        PQclear(simple("SELECT pg_advisory_unlock(" + QByteArray::number(kHoldClass) + ", " +
+                       QByteArray::number(static_cast<qint32>(key)) + ")"));
     }
 
     // Runs a statement without parameters and returns its result; throws on an error.
@@ -230,7 +356,10 @@ public:
     void check(PGresult* r, const QString& sql)
     {
         const ExecStatusType st = PQresultStatus(r);
-        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) return;
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) {
+            lastAnswer_ = std::chrono::steady_clock::now();
+            return;
+        }
         struct Clear {
             PGresult* r;
             ~Clear() { PQclear(r); }
@@ -256,6 +385,7 @@ public:
     }
     void forgetStatements()
     {
+        preparedSince_ = std::chrono::steady_clock::now();
         if (names_.empty()) return;
         names_.clear();
         PQclear(simple("DEALLOCATE ALL"));
@@ -303,6 +433,7 @@ public:
     QString drain(PGresult** last = nullptr)
     {
         QString error;
+        drainState_.clear();
         PQpipelineSync(conn_);
         for (;;) {
             PGresult* r = PQgetResult(conn_);
@@ -320,6 +451,8 @@ public:
                 break;
             }
             if ((st == PGRES_FATAL_ERROR || st == PGRES_PIPELINE_ABORTED) && error.isEmpty()) {
+                const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+                drainState_ = state ? QByteArray(state) : QByteArray();
                 error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
                 if (error.isEmpty()) error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
             }
@@ -333,6 +466,7 @@ public:
         PQexitPipelineMode(conn_);
         pipelined_ = false;
         queued_ = 0;
+        if (error.isEmpty()) lastAnswer_ = std::chrono::steady_clock::now();
         return error;
     }
 
@@ -400,9 +534,30 @@ public:
         return id;
     }
 
-    void begin() override { PQclear(simple(kBeginWrite)); }
+    void begin() override
+    {
+        inTx_ = true;
+        try {
+            PQclear(simple(kBeginWrite));
+        } catch (const DbError&) {
+            // The writer lock not had in time: the transaction just begun must not stay open, or
+            // the next command would find it aborted.
+            inTx_ = false;
+            if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+            throw;
+        }
+    }
     void commit() override
     {
+        struct Committing {
+            PgEngine& e;
+            ~Committing()
+            {
+                e.committing_ = false;
+                e.inTx_ = false;
+            }
+        } ending{*this};
+        committing_ = true;
         flush();
         PGresult* r = simple("COMMIT");
         // A transaction that failed earlier ends in a rollback, which COMMIT reports as such.
@@ -412,6 +567,7 @@ public:
     }
     void rollback() override
     {
+        inTx_ = false;
         flushQuietly();
         PQclear(PQexec(conn_, "ROLLBACK"));
     }
@@ -419,7 +575,10 @@ public:
     {
         flushQuietly();
         const PGTransactionStatusType st = PQtransactionStatus(conn_);
-        return st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
+        const bool open = st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
+        // A lost session took its transaction with it.
+        if (!open && PQstatus(conn_) == CONNECTION_BAD) inTx_ = false;
+        return open;
     }
 
     bool tableExists(const QString& table) override
@@ -538,6 +697,12 @@ public:
         PQclear(simple("SELECT 1"));
         return QStringLiteral("ok");
     }
+    void refreshStatistics(const QStringList& tables) override
+    {
+        QStringList names;
+        for (const QString& t : tables) names << quoteIdent(t.toLower());
+        PQclear(simple(("ANALYZE " + names.join(QStringLiteral(", "))).toUtf8()));
+    }
     QString displayName() const override { return display_; }
     EngineKind kind() const override { return EngineKind::PostgreSQL; }
 
@@ -587,8 +752,16 @@ private:
     }
 
     PGconn* conn_;
+    ServerConfig server_;
+    QString database_;
     QString display_;
     QString host_;
+    std::set<qint64> holds_;
+    QByteArray drainState_;  // the SQLSTATE of the first error of the last batch read
+    bool inTx_ = false;      // inside a transaction begun here
+    std::chrono::steady_clock::time_point lastAnswer_ = std::chrono::steady_clock::now();  // when it last answered
+    std::chrono::steady_clock::time_point preparedSince_ = std::chrono::steady_clock::now();
+    bool committing_ = false;
     std::unordered_map<QByteArray, QByteArray> names_;
     std::unordered_map<quint64, std::pair<QString, QString>> origins_;
     qint64 statementNo_ = 0;
@@ -855,11 +1028,8 @@ PGconn* connectOrThrow(const ServerConfig& s, const QString& database)
 
 std::unique_ptr<Engine> openWith(const ServerConfig& s, const QString& database)
 {
-    PGconn* conn = connectOrThrow(s, database);
-    auto e = std::make_unique<PgEngine>(conn, pgDisplayName(s, database), hostOf(s));
-    // Notices (an "if not exists" that found the thing) are not for the user.
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-    PQclear(e->simple("SET lock_timeout='60s'"));
+    auto e = std::make_unique<PgEngine>(connectOrThrow(s, database), s, database);
+    e->setUp();
     return e;
 }
 

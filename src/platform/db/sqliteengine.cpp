@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace jxc::db::detail {
 
@@ -144,7 +148,11 @@ private:
 class SqliteEngine : public Engine {
 public:
     SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path) {}
-    ~SqliteEngine() override { sqlite3_close_v2(db_); }
+    ~SqliteEngine() override
+    {
+        if (holdsFd_ >= 0) ::close(holdsFd_);
+        sqlite3_close_v2(db_);
+    }
 
     sqlite3* db() const { return db_; }
 
@@ -154,7 +162,7 @@ public:
         if (isFileError(rc)) {
             msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, msg);
         } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-            msg = QStringLiteral("数据库正被其他操作员使用，请稍后再试（%1）").arg(msg);
+            msg = busyText(msg);
         }
         throw DbError(msg, path_, rc, sql);
     }
@@ -189,6 +197,43 @@ public:
     void commit() override { execScript(QStringLiteral("COMMIT")); }
     void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
     bool inTransaction() override { return !sqlite3_get_autocommit(db_); }
+
+    // A hold is a lock on byte `key` of a file beside the database, taken on this connection's own
+    // open of that file: another open (another connection, another program) is refused it, and the
+    // operating system drops it with the connection's file or with a process that dies.
+    bool tryHold(qint64 key) override
+    {
+        if (key < 0) return false;
+        if (holdsFd_ < 0) {
+            const mode_t old = umask(007);  // owner and group, as the data files
+            holdsFd_ = ::open(QFile::encodeName(path_ + QStringLiteral("-holds")).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+            umask(old);
+            if (holdsFd_ < 0) {
+                throw DbError(QStringLiteral("无法打开数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
+                              path_);
+            }
+        }
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(key);
+        fl.l_len = 1;
+        if (::fcntl(holdsFd_, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno == EAGAIN || errno == EACCES) return false;
+        throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
+                      path_);
+    }
+    void releaseHold(qint64 key) override
+    {
+        if (holdsFd_ < 0 || key < 0) return;
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(key);
+        fl.l_len = 1;
+        ::fcntl(holdsFd_, F_OFD_SETLK, &fl);
+    }
 
     bool tableExists(const QString& table) override
     {
@@ -285,6 +330,7 @@ public:
         while (c->step()) lines << c->value(0).toString();
         return lines.join(QLatin1Char('\n'));
     }
+    void refreshStatistics(const QStringList&) override {}
     QString displayName() const override { return path_; }
     EngineKind kind() const override { return EngineKind::SQLite; }
 
@@ -298,6 +344,7 @@ private:
 
     sqlite3* db_;
     QString path_;
+    int holdsFd_ = -1;
 };
 
 bool SqliteCursor::step()

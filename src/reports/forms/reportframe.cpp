@@ -15,6 +15,7 @@
 #include "platform/grid/dbtreeview.h"
 #include "platform/report/report.h"
 #include "platform/report/templatefile.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
 
 #include <QApplication>
@@ -29,6 +30,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace jxc::reports {
@@ -39,6 +43,55 @@ namespace {
 const QColor kSumRed(0xe5, 0x39, 0x35);
 
 bool isCustomerSide(CounterpartySide s) { return s != CounterpartySide::SuppliersAndDepartments; }
+
+// The grid's columns with their footers.
+void addColumns(grid::DBGrid* g, const QList<ReportColumn>& columns)
+{
+    for (const ReportColumn& c : columns) {
+        grid::Column* col = g->addColumn(c.field, c.caption, c.width);
+        switch (c.role) {
+        case ColumnRole::Hidden: col->setVisible(false); break;
+        case ColumnRole::DocumentNumber: col->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数：")); break;
+        case ColumnRole::CountedName:
+            col->setSummary(grid::SummaryKind::Count);
+            col->setSummaryText([](double n) { return QStringLiteral("记录数：") + QString::number(qRound64(n)); });
+            break;
+        case ColumnRole::Date: col->setSummary(grid::SummaryKind::Count, QStringLiteral("0")); break;
+        case ColumnRole::Amount:
+        case ColumnRole::Quantity:
+            col->setSummary(grid::SummaryKind::Sum);
+            col->setSummaryColor(kSumRed);
+            break;
+        default: break;
+        }
+    }
+}
+
+// Formats and the settings' columns; the rights decide the price and amount columns.
+void formatColumns(grid::DBGrid* g, const QList<ReportColumn>& columns, const std::function<bool(const ReportColumn&)>& allowed)
+{
+    for (const ReportColumn& c : columns) {
+        grid::Column* col = g->column(c.field);
+        switch (c.role) {
+        case ColumnRole::Price:
+            setMoneyColumnFormat(col);
+            col->setVisible(allowed(c));
+            break;
+        case ColumnRole::Amount:
+            setMoneyColumnFormat(col);
+            setMoneySummaryFormat(col);
+            col->setVisible(allowed(c));
+            break;
+        case ColumnRole::Quantity:
+            setQtyColumnFormat(col);
+            setQtySummaryFormat(col);
+            break;
+        case ColumnRole::Colour: col->setVisible(isFlagNotOff(csYs)); break;
+        case ColumnRole::LineNote: col->setVisible(isFlagNotOff(csPossk)); break;
+        default: break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -71,7 +124,9 @@ void ReportWindow::build()
     lay->addLayout(buttons);
     lay->addWidget(buildQueryBar());
     buildGrid();
-    if (spec_.extraViews) {
+    if (spec_.summary) {
+        buildSummaryView(lay);
+    } else if (spec_.extraViews) {
         spec_.extraViews(*this, lay);
     } else {
         lay->addWidget(cxGrid1, 1);
@@ -175,7 +230,13 @@ void ReportWindow::buildClassPanel()
     btnOk2->setAutoDefault(false);
     btnExit2->setAutoDefault(false);
     lay->addLayout(row);
-    ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &ReportWindow::btnOk2Click);
+    if (spec_.classPickOnClick)
+        ui::wire(DBTreeView, &grid::DBTreeView::nodeClicked, this, &ReportWindow::btnOk2Click);
+    else
+        ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &ReportWindow::btnOk2Click);
+    if (spec_.classTreeMarks)
+        ui::wire(DBTreeView, &QTreeWidget::currentItemChanged, this,
+                 [this](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(current); });
     DBTreeView->installEventFilter(this);
     RzPanel_GClass->hide();
 }
@@ -191,23 +252,7 @@ void ReportWindow::buildGrid()
     cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     cxGrid1->setFooterVisible(true);
     cxGrid1->setSortMode(spec_.sortRequery ? grid::SortMode::Requery : grid::SortMode::Local);
-    for (const ReportColumn& c : spec_.columns) {
-        grid::Column* col = cxGrid1->addColumn(c.field, c.caption, c.width);
-        switch (c.role) {
-        case ColumnRole::Hidden: col->setVisible(false); break;
-        case ColumnRole::DocumentNumber: col->setSummary(grid::SummaryKind::Text, QStringLiteral("记录数：")); break;
-        case ColumnRole::Date: col->setSummary(grid::SummaryKind::Count, QStringLiteral("0")); break;
-        case ColumnRole::Amount:
-            col->setSummary(grid::SummaryKind::Sum);
-            col->setSummaryColor(kSumRed);
-            break;
-        case ColumnRole::Quantity:
-            col->setSummary(grid::SummaryKind::Sum);
-            col->setSummaryColor(kSumRed);
-            break;
-        default: break;
-        }
-    }
+    addColumns(cxGrid1, spec_.columns);
     barPopupMenu = new QMenu(this);
     ui::wire(barPopupMenu->addAction(QStringLiteral("复制单据号(&Z)")), &QAction::triggered, this, &ReportWindow::btnCopyClick);
     ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
@@ -229,31 +274,73 @@ bool ReportWindow::pricesAllowed() const
     return (!spec_.needsCostRight || showCostPrice) && (!spec_.needsSaleRight || showSalePrice);
 }
 
+bool ReportWindow::columnAllowed(const ReportColumn& c) const
+{
+    switch (c.right) {
+    case ColumnRight::Cost: return showCostPrice;
+    case ColumnRight::Sale: return showSalePrice;
+    case ColumnRight::Both: return showCostPrice && showSalePrice;
+    case ColumnRight::Window: break;
+    }
+    return pricesAllowed();
+}
+
 void ReportWindow::applyColumnRules()
 {
-    const bool prices = pricesAllowed();
-    for (const ReportColumn& c : spec_.columns) {
-        grid::Column* col = cxGrid1->column(c.field);
-        switch (c.role) {
-        case ColumnRole::Price:
-            setMoneyColumnFormat(col);
-            col->setVisible(prices);
-            break;
-        case ColumnRole::Amount:
-            setMoneyColumnFormat(col);
-            setMoneySummaryFormat(col);
-            col->setVisible(prices);
-            break;
-        case ColumnRole::Quantity:
-            setQtyColumnFormat(col);
-            setQtySummaryFormat(col);
-            break;
-        case ColumnRole::Colour: col->setVisible(isFlagNotOff(csYs)); break;
-        case ColumnRole::LineNote: col->setVisible(isFlagNotOff(csPossk)); break;
-        default: break;
-        }
-    }
-    btn_Prin->setEnabled(prices);
+    formatColumns(cxGrid1, spec_.columns, [this](const ReportColumn& c) { return columnAllowed(c); });
+    if (cxGrid2) formatColumns(cxGrid2, spec_.summary->columns, [](const ReportColumn&) { return true; });
+    btn_Prin->setEnabled(pricesAllowed());
+}
+
+void ReportWindow::buildSummaryView(QVBoxLayout* lay)
+{
+    auto* choice = new QHBoxLayout;
+    rDjb = new QRadioButton(QStringLiteral("单据表"), this);
+    rHzb = new QRadioButton(QStringLiteral("汇总表"), this);
+    rDjb->setChecked(true);
+    choice->addWidget(rDjb);
+    choice->addWidget(rHzb);
+    choice->addStretch(1);
+    lay->addLayout(choice);
+    ui::wire(rDjb, &QRadioButton::clicked, this, &ReportWindow::rDjbClick);
+    ui::wire(rHzb, &QRadioButton::clicked, this, &ReportWindow::rHzbClick);
+
+    RzPanel_Djb = new QWidget(this);
+    auto* lineLay = new QVBoxLayout(RzPanel_Djb);
+    lineLay->setContentsMargins(0, 0, 0, 0);
+    lineLay->addWidget(cxGrid1);
+    RzPanel_Hzb = new QWidget(this);
+    auto* sumLay = new QVBoxLayout(RzPanel_Hzb);
+    sumLay->setContentsMargins(0, 0, 0, 0);
+    cxGrid2 = new grid::DBGrid(RzPanel_Hzb);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    cxGrid2->setQuery(spec_.summary->dataset());
+    cxGrid2->setAutoColumnWidth(false);
+    cxGrid2->view()->horizontalHeader()->setStretchLastSection(true);
+    cxGrid2->setFooterVisible(true);
+    addColumns(cxGrid2, spec_.summary->columns);
+    sumLay->addWidget(cxGrid2);
+    lay->addWidget(RzPanel_Djb, 1);
+    lay->addWidget(RzPanel_Hzb, 1);
+    RzPanel_Hzb->hide();
+}
+
+bool ReportWindow::summaryChosen() const { return rHzb && rHzb->isChecked(); }
+
+void ReportWindow::rDjbClick()
+{
+    rDjb->setChecked(true);
+    RzPanel_Hzb->hide();
+    RzPanel_Djb->show();
+    btnSearch2Click();
+}
+
+void ReportWindow::rHzbClick()
+{
+    rHzb->setChecked(true);
+    RzPanel_Djb->hide();
+    RzPanel_Hzb->show();
+    btnSearch2Click();
 }
 
 void ReportWindow::FormActivate()
@@ -268,6 +355,12 @@ void ReportWindow::FormActivate()
     if (DBTreeView) resetClassTree();
     cxGrid1->clearFilter();
     cxGrid1->clearSort();
+    if (rDjb) {
+        // Each showing starts on the line view.
+        rDjb->setChecked(true);
+        RzPanel_Hzb->hide();
+        RzPanel_Djb->show();
+    }
     btnSearch2Click();
     applyColumnRules();
 }
@@ -280,6 +373,7 @@ void ReportWindow::resetClassTree()
     classes.setConnection(&currentDb());
     openSql(classes, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
     DBTreeView->reload();
+    if (spec_.classTreeMarks) markClassTree(nullptr);
     // The first leaf brings its branch into view; the root, whose code is empty, filters nothing.
     if (QTreeWidgetItem* leaf = DBTreeView->firstChildlessNode()) {
         for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent()) up->setExpanded(true);
@@ -296,6 +390,7 @@ void ReportWindow::FormClose()
     F_DataModule->Q_Rktj.close();
     RzPanel_Ghs->closeList();
     if (DBTreeView) F_DataModule->Q_GClass5.close();
+    if (spec_.summary) spec_.summary->dataset()->close();
 }
 
 void ReportWindow::btnSearch2Click()
@@ -311,7 +406,15 @@ void ReportWindow::btnSearch2Click()
     lastInput_.key = tKey->text();
     if (DBTreeView) {
         const db::Query& classes = F_DataModule->Q_GClass5;
-        if (classes.isOpen() && !classes.isEmpty()) lastInput_.classCode = classes.field(QStringLiteral("gc_sn")).asString();
+        const bool named = !spec_.classOnlyWhileNamed || !tsplb->text().trimmed().isEmpty();
+        if (named && classes.isOpen() && !classes.isEmpty()) lastInput_.classCode = classes.field(QStringLiteral("gc_sn")).asString();
+    }
+    if (summaryChosen()) {
+        last_ = spec_.summary->sql(lastInput_);
+        db::Query& sums = *spec_.summary->dataset();
+        sums.setConnection(&currentDb());
+        openSql(sums, last_.sql, last_.params);
+        return;
     }
     runQuery(spec_.sortRequery ? cxGrid1->orderByClause(spec_.query.sortColumns) : QString());
 }
@@ -334,6 +437,7 @@ void ReportWindow::cxGrid1ViewDataControllerSortingChanged()
 
 void ReportWindow::filterPopUpMenu(const QString& flag)
 {
+    if (summaryChosen()) return;
     if (flag.isEmpty()) {
         cxGrid1->clearFilter();
         return;
@@ -352,6 +456,7 @@ void ReportWindow::btnCopyClick()
 
 void ReportWindow::btn_ChaKanClick()
 {
+    if (summaryChosen()) return;
     const int row = cxGrid1->focusedRow();
     if (cxGrid1->rowCount() == 0 || row < 0) return;
     viewDocument(cxGrid1->value(row, QStringLiteral("gl_djh")).toString(), spec_.previews);
@@ -360,11 +465,12 @@ void ReportWindow::btn_ChaKanClick()
 void ReportWindow::btn_PrinClick()
 {
     if (!btn_Prin->isEnabled()) return;
+    const bool summary = summaryChosen();
     report::Report r;
-    if (!report::loadReportTemplate(r, spec_.listTemplate)) return;
+    if (!report::loadReportTemplate(r, summary ? spec_.summary->listTemplate : spec_.listTemplate)) return;
     r.clearVariables();
     // Values, never expressions: a quote in the company name prints as typed.
-    if (spec_.titleVariable) r.setVariable(QStringLiteral("title"), spec_.caption);
+    if (spec_.titleVariable && !summary) r.setVariable(QStringLiteral("title"), spec_.caption);
     r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate1->date()));
     r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate2->date()));
     r.setVariable(QStringLiteral("comName"), companyName);
@@ -373,14 +479,26 @@ void ReportWindow::btn_PrinClick()
     r.setVariable(QStringLiteral("comNote"), companyNote);
     r.setVariable(QStringLiteral("comAddress"), companyAddress);
     // Every row of the last query: the grid's data filter is not the print's.
-    r.setDataset(spec_.listDataset, &F_DataModule->Q_Rktj);
+    if (summary)
+        r.setDataset(spec_.summary->listDataset, spec_.summary->dataset());
+    else
+        r.setDataset(spec_.listDataset, &F_DataModule->Q_Rktj);
     r.showReport();
 }
 
 void ReportWindow::btn_ExportClick()
 {
-    if (!F_DataModule->Q_Rktj.isOpen() || cxGrid1->rowCount() == 0) return;
-    cxGrid1->exportWithDialog();
+    // The chosen view's grid, only with rows.
+    grid::DBGrid* g = summaryChosen() ? cxGrid2 : cxGrid1;
+    if (!g->query() || !g->query()->isOpen() || g->rowCount() == 0) return;
+    if (!spec_.exportXlsOnly) {
+        g->exportWithDialog();
+        return;
+    }
+    QString path = ui::dialogs().saveFileName(QString(), QStringLiteral("Excel 97-2003 工作簿 (*.xls)"), QString());
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) path += QStringLiteral(".xls");
+    g->exportToFile(path);
 }
 
 void ReportWindow::btnGhsSeleClick() { RzPanel_Ghs->showAll(); }
@@ -407,6 +525,27 @@ void ReportWindow::btnOk2Click()
     tsplb->setText(DBTreeView->currentText());
     RzPanel_GClass->hide();
     btnSearch2Click();
+}
+
+void ReportWindow::markClassTree(QTreeWidgetItem* current)
+{
+    // Leaves and branches by their images; the current class bold in red, the others plain.
+    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon branch = style()->standardIcon(QStyle::SP_DirIcon);
+    QList<QTreeWidgetItem*> todo;
+    for (int i = 0; i < DBTreeView->topLevelItemCount(); ++i) todo << DBTreeView->topLevelItem(i);
+    while (!todo.isEmpty()) {
+        QTreeWidgetItem* it = todo.takeFirst();
+        for (int i = 0; i < it->childCount(); ++i) todo << it->child(i);
+        it->setIcon(0, it->childCount() == 0 ? leaf : branch);
+        QFont f = DBTreeView->font();
+        f.setBold(it == current);
+        it->setFont(0, f);
+        if (it == current)
+            it->setForeground(0, QBrush(kSumRed));
+        else
+            it->setData(0, Qt::ForegroundRole, QVariant());
+    }
 }
 
 void ReportWindow::btnExit2Click()

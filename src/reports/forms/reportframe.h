@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QDateEdit;
 class QFrame;
@@ -20,10 +21,15 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
+class QTreeWidgetItem;
 class QVBoxLayout;
 
 namespace jxc {
 class PartnerFilterPanel;
+}
+namespace jxc::db {
+class Query;
 }
 namespace jxc::grid {
 class DBGrid;
@@ -43,6 +49,7 @@ enum class ColumnRole {
     Plain,
     Hidden,
     DocumentNumber,  // footer "记录数："
+    CountedName,     // footer "记录数：" followed by the row count
     Date,            // footer: the row count
     Price,           // money format; shown by the window's rights
     Amount,          // money format, red sum; shown by the window's rights
@@ -51,17 +58,33 @@ enum class ColumnRole {
     LineNote,        // shown unless csPossk is off
 };
 
+// The rights a price or amount column needs: the window's (needsCostRight/needsSaleRight), or its
+// own.
+enum class ColumnRight { Window, Cost, Sale, Both };
+
 struct ReportColumn {
     QString field;
     QString caption;
     int width = 80;
     ColumnRole role = ColumnRole::Plain;
+    ColumnRight right = ColumnRight::Window;
 };
 
 // An item of the "数据过滤" menu: its caption and the movement kind it keeps ("" keeps all).
 struct DataFilterItem {
     QString caption;
     QString flag;
+};
+
+// A summary view beside the line view ("单据表"/"汇总表"): while it is chosen, queries, the list
+// print and the export go to it; "查看单据" and the data filter act on the line view only. Its
+// columns are always shown, whatever the rights.
+struct SummaryViewSpec {
+    QList<ReportColumn> columns;
+    db::Query* (*dataset)() = nullptr;
+    LedgerReportSql (*sql)(const LedgerReportInput&) = nullptr;
+    QString listTemplate;
+    QString listDataset;
 };
 
 struct ReportWindowSpec {
@@ -87,6 +110,16 @@ struct ReportWindowSpec {
     bool sortRequery = false;
     // Closing the window closes its data sets.
     bool closeDataOnClose = false;
+    std::optional<SummaryViewSpec> summary;
+    // The class narrows only while the class box names one (a class clicked and left with "退出"
+    // does not count).
+    bool classOnlyWhileNamed = false;
+    // A single click in the class tree picks the class (else a double click).
+    bool classPickOnClick = false;
+    // Leaf classes and branches drawn with their own images, the current class bold in red.
+    bool classTreeMarks = false;
+    // The export writes .xls workbooks only.
+    bool exportXlsOnly = false;
     // Further views (a summary grid beside the line grid): called once the frame is built, with the
     // layout under the query bar.
     std::function<void(class ReportWindow&, QVBoxLayout*)> extraViews;
@@ -116,6 +149,10 @@ public:
     void btnOk2Click();
     void btnExit2Click();
     void cxGrid1ViewDataControllerSortingChanged();
+    void rDjbClick();
+    void rHzbClick();
+    // The summary view is the chosen one.
+    bool summaryChosen() const;
 
     // The global that holds the chosen counterparty's code (curGhsSn or curKhSn).
     QString& counterparty() const;
@@ -136,6 +173,12 @@ public:
     QLineEdit* tKey = nullptr;
     QPushButton* btnSearch2 = nullptr;
     grid::DBGrid* cxGrid1 = nullptr;
+    // The two views, on windows with a summary.
+    QRadioButton* rDjb = nullptr;
+    QRadioButton* rHzb = nullptr;
+    QWidget* RzPanel_Djb = nullptr;
+    QWidget* RzPanel_Hzb = nullptr;
+    grid::DBGrid* cxGrid2 = nullptr;
     QMenu* PopupMenu_Filter = nullptr;
     QMenu* barPopupMenu = nullptr;
     // The class panel, on windows with a class filter.
@@ -153,6 +196,9 @@ private:
     QWidget* buildQueryBar();
     void buildClassPanel();
     void buildGrid();
+    void buildSummaryView(QVBoxLayout* lay);
+    void markClassTree(QTreeWidgetItem* current);
+    bool columnAllowed(const ReportColumn& c) const;
     void applyColumnRules();
     void resetClassTree();
     void placeClassPanel();

@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "reports/forms/rktj.h"
+#include "reports/forms/xsmltj.h"
 
 #include <QMap>
 #include <QPointer>
@@ -58,6 +59,8 @@ void registerReportsWindows()
     registerReport(QStringLiteral("TF_Cktktj"), &reports::cktktjSpec);
     registerReport(QStringLiteral("TF_Shdzd"), &reports::shdzdSpec);
     registerReport(QStringLiteral("TF_Fhdzd"), &reports::fhdzdSpec);
+    registerReport(QStringLiteral("TF_Xsmltj"), &reports::xsmltjSpec);
+    registerReport(QStringLiteral("TF_Fhcb"), &reports::fhcbSpec);
 }
 
 }  // namespace jxc

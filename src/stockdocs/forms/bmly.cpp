@@ -57,7 +57,7 @@ docframe::DocWindowSpec requisitionWindowSpec()
     s.addRight = 5;
     s.queryRight = 0;
     s.keepDateSetting = false;
-    s.barcodePanel = false;
+    s.barcodePanel = true;
     s.partner = departmentPanel(QStringLiteral("领用部门："));
     s.deleteQuestion = stockdocs::kDeleteGoodsLinesQuestion;
     s.deleteAllOfGoods = true;
@@ -293,6 +293,16 @@ void TF_Bmly::FormClose()
 }
 
 void TF_Bmly::btnXmClick() { pickProject(comXm, QStringLiteral("bmly")); }
+
+cmd::Outcome TF_Bmly::scanBarcode(QString& number, const QString& code)
+{
+    // The box keeps only the code before a full-width comma.
+    const QString t = stockdocs::RequisitionService::scannedCode(code);
+    if (t != tSptm->text()) tSptm->setText(t);
+    // The stock question is asked here; a refusal is shown by the frame.
+    return cmd::run([&](const cmd::Answers& a) { return requisitions_.scan(number, dateText(), t, a); },
+                    cmd::dialogAnswerer(), {});
+}
 
 void TF_Bmly::openPicker() { runBmlyAdd(*this, number(), false); }
 

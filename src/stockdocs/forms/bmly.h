@@ -70,7 +70,7 @@ protected:
     void applyColumnRules() override;
     void bottomTotals() override;
     void fillSaveInput(docframe::SaveInput& in) const override;
-    cmd::Outcome scanBarcode(QString&, const QString&) override { return cmd::Outcome::nothing(); }
+    cmd::Outcome scanBarcode(QString& number, const QString& code) override;
     void openPicker() override;
     void openLineEditor() override;
     void openImport() override;

@@ -7,6 +7,18 @@
 //     2. saves its draft receipt under that number             -> "wrote"
 //     3. audits the number, answering every question with Yes -> "audit <done|nothing|refused> <reason> <text>"
 //   An error prints "error <message>" and ends the probe with status 1.
+//
+// Or one of the single-command workstations of the server checks, which also print "ready" and
+// then act on each line they read:
+//   probe <program folder> <operator> freeze <number>
+//     1. audits the receipt, and stops itself (SIGSTOP) once inside the audit's transaction,
+//        saying "frozen" first; when continued it goes on: "audit ..." or "failed <code> <message>"
+//     2. reads whether the receipt is audited, on the same connection -> "read <count>"
+//   probe <program folder> <operator> audit <number>
+//     1. audits the receipt -> "audit <status> <reason> <milliseconds>" or "failed <code> <message>"
+//   probe <program folder> <operator> login
+//     1. logs the operator in to the set -> "login ok" or "login refused <message>"
+//     2. ends (the hold ends with it)
 
 #include "core/datamodule.h"
 #include "core/dbo.h"
@@ -19,8 +31,10 @@
 #include "posting/auditcommand.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -31,7 +45,8 @@ namespace {
 
 void say(const QString& line)
 {
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    // One line each: a message of several lines is said on one.
+    std::fputs((QString(line).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
@@ -67,13 +82,73 @@ QString statusName(cmd::Status s)
     return {};
 }
 
+QString auditLine(const QString& number, qint64* ms = nullptr)
+{
+    QElapsedTimer t;
+    t.start();
+    try {
+        const cmd::Outcome r = cmd::run(
+            [&](const cmd::Answers& a) { return posting::auditDocument(currentDb(), posting::DocType::CJ, number, a); },
+            [](const QString&) { return true; }, {});
+        if (ms) *ms = t.elapsed();
+        return QStringLiteral("audit %1 %2").arg(statusName(r.status)).arg(r.reason);
+    } catch (const db::DbError& e) {
+        return QStringLiteral("failed %1 %2").arg(e.code()).arg(e.message());
+    }
+}
+
+// The single-command workstations (see the top of the file).
+int single(const QString& mode, const QStringList& args)
+{
+    say(QStringLiteral("ready"));
+    if (!waitForTurn()) return 1;
+    if (mode == QLatin1String("login")) {
+        const QString refused = holdOperatorLogin(currentDb(), adminName);
+        say(refused.isEmpty() ? QStringLiteral("login ok") : QStringLiteral("login refused ") + refused);
+        waitForTurn();
+        return 0;
+    }
+    const QString number = args.value(4);
+    if (mode == QLatin1String("audit")) {
+        qint64 ms = 0;
+        const QString r = auditLine(number, &ms);
+        say(r.startsWith(QLatin1String("audit")) ? r + QLatin1Char(' ') + QString::number(ms) : r);
+        return 0;
+    }
+    // freeze: the third statement inside the transaction finds the writer lock taken and some of
+    // the audit done; the workstation stops answering there, as a frozen or sleeping one does.
+    int inside = -1;
+    db::Connection::setStatementHook([&inside](int, const QString& sql) {
+        if (sql == QLatin1String("BEGIN IMMEDIATE")) {
+            if (inside < 0) inside = 0;
+            return;
+        }
+        if (inside >= 0 && ++inside == 3) {
+            say(QStringLiteral("frozen"));
+            std::raise(SIGSTOP);
+        }
+    });
+    say(auditLine(number));
+    db::Connection::setStatementHook({});
+    if (!waitForTurn()) return 1;
+    try {
+        say(QStringLiteral("read ") +
+            getSqlValue(QStringLiteral("select count(*) from jxc_jhd where gl_djh=? and j_status=1"), {number}));
+    } catch (const db::DbError& e) {
+        say(QStringLiteral("failed %1 %2").arg(e.code()).arg(e.message()));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7) {
+    const QString mode = args.value(3);
+    const bool isSingle = mode == QLatin1String("freeze") || mode == QLatin1String("audit") || mode == QLatin1String("login");
+    if (args.size() != 7 && !isSingle) {
         std::fprintf(stderr, "usage: probe <program folder> <operator> <date> <goods> <quantity> <price>\n");
         return 2;
     }
@@ -96,6 +171,11 @@ int main(int argc, char** argv)
         csCs032 = QStringLiteral("0");
         adminName = args[2];
         adminRole = QStringLiteral("100001");
+        if (isSingle) {
+            status = single(mode, args);
+            destroyDataModule();
+            return status;
+        }
         const QString date = args[3];
         say(QStringLiteral("ready"));
 

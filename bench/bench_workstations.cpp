@@ -1,0 +1,247 @@
+// Several workstations auditing on one account set made just before the run: ten-line purchase
+// receipts over 1,000 goods items, audited by 1 and by 4 workstation processes (each its own
+// connection, as on a shop's network), each process taking every n-th receipt. Prints the rate of
+// the first and of the last thousand audits: a set whose planner knows nothing of its growing
+// tables slows down as they grow. Checks afterwards that every receipt was posted exactly once.
+//
+//   JXC_BENCH_ENGINE=pg JXC_PG_HOST=... JXC_PG_PORT=... JXC_PG_USER=... bench_workstations [receipts]
+// Without JXC_BENCH_ENGINE=pg it runs on SQLite files (one machine's workstations).
+// A process started as "bench_workstations --worker <program folder> <first> <step> <count>" is one
+// workstation of the run.
+
+#include "benchdata.h"
+
+#include "core/createtable.h"
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/schemacatalog.h"
+#include "core/serverconfig.h"
+#include "core/settings.h"
+#include "platform/app/command.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/statement.h"
+#include "platform/win/programdir.h"
+#include "posting/auditcommand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace jxc;
+
+namespace {
+
+constexpr int kGoods = 1000;
+constexpr int kLines = 10;
+
+// One clock for every process of the machine.
+qint64 nowNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+QString receiptNo(int i) { return QStringLiteral("CJ250110%1").arg(10000 + i); }
+
+void useSettings()
+{
+    qtyDecimals = 2;
+    moneyDecimals = 2;
+    totalDecimals = QStringLiteral("2");
+    csZjews = QStringLiteral("False");
+    csKc = QStringLiteral("True");
+    csXsjgts = QStringLiteral("1");
+    csCs032 = QStringLiteral("0");
+    adminName = QStringLiteral("admin");
+    adminRole = QStringLiteral("100001");
+}
+
+int worker(const QStringList& args)
+{
+    win::setProgramDir(args[0]);
+    QString error;
+    if (!loadServerConfig(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 3;
+    }
+    const int first = args[1].toInt(), step = args[2].toInt(), count = args[3].toInt();
+    createDataModule();
+    F_DataModule->DataModuleCreate();
+    useSettings();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+
+    std::vector<qint64> done;
+    done.reserve(static_cast<size_t>(count / step + 1));
+    int errors = 0;
+    for (int i = first; i < count; i += step) {
+        try {
+            const cmd::Outcome r = cmd::run(
+                [&](const cmd::Answers& a) {
+                    return posting::auditDocument(currentDb(), posting::DocType::CJ, receiptNo(i), a);
+                },
+                [](const QString&) { return true; }, {});
+            if (r.isDone()) done.push_back(nowNs());
+            else ++errors;
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            ++errors;
+        }
+    }
+    std::printf("errors %d\n", errors);
+    for (const qint64 t : done) std::printf("%lld\n", static_cast<long long>(t));
+    std::fflush(stdout);
+    destroyDataModule();
+    return 0;
+}
+
+// A program folder whose data/jxc.mdb is a new account set with the goods and the pending receipts.
+void makeSet(const QString& folder, const std::optional<db::ServerConfig>& server, int receipts)
+{
+    QDir().mkpath(folder + QStringLiteral("/data"));
+    win::setProgramDir(folder);
+    if (server) {
+        QFile ini(folder + QStringLiteral("/data/server.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[server]\nhost=%1\nport=%2\nuser=%3\nprefix=%4\n")
+                      .arg(server->host)
+                      .arg(server->port)
+                      .arg(server->user, server->prefix)
+                      .toUtf8());
+    }
+    db::setServer(server);
+    const QString path = win::dataPath(QStringLiteral("jxc.mdb"));
+    if (server) db::dropServerDatabases(*server);
+    db::Connection::createDatabase(path);
+    db::Connection c;
+    c.open(path);
+    createAllTables(c);
+    {
+        db::Transaction tx(c);
+        for (int g = 0; g < kGoods; ++g)
+            c.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_kc,g_pjjj,g_hyj,g_jj,g_gdcbj) "
+                                  "values (?,?,0,0,0,0,0)"),
+                   {bench::goodsCode(g), QStringLiteral("商品%1").arg(g)});
+        c.exec(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_lwje) values ('S1','供应商',0)"));
+        tx.commit();
+    }
+    // The drafts, as the receipt window saves them.
+    for (int i = 0; i < receipts; ++i) {
+        db::Transaction tx(c);
+        for (int l = 0; l < kLines; ++l)
+            c.exec(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,jh_zsl,g_zhxs,a_name,t_ph,t_lh) "
+                                  "values (?,4.5,10,45,?,10,1,'admin','','')"),
+                   {receiptNo(i), bench::goodsCode((i * 37 + l * 101) % kGoods)});
+        c.exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_yfje,j_sfje,j_note,a_name,j_status,j_jsfs,"
+                              "gl_djh2) values (?,'S1','2025-01-10',450,450,'','admin',0,1,'')"),
+               {receiptNo(i)});
+        tx.commit();
+    }
+}
+
+struct Run {
+    int workstations = 0;
+    int audits = 0, errors = 0;
+    double first = 0, last = 0, whole = 0;  // audits a second
+    bool postedOnce = false;
+};
+
+Run run(const QString& self, const std::optional<db::ServerConfig>& server, int workstations, int receipts)
+{
+    QTemporaryDir dir;
+    makeSet(dir.path(), server, receipts);
+    Run r;
+    r.workstations = workstations;
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int k = 0; k < workstations; ++k) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(self, {QStringLiteral("--worker"), dir.path(), QString::number(k), QString::number(workstations),
+                        QString::number(receipts)});
+        p->waitForStarted();
+        ps.push_back(std::move(p));
+    }
+    for (auto& p : ps) {
+        while (!p->canReadLine() && p->waitForReadyRead(60000)) {
+        }
+        p->readLine();
+    }
+    const qint64 start = nowNs();
+    for (auto& p : ps) {
+        p->write("\n");
+        p->waitForBytesWritten();
+    }
+    std::vector<qint64> done;
+    for (auto& p : ps) {
+        p->waitForFinished(-1);
+        const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
+        for (const QByteArray& l : lines) {
+            if (l.startsWith("errors ")) r.errors += l.mid(7).toInt();
+            else if (!l.trimmed().isEmpty()) done.push_back(l.trimmed().toLongLong());
+        }
+    }
+    std::sort(done.begin(), done.end());
+    r.audits = static_cast<int>(done.size());
+    const size_t n = done.size();
+    const size_t k = std::min<size_t>(1000, n);
+    if (k > 0) {
+        r.first = static_cast<double>(k) / (static_cast<double>(done[k - 1] - start) / 1e9);
+        const qint64 from = n > k ? done[n - k - 1] : start;
+        r.last = static_cast<double>(k) / (static_cast<double>(done[n - 1] - from) / 1e9);
+        r.whole = static_cast<double>(n) / (static_cast<double>(done[n - 1] - start) / 1e9);
+    }
+    db::Connection c;
+    c.open(win::dataPath(QStringLiteral("jxc.mdb")));
+    const QString audited = db::scalarText(c, QStringLiteral("select count(*) from jxc_jhd where j_status=1"));
+    const QString rows = db::scalarText(c, QStringLiteral("select count(*) from jxc_goodslist"));
+    r.postedOnce = audited.toInt() == receipts && rows.toInt() == receipts * kLines;
+    c.close();
+    if (server) db::dropServerDatabases(*server);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 6 && args[1] == QLatin1String("--worker")) return worker(args.mid(2));
+    db::registerBooleanColumns(booleanColumns());
+    const int receipts = args.size() > 1 ? args[1].toInt() : 2400;
+    std::optional<db::ServerConfig> server = bench::benchServer();
+    if (server) server->prefix = QStringLiteral("jxcbench_ws%1_").arg(QCoreApplication::applicationPid());
+    std::printf("%d ten-line receipts over %d goods on a set made just before the run, on %s\n", receipts, kGoods,
+                server ? "the server" : "SQLite files");
+    std::printf("%-14s %8s %7s %14s %14s %12s %8s  %s\n", "workstations", "audits", "errors", "first 1000/s",
+                "last 1000/s", "overall/s", "last/1st", "posted once");
+    bool ok = true;
+    for (const int n : {1, 4}) {
+        const Run r = run(args[0], server, n, receipts);
+        const double ratio = r.first > 0 ? r.last / r.first : 0;
+        std::printf("%-14d %8d %7d %14.1f %14.1f %12.1f %7.2fx  %s\n", n, r.audits, r.errors, r.first, r.last, r.whole,
+                    ratio, r.postedOnce ? "yes" : "NO");
+        std::fflush(stdout);
+        ok = ok && r.postedOnce && ratio >= 0.8;
+        if (n == 4) ok = ok && r.whole >= 100;
+    }
+    std::printf("goals: the last thousand within 20%% of the first, >= 100 a second from 4 workstations: %s\n",
+                ok ? "goal met" : "MISSED");
+    return ok ? 0 : 1;
+}

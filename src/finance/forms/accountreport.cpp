@@ -1,0 +1,538 @@
+#include "finance/forms/accountreport.h"
+
+#include "core/dbo.h"
+#include "core/forms/datepreset.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/gridmsg.h"
+#include "core/forms/uifont.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/windowregistry.h"
+#include "finance/accounts.h"
+#include "masterdata/forms/partnerfilter.h"
+#include "platform/app/command.h"
+#include "platform/app/messages.h"
+#include "platform/db/query.h"
+#include "platform/format/datetime.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/kit.h"
+#include "posting/forms/viewdocument.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace jxc::finance {
+
+namespace {
+
+struct Texts {
+    QString cls, caption, note, zero, all, sn, name, open, due, paid, close, amount, layout, ledgerTpl, summaryTpl,
+        statementTpl, ledgerDs, statementDs, partnerLabel, recompute, recomputeGroup, nameLabel;
+    QStringList explanation;
+};
+
+Texts textsOf(posting::Side side)
+{
+    if (side == posting::Side::Supplier)
+        return {QStringLiteral("TF_Yfkgl"), QStringLiteral("应付款管理"),
+                QStringLiteral("说明：期末应付为负数表示我方在该供货商那里有预存款。"),
+                QStringLiteral("期末应付为零的供货商不显示"), QStringLiteral("所有供货商"), QStringLiteral("供货商编号"),
+                QStringLiteral("供货商名称"), QStringLiteral("期初应付"), QStringLiteral("本期应付"), QStringLiteral("本期已付"),
+                QStringLiteral("期末应付"), QStringLiteral("应付金额"), QStringLiteral("yfkgl"), QStringLiteral("yfkmxb.fr3"),
+                QStringLiteral("yfkhzb.fr3"), QStringLiteral("yfkglmxb.fr3"), QStringLiteral("yfkmxb"), QStringLiteral("yfkglmxb"),
+                QStringLiteral("供货商名称："), QStringLiteral("重新计算应付款"), QStringLiteral("重新计算应付款说明"),
+                QStringLiteral("供货商名称："),
+                {QStringLiteral("通常情况下不需要重新计算应付款，由于未知原因出现期末应付金"),
+                 QStringLiteral("额与期初应付、本期应付、本期已付之间的计算值不一致时，可以"),
+                 QStringLiteral("使用本功能重新计算期末应付金额。"),
+                 QStringLiteral("此功能只用于期末应付金额与期初应付、本期应付、本期已付之间"),
+                 QStringLiteral("的计算值不一致的情况。")}};
+    return {QStringLiteral("TF_Yskgl"), QStringLiteral("应收款管理"),
+            QStringLiteral("说明：期末应收为负数表示该客户在我方存有货品的预付款。"), QStringLiteral("期末应收为零的客户不显示"),
+            QStringLiteral("所有客户"), QStringLiteral("客户编号"), QStringLiteral("客户名称"), QStringLiteral("期初应收"),
+            QStringLiteral("本期应收"), QStringLiteral("本期已收"), QStringLiteral("期末应收"), QStringLiteral("应收金额"),
+            QStringLiteral("yskgl"), QStringLiteral("yskmxb.fr3"), QStringLiteral("yshzb.fr3"), QStringLiteral("yskglmxb.fr3"),
+            QStringLiteral("yskmxb"), QStringLiteral("yskglmxb"), QStringLiteral("客户名称："), QStringLiteral("重新计算应收款"),
+            QStringLiteral("重新计算应收款说明"), QStringLiteral("客户名称："),
+            {QStringLiteral("通常情况下不需要重新计算应收款，由于未知原因出现期末应收金"),
+             QStringLiteral("额与期初应收、本期应收、本期已收之间的计算值不一致时，可以"),
+             QStringLiteral("使用本功能重新计算期末应收金额。"),
+             QStringLiteral("此功能只用于期末应收金额与期初应收、本期应收、本期已收之间"),
+             QStringLiteral("的计算值不一致的情况。")}};
+}
+
+grid::DBGrid* makeGrid(QWidget* parent, db::Query* q, const QString& name)
+{
+    auto* g = new grid::DBGrid(parent);
+    g->setObjectName(name);
+    g->setQuery(q);
+    g->setAutoColumnWidth(true);
+    g->setFooterVisible(true);
+    return g;
+}
+
+}  // namespace
+
+// ---- recompute dialog ---------------------------------------------------------------------------
+
+RecomputeDialog::RecomputeDialog(AccountReportWindow* report) : report_(report)
+{
+    const Texts t = textsOf(report_->side());
+    setWindowTitle(t.recompute);
+    auto* lay = new QVBoxLayout(this);
+    auto* row1 = new QHBoxLayout;
+    row1->addWidget(new QLabel(t.nameLabel, this));
+    ghsname = new QLabel(this);
+    ghsname->setObjectName(QStringLiteral("ghsname"));
+    row1->addWidget(ghsname, 1);
+    lay->addLayout(row1);
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(new QLabel(QStringLiteral("开始计算日期："), this));
+    ksrq = new QLabel(this);
+    ksrq->setObjectName(QStringLiteral("ksrq"));
+    row2->addWidget(ksrq, 1);
+    lay->addLayout(row2);
+    auto* group = new QGroupBox(t.recomputeGroup, this);
+    group->setObjectName(QStringLiteral("RzGroupBox_Tb"));
+    auto* g = new QVBoxLayout(group);
+    g->addWidget(new QLabel(QStringLiteral("说明：") + t.explanation.join(QLatin1Char('\n')), group));
+    lay->addWidget(group);
+    auto* buttons = new ui::ButtonRow(this);
+    btnSave = buttons->add(QStringLiteral("确定(F5)"), this, &RecomputeDialog::btnSaveClick);
+    btnExit = buttons->add(QStringLiteral("退出(Esc)"), this, &RecomputeDialog::btnExitClick);
+    lay->addLayout(buttons);
+    keys().defaultAction([this] { btnSaveClick(); });
+    keys().escape([this] { btnExitClick(); });
+}
+
+QString RecomputeDialog::className() const { return textsOf(report_->side()).cls + QStringLiteral("_Js"); }
+
+void RecomputeDialog::FormActivate()
+{
+    applyUiFontSize(this);
+    const QString name = report_->tName->text().trimmed();
+    ghsname->setText(name.isEmpty() ? textsOf(report_->side()).all : name);
+    ksrq->setText(fmt::dateText(report_->tdate11->date()));
+}
+
+void RecomputeDialog::btnSaveClick()
+{
+    const QString name = report_->tName->text().trimmed();
+    const QString partner = report_->partner();
+    const QString date = ksrq->text();
+    const posting::Side side = report_->side();
+    const cmd::Outcome o = cmd::run(
+        [&](const cmd::Answers& a) { return recomputeBalances(side, name, name.isEmpty() ? QString() : partner, date, a); });
+    if (o.status == cmd::Status::Declined) {
+        closeForm();
+        return;
+    }
+    if (!o.isDone()) return;
+    recomputed = true;
+    ui::showInfo(o.message);
+    closeForm();
+}
+
+// ---- report window ------------------------------------------------------------------------------
+
+AccountReportWindow::AccountReportWindow(posting::Side side) : side_(side)
+{
+    setWindowTitle(textsOf(side_).caption);
+    qLedger_ = new db::Query(&currentDb(), QStringLiteral("Q_Ysk"), this);
+    qSummary_ = new db::Query(&currentDb(), QStringLiteral("Q_Yskhz"), this);
+    qStatement_ = new db::Query(&currentDb(), QStringLiteral("Q_GoodsList"), this);
+    build();
+}
+
+QString AccountReportWindow::className() const { return textsOf(side_).cls; }
+
+QString& AccountReportWindow::partner() const { return customers() ? curKhSn : curGhsSn; }
+
+int AccountReportWindow::view() const { return rHzb->isChecked() ? 1 : rMxb->isChecked() ? 2 : 0; }
+
+void AccountReportWindow::build()
+{
+    const Texts t = textsOf(side_);
+    auto* lay = new QVBoxLayout(this);
+    auto* buttons = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
+    btn_ChaKan = buttons->add(QStringLiteral("查看单据"), this, &AccountReportWindow::btn_ChaKanClick);
+    btn_Cxjs = buttons->add(QStringLiteral("重新计算"), this, &AccountReportWindow::btn_CxjsClick);
+    btn_Export = buttons->add(QStringLiteral("导出"), this, &AccountReportWindow::btn_ExportClick);
+    btn_Prin = buttons->add(QStringLiteral("打印"), this, &AccountReportWindow::btn_PrinClick);
+    btn_Exit = buttons->add(QStringLiteral("退出"), this, &AccountReportWindow::btn_ExitClick);
+    auto* note = new QLabel(t.note, this);
+    note->setWordWrap(true);
+    buttons->addWidget(note, 1);
+    lay->addLayout(buttons);
+
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* period = new QLabel(QStringLiteral("查询日期："), bar);
+    row->addWidget(period);
+    for (QDateEdit** d : {&tdate11, &tdate12}) {
+        *d = new QDateEdit(bar);
+        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        (*d)->setCalendarPopup(true);
+        (*d)->setMinimumWidth(110);
+    }
+    period->setBuddy(tdate11);
+    row->addWidget(tdate11);
+    row->addWidget(new QLabel(QStringLiteral("至"), bar));
+    row->addWidget(tdate12);
+    btnMenu1 = createDatePresetButton(bar, tdate11, tdate12, [this] { btnSearch1Click(); });
+    row->addWidget(btnMenu1);
+    row->addSpacing(8);
+    auto* who = new QLabel(t.partnerLabel, bar);
+    row->addWidget(who);
+    tName = new QLineEdit(bar);
+    tName->setObjectName(customers() ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
+    tName->setToolTip(QStringLiteral("回车键开始查询"));
+    tName->setMinimumWidth(140);
+    who->setBuddy(tName);
+    tName->installEventFilter(this);
+    row->addWidget(tName, 1);
+    btnGhsSele = new QPushButton(QStringLiteral("…"), bar);
+    btnGhsSele->setFocusPolicy(Qt::NoFocus);
+    btnGhsSele->setFixedWidth(28);
+    ui::wire(btnGhsSele, &QPushButton::clicked, this, [this] { picker->showAll(); });
+    row->addWidget(btnGhsSele);
+    btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), bar);
+    ui::wire(btnSearch1, &QPushButton::clicked, this, &AccountReportWindow::btnSearch1Click);
+    row->addWidget(btnSearch1);
+    lay->addWidget(bar);
+
+    auto* opts = new QHBoxLayout;
+    rDjb = new QRadioButton(QStringLiteral("单据表"), this);
+    rHzb = new QRadioButton(QStringLiteral("汇总表"), this);
+    rMxb = new QRadioButton(QStringLiteral("明细表"), this);
+    rDjb->setChecked(true);
+    for (QRadioButton* r : {rDjb, rHzb, rMxb}) {
+        opts->addWidget(r);
+        ui::wire(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) viewChanged();
+        });
+    }
+    opts->addSpacing(16);
+    chkZero = new QCheckBox(t.zero, this);
+    chkAll = new QCheckBox(t.all, this);
+    opts->addWidget(chkZero);
+    opts->addWidget(chkAll);
+    opts->addStretch(1);
+    for (QCheckBox* c : {chkZero, chkAll})
+        ui::wire(c, &QCheckBox::clicked, this, [this] { btnSearch1Click(); });
+    lay->addLayout(opts);
+
+    views = new QStackedWidget(this);
+    cxGrid1 = makeGrid(views, qLedger_, QStringLiteral("cxGrid1"));
+    cxGrid1->addColumn(QStringLiteral("k_ghskh"), t.sn, 80)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    cxGrid1->addColumn(customers() ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"), t.name, 140);
+    cxGrid1->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    cxGrid1->addColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 100);
+    cxGrid1->addColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 100);
+    for (auto [f, cap] : {std::pair{QStringLiteral("k_qcje"), t.open}, std::pair{QStringLiteral("k_yfje"), t.due},
+                          std::pair{QStringLiteral("k_sfje"), t.paid}, std::pair{QStringLiteral("k_ljje"), t.close}}) {
+        grid::Column* col = cxGrid1->addColumn(f, cap, 90);
+        if (f != u"k_ljje") col->setSummary(grid::SummaryKind::Sum);
+    }
+    cxGrid1->addColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 140);
+    cxGrid2 = makeGrid(views, qSummary_, QStringLiteral("cxGrid2"));
+    cxGrid2->addColumn(QStringLiteral("k_ghskh"), t.sn, 90)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    cxGrid2->addColumn(customers() ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"), t.name, 180);
+    for (auto [f, cap] : {std::pair{QStringLiteral("qcje"), t.open}, std::pair{QStringLiteral("yfje"), t.due},
+                          std::pair{QStringLiteral("sfje"), t.paid}, std::pair{QStringLiteral("wfje"), t.close}}) {
+        grid::Column* col = cxGrid2->addColumn(f, cap, 100);
+        if (f != u"qcje") col->setSummary(grid::SummaryKind::Sum);
+    }
+    cxGrid3 = makeGrid(views, qStatement_, QStringLiteral("cxGrid3"));
+    cxGrid3->addColumn(QStringLiteral("k_ghskh"), t.sn, 80)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    cxGrid3->addColumn(customers() ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"), t.name, 120);
+    cxGrid3->addColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 100);
+    cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    cxGrid3->addColumn(QStringLiteral("djlx"), QStringLiteral("单据类型"), 80);
+    cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
+    cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
+    cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid3->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70);
+    cxGrid3->addColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60)->setVisible(customers());
+    cxGrid3->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 60)->setSummary(grid::SummaryKind::Sum);
+    cxGrid3->addColumn(QStringLiteral("gl_zje"), t.amount, 90);
+    cxGrid3->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
+    views->addWidget(cxGrid1);
+    views->addWidget(cxGrid2);
+    views->addWidget(cxGrid3);
+    lay->addWidget(views, 1);
+
+    barPopupMenu = new QMenu(this);
+    btnRDybj = barPopupMenu->addAction(QStringLiteral("定义列表布局(&B)"));
+    ui::wire(btnRDybj, &QAction::triggered, this, &AccountReportWindow::btnRDybjClick);
+    ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
+        btnRDybj->setText(layoutEditFlag == u"1" ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)"));
+        barPopupMenu->popup(at);
+    });
+    ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &AccountReportWindow::btn_ChaKanClick);
+    ui::wire(cxGrid1, &grid::DBGrid::keyDown, this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_ChaKanClick();
+    });
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    PartnerFilterList list = customers() ? PartnerFilterList::of(QStringLiteral("jxc_khxx"), QStringLiteral("kh_"),
+                                                                 QStringLiteral("coalesce(kh_forbid,0)=0"))
+                                         : PartnerFilterList::of(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_"),
+                                                                 QStringLiteral("coalesce(ghs_forbid,0)=0"));
+    list.filterFields = customers() ? QStringList{QStringLiteral("name"), QStringLiteral("jm")}
+                                    : QStringList{QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("sn")};
+    list.current = &partner();
+    PartnerFilterTexts texts;
+    texts.nameCaption = t.name;
+    picker = new PartnerFilterPanel(this, tName, list, texts, [this] { btnSearch1Click(); });
+
+    keys().escape([this] {
+        if (picker->shown())
+            picker->exit();
+        else
+            closeForm();
+    });
+    keys().on(Qt::Key_F5, [this] {
+        if (picker->shown()) picker->ok();
+    });
+    keys().on(Qt::Key_F2, [this] { btnSearch1Click(); });
+    resize(1100, 640);
+}
+
+void AccountReportWindow::FormActivate()
+{
+    applyUiFontSize(this);
+    resetting_ = true;
+    partner().clear();
+    picker->hide();
+    rDjb->setChecked(true);
+    views->setCurrentIndex(0);
+    chkZero->setChecked(false);
+    chkZero->setVisible(true);
+    chkAll->setChecked(false);
+    chkAll->setVisible(false);
+    const QDate today = fmt::today();
+    tdate11->setDate(QDate(today.year(), today.month(), 1));
+    tdate12->setDate(today);
+    tName->clear();
+    loadGridLayout(textsOf(side_).layout, cxGrid1);
+    picker->reload();
+    resetting_ = false;
+    btnSearch1Click();
+    for (const char* f : {"k_qcje", "k_yfje", "k_sfje", "k_ljje"}) {
+        setMoneyColumnFormat(cxGrid1->column(QString::fromLatin1(f)));
+        setMoneySummaryFormat(cxGrid1->column(QString::fromLatin1(f)));
+    }
+    for (const char* f : {"qcje", "yfje", "sfje", "wfje"}) {
+        setMoneyColumnFormat(cxGrid2->column(QString::fromLatin1(f)));
+        setMoneySummaryFormat(cxGrid2->column(QString::fromLatin1(f)));
+    }
+    for (const char* f : {"gl_dj", "gl_zje"}) setMoneyColumnFormat(cxGrid3->column(QString::fromLatin1(f)));
+    setQtyColumnFormat(cxGrid3->column(QStringLiteral("gl_sl")));
+    setQtySummaryFormat(cxGrid3->column(QStringLiteral("gl_sl")));
+}
+
+void AccountReportWindow::FormClose()
+{
+    picker->hide();
+    qLedger_->close();
+    qSummary_->close();
+    qStatement_->close();
+}
+
+AccountReportInput AccountReportWindow::input() const
+{
+    AccountReportInput in;
+    in.side = side_;
+    in.from = tdate11->date();
+    in.to = tdate12->date();
+    in.partner = tName->text().trimmed().isEmpty() ? QString() : partner();
+    // A name typed without a pick matches nobody rather than everybody.
+    if (!tName->text().trimmed().isEmpty() && partner().isEmpty()) in.partner = QStringLiteral("\x01");
+    in.hideZero = chkZero->isChecked();
+    in.allPartners = chkAll->isChecked() && view() == 1;
+    return in;
+}
+
+void AccountReportWindow::btnSearch1Click()
+{
+    if (resetting_) return;
+    picker->hide();
+    const AccountReportInput in = input();
+    switch (view()) {
+    case 0: {
+        const AccountReportSql q = ledgerViewSql(in);
+        qLedger_->setConnection(&currentDb());
+        openSql(*qLedger_, q.sql, q.params);
+        cxGrid1->setFocus();
+        break;
+    }
+    case 1: {
+        const AccountReportSql q = summaryViewSql(in);
+        qSummary_->setConnection(&currentDb());
+        openSql(*qSummary_, q.sql, q.params);
+        break;
+    }
+    default: {
+        const AccountReportSql q = statementViewSql(in);
+        qStatement_->setConnection(&currentDb());
+        openSql(*qStatement_, q.sql, q.params);
+        break;
+    }
+    }
+}
+
+void AccountReportWindow::viewChanged()
+{
+    if (resetting_) return;
+    const int v = view();
+    views->setCurrentIndex(v);
+    chkZero->setChecked(false);
+    chkAll->setChecked(false);
+    chkZero->setVisible(v != 2);
+    chkAll->setVisible(v == 1);
+    btnSearch1Click();
+}
+
+void AccountReportWindow::btn_ChaKanClick()
+{
+    if (view() != 0) return;
+    const int row = cxGrid1->focusedRow();
+    if (cxGrid1->rowCount() == 0 || row < 0) return;
+    const QList<DocumentPreview> previews = customers()
+                                                ? QList<DocumentPreview>{salesPreview(), customerReturnPreview()}
+                                                : QList<DocumentPreview>{purchaseReceiptPreview(), purchaseReturnPreview()};
+    viewDocument(cxGrid1->value(row, QStringLiteral("gl_djh")).toString(), previews);
+}
+
+void AccountReportWindow::btn_PrinClick()
+{
+    const Texts t = textsOf(side_);
+    report::Report r;
+    const int v = view();
+    if (v == 2 && cxGrid3->rowCount() == 0) return;
+    if (!report::loadReportTemplate(r, v == 0 ? t.ledgerTpl : v == 1 ? t.summaryTpl : t.statementTpl)) return;
+    r.clearVariables();
+    r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate11->date()));
+    r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate12->date()));
+    r.setVariable(QStringLiteral("comName"), companyName);
+    r.setVariable(QStringLiteral("comTele"), companyTele);
+    r.setVariable(QStringLiteral("comLxr"), companyContact);
+    r.setVariable(QStringLiteral("comNote"), companyNote);
+    r.setVariable(QStringLiteral("comAddress"), companyAddress);
+    if (v == 2) {
+        const QString name = tName->text().trimmed();
+        r.setVariable(QStringLiteral("kh"), name.isEmpty() ? t.all : name);
+    }
+    if (v == 0)
+        r.setDataset(t.ledgerDs, qLedger_);
+    else if (v == 1)
+        r.setDataset(QStringLiteral("frxDBDataset2"), qSummary_);
+    else
+        r.setDataset(t.statementDs, qStatement_);
+    r.showReport();
+}
+
+void AccountReportWindow::btn_ExportClick()
+{
+    const grid::DBGrid* g = view() == 0 ? cxGrid1 : view() == 1 ? cxGrid2 : cxGrid3;
+    QString path = ui::dialogs().saveFileName(QString(), QStringLiteral("(*.xls)|*.xls"), QString());
+    if (path.isEmpty()) return;
+    if (!path.toLower().endsWith(QLatin1String(".xls"))) path += QStringLiteral(".xls");
+    g->exportToFile(path);
+}
+
+void AccountReportWindow::btn_CxjsClick()
+{
+    RecomputeDialog d(this);
+    d.FormCreate();
+    d.showModal();
+    if (!d.recomputed) return;
+    if (view() != 2) btnSearch1Click();
+}
+
+void AccountReportWindow::btnRDybjClick()
+{
+    if (layoutEditFlag != u"1")
+        showGridMsg(cxGrid1);
+    else
+        saveGridLayout(textsOf(side_).layout, cxGrid1);
+}
+
+bool AccountReportWindow::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == tName && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (picker->shown() && (k == Qt::Key_Down || k == Qt::Key_Up)) {
+            picker->moveRow(k == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (picker->shown())
+                picker->ok();
+            else
+                btnSearch1Click();
+            return true;
+        }
+    } else if (o == tName && e->type() == QEvent::KeyRelease) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        const bool moves = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Up || k == Qt::Key_Down ||
+                           k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F2 ||
+                           k == Qt::Key_F5;
+        if (!moves) picker->fieldEdited();
+    }
+    return ui::Form::eventFilter(o, e);
+}
+
+// ---- kept instances -----------------------------------------------------------------------------
+
+namespace {
+
+QPointer<AccountReportWindow>& keptReport(posting::Side side)
+{
+    static QPointer<AccountReportWindow> windows[2];
+    return windows[side == posting::Side::Customer ? 0 : 1];
+}
+
+}  // namespace
+
+AccountReportWindow* accountReportWindow(posting::Side side)
+{
+    QPointer<AccountReportWindow>& w = keptReport(side);
+    if (!w) {
+        w = new AccountReportWindow(side);
+        w->FormCreate();
+    }
+    return w;
+}
+
+void registerAccountReportWindows()
+{
+    for (posting::Side side : {posting::Side::Customer, posting::Side::Supplier}) {
+        registerWindow(textsOf(side).cls, {[side] { return static_cast<ui::Form*>(accountReportWindow(side)); },
+                                           [side] {
+                                               delete keptReport(side).data();
+                                               keptReport(side).clear();
+                                           }});
+    }
+}
+
+}  // namespace jxc::finance
