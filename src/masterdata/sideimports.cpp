@@ -126,6 +126,7 @@ void StagedImport::reset()
 {
     counts_ = {};
     staged_ = false;
+    forgetRows();
 }
 
 // ---- bill of materials ----
@@ -158,7 +159,6 @@ void BomImport::stageRow(const QStringList& cells)
 
 void BomImport::writeStaged()
 {
-    seen_.clear();
     // Re-tested inside: a line another workstation added meanwhile is not doubled.
     execSql(QStringLiteral("insert into jxc_plxx (g_sn,pl_sl,pl_gsn,a_name) select ?,ts_sl,g_sn,? from jxc_tempspxf t "
                            "where t.a_name=? and t.ts_dzl=0 and not exists (select 1 from jxc_plxx p where p.g_sn=? "
@@ -221,8 +221,6 @@ void UnitImport::stageRow(const QStringList& cells)
 
 void UnitImport::writeStaged()
 {
-    seenBarcodes_.clear();
-    seenUnits_.clear();
     // The imported unit replaces an extra unit of the same goods and name; only here, only for the
     // rows that are imported.
     execSql(QStringLiteral("delete from jxc_goodsdw where exists (select 1 from jxc_tempspxf t where t.a_name=? and "

@@ -70,6 +70,9 @@ protected:
     };
     virtual void stageRow(const QStringList& cells) = 0;
     virtual void writeStaged() = 0;
+    // Forgets what the rows of an earlier read held (codes and barcodes seen): every read of a
+    // workbook starts clean, also the second read of the same one.
+    virtual void forgetRows() {}
     void countRow(const Status& s);
 
 private:
@@ -87,6 +90,7 @@ public:
 private:
     void stageRow(const QStringList& cells) override;
     void writeStaged() override;
+    void forgetRows() override { seen_.clear(); }
     QString product_;
     QStringList seen_;
 };
@@ -99,6 +103,11 @@ public:
 private:
     void stageRow(const QStringList& cells) override;
     void writeStaged() override;
+    void forgetRows() override
+    {
+        seenBarcodes_.clear();
+        seenUnits_.clear();
+    }
     QStringList seenBarcodes_;
     QStringList seenUnits_;
 };

@@ -262,6 +262,8 @@ PrintVariables printVariables(db::Connection& conn, const QString& number, const
         } else {
             set("yf", moneyToCapital(h[c.payable]));
             set("sf", moneyToCapital(h[c.paid]));
+            // The maker prints on a return as on a receipt.
+            set("aName", h[c.maker]);
             supplier(h[c.partner]);
         }
         break;

@@ -247,6 +247,45 @@ TEST_F(ImportWindowTest, ExtraUnitsLeftWithoutImportKeepTheOldUnit)
     EXPECT_EQ(count(u"select count(*) from jxc_tempspxf"_s), 0);
 }
 
+// One workbook read twice in one opening of the window (打开文件, 下一步, 上一步, 打开文件, 下一步):
+// the second read judges its rows as the first did, not against the rows of the first.
+TEST_F(ImportWindowTest, AWorkbookReadTwiceInOneWindowIsJudgedAlike)
+{
+    storeGoods(u"G1"_s, u""_s, u"个"_s);
+    storeGoods(u"P1"_s);
+    storeGoods(u"C1"_s);
+    const QString units = book({u"商品编号"_s, u"商品名称"_s, u"单位"_s, u"转换系数"_s, u"商品条码"_s},
+                               {{u"G1"_s, u"G1"_s, u"箱"_s, 24, u"69001"_s}}, u"units.xlsx"_s);
+    const QString parts = book({u"商品编号"_s, u"数量"_s}, {{u"C1"_s, 2}}, u"parts.xlsx"_s);
+    dlgFlag2 = u"P1"_s;
+    F_DataModule->Q_Plxx.open(u"select * from jxc_plxx where g_sn='P1' order by id"_s);
+    TF_Spxxgl_ImportFzdw unitWindow;
+    TF_Spxxgl_PlImport partWindow;
+    const struct {
+        const char* name;
+        SideImportForm* w;
+        QString path;
+    } windows[] = {{"extra units", &unitWindow, units}, {"bill of materials", &partWindow, parts}};
+    for (const auto& k : windows) {
+        SCOPED_TRACE(k.name);
+        k.w->FormCreate();
+        k.w->FormActivate();
+        for (int read = 1; read <= 2; ++read) {
+            SCOPED_TRACE(read);
+            dialogs->queueFile(k.path);
+            press(k.w, Qt::Key_F2);
+            ASSERT_TRUE(k.w->btnNext->isEnabled());
+            k.w->btnNextClick();
+            ASSERT_EQ(k.w->pages->currentIndex(), 1);
+            ASSERT_EQ(k.w->cxGrid->rowCount(), 1);
+            EXPECT_EQ(k.w->cxGrid->value(0, u"ts_note"_s).toString(), u"可顺利导入");
+            k.w->btnPrevClick();
+        }
+        k.w->FormClose();
+    }
+    dlgFlag2.clear();
+}
+
 TEST_F(ImportWindowTest, PriceImportOffersTheLevelsOnlyWithTheSetting)
 {
     storeGoods(u"G1"_s);

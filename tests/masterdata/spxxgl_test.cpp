@@ -2,6 +2,7 @@
 // clicks and the class menu, the delete refusal, disabling, header sorting, copy and paste into
 // the add window, the hand-over to the modify window, the print and the windows that come later.
 
+#include "platform/format/datetime.h"
 #include "masterdatafixture.h"
 
 #include "core/datamodule.h"
@@ -512,6 +513,8 @@ TEST_F(CatalogueWindowTest, PrintSaysAMissingTemplateAndOtherwisePrintsWhatTheLi
     for (const char* s : {"华东商行", "商品类别：所有类别", "pen-01", "pen-02", "商品数：2"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(html.contains(QStringLiteral("铅笔")));
+    // The print date, as the partner lists print it.
+    EXPECT_TRUE(html.contains(QStringLiteral("打印日期：") + fmt::dateText(fmt::today())));
 }
 
 }  // namespace

@@ -3,15 +3,18 @@
 #include "platform/excel/workbookreader.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
 #include "platform/ui/skinsheet.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -498,4 +501,210 @@ TEST_F(GridTest, FooterAndCheckBoxCellsReadInDarkAndLightSkins)
         grid.hide();
     }
     qApp->setStyleSheet(previous);
+}
+
+namespace {
+
+// The grid as a clerk meets it: in a window between two boxes, quantity and amount editable, the
+// keys sent where the focus is, in the same turn of the event loop as the click before them.
+class GridKeysTest : public GridTest {
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        win.closeOnEscape();
+        auto* lay = new QVBoxLayout(&win);
+        before = new QLineEdit(&win);
+        g = new DBGrid(&win);
+        after = new QLineEdit(&win);
+        lay->addWidget(before);
+        lay->addWidget(g);
+        lay->addWidget(after);
+        g->setQuery(&q);
+        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("编码"), 60);
+        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80)->setReadOnly(false).setEditor(EditorKind::Quantity);
+        g->addColumn(QStringLiteral("je"), QStringLiteral("金额"), 80)->setReadOnly(false).setEditor(EditorKind::Money);
+        win.resize(420, 320);
+        win.show();
+        win.activateWindow();
+        QApplication::processEvents();
+    }
+
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QKeyEvent e(QEvent::KeyPress, k, mods, text);
+        QApplication::sendEvent(w, &e);
+    }
+    void type(const QString& text)
+    {
+        for (const QChar ch : text) key(0, Qt::NoModifier, QString(ch));
+    }
+    // A left click on a cell, press and release, without a turn of the event loop after it.
+    void click(int row, int col)
+    {
+        QWidget* vp = g->view()->viewport();
+        const QPointF at = g->view()->visualRect(g->view()->model()->index(row, col)).center();
+        const QPointF global = vp->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &press);
+        QApplication::sendEvent(vp, &release);
+    }
+    QString stored(const char* field, const char* sn)
+    {
+        return db::scalarText(c, QStringLiteral("select %1 from jxc_t where g_sn=?").arg(QLatin1String(field)), {QString::fromLatin1(sn)});
+    }
+    void focusCell(int row, int col)
+    {
+        g->setFocus();
+        g->view()->setCurrentIndex(g->view()->model()->index(row, col));
+    }
+
+    ui::Form win;
+    QLineEdit* before = nullptr;
+    DBGrid* g = nullptr;
+    QLineEdit* after = nullptr;
+};
+
+}  // namespace
+
+// A quantity typed right after the click on its cell reaches the cell: on the focused row (where a
+// click waits for a double click before it edits), on another row, and on a line just read in
+// with the rows (a scan re-reads the lines and focuses the new last one).
+TEST_F(GridKeysTest, KeysTypedRightAfterAClickReachTheCell)
+{
+    struct Case {
+        const char* name;
+        int focused, clicked;
+        bool readAgain;
+        const char* sn;
+    };
+    const Case cases[] = {
+        {"the focused row", 1, 1, false, "1002"},
+        {"another row", 0, 2, false, "1003"},
+        {"the new last line after a scan", 0, 5, true, "1006"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.readAgain) {
+            c.exec(QStringLiteral("insert into jxc_t (g_sn,g_name,sl,je) values ('1006','新件',1,0)"));
+            q.open(QStringLiteral("select * from jxc_t order by id"));
+            g->focusLast();
+        } else {
+            g->setFocusedRow(k.focused);
+        }
+        g->setFocus();
+        click(k.clicked, 1);
+        type(QStringLiteral("35"));
+        key(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(stored("sl", k.sn), QStringLiteral("35"));
+    }
+}
+
+// The rows read again while a cell is being typed (the line's amounts after the cell before it was
+// written) neither close the editor nor move it: the rest of the number lands in the same cell.
+TEST_F(GridKeysTest, AnEditorStaysOpenWhileTheRowsAreReadAgain)
+{
+    focusCell(2, 2);
+    type(QStringLiteral("4"));
+    ASSERT_TRUE(g->editing());
+    q.refresh();
+    type(QStringLiteral("2"));
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(stored("je", "1003"), QStringLiteral("42"));
+
+    // Read again with no editor open: the next keys still go to the column the clerk was in.
+    focusCell(3, 2);
+    q.open(QStringLiteral("select * from jxc_t order by id"));
+    g->setFocusedRow(3);
+    type(QStringLiteral("7"));
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(stored("je", "1004"), QStringLiteral("7"));
+}
+
+// Esc in an open cell editor puts the old value back and closes the editor; only the next Esc
+// reaches the window.
+TEST_F(GridKeysTest, EscInAnEditorRevertsTheCellAndTheNextEscClosesTheWindow)
+{
+    focusCell(0, 1);
+    type(QStringLiteral("7"));
+    ASSERT_TRUE(g->editing());
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(g->editing());
+    EXPECT_EQ(stored("sl", "1001"), QStringLiteral("2"));
+    EXPECT_EQ(g->displayText(0, QStringLiteral("sl")), QStringLiteral("2"));
+    EXPECT_TRUE(win.isVisible());
+    EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(win.isVisible());
+}
+
+// Tab walks the cells and leaves the grid after its last cell (Shift+Tab before its first);
+// Ctrl+Tab and Ctrl+Shift+Tab leave it from any cell, also from an open editor whose text is kept;
+// a list without editable cells is one stop.
+TEST_F(GridKeysTest, TabAndCtrlTabLeaveTheGrid)
+{
+    enum Where { Cell, Before, After };
+    struct Case {
+        const char* name;
+        int row, col;
+        bool editor;
+        int key;
+        Qt::KeyboardModifiers mods;
+        Where where;
+        int toRow, toCol;
+    };
+    const Case cases[] = {
+        {"Tab to the next cell", 0, 0, false, Qt::Key_Tab, Qt::NoModifier, Cell, 0, 1},
+        {"Tab at the end of a row", 1, 2, false, Qt::Key_Tab, Qt::NoModifier, Cell, 2, 0},
+        {"Tab on the last cell", 4, 2, false, Qt::Key_Tab, Qt::NoModifier, After, 0, 0},
+        {"Shift+Tab on the first cell", 0, 0, false, Qt::Key_Backtab, Qt::ShiftModifier, Before, 0, 0},
+        {"Ctrl+Tab", 2, 1, false, Qt::Key_Tab, Qt::ControlModifier, After, 0, 0},
+        {"Ctrl+Shift+Tab", 2, 1, false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, Before, 0, 0},
+        {"Tab in the last cell's editor", 4, 2, true, Qt::Key_Tab, Qt::NoModifier, After, 0, 0},
+        {"Ctrl+Tab in an editor", 2, 1, true, Qt::Key_Tab, Qt::ControlModifier, After, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        focusCell(k.row, k.col);
+        if (k.editor) {
+            type(QStringLiteral("9"));
+            ASSERT_TRUE(g->editing());
+        }
+        key(k.key, k.mods);
+        QApplication::processEvents();
+        switch (k.where) {
+        case Cell:
+            EXPECT_EQ(QApplication::focusWidget(), g->view());
+            EXPECT_EQ(g->view()->currentIndex().row(), k.toRow);
+            EXPECT_EQ(g->view()->currentIndex().column(), k.toCol);
+            break;
+        case Before:
+            EXPECT_EQ(QApplication::focusWidget(), before);
+            break;
+        case After:
+            EXPECT_EQ(QApplication::focusWidget(), after);
+            break;
+        }
+        EXPECT_FALSE(g->editing());
+        if (k.editor) {
+            EXPECT_EQ(g->value(k.row, k.col == 1 ? QStringLiteral("sl") : QStringLiteral("je")).toDouble(), 9.0);
+        }
+    }
+    g->column(QStringLiteral("sl"))->setReadOnly(true);
+    g->column(QStringLiteral("je"))->setReadOnly(true);
+    focusCell(1, 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), g->view());
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
 }

@@ -7,6 +7,8 @@
 #include "platform/ui/kit.h"
 #include "platform/ui/skinsheet.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/application.h"
+#include "support/skincolours.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,16 @@
 #include <QTableWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTranslator>
+#include <QTreeView>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <memory>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -588,4 +600,78 @@ TEST(WindowKit, EnterOnACheckBoxPressesTheDefaultButtonOrMovesOn)
     });
     TF_KitSample f;
     f.showModal();
+}
+
+// In every shipped skin a box, a button and a grid with the focus look different from the same
+// control without it, some pixels by a contrast of 3 or more: a clerk on the keyboard alone sees
+// where the next key goes.
+TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
+{
+    const QString previous = qApp->styleSheet();
+    const QStringList skins = jxc::test::shippedSkins();
+    ASSERT_EQ(skins.size(), 20);
+    for (const QString& skin : skins) {
+        SCOPED_TRACE(skin.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(skin));
+        QDialog win;
+        auto* lay = new QVBoxLayout(&win);
+        auto* other = new QLineEdit(&win);
+        auto* edit = new QLineEdit(QStringLiteral("螺丝"), &win);
+        auto* button = new QPushButton(QStringLiteral("保存(F5)"), &win);
+        button->setAutoDefault(false);
+        auto* table = new QTableWidget(3, 2, &win);
+        for (QWidget* w : std::initializer_list<QWidget*>{other, edit, button, table}) lay->addWidget(w);
+        win.resize(300, 260);
+        win.show();
+        win.activateWindow();
+        QApplication::processEvents();
+        for (QWidget* w : std::initializer_list<QWidget*>{edit, button, table}) {
+            other->setFocus();
+            QApplication::processEvents();
+            const QImage plain = w->grab().toImage();
+            w->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(w->hasFocus());
+            const QImage focused = w->grab().toImage();
+            ASSERT_EQ(plain.size(), focused.size());
+            double best = 1.0;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x)
+                    best = std::max(best, jxc::test::contrast(plain.pixelColor(x, y), focused.pixelColor(x, y)));
+            EXPECT_GE(best, 3.0) << w->metaObject()->className();
+        }
+    }
+    qApp->setStyleSheet(previous);
+}
+
+// Qt's own dialogs speak the program's language once its translations are loaded: the print
+// dialog's buttons and titles, the file dialog's buttons and columns.
+TEST(Translations, ThePrintAndFileDialogsSpeakChinese)
+{
+    std::unique_ptr<QTranslator> zh(jxc::ui::installChineseTranslations());
+    ASSERT_NE(zh, nullptr) << "Qt's Chinese translations (qt6-translations-l10n) are missing";
+    const auto texts = [](QWidget* w) {
+        QStringList out;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (!b->text().isEmpty()) out << b->text().remove(u'&');
+        for (QGroupBox* g : w->findChildren<QGroupBox*>()) out << g->title().remove(u'&');
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy()) out << l->text().remove(u'&');
+        return out;
+    };
+    const QRegularExpression english(QStringLiteral("^[A-Za-z][A-Za-z .:>]+$"));
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    const QStringList p = texts(&print);
+    EXPECT_TRUE(p.contains(QStringLiteral("打印(P)"))) << p.join(u'|').toStdString();
+    for (const QString& t : p) EXPECT_FALSE(english.match(t).hasMatch()) << t.toStdString();
+
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setDirectory(QDir::tempPath());
+    QStringList f = texts(&files);
+    auto* tree = files.findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    for (int i = 0; i < tree->model()->columnCount(); ++i) f << tree->model()->headerData(i, Qt::Horizontal).toString();
+    for (const QString& t : f) EXPECT_FALSE(english.match(t).hasMatch()) << t.toStdString();
 }

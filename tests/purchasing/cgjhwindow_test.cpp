@@ -16,6 +16,7 @@
 #include "purchasing/forms/cgjh_add.h"
 #include "purchasing/forms/cgjh_sele.h"
 #include "purchasing/forms/purchasingwindows.h"
+#include "docframe/forms/pendingtab.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QStyle>
@@ -407,6 +409,251 @@ TEST_F(CgjhWindowTest, Screenshots)
         w->btnModiClick();
         dialogs->queueAnswer(ui::Answer::No);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// A key with modifiers pressed where the focus is.
+void pressWith(int key, Qt::KeyboardModifiers mods, const QString& text = {})
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+// Text typed key by key where the focus is.
+void typeHere(const QString& text)
+{
+    for (const QChar ch : text) pressWith(0, Qt::NoModifier, QString(ch));
+}
+
+// Presses `key` until `there` holds; false when 40 presses did not get there.
+bool pressUntil(const std::function<bool()>& there, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    for (int i = 0; i < 40 && !there(); ++i) pressWith(key, mods);
+    return there();
+}
+
+// A receipt entered, saved and audited by keys alone, in a light and in a dark skin: the supplier
+// reached backwards from the barcode box, a scan, quantity and price typed into the grid's cells,
+// the grid left with Ctrl+Tab, the paid amount, F5, the pending page, the menu key and 单据审核.
+class CgjhKeyboardTest : public CgjhWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override
+    {
+        test::useSkin("");
+        CgjhWindowTest::TearDown();
+    }
+};
+
+TEST_P(CgjhKeyboardTest, AReceiptIsEnteredSavedAndAuditedByKeysAlone)
+{
+    test::useSkin(GetParam());
+    run([&](TF_Cgjh* w) {
+        const auto focus = [] { return QApplication::focusWidget(); };
+        ASSERT_EQ(focus(), w->tSptm);
+        ASSERT_TRUE(pressUntil([&] { return focus() == w->tPartner; }, Qt::Key_Backtab, Qt::ShiftModifier));
+        typeHere(QStringLiteral("东方"));
+        ASSERT_TRUE(w->RzPanelPartner->isVisible());
+        pressWith(Qt::Key_F5, Qt::NoModifier);
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("东方五金"));
+        ASSERT_EQ(focus(), w->tSptm);
+        scan(QStringLiteral("6901"));
+        ASSERT_EQ(w->cxGridView->rowCount(), 1);
+
+        // Into the grid, onto 数量: 20, then back to 单价: 19.9.
+        ASSERT_TRUE(pressUntil([&] { return w->cxGridView->isAncestorOf(focus()); }, Qt::Key_Tab));
+        QTableView* v = w->cxGridView->view();
+        const auto at = [&](const char* field) {
+            return v->currentIndex().isValid() && w->cxGridView->columnAt(v->currentIndex().column())->fieldName() == QLatin1String(field);
+        };
+        ASSERT_TRUE(pressUntil([&] { return at("jh_sl"); }, Qt::Key_Tab));
+        typeHere(QStringLiteral("20"));
+        pressWith(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(at("jh_dj"));
+        typeHere(QStringLiteral("19.9"));
+        pressWith(Qt::Key_Return, Qt::NoModifier);
+        EXPECT_EQ(lines(w->number()), QStringList{QStringLiteral("G1 个 20x19.9=398 zsl20")});
+
+        // Out of the grid forwards, on to the paid amount.
+        pressWith(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(focus(), w->tnote);
+        ASSERT_TRUE(pressUntil([&] { return focus() == w->tsfje; }, Qt::Key_Tab));
+        typeHere(QStringLiteral("300"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        pressWith(Qt::Key_F5, Qt::NoModifier);
+        EXPECT_EQ(shown(), QStringList{purchasing::receiptKind().confirmPending});
+
+        // The pending page, its list, the menu key and 单据审核.
+        pressWith(Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(w->cxPage->currentIndex(), 1);
+        docframe::PendingTab* t = w->pendingTab();
+        ASSERT_TRUE(pressUntil([&] { return t->cxGrid2View->isAncestorOf(focus()); }, Qt::Key_Tab));
+        bool audited = false;
+        onModal(QStringLiteral("TF_Cgjh_Check"), [&](ui::Form*) {
+            audited = true;
+            pressWith(Qt::Key_F5, Qt::NoModifier);
+        });
+        pressWith(Qt::Key_Menu, Qt::NoModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QKeyEvent wKey(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+        QApplication::sendEvent(menu, &wKey);
+        QApplication::processEvents();
+        EXPECT_TRUE(audited);
+    });
+    EXPECT_TRUE(lines(QStringLiteral("CJ24030510001")).contains(QStringLiteral("G1 个 20x19.9=398 zsl20")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd where gl_djh='CJ24030510001' and ghs_sn='S2' and j_status=1 "
+                                   "and abs(j_yfje-398)<0.001 and abs(j_sfje-300)<0.001")),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, CgjhKeyboardTest, ::testing::Values("Office2013White", "TheAsphaltWorld"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+}  // namespace
+
+namespace {
+
+// Stored names with markup signs are shown as they are, in the line editor's labels and in the
+// window's boxes: no label of either takes them for rich text.
+TEST_F(CgjhWindowTest, NamesWithMarkupSignsAreShownAsTheyAre)
+{
+    for (const QString& name : {QStringLiteral("a<b>c"), QStringLiteral("R&D <i>x</i> &amp;")}) {
+        SCOPED_TRACE(name.toStdString());
+        c().exec(QStringLiteral("update jxc_goods set g_name=? where g_sn='G1'"), {name});
+        run([&](TF_Cgjh* w) {
+            scan(QStringLiteral("6901"));
+            ASSERT_EQ(w->cxGridView->rowCount(), 1);
+            bool opened = false;
+            onModal(QStringLiteral("TF_Cgjh_Sele"), [&](ui::Form* f) {
+                opened = true;
+                auto* e = static_cast<TF_Cgjh_Sele*>(f);
+                EXPECT_EQ(e->gname->text(), name);
+                for (QLabel* l : f->findChildren<QLabel*>()) {
+                    if (l->text().contains(u'<') || l->text().contains(u'&'))
+                        EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
+                }
+            });
+            w->cxGridView->setFocusedRow(0);
+            w->btnModiClick();
+            EXPECT_TRUE(opened);
+            dialogs->queueAnswer(ui::Answer::No);  // closing: the draft goes
+        });
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The picker's 参考进价 is the price a new line of the goods gets, under each price rule (average,
+// last purchase, preset).
+TEST_F(CgjhWindowTest, ThePickersReferencePriceIsThePriceTheLineGets)
+{
+    c().exec(QStringLiteral("update jxc_goods set g_pjjj=195.44,g_scjj=199,g_jj=210 where g_sn='G1'"));
+    const QString before = csCgdj;
+    for (const auto& [rule, price] : {std::pair{"0", 195.44}, std::pair{"1", 199.0}, std::pair{"2", 210.0}}) {
+        SCOPED_TRACE(rule);
+        csCgdj = QString::fromLatin1(rule);
+        run([&](TF_Cgjh* w) {
+            double shown = -1;
+            onModal(QStringLiteral("TF_Cgjh_Add"), [&](ui::Form* f) {
+                auto* p = static_cast<TF_Cgjh_Add*>(f);
+                ASSERT_TRUE(p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G1")));
+                for (int i = 0; i < p->goodsGrid1->columnCount(); ++i) {
+                    const grid::Column* col = p->goodsGrid1->columnAt(i);
+                    if (col->caption() == QStringLiteral("参考进价"))
+                        shown = p->goodsGrid1->value(p->goodsGrid1->focusedRow(), col->fieldName()).toDouble();
+                }
+            });
+            w->activateWindow();
+            w->tSptm->setFocus();
+            QApplication::processEvents();
+            press(Qt::Key_F2);
+            EXPECT_DOUBLE_EQ(shown, price);
+            w->activateWindow();
+            w->tSptm->setFocus();
+            QApplication::processEvents();
+            scan(QStringLiteral("6901"));
+            ASSERT_EQ(w->cxGridView->rowCount(), 1);
+            EXPECT_DOUBLE_EQ(w->cxGridView->value(0, QStringLiteral("jh_dj")).toDouble(), price);
+            dialogs->queueAnswer(ui::Answer::No);
+        });
+    }
+    csCgdj = before;
+}
+
+}  // namespace
+
+namespace {
+
+// A goods with a 100-character name (and as long a note): the line editor keeps to a 1024 by 768
+// screen with its buttons in reach, and the next goods does not find it widened.
+TEST_F(CgjhWindowTest, TheLineEditorFitsASmallScreenWhateverTheNameLength)
+{
+    const QString name = QString(50, QChar(0x87BA)) + QStringLiteral("LongName").repeated(7).left(50);
+    ASSERT_EQ(name.size(), 100);
+    c().exec(QStringLiteral("update jxc_goods set g_name=?,g_bz=? where g_sn='G1'"), {name, name});
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        scan(QStringLiteral("6902"));
+        ASSERT_EQ(w->cxGridView->rowCount(), 2);
+        for (int row : {0, 1}) {
+            SCOPED_TRACE(row);
+            bool opened = false;
+            onModal(QStringLiteral("TF_Cgjh_Sele"), [&](ui::Form* f) {
+                opened = true;
+                QApplication::processEvents();
+                EXPECT_LE(f->minimumSizeHint().width(), 1024);
+                EXPECT_LE(f->width(), 1024);
+                EXPECT_LE(f->height(), 768);
+                for (QPushButton* b : f->findChildren<QPushButton*>()) {
+                    if (!b->isVisible()) continue;
+                    const QRect r(b->mapTo(f, QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(f->rect().contains(r)) << b->text().toStdString();
+                }
+            });
+            w->cxGridView->setFocusedRow(row);
+            w->btnModiClick();
+            EXPECT_TRUE(opened);
+        }
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// A receipt prints alike before and after it is saved: quantities through the quantity pattern
+// (3.50, not 3.5), the same capitals.
+TEST_F(CgjhWindowTest, TheDraftAndTheSavedReceiptPrintAlike)
+{
+    shipTemplates({QStringLiteral("cgjh.fr3")});
+    cgjhReport = QStringLiteral("cgjh.fr3");
+    QString draft, saved;
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        w->cxGridView->setFocusedRow(0);
+        ASSERT_TRUE(w->cxGridView->setCellValue(0, QStringLiteral("jh_sl"), QStringLiteral("3.5")));
+        QApplication::processEvents();
+        draft = previewText([&] { w->btnPrin_X->trigger(); });
+        w->activateWindow();
+        QApplication::processEvents();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        saved = previewText([&] { w->previewSaved(QStringLiteral("CJ24030510001")); });
+    });
+    for (const QString* html : {&draft, &saved}) {
+        SCOPED_TRACE(html == &draft ? "draft" : "saved");
+        EXPECT_TRUE(html->contains(QStringLiteral("3.50"))) << html->toStdString();
+        EXPECT_TRUE(html->contains(QStringLiteral("肆拾叁元柒角伍分")));  // 43.75
+    }
 }
 
 }  // namespace

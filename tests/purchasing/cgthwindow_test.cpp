@@ -216,6 +216,9 @@ TEST_F(CgthWindowTest, TheReturnOnScreenIsPreviewedFromItsFields)
     EXPECT_TRUE(html.contains(QStringLiteral("供货商S1"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("急退")));
     EXPECT_TRUE(html.contains(QStringLiteral("拾贰元伍角")));  // 12.50 in capitals
+    // As the saved return will print: the capitals with their sign word, the maker filled.
+    EXPECT_TRUE(html.contains(QStringLiteral("负壹拾贰元伍角"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("制单人：") + adminName));
 }
 
 // JXC_SCREENSHOT_DIR set: the entry tab with lines and the supplier panel, at two sizes, in a

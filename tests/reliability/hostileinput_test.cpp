@@ -47,6 +47,8 @@ const Hostile kHostile[] = {
     {"Percent", QStringLiteral("100%")},
     {"Underscore", QStringLiteral("a_b")},
     {"CdataEnd", QStringLiteral("]]>&<x>")},
+    {"AngleBrackets", QStringLiteral("a<b>c")},
+    {"Ampersand", QStringLiteral("R&D &amp; Co")},
     {"PathSeparators", QStringLiteral("../..\\etc/passwd")},
     {"Nul", withNul()},
     {"TenThousand", QString(10000, QChar(0x87BA))},  // 螺 ten thousand times

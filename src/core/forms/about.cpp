@@ -22,6 +22,7 @@ TF_About::TF_About()
     Image1->installEventFilter(this);
     homeUrl = new QLabel(this);
     homeUrl->setObjectName(QStringLiteral("homeUrl"));
+    homeUrl->setTextFormat(Qt::RichText);
     homeUrl->setOpenExternalLinks(true);
     homeUrl->setGeometry(28, 258, 464, 24);
     homeUrl->setStyleSheet(QStringLiteral("QLabel{color:#dbe9f7;background:transparent;} a{color:#ffffff;}"));

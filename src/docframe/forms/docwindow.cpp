@@ -63,10 +63,16 @@ void DocWindow::build()
     buildPartnerPanel();
     bindKeys();
     ui::wire(cxPage, &QTabWidget::currentChanged, this, &DocWindow::cxPageChange);
-    // Header, then the grid, then the bottom fields.
-    setTabOrder(tPartner, dateCg);
-    setTabOrder(dateCg, cxGridView->view());
-    setTabOrder(cxGridView->view(), tnote);
+    // Tab goes as the eye does: the header, the line buttons, the grid, the bottom row (note, the
+    // kind's amounts, save, close) and the barcode box, so that every control is reached.
+    QList<QWidget*> order{tPartner, dateCg};
+    for (QPushButton* b : {btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnInOut})
+        if (b) order << b;
+    order << cxGridView->view();
+    for (int i = 0; i < bottomRow_->count(); ++i)
+        if (QWidget* w = bottomRow_->itemAt(i)->widget()) order << w;
+    order << tSptm;
+    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void DocWindow::buildEntryTab()
@@ -179,6 +185,7 @@ void DocWindow::buildEntryTab()
     });
 
     auto* bottom = new QHBoxLayout;
+    bottomRow_ = bottom;
     auto* noteLabel = new QLabel(QStringLiteral("备　　注："), cxTab1);
     bottom->addWidget(noteLabel);
     tnote = new QLineEdit(cxTab1);
@@ -780,7 +787,10 @@ bool DocWindow::FormKeyDown(QKeyEvent* e)
 {
     // The lists of the pending and query tabs keep Ctrl+Tab for their cells, so the window turns
     // the page itself wherever the focus is: a clerk changes tab by keys from any list.
-    if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+    // In a grid a clerk types into, Ctrl+Tab leaves the grid (the grid does it).
+    const grid::DBGrid* inGrid = grid::DBGrid::gridOf(QApplication::focusWidget());
+    if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+        !(inGrid && inGrid->hasEditableColumns())) {
         const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
         const int n = cxPage->count();
         for (int i = 1, at = cxPage->currentIndex(); i < n; ++i) {

@@ -267,6 +267,7 @@ private:
     DocWindowSpec spec_;
     DocumentService& service_;
     db::Query* lines_ = nullptr;  // the entry grid's query, owned
+    QHBoxLayout* bottomRow_ = nullptr;
     QVBoxLayout* pendingLayout_ = nullptr;
     QVBoxLayout* queryLayout_ = nullptr;
     QVBoxLayout* fourthLayout_ = nullptr;

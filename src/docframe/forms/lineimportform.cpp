@@ -69,6 +69,7 @@ LineImportForm::LineImportForm(Texts texts)
     g1->addWidget(line(QStringLiteral("操作说明："), gbFirst));
     lTemplate = line(linkHtml(false), gbFirst);
     lTemplate->setObjectName(QStringLiteral("lTemplate"));
+    lTemplate->setTextFormat(Qt::RichText);
     lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lTemplate->setFocusPolicy(Qt::StrongFocus);
     ui::wire(lTemplate, &QLabel::linkActivated, this, [this] { win::openPage(templatePath()); });

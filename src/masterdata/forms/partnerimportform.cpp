@@ -45,6 +45,7 @@ PartnerImportForm::PartnerImportForm(PartnerSide side) : import_(side)
     top->addWidget(lTitleRow, 1);
     lTemplate = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:#2a7ae2\">软件提供的Excel模板</a>"), gbFields);
     lTemplate->setObjectName(QStringLiteral("lTemplate"));
+    lTemplate->setTextFormat(Qt::RichText);
     lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lTemplate->setFocusPolicy(Qt::StrongFocus);
     ui::wire(lTemplate, &QLabel::linkActivated, this, [this] { win::openPage(templatePath()); });

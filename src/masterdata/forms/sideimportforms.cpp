@@ -71,6 +71,7 @@ SideImportForm::SideImportForm(Mode mode, Texts texts)
     lInstructions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     g1->addWidget(lInstructions, 1);
     lTemplate = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:#4a9be8\">软件提供的Excel模板</a>"), gbFirst);
+    lTemplate->setTextFormat(Qt::RichText);
     lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lTemplate->setFocusPolicy(Qt::StrongFocus);
     ui::wire(lTemplate, &QLabel::linkActivated, this, [this] { win::openPage(templatePath()); });

@@ -15,6 +15,7 @@
 #include "masterdata/goodslabels.h"
 #include "masterdata/goodspicture.h"
 #include "platform/app/messages.h"
+#include "platform/format/datetime.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
@@ -750,7 +751,8 @@ void TF_Spxxgl::btnPrintClick()
     report::Report frxReport1;
     if (!report::loadReportTemplate(frxReport1, QStringLiteral("spxx.fr3"))) return;
     frxReport1.clearVariables();
-    // Values, never expressions.
+    // Values, never expressions; the print date as the partner lists give it.
+    frxReport1.setVariable(QStringLiteral("Date"), fmt::dateText(fmt::today()));
     frxReport1.setVariable(QStringLiteral("goodsclass"), DBTreeView->currentText());
     frxReport1.setVariable(QStringLiteral("comName"), companyName);
     frxReport1.setVariable(QStringLiteral("comTele"), companyTele);

@@ -65,6 +65,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import()
     lUsage->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     gl1->addWidget(lUsage, 1);
     lTemplate = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:#4a9be8\">软件提供的Excel模板</a>"), gbIntro);
+    lTemplate->setTextFormat(Qt::RichText);
     lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lTemplate->setFocusPolicy(Qt::StrongFocus);
     ui::wire(lTemplate, &QLabel::linkActivated, this, [] { win::openPage(templatePath()); });

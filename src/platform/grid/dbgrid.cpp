@@ -189,7 +189,19 @@ void GridModel::removeAllColumns()
 
 void GridModel::refreshAll()
 {
-    if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    if (rows_ <= 0 || cols_ <= 0) return;
+    const QModelIndex e = g_->view_->editing() ? g_->view_->currentIndex() : QModelIndex();
+    if (!e.isValid()) {
+        Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+        return;
+    }
+    // Everything around the cell being typed in: a change over it would put the stored value back
+    // into its editor under the clerk's keys.
+    const int r = e.row(), c = e.column();
+    if (r > 0) Q_EMIT dataChanged(index(0, 0), index(r - 1, cols_ - 1));
+    if (c > 0) Q_EMIT dataChanged(index(r, 0), index(r, c - 1));
+    if (c < cols_ - 1) Q_EMIT dataChanged(index(r, c + 1), index(r, cols_ - 1));
+    if (r < rows_ - 1) Q_EMIT dataChanged(index(r + 1, 0), index(rows_ - 1, cols_ - 1));
 }
 
 // ---- GridDelegate -----------------------------------------------------------------------------
@@ -255,6 +267,75 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     opt.backgroundBrush = tint;
     const QWidget* w = option.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+}
+
+// ---- GridView ---------------------------------------------------------------------------------
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (trigger == SelectedClicked) {
+        // The second release of a double click is no click of its own.
+        const bool afterDouble = lastTrigger_ == DoubleClicked;
+        lastTrigger_ = trigger;
+        if (afterDouble || !(editTriggers() & SelectedClicked) || !index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+            return false;
+        // Waits for a double click, which opens the line rather than the cell.
+        pendingEdit_ = index;
+        delayedEdit_.start(QApplication::doubleClickInterval(), this);
+        return true;
+    }
+    if (trigger != NoEditTriggers) {
+        lastTrigger_ = trigger;
+        delayedEdit_.stop();
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void GridView::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() != delayedEdit_.timerId()) {
+        QTableView::timerEvent(e);
+        return;
+    }
+    delayedEdit_.stop();
+    if (pendingEdit_.isValid() && pendingEdit_ == currentIndex() && !editing()) QTableView::edit(pendingEdit_, AllEditTriggers, nullptr);
+}
+
+bool GridView::focusNextPrevChild(bool next)
+{
+    if (!g_->hasEditableColumns() || g_->atEdgeCell(next)) {
+        g_->leaveGrid(next);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in the last cell's editor ends the edit and leaves the grid instead of starting over.
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if ((forward || hint == QAbstractItemDelegate::EditPreviousItem) && g_->atEdgeCell(forward)) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        g_->leaveGrid(forward);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+bool GridDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
+            auto* w = qobject_cast<QWidget*>(editor);
+            const bool forward = ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier);
+            Q_EMIT commitData(w);
+            Q_EMIT closeEditor(w, QAbstractItemDelegate::NoHint);
+            g_->leaveGrid(forward);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 // ---- strips -----------------------------------------------------------------------------------
@@ -373,7 +454,7 @@ void FilterStrip::showFilter(const Filter& f)
 
 DBGrid::DBGrid(QWidget* parent) : QWidget(parent)
 {
-    view_ = new QTableView(this);
+    view_ = new GridView(this);
     // Focus given to the grid lands in its table, where it shows and the keys work; the grid
     // itself is no extra, invisible stop on the way through a window.
     setFocusProxy(view_);
@@ -456,7 +537,11 @@ void DBGrid::setQuery(db::Query* q)
     queryConns_.clear();
     query_ = q;
     if (q) {
-        queryConns_ << connect(q, &db::Query::changed, this, [this] { rebuildRows(); });
+        queryConns_ << connect(q, &db::Query::changed, this, [this] {
+            // A query read again closes first: an open editor waits for the rows to come back.
+            if (view_->editing() && query_ && !query_->isOpen()) return;
+            rebuildRows();
+        });
         queryConns_ << connect(q, &db::Query::rowChanged, this, [this](int) {
             model_->refreshAll();
             recomputeSummaries();
@@ -685,8 +770,15 @@ void DBGrid::rebuildRows()
             });
         }
     }
-    selectionOrder_.clear();
-    model_->resetRows(rowCount());
+    if (view_->currentIndex().isValid()) lastColumn_ = view_->currentIndex().column();
+    if (view_->editing() && model_->rowCount() == rowCount()) {
+        // Read again under an open editor (the amounts of a line after the cell before it was
+        // written): the editor stays with what the clerk is typing, and so does the current cell.
+        model_->refreshAll();
+    } else {
+        selectionOrder_.clear();
+        model_->resetRows(rowCount());
+    }
     recomputeSummaries();
     syncFocusFromQuery();
 }
@@ -738,6 +830,53 @@ QString DBGrid::footerText(const QString& field) const
     return {};
 }
 
+bool DBGrid::hasEditableColumns() const
+{
+    for (const auto& c : columns_) {
+        if (c->visible() && !c->readOnly() && c->editor() != EditorKind::Image) return true;
+    }
+    return false;
+}
+
+bool DBGrid::editing() const { return view_->editing(); }
+
+QTableView* DBGrid::view() const { return view_; }
+
+bool DBGrid::atEdgeCell(bool last) const
+{
+    const QModelIndex cur = view_->currentIndex();
+    if (!cur.isValid()) return true;
+    if (cur.row() != (last ? rowCount() - 1 : 0)) return false;
+    const QStringList shown = shownFields();
+    if (shown.isEmpty()) return true;
+    return columnIndex(last ? shown.last() : shown.first()) == cur.column();
+}
+
+void DBGrid::leaveGrid(bool forward)
+{
+    QWidget* win = window();
+    QWidget* from = view_;
+    for (QWidget* n = forward ? from->nextInFocusChain() : from->previousInFocusChain(); n && n != from;
+         n = forward ? n->nextInFocusChain() : n->previousInFocusChain()) {
+        // A part of a compound control (the text of a date box) stands for the control.
+        QWidget* t = n;
+        while (t->focusProxy()) t = t->focusProxy();
+        if (t == this || isAncestorOf(t) || t->window() != win) continue;
+        if (!t->isVisibleTo(win) || !t->isEnabled() || (t->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        t->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+}
+
+DBGrid* DBGrid::gridOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto* g = qobject_cast<DBGrid*>(w)) return g;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
 int DBGrid::focusedRow() const
 {
     const QModelIndex i = view_->currentIndex();
@@ -747,7 +886,9 @@ int DBGrid::focusedRow() const
 void DBGrid::setFocusedRow(int row)
 {
     if (row < 0 || row >= rowCount() || columnCount() == 0) return;
-    int col = view_->currentIndex().isValid() ? view_->currentIndex().column() : view_->horizontalHeader()->logicalIndex(0);
+    // The column stays where the clerk was, also when the rows were read again in between.
+    int col = view_->currentIndex().isValid() ? view_->currentIndex().column() : lastColumn_;
+    if (col < 0 || col >= columnCount() || view_->isColumnHidden(col)) col = view_->horizontalHeader()->logicalIndex(0);
     if (col < 0) col = 0;
     const auto flags = multiSelect_ ? QItemSelectionModel::NoUpdate
                                     : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
@@ -790,7 +931,12 @@ void DBGrid::syncFocusFromQuery()
         }
     }
     ++focusGuard_;
-    if (row >= 0) setFocusedRow(row);
+    if (view_->editing() && focusedRow() >= 0) {
+        // Moving away would end the edit under the clerk's keys: the query follows the grid.
+        ui::guarded([&] { query_->setRecNo(queryRow(focusedRow())); });
+    } else if (row >= 0) {
+        setFocusedRow(row);
+    }
     --focusGuard_;
 }
 
@@ -928,6 +1074,10 @@ bool DBGrid::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(e);
             Q_EMIT keyDown(ke->key());
+            if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
+                leaveGrid(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
             // Ctrl+Home and Ctrl+End go to the first and the last row in the same column, the row
             // selected as an arrow key selects it: the table's own move goes to a corner cell,
             // scrolling the codes out of sight and, in a multi-select list, selecting nothing.

@@ -38,6 +38,7 @@ class BandStrip;
 class FilterStrip;
 class ColumnStrip;
 class GridDelegate;
+class GridView;
 
 enum class EditorKind { Text, Money, Quantity, Combo, CheckBox, Image };
 
@@ -248,7 +249,20 @@ public:
     // does not name stay as they are. False when the file does not exist.
     bool restoreLayout(const QString& path);
 
-    QTableView* view() const { return view_; }
+    QTableView* view() const;
+
+    // Keyboard: Tab walks the cells of a grid with editable columns and leaves it after the last
+    // cell of the last row (Shift+Tab before the first); Ctrl+Tab and Ctrl+Shift+Tab leave it
+    // forward and back from any cell. A grid without editable columns is one stop for Tab.
+    bool hasEditableColumns() const;
+    // Moves the focus to the window's next (previous) control outside the grid.
+    void leaveGrid(bool forward);
+    // Whether the current cell is the last (first) shown cell of the last (first) row.
+    bool atEdgeCell(bool last) const;
+    // An in-place editor is open.
+    bool editing() const;
+    // The grid that holds `w` (a cell's editor, the table), or null.
+    static DBGrid* gridOf(QWidget* w);
 
 Q_SIGNALS:
     void cellClicked(int row, const QString& field);
@@ -272,6 +286,7 @@ private:
     friend class FilterStrip;
     friend class ColumnStrip;
     friend class GridDelegate;
+    friend class GridView;
     void columnChanged(Column* c);
     void applyColumn(int index);
     int columnIndex(const QString& field) const;
@@ -285,7 +300,7 @@ private:
     db::Query* query_ = nullptr;
     std::vector<std::unique_ptr<Column>> columns_;
     QStringList bands_;
-    QTableView* view_;
+    GridView* view_;
     GridModel* model_;
     FooterStrip* footer_;
     BandStrip* bandStrip_;
@@ -301,6 +316,7 @@ private:
     bool mapped_ = false;
     std::vector<double> sums_;
     int focusGuard_ = 0;
+    int lastColumn_ = -1;  // the current column before the rows were read again
     QList<int> selectionOrder_;
     std::function<QColor(int)> rowColor_;
     std::function<bool(int, const QString&)> cellEditable_;

@@ -5,8 +5,11 @@
 #include "platform/grid/dbgrid.h"
 
 #include <QAbstractTableModel>
+#include <QBasicTimer>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace jxc::grid {
 
@@ -35,6 +38,29 @@ private:
     int cols_ = 0;
 };
 
+// The table of the grid. A click on a cell of the focused row opens its editor after the
+// double-click interval, as before, but keys typed in that interval open the editor at once and
+// reach it: the table's own delayed editing drops them. Tab leaves a grid without editable cells at
+// once, and an editable grid from its last cell (Shift+Tab from its first).
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(DBGrid* g) : QTableView(g), g_(g) {}
+    bool editing() const { return state() == EditingState; }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void timerEvent(QTimerEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    DBGrid* g_;
+    QBasicTimer delayedEdit_;
+    QPersistentModelIndex pendingEdit_;
+    EditTrigger lastTrigger_ = NoEditTriggers;
+};
+
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -43,6 +69,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     DBGrid* g_;

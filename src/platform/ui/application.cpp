@@ -2,6 +2,11 @@
 
 #include "platform/db/dberror.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace jxc::ui {
 
@@ -16,6 +21,20 @@ Application::ExceptionHandler& handler()
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setDialogs(nullptr);  // the system's boxes shown as real windows
+    watchApplication();
+    installChineseTranslations();
+}
+
+QTranslator* installChineseTranslations()
+{
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(t);
+    return t;
 }
 
 bool Application::notify(QObject* receiver, QEvent* e)

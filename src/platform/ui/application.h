@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+class QTranslator;
+
 #include <functional>
 
 namespace jxc::ui {
@@ -19,6 +21,11 @@ public:
     // Passes an exception's message to the handler (or shows it when there is none).
     static void handleException(const QString& message);
 };
+
+// Qt's own dialogs and words (the print dialog, the file dialog's columns, the context menus of
+// text boxes) in Chinese, from Qt's translations; installed on the application, which owns it.
+// Null when the translations are not installed.
+QTranslator* installChineseTranslations();
 
 // Runs `f`; an exception it throws goes to the application's handler. Returns false then.
 bool guarded(const std::function<void()>& f);

@@ -57,6 +57,8 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
     box.setWindowTitle(title);
     // A box is answered, not minimised or maximised: only the close button in its title bar.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A message that quotes a stored name shows it as it is.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     const bool question = kind == BoxKind::YesNo || kind == BoxKind::YesNoCancel;
     box.setIcon(kind == BoxKind::Plain ? QMessageBox::NoIcon : question ? QMessageBox::Question : QMessageBox::Information);

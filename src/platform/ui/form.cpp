@@ -2,9 +2,11 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -15,6 +17,16 @@ namespace jxc::ui {
 
 namespace {
 
+// A cell's in-place editor (inside a list's viewport), which takes Esc itself: it puts the cell's
+// old value back and closes, and only the next Esc reaches the window.
+bool inCellEditor(QWidget* focus)
+{
+    for (QWidget* w = focus ? focus->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view->viewport()->isAncestorOf(focus);
+    }
+    return false;
+}
+
 // Watches the whole application: which window was deactivated last (so a Form can tell a real
 // return from another window from the return of a modal box it opened), and the key preview.
 class FormWatcher : public QObject {
@@ -24,7 +36,11 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::WindowDeactivate) {
+        if (e->type() == QEvent::Polish) {
+            // A label shows its text as it is: a goods or partner name such as "a<b>c" or "R&D"
+            // is no markup. A label that means markup (a link) says so with its own text format.
+            if (auto* l = qobject_cast<QLabel*>(o); l && l->textFormat() == Qt::AutoText) l->setTextFormat(Qt::PlainText);
+        } else if (e->type() == QEvent::WindowDeactivate) {
             auto* w = qobject_cast<QWidget*>(o);
             if (w && w->isWindow()) {
                 lastDeactivated = w;
@@ -36,6 +52,7 @@ public:
             // Once per key: at the focus widget, or at the window when nothing has focus.
             QWidget* focus = QApplication::focusWidget();
             if (w != focus && !(focus == nullptr && w->isWindow())) return false;
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && inCellEditor(focus)) return false;
             auto* form = qobject_cast<Form*>(w->window());
             if (form && form->isEnabled() && form->FormKeyDown(static_cast<QKeyEvent*>(e))) return true;
         }
@@ -54,6 +71,8 @@ FormWatcher* watcher()
 }
 
 }  // namespace
+
+void watchApplication() { watcher(); }
 
 Form::Form(QWidget* parent) : QDialog(parent)
 {

@@ -90,6 +90,10 @@ private:
     bool closing_ = false;
 };
 
+// Puts the application-wide rules of the windows in place (the key preview, plain-text labels);
+// every Form does it too, the application object at its start.
+void watchApplication();
+
 // The one instance per window class of the original (F_Cgjh for TF_Cgjh): created on first use,
 // kept between uses or freed when closed.
 template <class T>

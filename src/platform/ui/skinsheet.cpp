@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+
 namespace jxc::ui {
 
 namespace {
@@ -40,6 +43,17 @@ FieldColours fieldColours(const QString& sheet)
     const QString focus = ruleFor(sheet, QLatin1StringView("QComboBox:focus"));
     return {QColor(color.match(decl).captured(1)), QColor(background.match(decl).captured(1)),
             QColor(border.match(decl).captured(1)), QColor(borderColor.match(focus).captured(1))};
+}
+
+double relLuminance(const QColor& c)
+{
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relLuminance(a), lb = relLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 enum class Glyph { Down, Up, Check, Dash };
@@ -145,6 +159,25 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
     const QString lists = ruleFor(sheet, QLatin1StringView("QListView")).isEmpty()
                               ? QStringLiteral("QListView { background: %1; color: %2; }\n").arg(ground.name(), c.text.name())
                               : QString();
+    // The control that has the focus is marked in every skin: a keyboard-only clerk must see where
+    // the next key goes. Fields carry the skin's own focus colour; buttons and lists get it too, a
+    // list's current cell a dashed frame that reads on the selection colour.
+    const QString view = ruleFor(sheet, QLatin1StringView("QTableView"));
+    static const QRegularExpression selBg(QStringLiteral(R"((?:^|;)\s*selection-background-color\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
+    const QColor selection(selBg.match(view).captured(1));
+    const QColor mark = c.focus.isValid() && contrastRatio(c.focus, ground) >= 3.0 ? c.focus : c.text;
+    QColor cellMark = c.text;
+    if (selection.isValid()) {
+        for (const QColor& k : {ground, c.text, QColor(Qt::black), QColor(Qt::white)}) {
+            if (contrastRatio(k, selection) > contrastRatio(cellMark, selection)) cellMark = k;
+        }
+    }
+    const QString focus = QStringLiteral(R"(
+QPushButton:focus { border: 2px solid %1; }
+QToolButton:focus { border-color: %1; }
+QAbstractItemView:focus { border: 2px solid %1; }
+QAbstractItemView::item:focus { border: 1px dashed %2; }
+)").arg(mark.name(), cellMark.name());
     // Disabled menu items and check boxes in the frame colour, unless the skin says otherwise: a
     // sheet's "QWidget { color: … }" gives every state one colour, and a menu command that cannot
     // be used yet looked like one that can.
@@ -160,7 +193,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
                .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
-           bars + lists + disabled + corner;
+           bars + lists + disabled + corner + focus;
 }
 
 }  // namespace jxc::ui

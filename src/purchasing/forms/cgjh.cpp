@@ -225,7 +225,11 @@ bool TF_Cgjh::setPrinPara(report::Report& r, const QString& n, const QString& mo
     const double payable = tyfje->value();
     const double paid = tsfje->hasFocus() ? docframe::typedNumber(tsfje->text(), nullptr) : tsfje->value();
     const double discount = comJsfs->currentIndex() == 0 ? payable - paid : 0.0;
+    // The quantity pattern too: a receipt prints alike before and after it is saved.
+    fmt::NumberFormat qty;
+    setQtyColumnFormat(qty);
     const std::pair<const char*, QString> values[] = {
+        {"qtyFormat", qty.displayFormat},
         {"comName", companyName},
         {"comTele", companyTele},
         {"comLxr", companyContact},

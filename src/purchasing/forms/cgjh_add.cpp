@@ -13,7 +13,10 @@ namespace {
 
 docframe::PickerSpec receiptPickerSpec()
 {
-    docframe::PickerSpec s = purchasePickerSpec(QStringLiteral("TF_Cgjh_Add"), QStringLiteral("增加商品(采购进货)"), QStringLiteral("g_pjjj"));
+    // The reference price is the one a new line gets, by the same rule (average, last or preset).
+    docframe::PickerSpec s =
+        purchasePickerSpec(QStringLiteral("TF_Cgjh_Add"), QStringLiteral("增加商品(采购进货)"),
+                           purchasing::purchasePriceColumn(docframe::EntrySettings::current().priceRule));
     s.partnerCheck = QStringLiteral("只显示当前供货商的商品信息");
     s.multiAdd = true;
     s.canAddNewGoods = hasRight(QStringLiteral("cggl"), 18) && hasRight(QStringLiteral("cggl"), 1);

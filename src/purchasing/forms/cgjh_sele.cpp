@@ -38,6 +38,9 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
         ig->addWidget(new QLabel(caption, info), row, col);
         auto* value = new QLabel(info);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long name or note wraps inside the column it is given and never widens the dialog.
+        value->setWordWrap(true);
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         ig->addWidget(value, row, col + 1);
         return value;
     };
@@ -48,6 +51,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
     lColor = new QLabel(QStringLiteral("颜色："), info);
     ig->addWidget(lColor, 2, 0);
     colorname = new QLabel(info);
+    colorname->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ig->addWidget(colorname, 2, 1);
     gsccs = label(QStringLiteral("生产厂商："), 2, 2);
     gkc = label(QStringLiteral("当前库存："), 3, 0);

@@ -246,10 +246,13 @@ bool TF_Cgth::setPrinPara(report::Report& r, const QString& n)
         {"ghsAddress", supplierField("ghs_address")},
         {"jhDate", dateText()},
         {"Note", tnote->text()},
+        {"aName", adminName},
         {"checker", QString()},
         {"chkrq", QString()},
-        {"yf", moneyToCapital(fmt::floatToText(payable))},
-        {"sf", moneyToCapital(fmt::formatFloat(QStringLiteral("#.00"), paid()))},
+        // A return's amounts are stored negative and their capitals carry the sign word, saved or
+        // not: the draft reads as the saved return will.
+        {"yf", moneyToCapital(fmt::floatToText(0.0 - payable))},
+        {"sf", moneyToCapital(fmt::formatFloat(QStringLiteral("#.00"), 0.0 - paid()))},
     };
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
     return true;
