@@ -18,7 +18,12 @@ namespace jxc {
 
 QString backupFileName(const QString& setName, const QDateTime& when)
 {
-    return setName + when.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+    // The set's name is data: it names a file in the chosen folder and never a way out of it.
+    QString name = setName;
+    for (QChar& ch : name)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':') || ch.unicode() < 0x20) ch = QLatin1Char('_');
+    name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    return name + when.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
 }
 
 bool isBackupFileName(const QString& fileName)

@@ -12,7 +12,8 @@ namespace db {
 class Connection;
 }
 
-// "默认帐套" at 2024-03-05 10:22:07 -> "默认帐套24_03_05_10_22_07.DAT".
+// "默认帐套" at 2024-03-05 10:22:07 -> "默认帐套24_03_05_10_22_07.DAT". Separators, ':', control
+// characters and ".." of the name become "_", so the name stays a plain file name.
 QString backupFileName(const QString& setName, const QDateTime& when);
 // Whether a file name ends in the backup stamp "NN_NN_NN_NN_NN_NN.DAT" (any case of the extension).
 bool isBackupFileName(const QString& fileName);

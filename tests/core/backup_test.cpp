@@ -45,6 +45,9 @@ TEST(BackupNames, StampAndPattern)
 {
     EXPECT_EQ(backupFileName(QStringLiteral("默认帐套"), QDateTime(QDate(2024, 3, 5), QTime(10, 22, 7))),
               QStringLiteral("默认帐套24_03_05_10_22_07.DAT"));
+    // A set's name never leads the copy out of the chosen folder.
+    EXPECT_EQ(backupFileName(QStringLiteral("../总部/分店\\a:b"), QDateTime(QDate(2024, 3, 5), QTime(10, 22, 7))),
+              QStringLiteral("__总部_分店_a_b24_03_05_10_22_07.DAT"));
     const std::pair<const char*, bool> names[] = {
         {"默认帐套24_03_05_10_22_07.DAT", true},
         {"other set24_12_31_23_59_59.dat", true},

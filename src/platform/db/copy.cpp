@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
+#include "platform/db/pgengine.h"
 #include "platform/db/sqliteengine.h"
 #include "platform/db/statement.h"
 #include "platform/db/tablesql.h"
@@ -104,32 +105,11 @@ TableShape tableShape(Connection& c, const QString& table)
     return shape;
 }
 
-namespace {
-// The mode of the copy under way. Connection names the two-argument copy as its friend, so the
-// mode reaches it here rather than as an argument.
-thread_local CopyMode copyMode = CopyMode::IntoEmpty;
-}  // namespace
-
-CopyResult copyDatabase(Connection& from, Connection& to, CopyMode mode)
-{
-    struct ModeScope {
-        explicit ModeScope(CopyMode m) { copyMode = m; }
-        ~ModeScope() { copyMode = CopyMode::IntoEmpty; }
-    } scope(mode);
-    return copyDatabase(from, to);
-}
-
 CopyResult copyDatabase(Connection& from, Connection& to)
 {
-    const CopyMode mode = copyMode;
-    copyMode = CopyMode::IntoEmpty;
     CopyResult r;
     try {
         Transaction target(to);
-        if (mode == CopyMode::Replace) {
-            // Tables the source lacks go too: the target becomes the source, nothing of it stays.
-            for (const QString& t : to.tables()) to.exec(QStringLiteral("drop table %1").arg(t));
-        }
         for (const QString& t : to.tables()) {
             Statement st(to, QStringLiteral("select count(*) from %1").arg(t), Statement::Quiet);
             if (st.next() && st.integer(0) > 0) {
@@ -235,8 +215,31 @@ void restoreFrom(Connection& target, const QString& source, const QStringList& r
         if (!from.tableExists(t))
             throw DbError(QStringLiteral("恢复文件 %1 不是本系统的数据（缺少表 %2）").arg(source, t), target.fileName());
 
-    const CopyResult r = copyDatabase(from, target, CopyMode::Replace);
-    if (!r.ok) throw DbError(r.message, target.fileName());
+    {
+        // One transaction around both steps: tables the source lacks go too (the target becomes the
+        // source, nothing of it stays), and a failed copy brings every dropped table back.
+        Transaction tx(target);
+        for (const QString& t : target.tables()) target.exec(QStringLiteral("drop table %1").arg(t));
+        const CopyResult r = copyDatabase(from, target);
+        if (!r.ok) throw DbError(r.message, target.fileName());
+        tx.commit();
+    }
+    // The copy's own refresh ran inside the transaction, where it does nothing.
+    target.refreshStatistics();
+}
+
+void dropDatabase(const QString& name)
+{
+    if (name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://")))
+        throw DbError(QStringLiteral("不能删除服务器数据库"), name);
+    if (const auto& s = server()) {
+        detail::dropPgDatabase(*s, s->databaseName(name));
+        return;
+    }
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString f = name + suffix;
+        if (QFileInfo::exists(f) && !QFile::remove(f)) throw DbError(QStringLiteral("不能删除文件 %1").arg(f), name);
+    }
 }
 
 bool copyToNewFile(Connection& source, const QString& target)

@@ -48,25 +48,23 @@ struct CopyResult {
     qint64 rows = 0;
 };
 
-enum class CopyMode {
-    IntoEmpty,  // a target that holds any row is refused
-    Replace,    // every table of the target is dropped first, in the copy's transaction
-};
-
 // Copies every table of `from` into `to`, in one transaction on `to`, and compares the row count
-// and checksum of every table on both sides before it commits. IntoEmpty refuses a target that
-// holds any row and leaves it as it is; on any failure nothing of the copy stays in the target (in
-// Replace mode: the target keeps all it had). `from` is read inside one transaction of its own, so
-// its writers wait and the copy is one moment's state.
+// and checksum of every table on both sides before it commits. A target that holds any row is
+// refused and left as it is; on any failure nothing of the copy stays in the target. `from` is
+// read inside one transaction of its own, so its writers wait and the copy is one moment's state.
 CopyResult copyDatabase(Connection& from, Connection& to);
-CopyResult copyDatabase(Connection& from, Connection& to, CopyMode mode);
 
 // Replaces the whole database of `target` by the one in the SQLite file `source` (a copy
 // Connection::backupTo wrote). The file must open, pass the consistency check, hold every table of
 // `requiredTables` and not be the target itself; only then is the target replaced, by a checked
-// copy in one transaction of `target`, so that on any failure it stays exactly as it was. Not
-// inside a transaction of `target`. Throws DbError saying why nothing was replaced.
+// copy in one transaction of `target` (its tables dropped, then the copy into the emptied
+// database), so that on any failure it stays exactly as it was. Not inside a transaction of
+// `target`. Throws DbError saying why nothing was replaced.
 void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables);
+
+// Removes a database: the file with the journal files beside it, or the server database the file
+// name maps to (which fails while another connection uses it). A missing one is no error.
+void dropDatabase(const QString& name);
 
 // The backup of a database that is not an SQLite file: a copy into a new SQLite file `target`
 // (replacing it once the copy is complete and checked). See Connection::backupTo.
