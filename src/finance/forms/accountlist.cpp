@@ -225,20 +225,7 @@ void AccountListWindow::build()
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* period = new QLabel(QStringLiteral("查询日期："), bar);
-    row->addWidget(period);
-    for (QDateEdit** d : {&tdate11, &tdate12}) {
-        *d = new QDateEdit(bar);
-        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        (*d)->setCalendarPopup(true);
-        (*d)->setMinimumWidth(110);
-    }
-    period->setBuddy(tdate11);
-    row->addWidget(tdate11);
-    row->addWidget(new QLabel(QStringLiteral("至"), bar));
-    row->addWidget(tdate12);
-    btnMenu1 = createDatePresetButton(bar, tdate11, tdate12, [this] { btnSearch1Click(); });
-    row->addWidget(btnMenu1);
+    btnMenu1 = addPeriodFields(row, bar, QStringLiteral("查询日期："), tdate11, tdate12, [this] { btnSearch1Click(); });
     row->addSpacing(8);
     auto* who = new QLabel(cfg.partnerLabel, bar);
     row->addWidget(who);
@@ -249,9 +236,7 @@ void AccountListWindow::build()
     who->setBuddy(tName);
     tName->installEventFilter(this);
     row->addWidget(tName, 1);
-    btnGhsSele = new QPushButton(QStringLiteral("…"), bar);
-    btnGhsSele->setFocusPolicy(Qt::NoFocus);
-    btnGhsSele->setFixedWidth(28);
+    btnGhsSele = ui::pickButton(bar);
     ui::wire(btnGhsSele, &QPushButton::clicked, this, &AccountListWindow::btnGhsSeleClick);
     row->addWidget(btnGhsSele);
     btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), bar);
@@ -338,6 +323,8 @@ void AccountListWindow::FormActivate()
     setMoneyColumnFormat(cxGrid1->column(amountField));
     setMoneySummaryFormat(cxGrid1->column(amountField));
     if (service_.config().payment) setMoneyColumnFormat(cxGrid1->column(QStringLiteral("k_mlje")));
+    // Nothing can be registered before a partner is picked: the clerk starts typing the name.
+    tName->setFocus();
 }
 
 void AccountListWindow::FormClose()
