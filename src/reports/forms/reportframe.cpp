@@ -117,6 +117,15 @@ QString& ReportWindow::counterparty() const
     return isCustomerSide(spec_.side) ? curKhSn : curGhsSn;
 }
 
+QPushButton* ReportWindow::newRowButton(int index, const QString& text)
+{
+    auto* b = new QPushButton(text, this);
+    buttonRow_->insertWidget(index, b);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(btn_Exit->minimumWidth());
+    return b;
+}
+
 db::Query& ReportWindow::lines() const { return spec_.lineDataset ? *spec_.lineDataset() : F_DataModule->Q_Rktj; }
 
 LedgerReportSql ReportWindow::lineQuery(const LedgerReportInput& in) { return ledgerReportSql(spec_.query, in); }
