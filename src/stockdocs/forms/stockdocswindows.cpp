@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "stockdocs/forms/bmly.h"
+#include "stockdocs/forms/bmth.h"
 #include "stockdocs/forms/dept.h"
 #include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/xmgl.h"
@@ -11,6 +12,7 @@ namespace jxc {
 namespace {
 
 ui::FormInstance<TF_Bmly> F_Bmly;
+ui::FormInstance<TF_Bmth> F_Bmth;
 ui::FormInstance<TF_Dept> F_Dept;
 
 }  // namespace
@@ -20,6 +22,8 @@ void registerStockdocsWindows()
     // The requisition window is kept between uses; its activation resets the entry (and takes a
     // whole receipt the receipt window handed over).
     registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
+    // The requisition return likewise: each activation starts a new return.
+    registerFormInstance(QStringLiteral("TF_Bmth"), F_Bmth);
     // The project list and its dialogs live for the whole run.
     registerFormInstance(QStringLiteral("TF_Xmgl"), F_Xmgl);
     registerFormInstance(QStringLiteral("TF_Xmgl_Add"), F_Xmgl_Add);
