@@ -6,15 +6,14 @@
 // lines. The query box matches the department's name and, by view, the number, project or goods;
 // every value is bound.
 
-#include "docframe/queryviews.h"
+#include "stockdocs/requisitionquery.h"
 
 namespace jxc::stockdocs {
 
-class RequisitionReturnQuery : public docframe::QuerySource {
+// The three views are the requisition's over the returns (ly_flag -1, ledger rows "lt").
+class RequisitionReturnQuery : public RequisitionQuery {
 public:
-    docframe::QuerySql list(docframe::QueryView view, const docframe::QueryFilter& f) const override;
-    docframe::QuerySql documentDetail(const QString& number) const override;
-    docframe::QuerySql goodsDetail(const QString& goods, const docframe::QueryFilter& f) const override;
+    RequisitionReturnQuery() : RequisitionQuery(-1) {}
 
     // The open requisitions of the period whose number, note or project holds `key` and whose
     // department's name holds `department` (both sanitised, "" for any), newest first: zsl the

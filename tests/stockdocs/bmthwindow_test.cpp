@@ -5,6 +5,7 @@
 // "admin" with every right.
 
 #include "support/posting/docfixture.h"
+#include "support/keyboard.h"
 
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
@@ -257,6 +258,50 @@ TEST_F(BmthWindowTest, AReturnIsEnteredByKeysAlone)
         EXPECT_EQ(w->number(), QStringLiteral("LT24030510002"));
     });
     EXPECT_EQ(rows(QStringLiteral("select ly_sl,ly_zje from jxc_bmlysp where gl_djh='LT24030510001'")), QStringLiteral("1:30"));
+}
+
+// JXC_SCREENSHOT_DIR set: the four tabs, the picker and the line editor, at two sizes, in a light
+// and a dark skin, for a person to look at.
+TEST_F(BmthWindowTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    run([&](TF_Bmth* w) {
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            test::useSkin(skin);
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                const QString tail = QStringLiteral("%1_%2.png").arg(QLatin1String(skin)).arg(size.width());
+                w->resize(size);
+                onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+                    auto* p = static_cast<TF_Bmth_Add*>(f);
+                    p->resize(size.width() - 100, 600);
+                    p->goodsGrid1->setFocusedRow(0);
+                    onModal(QStringLiteral("TF_Bmth_Sele"), [&](ui::Form* e) {
+                        QApplication::processEvents();
+                        e->grab().save(shots + QStringLiteral("/bmth_sele_") + tail);
+                        static_cast<TF_Bmth_Sele*>(e)->btnOKClick();
+                    });
+                    p->btnSeleClick();
+                    QApplication::processEvents();
+                    p->grab().save(shots + QStringLiteral("/bmth_add_") + tail);
+                    p->btnOKClick();
+                });
+                w->btnAddOldClick();
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/bmth_entry_") + tail);
+                for (int tab = 1; tab < 4; ++tab) {
+                    w->cxPage->setCurrentIndex(tab);
+                    QApplication::processEvents();
+                    w->grab().save(shots + QStringLiteral("/bmth_tab%1_").arg(tab + 1) + tail);
+                }
+                w->cxPage->setCurrentIndex(0);
+                w->cxGridView->setFocusedRow(0);
+                dialogs->queueAnswer(ui::Answer::Yes);
+                w->btnDelClick();
+            }
+        }
+        qApp->setStyleSheet({});
+    });
 }
 
 }  // namespace

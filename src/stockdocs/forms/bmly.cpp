@@ -24,6 +24,7 @@
 #include "stockdocs/forms/bmly_pending.h"
 #include "stockdocs/forms/bmlyquery.h"
 #include "stockdocs/forms/deptpanel.h"
+#include "stockdocs/forms/internaldoc.h"
 #include "stockdocs/forms/xmgl.h"
 
 #include <QApplication>
@@ -62,13 +63,6 @@ docframe::DocWindowSpec requisitionWindowSpec()
     s.deleteQuestion = stockdocs::kDeleteGoodsLinesQuestion;
     s.deleteAllOfGoods = true;
     return s;
-}
-
-QString moneyText(double v)
-{
-    fmt::NumberFormat f;
-    setMoneyColumnFormat(f);
-    return fmt::formatFloat(f.displayFormat, v);
 }
 
 }  // namespace
@@ -192,23 +186,12 @@ void TF_Bmly::addGridColumns()
 
 void TF_Bmly::addBottomFields(QHBoxLayout* row)
 {
-    QWidget* owner = cxTab1;
-    lXm = new QLabel(QStringLiteral("项目名称："), owner);
-    comXm = new QComboBox(owner);
-    comXm->setMinimumWidth(140);
-    lXm->setBuddy(comXm);
-    btnXm = new QToolButton(owner);
-    btnXm->setText(QStringLiteral("…"));
-    btnXm->setFocusPolicy(Qt::NoFocus);
-    lZje = new QLabel(QStringLiteral("总金额："), owner);
-    tsfje = new QLabel(owner);
-    tsfje->setObjectName(QStringLiteral("tsfje"));
-    tsfje->setMinimumWidth(100);
-    tsfje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold = tsfje->font();
-    bold.setBold(true);
-    tsfje->setFont(bold);
-    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm, lZje, tsfje}) row->addWidget(w);
+    const ProjectAndTotal p = addProjectAndTotal(cxTab1, row);
+    lXm = p.lXm;
+    comXm = p.comXm;
+    btnXm = p.btnXm;
+    lZje = p.lZje;
+    tsfje = p.tsfje;
     ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);
     setTabOrder(tnote, comXm);
 }
@@ -374,24 +357,7 @@ bool TF_Bmly::setPrinPara(report::Report& r, const QString& n, const QString& mo
         setPrintVariables(r, n, QStringLiteral("bmly"));
         return true;
     }
-    fmt::NumberFormat qty;
-    setQtyColumnFormat(qty);
-    // The requisition on screen: its header is not saved yet, so the window's fields give the values.
-    const std::pair<const char*, QString> values[] = {
-        {"gldjh", n},
-        {"qtyFormat", qty.displayFormat},
-        {"comName", companyName},
-        {"comTele", companyTele},
-        {"comLxr", companyContact},
-        {"comNote", companyNote},
-        {"comAddress", companyAddress},
-        {"jhDate", dateText()},
-        {"deName", tPartner->text().trimmed()},
-        {"checker", QString()},
-        {"chkrq", QString()},
-        {"Note", tnote->text()},
-    };
-    for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
+    setEntryPrintVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "stockdocs/forms/bmth_pending.h"
 #include "stockdocs/forms/bmthquery.h"
 #include "stockdocs/forms/deptpanel.h"
+#include "stockdocs/forms/internaldoc.h"
 #include "stockdocs/forms/xmgl.h"
 #include "stockdocs/requisitionservice.h"
 
@@ -57,7 +58,6 @@ docframe::DocWindowSpec returnWindowSpec()
     s.queryRight = 0;
     s.keepDateSetting = false;
     s.barcodePanel = false;
-    s.entryPopup = {};
     s.partner = departmentPanel(QStringLiteral("退回部门："));
     s.partner.hint = QStringLiteral("不存在的地区保存后会自动加入");
     // The lines return requisitions of the department chosen.
@@ -67,18 +67,13 @@ docframe::DocWindowSpec returnWindowSpec()
     return s;
 }
 
-QString moneyText(double v)
-{
-    fmt::NumberFormat f;
-    setMoneyColumnFormat(f);
-    return fmt::formatFloat(f.displayFormat, v);
-}
-
 }  // namespace
 
 TF_Bmth::TF_Bmth() : DocWindow(returnWindowSpec(), returns_)
 {
     build();
+    // The entry grid has no right-click menu: its lines come only from the picker.
+    cxGridView->setPopupMenu(nullptr);
     tPartner->setReadOnly(true);
     tPartner->setMaxLength(16);
     tPartner->setFocusPolicy(Qt::ClickFocus);
@@ -217,23 +212,12 @@ void TF_Bmth::addGridColumns()
 
 void TF_Bmth::addBottomFields(QHBoxLayout* row)
 {
-    QWidget* owner = cxTab1;
-    lXm = new QLabel(QStringLiteral("项目名称："), owner);
-    comXm = new QComboBox(owner);
-    comXm->setMinimumWidth(140);
-    lXm->setBuddy(comXm);
-    btnXm = new QToolButton(owner);
-    btnXm->setText(QStringLiteral("…"));
-    btnXm->setFocusPolicy(Qt::NoFocus);
-    lZje = new QLabel(QStringLiteral("总金额："), owner);
-    tsfje = new QLabel(owner);
-    tsfje->setObjectName(QStringLiteral("tsfje"));
-    tsfje->setMinimumWidth(100);
-    tsfje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold = tsfje->font();
-    bold.setBold(true);
-    tsfje->setFont(bold);
-    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm, lZje, tsfje}) row->addWidget(w);
+    const ProjectAndTotal p = addProjectAndTotal(cxTab1, row);
+    lXm = p.lXm;
+    comXm = p.comXm;
+    btnXm = p.btnXm;
+    lZje = p.lZje;
+    tsfje = p.tsfje;
     ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmth::btnXmClick);
     setTabOrder(tnote, comXm);
 }
@@ -401,24 +385,7 @@ bool TF_Bmth::setPrinPara(report::Report& r, const QString& n, const QString& mo
         setPrintVariables(r, n, QStringLiteral("bmly"));
         return true;
     }
-    fmt::NumberFormat qty;
-    setQtyColumnFormat(qty);
-    // The return on screen: its header is not saved yet, so the window's fields give the values.
-    const std::pair<const char*, QString> values[] = {
-        {"gldjh", n},
-        {"qtyFormat", qty.displayFormat},
-        {"comName", companyName},
-        {"comTele", companyTele},
-        {"comLxr", companyContact},
-        {"comNote", companyNote},
-        {"comAddress", companyAddress},
-        {"jhDate", dateText()},
-        {"deName", tPartner->text().trimmed()},
-        {"checker", QString()},
-        {"chkrq", QString()},
-        {"Note", tnote->text()},
-    };
-    for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
+    setEntryPrintVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
     return true;
 }
 
