@@ -1,6 +1,7 @@
 #include "stockdocs/forms/internaldoc.h"
 
 #include "core/forms/gridformat.h"
+<<<<<<< HEAD
 #include "core/settings.h"
 #include "platform/format/formatfloat.h"
 #include "platform/report/report.h"
@@ -36,6 +37,16 @@ ProjectAndTotal addProjectAndTotal(QWidget* owner, QHBoxLayout* row)
     return p;
 }
 
+=======
+#include "core/loginstate.h"
+#include "platform/format/formatfloat.h"
+#include "platform/report/report.h"
+
+#include <QLabel>
+
+namespace jxc {
+
+>>>>>>> main
 QString moneyText(double v)
 {
     fmt::NumberFormat f;
@@ -43,12 +54,32 @@ QString moneyText(double v)
     return fmt::formatFloat(f.displayFormat, v);
 }
 
+<<<<<<< HEAD
 void setEntryPrintVariables(report::Report& r, const QString& number, const QString& date, const QString& department,
                             const QString& note)
+=======
+QLabel* makeTotalLabel(QWidget* owner, QLabel** caption)
+{
+    *caption = new QLabel(QStringLiteral("总金额："), owner);
+    auto* total = new QLabel(owner);
+    total->setObjectName(QStringLiteral("tsfje"));
+    total->setMinimumWidth(100);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = total->font();
+    bold.setBold(true);
+    total->setFont(bold);
+    total->setText(moneyText(0));
+    return total;
+}
+
+void setOnScreenVariables(report::Report& r, const QString& number, const QString& date, const QString& department,
+                          const QString& note)
+>>>>>>> main
 {
     fmt::NumberFormat qty;
     setQtyColumnFormat(qty);
     const std::pair<const char*, QString> values[] = {
+<<<<<<< HEAD
         {"gldjh", number},
         {"qtyFormat", qty.displayFormat},
         {"comName", companyName},
@@ -61,6 +92,11 @@ void setEntryPrintVariables(report::Report& r, const QString& number, const QStr
         {"checker", QString()},
         {"chkrq", QString()},
         {"Note", note},
+=======
+        {"gldjh", number},         {"qtyFormat", qty.displayFormat}, {"comName", companyName},  {"comTele", companyTele},
+        {"comLxr", companyContact}, {"comNote", companyNote},        {"comAddress", companyAddress}, {"jhDate", date},
+        {"deName", department},    {"checker", QString()},           {"chkrq", QString()},       {"Note", note},
+>>>>>>> main
     };
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
 }
