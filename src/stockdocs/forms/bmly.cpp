@@ -357,7 +357,7 @@ bool TF_Bmly::setPrinPara(report::Report& r, const QString& n, const QString& mo
         setPrintVariables(r, n, QStringLiteral("bmly"));
         return true;
     }
-    setEntryPrintVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
+    setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
     return true;
 }
 

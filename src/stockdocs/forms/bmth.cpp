@@ -385,7 +385,7 @@ bool TF_Bmth::setPrinPara(report::Report& r, const QString& n, const QString& mo
         setPrintVariables(r, n, QStringLiteral("bmly"));
         return true;
     }
-    setEntryPrintVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
+    setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
     return true;
 }
 

@@ -25,14 +25,10 @@ void registerStockdocsWindows()
     // The requisition window is kept between uses; its activation resets the entry (and takes a
     // whole receipt the receipt window handed over).
     registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
-<<<<<<< HEAD
-    // The requisition return likewise: each activation starts a new return.
+    // The requisition return, the production receipt and the rework return are kept the same way.
     registerFormInstance(QStringLiteral("TF_Bmth"), F_Bmth);
-=======
-    // The production receipt and the rework return are kept the same way.
     registerFormInstance(QStringLiteral("TF_Scrk"), F_Scrk);
     registerFormInstance(QStringLiteral("TF_Sctk"), F_Sctk);
->>>>>>> main
     // The project list and its dialogs live for the whole run.
     registerFormInstance(QStringLiteral("TF_Xmgl"), F_Xmgl);
     registerFormInstance(QStringLiteral("TF_Xmgl_Add"), F_Xmgl_Add);
