@@ -298,12 +298,6 @@ TEST_F(ScrkWindowTest, TheReworksF2AddsOnEveryTabAndAPendingReturnIsAuditedWithI
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("P1")), 8);
 }
 
-}  // namespace
-}  // namespace jxc::test
-
-namespace jxc::test {
-namespace {
-
 TEST_F(ScrkWindowTest, ANewGoodsHandedBackByTheGoodsFormBecomesAReceiptLine)
 {
     csShdj = QStringLiteral("0");
@@ -329,6 +323,22 @@ TEST_F(ScrkWindowTest, ANewGoodsHandedBackByTheGoodsFormBecomesAReceiptLine)
         EXPECT_TRUE(dlgFlag.isEmpty());
         EXPECT_TRUE(curGoodsSn.isEmpty());
         dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+TEST_F(ScrkWindowTest, WithoutTheCostRightNoPriceTotalOrListPrintShows)
+{
+    showCostPrice = false;
+    writeProductionReceipt(QStringLiteral("SC24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("P1"), 1, 4}});
+    run(QStringLiteral("TF_Scrk"), [&](TF_Scrk* w) {
+        EXPECT_FALSE(w->tsfje->isVisible());
+        EXPECT_FALSE(w->cxGridView->column(QStringLiteral("sc_dj"))->visible());
+        w->cxPage->setCurrentIndex(1);
+        ASSERT_TRUE(w->pendingTab()->hasRows());
+        EXPECT_FALSE(w->pendingTab()->btn_Prin->isEnabled());
+        w->cxPage->setCurrentIndex(2);
+        EXPECT_FALSE(w->queryTab->btnPrint->isEnabled());
+        w->cxPage->setCurrentIndex(0);
     });
 }
 
