@@ -13,6 +13,7 @@
 #include <QString>
 
 class QCheckBox;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,11 @@ struct PickerSpec {
     QString stagedPriceCaption = QStringLiteral("进价");
     // The staged grid shows the discount rate (ts_dzl) and the discounted price (g_sj).
     bool stagedRates = false;
+    // The field a list row stands for: the goods code, or a kind's own key (a document line's id)
+    // that the kind's staging and line editor take instead.
+    QString keyField = QStringLiteral("g_sn");
+    // The lists sort in memory by the grid's own column sorting, the query not run again.
+    bool localSort = false;
 };
 
 class GoodsPicker : public ui::Form {
@@ -149,6 +155,11 @@ protected:
     virtual bool admitOne(const QString& goods, double stock);
     // P12 without the button's gate: the new-goods window, then the editor for what it saved.
     void addNewGoods();
+    // The lists' columns after 规格型号: by default colour, the price where the spec names one and
+    // the stock.
+    virtual void addListColumns(grid::DBGrid* g);
+    // The kind's own buttons of the top row, after "加入所选商品".
+    virtual void addTopButtons(QHBoxLayout* row) { (void)row; }
 
     DocumentService& service() const { return service_; }
 
