@@ -97,6 +97,21 @@ QString openPurchasingSet(db::Connection& c, const PurchasingSpec& spec = {});
 // The same on the server, as openServerDataSet does for the ledger set.
 QString openServerPurchasingSet(db::Connection& c, const db::ServerConfig& server, const PurchasingSpec& spec = {});
 
+// The sales shape: the purchasing shape, customers "KH<i>" (retail) and sales of a few lines each
+// (sale r to the customer r % customers, dated from 2023-01-01 on, 14 a day), saved pending and
+// audited by the posting engine with their ledger and partner-ledger rows.
+struct SalesSpec {
+    PurchasingSpec purchasing;
+    int customers = 1000;
+    int sales = 10000;
+    int linesPerSale = 10;
+};
+QString salesCustomerCode(int i);
+QString salesNumber(int r);
+QString salesDate(int r);
+// Opens the sales set of this shape on `c`, generating it first when it is missing.
+QString openSalesSet(db::Connection& c, const SalesSpec& spec = {});
+
 // Ids of one goods item's ledger rows in (gl_kdrq, id) order, and of one partner's rows.
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);
 std::vector<qint64> partnerRowIds(db::Connection& c, const QString& partner, const QString& side);

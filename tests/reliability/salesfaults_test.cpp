@@ -154,7 +154,9 @@ TEST_F(SalesFaults, TheKitIssueWithARedrawnNumber)
         QString no = kNumber;
         return sales::issueKit(service, no, QStringLiteral("2024-03-05"), QStringLiteral("K1"), QStringLiteral("KIT"), 20, yes);
     });
-    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_lsxssp where a_name='admin' and gl_djh<>?"), {kNumber}),
+    // The two drafts and the kit's line, beside the audited sale.
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_lsxssp where a_name='admin' and gl_djh not in (?,'XS24030110001')"),
+                             {kNumber}),
               QStringLiteral("3"));
 }
 
@@ -163,7 +165,7 @@ TEST_F(SalesFaults, TheLineImportTransfer)
     drafts(kNumber);
     sales::SalesLineImport imp(service);
     imp.setSale(kNumber, QStringLiteral("2024-03-05"), QStringLiteral("K1"));
-    addGoods(QStringLiteral("G2"), 2.0, 5.0);
+    addGoods(QStringLiteral("G2"), 2.0, 0.0);
     imp.stage({{QStringLiteral("G2"), QStringLiteral("G2"), QString(), QStringLiteral("0.5"), QStringLiteral("4")},
                {QStringLiteral("G9"), QStringLiteral("x"), QStringLiteral("1"), QString(), QStringLiteral("1")}});
     test::everyStatementLeavesNothing(c(), [&] {
