@@ -4,6 +4,7 @@
 #include "stockdocs/forms/bmly.h"
 #include "stockdocs/forms/dept.h"
 #include "stockdocs/forms/modidately.h"
+#include "stockdocs/forms/scrk.h"
 #include "stockdocs/forms/xmgl.h"
 
 namespace jxc {
@@ -12,6 +13,8 @@ namespace {
 
 ui::FormInstance<TF_Bmly> F_Bmly;
 ui::FormInstance<TF_Dept> F_Dept;
+ui::FormInstance<TF_Scrk> F_Scrk;
+ui::FormInstance<TF_Sctk> F_Sctk;
 
 }  // namespace
 
@@ -20,6 +23,9 @@ void registerStockdocsWindows()
     // The requisition window is kept between uses; its activation resets the entry (and takes a
     // whole receipt the receipt window handed over).
     registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
+    // The production receipt and the rework return are kept the same way.
+    registerFormInstance(QStringLiteral("TF_Scrk"), F_Scrk);
+    registerFormInstance(QStringLiteral("TF_Sctk"), F_Sctk);
     // The project list and its dialogs live for the whole run.
     registerFormInstance(QStringLiteral("TF_Xmgl"), F_Xmgl);
     registerFormInstance(QStringLiteral("TF_Xmgl_Add"), F_Xmgl_Add);
