@@ -20,6 +20,7 @@
 #include "sales/salesprint.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTime>
 
@@ -50,7 +51,8 @@ bool TF_Spxs::setPrinPara(report::Report& r, const QString& n, const QString& mo
     e.customer = curKhSn;
     e.customerName = tPartner->text().trimmed();
     e.date = dateText();
-    if (isTrueFlag(csCs014)) e.date += QLatin1Char(' ') + fmt::now().time().toString(QStringLiteral("HH:mm:ss"));
+    // The picker's date and time where sales carry the time of day.
+    if (isTrueFlag(csCs014)) e.date += QLatin1Char(' ') + dateCg->time().toString(QStringLiteral("HH:mm:ss"));
     e.note = tnote->text();
     e.number2 = tsn2->text().trimmed();
     e.operatorName = adminName;
