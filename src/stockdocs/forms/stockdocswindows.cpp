@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "stockdocs/forms/bmly.h"
+#include "stockdocs/forms/bmth.h"
 #include "stockdocs/forms/dept.h"
 #include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/scrk.h"
@@ -12,6 +13,7 @@ namespace jxc {
 namespace {
 
 ui::FormInstance<TF_Bmly> F_Bmly;
+ui::FormInstance<TF_Bmth> F_Bmth;
 ui::FormInstance<TF_Dept> F_Dept;
 ui::FormInstance<TF_Scrk> F_Scrk;
 ui::FormInstance<TF_Sctk> F_Sctk;
@@ -23,7 +25,8 @@ void registerStockdocsWindows()
     // The requisition window is kept between uses; its activation resets the entry (and takes a
     // whole receipt the receipt window handed over).
     registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
-    // The production receipt and the rework return are kept the same way.
+    // The requisition return, the production receipt and the rework return are kept the same way.
+    registerFormInstance(QStringLiteral("TF_Bmth"), F_Bmth);
     registerFormInstance(QStringLiteral("TF_Scrk"), F_Scrk);
     registerFormInstance(QStringLiteral("TF_Sctk"), F_Sctk);
     // The project list and its dialogs live for the whole run.
