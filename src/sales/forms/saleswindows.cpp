@@ -5,6 +5,7 @@
 #include "sales/forms/spxs_add.h"
 #include "sales/forms/spxs_sele.h"
 #include "sales/forms/spxs_sele2.h"
+#include "sales/forms/spxs_import.h"
 #include "sales/forms/wxcx.h"
 #include "sales/forms/wxfk.h"
 
@@ -17,6 +18,7 @@ ui::FormInstance<TF_Spxs_Add> F_Spxs_Add;
 ui::FormInstance<TF_Spxs_Add2> F_Spxs_Add2;
 ui::FormInstance<TF_Spxs_Sele> F_Spxs_Sele;
 ui::FormInstance<TF_Spxs_Sele2> F_Spxs_Sele2;
+ui::FormInstance<TF_Spxs_Import> F_Spxs_Import;
 
 TF_Spxs* salesWindow() { return F_Spxs.peek(); }
 
@@ -33,6 +35,8 @@ void registerSalesWindows()
     registerFormInstance(QStringLiteral("TF_Spxs_Add2"), F_Spxs_Add2);
     registerFormInstance(QStringLiteral("TF_Spxs_Sele"), F_Spxs_Sele);
     registerFormInstance(QStringLiteral("TF_Spxs_Sele2"), F_Spxs_Sele2);
+    // The line import is kept once made; it joins the sales window's entry.
+    registerFormInstance(QStringLiteral("TF_Spxs_Import"), F_Spxs_Import);
 }
 
 }  // namespace jxc
