@@ -70,7 +70,8 @@ struct QueryColumn {
 };
 
 struct QueryViewSpec {
-    QString radioCaption;  // "单据表"
+    QString radioCaption;  // "单据表"; "": the kind has no such view (its radio is not shown)
+    QString filterLabel;   // the filter box's label while the view is chosen; "": the tab's
     QList<QueryColumn> columns;
     // The detail below the list ("" caption: none); its label shows these fields of the list's
     // row, joined by detailLabelSeparator.
@@ -100,6 +101,12 @@ struct WholeDocumentCommand {
     QList<int> anyOfRights;       // empty: no right of its own
 };
 
+// A command of the kind beside "取消审核", enabled with it.
+struct QueryCommand {
+    QString caption;
+    std::function<void()> run;
+};
+
 struct QueryTabSpec {
     QString periodLabel = QStringLiteral("查询时间：");
     QString partnerLabel;  // "供货商名称："
@@ -113,6 +120,7 @@ struct QueryTabSpec {
     bool periodFromPreviousMonth = false;  // the period at activation starts a month earlier
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
+    QList<QueryCommand> commands;
     // Hooks of the kind.
     std::function<bool()> amountsShown;  // money columns and the list prints
     std::function<void(const QString& number)> viewDocument;
@@ -163,6 +171,8 @@ public:
     QPushButton* btnExport = nullptr;
     QPushButton* btnUnChk = nullptr;
     QList<QPushButton*> wholeButtons;
+    QList<QPushButton*> commandButtons;  // the kind's commands
+    QLabel* lDisp = nullptr;             // the filter box's label
     QList<QAction*> cancelActions;  // "取消审核(&Z)" of the popups
     PartnerFilterPanel* panel = nullptr;
 

@@ -3,6 +3,7 @@
 #include "core/forms/windowopen.h"
 #include "stockdocs/forms/bmly.h"
 #include "stockdocs/forms/dept.h"
+#include "stockdocs/forms/kcpd.h"
 #include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/xmgl.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 ui::FormInstance<TF_Bmly> F_Bmly;
 ui::FormInstance<TF_Dept> F_Dept;
+ui::FormInstance<TF_Kcpd> F_Kcpd;
 
 }  // namespace
 
@@ -20,6 +22,8 @@ void registerStockdocsWindows()
     // The requisition window is kept between uses; its activation resets the entry (and takes a
     // whole receipt the receipt window handed over).
     registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
+    // The stock take is kept too; every activation resets its entry.
+    registerFormInstance(QStringLiteral("TF_Kcpd"), F_Kcpd);
     // The project list and its dialogs live for the whole run.
     registerFormInstance(QStringLiteral("TF_Xmgl"), F_Xmgl);
     registerFormInstance(QStringLiteral("TF_Xmgl_Add"), F_Xmgl_Add);
