@@ -134,9 +134,11 @@ void fifoAfterLedger(db::Connection& c, const DocTypeInfo& t, const DocHeader& h
 
 // The goods row of one posted ledger row, settled with the recompute in one write.
 
-// A purchase receipt or return re-averages the cost: the walk of an item without earlier rows
-// opens at the provisional average of the stock with the row. The receipt keeps its price as the
-// last purchase price; both name the supplier as the item's main one and count the purchase.
+// A purchase receipt or return, a production receipt or a rework return re-averages the cost:
+// the walk of an item without earlier rows opens at the provisional average of the stock with the
+// row. The receipts keep their price per base unit as the last purchase price; all count the
+// purchase (a return counts it back); the supplier's documents name him as the item's main
+// supplier (a department is no supplier).
 GoodsRowChange purchaseGoodsRow(const CommandContext& x, const DocTypeInfo& t, const DocHeader& h, const PostedRow& r)
 {
     GoodsRowChange change;
@@ -148,8 +150,10 @@ GoodsRowChange purchaseGoodsRow(const CommandContext& x, const DocTypeInfo& t, c
         change.set += QStringLiteral(",g_scjj=?");
         change.params << r.price;
     }
-    change.set += QStringLiteral(",ghs_sn=?");
-    change.params << h.partner;
+    if (t.side == Side::Supplier) {
+        change.set += QStringLiteral(",ghs_sn=?");
+        change.params << h.partner;
+    }
     return change;
 }
 
@@ -165,7 +169,7 @@ using GoodsRowStep = GoodsRowChange (*)(const CommandContext&, const DocTypeInfo
 
 GoodsRowStep goodsRowStep(const DocTypeInfo& t)
 {
-    if (t.purchaseCounter != 0 && t.side == Side::Supplier) return purchaseGoodsRow;
+    if (t.purchaseCounter != 0 && (t.side == Side::Supplier || t.side == Side::Department)) return purchaseGoodsRow;
     if (t.salesCounter != 0) return salesGoodsRow;
     return nullptr;
 }
@@ -283,7 +287,8 @@ void postCount(db::Connection& c, const CommandContext& x, const DocTypeInfo& t,
 bool canPost(DocType type)
 {
     const DocTypeInfo& t = docTypeInfo(type);
-    return t.side == Side::Supplier || t.side == Side::Customer || type == DocType::LY || type == DocType::PD;
+    return t.side == Side::Supplier || t.side == Side::Customer || type == DocType::LY || type == DocType::SC
+        || type == DocType::ST || type == DocType::PD;
 }
 
 void postDocument(db::Connection& c, const CommandContext& x, DocType type, const DocHeader& h)

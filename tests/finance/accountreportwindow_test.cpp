@@ -5,9 +5,14 @@
 
 #include "core/handover.h"
 #include "finance/forms/accountreport.h"
+#include "platform/excel/workbookreader.h"
 #include "platform/grid/dbgrid.h"
+#include "platform/report/preview.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +86,60 @@ TEST_F(AccountReportWin, ViewsOptionsAndRecompute)
     ASSERT_EQ(w->cxGrid3->rowCount(), 4);
     EXPECT_EQ(w->cxGrid3->value(3, QStringLiteral("djlx")).toString(), QStringLiteral("期末应收"));
     EXPECT_DOUBLE_EQ(w->cxGrid3->value(2, QStringLiteral("gl_zje")).toDouble(), -60);
+}
+
+// The statement printed names whom it is for, or all customers; the export writes the view shown;
+// "查看单据" opens nothing for a collection row (only sales and returns have a document to show).
+TEST_F(AccountReportWin, StatementPrintExportAndViewDocument)
+{
+    QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+    if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/yskglmxb.fr3"), dir->file(QStringLiteral("report/yskglmxb.fr3"))));
+    auto printed = [this](AccountReportWindow* w) {
+        QString html;
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [this, &html](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) html = QString::fromUtf8(file.readAll());
+        });
+        w->btn_PrinClick();
+        return html;
+    };
+
+    AccountReportWindow* w = finance::accountReportWindow(posting::Side::Customer);
+    w->FormActivate();
+    w->tdate11->setDate(QDate(2024, 3, 1));
+    w->tdate12->setDate(QDate(2024, 3, 31));
+    w->btnSearch1Click();
+    // A collection row in the ledger view: no preview.
+    ASSERT_GT(w->cxGrid1->rowCount(), 0);
+    int collection = -1;
+    for (int r = 0; r < w->cxGrid1->rowCount(); ++r)
+        if (w->cxGrid1->value(r, QStringLiteral("k_sfje")).toDouble() == 60) collection = r;
+    ASSERT_GE(collection, 0);
+    w->cxGrid1->setFocusedRow(collection);
+    w->btn_ChaKanClick();
+    EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
+
+    w->rMxb->setChecked(true);
+    ASSERT_GT(w->cxGrid3->rowCount(), 0);
+    QString html = printed(w);
+    EXPECT_TRUE(html.contains(QStringLiteral("所有客户"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("期末应收")));
+    w->tName->setText(QStringLiteral(" 客户甲 "));
+    html = printed(w);
+    EXPECT_TRUE(html.contains(QStringLiteral("客户甲")));
+    EXPECT_FALSE(html.contains(QStringLiteral("所有客户")));
+
+    // Exported under a name without its extension: the workbook gets ".xls" and the statement's rows.
+    dialogs->queueFile(dir->file(QStringLiteral("statement")));
+    w->btn_ExportClick();
+    const QString xls = dir->file(QStringLiteral("statement.xls"));
+    ASSERT_TRUE(QFile::exists(xls));
+    const excel::SheetData sheet = excel::readSheet(xls, excel::sheetNames(xls).value(0));
+    EXPECT_EQ(static_cast<int>(sheet.rows.size()), w->cxGrid3->rowCount());
 }
 
 }  // namespace

@@ -691,6 +691,9 @@ TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
     if (!jxc::test::onServer()) GTEST_SKIP() << "the server's plans";
     c.exec(QStringLiteral("create table big (id %1, k %2, pad %2)").arg(c.columnDecl(ColumnType::Id), c.columnDecl(ColumnType::Text)));
     c.exec(QStringLiteral("create index big_k on big (k)"));
+    // The server's own background analyse would re-plan the statement the moment the rows land and
+    // hide the stale plan this test starts from.
+    c.exec(QStringLiteral("alter table big set (autovacuum_enabled = false)"));
     c.refreshStatistics({QStringLiteral("big")});
     const QString lookup = QStringLiteral("select id from big where k=?");
     auto run = [&] {

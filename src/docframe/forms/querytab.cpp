@@ -89,8 +89,7 @@ void QueryTab::buildFilterRow()
     refuseSearchSigns(tPartner);
     partnerLabel->setBuddy(tPartner);
     row->addWidget(tPartner, 1);
-    btnPartner = new QPushButton(QStringLiteral("…"), this);
-    btnPartner->setFocusPolicy(Qt::NoFocus);
+    btnPartner = ui::pickButton(this);
     btnPartner->setVisible(spec_.partnerPanel);
     row->addWidget(btnPartner);
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);

@@ -249,9 +249,7 @@ void AccountListWindow::build()
     who->setBuddy(tName);
     tName->installEventFilter(this);
     row->addWidget(tName, 1);
-    btnGhsSele = new QPushButton(QStringLiteral("…"), bar);
-    btnGhsSele->setFocusPolicy(Qt::NoFocus);
-    btnGhsSele->setFixedWidth(28);
+    btnGhsSele = ui::pickButton(bar);
     ui::wire(btnGhsSele, &QPushButton::clicked, this, &AccountListWindow::btnGhsSeleClick);
     row->addWidget(btnGhsSele);
     btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), bar);
@@ -338,6 +336,8 @@ void AccountListWindow::FormActivate()
     setMoneyColumnFormat(cxGrid1->column(amountField));
     setMoneySummaryFormat(cxGrid1->column(amountField));
     if (service_.config().payment) setMoneyColumnFormat(cxGrid1->column(QStringLiteral("k_mlje")));
+    // Nothing can be registered before a partner is picked: the clerk starts typing the name.
+    tName->setFocus();
 }
 
 void AccountListWindow::FormClose()

@@ -207,9 +207,7 @@ void AccountReportWindow::build()
     who->setBuddy(tName);
     tName->installEventFilter(this);
     row->addWidget(tName, 1);
-    btnGhsSele = new QPushButton(QStringLiteral("…"), bar);
-    btnGhsSele->setFocusPolicy(Qt::NoFocus);
-    btnGhsSele->setFixedWidth(28);
+    btnGhsSele = ui::pickButton(bar);
     ui::wire(btnGhsSele, &QPushButton::clicked, this, [this] { picker->showAll(); });
     row->addWidget(btnGhsSele);
     btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), bar);

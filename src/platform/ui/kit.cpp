@@ -44,4 +44,14 @@ QLabel* FieldGrid::captionOf(const QWidget* field) const
     return nullptr;
 }
 
+QPushButton* pickButton(QWidget* parent)
+{
+    auto* b = new QPushButton(QStringLiteral("…"), parent);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    b->setFixedWidth(28);
+    b->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+    return b;
+}
+
 }  // namespace jxc::ui

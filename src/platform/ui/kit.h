@@ -110,6 +110,11 @@ private:
     int minimumWidth_ = 0;
 };
 
+// The small "…" button beside a name box that opens its picker. The skins pad push buttons so much
+// that the sign alone no longer fits and shows as a dot; this one is drawn without padding and is
+// no Tab stop (the picker opens from the box by key).
+QPushButton* pickButton(QWidget* parent);
+
 // Labelled fields in two columns: the caption at the left, its control at the right.
 class FieldGrid : public QGridLayout {
 public:

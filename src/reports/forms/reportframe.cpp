@@ -72,21 +72,24 @@ void formatColumns(grid::DBGrid* g, const QList<ReportColumn>& columns, const st
 {
     for (const ReportColumn& c : columns) {
         grid::Column* col = g->column(c.field);
+        const bool banded = c.band >= 0;
         switch (c.role) {
         case ColumnRole::Price:
-            setMoneyColumnFormat(col);
+            banded ? setMoneyBandColumnFormat(col) : setMoneyColumnFormat(col);
             col->setVisible(allowed(c));
             break;
         case ColumnRole::Amount:
-            setMoneyColumnFormat(col);
-            setMoneySummaryFormat(col);
+            banded ? setMoneyBandColumnFormat(col) : setMoneyColumnFormat(col);
+            banded ? setMoneyBandSummaryFormat(col) : setMoneySummaryFormat(col);
             col->setVisible(allowed(c));
             break;
         case ColumnRole::Quantity:
-            setQtyColumnFormat(col);
-            setQtySummaryFormat(col);
+            banded ? setQtyBandColumnFormat(col) : setQtyColumnFormat(col);
+            banded ? setQtyBandSummaryFormat(col) : setQtySummaryFormat(col);
             break;
+        case ColumnRole::StockQuantity: banded ? setQtyBandColumnFormat(col) : setQtyColumnFormat(col); break;
         case ColumnRole::Colour: col->setVisible(isFlagNotOff(csYs)); break;
+        case ColumnRole::ColourIfSet: col->setVisible(isTrueFlag(csYs)); break;
         case ColumnRole::LineNote: col->setVisible(isFlagNotOff(csPossk)); break;
         default: break;
         }
@@ -103,12 +106,26 @@ ReportWindow::ReportWindow(ReportWindowSpec spec) : spec_(std::move(spec))
 
 ReportWindow::~ReportWindow() = default;
 
-QString& ReportWindow::counterparty() const { return isCustomerSide(spec_.side) ? curKhSn : curGhsSn; }
+QString& ReportWindow::counterparty() const
+{
+    // A window without a counterparty box keeps the globals of the others as they are.
+    static QString none;
+    if (spec_.side == CounterpartySide::None) {
+        none.clear();
+        return none;
+    }
+    return isCustomerSide(spec_.side) ? curKhSn : curGhsSn;
+}
+
+db::Query& ReportWindow::lines() const { return spec_.lineDataset ? *spec_.lineDataset() : F_DataModule->Q_Rktj; }
+
+LedgerReportSql ReportWindow::lineQuery(const LedgerReportInput& in) { return ledgerReportSql(spec_.query, in); }
 
 void ReportWindow::build()
 {
     auto* lay = new QVBoxLayout(this);
     auto* buttons = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
+    buttonRow_ = buttons;
     btn_ChaKan = buttons->add(QStringLiteral("查看单据"), this, &ReportWindow::btn_ChaKanClick);
     btn_GuoLv = buttons->add(QStringLiteral("数据过滤"), this, [] {});
     PopupMenu_Filter = new QMenu(btn_GuoLv);
@@ -117,6 +134,9 @@ void ReportWindow::build()
         ui::wire(PopupMenu_Filter->addAction(item.caption), &QAction::triggered, this, [this, flag] { filterPopUpMenu(flag); });
     }
     btn_GuoLv->setMenu(PopupMenu_Filter);
+    // A window without previews or data filter shows neither button.
+    btn_ChaKan->setVisible(!spec_.previews.isEmpty());
+    btn_GuoLv->setVisible(!spec_.dataFilter.isEmpty());
     btn_Export = buttons->add(QStringLiteral("导出"), this, &ReportWindow::btn_ExportClick);
     btn_Prin = buttons->add(QStringLiteral("打印"), this, &ReportWindow::btn_PrinClick);
     btn_Exit = buttons->add(QStringLiteral("退出"), this, &ReportWindow::btn_ExitClick);
@@ -157,6 +177,7 @@ QWidget* ReportWindow::buildQueryBar()
 {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
+    queryRow_ = row;
     row->setContentsMargins(0, 0, 0, 0);
     auto* period = new QLabel(QStringLiteral("查询时间："), bar);
     row->addWidget(period);
@@ -181,11 +202,14 @@ QWidget* ReportWindow::buildQueryBar()
     who->setBuddy(tGhsName);
     tGhsName->installEventFilter(this);
     row->addWidget(tGhsName, 1);
-    btnGhsSele = new QPushButton(QStringLiteral("…"), bar);
-    btnGhsSele->setFocusPolicy(Qt::NoFocus);
-    btnGhsSele->setFixedWidth(28);
+    btnGhsSele = ui::pickButton(bar);
     ui::wire(btnGhsSele, &QPushButton::clicked, this, &ReportWindow::btnGhsSeleClick);
     row->addWidget(btnGhsSele);
+    if (spec_.side == CounterpartySide::None) {
+        who->hide();
+        tGhsName->hide();
+        btnGhsSele->hide();
+    }
     if (spec_.query.classFilter != ClassFilter::None) {
         row->addSpacing(8);
         auto* cls = new QLabel(QStringLiteral("商品类别："), bar);
@@ -207,7 +231,7 @@ QWidget* ReportWindow::buildQueryBar()
     refuseSearchSigns(tKey);
     keyLabel->setBuddy(tKey);
     row->addWidget(tKey, 1);
-    btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), bar);
+    btnSearch2 = new QPushButton(spec_.searchCaption.isEmpty() ? QStringLiteral("查询(F2)") : spec_.searchCaption, bar);
     ui::wire(btnSearch2, &QPushButton::clicked, this, &ReportWindow::btnSearch2Click);
     row->addWidget(btnSearch2);
     return bar;
@@ -245,7 +269,8 @@ void ReportWindow::buildGrid()
 {
     cxGrid1 = new grid::DBGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setQuery(&F_DataModule->Q_Rktj);
+    cxGrid1->setQuery(&lines());
+    for (const QString& band : spec_.bands) cxGrid1->addBand(band);
     // The columns keep their widths (a number and a date with its time of day stay whole) and the
     // last one takes the rest of the width.
     cxGrid1->setAutoColumnWidth(false);
@@ -253,6 +278,8 @@ void ReportWindow::buildGrid()
     cxGrid1->setFooterVisible(true);
     cxGrid1->setSortMode(spec_.sortRequery ? grid::SortMode::Requery : grid::SortMode::Local);
     addColumns(cxGrid1, spec_.columns);
+    for (const ReportColumn& c : spec_.columns)
+        if (c.band >= 0) cxGrid1->column(c.field)->setBand(c.band);
     barPopupMenu = new QMenu(this);
     ui::wire(barPopupMenu->addAction(QStringLiteral("复制单据号(&Z)")), &QAction::triggered, this, &ReportWindow::btnCopyClick);
     ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
@@ -361,8 +388,10 @@ void ReportWindow::FormActivate()
         RzPanel_Hzb->hide();
         RzPanel_Djb->show();
     }
+    activating();
     btnSearch2Click();
     applyColumnRules();
+    activated();
 }
 
 void ReportWindow::resetClassTree()
@@ -387,7 +416,7 @@ void ReportWindow::FormClose()
     RzPanel_Ghs->hide();
     if (RzPanel_GClass) RzPanel_GClass->hide();
     if (!spec_.closeDataOnClose) return;
-    F_DataModule->Q_Rktj.close();
+    lines().close();
     RzPanel_Ghs->closeList();
     if (DBTreeView) F_DataModule->Q_GClass5.close();
     if (spec_.summary) spec_.summary->dataset()->close();
@@ -422,8 +451,8 @@ void ReportWindow::btnSearch2Click()
 void ReportWindow::runQuery(const QString& orderBy)
 {
     lastInput_.orderBy = orderBy;
-    last_ = ledgerReportSql(spec_.query, lastInput_);
-    db::Query& rows = F_DataModule->Q_Rktj;
+    last_ = lineQuery(lastInput_);
+    db::Query& rows = lines();
     rows.setConnection(&currentDb());
     openSql(rows, last_.sql, last_.params);
 }
@@ -466,6 +495,7 @@ void ReportWindow::btn_PrinClick()
 {
     if (!btn_Prin->isEnabled()) return;
     const bool summary = summaryChosen();
+    if (spec_.printNeedsRows && (summary ? cxGrid2 : cxGrid1)->rowCount() == 0) return;
     report::Report r;
     if (!report::loadReportTemplate(r, summary ? spec_.summary->listTemplate : spec_.listTemplate)) return;
     r.clearVariables();
@@ -482,7 +512,7 @@ void ReportWindow::btn_PrinClick()
     if (summary)
         r.setDataset(spec_.summary->listDataset, spec_.summary->dataset());
     else
-        r.setDataset(spec_.listDataset, &F_DataModule->Q_Rktj);
+        r.setDataset(spec_.listDataset, &lines());
     r.showReport();
 }
 
@@ -490,7 +520,7 @@ void ReportWindow::btn_ExportClick()
 {
     // The chosen view's grid, only with rows.
     grid::DBGrid* g = summaryChosen() ? cxGrid2 : cxGrid1;
-    if (!g->query() || !g->query()->isOpen() || g->rowCount() == 0) return;
+    if (!spec_.exportEvenEmpty && (!g->query() || !g->query()->isOpen() || g->rowCount() == 0)) return;
     if (!spec_.exportXlsOnly) {
         g->exportWithDialog();
         return;

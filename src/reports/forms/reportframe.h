@@ -17,6 +17,7 @@
 
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -31,6 +32,9 @@ class PartnerFilterPanel;
 namespace jxc::db {
 class Query;
 }
+namespace jxc::ui {
+class ButtonRow;
+}
 namespace jxc::grid {
 class DBGrid;
 class DBTreeView;
@@ -43,6 +47,7 @@ enum class CounterpartySide {
     SuppliersAndDepartments,  // curGhsSn
     CustomersAndDepartments,  // curKhSn
     CustomersOnly,            // curKhSn
+    None,                     // no counterparty box
 };
 
 enum class ColumnRole {
@@ -54,7 +59,9 @@ enum class ColumnRole {
     Price,           // money format; shown by the window's rights
     Amount,          // money format, red sum; shown by the window's rights
     Quantity,        // quantity format, red sum
+    StockQuantity,   // quantity format, no sum
     Colour,          // shown unless csYs is off
+    ColourIfSet,     // shown only while csYs is on (an empty setting hides it)
     LineNote,        // shown unless csPossk is off
 };
 
@@ -68,6 +75,9 @@ struct ReportColumn {
     int width = 80;
     ColumnRole role = ColumnRole::Plain;
     ColumnRight right = ColumnRight::Window;
+    // The band above the column (an index into ReportWindowSpec::bands), -1 in a plain grid;
+    // banded columns take the band formats.
+    int band = -1;
 };
 
 // An item of the "数据过滤" menu: its caption and the movement kind it keeps ("" keeps all).
@@ -123,6 +133,18 @@ struct ReportWindowSpec {
     // Further views (a summary grid beside the line grid): called once the frame is built, with the
     // layout under the query bar.
     std::function<void(class ReportWindow&, QVBoxLayout*)> extraViews;
+    // The bands of a banded line grid, in order.
+    QStringList bands;
+    // The line grid's data set (Q_Rktj when unset).
+    db::Query* (*lineDataset)() = nullptr;
+    // The export dialog opens also over an empty grid.
+    bool exportEvenEmpty = false;
+    // "打印" does nothing over an empty grid.
+    bool printNeedsRows = false;
+    // The caption of the query button ("查询(F2)" when empty).
+    QString searchCaption;
+    // Windows with controls and rules of their own derive from the frame; this makes one.
+    std::function<class ReportWindow*(ReportWindowSpec)> make;
 };
 
 class ReportWindow : public ui::Form {
@@ -158,6 +180,8 @@ public:
     QString& counterparty() const;
     // The statement and values of the last query.
     const LedgerReportSql& lastQuery() const { return last_; }
+    // The line grid's data set.
+    db::Query& lines() const;
 
     QPushButton* btn_ChaKan = nullptr;
     QPushButton* btn_GuoLv = nullptr;
@@ -190,6 +214,16 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The statement of the line view for what the query bar holds (the spec's movements by
+    // default); a window with options of its own builds its own.
+    virtual LedgerReportSql lineQuery(const LedgerReportInput& in);
+    // Activation steps of a derived window: before the first query, and after the column rules.
+    virtual void activating() {}
+    virtual void activated() {}
+
+    // The button row and the query bar, for the controls a derived window adds.
+    ui::ButtonRow* buttonRow_ = nullptr;
+    QHBoxLayout* queryRow_ = nullptr;
 
 private:
     void build();

@@ -1,6 +1,7 @@
 #include "reports/forms/reportswindows.h"
 
 #include "core/forms/windowopen.h"
+#include "reports/forms/jxcmx.h"
 #include "reports/forms/rktj.h"
 #include "reports/forms/xsmltj.h"
 
@@ -43,7 +44,9 @@ ReportWindow* reportWindow(const QString& className)
     auto it = instances().find(className);
     if (it == instances().end() || !it->spec) return nullptr;
     if (!it->window) {
-        it->window = new ReportWindow(it->spec());
+        ReportWindowSpec spec = it->spec();
+        const auto make = spec.make;
+        it->window = make ? make(std::move(spec)) : new ReportWindow(std::move(spec));
         it->window->FormCreate();
     }
     return it->window;
@@ -61,6 +64,7 @@ void registerReportsWindows()
     registerReport(QStringLiteral("TF_Fhdzd"), &reports::fhdzdSpec);
     registerReport(QStringLiteral("TF_Xsmltj"), &reports::xsmltjSpec);
     registerReport(QStringLiteral("TF_Fhcb"), &reports::fhcbSpec);
+    registerReport(QStringLiteral("TF_Jxcmx"), &reports::jxcmxSpec);
 }
 
 }  // namespace jxc

@@ -1,0 +1,160 @@
+#include "reports/stocksummary.h"
+
+#include "core/datepreset.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "masterdata/likepattern.h"
+#include "platform/db/connection.h"
+#include "posting/doctypes.h"
+#include "posting/rounding.h"
+#include "reports/costsync.h"
+
+#include <cmath>
+
+namespace jxc::reports {
+
+namespace {
+
+const QString kInsert = QStringLiteral(
+    "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje,a_name) ");
+
+// The movements as the summary counts them. Inbound at their size: receipts, customer returns
+// (and sales of negative quantity), requisition returns, production; signed: stock takes and
+// opening entries; outbound at their size: sales, purchase returns, requisitions, rework returns.
+const char* kInAbs = "(gl_flag in ('cj','xt','lt','sc') or (gl_flag='xs' and gl_sl<0))";
+const char* kInSigned = "gl_flag in ('pd','qc')";
+const char* kOutAbs = "(gl_flag in ('ct','ly','st') or (gl_flag='xs' and gl_sl>0))";
+// At cost, the sales side (customer returns, sales) counts its cost instead of its amount.
+const char* kInAtCost = "(gl_flag='xt' or (gl_flag='xs' and gl_sl<0))";
+const char* kOutAtCost = "(gl_flag='xs' and gl_sl>0)";
+
+QString sumsSelect(bool atCost)
+{
+    const QString goods = QStringLiteral("g_sn<>'00000000'");
+    const QString discount = QStringLiteral("g_sn='00000000'");
+    const QString inAmount = atCost ? QStringLiteral("case when %1 then abs(gl_zcb) else abs(gl_zje) end").arg(QLatin1String(kInAtCost))
+                                    : QStringLiteral("abs(gl_zje)");
+    const QString outAmount = atCost ? QStringLiteral("case when %1 then abs(gl_zcb) else abs(gl_zje) end").arg(QLatin1String(kOutAtCost))
+                                     : QStringLiteral("abs(gl_zje)");
+    // One pass: the discount goods' totals and the goods' five sums as conditional sums.
+    return QStringLiteral(
+               "select g_sn,0,0,"
+               "sum(case when %1 and %2 then abs(gl_sl) when %1 and %3 then gl_sl else 0 end),"
+               "sum(case when %5 and gl_flag='cj' then gl_zje when %1 and %2 then %6 when %1 and %3 then gl_zje else 0 end),"
+               "sum(case when %1 and %4 then abs(gl_sl) else 0 end),"
+               "sum(case when %5 and gl_flag='xs' then gl_zje when %1 and %4 then %7 else 0 end),"
+               "0,0,? from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? group by g_sn")
+        .arg(goods, QLatin1String(kInAbs), QLatin1String(kInSigned), QLatin1String(kOutAbs), discount, inAmount,
+             outAmount);
+}
+
+// The goods condition of the key over the goods item's code, short code, name and size.
+QString keyCondition(const QString& alias, const QString& key, db::Params& p)
+{
+    if (key.isEmpty()) return {};
+    QStringList parts;
+    for (const char* col : {"g_sn", "g_jm", "g_name", "gg_name"}) {
+        parts << QStringLiteral("%1.%2 like ? escape '\\'").arg(alias, QLatin1String(col));
+        p << masterdata::likeContains(key);
+    }
+    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// The row of each goods item that holds its stock at a point: the last one by date and id among
+// `bound` ("y.gl_kdrq<=?" or "y.gl_kdrq<?"), found through the goods index.
+QString lastRowSql(const QString& bound)
+{
+    return QStringLiteral("(select y.id from jxc_goodslist y where y.g_sn=g.g_sn and ") + bound +
+           QStringLiteral(" order by y.gl_kdrq desc,y.id desc limit 1)");
+}
+
+}  // namespace
+
+cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
+{
+    const QString d1 = periodStartText(in.from);
+    const QString d2 = periodEndText(in.to);
+    const QString key = safeSqlText(in.key.trimmed());
+    const QString& who = in.operatorName;
+    db::Transaction t(c);
+    c.exec(QStringLiteral("delete from jxc_jxchz where a_name=?"), {who});
+    c.exec(kInsert + sumsSelect(in.atCost), {who, d1, d2});
+
+    // Closing: each goods item's last row up to the period's end (with "统计本期", only when that
+    // row lies in the period, that is when the item moved in it).
+    {
+        db::Params p{who, d2};
+        QString sql = kInsert + QStringLiteral("select g.g_sn,0,0,0,0,0,0,x.gl_kc,x.gl_kczje,? from jxc_goods g "
+                                               "inner join jxc_goodslist x on x.id=") +
+                      lastRowSql(QStringLiteral("y.gl_kdrq<=?")) + QStringLiteral(" where g.g_sn<>'00000000'");
+        if (in.periodOnly) {
+            sql += QStringLiteral(" and x.gl_kdrq>=?");
+            p << d1;
+        }
+        sql += keyCondition(QStringLiteral("g"), key, p);
+        c.exec(sql, p);
+    }
+    // Opening: the last row before the period, of the items listed (with "统计本期" only those
+    // already in the work table).
+    {
+        db::Params p{who, d1};
+        QString sql = kInsert + QStringLiteral("select g.g_sn,x.gl_kc,x.gl_kczje,0,0,0,0,0,0,? from jxc_goods g "
+                                               "inner join jxc_goodslist x on x.id=") +
+                      lastRowSql(QStringLiteral("y.gl_kdrq<?")) + QStringLiteral(" where g.g_sn<>'00000000'");
+        if (in.periodOnly) {
+            sql += QStringLiteral(" and g.g_sn in (select distinct g_sn from jxc_jxchz where a_name=?)");
+            p << who;
+        }
+        sql += keyCondition(QStringLiteral("g"), key, p);
+        c.exec(sql, p);
+    }
+    t.commit();
+    return cmd::Outcome::done();
+}
+
+LedgerReportSql stockSummarySql(const StockSummaryInput& in)
+{
+    LedgerReportSql out;
+    db::Params& p = out.params;
+    QString sql = QStringLiteral(
+        "select k.g_sn,k.gl_kc,k.gl_kczje,k.rksl,k.rkzje,k.cksl,k.ckzje,k.glkc,k.glkczje,");
+    if (in.atCost)
+        sql += QStringLiteral("k.gl_kc+k.rksl-k.cksl-k.glkc as cesl,k.gl_kczje+k.rkzje-k.ckzje-k.glkczje as ceje,");
+    sql += QStringLiteral(
+        "c.gc_name,b.g_name,b.dw_name,b.gg_name,b.color_name from (select g_sn,sum(hz_kc) as gl_kc,"
+        "sum(hz_kczje) as gl_kczje,sum(hz_rksl) as rksl,sum(hz_rkzje) as rkzje,sum(hz_cksl) as cksl,"
+        "sum(hz_ckzje) as ckzje,sum(hz_glkc) as glkc,sum(hz_glkczje) as glkczje from jxc_jxchz where a_name=? "
+        "group by g_sn) k inner join jxc_goods b on k.g_sn=b.g_sn inner join jxc_goodsclass c on b.gc_sn=c.gc_sn "
+        "where 1=1");
+    p << in.operatorName;
+    sql += keyCondition(QStringLiteral("b"), safeSqlText(in.key.trimmed()), p);
+    if (!in.classCode.isEmpty()) {
+        sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
+        p << masterdata::likePrefix(in.classCode);
+    }
+    out.sql = sql + QStringLiteral(" order by b.g_sn");
+    return out;
+}
+
+QStringList goodsToRepair(const QList<SummaryDifference>& rows)
+{
+    QStringList out;
+    for (const SummaryDifference& r : rows)
+        if (posting::keep8(std::abs(r.amount)) > 1 && r.goods != posting::discountGoods() && !out.contains(r.goods)) out << r.goods;
+    return out;
+}
+
+QString differenceCheckQuestion() { return QStringLiteral("金额核对会修改数据，\r\n\r\n并且不可恢复。现在是否核对？"); }
+
+cmd::Outcome checkDifferences(db::Connection& c, const QStringList& goods, const QString& fromDate, bool rewriteLines,
+                              const cmd::Answers& answers)
+{
+    if (csCs032 == u"1") return cmd::Outcome::refused(costSyncFifoRefusal());
+    if (auto q = answers.ask(differenceCheckQuestion())) return *q;
+    db::Transaction t(c);
+    for (const QString& code : goods) updateglist(c, code, fromDate, rewriteLines);
+    t.commit();
+    return cmd::Outcome::done(costSyncDoneText());
+}
+
+}  // namespace jxc::reports
