@@ -113,7 +113,8 @@ namespace {
 
 // 5,000 goods received 10 each at averages of three decimals (1.001 to 1.997), counted with whole
 // differences from -3 to +3: the booked amounts, rounded to the cent each, sum to what integer
-// arithmetic on thousandths gives, and the books hold afterwards.
+// arithmetic on thousandths gives (a shortage of 1.045 books -1.04: the rounding's nudge), and the
+// books hold afterwards.
 TEST_F(StockTakeFaults, FiveThousandLinesToTheCent)
 {
     test::usePostingSettings({2, 3, 2, true, false});
@@ -129,15 +130,17 @@ TEST_F(StockTakeFaults, FiveThousandLinesToTheCent)
             const int diff = i % 7 - 3;
             receipt.push_back({g, 10, milli / 1000.0});
             count.push_back({g, 10.0 + diff, 10});
-            // Half away from zero of milli * diff / 10 cents.
+            // The engine's rounding adds 0.000000001 before rounding half away from zero, so an
+            // exact half cent goes up on either side: floor((tenths + 5) / 10) cents.
             const qint64 tenths = static_cast<qint64>(milli) * diff;
-            cents += tenths >= 0 ? (tenths + 5) / 10 : -((-tenths + 5) / 10);
+            const qint64 up = tenths + 5;
+            cents += up >= 0 ? up / 10 : -((-up + 9) / 10);
         }
+        writeReceipt(QStringLiteral("CJ24030110002"), QStringLiteral("2024-03-02"), receipt);
+        writeStockTake(QStringLiteral("PD24030510001"), date(), count);
         tx.commit();
     }
-    writeReceipt(QStringLiteral("CJ24030110002"), QStringLiteral("2024-03-02"), receipt);
     ASSERT_TRUE(audit(QStringLiteral("CJ24030110002")).isDone());
-    writeStockTake(QStringLiteral("PD24030510001"), date(), count);
     ASSERT_TRUE(audit(QStringLiteral("PD24030510001")).isDone());
 
     EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_goodslist where gl_djh='PD24030510001'")),

@@ -4,6 +4,7 @@
 // operator "admin" with every stock right.
 
 #include "support/posting/docfixture.h"
+#include "support/keyboard.h"
 
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
@@ -154,6 +155,56 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         EXPECT_EQ(dialogs->lastText(), QStringLiteral("取消审核完成，共0个单据，\r\n\r\n取消审核 0 个单据。"));
         EXPECT_TRUE(dlgFlag2.isEmpty());
         w->cxPage->setCurrentIndex(0);
+    });
+}
+
+
+// JXC_SCREENSHOT_DIR set: the three tabs, the picker, the editor and the import, at two sizes, in
+// a light and a dark skin, for a person to look at.
+TEST_F(KcpdWindowTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    writeStockTake(QStringLiteral("PD24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 9, 10}});
+    run([&](TF_Kcpd* w) {
+        c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'G1',12,10,'admin')"), {w->number()});
+        w->openGridViewData(w->number());
+        w->updateBottomJe();
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            test::useSkin(skin);
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                const QString tail = QStringLiteral("%1_%2.png").arg(QLatin1String(skin)).arg(size.width());
+                w->resize(size);
+                for (int tab = 0; tab < 3; ++tab) {
+                    w->cxPage->setCurrentIndex(tab);
+                    QApplication::processEvents();
+                    w->grab().save(shots + QStringLiteral("/kcpd_tab%1_").arg(tab) + tail);
+                }
+                w->cxPage->setCurrentIndex(0);
+                onModal(QStringLiteral("TF_Kcpd_Add"), [&](ui::Form* f) {
+                    QApplication::processEvents();
+                    f->grab().save(shots + QStringLiteral("/kcpd_add_") + tail);
+                    auto* p = static_cast<TF_Kcpd_Add*>(f);
+                    onModal(QStringLiteral("TF_Kcpd_Sele"), [&](ui::Form* e) {
+                        QApplication::processEvents();
+                        e->grab().save(shots + QStringLiteral("/kcpd_sele_") + tail);
+                    });
+                    p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+                    c().exec(QStringLiteral("delete from jxc_kcpdsp where a_name='admin' and gl_djh<>'PD24030410001'"));
+                    p->btnSeleClick();
+                    f->close();
+                });
+                w->btnAddOldClick();
+                onModal(QStringLiteral("TF_Kcpd_Import"), [&](ui::Form* f) {
+                    QApplication::processEvents();
+                    f->grab().save(shots + QStringLiteral("/kcpd_import_") + tail);
+                    f->close();
+                });
+                w->btnInOutClick();
+            }
+        }
+        qApp->setStyleSheet({});
+        dialogs->queueAnswer(ui::Answer::No);
     });
 }
 
