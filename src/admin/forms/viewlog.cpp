@@ -33,20 +33,7 @@ TF_ViewLog::TF_ViewLog()
     auto* lay = new QVBoxLayout(this);
 
     auto* period = new QHBoxLayout;
-    auto* periodLabel = new QLabel(QStringLiteral("日志记录的时间段："), this);
-    period->addWidget(periodLabel);
-    for (QDateEdit** d : {&tdate1, &tdate2}) {
-        *d = new QDateEdit(this);
-        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        (*d)->setCalendarPopup(true);
-        (*d)->setMinimumWidth(110);
-    }
-    periodLabel->setBuddy(tdate1);
-    period->addWidget(tdate1);
-    period->addWidget(new QLabel(QStringLiteral("至"), this));
-    period->addWidget(tdate2);
-    btnMenu = createDatePresetButton(this, tdate1, tdate2, [this] { btnQueryClick(); });
-    period->addWidget(btnMenu);
+    btnMenu = addPeriodFields(period, this, QStringLiteral("日志记录的时间段："), tdate1, tdate2, [this] { btnQueryClick(); });
     btnQuery = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnQuery->setAutoDefault(false);
     ui::wire(btnQuery, &QPushButton::clicked, this, &TF_ViewLog::btnQueryClick);

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -34,6 +36,26 @@ QPushButton* createDatePresetButton(QWidget* parent, QDateEdit* from, QDateEdit*
         query();
     }));
     return button;
+}
+
+QPushButton* addPeriodFields(QHBoxLayout* row, QWidget* parent, const QString& caption, QDateEdit*& from,
+                             QDateEdit*& to, std::function<void()> query)
+{
+    auto* label = new QLabel(caption, parent);
+    row->addWidget(label);
+    for (QDateEdit** d : {&from, &to}) {
+        *d = new QDateEdit(parent);
+        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        (*d)->setCalendarPopup(true);
+        (*d)->setMinimumWidth(110);
+    }
+    label->setBuddy(from);
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("至"), parent));
+    row->addWidget(to);
+    QPushButton* presets = createDatePresetButton(parent, from, to, std::move(query));
+    row->addWidget(presets);
+    return presets;
 }
 
 }  // namespace jxc

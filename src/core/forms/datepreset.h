@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDateEdit;
+class QHBoxLayout;
 class QMenu;
 class QPushButton;
 class QWidget;
@@ -19,5 +20,10 @@ QMenu* createDatePresetMenu(QWidget* parent, std::function<void(const DateRange&
 // A button that opens the menu right below itself (also by Space or Enter while it has the
 // focus); a choice sets `from` and `to` and then runs `query`.
 QPushButton* createDatePresetButton(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> query);
+
+// The period of a query row as every window shows it: `caption` (the buddy of `from`), the two
+// date boxes with "至" between them, and the preset button, which it returns.
+QPushButton* addPeriodFields(QHBoxLayout* row, QWidget* parent, const QString& caption, QDateEdit*& from,
+                             QDateEdit*& to, std::function<void()> query);
 
 }  // namespace jxc

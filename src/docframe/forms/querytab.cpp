@@ -63,20 +63,7 @@ void QueryTab::buildFilterRow()
 {
     auto* lay = static_cast<QVBoxLayout*>(layout());
     auto* row = new QHBoxLayout;
-    auto* periodLabel = new QLabel(spec_.periodLabel, this);
-    row->addWidget(periodLabel);
-    for (QDateEdit** d : {&tdate1, &tdate2}) {
-        *d = new QDateEdit(this);
-        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        (*d)->setCalendarPopup(true);
-        (*d)->setMinimumWidth(110);
-    }
-    periodLabel->setBuddy(tdate1);
-    row->addWidget(tdate1);
-    row->addWidget(new QLabel(QStringLiteral("至"), this));
-    row->addWidget(tdate2);
-    btnMenu = createDatePresetButton(this, tdate1, tdate2, [this] { btnSearchClick(); });
-    row->addWidget(btnMenu);
+    btnMenu = addPeriodFields(row, this, spec_.periodLabel, tdate1, tdate2, [this] { btnSearchClick(); });
     row->addSpacing(12);
     auto* partnerLabel = new QLabel(spec_.partnerLabel, this);
     lDisp = partnerLabel;

@@ -183,20 +183,7 @@ void AccountReportWindow::build()
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* period = new QLabel(QStringLiteral("查询日期："), bar);
-    row->addWidget(period);
-    for (QDateEdit** d : {&tdate11, &tdate12}) {
-        *d = new QDateEdit(bar);
-        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        (*d)->setCalendarPopup(true);
-        (*d)->setMinimumWidth(110);
-    }
-    period->setBuddy(tdate11);
-    row->addWidget(tdate11);
-    row->addWidget(new QLabel(QStringLiteral("至"), bar));
-    row->addWidget(tdate12);
-    btnMenu1 = createDatePresetButton(bar, tdate11, tdate12, [this] { btnSearch1Click(); });
-    row->addWidget(btnMenu1);
+    btnMenu1 = addPeriodFields(row, bar, QStringLiteral("查询日期："), tdate11, tdate12, [this] { btnSearch1Click(); });
     row->addSpacing(8);
     auto* who = new QLabel(t.partnerLabel, bar);
     row->addWidget(who);

@@ -32,13 +32,28 @@ enum Band { Goods, Before, In, Out, After, Other };
 
 }  // namespace
 
+void stockLedgerWindow(ReportWindowSpec& w, const QString& className, const QString& caption, const QString& list)
+{
+    w.className = className;
+    w.caption = caption;
+    w.side = CounterpartySide::None;
+    w.keyLabel = QStringLiteral("商品相关信息：");
+    w.query.classFilter = ClassFilter::Prefix;
+    w.classTreeMarks = true;
+    w.listTemplate = list + QStringLiteral(".fr3");
+    w.listDataset = list;
+    // "打印" needs both rights; the columns name their own.
+    w.needsCostRight = true;
+    w.needsSaleRight = true;
+    w.printNeedsRows = true;
+    w.exportEvenEmpty = true;
+    w.closeDataOnClose = true;
+}
+
 ReportWindowSpec jxcmxSpec()
 {
     ReportWindowSpec w;
-    w.className = s(u"TF_Jxcmx");
-    w.caption = s(u"进销存明细表");
-    w.side = CounterpartySide::None;
-    w.keyLabel = s(u"商品相关信息：");
+    stockLedgerWindow(w, s(u"TF_Jxcmx"), s(u"进销存明细表"), s(u"jxcmxb"));
     w.bands = {s(u"商品信息"), s(u"上期"), s(u"入库"), s(u"出库"), s(u"结存"), s(u"其他信息")};
     w.columns = {
         {s(u"gl_djh"), s(u"单据号"), 125, R::CountedName, Right::Window, Goods},
@@ -70,33 +85,15 @@ ReportWindowSpec jxcmxSpec()
         {s(u"gl_note"), s(u"备注"), 80, R::Hidden},
         {s(u"t_ph"), s(u"备注"), 80, R::LineNote, Right::Window, Other},
     };
-    w.query.classFilter = ClassFilter::Prefix;
     w.lineDataset = &jxcmxRows;
-    w.listTemplate = s(u"jxcmxb.fr3");
-    w.listDataset = s(u"jxcmxb");
-    // "打印" needs both rights; the columns name their own.
-    w.needsCostRight = true;
-    w.needsSaleRight = true;
-    w.printNeedsRows = true;
-    w.exportEvenEmpty = true;
-    w.closeDataOnClose = true;
-    w.classTreeMarks = true;
     w.make = [](ReportWindowSpec spec) -> ReportWindow* { return new TF_Jxcmx(std::move(spec)); };
     return w;
 }
 
 TF_Jxcmx::TF_Jxcmx(ReportWindowSpec spec) : ReportWindow(std::move(spec))
 {
-    btn_UnChk = new QPushButton(s(u"取消审核"), this);
-    btn_Jgtb = new QPushButton(s(u"价格核对"), this);
-    buttonRow_->insertWidget(0, btn_UnChk);
-    buttonRow_->insertWidget(1, btn_Jgtb);
-    for (QPushButton* b : {btn_UnChk, btn_Jgtb}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(btn_Exit->minimumWidth());
-    }
-    ui::wire(btn_UnChk, &QPushButton::clicked, this, &TF_Jxcmx::btn_UnChkClick);
-    ui::wire(btn_Jgtb, &QPushButton::clicked, this, &TF_Jxcmx::btn_JgtbClick);
+    btn_UnChk = insertButton(0, s(u"取消审核"), &TF_Jxcmx::btn_UnChkClick);
+    btn_Jgtb = insertButton(1, s(u"价格核对"), &TF_Jxcmx::btn_JgtbClick);
 
     auto* options = new QWidget(this);
     auto* row = new QHBoxLayout(options);

@@ -38,4 +38,9 @@ protected:
 
 ReportWindowSpec jxcmxSpec();
 
+// What the stock ledger windows (the detail and the summary) share: no counterparty, the class
+// with its subclasses, the rights of both prices for "打印", which needs rows, while the export
+// opens also over an empty grid; `list` names the list print's template and dataset.
+void stockLedgerWindow(ReportWindowSpec& w, const QString& className, const QString& caption, const QString& list);
+
 }  // namespace jxc::reports

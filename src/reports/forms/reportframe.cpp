@@ -117,6 +117,15 @@ QString& ReportWindow::counterparty() const
     return isCustomerSide(spec_.side) ? curKhSn : curGhsSn;
 }
 
+QPushButton* ReportWindow::newRowButton(int index, const QString& text)
+{
+    auto* b = new QPushButton(text, this);
+    buttonRow_->insertWidget(index, b);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(btn_Exit->minimumWidth());
+    return b;
+}
+
 db::Query& ReportWindow::lines() const { return spec_.lineDataset ? *spec_.lineDataset() : F_DataModule->Q_Rktj; }
 
 LedgerReportSql ReportWindow::lineQuery(const LedgerReportInput& in) { return ledgerReportSql(spec_.query, in); }
@@ -179,20 +188,7 @@ QWidget* ReportWindow::buildQueryBar()
     auto* row = new QHBoxLayout(bar);
     queryRow_ = row;
     row->setContentsMargins(0, 0, 0, 0);
-    auto* period = new QLabel(QStringLiteral("查询时间："), bar);
-    row->addWidget(period);
-    for (QDateEdit** d : {&tdate1, &tdate2}) {
-        *d = new QDateEdit(bar);
-        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        (*d)->setCalendarPopup(true);
-        (*d)->setMinimumWidth(110);
-    }
-    period->setBuddy(tdate1);
-    row->addWidget(tdate1);
-    row->addWidget(new QLabel(QStringLiteral("至"), bar));
-    row->addWidget(tdate2);
-    btnMenu = createDatePresetButton(bar, tdate1, tdate2, [this] { btnSearch2Click(); });
-    row->addWidget(btnMenu);
+    btnMenu = addPeriodFields(row, bar, QStringLiteral("查询时间："), tdate1, tdate2, [this] { btnSearch2Click(); });
     row->addSpacing(8);
     auto* who = new QLabel(spec_.counterpartyLabel, bar);
     row->addWidget(who);

@@ -6,6 +6,7 @@
 // ReportWindowSpec row; the frame holds no window's values of its own.
 
 #include "platform/ui/form.h"
+#include "platform/ui/kit.h"
 #include "posting/forms/viewdocument.h"
 #include "reports/ledgerreport.h"
 
@@ -31,9 +32,6 @@ class PartnerFilterPanel;
 }
 namespace jxc::db {
 class Query;
-}
-namespace jxc::ui {
-class ButtonRow;
 }
 namespace jxc::grid {
 class DBGrid;
@@ -221,6 +219,15 @@ protected:
     virtual void activating() {}
     virtual void activated() {}
 
+    // A button of the derived window's own at `index` of the button row, wired to `handler`.
+    template <class W>
+    QPushButton* insertButton(int index, const QString& text, void (W::*handler)())
+    {
+        QPushButton* b = newRowButton(index, text);
+        ui::wire(b, &QPushButton::clicked, static_cast<W*>(this), handler);
+        return b;
+    }
+    QPushButton* newRowButton(int index, const QString& text);
     // The button row and the query bar, for the controls a derived window adds.
     ui::ButtonRow* buttonRow_ = nullptr;
     QHBoxLayout* queryRow_ = nullptr;

@@ -1,6 +1,7 @@
 #include "reports/forms/reportswindows.h"
 
 #include "core/forms/windowopen.h"
+#include "reports/forms/jxchz.h"
 #include "reports/forms/jxcmx.h"
 #include "reports/forms/rktj.h"
 #include "reports/forms/xsmltj.h"
@@ -65,6 +66,7 @@ void registerReportsWindows()
     registerReport(QStringLiteral("TF_Xsmltj"), &reports::xsmltjSpec);
     registerReport(QStringLiteral("TF_Fhcb"), &reports::fhcbSpec);
     registerReport(QStringLiteral("TF_Jxcmx"), &reports::jxcmxSpec);
+    registerReport(QStringLiteral("TF_Jxchz"), &reports::jxchzSpec);
 }
 
 }  // namespace jxc

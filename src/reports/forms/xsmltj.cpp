@@ -20,82 +20,115 @@ const ReportColumn kUnit{s(u"dw_name"), s(u"单位"), 44, R::Plain};
 const ReportColumn kSize{s(u"gg_name"), s(u"规格型号"), 90, R::Plain};
 const ReportColumn kColour{s(u"color_name"), s(u"颜色"), 60, R::Colour};
 
-void customerWindow(ReportWindowSpec& w)
+// What sets the two customer-side windows apart; everything else they share.
+struct ProfitWindowRow {
+    QString className;
+    QString caption;
+    CounterpartySide side;
+    QString keyLabel;
+    QList<ReportColumn> lineColumns;  // after the hidden id and kind and the number
+    QStringList deptFlags;
+    QStringList keyColumns;
+    ClassFilter classFilter;
+    QList<DataFilterItem> dataFilter;
+    QString lineList;  // the line view's template and dataset name
+    QList<ReportColumn> summaryColumns;  // around the unit, size and colour
+    int summaryFactsAt;                  // where the unit, size and colour stand among them
+    db::Query* (*summaryDataset)();
+    LedgerReportSql (*summarySql)(const LedgerReportInput&);
+    QString summaryList;
+    QList<DocumentPreview> previews;  // besides the sale's and the customer return's
+};
+
+ReportWindowSpec profitWindow(const ProfitWindowRow& r)
 {
+    ReportWindowSpec w;
+    w.className = r.className;
+    w.caption = r.caption;
+    w.side = r.side;
     w.counterpartyLabel = s(u"客户/部门：");
+    w.keyLabel = r.keyLabel;
+    w.columns = {{s(u"id"), {}, 40, R::Hidden},
+                 {s(u"gl_flag"), {}, 40, R::Hidden},
+                 {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber}};
+    w.columns << r.lineColumns;
+    w.query.partnerFlags = {s(u"xs"), s(u"xt")};
+    w.query.deptFlags = r.deptFlags;
+    w.query.keyColumns = r.keyColumns;
+    w.query.classFilter = r.classFilter;
     w.query.withClass = true;
     w.query.defaultOrder = s(u"a.id desc");
-    w.listTemplate = w.listDataset + s(u".fr3");
-    w.summary->listTemplate = w.summary->listDataset + s(u".fr3");
+    w.query.columns = ledgerColumnsOf(w.columns);
+    w.dataFilter = r.dataFilter;
+    w.listDataset = r.lineList;
+    w.listTemplate = r.lineList + s(u".fr3");
+    SummaryViewSpec sum;
+    sum.columns = r.summaryColumns;
+    for (const ReportColumn& c : {kColour, kSize, kUnit}) sum.columns.insert(r.summaryFactsAt, c);
+    sum.dataset = r.summaryDataset;
+    sum.sql = r.summarySql;
+    sum.listDataset = r.summaryList;
+    sum.listTemplate = r.summaryList + s(u".fr3");
+    w.summary = sum;
     // "打印" needs both rights; the columns name their own.
     w.needsCostRight = true;
     w.needsSaleRight = true;
     w.closeDataOnClose = true;
     w.exportXlsOnly = true;
-    w.previews = {salesPreview(), customerReturnPreview()};
+    w.previews = QList<DocumentPreview>{salesPreview(), customerReturnPreview()} + r.previews;
+    return w;
 }
 
 }  // namespace
 
 ReportWindowSpec xsmltjSpec()
 {
-    ReportWindowSpec w;
-    w.className = s(u"TF_Xsmltj");
-    w.caption = s(u"销售毛利统计表");
-    w.side = CounterpartySide::CustomersOnly;
-    w.keyLabel = s(u"商品或客户地址：");
-    w.columns = {
-        {s(u"id"), {}, 40, R::Hidden},
-        {s(u"gl_flag"), {}, 40, R::Hidden},
-        {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber},
-        {s(u"ghs_name"), s(u"客户名称"), 110, R::Plain},
-        {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
-        {s(u"gc_name"), s(u"商品类别"), 90, R::Plain},
-        {s(u"gl_sl"), s(u"数量"), 70, R::Quantity},
-        {s(u"gl_cbj"), s(u"成本价"), 80, R::Price, Right::Cost},
-        {s(u"gl_zcb"), s(u"成本额"), 90, R::Amount, Right::Cost},
-        {s(u"gl_dj"), s(u"销售价"), 80, R::Price, Right::Sale},
-        {s(u"gl_zje"), s(u"销售额"), 90, R::Amount, Right::Sale},
-        {s(u"gl_lr"), s(u"毛利"), 90, R::Amount, Right::Both},
-        {s(u"lrl"), s(u"利润率"), 60, R::Plain},
-        {s(u"gl_kdrq"), s(u"销售日期"), 140, R::Date},
-        kUnit,
-        kSize,
-        kColour,
-        {s(u"ck_name"), s(u"客户地址"), 120, R::Plain},
-        {s(u"t_ph"), s(u"备注"), 80, R::LineNote},
-    };
-    w.query.partnerFlags = {s(u"xs"), s(u"xt")};
-    w.query.keyColumns = {s(u"g_sn"), s(u"g_name"), s(u"g_jm"), s(u"ck_name")};
-    w.query.classFilter = ClassFilter::Prefix;
-    QStringList cols = ledgerColumnsOf(w.columns);
-    cols.removeAll(s(u"lrl"));
-    w.query.columns = cols;
+    ReportWindowSpec w = profitWindow({
+        s(u"TF_Xsmltj"),
+        s(u"销售毛利统计表"),
+        CounterpartySide::CustomersOnly,
+        s(u"商品或客户地址："),
+        {{s(u"ghs_name"), s(u"客户名称"), 110, R::Plain},
+         {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
+         {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
+         {s(u"gc_name"), s(u"商品类别"), 90, R::Plain},
+         {s(u"gl_sl"), s(u"数量"), 70, R::Quantity},
+         {s(u"gl_cbj"), s(u"成本价"), 80, R::Price, Right::Cost},
+         {s(u"gl_zcb"), s(u"成本额"), 90, R::Amount, Right::Cost},
+         {s(u"gl_dj"), s(u"销售价"), 80, R::Price, Right::Sale},
+         {s(u"gl_zje"), s(u"销售额"), 90, R::Amount, Right::Sale},
+         {s(u"gl_lr"), s(u"毛利"), 90, R::Amount, Right::Both},
+         {s(u"lrl"), s(u"利润率"), 60, R::Plain},
+         {s(u"gl_kdrq"), s(u"销售日期"), 140, R::Date},
+         kUnit,
+         kSize,
+         kColour,
+         {s(u"ck_name"), s(u"客户地址"), 120, R::Plain},
+         {s(u"t_ph"), s(u"备注"), 80, R::LineNote}},
+        {},
+        {s(u"g_sn"), s(u"g_name"), s(u"g_jm"), s(u"ck_name")},
+        ClassFilter::Prefix,
+        {{s(u"所有单据(&X)"), {}}, {s(u"销售出库单(&Y)"), s(u"xs")}, {s(u"顾客退货单(&Z)"), s(u"xt")}},
+        s(u"xsmldjb"),
+        {{s(u"kh_name"), s(u"客户名称"), 120, R::CountedName},
+         {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
+         {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
+         {s(u"gc_name"), s(u"商品类别"), 90, R::Plain},
+         {s(u"glzcb"), s(u"销售成本"), 90, R::Amount},
+         {s(u"zsl"), s(u"销售数量"), 80, R::Quantity},
+         {s(u"zje"), s(u"销售额"), 90, R::Amount},
+         {s(u"zlr"), s(u"毛利"), 90, R::Amount},
+         {s(u"lrl"), s(u"利润率"), 60, R::Plain},
+         {s(u"kh_address"), s(u"客户地址"), 120, R::Plain}},
+        4,
+        &mltj,
+        &grossProfitSummarySql,
+        s(u"xsmlhzb"),
+        {},
+    });
+    // The rate is computed beside the ledger's columns.
+    w.query.columns.removeAll(s(u"lrl"));
     w.query.extraSelect = profitRateExpression(s(u"a.gl_lr"), s(u"a.gl_zje")) + s(u" as lrl");
-    w.dataFilter = {{s(u"所有单据(&X)"), {}}, {s(u"销售出库单(&Y)"), s(u"xs")}, {s(u"顾客退货单(&Z)"), s(u"xt")}};
-    w.listDataset = s(u"xsmldjb");
-    SummaryViewSpec sum;
-    sum.columns = {
-        {s(u"kh_name"), s(u"客户名称"), 120, R::CountedName},
-        {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
-        {s(u"gc_name"), s(u"商品类别"), 90, R::Plain},
-        kUnit,
-        kSize,
-        kColour,
-        {s(u"glzcb"), s(u"销售成本"), 90, R::Amount},
-        {s(u"zsl"), s(u"销售数量"), 80, R::Quantity},
-        {s(u"zje"), s(u"销售额"), 90, R::Amount},
-        {s(u"zlr"), s(u"毛利"), 90, R::Amount},
-        {s(u"lrl"), s(u"利润率"), 60, R::Plain},
-        {s(u"kh_address"), s(u"客户地址"), 120, R::Plain},
-    };
-    sum.dataset = &mltj;
-    sum.sql = &grossProfitSummarySql;
-    sum.listDataset = s(u"xsmlhzb");
-    w.summary = sum;
-    customerWindow(w);
     w.classOnlyWhileNamed = true;
     w.classTreeMarks = true;
     return w;
@@ -103,61 +136,47 @@ ReportWindowSpec xsmltjSpec()
 
 ReportWindowSpec fhcbSpec()
 {
-    ReportWindowSpec w;
-    w.className = s(u"TF_Fhcb");
-    w.caption = s(u"发货成本统计");
-    w.side = CounterpartySide::CustomersAndDepartments;
-    w.keyLabel = s(u"商品名称或编码：");
-    w.columns = {
-        {s(u"id"), {}, 40, R::Hidden},
-        {s(u"gl_flag"), {}, 40, R::Hidden},
-        {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber},
-        {s(u"gl_kdrq"), s(u"出库日期"), 140, R::Date},
-        {s(u"ghs_name"), s(u"相关单位"), 110, R::Plain},
-        {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
-        {s(u"gc_name"), s(u"类别名称"), 90, R::Plain},
-        {s(u"gl_dj"), s(u"单价"), 80, R::Price, Right::Sale},
-        {s(u"gl_cbj"), s(u"成本价"), 80, R::Price, Right::Both},
-        {s(u"gl_sl"), s(u"数量"), 70, R::Quantity},
-        {s(u"gl_zje"), s(u"总金额"), 90, R::Amount, Right::Sale},
-        {s(u"gl_zcb"), s(u"总成本"), 90, R::Amount, Right::Both},
-        kUnit,
-        kSize,
-        kColour,
-        {s(u"t_ph"), s(u"备注"), 80, R::LineNote},
-    };
-    w.query.partnerFlags = {s(u"xs"), s(u"xt")};
-    w.query.deptFlags = {s(u"ly"), s(u"lt")};
-    w.query.keyColumns = {s(u"g_sn"), s(u"g_name"), s(u"g_jm")};
-    w.query.classFilter = ClassFilter::Equal;
-    w.query.columns = ledgerColumnsOf(w.columns);
-    w.dataFilter = {{s(u"所有单据(&V)"), {}},
-                    {s(u"销售出库单(&W)"), s(u"xs")},
-                    {s(u"顾客退货单(&X)"), s(u"xt")},
-                    {s(u"部门领用单(&Y)"), s(u"ly")},
-                    {s(u"部门退回单(&Z)"), s(u"lt")}};
-    w.listDataset = s(u"fhcbdjb");
-    SummaryViewSpec sum;
-    sum.columns = {
-        {s(u"ghs_name"), s(u"相关单位"), 120, R::CountedName},
-        {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
-        {s(u"gc_name"), s(u"类别名称"), 90, R::Plain},
-        kUnit,
-        kSize,
-        kColour,
-        {s(u"zsl"), s(u"数量"), 80, R::Quantity},
-        {s(u"zje"), s(u"成本"), 90, R::Amount},
-    };
-    sum.dataset = &fhtj;
-    sum.sql = &shipmentCostSummarySql;
-    sum.listDataset = s(u"fhcbhzb");
-    w.summary = sum;
-    customerWindow(w);
-    w.side = CounterpartySide::CustomersAndDepartments;
-    w.previews << previewRow(s(u"LY"), s(u"bmlyd.fr3"), s(u"LY"), s(u"bmly"))
-               << previewRow(s(u"LT"), s(u"bmthd.fr3"), s(u"LY"), s(u"bmly"));
+    ReportWindowSpec w = profitWindow({
+        s(u"TF_Fhcb"),
+        s(u"发货成本统计"),
+        CounterpartySide::CustomersAndDepartments,
+        s(u"商品名称或编码："),
+        {{s(u"gl_kdrq"), s(u"出库日期"), 140, R::Date},
+         {s(u"ghs_name"), s(u"相关单位"), 110, R::Plain},
+         {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
+         {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
+         {s(u"gc_name"), s(u"类别名称"), 90, R::Plain},
+         {s(u"gl_dj"), s(u"单价"), 80, R::Price, Right::Sale},
+         {s(u"gl_cbj"), s(u"成本价"), 80, R::Price, Right::Both},
+         {s(u"gl_sl"), s(u"数量"), 70, R::Quantity},
+         {s(u"gl_zje"), s(u"总金额"), 90, R::Amount, Right::Sale},
+         {s(u"gl_zcb"), s(u"总成本"), 90, R::Amount, Right::Both},
+         kUnit,
+         kSize,
+         kColour,
+         {s(u"t_ph"), s(u"备注"), 80, R::LineNote}},
+        {s(u"ly"), s(u"lt")},
+        {s(u"g_sn"), s(u"g_name"), s(u"g_jm")},
+        ClassFilter::Equal,
+        {{s(u"所有单据(&V)"), {}},
+         {s(u"销售出库单(&W)"), s(u"xs")},
+         {s(u"顾客退货单(&X)"), s(u"xt")},
+         {s(u"部门领用单(&Y)"), s(u"ly")},
+         {s(u"部门退回单(&Z)"), s(u"lt")}},
+        s(u"fhcbdjb"),
+        {{s(u"ghs_name"), s(u"相关单位"), 120, R::CountedName},
+         {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
+         {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
+         {s(u"gc_name"), s(u"类别名称"), 90, R::Plain},
+         {s(u"zsl"), s(u"数量"), 80, R::Quantity},
+         {s(u"zje"), s(u"成本"), 90, R::Amount}},
+        4,
+        &fhtj,
+        &shipmentCostSummarySql,
+        s(u"fhcbhzb"),
+        {previewRow(s(u"LY"), s(u"bmlyd.fr3"), s(u"LY"), s(u"bmly")),
+         previewRow(s(u"LT"), s(u"bmthd.fr3"), s(u"LY"), s(u"bmly"))},
+    });
     // The line print is titled with the window's caption.
     w.titleVariable = true;
     w.classPickOnClick = true;

@@ -62,20 +62,7 @@ TF_Wxcx::TF_Wxcx()
     lay->addLayout(tools);
 
     auto* bar = new QHBoxLayout;
-    auto* dateLabel = new QLabel(QStringLiteral("查询日期："), this);
-    bar->addWidget(dateLabel);
-    for (QDateEdit** d : {&tdate11, &tdate12}) {
-        *d = new QDateEdit(this);
-        (*d)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        (*d)->setCalendarPopup(true);
-        (*d)->setMinimumWidth(110);
-    }
-    dateLabel->setBuddy(tdate11);
-    bar->addWidget(tdate11);
-    bar->addWidget(new QLabel(QStringLiteral("至"), this));
-    bar->addWidget(tdate12);
-    btnMenu1 = createDatePresetButton(this, tdate11, tdate12, [this] { btnSearch1Click(); });
-    bar->addWidget(btnMenu1);
+    btnMenu1 = addPeriodFields(bar, this, QStringLiteral("查询日期："), tdate11, tdate12, [this] { btnSearch1Click(); });
     bar->addSpacing(12);
     auto* keyLabel = new QLabel(QStringLiteral("单号/操作员："), this);
     bar->addWidget(keyLabel);
