@@ -1,5 +1,6 @@
-// Random business, seeded: receipts, sales, returns against earlier documents, back-dated
-// documents, discounts, cancels and re-audits. After every step the books agree with themselves.
+// Random business, seeded: receipts, sales, returns against earlier documents, requisitions,
+// production receipts and rework returns, back-dated documents, discounts, cancels and re-audits.
+// After every step the books agree with themselves.
 // The seed is printed; JXC_RELIABILITY_SEED repeats a run, JXC_RELIABILITY_LONG=1 makes it longer.
 
 #include "reliability/faults.h"
@@ -48,7 +49,7 @@ protected:
     // One step of business; returns what it did, for the failure message.
     QString step()
     {
-        const int kind = between(0, 9);
+        const int kind = between(0, 11);
         const QString d = date();
         if (kind <= 2 || receipts.isEmpty()) {
             const QString no = number("CJ", d);
@@ -97,6 +98,16 @@ protected:
             const QString no = number("LY", d);
             auto l = lines(false);
             writeRequisition(no, d, l);
+            all << no;
+            return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
+        }
+        if (kind == 9 || kind == 10) {
+            // A production receipt at its cost, or a rework return taking products back out at theirs.
+            const bool rework = kind == 10;
+            const QString no = number(rework ? "ST" : "SC", d);
+            auto l = lines(false);
+            if (rework) writeReworkReturn(no, d, l);
+            else writeProductionReceipt(no, d, l);
             all << no;
             return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
         }

@@ -5,6 +5,7 @@
 #include "stockdocs/forms/dept.h"
 #include "stockdocs/forms/kcpd.h"
 #include "stockdocs/forms/modidately.h"
+#include "stockdocs/forms/scrk.h"
 #include "stockdocs/forms/xmgl.h"
 
 namespace jxc {
@@ -14,6 +15,8 @@ namespace {
 ui::FormInstance<TF_Bmly> F_Bmly;
 ui::FormInstance<TF_Dept> F_Dept;
 ui::FormInstance<TF_Kcpd> F_Kcpd;
+ui::FormInstance<TF_Scrk> F_Scrk;
+ui::FormInstance<TF_Sctk> F_Sctk;
 
 }  // namespace
 
@@ -24,6 +27,9 @@ void registerStockdocsWindows()
     registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
     // The stock take is kept too; every activation resets its entry.
     registerFormInstance(QStringLiteral("TF_Kcpd"), F_Kcpd);
+    // The production receipt and the rework return are kept the same way.
+    registerFormInstance(QStringLiteral("TF_Scrk"), F_Scrk);
+    registerFormInstance(QStringLiteral("TF_Sctk"), F_Sctk);
     // The project list and its dialogs live for the whole run.
     registerFormInstance(QStringLiteral("TF_Xmgl"), F_Xmgl);
     registerFormInstance(QStringLiteral("TF_Xmgl_Add"), F_Xmgl_Add);

@@ -1,0 +1,255 @@
+#include "stockdocs/forms/scrk.h"
+
+#include "core/datamodule.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "docframe/forms/querytab.h"
+#include "platform/app/messages.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/application.h"
+#include "posting/forms/printvars.h"
+#include "posting/printdata.h"
+#include "stockdocs/forms/deptpanel.h"
+#include "stockdocs/forms/internaldoc.h"
+#include "stockdocs/forms/scrk_import.h"
+#include "stockdocs/forms/scrk_pending.h"
+#include "stockdocs/forms/scrkquery.h"
+#include "stockdocs/requisitionservice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+docframe::DocWindowSpec productionWindowSpec(bool rework)
+{
+    docframe::DocWindowSpec s;
+    s.className = rework ? QStringLiteral("TF_Sctk") : QStringLiteral("TF_Scrk");
+    s.caption = rework ? QStringLiteral("次品返工") : QStringLiteral("生产入库");
+    s.tabCaptions = rework ? QStringList{QStringLiteral("次品返工"), QStringLiteral("待审核单据"), QStringLiteral("次品返工查询")}
+                           : QStringList{QStringLiteral("生产入库单"), QStringLiteral("待审核入库单"), QStringLiteral("生产入库查询")};
+    s.dateLabel = QStringLiteral("开单日期：");
+    s.addOldCaption = QStringLiteral("产品添加(F2)");
+    // Only the receipt takes new goods, imports and scans.
+    s.addNewCaption = rework ? QString() : QStringLiteral("新商品添加");
+    s.importCaption = rework ? QString() : QStringLiteral("导入商品");
+    s.rightColumn = QStringLiteral("cggl");
+    s.addRight = rework ? 7 : 5;
+    s.queryRight = 0;
+    s.keepDateSetting = false;
+    s.barcodePanel = !rework;
+    s.partner = departmentPanel(QStringLiteral("生产部门："));
+    s.partner.hint = QStringLiteral("不存在的地区保存后会自动加入");
+    s.deleteQuestion = stockdocs::kDeleteProductQuestion;
+    s.deleteAllOfGoods = true;
+    return s;
+}
+
+}  // namespace
+
+TF_Scrk::TF_Scrk(bool rework)
+    : DocWindow(productionWindowSpec(rework), production_), production_(rework), pending_(rework), query_(rework)
+{
+    build();
+    // The department is chosen in its panel, never typed.
+    tPartner->setReadOnly(true);
+    tPartner->setMaxLength(16);
+    tPartner->setFocusPolicy(Qt::ClickFocus);
+    setPendingTab(new ScrkPendingTab(*this, pending_, production_));
+    queryTab = new docframe::QueryTab(this, spec().partner, productionQueryTabSpec(this), query_, queryKeys());
+    queryLayout()->setContentsMargins(4, 4, 4, 4);
+    queryLayout()->addWidget(queryTab);
+    tnote->setMaxLength(100);
+    // F5 saves the entry's document whichever tab shows.
+    pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    // While the department panel shows, F2 goes to its search box; otherwise it adds products on
+    // the entry tab (the rework return on any tab).
+    keys().on(Qt::Key_F2, [this] {
+        if (partnerPanelShown()) {
+            tkey->setFocus();
+            return;
+        }
+        if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
+    });
+    if (rework) {
+        pendingKeys().on(Qt::Key_F2, [this] {
+            if (btnAddOld->isEnabled()) btnAddOldClick();
+        });
+        queryKeys().on(Qt::Key_F2, [this] {
+            if (btnAddOld->isEnabled()) btnAddOldClick();
+        });
+        // The rework's entry lines have no double click and no menu.
+        cxGridView->setPopupMenu(nullptr);
+        QObject::disconnect(cxGridView, &grid::DBGrid::cellDoubleClicked, this, nullptr);
+    }
+}
+
+QString TF_Scrk::callerKey() const { return rework() ? QStringLiteral("sctk") : QStringLiteral("scrk"); }
+
+void TF_Scrk::FormActivate()
+{
+    DocWindow::FormActivate();
+    scCaller = callerKey();
+    // New goods come with the right to keep the goods.
+    if (btnAddNew) {
+        btnAddNew->setVisible(hasRight(QStringLiteral("qtcz"), 1));
+        btnAddNew->setEnabled(btnAddNew->isVisible());
+    }
+}
+
+void TF_Scrk::FormClose()
+{
+    DocWindow::FormClose();
+    scCaller.clear();
+}
+
+void TF_Scrk::addGridColumns()
+{
+    grid::DBGrid* g = cxGridView;
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    g->addColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 80);
+    g->addColumn(QStringLiteral("sc_sl"), QStringLiteral("数量"), 80)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("sc_zje"), QStringLiteral("总成本"), 90)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
+    for (const char* f : {"sc_dj", "sc_sl", "sc_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "sc_zsl", "g_zhxs", "g_sptm", "sc_flag"})
+        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+}
+
+void TF_Scrk::addBottomFields(QHBoxLayout* row)
+{
+    tsfje = makeTotalLabel(cxTab1, &lZje);
+    // The total shows in red.
+    tsfje->setStyleSheet(QStringLiteral("color: #d01010;"));
+    row->addWidget(lZje);
+    row->addWidget(tsfje);
+}
+
+void TF_Scrk::resetEntry()
+{
+    queryTab->resetPeriod();
+    if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
+    tsfje->setText(moneyText(0));
+}
+
+void TF_Scrk::applyColumnRules()
+{
+    grid::DBGrid* g = cxGridView;
+    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    for (const char* f : {"sc_dj", "sc_zje"}) {
+        setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
+        g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
+    }
+    setMoneySummaryFormat(g->column(QStringLiteral("sc_zje")));
+    setQtyColumnFormat(g->column(QStringLiteral("sc_sl")));
+    setQtySummaryFormat(g->column(QStringLiteral("sc_sl")));
+    lZje->setVisible(showCostPrice);
+    tsfje->setVisible(showCostPrice);
+}
+
+void TF_Scrk::bottomTotals() { tsfje->setText(moneyText(stockdocs::ProductionService::linesTotal(number()))); }
+
+cmd::Outcome TF_Scrk::scanBarcode(QString& number, const QString& code)
+{
+    // The box keeps only the code before a full-width comma.
+    const QString t = stockdocs::RequisitionService::scannedCode(code);
+    if (t != tSptm->text()) tSptm->setText(t);
+    cmd::Outcome o;
+    ui::guarded([&] { o = production_.scan(number, dateText(), t); });
+    return o;
+}
+
+void TF_Scrk::openPicker() { runScrkAdd(*this, number(), false); }
+
+void TF_Scrk::openLineEditor()
+{
+    runScrkSele(*this, QStringLiteral("scrk"), currentLineGoods(), currentLineId(), number(), dateText());
+}
+
+void TF_Scrk::openNewGoods()
+{
+    curGoodsSn.clear();
+    djCaller = QStringLiteral("scrk");
+    openWindowOrSay(QStringLiteral("TF_Spxxgl_Add"), Keep::Kept);
+    djCaller.clear();
+    const QString goods = curGoodsSn;
+    if (!goods.isEmpty()) runScrkSele(*this, QStringLiteral("scrk_new"), goods, 0, number(), dateText());
+    curGoodsSn.clear();
+}
+
+void TF_Scrk::openImport()
+{
+    TF_Scrk_Import dlg(this);
+    dlg.FormCreate();
+    dlg.showModal();
+}
+
+void TF_Scrk::queryTabShown() { queryTab->enter(); }
+
+bool TF_Scrk::setPrinPara(report::Report& r, const QString& n)
+{
+    const QString kind = rework() ? QStringLiteral("ST") : QStringLiteral("SC");
+    posting::openPrintData(n, kind);
+    if (!report::loadReportTemplate(r, rework() ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3"))) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
+    }
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
+    return true;
+}
+
+bool TF_Scrk::setPrinPara2(report::Report& r, const QString& n)
+{
+    const bool reworkNumber = n.startsWith(QLatin1String("ST"));
+    posting::openPrintData(n, reworkNumber ? QStringLiteral("ST") : QStringLiteral("SC"));
+    if (!report::loadReportTemplate(r, reworkNumber ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3"))) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
+    }
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    setPrintVariables(r, n, QStringLiteral("scrk"));
+    return true;
+}
+
+void TF_Scrk::previewSaved(const QString& n)
+{
+    report::Report r;
+    if (setPrinPara2(r, n)) r.showReport();
+    F_DataModule->Q_GoodsPrin.close();
+}
+
+void TF_Scrk::printEntry(bool preview)
+{
+    if (!hasLines()) return;
+    report::Report r;
+    keepOnActivate = QStringLiteral("1");
+    if (setPrinPara(r, number())) {
+        if (preview) r.showReport();
+        else r.print(true);
+    }
+    keepOnActivate = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
+    setButtons();
+}
+
+}  // namespace jxc

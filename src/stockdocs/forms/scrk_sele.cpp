@@ -1,0 +1,221 @@
+#include "stockdocs/forms/scrk_sele.h"
+
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/uifont.h"
+#include "core/forms/unitcombo.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "platform/app/command.h"
+#include "platform/app/messages.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/ui/kit.h"
+#include "stockdocs/forms/scrk.h"
+#include "stockdocs/productionservice.h"
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+TF_Scrk_Sele::TF_Scrk_Sele(stockdocs::ProductionService& service, qint64 rowId, QString number, QString date)
+    : service_(service), rowId_(rowId), number_(std::move(number)), date_(std::move(date))
+{
+    auto* lay = new QVBoxLayout(this);
+    auto* info = new ui::FieldGrid(this);
+    auto label = [this, info](const QString& caption) {
+        auto* l = info->field(caption, new QLabel(this));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(220);
+        return l;
+    };
+    gsn = label(QStringLiteral("商品编号："));
+    gname = label(QStringLiteral("商品名称："));
+    ggname = label(QStringLiteral("规格型号："));
+    dwname = label(QStringLiteral("单　　位："));
+    colorname = label(QStringLiteral("颜　　色："));
+    gsccs = label(QStringLiteral("生产厂商："));
+    gkc = label(QStringLiteral("当前库存："));
+    gbz = label(QStringLiteral("备　　注："));
+    lay->addLayout(info);
+    auto* edit = new ui::FieldGrid(this);
+    tgpjjj = edit->field(QStringLiteral("成本价："), new grid::CurrencyEdit(this));
+    lPrice = edit->captionOf(tgpjjj);
+    tsl = edit->field(QStringLiteral("数量："), new grid::CurrencyEdit(this));
+    // A quantity is never negative: the minus sign is not taken.
+    static_cast<QDoubleValidator*>(const_cast<QValidator*>(tsl->validator()))->setBottom(0);
+    comDw = edit->field(QStringLiteral("单位："), new QComboBox(this));
+    lDw = edit->captionOf(comDw);
+    tnote = edit->field(QStringLiteral("备注："), new QLineEdit(this));
+    tnote->setMaxLength(60);
+    lNote = edit->captionOf(tnote);
+    tzje = edit->field(QStringLiteral("总金额："), new grid::CurrencyEdit(this));
+    lZje = edit->captionOf(tzje);
+    lay->addLayout(edit);
+    auto* row = new ui::ButtonRow(this);
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Scrk_Sele::btnOKClick);
+    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    for (QPushButton* b : {btnOK, btnExit}) b->setAutoDefault(false);
+    lay->addLayout(row);
+    ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, [this] { comDwChange(); });
+    ui::wire(tgpjjj, &grid::CurrencyEdit::valueChanged, this, [this] { tgpjjjChange(); });
+    ui::wire(tsl, &grid::CurrencyEdit::valueChanged, this, [this] { tgpjjjChange(); });
+    ui::wire(tzje, &grid::CurrencyEdit::valueChanged, this, [this] { tzjeChange(); });
+    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
+    closeOnEscape();
+    setTabOrder(tgpjjj, tsl);
+    setTabOrder(tsl, comDw);
+    setTabOrder(comDw, tnote);
+    setTabOrder(tnote, tzje);
+}
+
+void TF_Scrk_Sele::FormActivate()
+{
+    applyUiFontSize(this);
+    loading_ = true;
+    tzje->setValue(0);
+    setWindowTitle(scCaller == QLatin1String("sctk") ? QStringLiteral("生产退库商品设置") : QStringLiteral("生产入库商品设置"));
+    db::Query& g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
+    const auto f = [&](const char* name) { return g.isEmpty() ? QString() : g.field(QString::fromLatin1(name)).asString(); };
+    gsn->setText(f("g_sn"));
+    gname->setText(f("g_name"));
+    ggname->setText(f("gg_name"));
+    dwname->setText(f("dw_name"));
+    colorname->setText(f("color_name"));
+    gsccs->setText(f("g_sccs"));
+    gkc->setText(f("g_kc"));
+    gbz->setText(f("g_bz"));
+    g.close();
+    setMoneyEditFormat(tgpjjj);
+    setMoneyEditFormat(tzje);
+    setQtyEditFormat(tsl);
+    tgpjjj->setValue(stockdocs::ProductionService::unitAverage(curGoodsSn));
+    tnote->clear();
+    fillUnitComboBox(comDw, curGoodsSn);
+    comDw->setCurrentIndex(0);
+    tsl->setValue(1);
+
+    // The row of the mode gives price, quantity, note, total and unit.
+    const bool staged = dlgFlag == QLatin1String("scrk_modi");
+    if ((dlgFlag == QLatin1String("scrk") || staged || dlgFlag == QLatin1String("scrk_modi2")) && rowId_ > 0) {
+        const QString p = staged ? QStringLiteral("ts_") : QStringLiteral("sc_");
+        db::Query& r = openSelect(QStringLiteral("select %1dj,%1sl,%1zje,t_ph,dw_name from %2 where id=?")
+                                      .arg(p, staged ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_scrksp")),
+                                  {rowId_});
+        if (!r.isEmpty()) {
+            tgpjjj->setValue(r.field(p + QStringLiteral("dj")).asFloat());
+            tsl->setValue(r.field(p + QStringLiteral("sl")).asFloat());
+            tnote->setText(r.field(QStringLiteral("t_ph")).asString());
+            tzje->setValue(r.field(p + QStringLiteral("zje")).asFloat());
+            const int at = comDw->findText(r.field(QStringLiteral("dw_name")).asString());
+            if (at >= 0) {
+                comDw->setCurrentIndex(at);
+                dwname->setText(comDw->currentText());
+            }
+        }
+        r.close();
+    }
+    updateTotal();
+    tsl->setFocus();
+    tsl->selectAll();
+    loading_ = false;
+
+    const bool notes = isTrueFlag(csPossk);
+    lNote->setVisible(notes);
+    tnote->setVisible(notes);
+    const bool units = isTrueFlag(csFzdw);
+    lDw->setVisible(units);
+    comDw->setVisible(units);
+    for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgpjjj, lZje, tzje}) w->setVisible(showCostPrice);
+    colorname->setVisible(isTrueFlag(csYs));
+}
+
+void TF_Scrk_Sele::updateTotal()
+{
+    syncing_ = true;
+    tzje->setValue(stockdocs::ProductionService::editorAmount(tsl->value(), tgpjjj->value()));
+    syncing_ = false;
+}
+
+void TF_Scrk_Sele::tgpjjjChange()
+{
+    if (syncing_) return;
+    updateTotal();
+}
+
+void TF_Scrk_Sele::tzjeChange()
+{
+    // The activation's own values and a quantity of 0 give no price.
+    if (loading_ || syncing_ || tsl->value() == 0.0) return;
+    syncing_ = true;
+    tgpjjj->setValue(tzje->value() / tsl->value());
+    syncing_ = false;
+    updateTotal();
+}
+
+void TF_Scrk_Sele::comDwChange()
+{
+    // The first item is the base unit: the goods' own average; an extra unit has its own.
+    tgpjjj->setValue(stockdocs::ProductionService::unitAverage(curGoodsSn, comDw->currentIndex() > 0 ? comDw->currentText() : QString()));
+}
+
+void TF_Scrk_Sele::btnOKClick()
+{
+    tsl->commit();
+    tgpjjj->commit();
+    tzje->commit();
+    if (tsl->value() <= 0) {
+        ui::showInfo(stockdocs::kProductionQtyText);
+        tsl->setFocus();
+        return;
+    }
+    stockdocs::ProductionLine l;
+    l.mode = dlgFlag;
+    l.goods = curGoodsSn;
+    l.id = rowId_;
+    l.number = number_;
+    l.date = date_;
+    l.qty = tsl->value();
+    l.price = tgpjjj->value();
+    l.unit = comDw->currentText();
+    l.note = tnote->text();
+    cmd::Outcome o;
+    ui::guarded([&] { o = service_.writeEditorLine(l); });
+    if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
+    if (!o.isDone()) return;
+    number_ = l.number;
+    closeForm();
+}
+
+void runScrkSele(TF_Scrk& window, const QString& mode, const QString& goods, qint64 rowId, const QString& number,
+                 const QString& date)
+{
+    dlgFlag = mode;
+    curGoodsSn = goods;
+    QString used = number;
+    {
+        TF_Scrk_Sele editor(window.production(), rowId, number, date);
+        editor.FormCreate();
+        try {
+            editor.showModal();
+        } catch (...) {
+            dlgFlag.clear();
+            curGoodsSn.clear();
+            throw;
+        }
+        used = editor.number();
+    }
+    dlgFlag.clear();
+    curGoodsSn.clear();
+    // A new goods item's line may have gone under a new number.
+    if (mode == QLatin1String("scrk_new") && used != window.number()) {
+        window.setNumber(used);
+        window.openGridViewData(used);
+    }
+}
+
+}  // namespace jxc

@@ -1,0 +1,43 @@
+#pragma once
+// The production receipt's line import, widget-free: the purchase receipt's model workbook, columns
+// goods code, goods name, price, quantity and line note. A price of 0 (or empty) of a goods item
+// the catalogue knows becomes its average cost, its last purchase or production price (cs_cgdj
+// "1") or its preset purchase price (cs_cgdj "2"). A code the catalogue does not know, an empty,
+// zero or negative quantity and a price or quantity that is not a number are not imported; a name
+// that differs from the catalogue's is imported with a warning. The good rows join the operator's
+// drafts under the receipt's number (redrawn when another operator holds it) as production lines.
+
+#include "docframe/documentservice.h"
+#include "docframe/lineimport.h"
+
+namespace jxc::stockdocs {
+
+class ProductionService;
+
+inline const QString kImportPriceNotNumberText = QStringLiteral("单价不是有效数字");
+
+class ProductionLineImport : public docframe::LineImport {
+public:
+    explicit ProductionLineImport(ProductionService& service) : service_(service) {}
+
+    // The receipt on screen: its number and date.
+    void setDocument(const QString& number, const QString& date)
+    {
+        number_ = number;
+        date_ = date;
+    }
+    const QString& number() const { return number_; }
+
+protected:
+    void beforeStage() override;
+    docframe::LineVerdict stageRow(const QStringList& cells) override;
+    void transfer() override;
+
+private:
+    ProductionService& service_;
+    QString number_;
+    QString date_;
+    docframe::EntrySettings settings_;
+};
+
+}  // namespace jxc::stockdocs

@@ -1,0 +1,200 @@
+#include "stockdocs/productionservice.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "core/units.h"
+#include "docframe/goodslookup.h"
+#include "posting/rounding.h"
+#include "stockdocs/productionpending.h"
+#include "stockdocs/requisitionservice.h"
+
+namespace jxc::stockdocs {
+
+using docframe::EntrySettings;
+using posting::keep8;
+using posting::roundTo;
+
+const docframe::DocKind& productionKind(bool rework)
+{
+    static const auto make = [](bool r) {
+        docframe::DocKind k;
+        k.type = &posting::docTypeInfo(r ? posting::DocType::ST : posting::DocType::SC);
+        k.entryKey = QStringLiteral("scrk");
+        k.pendingKey = r ? QStringLiteral("sctk_wsh") : QStringLiteral("scrk_wsh");
+        k.headerSign = r ? -1 : 1;
+        k.totalSkipsDiscountGoods = false;
+        k.partnerRefusal = QStringLiteral("请选择生产部门！");
+        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
+                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
+        // The rework return asks the same, its query tab's name included.
+        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“生产入库查询”中取消审核！");
+        k.pendingLog = r ? QStringLiteral("增加次品返工商品") : QStringLiteral("增加未审核生产入库单");
+        k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,%1,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm").arg(r ? -1 : 1);
+        k.lineColumnsFromStaged = QStringLiteral("sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,t_ph,g_zhxs,sc_zsl,dw_name,g_sptm");
+        return k;
+    };
+    static const docframe::DocKind receipt = make(false);
+    static const docframe::DocKind reworkKind = make(true);
+    return rework ? reworkKind : receipt;
+}
+
+ProductionService::ProductionService(bool rework) : DocumentService(productionKind(rework)), rework_(rework) {}
+
+double ProductionService::unitAverage(const QString& goods, const QString& unit)
+{
+    const QString base = getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {goods});
+    if (unit.isEmpty() || unit == base)
+        return keep8(getSqlValue(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods}).toDouble());
+    return keep8(getSqlValue(QStringLiteral("select g_pjjj from jxc_goodsdw where g_sn=? and dw_name=? order by id limit 1"), {goods, unit})
+                     .toDouble());
+}
+
+double ProductionService::editorAmount(double qty, double price)
+{
+    const EntrySettings s = EntrySettings::current();
+    return s.ownTotals ? roundTo(qty * price, s.totalDecimals) : keep8(qty * price);
+}
+
+cmd::Outcome ProductionService::writeEditorLine(ProductionLine& l)
+{
+    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kProductionQtyText);
+    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
+        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    const EntrySettings s = EntrySettings::current();
+    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
+    if (posting::sign8(factor) <= 0) return cmd::Outcome::refused(QStringLiteral("单位换算系数不能为0，重新选择单位！"));
+    const QString barcode = getUnitBarcode(l.goods, l.unit);
+    const double price = roundTo(l.price, s.moneyDecimals);
+    const double qty = keep8(l.qty);
+    const double amount = editorAmount(qty, price);
+    // The line's note column holds 64 characters.
+    const QString note = safeSqlText(l.note.trimmed()).left(64);
+
+    if (l.mode == QLatin1String("scrk_new")) {
+        // A new goods item's first line carries no note.
+        return addLines(l.number, l.date, [&](const QString& n) {
+            execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,g_zhxs,sc_zsl,dw_name,g_sptm,t_ph) "
+                                   "values (?,?,?,?,?,?,?,?,?,?,?,'')"),
+                    {n, price, qty, amount, l.goods, adminName, sign(), factor, keep8(qty * factor), l.unit, barcode});
+            return cmd::Outcome::done();
+        });
+    }
+    const QVariantList common{price, qty, amount, note, keep8(qty * factor), factor, l.unit, barcode};
+    if (l.mode == QLatin1String("scrk_add")) {
+        db::Transaction tx(currentDb());
+        execSql(QStringLiteral("insert into jxc_tempspxf (ts_dj,ts_sl,ts_zje,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,g_sn,a_name,ts_dzl) "
+                               "values (?,?,?,?,?,?,?,?,?,?,1)"),
+                common + QVariantList{l.goods, adminName});
+        tx.commit();
+        return cmd::Outcome::done();
+    }
+    if (l.mode == QLatin1String("scrk_modi")) {
+        db::Transaction tx(currentDb());
+        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,t_ph=?,ts_zsl=?,g_zhxs=?,dw_name=?,g_sptm=? "
+                               "where id=? and a_name=?"),
+                common + QVariantList{l.id, adminName});
+        tx.commit();
+        return cmd::Outcome::done();
+    }
+    const QString set = QStringLiteral("update jxc_scrksp set sc_dj=?,sc_sl=?,sc_zje=?,t_ph=?,sc_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?");
+    if (l.mode == QLatin1String("scrk_modi2")) {
+        // The editing operator becomes the line's operator.
+        ProductionPendingService pending(rework_);
+        return pending.changeLines(l.number, [&] {
+            execSql(set + QStringLiteral(",a_name=? where id=? and gl_djh=?"), common + QVariantList{adminName, l.id, l.number});
+            return cmd::Outcome::done();
+        });
+    }
+    db::Transaction tx(currentDb());
+    execSql(set + QStringLiteral(" where id=? and a_name=?"), common + QVariantList{l.id, adminName});
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome ProductionService::stageBatch(const QStringList& goods)
+{
+    if (goods.isEmpty()) return cmd::Outcome::nothing();
+    if (goods.size() > docframe::kBatchLimit) return cmd::Outcome::refused(docframe::kBatchLimitText);
+    const EntrySettings s = EntrySettings::current();
+    db::Transaction tx(currentDb());
+    for (const QString& g : goods) {
+        db::Query& q = openSelect(QStringLiteral("select dw_name,g_sptm,g_pjjj from jxc_goods where g_sn=?"), {g});
+        if (q.isEmpty()) {
+            q.close();
+            continue;
+        }
+        const QString unit = q.field(QStringLiteral("dw_name")).asString();
+        const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
+        const double price = roundTo(q.field(QStringLiteral("g_pjjj")).asFloat(), s.moneyDecimals);
+        q.close();
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm) "
+                               "values (?,?,1,?,1,?,'',1,1,?,?)"),
+                {g, price, s.ownTotals ? roundTo(price, s.totalDecimals) : price, adminName, unit, barcode});
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+QString ProductionService::goodsListSql(bool byClass, const QString& order)
+{
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2")
+        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
+             order.isEmpty() ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn") : order);
+}
+
+cmd::Outcome ProductionService::confirmStagedInto(const QString& number)
+{
+    ProductionPendingService pending(rework_);
+    return pending.changeLines(number, [&] {
+        execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});
+        execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,%1) select ?,%2 from jxc_tempspxf where a_name=? order by id")
+                    .arg(kind().lineColumnsFromStaged, kind().stagedColumns),
+                {number, adminName});
+        clearTempSpxf();
+        return cmd::Outcome::done();
+    });
+}
+
+cmd::Outcome ProductionService::scan(QString& number, const QString& date, const QString& barcode)
+{
+    const QString t = RequisitionService::scannedCode(barcode);
+    if (t.isEmpty()) return cmd::Outcome::nothing();
+    const EntrySettings s = EntrySettings::current();
+    const QString goods = docframe::findGoodsByCode(t, s.extraUnits, docframe::LookupOrder::SmallestCode);
+    if (goods.isEmpty()) return cmd::Outcome::refused(docframe::kBarcodeNotFound);
+    const docframe::ScannedUnit u = docframe::scannedUnit(goods, t, s.extraUnits, {QStringLiteral("g_pjjj")});
+    const double cost = u.extraUnit ? u.unitValues.value(QStringLiteral("g_pjjj")).toDouble()
+                                    : getSqlValue(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods}).toDouble();
+    const double price = roundTo(cost, s.moneyDecimals);
+    return addLines(number, date, [&](const QString& n) {
+        if (s.raiseOnRescan && docframe::raiseScannedLine(kind(), n, goods, t, s)) return cmd::Outcome::done();
+        execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,sc_dj,sc_sl,sc_zje,g_sn,sc_flag,a_name,g_zhxs,sc_zsl,dw_name,g_sptm,t_ph) "
+                               "values (?,?,1,?,?,?,?,?,?,?,?,'')"),
+                {n, price, s.ownTotals ? roundTo(price, s.totalDecimals) : price, goods, sign(), adminName, u.factor, u.factor,
+                 u.unit, t});
+        return cmd::Outcome::done();
+    });
+}
+
+double ProductionService::linesTotal(const QString& number)
+{
+    return keep8(getSqlValue(QStringLiteral("select sum(sc_zje) from jxc_scrksp where gl_djh=?"), {number}).toDouble());
+}
+
+void ProductionService::headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const
+{
+    columns << QStringLiteral("sc_flag") << QStringLiteral("ck_sn") << QStringLiteral("u_sn") << QStringLiteral("ghs_sn")
+            << QStringLiteral("sc_chkrq") << QStringLiteral("sc_yhje");
+    values << sign() << QString() << QString() << QString() << QString() << 0;
+}
+
+void ProductionService::balance(const docframe::SaveInput&, const QString& number, double, const docframe::EntrySettings&)
+{
+    // Nothing is paid for a production document: both header amounts are the lines' total.
+    execSql(QStringLiteral("update jxc_scrkd set sc_sfje=sc_yfje where gl_djh=? and sc_status=0"), {number});
+}
+
+}  // namespace jxc::stockdocs
