@@ -102,6 +102,32 @@ TEST_F(SpxsWindowTest, ASaleIsScannedAndSavedByKeysAlone)
     EXPECT_EQ(lines(QStringLiteral("XS24030510001")), (QStringList{QStringLiteral("G 个 2x7.5=15"), QStringLiteral("H 瓶 1x12=12")}));
 }
 
+// With sales stamped by the time of day, the date box shows the clock when the entry starts, the
+// clerk may set it, and the sale keeps the time shown; without, the date alone.
+TEST_F(SpxsWindowTest, TheTimeOfDayIsShownAndKeptWhenSalesCarryIt)
+{
+    csBarcode = QStringLiteral("1");
+    csCs014 = QStringLiteral("1");
+    run([&](TF_Spxs* w) {
+        EXPECT_EQ(w->dateCg->text(), QStringLiteral("2024-03-05 10:22:00"));
+        w->dateCg->setTime(QTime(9, 15, 30));
+        test::scan(QStringLiteral("6901"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+        // The next sale starts from the clock again.
+        EXPECT_EQ(w->dateCg->text(), QStringLiteral("2024-03-05 10:22:00"));
+    });
+    csCs014 = QStringLiteral("0");
+    run([&](TF_Spxs* w) {
+        EXPECT_EQ(w->dateCg->text(), QStringLiteral("2024-03-05"));
+        test::scan(QStringLiteral("6902"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select ls_xsrq from jxc_lsxsd order by id")),
+              QStringLiteral("2024-03-05 09:15:30,2024-03-05"));
+}
+
 TEST_F(SpxsWindowTest, TheCustomerIsChosenByTypingAndF5TakesTheRowNotTheSave)
 {
     run([&](TF_Spxs* w) {

@@ -114,7 +114,7 @@ void DocWindow::buildEntryTab()
     head->addSpacing(12);
     auto* dateLabel = new QLabel(spec_.dateLabel, cxTab1);
     head->addWidget(dateLabel);
-    dateCg = new QDateEdit(cxTab1);
+    dateCg = new QDateTimeEdit(QDateTime(fmt::today(), QTime(0, 0)), cxTab1);
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);
     dateLabel->setBuddy(dateCg);
@@ -237,7 +237,7 @@ void DocWindow::buildEntryTab()
 
     ui::wire(btnSelePartner, &QToolButton::clicked, this, &DocWindow::btnSelePartnerClick);
     ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { tPartnerKeyUp(); });
-    ui::wire(dateCg, &QDateEdit::dateChanged, this, &DocWindow::dateCgChange);
+    ui::wire(dateCg, &QDateTimeEdit::dateChanged, this, &DocWindow::dateCgChange);
     dateCg->installEventFilter(this);
 }
 

@@ -21,7 +21,7 @@
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -170,7 +170,7 @@ public:
     QLabel* jsn = nullptr;
     QLineEdit* tPartner = nullptr;
     QToolButton* btnSelePartner = nullptr;
-    QDateEdit* dateCg = nullptr;
+    QDateTimeEdit* dateCg = nullptr;  // a date; a kind may show and keep its time of day too
     QPushButton* btnAddOld = nullptr;
     QPushButton* btnAddNew = nullptr;
     QPushButton* btnModi = nullptr;

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,12 @@ void TF_Spxs::resetEntry()
     const int index = csActivatets.toInt();
     comJsfs->setCurrentIndex(index >= 0 && index < comJsfs->count() ? index : 0);
     applySalesButtons();
+    // A sale may carry the time of day it was entered: the clock when the entry starts, shown
+    // and adjustable beside the date.
+    const bool withTime = isTrueFlag(csCs014);
+    dateCg->setDisplayFormat(withTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+    dateCg->setMinimumWidth(withTime ? 170 : 0);
+    dateCg->setTime(withTime ? fmt::now().time() : QTime(0, 0));
 }
 
 void TF_Spxs::applyColumnRules()
@@ -263,8 +270,7 @@ void TF_Spxs::fillSaveInput(docframe::SaveInput& in) const
     in.paid = received();
     in.settlement = comJsfs->currentIndex() < 0 ? 0 : comJsfs->currentIndex();
     in.number2 = tsn2->text();
-    // A sale may carry the time of day it was entered.
-    if (isTrueFlag(csCs014)) in.date += QLatin1Char(' ') + fmt::now().time().toString(QStringLiteral("HH:mm:ss"));
+    if (isTrueFlag(csCs014)) in.date += QLatin1Char(' ') + dateCg->time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 cmd::Outcome TF_Spxs::scanBarcode(QString& n, const QString& code)
