@@ -97,13 +97,28 @@ void writeRequisition(const QString& no, const QString& date)
     tx.commit();
 }
 
+// A production receipt (flag 1) of 3 of each item at 5, or a rework return (flag -1) of 2 of each
+// item at 5, from the factory department.
+void writeProduction(const QString& no, const QString& date, int flag)
+{
+    const double qty = flag > 0 ? 3 : 2;
+    db::Transaction tx(conn());
+    for (int i = 0; i < kLines; ++i)
+        conn().exec(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,sc_dj,sc_sl,sc_zje,sc_flag,sc_zsl,g_zhxs,a_name,t_ph,dw_name,"
+                                   "g_sptm) values (?,?,5,?,?,?,?,1,'admin','','','')"),
+                    {no, lineGoods(i), qty, qty * 5, flag, qty});
+    conn().exec(QStringLiteral("insert into jxc_scrkd (gl_djh,ghs_sn,de_sn,ck_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_checker,sc_chkrq,"
+                               "sc_flag,u_sn,sc_note,a_name,sc_yhje) values (?,'','100001','',?,?,?,0,'','',?,'','','admin',0)"),
+                {no, date, flag * qty * 5 * kLines, flag * qty * 5 * kLines, flag});
+    tx.commit();
+}
+
 void takeBack(posting::DocType t, const QString& no)
 {
     posting::cancelAudit(conn(), t, no, {}, posting::CancelMode::Quiet);
-    const char* lines = t == posting::DocType::XS ? "jxc_lsxssp" : t == posting::DocType::LY ? "jxc_bmlysp" : "jxc_jhsp";
-    const char* header = t == posting::DocType::XS ? "jxc_lsxsd" : t == posting::DocType::LY ? "jxc_bmlyd" : "jxc_jhd";
-    conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(lines)), {no});
-    conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(header)), {no});
+    const posting::DocTypeInfo& k = posting::docTypeInfo(t);
+    conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(k.lines)), {no});
+    conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1String(k.header)), {no});
 }
 
 cmd::Outcome auditAnswered(posting::DocType t, const QString& no)
@@ -202,6 +217,38 @@ void fifoRequisition(benchmark::State& state, const QString& date)
     csCs032 = QStringLiteral("0");
 }
 
+// A production receipt audited (its layers written with FIFO costing on), or a rework return
+// audited with FIFO costing on, its quantities taken from a production receipt of every item first.
+void auditProduction(benchmark::State& state, const QString& date, bool rework)
+{
+    QString layers;
+    if (rework) {
+        csCs032 = QStringLiteral("1");
+        layers = nextNumber("SC");
+        writeProduction(layers, kYearBack, 1);
+        auditAnswered(posting::DocType::SC, layers);
+    }
+    const posting::DocType type = rework ? posting::DocType::ST : posting::DocType::SC;
+    double statements = 0;
+    for (auto _ : state) {
+        const QString no = nextNumber(rework ? "ST" : "SC");
+        writeProduction(no, date, rework ? -1 : 1);
+        {
+            bench::StatementCount n;
+            const auto t0 = Clock::now();
+            auditAnswered(type, no);
+            state.SetIterationTime(seconds(t0));
+            statements += n.count();
+        }
+        takeBack(type, no);
+    }
+    bench::reportStatements(state, statements);
+    if (rework) {
+        takeBack(posting::DocType::SC, layers);
+        csCs032 = QStringLiteral("0");
+    }
+}
+
 // The floor: the rows an audit writes, written plainly by statements of its own. laterRows: rows rewritten per item.
 void floorRows(benchmark::State& state, int laterRows, bool fifo)
 {
@@ -280,6 +327,9 @@ int main(int argc, char** argv)
     const std::string sale = "auditSales/100 lines, FIFO";
     const std::string requisition = "auditRequisition/100 lines, FIFO, dated today";
     const std::string requisitionBack = "auditRequisition/100 lines, FIFO, 100 later rows each";
+    const std::string production = "auditProduction/100 lines, dated today";
+    const std::string productionBack = "auditProduction/100 lines, 100 later rows each";
+    const std::string rework = "auditRework/100 lines, FIFO, dated today";
     for (const Engine& e : engines) {
         auto add = [&](const std::string& name, std::function<void(benchmark::State&)> f) {
             TF_DataModule* m = e.module;
@@ -303,6 +353,12 @@ int main(int argc, char** argv)
         add("floor:" + requisition, [](benchmark::State& s) { floorRows(s, 0, true); });
         add(requisitionBack, [](benchmark::State& s) { fifoRequisition(s, kYearBack); });
         add("floor:" + requisitionBack, [](benchmark::State& s) { floorRows(s, 100, true); });
+        add(production, [](benchmark::State& s) { auditProduction(s, kToday, false); });
+        add("floor:" + production, [](benchmark::State& s) { floorRows(s, 0, false); });
+        add(productionBack, [](benchmark::State& s) { auditProduction(s, kYearBack, false); });
+        add("floor:" + productionBack, [](benchmark::State& s) { floorRows(s, 100, false); });
+        add(rework, [](benchmark::State& s) { auditProduction(s, kToday, true); });
+        add("floor:" + rework, [](benchmark::State& s) { floorRows(s, 0, true); });
     }
 
     bench::FloorReporter reporter;
@@ -318,6 +374,13 @@ int main(int argc, char** argv)
     // A requisition on the server within the same bounds as a receipt.
     reporter.setTarget("server:" + requisition, 60000, 0);
     reporter.setTarget("server:" + requisitionBack, 300000, 0);
+    reporter.setTarget(production, 30000, 2.0);
+    reporter.setTarget(productionBack, 150000);
+    reporter.setTarget(rework, 50000, 2.0);
+    // Production documents on the server within the receipt's bounds.
+    reporter.setTarget("server:" + production, 60000, 0);
+    reporter.setTarget("server:" + productionBack, 300000, 0);
+    reporter.setTarget("server:" + rework, 60000, 0);
     // The cancel and the FIFO sale have no goal of their own on the server: their figures are
     // shown beside SQLite's, without a verdict.
     reporter.setInformation("server:" + cancel);

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 namespace jxc::bench {
 
@@ -448,6 +449,99 @@ void useFactoryDecimals()
     totalDecimals = QStringLiteral("2");
     csZjews = QStringLiteral("False");
     csKc = QStringLiteral("True");
+}
+
+namespace {
+
+QString documentFileFor(const DocumentSetSpec& s)
+{
+    return dataDir() + QStringLiteral("/documents%5-d%1x%2-g%3-p%4.mdb")
+                           .arg(s.documents)
+                           .arg(s.linesPerDocument)
+                           .arg(s.goods)
+                           .arg(s.partners)
+                           .arg(kGeneration);
+}
+
+void generateDocuments(db::Connection& c, const DocumentSetSpec& spec)
+{
+    db::Transaction tx(c);
+    createAllTables(c);
+    std::fprintf(stderr, "generating %d documents ...\n", spec.documents);
+    db::Statement goods(c, QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,gg_name,color_name,dw_name,g_kc,g_jy,gc_sn) "
+                                          "values (?,?,?,'','','个',0,0,'')"));
+    for (int g = 0; g < spec.goods; ++g) {
+        const QString code = QStringLiteral("D%1").arg(g, 6, 10, QLatin1Char('0'));
+        goods.bind(1, code).bind(2, QStringLiteral("商品") + code).bind(3, code);
+        goods.run();
+        goods.reset();
+    }
+    db::Statement kh(c, QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_forbid) values (?,?,0)"));
+    db::Statement ghs(c, QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_forbid) values (?,?,0)"));
+    db::Statement dept(c, QStringLiteral("insert into jxc_dept (de_sn,de_name) values (?,?)"));
+    for (int p = 0; p < spec.partners; ++p) {
+        const QString code = QStringLiteral("D%1").arg(p, 5, 10, QLatin1Char('0'));
+        for (db::Statement* st : {&kh, &ghs, &dept}) {
+            st->bind(1, code).bind(2, QStringLiteral("单位") + code);
+            st->run();
+            st->reset();
+        }
+    }
+    // The kinds in turn: header table, number prefix, date, amounts, note, status, partner column,
+    // what else the header holds; line table and quantity column.
+    struct Kind {
+        const char* prefix;
+        const char* header;
+        const char* columns;  // gl_djh, date, status, note, partner, then the kind's own
+        const char* own;      // values of the own columns
+        const char* lines;
+        const char* qty;
+    };
+    const Kind kinds[] = {
+        {"CJ", "jxc_jhd", "gl_djh,j_jhrq,j_status,j_note,ghs_sn,j_yfje,j_sfje", "100,80", "jxc_jhsp", "jh_sl"},
+        {"CT", "jxc_thd", "gl_djh,th_thrq,th_status,th_note,ghs_sn,th_yfje,th_sfje", "20,20", "jxc_thsp", "th_sl"},
+        {"XS", "jxc_lsxsd", "gl_djh,ls_xsrq,ls_status,ls_note,kh_sn,ls_yfje,ls_sfje", "150,150", "jxc_lsxssp", "ls_sl"},
+        {"XT", "jxc_xsthd", "gl_djh,th_xsrq,th_status,th_note,kh_sn,th_yfje,th_sfje", "30,30", "jxc_xsthsp", "th_sl"},
+        {"SC", "jxc_scrkd", "gl_djh,sc_rq,sc_status,sc_note,de_sn,sc_flag", "1", "jxc_scrksp", "sc_sl"},
+        {"ST", "jxc_scrkd", "gl_djh,sc_rq,sc_status,sc_note,de_sn,sc_flag", "-1", "jxc_scrksp", "sc_sl"},
+        {"LY", "jxc_bmlyd", "gl_djh,ly_rq,ly_status,ly_note,de_sn,ly_flag", "1", "jxc_bmlysp", "ly_sl"},
+        {"LT", "jxc_bmlyd", "gl_djh,ly_rq,ly_status,ly_note,de_sn,ly_flag", "-1", "jxc_bmlysp", "ly_sl"},
+    };
+    std::vector<std::unique_ptr<db::Statement>> headers, lines;
+    for (const Kind& k : kinds) {
+        headers.push_back(std::make_unique<db::Statement>(
+            c, QStringLiteral("insert into %1 (%2,a_name) values (?,?,?,?,?,%3,'admin')")
+                   .arg(QString::fromLatin1(k.header), QString::fromLatin1(k.columns), QString::fromLatin1(k.own))));
+        lines.push_back(std::make_unique<db::Statement>(
+            c, QStringLiteral("insert into %1 (gl_djh,g_sn,%2,dw_name) values (?,?,?,'个')")
+                   .arg(QString::fromLatin1(k.lines), QString::fromLatin1(k.qty))));
+    }
+    for (int d = 0; d < spec.documents; ++d) {
+        const size_t kind = static_cast<size_t>(d % 8);
+        const QString day = dayText(static_cast<int>(static_cast<qint64>(d) * 3 * 365 / spec.documents));
+        const QString number = QString::fromLatin1(kinds[kind].prefix) + day.mid(2, 2) + day.mid(5, 2) + day.mid(8, 2) +
+                               QStringLiteral("%1").arg(d, 7, 10, QLatin1Char('0'));
+        db::Statement& h = *headers[kind];
+        h.bind(1, number).bind(2, day + QStringLiteral(" 10:00:00")).bind(3, qint64(d % 50 == 49 ? 0 : 1));
+        h.bind(4, QStringLiteral("备注%1").arg(d % 1000)).bind(5, QStringLiteral("D%1").arg(d % spec.partners, 5, 10, QLatin1Char('0')));
+        h.run();
+        h.reset();
+        db::Statement& l = *lines[kind];
+        for (int j = 0; j < spec.linesPerDocument; ++j) {
+            l.bind(1, number).bind(2, QStringLiteral("D%1").arg((d * 7 + j) % spec.goods, 6, 10, QLatin1Char('0')));
+            l.bind(3, 1.0 + j);
+            l.run();
+            l.reset();
+        }
+    }
+    markComplete(c, tx);
+}
+
+}  // namespace
+
+QString openDocumentSet(db::Connection& c, const DocumentSetSpec& spec)
+{
+    return openGenerated(c, documentFileFor(spec), [&spec](db::Connection& db) { generateDocuments(db, spec); });
 }
 
 QString openDataSet(db::Connection& c, const DataSetSpec& spec)

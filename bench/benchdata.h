@@ -97,6 +97,19 @@ QString openPurchasingSet(db::Connection& c, const PurchasingSpec& spec = {});
 // The same on the server, as openServerDataSet does for the ledger set.
 QString openServerPurchasingSet(db::Connection& c, const db::ServerConfig& server, const PurchasingSpec& spec = {});
 
+// The document query's shape: audited documents of the eight kinds it lists (purchase receipts and
+// returns, sales and customer returns, production receipts and rework returns, requisitions and
+// their returns) in turn, dated over three years from 2023-01-01, each with a few lines; every
+// fiftieth one still pending. Partners "D<i>" (customers and suppliers alike) and departments.
+struct DocumentSetSpec {
+    int documents = 100000;
+    int linesPerDocument = 3;
+    int goods = 1000;
+    int partners = 200;
+};
+// Opens the document set of this shape on `c`, generating it first when it is missing.
+QString openDocumentSet(db::Connection& c, const DocumentSetSpec& spec = {});
+
 // Ids of one goods item's ledger rows in (gl_kdrq, id) order, and of one partner's rows.
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods);
 std::vector<qint64> partnerRowIds(db::Connection& c, const QString& partner, const QString& side);

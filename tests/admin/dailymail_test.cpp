@@ -265,7 +265,7 @@ protected:
     void TearDown() override
     {
         // The windows the mail made live on the data module of this test only.
-        for (const QString& name : {QStringLiteral("TF_Rktj"), QStringLiteral("TF_Cktj")})
+        for (const QString& name : {QStringLiteral("TF_Rktj"), QStringLiteral("TF_Cktj"), QStringLiteral("TF_Kccx")})
             if (const WindowFactory* w = findWindow(name)) w->release();
         DailyMail::TearDown();
     }
@@ -324,6 +324,24 @@ TEST_F(DailyMailFromWindows, AWindowShowingItsOwnRowsGetsThemBack)
     EXPECT_EQ(grid->query()->sql(), june);
     EXPECT_EQ(grid->query()->recordCount(), 1);
     EXPECT_EQ(grid->query()->field(QStringLiteral("gl_djh")).asString(), QStringLiteral("CJ24060110001"));
+}
+
+TEST_F(DailyMailFromWindows, StockWorkbookComesFromTheStockQueryGrid)
+{
+    if (!findWindow(QStringLiteral("TF_Kccx"))) GTEST_SKIP() << "the stock query is not part of this build";
+    c().exec(QStringLiteral("update jxc_goods set g_kc=-5,g_zhxs=3,gc_sn='1000',g_jy=0 where g_sn='G1'"));
+    test::FakeSmtpServer server;
+    configure(server.hostPort(), admin::MailOwn, QStringLiteral("e_fj4"));
+    TF_SendMail mail;
+    mail.sendmail();
+    ASSERT_EQ(server.mails().size(), 1u);
+    const test::ParsedMail m = test::parseMail(server.mails()[0].data);
+    ASSERT_EQ(m.attachments.size(), 1);
+    EXPECT_EQ(m.attachments[0].name, QStringLiteral("商品库存.xls"));
+    EXPECT_EQ(cellsOf(m.attachments[0].content, QStringLiteral("商品编号")), QStringList{QStringLiteral("G1")});
+    EXPECT_EQ(cellsOf(m.attachments[0].content, QStringLiteral("单位2库存")), QStringList{QStringLiteral("-1")})
+        << "cut toward zero";
+    EXPECT_TRUE(programFolderWorkbooks().isEmpty());
 }
 
 // The rows the attachments are made of, on the engine under test.

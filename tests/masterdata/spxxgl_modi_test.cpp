@@ -139,7 +139,6 @@ protected:
         const WindowFactory* f = findWindow(QStringLiteral("TF_Spxxgl_Modi"));
         auto* w = static_cast<TF_Spxxgl_Modi*>(f->instance());
         w->setGoods(&list());
-        QObject::connect(w, &TF_Spxxgl_Modi::catalogueTreeReset, [this] { ++treeResets; });
         const int result = w->showModal();
         f->release();
         return result;
@@ -164,7 +163,6 @@ protected:
 
     std::unique_ptr<db::Query> listQuery;
     db::Query& list() { return *listQuery; }
-    int treeResets = 0;
 };
 
 TEST_F(GoodsWindowsTest, CodeChangeThroughTheWindowCarriesEverywhereAndPutsTheListBack)
@@ -203,7 +201,6 @@ TEST_F(GoodsWindowsTest, CodeChangeThroughTheWindowCarriesEverywhereAndPutsTheLi
         EXPECT_FALSE(w->isVisible());
     });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(treeResets, 1);
     EXPECT_TRUE(curGoodsSn.isEmpty());
     EXPECT_TRUE(dlgFlag2.isEmpty());
     EXPECT_EQ(dlgFlag, u"20000099");  // handed back to the catalogue
@@ -312,7 +309,6 @@ TEST_F(GoodsWindowsTest, SameNameQuestionAnsweredNoWritesNothing)
         EXPECT_EQ(dialogs->lastText(), u"商品名称已经存在，确认修改吗？");
         EXPECT_TRUE(w->isVisible());
     });
-    EXPECT_EQ(treeResets, 1);  // closed by Esc
     EXPECT_EQ(dlgFlag, u"20000001");
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='20000001' and g_name='pen-01' and g_kc=5")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='20000077'")), 0);

@@ -361,8 +361,8 @@ TEST_F(CatalogueWindowTest, ModifyOpensTheRegisteredWindowAndComesBackOnTheCodeI
         Q_EMIT w->cxGrid->cellDoubleClicked(w->cxGrid->focusedRow(), QStringLiteral("g_name"));
         EXPECT_EQ(shown(w), u"A1,A9,B1");
         EXPECT_EQ(w->goods().field(QStringLiteral("g_sn")).asString(), u"A9");
-        // The class tree stands on its second node.
-        EXPECT_EQ(w->DBTreeView->currentItem(), w->DBTreeView->topLevelItem(0)->child(0));
+        // The class tree stays on the class the list shows (all classes).
+        EXPECT_EQ(w->DBTreeView->currentItem(), w->DBTreeView->topLevelItem(0));
         EXPECT_TRUE(dlgFlag.isEmpty());
         EXPECT_TRUE(dlgCaller.isEmpty());
         w->closeForm();

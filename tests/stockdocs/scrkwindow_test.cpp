@@ -63,7 +63,7 @@ protected:
             unregisterWindow(QString::fromLatin1(w));
         }
         clearHandoverValues();
-        for (QString* s : {&csShdj, &csBarcode, &csFzdw}) s->clear();
+        for (QString* s : {&csShdj, &csBarcode, &csFzdw, &csHbfh}) s->clear();
         DocTest::TearDown();
     }
     void onModal(const QString& name, const std::function<void(ui::Form*)>& script)
@@ -227,6 +227,8 @@ TEST_F(ScrkWindowTest, AReceiptIsEnteredByScannerAndKeysAlone)
 TEST_F(ScrkWindowTest, TheEditorsTotalSetsThePriceAndAUnitItsOwnCost)
 {
     csFzdw = QStringLiteral("1");
+    // Money shows with its currency sign, as at a till.
+    csHbfh = QStringLiteral("¥");
     c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_pjjj) values ('P1','箱',6,'BOX1',24)"));
     run(QStringLiteral("TF_Scrk"), [&](TF_Scrk* w) {
         onModal(QStringLiteral("TF_Scrk_Add"), [&](ui::Form* f) {
@@ -243,9 +245,14 @@ TEST_F(ScrkWindowTest, TheEditorsTotalSetsThePriceAndAUnitItsOwnCost)
                 s->btnOKClick();
                 EXPECT_EQ(dialogs->lastText(), QStringLiteral("数量不能为0或负数，重新输入！"));
                 EXPECT_TRUE(s->isVisible());
-                // 总金额 100 with 数量 4 gives 25.
-                s->tsl->setValue(4);
-                s->tzje->setValue(100);
+                // 总金额 100 typed with 数量 4 gives 25.
+                s->tsl->setFocus();
+                s->tsl->selectAll();
+                type(QStringLiteral("4"));
+                s->tzje->setFocus();
+                s->tzje->selectAll();
+                type(QStringLiteral("100"));
+                key(Qt::Key_Return);
                 EXPECT_DOUBLE_EQ(s->tgpjjj->value(), 25);
                 EXPECT_DOUBLE_EQ(s->tzje->value(), 100);
                 // The box: its own average 24, 4 boxes 96.

@@ -9,7 +9,6 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
-#include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodsclassmove.h"
 #include "masterdata/goodslabels.h"
@@ -696,14 +695,8 @@ void TF_Spxxgl::btnModiClick()
     if (!hasRows()) return;
     dlgCaller = kModiCaller;
     dlgFlag = focusedSn();
-    // As it closes, the modify window puts the class tree on its second node.
-    if (const WindowFactory* f = findWindow(kModifyWindow)) {
-        if (auto* modi = qobject_cast<TF_Spxxgl_Modi*>(f->instance())) {
-            connect(modi, &TF_Spxxgl_Modi::catalogueTreeReset, this, [this] {
-                if (DBTreeView->nodeCount() >= 2) DBTreeView->selectByIndex(1);
-            });
-        }
-    }
+    // The class tree stays on the class whose goods the list shows: moving it to another class
+    // after a modify left it marking goods the list did not show.
     openWindowOrSay(kModifyWindow, Keep::Freed);
     // The modify window hands the (possibly new) code back; a changed code keeps the row by id.
     const QString sn = dlgFlag;

@@ -203,7 +203,6 @@ void TF_Spxxgl_Modi::FormClose()
     curGoodsSn.clear();
     // The catalogue finds the item again by the code it has now.
     dlgFlag = savedCode_.isEmpty() ? previousCode_ : savedCode_;
-    Q_EMIT catalogueTreeReset();
 }
 
 }  // namespace jxc

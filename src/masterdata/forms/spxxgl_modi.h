@@ -39,10 +39,6 @@ public:
     qint64 goodsId() const { return id_; }
     QString previousCode() const { return previousCode_; }
 
-Q_SIGNALS:
-    // Emitted as the window closes: the catalogue puts its class tree back on its second node.
-    void catalogueTreeReset();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     QString photoCodeRefusal(const QString& code) const override;

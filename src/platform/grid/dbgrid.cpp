@@ -85,6 +85,12 @@ Column& Column::setSummary(SummaryKind kind, const QString& format)
 Column& Column::setSummaryFormat(const QString& format) { summaryFormat_ = format; grid_->recomputeSummaries(); return *this; }
 Column& Column::setSummaryText(std::function<QString(double)> f) { summaryTextFn_ = std::move(f); grid_->recomputeSummaries(); return *this; }
 Column& Column::setSummaryColor(const QColor& c) { summaryColor_ = c; grid_->updateStrips(); return *this; }
+Column& Column::setTextColor(const QColor& c)
+{
+    textColor_ = c;
+    changed();
+    return *this;
+}
 Column& Column::setBand(int band) { band_ = band; changed(); return *this; }
 
 // ---- GridModel --------------------------------------------------------------------------------
@@ -116,6 +122,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             const QColor col = g_->rowColor_(index.row());
             if (col.isValid()) return col;
         }
+        if (c->textColor().isValid()) return c->textColor();
         return {};
     default:
         return {};

@@ -100,6 +100,9 @@ public:
     const std::function<QString(double)>& summaryTextFunction() const { return summaryTextFn_; }
     QColor summaryColor() const { return summaryColor_; }
     Column& setSummaryColor(const QColor& c);
+    // The text colour of the column's cells (a row colour, when the grid gives one, wins).
+    QColor textColor() const { return textColor_; }
+    Column& setTextColor(const QColor& c);
 
     int band() const { return band_; }
     Column& setBand(int band);
@@ -123,6 +126,7 @@ private:
     QString summaryFormat_;
     std::function<QString(double)> summaryTextFn_;
     QColor summaryColor_;
+    QColor textColor_;
     int band_ = -1;
 };
 

@@ -1,8 +1,12 @@
 #include "reports/forms/reportswindows.h"
 
 #include "core/forms/windowopen.h"
+#include "reports/forms/bbsj.h"
+#include "reports/forms/djcx.h"
 #include "reports/forms/jxchz.h"
 #include "reports/forms/jxcmx.h"
+#include "reports/forms/kcbj.h"
+#include "reports/forms/kccx.h"
 #include "reports/forms/rktj.h"
 #include "reports/forms/xsmltj.h"
 
@@ -36,6 +40,13 @@ void registerReport(const QString& className, reports::ReportWindowSpec (*spec)(
                                }});
 }
 
+// A window of its own class with its one instance.
+template <class T>
+void registerForm(const QString& className, ui::FormInstance<T>& instance)
+{
+    registerWindow(className, {[&instance] { return static_cast<ui::Form*>(instance.get()); }, [&instance] { instance.free(); }});
+}
+
 }  // namespace
 
 namespace reports {
@@ -67,6 +78,10 @@ void registerReportsWindows()
     registerReport(QStringLiteral("TF_Fhcb"), &reports::fhcbSpec);
     registerReport(QStringLiteral("TF_Jxcmx"), &reports::jxcmxSpec);
     registerReport(QStringLiteral("TF_Jxchz"), &reports::jxchzSpec);
+    registerForm(QStringLiteral("TF_Kccx"), F_Kccx);
+    registerForm(QStringLiteral("TF_Kcbj"), F_Kcbj);
+    registerForm(QStringLiteral("TF_Djcx"), F_Djcx);
+    registerForm(QStringLiteral("TF_Bbsj"), F_Bbsj);
 }
 
 }  // namespace jxc

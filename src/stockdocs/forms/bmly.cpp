@@ -24,6 +24,7 @@
 #include "stockdocs/forms/bmly_pending.h"
 #include "stockdocs/forms/bmlyquery.h"
 #include "stockdocs/forms/deptpanel.h"
+#include "stockdocs/forms/internaldoc.h"
 #include "stockdocs/forms/xmgl.h"
 
 #include <QApplication>
@@ -62,13 +63,6 @@ docframe::DocWindowSpec requisitionWindowSpec()
     s.deleteQuestion = stockdocs::kDeleteGoodsLinesQuestion;
     s.deleteAllOfGoods = true;
     return s;
-}
-
-QString moneyText(double v)
-{
-    fmt::NumberFormat f;
-    setMoneyColumnFormat(f);
-    return fmt::formatFloat(f.displayFormat, v);
 }
 
 }  // namespace
@@ -200,14 +194,7 @@ void TF_Bmly::addBottomFields(QHBoxLayout* row)
     btnXm = new QToolButton(owner);
     btnXm->setText(QStringLiteral("…"));
     btnXm->setFocusPolicy(Qt::NoFocus);
-    lZje = new QLabel(QStringLiteral("总金额："), owner);
-    tsfje = new QLabel(owner);
-    tsfje->setObjectName(QStringLiteral("tsfje"));
-    tsfje->setMinimumWidth(100);
-    tsfje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold = tsfje->font();
-    bold.setBold(true);
-    tsfje->setFont(bold);
+    tsfje = makeTotalLabel(owner, &lZje);
     for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm, lZje, tsfje}) row->addWidget(w);
     ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);
     setTabOrder(tnote, comXm);
@@ -374,24 +361,7 @@ bool TF_Bmly::setPrinPara(report::Report& r, const QString& n, const QString& mo
         setPrintVariables(r, n, QStringLiteral("bmly"));
         return true;
     }
-    fmt::NumberFormat qty;
-    setQtyColumnFormat(qty);
-    // The requisition on screen: its header is not saved yet, so the window's fields give the values.
-    const std::pair<const char*, QString> values[] = {
-        {"gldjh", n},
-        {"qtyFormat", qty.displayFormat},
-        {"comName", companyName},
-        {"comTele", companyTele},
-        {"comLxr", companyContact},
-        {"comNote", companyNote},
-        {"comAddress", companyAddress},
-        {"jhDate", dateText()},
-        {"deName", tPartner->text().trimmed()},
-        {"checker", QString()},
-        {"chkrq", QString()},
-        {"Note", tnote->text()},
-    };
-    for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
+    setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
     return true;
 }
 

@@ -38,6 +38,7 @@ TF_Scrk_Sele::TF_Scrk_Sele(stockdocs::ProductionService& service, qint64 rowId, 
     ggname = label(QStringLiteral("规格型号："));
     dwname = label(QStringLiteral("单　　位："));
     colorname = label(QStringLiteral("颜　　色："));
+    lColor = info->captionOf(colorname);
     gsccs = label(QStringLiteral("生产厂商："));
     gkc = label(QStringLiteral("当前库存："));
     gbz = label(QStringLiteral("备　　注："));
@@ -131,7 +132,7 @@ void TF_Scrk_Sele::FormActivate()
     lDw->setVisible(units);
     comDw->setVisible(units);
     for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgpjjj, lZje, tzje}) w->setVisible(showCostPrice);
-    colorname->setVisible(isTrueFlag(csYs));
+    for (QWidget* w : std::initializer_list<QWidget*>{lColor, colorname}) w->setVisible(isTrueFlag(csYs));
 }
 
 void TF_Scrk_Sele::updateTotal()
@@ -165,9 +166,9 @@ void TF_Scrk_Sele::comDwChange()
 
 void TF_Scrk_Sele::btnOKClick()
 {
-    tsl->commit();
-    tgpjjj->commit();
-    tzje->commit();
+    // A field still being typed in counts as left; the others keep their values (their shown
+    // text carries the currency sign and is not read back).
+    for (grid::CurrencyEdit* e : {tsl, tgpjjj, tzje}) e->commitPendingEdit();
     if (tsl->value() <= 0) {
         ui::showInfo(stockdocs::kProductionQtyText);
         tsl->setFocus();

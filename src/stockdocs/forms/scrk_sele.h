@@ -40,6 +40,7 @@ public:
 
     QLabel *gsn = nullptr, *gname = nullptr, *ggname = nullptr, *dwname = nullptr, *colorname = nullptr, *gsccs = nullptr,
            *gkc = nullptr, *gbz = nullptr;
+    QLabel* lColor = nullptr;
     QLabel* lDw = nullptr;
     QComboBox* comDw = nullptr;
     QLabel* lPrice = nullptr;

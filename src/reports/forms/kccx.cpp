@@ -1,0 +1,363 @@
+#include "reports/forms/kccx.h"
+
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/gridmsg.h"
+#include "core/forms/searchkey.h"
+#include "core/forms/uifont.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/windowregistry.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/grid/dbtreeview.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/kit.h"
+#include "reports/stockqueries.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+ui::FormInstance<TF_Kccx> F_Kccx;
+
+namespace {
+
+// Readable on the light and the dark skins.
+const QColor kRed(0xe5, 0x39, 0x35);
+
+QString s(const char16_t* t) { return QString::fromUtf16(t); }
+
+}  // namespace
+
+TF_Kccx::TF_Kccx()
+{
+    setObjectName(s(u"F_Kccx"));
+    setWindowTitle(s(u"库存查询"));
+    auto* lay = new QVBoxLayout(this);
+
+    auto* buttons = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
+    btn_Mx = buttons->add(s(u"查看明细"), this, &TF_Kccx::btn_MxClick);
+    btn_Prin = buttons->add(s(u"打印"), this, &TF_Kccx::btn_PrinClick);
+    btn_Export = buttons->add(s(u"导出"), this, &TF_Kccx::btn_ExportClick);
+    btn_Exit = buttons->add(s(u"退出"), this, [this] { closeForm(); });
+    buttons->stretch();
+    lay->addLayout(buttons);
+
+    auto* bar = new QHBoxLayout;
+    auto* cls = new QLabel(s(u"商品类别："), this);
+    bar->addWidget(cls);
+    tsplb = new QLineEdit(this);
+    tsplb->setObjectName(s(u"tsplb"));
+    tsplb->setReadOnly(true);
+    tsplb->setMinimumWidth(110);
+    tsplb->installEventFilter(this);
+    cls->setBuddy(tsplb);
+    bar->addWidget(tsplb, 1);
+    bar->addSpacing(8);
+    auto* keyLabel = new QLabel(s(u"商品相关信息："), this);
+    bar->addWidget(keyLabel);
+    tKey = new QLineEdit(this);
+    tKey->setObjectName(s(u"tKey"));
+    tKey->setMinimumWidth(120);
+    refuseSearchSigns(tKey);
+    tKey->installEventFilter(this);
+    keyLabel->setBuddy(tKey);
+    bar->addWidget(tKey, 2);
+    bar->addSpacing(8);
+    cbKc = new QCheckBox(s(u"当前库存"), this);
+    ui::wire(cbKc, &QCheckBox::clicked, this, &TF_Kccx::cbKcClick);
+    bar->addWidget(cbKc);
+    for (grid::CurrencyEdit** e : {&tKc1, &tKc2}) {
+        *e = new grid::CurrencyEdit(this);
+        fmt::NumberFormat f = (*e)->format();
+        f.decimalPlaces = 2;
+        f.displayFormat = s(u"0.00");
+        (*e)->setFormat(f);
+        (*e)->setFixedWidth(80);
+    }
+    bar->addWidget(tKc1);
+    bar->addWidget(new QLabel(s(u"至"), this));
+    bar->addWidget(tKc2);
+    btnSearch = new QPushButton(s(u"查询(F2)"), this);
+    ui::wire(btnSearch, &QPushButton::clicked, this, &TF_Kccx::btnSearchClick);
+    bar->addWidget(btnSearch);
+    lay->addLayout(bar);
+
+    cxGrid1 = new grid::DBGrid(this);
+    cxGrid1->setObjectName(s(u"cxGrid1"));
+    cxGrid1->setQuery(&F_DataModule->Q_Kccx);
+    cxGrid1->setFooterVisible(true);
+    struct Col {
+        const char16_t* field;
+        const char16_t* caption;
+        int width;
+    };
+    for (const Col& c : {Col{u"g_sn", u"商品编号", 100}, Col{u"g_name", u"商品名称", 150}, Col{u"gc_name", u"商品类别", 90},
+                         Col{u"dw_name", u"单位", 50}, Col{u"gg_name", u"产品规格", 80}, Col{u"g_kc", u"当前库存", 80},
+                         Col{u"g_pjjj", u"成本价", 80}, Col{u"kcpjje", u"库存金额", 90}, Col{u"g_sj", u"核算价", 80},
+                         Col{u"hsje", u"核算金额", 90}, Col{u"g_zdkc", u"最低库存", 70}, Col{u"color_name", u"颜色", 60},
+                         Col{u"hj_name", u"所在货架", 80}, Col{u"dw_name2", u"单位2", 50}, Col{u"fzkc", u"单位2库存", 80},
+                         Col{u"g_zhxs", u"转换系数", 70}, Col{u"g_sccs", u"产品产地", 90}, Col{u"g_bz", u"备注", 120}})
+        cxGrid1->addColumn(s(c.field), s(c.caption), c.width);
+    cxGrid1->column(s(u"g_sn"))->setSummary(grid::SummaryKind::Text, s(u"记录数："));
+    cxGrid1->column(s(u"g_name"))->setSummary(grid::SummaryKind::Count, s(u"0"));
+    for (const char16_t* f : {u"g_kc", u"hsje", u"kcpjje", u"fzkc"}) cxGrid1->column(s(f))->setSummary(grid::SummaryKind::Sum);
+    // Goods below their minimum stock stand out.
+    cxGrid1->setRowColor([this](int row) {
+        const QVariant kc = cxGrid1->value(row, s(u"g_kc"));
+        const QVariant zdkc = cxGrid1->value(row, s(u"g_zdkc"));
+        if (kc.isNull() || zdkc.isNull()) return QColor();
+        return kc.toDouble() < zdkc.toDouble() ? kRed : QColor();
+    });
+    lay->addWidget(cxGrid1, 1);
+    barPopupMenu = new QMenu(this);
+    N_Layout = barPopupMenu->addAction(s(u"定义列表布局(&B)"));
+    ui::wire(N_Layout, &QAction::triggered, this, &TF_Kccx::N_LayoutClick);
+    ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
+        N_Layout->setText(layoutEditFlag == u"1" ? s(u"保存当前列表布局(&B)") : s(u"定义列表布局(&B)"));
+        barPopupMenu->popup(at);
+    });
+    ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &TF_Kccx::btn_MxClick);
+    ui::wire(cxGrid1, &grid::DBGrid::keyDown, this, [this](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_MxClick();
+    });
+
+    RzPanel_GClass = new QFrame(this);
+    RzPanel_GClass->setFrameShape(QFrame::StyledPanel);
+    RzPanel_GClass->setAutoFillBackground(true);
+    RzPanel_GClass->setProperty("floatPanel", true);
+    auto* panel = new QVBoxLayout(RzPanel_GClass);
+    DBTreeView = new grid::DBTreeView(RzPanel_GClass);
+    DBTreeView->setQuery(&F_DataModule->Q_GClass5, s(u"gc_key"), s(u"gc_pid"), s(u"gc_name"));
+    DBTreeView->installEventFilter(this);
+    panel->addWidget(DBTreeView, 1);
+    auto* row = new ui::ButtonRow(RzPanel_GClass);
+    btnOk2 = row->add(s(u"确定"), this, &TF_Kccx::btnOk2Click);
+    btnExit2 = row->add(s(u"退出"), this, &TF_Kccx::btnExit2Click);
+    panel->addLayout(row);
+    ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &TF_Kccx::btnOk2Click);
+    ui::wire(DBTreeView, &QTreeWidget::currentItemChanged, this,
+             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(current); });
+    RzPanel_GClass->hide();
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    keys().escape([this] { closeForm(); });
+    keys().on(Qt::Key_F2, [this] { btnSearchClick(); });
+    resize(1100, 640);
+}
+
+void TF_Kccx::FormActivate()
+{
+    applyUiFontSize(this);
+    tsplb->clear();
+    tKey->clear();
+    tKc1->setValue(0);
+    tKc2->setValue(0);
+    cbKc->setChecked(false);
+    loadGridLayout(s(u"kccx"), cxGrid1);
+    openClasses();
+    cxGrid1->column(s(u"color_name"))->setVisible(isFlagNotOff(csYs));
+    cxGrid1->column(s(u"hj_name"))->setVisible(isFlagNotOff(csHuojia));
+    cxGrid1->column(s(u"g_sccs"))->setVisible(isFlagNotOff(csChandi));
+    cbKcClick();
+    btnSearchClick();
+    applyColumnRules();
+}
+
+void TF_Kccx::applyColumnRules()
+{
+    for (const char16_t* f : {u"g_kc", u"fzkc"}) {
+        setQtyColumnFormat(cxGrid1->column(s(f)));
+        setQtySummaryFormat(cxGrid1->column(s(f)));
+    }
+    for (const char16_t* f : {u"g_pjjj", u"kcpjje", u"g_sj", u"hsje"}) setMoneyColumnFormat(cxGrid1->column(s(f)));
+    for (const char16_t* f : {u"kcpjje", u"hsje"}) setMoneySummaryFormat(cxGrid1->column(s(f)));
+    const bool second = isTrueFlag(csCs003);
+    for (const char16_t* f : {u"dw_name2", u"fzkc", u"g_zhxs"}) cxGrid1->column(s(f))->setVisible(second);
+    cxGrid1->column(s(u"g_pjjj"))->setVisible(showCostPrice);
+    cxGrid1->column(s(u"g_sj"))->setVisible(showSalePrice);
+    for (const char16_t* f : {u"kcpjje", u"hsje"}) cxGrid1->column(s(f))->setVisible(showCostPrice && showSalePrice);
+    btn_Prin->setEnabled(showCostPrice && showSalePrice);
+}
+
+void TF_Kccx::openClasses()
+{
+    RzPanel_GClass->hide();
+    db::Query& classes = F_DataModule->Q_GClass5;
+    classes.setConnection(&currentDb());
+    openSql(classes, s(u"select * from jxc_goodsclass order by gc_key"));
+    DBTreeView->reload();
+    markClassTree(nullptr);
+    // The first leaf brings its branch into view; the root, whose code is empty, ends selected.
+    if (QTreeWidgetItem* leaf = DBTreeView->firstChildlessNode()) {
+        for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent()) up->setExpanded(true);
+        DBTreeView->setCurrentItem(leaf);
+    }
+    DBTreeView->selectByIndex(0);
+}
+
+void TF_Kccx::FormClose()
+{
+    RzPanel_GClass->hide();
+    F_DataModule->Q_Kccx.close();
+    F_DataModule->Q_GClass5.close();
+}
+
+void TF_Kccx::cbKcClick()
+{
+    tKc1->setEnabled(cbKc->isChecked());
+    tKc2->setEnabled(cbKc->isChecked());
+}
+
+void TF_Kccx::btnSearchClick()
+{
+    cxGrid1->clearFilter();
+    reports::StockQueryInput in;
+    const db::Query& classes = F_DataModule->Q_GClass5;
+    if (classes.isOpen() && !classes.isEmpty()) in.classCode = classes.field(s(u"gc_sn")).asString();
+    in.key = tKey->text();
+    if (cbKc->isChecked()) {
+        tKc1->commit();
+        tKc2->commit();
+        in.stockRange = std::make_pair(tKc1->value(), tKc2->value());
+    }
+    const reports::LedgerReportSql sql = reports::stockQuerySql(in);
+    db::Query& rows = F_DataModule->Q_Kccx;
+    rows.setConnection(&currentDb());
+    openSql(rows, sql.sql, sql.params);
+}
+
+void TF_Kccx::btn_MxClick()
+{
+    const int row = cxGrid1->focusedRow();
+    if (cxGrid1->rowCount() == 0 || row < 0) return;
+    const WindowFactory* f = findWindow(s(u"TF_Jxcmx"));
+    if (!f || !f->instance) return;
+    const WindowFactory detail = *f;
+    toJxcmxGoodsSn = cxGrid1->value(row, s(u"g_sn")).toString();
+    const QString name = cxGrid1->value(row, s(u"g_name")).toString();
+    if (ui::Form* w = detail.instance()) {
+        w->setWindowTitle(s(u"商品库存明细表(") + name + QLatin1Char(')'));
+        w->showModal();
+    }
+    if (detail.release) detail.release();
+    toJxcmxGoodsSn.clear();
+    // The detail window shares the class list and may have closed it.
+    if (!F_DataModule->Q_GClass5.isOpen()) openClasses();
+}
+
+void TF_Kccx::btn_PrinClick()
+{
+    if (!btn_Prin->isEnabled() || cxGrid1->rowCount() == 0) return;
+    db::Query& rows = F_DataModule->Q_Kccx;
+    report::Report r;
+    if (!report::loadReportTemplate(r, s(u"kccx.fr3"))) return;
+    // What the grid's filter shows is what prints.
+    cxGrid1->applyFilterTo(rows);
+    r.clearVariables();
+    r.setVariable(s(u"goodsclass"), DBTreeView->currentText());
+    r.setVariable(s(u"comName"), companyName);
+    r.setVariable(s(u"comTele"), companyTele);
+    r.setVariable(s(u"comAddress"), companyAddress);
+    r.setVariable(s(u"comNote"), companyNote);
+    r.setDataset(s(u"frxDB_Goods"), &rows);
+    r.showReport();
+    rows.setFilter({});
+}
+
+void TF_Kccx::btn_ExportClick()
+{
+    if (cxGrid1->rowCount() == 0) return;
+    cxGrid1->exportWithDialog();
+}
+
+void TF_Kccx::N_LayoutClick()
+{
+    if (layoutEditFlag == u"1")
+        saveGridLayout(s(u"kccx"), cxGrid1);
+    else
+        showGridMsg(cxGrid1);
+}
+
+void TF_Kccx::tsplbClick()
+{
+    const QPoint below = tsplb->mapTo(this, QPoint(0, tsplb->height() + 2));
+    const int w = 280;
+    const int x = std::clamp(below.x(), 10, std::max(10, width() - w - 10));
+    RzPanel_GClass->setGeometry(x, below.y(), w, std::max(160, std::min(height() - below.y() - 10, 360)));
+    RzPanel_GClass->raise();
+    RzPanel_GClass->show();
+    DBTreeView->setFocus();
+}
+
+void TF_Kccx::btnOk2Click()
+{
+    tsplb->setText(DBTreeView->currentText());
+    RzPanel_GClass->hide();
+    btnSearchClick();
+}
+
+void TF_Kccx::btnExit2Click() { RzPanel_GClass->hide(); }
+
+void TF_Kccx::markClassTree(QTreeWidgetItem* current)
+{
+    // Leaves by the second image; the current class bold in red.
+    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon branch = style()->standardIcon(QStyle::SP_DirIcon);
+    QList<QTreeWidgetItem*> todo;
+    for (int i = 0; i < DBTreeView->topLevelItemCount(); ++i) todo << DBTreeView->topLevelItem(i);
+    while (!todo.isEmpty()) {
+        QTreeWidgetItem* it = todo.takeFirst();
+        for (int i = 0; i < it->childCount(); ++i) todo << it->child(i);
+        it->setIcon(0, it->childCount() == 0 ? leaf : branch);
+        QFont f = DBTreeView->font();
+        f.setBold(it == current);
+        it->setFont(0, f);
+        if (it == current)
+            it->setForeground(0, QBrush(kRed));
+        else
+            it->setData(0, Qt::ForegroundRole, QVariant());
+    }
+}
+
+bool TF_Kccx::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        if (o == tKey && enter) {
+            btnSearchClick();
+            return true;
+        }
+        if (o == DBTreeView && enter) {
+            btnOk2Click();
+            return true;
+        }
+        // By keyboard: Enter, Space or Down on the class box opens the panel.
+        if (o == tsplb && (enter || k == Qt::Key_Space || k == Qt::Key_Down)) {
+            tsplbClick();
+            return true;
+        }
+    } else if (o == tsplb && e->type() == QEvent::MouseButtonRelease) {
+        tsplbClick();
+    }
+    return ui::Form::eventFilter(o, e);
+}
+
+}  // namespace jxc

@@ -1,0 +1,536 @@
+// The stock query, the reminders, the document query and the designer window driven offscreen:
+// what they list and show, the rights, the hand-over to the ledger detail, the pickers, the
+// layout, the previews and the designer saving back to the template files.
+
+#include "reports/reportfixture.h"
+
+#include "core/forms/gridmsg.h"
+#include "core/windowregistry.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/grid/dbtreeview.h"
+#include "platform/report/designer.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/win/programdir.h"
+#include "reports/forms/bbsj.h"
+#include "reports/forms/djcx.h"
+#include "reports/forms/kcbj.h"
+#include "reports/forms/kccx.h"
+#include "reports/forms/reportframe.h"
+#include "reports/forms/reportswindows.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StockWindows : public test::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        registerReportsWindows();
+    }
+    void TearDown() override
+    {
+        F_Kccx.free();
+        F_Kcbj.free();
+        F_Djcx.free();
+        F_Bbsj.free();
+        curKhSn.clear();
+        toJxcmxGoodsSn.clear();
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(u"; "_s).toStdString();
+        ReportTest::TearDown();
+    }
+    static void goods(const char* sn, double kc, int zdkc, double zhxs = 1)
+    {
+        currentDb().exec(u"insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,g_kc,g_zdkc,g_zhxs,g_sj,g_pjjj,dw_name,dw_name2) "
+                         "values (?,?,'','1000',?,?,?,3,2,'个','箱')"_s,
+                         {QString::fromUtf8(sn), u"商品"_s + QString::fromUtf8(sn), kc, zdkc, zhxs});
+    }
+    static QString shown(const grid::DBGrid* g, const QString& field)
+    {
+        QStringList out;
+        for (int i = 0; i < g->rowCount(); ++i) out << g->value(i, field).toString();
+        return out.join(u' ');
+    }
+    static int rowOf(const grid::DBGrid* g, const QString& field, const QString& value)
+    {
+        for (int i = 0; i < g->rowCount(); ++i)
+            if (g->value(i, field).toString() == value) return i;
+        return -1;
+    }
+    static QColor textColour(grid::DBGrid* g, int row, const QString& field)
+    {
+        int col = 0;
+        while (col < g->columnCount() && g->columnAt(col)->fieldName() != field) ++col;
+        QAbstractItemModel* m = g->view()->model();
+        return m->data(m->index(row, col), Qt::ForegroundRole).value<QColor>();
+    }
+    void installTemplate(const QString& name)
+    {
+        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + u"/.."_s;
+        QDir().mkpath(dir->file(u"report"_s));
+        ASSERT_TRUE(QFile::copy(build + u"/app/report/"_s + name, dir->file(u"report/"_s + name))) << name.toStdString();
+    }
+    void readPreviewAsHtml(QString* html)
+    {
+        dialogs->onModal(u"TF_ReportPreview"_s, [this, html](ui::Form* p) {
+            const QString path = dir->file(u"preview.html"_s);
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            *html = QString::fromUtf8(file.readAll());
+        });
+    }
+    static void press(QWidget* w, int key, const QString& text = {})
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &e);
+    }
+    static void formKey(ui::Form* f, int key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        f->FormKeyDown(&e);
+    }
+};
+
+// ---- stock query ------------------------------------------------------------------------------
+
+TEST_F(StockWindows, StockQueryMarksGoodsBelowTheirMinimumAndSums)
+{
+    csCs003 = u"1"_s;
+    goods("9000001", 9, 10);
+    goods("9000002", 10, 10);
+    goods("9000003", -5, 0, 3);
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    grid::DBGrid* g = w->cxGrid1;
+    const int below = rowOf(g, u"g_sn"_s, u"9000001"_s);
+    const int at = rowOf(g, u"g_sn"_s, u"9000002"_s);
+    ASSERT_GE(below, 0);
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(textColour(g, below, u"g_name"_s).isValid()) << "below the minimum: red";
+    EXPECT_FALSE(textColour(g, at, u"g_name"_s).isValid()) << "at the minimum: plain";
+    EXPECT_EQ(g->value(rowOf(g, u"g_sn"_s, u"9000003"_s), u"fzkc"_s).toDouble(), -1);
+    EXPECT_TRUE(g->column(u"fzkc"_s)->visible());
+    EXPECT_DOUBLE_EQ(g->summaryValue(u"g_kc"_s), 14);
+    EXPECT_DOUBLE_EQ(g->summaryValue(u"hsje"_s), 42);
+    EXPECT_EQ(g->footerText(u"g_sn"_s), u"记录数：");
+    EXPECT_EQ(g->footerText(u"g_name"_s), QString::number(g->rowCount()));
+
+    // The range narrows once the box is ticked; its edits follow the box.
+    EXPECT_FALSE(w->tKc1->isEnabled());
+    w->cbKc->click();
+    EXPECT_TRUE(w->tKc1->isEnabled());
+    w->tKc1->setValue(9);
+    w->tKc2->setValue(9.5);
+    formKey(w, Qt::Key_F2);
+    EXPECT_EQ(shown(g, u"g_sn"_s), u"9000001");
+    w->cbKc->click();
+    w->tKey->setText(u"9000003"_s);
+    press(w->tKey, Qt::Key_Return);
+    EXPECT_EQ(shown(g, u"g_sn"_s), u"9000003") << "Enter in the key box queries";
+}
+
+struct RightsCase {
+    bool cost;
+    bool sale;
+    bool costPrice, salePrice, amounts, print;
+};
+
+class StockQueryRights : public StockWindows, public ::testing::WithParamInterface<RightsCase> {};
+
+TEST_P(StockQueryRights, PriceColumnsAndPrintFollowTheRights)
+{
+    const RightsCase& c = GetParam();
+    showCostPrice = c.cost;
+    showSalePrice = c.sale;
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    EXPECT_EQ(w->cxGrid1->column(u"g_pjjj"_s)->visible(), c.costPrice);
+    EXPECT_EQ(w->cxGrid1->column(u"g_sj"_s)->visible(), c.salePrice);
+    EXPECT_EQ(w->cxGrid1->column(u"hsje"_s)->visible(), c.amounts);
+    EXPECT_EQ(w->cxGrid1->column(u"kcpjje"_s)->visible(), c.amounts);
+    EXPECT_EQ(w->btn_Prin->isEnabled(), c.print);
+    EXPECT_FALSE(w->cxGrid1->column(u"fzkc"_s)->visible()) << "second unit off by default";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StockQueryRights,
+                         ::testing::Values(RightsCase{true, true, true, true, true, true},
+                                           RightsCase{true, false, true, false, false, false},
+                                           RightsCase{false, true, false, true, false, false}));
+
+// Stands in for the ledger detail: records what it was handed while it is shown.
+class DetailStandIn : public ui::Form {
+public:
+    QString className() const override { return u"TF_Jxcmx"_s; }
+};
+
+TEST_F(StockWindows, DetailOpensTheLedgerOfTheRowsItemAndFreesIt)
+{
+    goods("9000001", 3, 0);
+    QPointer<DetailStandIn> detail;
+    int released = 0;
+    registerWindow(u"TF_Jxcmx"_s, {[&detail] {
+                                        if (!detail) detail = new DetailStandIn;
+                                        return static_cast<ui::Form*>(detail.data());
+                                    },
+                                    [&detail, &released] {
+                                        ++released;
+                                        delete detail.data();
+                                    }});
+    QString handed, caption;
+    dialogs->onModal(u"TF_Jxcmx"_s, [&](ui::Form* f) {
+        handed = toJxcmxGoodsSn;
+        caption = f->windowTitle();
+        F_DataModule->Q_GClass5.close();  // the detail shares the class list
+    });
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    w->cxGrid1->setFocusedRow(rowOf(w->cxGrid1, u"g_sn"_s, u"9000001"_s));
+    w->btn_MxClick();
+    EXPECT_EQ(handed, u"9000001");
+    EXPECT_EQ(caption, u"商品库存明细表(商品9000001)");
+    EXPECT_EQ(released, 1);
+    EXPECT_TRUE(toJxcmxGoodsSn.isEmpty());
+    EXPECT_TRUE(F_DataModule->Q_GClass5.isOpen()) << "the class list is back";
+    unregisterWindow(u"TF_Jxcmx"_s);
+}
+
+TEST_F(StockWindows, DetailShowsOnlyThatItemsLedgerUnderItsCaption)
+{
+    ledger({"cj", "CJ240302100001", "2024-03-02", "1000001"});
+    ledger({"cj", "CJ240302100002", "2024-03-02", "1000002"});
+    ledger({"xs", "XS240303100001", "2024-03-03", "1000001"});
+    QString caption, goods;
+    int rows = 0;
+    dialogs->onModal(u"TF_Jxcmx"_s, [&](ui::Form* f) {
+        caption = f->windowTitle();
+        auto* detail = static_cast<reports::ReportWindow*>(f);
+        rows = detail->cxGrid1->rowCount();
+        QStringList codes;
+        for (int i = 0; i < rows; ++i) codes << detail->cxGrid1->value(i, u"g_sn"_s).toString();
+        codes.removeDuplicates();
+        goods = codes.join(u' ');
+    });
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    w->cxGrid1->setFocusedRow(rowOf(w->cxGrid1, u"g_sn"_s, u"1000001"_s));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->cxGrid1->view(), &enter);
+    EXPECT_EQ(caption, u"商品库存明细表(扳手)");
+    EXPECT_EQ(goods, u"1000001");
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(toJxcmxGoodsSn.isEmpty());
+}
+
+TEST_F(StockWindows, StockQueryLayoutIsSavedAndRestored)
+{
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    layoutEditFlag = u"1"_s;
+    w->cxGrid1->column(u"g_name"_s)->setWidth(233);
+    dialogs->queueAnswer(ui::Answer::Ok);
+    w->N_LayoutClick();
+    EXPECT_EQ(dialogs->lastText(), u"布局调整成功！");
+    EXPECT_TRUE(QFile::exists(gridLayoutPath(u"kccx"_s)));
+    w->cxGrid1->column(u"g_name"_s)->setWidth(90);
+    w->FormActivate();
+    EXPECT_EQ(w->cxGrid1->column(u"g_name"_s)->width(), 233);
+}
+
+TEST_F(StockWindows, StockQueryClassPanelNarrowsToTheClassAndItsSubclasses)
+{
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    EXPECT_EQ(shown(w->cxGrid1, u"g_sn"_s), u"1000001 1000002") << "the root: every class";
+    w->tsplbClick();
+    ASSERT_TRUE(w->DBTreeView->selectByText(u"螺丝"_s));
+    w->btnOk2Click();
+    EXPECT_EQ(w->tsplb->text(), u"螺丝");
+    EXPECT_FALSE(w->RzPanel_GClass->isVisibleTo(w));
+    EXPECT_EQ(shown(w->cxGrid1, u"g_sn"_s), u"1000002");
+}
+
+TEST_F(StockWindows, StockQueryPrintsWhatTheGridFilterShows)
+{
+    installTemplate(u"kccx.fr3"_s);
+    goods("9000001", 3, 0);
+    goods("9000002", 4, 0);
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    w->cxGrid1->setFilter(grid::Filter::containsAny({u"g_sn"_s}, u"9000002"_s));
+    QString html;
+    readPreviewAsHtml(&html);
+    w->btn_PrinClick();
+    EXPECT_TRUE(html.contains(u"商品9000002"));
+    EXPECT_FALSE(html.contains(u"商品9000001"));
+    EXPECT_TRUE(html.contains(u"所有类别")) << "the class printed";
+    EXPECT_FALSE(F_DataModule->Q_Kccx.filtered()) << "the filter is removed afterwards";
+}
+
+// ---- reminders --------------------------------------------------------------------------------
+
+class ReminderWindow : public StockWindows {
+protected:
+    void SetUp() override
+    {
+        StockWindows::SetUp();
+        db::Connection& c = currentDb();
+        c.exec(u"insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kt_sn) values ('200001','华联商场','HLSC',0,'1000')"_s);
+        c.exec(u"insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kt_sn) values ('200002','大华超市','DHCS',0,'1000')"_s);
+        for (const auto& [who, date, ljje] : {std::tuple{"200001", "2024-03-01", 60.0}, std::tuple{"200001", "2024-03-01", -12.5},
+                                              std::tuple{"200002", "2024-03-02", 30.0}})
+            c.exec(u"insert into jxc_ysyfk (gl_djh,k_rq,k_ljje,k_type,k_ghskh) values ('XS1',?,?,'kh',?)"_s,
+                   {QString::fromUtf8(date), ljje, QString::fromUtf8(who)});
+    }
+};
+
+TEST_F(ReminderWindow, ListsGoodsBelowMinimumAndOwingCustomers)
+{
+    goods("9000001", 9, 10);
+    goods("9000002", 10, 10);
+    TF_Kcbj* w = F_Kcbj.get();
+    w->FormActivate();
+    EXPECT_EQ(shown(w->cxGrid1, u"g_sn"_s), u"9000001");
+    EXPECT_EQ(w->cxGrid1->footerText(u"g_sn"_s), u"记录数：1");
+    EXPECT_FALSE(w->receivablesPageShown());
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    EXPECT_EQ(shown(w->cxGrid2, u"kh_name"_s), u"华联商场 大华超市");
+    const int row = rowOf(w->cxGrid2, u"kh_name"_s, u"华联商场"_s);
+    EXPECT_EQ(w->cxGrid2->displayText(row, u"k_ljje"_s), u"-￥12.50");
+    EXPECT_TRUE(textColour(w->cxGrid2, row, u"k_ljje"_s).isValid()) << "the amount owed in red";
+    EXPECT_FALSE(textColour(w->cxGrid2, row, u"kh_name"_s).isValid());
+    EXPECT_DOUBLE_EQ(w->cxGrid2->summaryValue(u"k_ljje"_s), 17.5);
+    EXPECT_FALSE(w->btn_Prin->isVisible() && w->btn_Prin->isVisibleTo(w)) << "no print on the receivables page";
+}
+
+TEST_F(ReminderWindow, ReceivablesTabNeedsTheRight)
+{
+    adminRole = u"100001"_s;
+    currentDb().exec(u"update jxc_role set wlzk='1101111111111' where r_sn='100001'"_s);
+    TF_Kcbj* w = F_Kcbj.get();
+    w->FormActivate();
+    EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabSheet2)));
+    currentDb().exec(u"update jxc_role set wlzk='1111111111111' where r_sn='100001'"_s);
+    w->FormActivate();
+    EXPECT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabSheet2)));
+    adminRole.clear();
+}
+
+TEST_F(ReminderWindow, CustomerPickerFiltersByTheTextBeforeTheKey)
+{
+    TF_Kcbj* w = F_Kcbj.get();
+    w->FormActivate();
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    w->tKhName->setText(u"dh"_s);
+    press(w->tKhName, Qt::Key_C, u"c"_s);
+    ASSERT_TRUE(w->pickerShown());
+    EXPECT_EQ(shown(w->cxGrid3, u"kh_sn"_s), u"200002") << "pinyin, case-insensitive, before the key";
+    formKey(w, Qt::Key_F5);
+    EXPECT_FALSE(w->pickerShown());
+    EXPECT_EQ(curKhSn, u"200002");
+    EXPECT_EQ(w->tKhName->text(), u"大华超市");
+    EXPECT_EQ(shown(w->cxGrid2, u"kh_name"_s), u"大华超市");
+
+    // A typed name without a pick filters on the code picked last.
+    w->tKhName->setText(u"华联"_s);
+    formKey(w, Qt::Key_F2);
+    EXPECT_EQ(shown(w->cxGrid2, u"kh_name"_s), u"大华超市");
+    w->tKhName->setText(u"全部客户"_s);
+    formKey(w, Qt::Key_F2);
+    EXPECT_EQ(shown(w->cxGrid2, u"kh_name"_s), u"华联商场 大华超市");
+
+    // Esc hides the picker first, then closes.
+    w->btnKhSeleClick();
+    ASSERT_TRUE(w->pickerShown());
+    formKey(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->pickerShown());
+    w->btnKhSeleClick();
+    w->cbAll->click();
+    EXPECT_TRUE(curKhSn.isEmpty());
+    EXPECT_TRUE(w->tKhName->text().isEmpty());
+    EXPECT_FALSE(w->pickerShown());
+}
+
+// ---- document query ---------------------------------------------------------------------------
+
+class DocumentWindow : public StockWindows {
+protected:
+    void SetUp() override
+    {
+        StockWindows::SetUp();
+        db::Connection& c = currentDb();
+        c.exec(u"insert into jxc_lsxsd (gl_djh,kh_sn,ls_xsrq,ls_status,ls_yfje,ls_sfje,ls_note) "
+               "values ('XS24030210003','100001','2024-03-02',1,50,50,'加急')"_s);
+        c.exec(u"insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_status,j_yfje,j_sfje,j_note) "
+               "values ('CJ24030110001','100001','2024-03-01',1,80,0,'')"_s);
+        c.exec(u"insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,dw_name) values ('XS24030210003','1000001',2,'个')"_s);
+        c.exec(u"insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,dw_name) values ('XS24030210003','1000002',3,'个')"_s);
+        c.exec(u"insert into jxc_jhsp (gl_djh,g_sn,jh_sl,dw_name) values ('CJ24030110001','1000002',7,'盒')"_s);
+    }
+};
+
+TEST_F(DocumentWindow, LinesFollowTheListRow)
+{
+    TF_Djcx* w = F_Djcx.get();
+    w->FormActivate();
+    EXPECT_EQ(w->tdate1->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(shown(w->cxGrid1, u"djh"_s), u"CJ24030110001 XS24030210003");
+    EXPECT_EQ(w->lblDj->text(), u"单据CJ24030110001的详细内容：");
+    EXPECT_EQ(shown(w->cxGrid2, u"sl"_s), u"7");
+    w->cxGrid1->setFocusedRow(1);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w->cxGrid1->view(), &up);
+    EXPECT_EQ(w->lblDj->text(), u"单据XS24030210003的详细内容：");
+    EXPECT_EQ(shown(w->cxGrid2, u"g_sn"_s), u"1000001 1000002");
+    EXPECT_DOUBLE_EQ(w->cxGrid2->summaryValue(u"sl"_s), 5);
+    EXPECT_EQ(w->cxGrid1->footerText(u"djh"_s), u"单据合计：");
+
+    w->tKey->setText(u"加急"_s);
+    formKey(w, Qt::Key_F2);
+    EXPECT_EQ(shown(w->cxGrid1, u"djh"_s), u"XS24030210003");
+    w->tKey->setText(u"无此单据"_s);
+    formKey(w, Qt::Key_F2);
+    EXPECT_EQ(w->cxGrid1->rowCount(), 0);
+    EXPECT_TRUE(w->lblDj->text().isEmpty());
+    EXPECT_EQ(w->cxGrid2->rowCount(), 0);
+}
+
+TEST_F(DocumentWindow, LinesPanelFollowsTheWindowHeight)
+{
+    TF_Djcx* w = F_Djcx.get();
+    w->show();
+    w->resize(1000, 650);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->RzPanel2->height(), 245);
+    w->resize(1000, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->RzPanel2->height(), 320);
+    w->hide();
+}
+
+struct ViewCase {
+    const char* number;
+    bool cost;
+    const char* templ;
+    const char* type;
+    const char* key;
+};
+
+class DocumentPreviewRows : public StockWindows, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(DocumentPreviewRows, PrefixChoosesTheForm)
+{
+    const ViewCase& c = GetParam();
+    showCostPrice = c.cost;
+    const QList<DocumentPreview> rows = TF_Djcx::previews();
+    const DocumentPreview* r = previewFor(rows, QString::fromLatin1(c.number));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->templateName(), QString::fromLatin1(c.templ));
+    EXPECT_EQ(r->printType, QString::fromLatin1(c.type));
+    EXPECT_EQ(r->variablesKey, QString::fromLatin1(c.key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DocumentPreviewRows,
+    ::testing::Values(ViewCase{"XS1", true, "spxs.fr3", "XS", "spxs"}, ViewCase{"XT1", false, "xsth.fr3", "XT", "xsth"},
+                      ViewCase{"CJ1", true, "cgjh.fr3", "CJ", "cgjh"}, ViewCase{"CT1", false, "cgth2.fr3", "CT", "cgth"},
+                      ViewCase{"SC1", true, "scrkd.fr3", "SC", "scrk"}, ViewCase{"ST1", true, "sctkd.fr3", "SC", "scrk"},
+                      ViewCase{"ST1", false, "sctkd2.fr3", "SC", "scrk"}, ViewCase{"LY1", false, "bmlyd2.fr3", "LY", "bmly"},
+                      ViewCase{"LT1", true, "bmthd.fr3", "LY", "bmly"}, ViewCase{"LT1", false, "bmthd2.fr3", "LY", "bmly"}));
+
+TEST_F(DocumentWindow, ViewDocumentPreviewsTheSale)
+{
+    installTemplate(u"spxs.fr3"_s);
+    TF_Djcx* w = F_Djcx.get();
+    w->FormActivate();
+    w->cxGrid1->setFocusedRow(1);
+    QString html;
+    readPreviewAsHtml(&html);
+    w->btn_ChaKanClick();
+    EXPECT_TRUE(html.contains(u"XS24030210003")) << html.toStdString();
+    EXPECT_TRUE(html.contains(u"螺丝钉"));
+}
+
+// ---- designer window --------------------------------------------------------------------------
+
+TEST_F(StockWindows, DesignerSavesBackToTheTemplateTheWindowsPrint)
+{
+    installTemplate(u"sctkd.fr3"_s);
+    TF_Bbsj* w = F_Bbsj.get();
+    QPushButton* rework = w->button(u"sctkd.fr3"_s);
+    ASSERT_NE(rework, nullptr);
+    EXPECT_EQ(rework->text(), u"次品返工单");
+    QString opened;
+    dialogs->onModal(u"TF_ReportDesigner"_s, [&](ui::Form* f) {
+        auto* d = static_cast<report::DesignerForm*>(f);
+        opened = w->report()->fileName();
+        d->select(0, 0);
+        ASSERT_TRUE(d->setProperty(u"内容"_s, u"返工单（改）"_s)) << d->propertyNames().join(u',').toStdString();
+        ASSERT_TRUE(d->save());
+    });
+    rework->click();
+    EXPECT_EQ(opened, win::programPath(u"report/sctkd.fr3"_s));
+    // The next print of a rework return shows it.
+    report::Report again;
+    ASSERT_TRUE(report::loadReportTemplate(again, u"sctkd.fr3"_s));
+    again.prepareReport();
+    bool found = false;
+    for (const auto& row : again.textRows())
+        for (const QString& cell : row) found = found || cell.contains(u"返工单（改）"_s);
+    EXPECT_TRUE(found);
+
+    // Opened again, the designer shows the file as last saved.
+    QString text;
+    dialogs->onModal(u"TF_ReportDesigner"_s, [&](ui::Form* f) {
+        auto* d = static_cast<report::DesignerForm*>(f);
+        d->select(0, 0);
+        text = d->property(u"内容"_s);
+    });
+    rework->click();
+    EXPECT_EQ(text, u"返工单（改）");
+}
+
+TEST_F(StockWindows, DesignerOnAMissingFileStartsAnEmptyA4ReportSavedUnderItsName)
+{
+    TF_Bbsj* w = F_Bbsj.get();
+    const QString path = win::programPath(u"report/kcbjb.fr3"_s);
+    QFile::remove(path);
+    dialogs->onModal(u"TF_ReportDesigner"_s, [&](ui::Form* f) {
+        const report::Template& t = w->report()->templ();
+        EXPECT_TRUE(t.isEmpty());
+        EXPECT_FALSE(t.page.landscape);
+        EXPECT_EQ(t.page.width, 210);
+        EXPECT_EQ(t.page.fontFamily, u"Arial");
+        auto* d = static_cast<report::DesignerForm*>(f);
+        d->addBand(report::BandType::PageHeader);
+        ASSERT_TRUE(d->save());
+    });
+    w->button(u"kcbjb.fr3"_s)->click();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << "a missing file is no error here";
+}
+
+}  // namespace
