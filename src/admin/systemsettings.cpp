@@ -273,6 +273,14 @@ bool mailWanted(const MailSettings& mail)
     return mail.attach[0] || mail.attach[1] || mail.attach[2] || mail.attach[3];
 }
 
+void saveGuideCompany(const CompanyInfo& co, db::Connection& c)
+{
+    db::Transaction tx(c);
+    c.exec(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_address=?"),
+           {cut(stored(co.name), 64), cut(stored(co.shortName), 16), stored(co.tele), cut(stored(co.address), 128)});
+    tx.commit();
+}
+
 cmd::Outcome saveXtcs(XtcsValues& values, db::Connection& c)
 {
     const CompanyInfo& co = values.company;

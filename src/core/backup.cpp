@@ -1,6 +1,10 @@
 #include "core/backup.h"
 
 #include "core/dbo.h"
+#include "core/settings.h"
+#include "core/sysupdate.h"
+#include "platform/db/copy.h"
+#include "platform/db/dberror.h"
 #include "platform/db/connection.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
@@ -14,7 +18,12 @@ namespace jxc {
 
 QString backupFileName(const QString& setName, const QDateTime& when)
 {
-    return setName + when.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+    // The set's name is data: it names a file in the chosen folder and never a way out of it.
+    QString name = setName;
+    for (QChar& ch : name)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':') || ch.unicode() < 0x20) ch = QLatin1Char('_');
+    name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    return name + when.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
 }
 
 bool isBackupFileName(const QString& fileName)
@@ -57,6 +66,22 @@ BackupResult backupDatabase(const QString& setName)
     r.done = currentDb().backupTo(r.path);
     // Old copies are pruned only once a new one is safely there.
     if (r.done) deleteBackupFiles(folder);
+    return r;
+}
+
+RestoreResult restoreDatabase(const QString& file)
+{
+    RestoreResult r;
+    try {
+        db::restoreFrom(currentDb(), file, {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
+    } catch (const db::DbError& e) {
+        r.message = e.message();
+        return r;
+    }
+    // A copy from an older version gets this version's tables; the settings of the copy apply now.
+    upgradeDatabase();
+    loadSettings();
+    r.done = true;
     return r;
 }
 

@@ -12,7 +12,8 @@ namespace db {
 class Connection;
 }
 
-// "默认帐套" at 2024-03-05 10:22:07 -> "默认帐套24_03_05_10_22_07.DAT".
+// "默认帐套" at 2024-03-05 10:22:07 -> "默认帐套24_03_05_10_22_07.DAT". Separators, ':', control
+// characters and ".." of the name become "_", so the name stays a plain file name.
 QString backupFileName(const QString& setName, const QDateTime& when);
 // Whether a file name ends in the backup stamp "NN_NN_NN_NN_NN_NN.DAT" (any case of the extension).
 bool isBackupFileName(const QString& fileName);
@@ -29,6 +30,17 @@ struct BackupResult {
 // (not in a build folder), then a verified copy into back_path, then deleteBackupFiles. An empty
 // back_path or a failed copy makes no copy and prunes nothing. Database errors propagate.
 BackupResult backupDatabase(const QString& setName);
+
+struct RestoreResult {
+    bool done = false;
+    QString message;  // why nothing was restored (empty when done)
+};
+
+// Replaces the current account set by the backup file `file`: a file that is not a sound copy of an
+// account set (no jxc_xtcs or jxc_admin), or the set's own database, is refused with the set
+// untouched; so is any failure during the copy. Once replaced, the set is brought to this version's
+// tables and the settings cache is read again.
+RestoreResult restoreDatabase(const QString& file);
 
 // Deletes the stamped backup files of `folder` whose modification time lies more than back_days
 // days before the start of today; back_days 0 or empty keeps all. Returns the number deleted.

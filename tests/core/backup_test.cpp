@@ -5,6 +5,7 @@
 #include "core/mainwin_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/copy.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,9 @@ TEST(BackupNames, StampAndPattern)
 {
     EXPECT_EQ(backupFileName(QStringLiteral("默认帐套"), QDateTime(QDate(2024, 3, 5), QTime(10, 22, 7))),
               QStringLiteral("默认帐套24_03_05_10_22_07.DAT"));
+    // A set's name never leads the copy out of the chosen folder.
+    EXPECT_EQ(backupFileName(QStringLiteral("../总部/分店\\a:b"), QDateTime(QDate(2024, 3, 5), QTime(10, 22, 7))),
+              QStringLiteral("__总部_分店_a_b24_03_05_10_22_07.DAT"));
     const std::pair<const char*, bool> names[] = {
         {"默认帐套24_03_05_10_22_07.DAT", true},
         {"other set24_12_31_23_59_59.dat", true},
@@ -179,6 +183,101 @@ TEST(BackupBuildFolder, NoSettingsAndNoCopyInABuildFolder)
     EXPECT_FALSE(QFileInfo::exists(programDir + QStringLiteral("/数据备份")));
     destroyDataModule();
     win::setProgramDir({});
+}
+
+class RestoreTest : public BackupTest {
+protected:
+    QString copyPath() const { return dir->file(QStringLiteral("copy.DAT")); }
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = dir->file(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+};
+
+TEST_F(RestoreTest, AValidCopyBringsItsRowsAndSettingsBack)
+{
+    storeSettings(15, folder());
+    execSql(QStringLiteral("update jxc_backup set back_auto=1"));
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-06','admin','later')"));
+    execSql(QStringLiteral("update jxc_backup set back_auto=0"));
+    currentDb().exec(QStringLiteral("create table zz_later (id integer)"));
+    loadSettings();
+    ASSERT_NE(backAuto, QStringLiteral("1"));
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(backAuto, QStringLiteral("1"));  // the cache holds the copy's settings
+    EXPECT_FALSE(currentDb().tableExists(QStringLiteral("zz_later")));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='later'")), QStringLiteral("0"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), QStringLiteral("1"));
+    // The set keeps working after it: new rows get fresh ids.
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-07','admin','after')"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(distinct id) from jxc_log")),
+              getSqlValue(QStringLiteral("select count(*) from jxc_log")));
+}
+
+TEST_F(RestoreTest, WhatIsNotASoundCopyOfAnAccountSetIsRefusedAndTheSetUntouched)
+{
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    QFile whole(copyPath());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    ASSERT_GT(bytes.size(), 8192);
+
+    const QString other = writeFile(QStringLiteral("other.db"), {});  // an empty file is an empty database
+    {
+        db::Connection o;
+        o.openFile(other);
+        o.exec(QStringLiteral("create table jxc_xtcs (id integer)"));  // one of the two tables only
+    }
+    struct Case {
+        const char* what;
+        QString file;
+    };
+    const Case cases[] = {
+        {"a text file", writeFile(QStringLiteral("notes.DAT"), "就是一段文字，不是数据库\n")},
+        {"a truncated copy", writeFile(QStringLiteral("cut.DAT"), bytes.left(bytes.size() / 2))},
+        {"a damaged copy", writeFile(QStringLiteral("damaged.DAT"),
+                                     bytes.left(4096) + QByteArray(bytes.size() - 4096, '\xA5'))},
+        {"another program's database", other},
+        {"a missing file", dir->file(QStringLiteral("missing.DAT"))},
+        {"no file", QString()},
+    };
+    const db::DatabaseSums before = db::databaseSums(currentDb());
+    for (const Case& c : cases) {
+        const RestoreResult r = restoreDatabase(c.file);
+        EXPECT_FALSE(r.done) << c.what;
+        EXPECT_FALSE(r.message.isEmpty()) << c.what;
+        EXPECT_EQ(db::databaseSums(currentDb()), before) << c.what;
+    }
+}
+
+TEST_F(RestoreTest, TheSetsOwnFileIsRefused)
+{
+    if (currentDb().engine() != db::EngineKind::SQLite) GTEST_SKIP() << "a server database is no file";
+    const db::DatabaseSums before = db::databaseSums(currentDb());
+    const RestoreResult r = restoreDatabase(currentDb().fileName());
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("当前数据库本身"))) << r.message.toStdString();
+    EXPECT_EQ(db::databaseSums(currentDb()), before);
+}
+
+TEST_F(RestoreTest, NotInsideAnOpenTransaction)
+{
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    db::Transaction t(currentDb());
+    EXPECT_FALSE(restoreDatabase(copyPath()).done);
+    EXPECT_EQ(currentDb().transactionDepth(), 1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
+#include "platform/ui/skinsheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -417,6 +418,37 @@ TEST_F(AddWindowTest, RenameEndedByAClickElsewhereKeepsTheTreeWhole)
         EXPECT_TRUE(w->tvClass->selectByText(QStringLiteral("文具")));
     });
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsclass where gc_name='文具'")), 1);
+}
+
+// The window's smallest size, with every optional field shown and in a skin that pads its controls,
+// leaves room for a title bar on a 1024 by 768 screen: a taller one ran off its bottom edge, the
+// save button out of reach.
+TEST_F(AddWindowTest, FitsA1024By768ScreenInEverySkinItIsUsedIn)
+{
+    csYs = QStringLiteral("True");
+    csHuojia = QStringLiteral("True");
+    csChandi = QStringLiteral("True");
+    for (const char* skin : {"Office2013White", "TheAsphaltWorld"}) {
+        QFile sheet(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles/%1.skinres").arg(QLatin1String(skin)));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(ui::completeSkinSheet(QString::fromUtf8(sheet.readAll())));
+        open(QStringLiteral("spxxgl"), [&](TF_Spxxgl_Add* w) {
+            QApplication::processEvents();
+            EXPECT_LE(w->height(), 768 - 48) << skin;
+            EXPECT_LE(w->minimumSizeHint().width(), 1024) << skin;
+            w->chkTssp->setChecked(true);
+            QApplication::processEvents();
+            EXPECT_LE(w->minimumSizeHint().height(), 768 - 48) << skin;
+            w->chkTssp->setChecked(false);
+            QApplication::processEvents();
+            EXPECT_LE(w->height(), 768 - 48) << skin;
+            w->closeForm();
+        });
+    }
+    qApp->setStyleSheet({});
+    csYs.clear();
+    csHuojia.clear();
+    csChandi.clear();
 }
 
 }  // namespace

@@ -236,7 +236,11 @@ TEST_F(LedgerDetailWindow, HandOverFromTheStockQueryAndBackToTheMainWindowsOpeni
     EXPECT_EQ(w->windowTitle(), u"商品库存明细表(名A)");
     EXPECT_EQ(w->tKey->text(), u"A");
     EXPECT_TRUE(w->chkJq->isChecked());
-    EXPECT_TRUE(toJxcmxGoodsSn.isEmpty()) << "handed over once";
+    // The window manager may activate it once more while it is open: it stays on the item.
+    w->FormActivate();
+    EXPECT_EQ(w->windowTitle(), u"商品库存明细表(名A)");
+    EXPECT_EQ(w->tKey->text(), u"A");
+    toJxcmxGoodsSn.clear();  // as the stock query does once the window is closed
     w->tdate1->setDate(QDate(2024, 7, 1));
     w->tdate2->setDate(QDate(2024, 7, 31));
     w->btnSearch1Click();

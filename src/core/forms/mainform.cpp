@@ -654,6 +654,7 @@ void TF_MainForm::FormActivate()
         t.setEnabled(true);
     };
     if (backAuto == QStringLiteral("1")) arm(TimerBackUp, qint64(backHours) * 3600000);
+    else TimerBackUp.setEnabled(false);  // switched off, or a restored set that has it off
     if (mailDue == QStringLiteral("1")) arm(Timeremail, 120000);
     setVisible(true);
 }

@@ -109,7 +109,11 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(const QString& callerKey, const QString& title) : c
     chkTssp = new QCheckBox(QStringLiteral("该商品由其他配料组成"), this);
     chkTssp->setObjectName(QStringLiteral("chkTssp"));
     lay->addWidget(chkTssp);
-    lay->addWidget(groupPl = buildBomGroup());
+    // The kit's parts take the room the fields leave over.
+    lay->addWidget(groupPl = buildBomGroup(), 10);
+    // Shown only for a kit: hidden from the start, so that the window is not first laid out (and
+    // grown) with it and then left that tall.
+    groupPl->hide();
     auto* row = new ui::ButtonRow(this);
     btnSave = row->add(QStringLiteral("保存(F5)"), this, &TF_Spxxgl_Add::saveValue);
     btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
@@ -144,6 +148,10 @@ QWidget* TF_Spxxgl_Add::buildFirstTab()
     columns->addLayout(left, 3);
     columns->addSpacing(12);
     columns->addLayout(right, 2);
+    // Eleven rows of prices and stock: tight enough for the whole window, with the kit's parts
+    // shown, to fit a 1024 by 768 screen.
+    left->setVerticalSpacing(3);
+    right->setVerticalSpacing(3);
 
     gc_name = new QLineEdit(group);
     gc_name->setObjectName(QStringLiteral("gc_name"));
@@ -315,7 +323,7 @@ QGroupBox* TF_Spxxgl_Add::buildBomGroup()
     gridPl->addColumn(QStringLiteral("pl_sl"), QStringLiteral("数量"), 80)
         ->setSummary(grid::SummaryKind::Sum, QStringLiteral("0.00"));
     gridPl->setFooterVisible(true);
-    gridPl->setMinimumHeight(80);
+    gridPl->setMinimumHeight(72);
     gl->addWidget(gridPl, 1);
     ui::wire(tspbh, &QLineEdit::textEdited, this, &TF_Spxxgl_Add::tspbhChange);
     ui::wire(gridPl, &grid::DBGrid::cellDoubleClicked, this, &TF_Spxxgl_Add::btnPlModiClick);
@@ -362,9 +370,11 @@ void TF_Spxxgl_Add::buildPanels()
 {
     classPanel = new QFrame(this);
     classPanel->setObjectName(QStringLiteral("classPanel"));
-    classPanel->setFrameShape(QFrame::Panel);
-    classPanel->setFrameShadow(QFrame::Raised);
+    classPanel->setFrameShape(QFrame::StyledPanel);
     classPanel->setAutoFillBackground(true);
+    // Floating over the window, it takes the skin's dialog colours (the platform's light frame
+    // stood out in a dark skin).
+    classPanel->setProperty("floatPanel", true);
     auto* cl = new QVBoxLayout(classPanel);
     tvClass = new grid::DBTreeView(classPanel);
     tvClass->setObjectName(QStringLiteral("tvClass"));
@@ -393,9 +403,11 @@ void TF_Spxxgl_Add::buildPanels()
 
     goodsPanel = new QFrame(this);
     goodsPanel->setObjectName(QStringLiteral("goodsPanel"));
-    goodsPanel->setFrameShape(QFrame::Panel);
-    goodsPanel->setFrameShadow(QFrame::Raised);
+    goodsPanel->setFrameShape(QFrame::StyledPanel);
     goodsPanel->setAutoFillBackground(true);
+    // Floating over the window, it takes the skin's dialog colours (the platform's light frame
+    // stood out in a dark skin).
+    goodsPanel->setProperty("floatPanel", true);
     auto* gl = new QVBoxLayout(goodsPanel);
     gridGoods = new grid::DBGrid(goodsPanel);
     gridGoods->setObjectName(QStringLiteral("gridGoods"));
@@ -809,7 +821,14 @@ void TF_Spxxgl_Add::btnTmDelClick()
 
 // ---- bill of materials --------------------------------------------------------------------------
 
-void TF_Spxxgl_Add::chkTsspClick() { groupPl->setVisible(chkTssp->isChecked()); }
+void TF_Spxxgl_Add::chkTsspClick()
+{
+    groupPl->setVisible(chkTssp->isChecked());
+    // Without the parts the window gives their room back.
+    if (groupPl->isVisible()) return;
+    layout()->activate();
+    resize(width(), std::max(690, minimumSizeHint().height()));
+}
 
 void TF_Spxxgl_Add::showGoodsPanel()
 {

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
+#include "platform/db/pgengine.h"
 #include "platform/db/sqliteengine.h"
 #include "platform/db/statement.h"
 #include "platform/db/tablesql.h"
@@ -188,6 +189,57 @@ CopyResult copyDatabase(Connection& from, Connection& to)
     // Every table of the copy filled at once.
     to.refreshStatistics();
     return r;
+}
+
+void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables)
+{
+    if (!target.isOpen()) throw DbError(QStringLiteral("数据库未连接"), target.fileName());
+    if (target.transactionDepth() > 0)
+        throw DbError(QStringLiteral("有未完成的数据操作，不能恢复数据"), target.fileName());
+    const QFileInfo file(source);
+    if (source.isEmpty() || !file.isFile())
+        throw DbError(QStringLiteral("恢复文件 %1 不存在").arg(source), target.fileName());
+    if (target.engine() == EngineKind::SQLite &&
+        file.canonicalFilePath() == QFileInfo(target.fileName()).canonicalFilePath())
+        throw DbError(QStringLiteral("恢复文件 %1 就是当前数据库本身").arg(source), target.fileName());
+
+    Connection from;
+    try {
+        from.openFile(source);
+        const QString check = from.integrityCheck();
+        if (check != QLatin1String("ok")) throw DbError(check.left(200), source);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("恢复文件 %1 不是完好的数据库：%2").arg(source, e.message()), target.fileName());
+    }
+    for (const QString& t : requiredTables)
+        if (!from.tableExists(t))
+            throw DbError(QStringLiteral("恢复文件 %1 不是本系统的数据（缺少表 %2）").arg(source, t), target.fileName());
+
+    {
+        // One transaction around both steps: tables the source lacks go too (the target becomes the
+        // source, nothing of it stays), and a failed copy brings every dropped table back.
+        Transaction tx(target);
+        for (const QString& t : target.tables()) target.exec(QStringLiteral("drop table %1").arg(t));
+        const CopyResult r = copyDatabase(from, target);
+        if (!r.ok) throw DbError(r.message, target.fileName());
+        tx.commit();
+    }
+    // The copy's own refresh ran inside the transaction, where it does nothing.
+    target.refreshStatistics();
+}
+
+void dropDatabase(const QString& name)
+{
+    if (name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://")))
+        throw DbError(QStringLiteral("不能删除服务器数据库"), name);
+    if (const auto& s = server()) {
+        detail::dropPgDatabase(*s, s->databaseName(name));
+        return;
+    }
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString f = name + suffix;
+        if (QFileInfo::exists(f) && !QFile::remove(f)) throw DbError(QStringLiteral("不能删除文件 %1").arg(f), name);
+    }
 }
 
 bool copyToNewFile(Connection& source, const QString& target)

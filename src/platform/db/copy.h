@@ -54,6 +54,18 @@ struct CopyResult {
 // read inside one transaction of its own, so its writers wait and the copy is one moment's state.
 CopyResult copyDatabase(Connection& from, Connection& to);
 
+// Replaces the whole database of `target` by the one in the SQLite file `source` (a copy
+// Connection::backupTo wrote). The file must open, pass the consistency check, hold every table of
+// `requiredTables` and not be the target itself; only then is the target replaced, by a checked
+// copy in one transaction of `target` (its tables dropped, then the copy into the emptied
+// database), so that on any failure it stays exactly as it was. Not inside a transaction of
+// `target`. Throws DbError saying why nothing was replaced.
+void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables);
+
+// Removes a database: the file with the journal files beside it, or the server database the file
+// name maps to (which fails while another connection uses it). A missing one is no error.
+void dropDatabase(const QString& name);
+
 // The backup of a database that is not an SQLite file: a copy into a new SQLite file `target`
 // (replacing it once the copy is complete and checked). See Connection::backupTo.
 bool copyToNewFile(Connection& source, const QString& target);

@@ -1164,6 +1164,13 @@ void dropPgDatabases(const ServerConfig& server)
         PQclear(e.simple("DROP DATABASE IF EXISTS " + quoteIdent(n).toUtf8() + " WITH (FORCE)"));
 }
 
+void dropPgDatabase(const ServerConfig& server, const QString& database)
+{
+    auto admin = openWith(server, QStringLiteral("postgres"));
+    auto& e = static_cast<PgEngine&>(*admin);
+    PQclear(e.simple("DROP DATABASE IF EXISTS " + quoteIdent(database).toUtf8()));
+}
+
 void createPgDatabaseUri(const QString& uri)
 {
     const auto [s, db] = parseUri(uri);

@@ -160,6 +160,20 @@ QString QtDialogs::saveFileName(const QString& caption, const QString& filter, c
     return runFileDialog(caption, filter, fileName, true);
 }
 
+QString QtDialogs::folderName(const QString& caption, const QString& dir)
+{
+    ModalScope scope;
+    QFileDialog d(Form::activeForm(), caption, dir);
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly);
+    d.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    d.setLabelText(QFileDialog::FileName, QStringLiteral("文件夹："));
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    if (d.exec() != QDialog::Accepted) return {};
+    return d.selectedFiles().value(0);
+}
+
 int QtDialogs::runModal(Form* form)
 {
     ModalScope scope;
@@ -202,6 +216,17 @@ QString ScriptedDialogs::openFileName(const QString& caption, const QString&, co
 QString ScriptedDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName)
 {
     return openFileName(caption, filter, fileName);
+}
+
+QString ScriptedDialogs::folderName(const QString& caption, const QString&)
+{
+    if (folders.empty()) {
+        unexpected << QStringLiteral("folder: ") + caption;
+        return {};
+    }
+    QString f = folders.front();
+    folders.pop_front();
+    return f;
 }
 
 QStringList ScriptedDialogs::texts() const

@@ -25,6 +25,8 @@ public:
     virtual Answer messageBox(BoxKind kind, const QString& title, const QString& text) = 0;
     virtual QString openFileName(const QString& caption, const QString& filter, const QString& dir) = 0;
     virtual QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) = 0;
+    // The folder chooser; "" when cancelled.
+    virtual QString folderName(const QString& caption, const QString& dir) = 0;
     // Shows the window modally; returns its result code (QDialog::Accepted / Rejected).
     virtual int runModal(Form* form) = 0;
 };
@@ -47,6 +49,7 @@ public:
     Answer messageBox(BoxKind kind, const QString& title, const QString& text) override;
     QString openFileName(const QString& caption, const QString& filter, const QString& dir) override;
     QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) override;
+    QString folderName(const QString& caption, const QString& dir) override;
     int runModal(Form* form) override;
 };
 
@@ -65,6 +68,9 @@ public:
     // `unexpected` and answered No (Cancel for three-way questions).
     void queueAnswer(Answer a) { answers.push_back(a); }
     void queueFile(const QString& path) { files.push_back(path); }
+    // Folders the folder chooser returns, in order; with none queued it is recorded in
+    // `unexpected` and cancelled.
+    void queueFolder(const QString& path) { folders.push_back(path); }
     // The script for a window, by class name (for example "TF_Login"), run inside its modal loop
     // once it is shown; when the script leaves the window open, it is closed as by Esc.
     using Script = std::function<void(Form*)>;
@@ -73,6 +79,7 @@ public:
     Answer messageBox(BoxKind kind, const QString& title, const QString& text) override;
     QString openFileName(const QString& caption, const QString& filter, const QString& dir) override;
     QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) override;
+    QString folderName(const QString& caption, const QString& dir) override;
     int runModal(Form* form) override;
 
     QStringList texts() const;       // every box's text in order
@@ -81,6 +88,7 @@ public:
     std::vector<Shown> shown;
     std::deque<Answer> answers;
     std::deque<QString> files;
+    std::deque<QString> folders;
     std::map<QString, Script> scripts;
     QStringList modalsShown;         // class names of windows shown modally, in order
     QStringList unexpected;          // questions and windows nobody scripted

@@ -129,10 +129,10 @@ void TF_Jxcmx::activating()
     chkQcjz->setChecked(false);
     chkJq->setChecked(false);
     if (!toJxcmxGoodsSn.isEmpty()) {
-        // Opened for one goods item: the opener has set the caption.
+        // Opened for one goods item: the opener has set the caption, and clears the hand-over once
+        // this window is closed, so an activation while it is open keeps to the same item.
         tKey->setText(toJxcmxGoodsSn);
         chkJq->setChecked(true);
-        toJxcmxGoodsSn.clear();
     } else {
         setWindowTitle(spec().caption);
     }

@@ -103,9 +103,7 @@ TF_Kcbj::TF_Kcbj()
     tKhName->installEventFilter(this);
     khLabel->setBuddy(tKhName);
     bar2->addWidget(tKhName);
-    btnKhSele = new QPushButton(s(u"…"), TabSheet2);
-    btnKhSele->setFixedWidth(28);
-    btnKhSele->setFocusPolicy(Qt::NoFocus);
+    btnKhSele = ui::pickButton(TabSheet2);
     ui::wire(btnKhSele, &QPushButton::clicked, this, &TF_Kcbj::btnKhSeleClick);
     bar2->addWidget(btnKhSele);
     btnSearch2 = new QPushButton(s(u"查询(F2)"), TabSheet2);

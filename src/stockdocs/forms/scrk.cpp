@@ -138,7 +138,7 @@ void TF_Scrk::addBottomFields(QHBoxLayout* row)
 {
     tsfje = makeTotalLabel(cxTab1, &lZje);
     // The total shows in red.
-    tsfje->setStyleSheet(QStringLiteral("color: #d01010;"));
+    tsfje->setStyleSheet(QStringLiteral("color: #e53935;"));
     row->addWidget(lZje);
     row->addWidget(tsfje);
 }

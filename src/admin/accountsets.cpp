@@ -1,0 +1,212 @@
+#include "admin/accountsets.h"
+
+#include "core/backup.h"
+#include "core/createtable.h"
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/numbering.h"
+#include "core/textsafe.h"
+#include "platform/db/copy.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/statement.h"
+#include "platform/format/datetime.h"
+#include "platform/win/programdir.h"
+
+#include <QDir>
+
+namespace jxc::admin {
+
+namespace {
+
+// The list database, opened for the command when no window holds it open.
+class ListScope {
+public:
+    ListScope()
+    {
+        if (!list().isOpen()) {
+            connectZtDatabase();
+            opened_ = true;
+        }
+    }
+    ~ListScope()
+    {
+        if (opened_) closeZtDatabase();
+    }
+    static db::Connection& list() { return F_DataModule->ADOConnZT; }
+
+private:
+    bool opened_ = false;
+};
+
+std::optional<AccountSet> readRow(qint64 id)
+{
+    db::Statement st(ListScope::list(), QStringLiteral("select id,zt_sn,zt_name,zt_note,zt_dbname,zt_default from jxc_xtzt where id=?"));
+    st.bindAll({id});
+    if (!st.next()) return std::nullopt;
+    AccountSet s;
+    s.id = st.integer(0);
+    s.sn = st.text(1);
+    s.name = st.text(2);
+    s.note = st.text(3);
+    s.dbName = st.text(4);
+    s.isDefault = st.integer(5) != 0;
+    return s;
+}
+
+bool inUse(const AccountSet& s) { return s.dbName.compare(ztDbName, Qt::CaseInsensitive) == 0; }
+
+QString folderWithSlash(QString folder)
+{
+    folder = folder.trimmed();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+}  // namespace
+
+QString backupFailedText(const QString& file) { return QStringLiteral("备份失败！\r\n") + file; }
+
+QString restoreFailedText(const QString& file, const QString& why)
+{
+    return QStringLiteral("恢复失败！\r\n") + file + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
+}
+
+std::optional<AccountSet> readAccountSet(qint64 id)
+{
+    ListScope scope;
+    return readRow(id);
+}
+
+cmd::Outcome addAccountSet(const QString& name, const QString& note)
+{
+    const QString n = safeSqlText(name.trimmed()), t = safeSqlText(note.trimmed());
+    if (n.isEmpty()) return cmd::Outcome::refused(kSetNameRequired);
+    ListScope scope;
+    db::Connection& list = ListScope::list();
+    const QString sn = getNextZtSn(QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
+    const QString file = QStringLiteral("jxc_") + sn + QStringLiteral(".mdb");
+    const QString path = win::dataPath(file);
+
+    // A database under the new code that no row names is what an add left when it failed
+    // midway: it goes, and the set is made afresh.
+    if (db::Connection::databaseExists(path)) db::dropDatabase(path);
+    db::Connection::createDatabase(path);
+    try {
+        {
+            db::Connection set;
+            set.open(path);
+            createAllTables(set);
+        }
+        db::Transaction tx(list);
+        // Another workstation may have taken the code meanwhile.
+        if (!db::scalarText(list, QStringLiteral("select zt_sn from jxc_xtzt where zt_sn=?"), {sn}).isEmpty())
+            throw db::DbError(QStringLiteral("帐套编号 %1 已被占用，请重试").arg(sn));
+        list.exec(QStringLiteral("insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd) "
+                                 "values (?,?,0,0,?,?,'')"),
+                  {sn, n, t, file});
+        tx.commit();
+    } catch (...) {
+        try {
+            db::dropDatabase(path);
+        } catch (const db::DbError&) {
+        }
+        throw;
+    }
+    return cmd::Outcome::done(sn);
+}
+
+cmd::Outcome modifyAccountSet(qint64 id, const QString& name, const QString& note, bool isDefault)
+{
+    const QString n = safeSqlText(name.trimmed()), t = safeSqlText(note.trimmed());
+    if (n.isEmpty()) return cmd::Outcome::refused(kSetNameRequired);
+    ListScope scope;
+    db::Connection& list = ListScope::list();
+    db::Transaction tx(list);
+    if (list.exec(QStringLiteral("update jxc_xtzt set zt_name=?,zt_note=?,zt_default=? where id=?"),
+                  {n, t, isDefault, id}) == 0)
+        return cmd::Outcome::nothing();
+    if (isDefault) list.exec(QStringLiteral("update jxc_xtzt set zt_default=0 where id<>?"), {id});
+    tx.commit();
+    setDefaultZT();
+    return cmd::Outcome::done();
+}
+
+void setDefaultZT()
+{
+    ListScope scope;
+    db::Connection& list = ListScope::list();
+    db::Transaction tx(list);
+    if (db::scalarText(list, QStringLiteral("select zt_sn from jxc_xtzt where zt_default<>0 limit 1")).isEmpty())
+        list.exec(QStringLiteral("update jxc_xtzt set zt_default=? where zt_sn=?"), {true, kBuiltinSetSn});
+    tx.commit();
+}
+
+cmd::Outcome deleteAccountSet(qint64 id, const cmd::Answers& answers)
+{
+    ListScope scope;
+    db::Connection& list = ListScope::list();
+    const auto refusal = [](const AccountSet& s) -> std::optional<cmd::Outcome> {
+        if (s.isDefault) return cmd::Outcome::refused(kDefaultSetNotDeleted);
+        if (s.sn == kBuiltinSetSn) return cmd::Outcome::refused(kBuiltinSetNotDeleted);
+        if (inUse(s)) return cmd::Outcome::refused(kSetInUseNotDeleted);
+        return std::nullopt;
+    };
+    {
+        const auto s = readRow(id);
+        if (!s) return cmd::Outcome::nothing();
+        if (auto r = refusal(*s)) return *r;
+    }
+    if (auto q = answers.ask(kSetDeleteQuestion)) return *q;
+
+    db::Transaction tx(list);
+    const auto s = readRow(id);
+    if (!s) return cmd::Outcome::nothing();
+    if (auto r = refusal(*s)) return *r;
+    list.exec(QStringLiteral("delete from jxc_xtzt where id=?"), {id});
+    // The database goes before the row is committed away: when it cannot go (another workstation
+    // works in it), the set stays listed.
+    if (!s->dbName.isEmpty()) db::dropDatabase(win::dataPath(s->dbName));
+    tx.commit();
+    setDefaultZT();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path)
+{
+    if (folder.trimmed().isEmpty()) return cmd::Outcome::refused(kBackupPathRequired);
+    const auto s = readAccountSet(id);
+    if (!s) return cmd::Outcome::nothing();
+    const QString dir = folderWithSlash(folder);
+    const QString target = dir + backupFileName(s->name, fmt::now());
+    if (path) *path = target;
+    if (!QDir(dir).exists()) return cmd::Outcome::refused(backupFailedText(target));
+    bool ok = false;
+    if (inUse(*s)) {
+        ok = currentDb().backupTo(target);
+    } else {
+        db::Connection set;
+        set.open(win::dataPath(s->dbName));
+        ok = set.backupTo(target);
+    }
+    return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target));
+}
+
+cmd::Outcome restoreAccountSet(qint64 id, const QString& file)
+{
+    const auto s = readAccountSet(id);
+    if (!s) return cmd::Outcome::nothing();
+    if (inUse(*s)) return cmd::Outcome::refused(kSetInUseNotRestored);
+    if (file.trimmed().isEmpty()) return cmd::Outcome::refused(kRestorePathRequired);
+    try {
+        db::Connection set;
+        set.open(win::dataPath(s->dbName));
+        db::restoreFrom(set, file.trimmed(), {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
+    } catch (const db::DbError& e) {
+        return cmd::Outcome::refused(restoreFailedText(file.trimmed(), e.message()));
+    }
+    return cmd::Outcome::done(kRestoreComplete);
+}
+
+}  // namespace jxc::admin

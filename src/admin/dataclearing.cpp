@@ -1,0 +1,34 @@
+#include "admin/dataclearing.h"
+
+#include "admin/accountsets.h"
+#include "core/backup.h"
+#include "core/createtable.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "platform/format/datetime.h"
+#include "platform/win/programdir.h"
+
+namespace jxc::admin {
+
+cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Answers& answers)
+{
+    if (auto q = answers.ask(question)) return *q;
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    switch (level) {
+        case ClearLevel::WipeAll: createAllTables(c); break;
+        case ClearLevel::KeepGoods: resetBusinessData(c); break;
+        case ClearLevel::KeepMasterData: resetBusinessTables(c); break;
+    }
+    tx.commit();
+    return cmd::Outcome::done(kClearDone);
+}
+
+cmd::Outcome copyBeforeClearing(const QString& tag, const QString& doneText)
+{
+    const QString target = win::programPath(backupFileName(ztName + tag, fmt::now()));
+    if (!currentDb().backupTo(target)) return cmd::Outcome::refused(backupFailedText(target));
+    return cmd::Outcome::done(doneText + target);
+}
+
+}  // namespace jxc::admin

@@ -1,0 +1,186 @@
+// Account sets: a new set made afresh, the one default set, what may not be deleted, and the copy of
+// a set to a file and back; then the list window driven offscreen.
+
+#include "admin/accountsets.h"
+#include "admin/forms/ztgl.h"
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "platform/db/query.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/win/programdir.h"
+#include "support/posting/postingfixture.h"
+#include "windowkeys.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace jxc;
+using namespace jxc::admin;
+
+namespace {
+
+class AccountSets : public test::PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        ztName = QStringLiteral("默认帐套");
+        ztDbName = QStringLiteral("jxc.mdb");
+        addGoods(QStringLiteral("G1"));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        closeZtDatabase();
+        ztName.clear();
+        ztDbName.clear();
+        PostingTest::TearDown();
+    }
+    static QString list(const QString& sql, const QVariantList& params = {})
+    {
+        connectZtDatabase();
+        const QString out = test::rowsText(F_DataModule->ADOConnZT, sql, params);
+        closeZtDatabase();
+        return out;
+    }
+    static qint64 idOf(const QString& sn)
+    {
+        return list(QStringLiteral("select id from jxc_xtzt where zt_sn=?"), {sn}).toLongLong();
+    }
+    static QString defaults() { return list(QStringLiteral("select zt_sn from jxc_xtzt where zt_default<>0 order by id")); }
+    static cmd::Answers yes(const QString& question)
+    {
+        cmd::Answers a;
+        a.accept(question);
+        return a;
+    }
+};
+
+TEST_F(AccountSets, ANewSetHoldsOnlyTheFactoryRows)
+{
+    EXPECT_EQ(addAccountSet(QStringLiteral("  "), QString()).message, kSetNameRequired);
+    const cmd::Outcome r = addAccountSet(QStringLiteral(" 分店 "), QStringLiteral("东街"));
+    ASSERT_TRUE(r.isDone());
+    EXPECT_EQ(r.message, QStringLiteral("100002"));
+    EXPECT_EQ(list(QStringLiteral("select zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname from jxc_xtzt order by id")),
+              QStringLiteral("100001:默认帐套:True:False::jxc.mdb,100002:分店:False:False:东街:jxc_100002.mdb"));
+    db::Connection set;
+    set.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+    EXPECT_EQ(db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), QStringLiteral("0"));
+    EXPECT_EQ(test::rowsText(set, QStringLiteral("select a_name from jxc_admin")), QStringLiteral("admin"));
+    EXPECT_TRUE(set.tableExists(QStringLiteral("jxc_xtcs")));
+    // The set in use is untouched.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), 1);
+}
+
+TEST_F(AccountSets, OneSetIsTheDefaultAndTheBuiltInOneWhenNoneIs)
+{
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    ASSERT_TRUE(addAccountSet(QStringLiteral("仓库"), {}).isDone());
+    ASSERT_TRUE(modifyAccountSet(idOf(QStringLiteral("100002")), QStringLiteral("分店"), {}, true).isDone());
+    EXPECT_EQ(defaults(), QStringLiteral("100002"));
+    ASSERT_TRUE(modifyAccountSet(idOf(QStringLiteral("100003")), QStringLiteral("总仓"), QStringLiteral("北"), true).isDone());
+    EXPECT_EQ(defaults(), QStringLiteral("100003"));
+    EXPECT_EQ(list(QStringLiteral("select zt_name,zt_note from jxc_xtzt where zt_sn='100003'")), QStringLiteral("总仓:北"));
+    ASSERT_TRUE(modifyAccountSet(idOf(QStringLiteral("100003")), QStringLiteral("总仓"), {}, false).isDone());
+    EXPECT_EQ(defaults(), QStringLiteral("100001"));
+    EXPECT_EQ(modifyAccountSet(idOf(QStringLiteral("100003")), QString(), {}, false).message, kSetNameRequired);
+}
+
+TEST_F(AccountSets, TheDefaultTheBuiltInAndTheSetInUseAreNotDeleted)
+{
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    ASSERT_TRUE(addAccountSet(QStringLiteral("仓库"), {}).isDone());
+    ASSERT_TRUE(modifyAccountSet(idOf(QStringLiteral("100002")), QStringLiteral("分店"), {}, true).isDone());
+    ztDbName = QStringLiteral("jxc_100003.mdb");
+    struct Case {
+        const char* sn;
+        QString refusal;
+    };
+    for (const Case& k : {Case{"100002", kDefaultSetNotDeleted}, Case{"100001", kBuiltinSetNotDeleted},
+                          Case{"100003", kSetInUseNotDeleted}}) {
+        const cmd::Outcome r = deleteAccountSet(idOf(QString::fromLatin1(k.sn)), yes(kSetDeleteQuestion));
+        EXPECT_EQ(r.status, cmd::Status::Refused) << k.sn;
+        EXPECT_EQ(r.message, k.refusal) << k.sn;
+    }
+    ztDbName = QStringLiteral("jxc.mdb");
+    const qint64 id = idOf(QStringLiteral("100003"));
+    EXPECT_EQ(deleteAccountSet(id, {}).status, cmd::Status::Question);
+    ASSERT_TRUE(deleteAccountSet(id, yes(kSetDeleteQuestion)).isDone());
+    EXPECT_EQ(list(QStringLiteral("select zt_sn from jxc_xtzt order by id")), QStringLiteral("100001,100002"));
+    EXPECT_FALSE(db::Connection::databaseExists(win::dataPath(QStringLiteral("jxc_100003.mdb"))));
+    EXPECT_EQ(deleteAccountSet(id, yes(kSetDeleteQuestion)).status, cmd::Status::Nothing);
+}
+
+TEST_F(AccountSets, ASetIsCopiedToAFileAndBack)
+{
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分/店"), {}).isDone());
+    const qint64 id = idOf(QStringLiteral("100002"));
+    const QString folder = dir->file(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString path;
+    EXPECT_EQ(backupAccountSet(id, QString(), &path).message, kBackupPathRequired);
+    ASSERT_TRUE(backupAccountSet(id, folder, &path).isDone());
+    // The name as stored ("/" is kept as its full-width form), in the folder.
+    EXPECT_EQ(path, folder + QStringLiteral("/分／店24_03_05_10_22_00.DAT"));
+    {
+        db::Connection set;
+        set.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+        set.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('X','added later')"));
+        ASSERT_EQ(db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn='X'")), QStringLiteral("1"));
+    }
+    EXPECT_EQ(restoreAccountSet(id, QString()).message, kRestorePathRequired);
+    ASSERT_TRUE(restoreAccountSet(id, path).isDone());
+    db::Connection set;
+    set.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+    EXPECT_EQ(db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn='X'")), QStringLiteral("0"));
+    // The set in use is restored from the backup window only.
+    EXPECT_EQ(restoreAccountSet(idOf(QStringLiteral("100001")), path).message, kSetInUseNotRestored);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), 1);
+}
+
+TEST_F(AccountSets, TheListWindowAddsModifiesAndDeletes)
+{
+    auto w = std::make_unique<TF_Ztgl>();
+    w->FormCreate();
+    dialogs->onModal(QStringLiteral("TF_Ztgl"), [this](ui::Form* f) {
+        auto* z = static_cast<TF_Ztgl*>(f);
+        EXPECT_EQ(z->cxGrid->footerText(QStringLiteral("zt_sn")), QStringLiteral("合计:"));
+        EXPECT_EQ(z->cxGrid->footerText(QStringLiteral("zt_name")), QStringLiteral("1"));
+        dialogs->onModal(QStringLiteral("TF_Ztgl_Add"), [](ui::Form* d) {
+            auto* a = static_cast<TF_Ztgl_Add*>(d);
+            test::pressIn(a, Qt::Key_F5);  // no name yet
+            EXPECT_TRUE(a->isVisible());
+            a->tname->setText(QStringLiteral("分店"));
+            test::pressIn(a, Qt::Key_F5);
+        });
+        z->btnAdd->click();
+        EXPECT_EQ(z->cxGrid->footerText(QStringLiteral("zt_name")), QStringLiteral("2"));
+        EXPECT_EQ(z->cxGrid->value(z->cxGrid->focusedRow(), QStringLiteral("zt_name")).toString(), QStringLiteral("分店"));
+        dialogs->onModal(QStringLiteral("TF_Ztgl_Modi"), [](ui::Form* d) {
+            auto* m = static_cast<TF_Ztgl_Modi*>(d);
+            EXPECT_EQ(m->tname->text(), QStringLiteral("分店"));
+            EXPECT_FALSE(m->chkDefault->isChecked());
+            m->chkDefault->click();
+            m->btnOK->click();
+        });
+        z->btnModi->click();
+        z->btnDel->click();  // now the default
+        z->cxGrid->locate(QStringLiteral("zt_sn"), QStringLiteral("100001"));
+        z->mRestore->trigger();  // the set in use
+        z->btnDel->click();      // the built-in set
+    });
+    w->showModal();
+    EXPECT_EQ(dialogs->texts(), (QStringList{kSetNameRequired, kDefaultSetNotDeleted, kSetInUseNotRestored, kBuiltinSetNotDeleted}));
+    EXPECT_EQ(defaults(), QStringLiteral("100002"));
+    EXPECT_FALSE(F_DataModule->ADOConnZT.isOpen());  // the list closes with the window
+    EXPECT_TRUE(currentDb().isOpen());
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The backup windows driven offscreen: the settings stored, the stamped copy written and checked,
+// old stamped copies pruned, a missing folder, the guide's small backup, the restore page.
+
+#include "admin/accountsets.h"
+#include "admin/backupsettings.h"
+#include "admin/forms/backupwindows.h"
+#include "core/backup.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "platform/format/datetime.h"
+#include "support/posting/postingfixture.h"
+#include "windowkeys.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <memory>
+
+using namespace jxc;
+
+namespace {
+
+class BackupWindows : public test::PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        ztName = QStringLiteral("默认帐套");
+        ztDbName = QStringLiteral("jxc.mdb");
+        folder = dir->file(QStringLiteral("备份"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        ztName.clear();
+        ztDbName.clear();
+        PostingTest::TearDown();
+    }
+    // Shows a window of the class made for this one use, playing `script` inside it.
+    template <class W>
+    void play(std::function<void(W*)> script)
+    {
+        auto w = std::make_unique<W>();
+        w->FormCreate();
+        dialogs->onModal(w->className(), [script](ui::Form* f) { script(static_cast<W*>(f)); });
+        w->showModal();
+    }
+    QString backupRow()
+    {
+        return rows(QStringLiteral("select case when back_auto<>0 then 1 else 0 end,back_sj,back_days,back_path,case when back_exit<>0 then 1 else 0 end from jxc_backup"));
+    }
+    void touch(const QString& name, const QDateTime& modified)
+    {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();  // closing must not write, or the time set here is lost
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    QString folder;
+};
+
+TEST_F(BackupWindows, BackUpStoresTheSettingsWritesTheStampedCopyAndPrunesOldCopies)
+{
+    fmt::setClock([] { return QDateTime(QDate(2024, 7, 10), QTime(8, 5, 9)); });
+    const QDateTime eight(QDate(2024, 7, 2), QTime(8, 0)), six(QDate(2024, 7, 4), QTime(8, 0));
+    touch(QStringLiteral("分店24_07_02_08_00_00.DAT"), eight);
+    touch(QStringLiteral("分店24_07_04_08_00_00.DAT"), six);
+    touch(QStringLiteral("客户资料.DAT"), eight.addDays(-30));
+    dialogs->queueFolder(folder);  // chosen without a trailing separator
+    play<TF_Backup>([](TF_Backup* w) {
+        EXPECT_FALSE(w->spinHours->isEnabled());
+        EXPECT_EQ(w->comDays->currentText(), QStringLiteral("7"));
+        w->chkAuto->click();
+        EXPECT_TRUE(w->spinHours->isEnabled());
+        w->spinHours->setValue(6);
+        w->chkExit->click();
+        w->btnPath->click();
+        test::pressIn(w, Qt::Key_F5);
+        EXPECT_EQ(w->progressBackup->value(), 100);
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupDone});
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("分店24_07_04_08_00_00.DAT"), QStringLiteral("客户资料.DAT"),
+                                    QStringLiteral("默认帐套24_07_10_08_05_09.DAT")}));
+    EXPECT_EQ(backupRow(), QStringLiteral("1:6:7:") + folder + QStringLiteral(":1"));
+    EXPECT_EQ(backAuto, QStringLiteral("1"));
+    EXPECT_EQ(backExit, QStringLiteral("1"));
+    // The copy is a sound database of the set.
+    db::Connection copy;
+    copy.openFile(folder + QStringLiteral("/默认帐套24_07_10_08_05_09.DAT"));
+    EXPECT_EQ(copy.integrityCheck(), QStringLiteral("ok"));
+    EXPECT_TRUE(copy.tableExists(QStringLiteral("jxc_xtcs")));
+}
+
+TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
+{
+    const QString missing = dir->file(QStringLiteral("不存在"));
+    dialogs->queueFolder(missing);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->btnPath->click();
+        w->btnOK->click();
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupFolderMissing});
+    EXPECT_EQ(backupRow(), QStringLiteral("0:1:7:") + missing + QStringLiteral(":0"));  // the settings stay saved
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    // A folder where the copy cannot be written: a failure with the file's name, nothing pruned.
+    touch(QStringLiteral("旧24_01_01_00_00_00.DAT"), QDateTime(QDate(2023, 1, 1), QTime(0, 0)));
+    const QString target = folder + QStringLiteral("/默认帐套24_03_05_10_22_00.DAT");
+    ASSERT_TRUE(QDir().mkpath(target));
+    dialogs->shown.clear();
+    dialogs->queueFolder(folder);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->btnPath->click();
+        w->comDays->setCurrentText(QStringLiteral("5"));
+        w->btnOK->click();
+        EXPECT_EQ(w->progressBackup->value(), 0);
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::backupFailedText(folder + QLatin1Char('/') + QStringLiteral("默认帐套24_03_05_10_22_00.DAT"))});
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/旧24_01_01_00_00_00.DAT")));
+}
+
+TEST_F(BackupWindows, AnEmptyPathIsRefusedAndALongOneIsUsedButNotStored)
+{
+    play<TF_Backup>([](TF_Backup* w) { w->btnOK->click(); });
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupPathRequired});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_backup")), 0);
+
+    const QString deep = folder + QLatin1Char('/') + QString(130 - folder.size(), QLatin1Char('d'));
+    ASSERT_GT(deep.size(), admin::kBackupPathStored);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    dialogs->shown.clear();
+    dialogs->queueFolder(deep);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->btnPath->click();
+        w->btnOK->click();
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupDone});
+    EXPECT_EQ(text(QStringLiteral("select back_path from jxc_backup")), QString());
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(BackupWindows, TheGuidesBackupKeepsNoDaysWhichTheBackupWindowShowsAsSeven)
+{
+    dialogs->queueFolder(folder);
+    play<TF_Backup2>([](TF_Backup2* w) {
+        w->btnPath->click();
+        w->chkExit->click();
+        test::pressIn(w, Qt::Key_F5);
+        EXPECT_TRUE(w->isVisible());  // it stays open for another copy
+        EXPECT_EQ(w->progress->value(), 100);
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupDone});
+    EXPECT_EQ(rows(QStringLiteral("select case when back_auto<>0 then 1 else 0 end,back_days,back_path,case when back_exit<>0 then 1 else 0 end from jxc_backup")),
+              QStringLiteral("0:0:") + folder + QStringLiteral(":1"));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("默认帐套24_03_05_10_22_00.DAT")});
+    play<TF_Backup>([this](TF_Backup* w) {
+        EXPECT_EQ(w->comDays->currentText(), QStringLiteral("7"));
+        EXPECT_EQ(w->tpath->text(), folder);
+        EXPECT_TRUE(w->chkExit->isChecked());
+    });
+}
+
+TEST_F(BackupWindows, EscapeClosesTheNoteFirst)
+{
+    play<TF_Backup>([](TF_Backup* w) {
+        EXPECT_FALSE(w->pnlNote->isVisible());
+        w->btnInfo->click();
+        EXPECT_TRUE(w->pnlNote->isVisible());
+        test::pressIn(w, Qt::Key_Escape);
+        EXPECT_FALSE(w->pnlNote->isVisible());
+        EXPECT_TRUE(w->isVisible());
+        test::pressIn(w, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
+}
+
+TEST_F(BackupWindows, RestorePageRefusesWhatIsNoCopyAndRestoresACopy)
+{
+    const QString copy = folder + QStringLiteral("/copy.DAT");
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-01','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copy));
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-02','admin','later')"));
+    const QString text = folder + QStringLiteral("/notes.DAT");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("一段文字\n");
+    }
+    dialogs->queueFile(text);
+    dialogs->queueFile(copy);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->pages->setCurrentIndex(1);
+        test::pressIn(w, Qt::Key_F5);
+        w->btnFile->click();
+        test::pressIn(w, Qt::Key_F5);
+        EXPECT_EQ(w->progressRestore->value(), 0);
+        w->btnFile->click();
+        test::pressIn(w, Qt::Key_F5);
+        EXPECT_EQ(w->progressRestore->value(), 100);
+    });
+    const QStringList shown = dialogs->texts();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], admin::kRestorePathRequired);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("恢复失败！\r\n") + text)) << shown[1].toStdString();
+    EXPECT_EQ(shown[2], admin::kRestoreComplete);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='later'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), 1);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Period settlement over a small year of business: what is counted, what goes, what is carried
+// forward, and that the books still agree afterwards.
+
+#include "admin/accountsets.h"
+#include "admin/forms/nzjs.h"
+#include "admin/settlementyear.h"
+#include "core/loginstate.h"
+#include "platform/format/datetime.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/win/programdir.h"
+#include "reliability/invariants.h"
+#include "windowkeys.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace jxc;
+using namespace jxc::admin;
+
+namespace {
+
+using test::kCutoff;
+
+class Settlement : public test::SettlementYear {};
+
+TEST_F(Settlement, CountsDeletesAndCarriesForwardUpToTheEndOfTheDay)
+{
+    const QString hBefore = ledger(QStringLiteral("H"));
+    QStringList asked;
+    const cmd::Outcome r = settle(cmd::scriptedAnswerer({true}, &asked));
+    ASSERT_TRUE(r.isDone()) << r.message.toStdString();
+    EXPECT_EQ(r.message, kSettlementDone);
+    EXPECT_EQ(asked, QStringList{settleQuestion(kCutoff)});
+
+    EXPECT_EQ(ledger(QStringLiteral("G")),
+              QStringLiteral("qc:2022-12-31 23:59:59:5:6:30:0:0:5:30::数据结算结转:数据结算结转,"
+                             "cj:2023-02-01 09:00:00:5:7:35:5:30:10:65:CJ23020110001:供货商S1:"));
+    EXPECT_EQ(ledger(QStringLiteral("H")), hBefore);  // nothing of it lies before the cut-off
+    EXPECT_EQ(partnerRows(QStringLiteral("ghs")),
+              QStringLiteral("2022-12-31 23:59:59::0:30:0:30:数据结算结转,2023-02-01 09:00:00:CJ23020110001:0:43:0:73:"));
+    EXPECT_EQ(partnerRows(QStringLiteral("kh")), QString());  // settled to nothing
+
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh from jxc_jhd order by gl_djh")), QStringLiteral("CJ23020110001"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh<>'CJ23020110001'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd")) + count(QStringLiteral("select count(*) from jxc_lsxssp")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_time<='2022-12-31 23:59:59'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='new'")), 1);
+    EXPECT_EQ(statistics(), QStringLiteral("2022-12-31:采购进货单:1:8:48,2022-12-31:商品销售单:1:3:27"));
+    EXPECT_EQ(text(QStringLiteral("select distinct nj_jsrq from jxc_nj")), fmt::dateText(fmt::today()));
+    EXPECT_EQ(test::invariantFaults(c()).join(QLatin1Char('\n')).toStdString(), "");
+    // Stock and balances go on from the carried rows.
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G")), 10);
+    EXPECT_DOUBLE_EQ(average(QStringLiteral("G")), 6.5);
+}
+
+TEST_F(Settlement, ASecondRunAsksAgainAndAddsNothing)
+{
+    ASSERT_TRUE(settle(cmd::scriptedAnswerer({true})).isDone());
+    const QString before = snapshot() + statistics();
+
+    QStringList asked;
+    EXPECT_EQ(settle(cmd::scriptedAnswerer({false}, &asked)).status, cmd::Status::Declined);
+    EXPECT_EQ(asked, QStringList{settleAgainQuestion(kCutoff)});
+    EXPECT_EQ(snapshot() + statistics(), before);
+
+    asked.clear();
+    ASSERT_TRUE(settle(cmd::scriptedAnswerer({true, true}, &asked)).isDone());
+    EXPECT_EQ(asked, (QStringList{settleAgainQuestion(kCutoff), settleQuestion(kCutoff)}));
+    EXPECT_EQ(snapshot() + statistics(), before);
+    EXPECT_EQ(test::invariantFaults(c()).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(Settlement, NothingHappensWhenDeclinedOrWhenTheCopyBeforeItFails)
+{
+    const test::Checksum before = test::databaseChecksum(c());
+    EXPECT_EQ(settle(cmd::scriptedAnswerer({false})).status, cmd::Status::Declined);
+    bool copied = false;
+    const cmd::Outcome r = settle(cmd::scriptedAnswerer({true}), [&] {
+        copied = true;
+        return cmd::Outcome::refused(QStringLiteral("备份失败！"));
+    });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(r.status, cmd::Status::Refused);
+    EXPECT_EQ(r.message, QStringLiteral("备份失败！"));
+    EXPECT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList());
+}
+
+class SettlementWindow : public test::SettlementYear {
+protected:
+    void SetUp() override
+    {
+        SettlementYear::SetUp();
+        ztName = QStringLiteral("默认帐套");
+        ztDbName = QStringLiteral("jxc.mdb");
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        ztName.clear();
+        ztDbName.clear();
+        SettlementYear::TearDown();
+    }
+    void play(std::function<void(TF_Nzjs*)> script)
+    {
+        auto w = std::make_unique<TF_Nzjs>();
+        w->FormCreate();
+        dialogs->onModal(QStringLiteral("TF_Nzjs"), [script](ui::Form* f) { script(static_cast<TF_Nzjs*>(f)); });
+        w->showModal();
+    }
+    const QString copy = QStringLiteral("默认帐套(数据结算)24_03_05_10_22_00.DAT");
+};
+
+TEST_F(SettlementWindow, SettlesAfterAVerifiedCopyAndListsTheStatistics)
+{
+    dialogs->queueAnswer(ui::Answer::Yes);
+    dialogs->queueAnswer(ui::Answer::Yes);  // the row deleted afterwards
+    play([](TF_Nzjs* w) {
+        EXPECT_EQ(w->tdate->date(), QDate(2023, 12, 31));
+        EXPECT_EQ(w->lNotice->text(), settlementNotice(QDate(2023, 12, 31)));
+        EXPECT_TRUE(w->chkBackup->isChecked());
+        w->tdate->setDate(kCutoff);
+        EXPECT_EQ(w->lNotice->text(), settlementNotice(kCutoff));
+        w->btnJs->click();
+        EXPECT_TRUE(w->btnJs->isEnabled());
+        EXPECT_EQ(w->cxGrid->footerText(QStringLiteral("nj_jsrq")), QStringLiteral("记录数：2"));
+        EXPECT_DOUBLE_EQ(w->cxGrid->summaryValue(QStringLiteral("nj_ds")), 2);
+        EXPECT_DOUBLE_EQ(w->cxGrid->summaryValue(QStringLiteral("nj_je")), 75);
+        w->cxGrid->locate(QStringLiteral("nj_xm"), QStringLiteral("商品销售单"));
+        w->btnDel->click();
+        EXPECT_EQ(w->cxGrid->rowCount(), 1);
+    });
+    const QString path = win::programPath(copy);
+    EXPECT_EQ(dialogs->texts(), (QStringList{settleQuestion(kCutoff), QStringLiteral("备份成功！备份文件保存在：") + path,
+                                             kSettlementDone, kSettlementDeleteQuestion}));
+    db::Connection c;
+    c.openFile(path);
+    EXPECT_EQ(c.integrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(db::scalarText(c, QStringLiteral("select count(*) from jxc_jhd")), QStringLiteral("3"));  // as it was before
+    EXPECT_EQ(statistics(), QStringLiteral("2022-12-31:采购进货单:1:8:48"));
+}
+
+TEST_F(SettlementWindow, AFailedCopySettlesNothing)
+{
+    const QString path = win::programPath(copy);
+    ASSERT_TRUE(QDir().mkpath(path));
+    const QString before = snapshot();
+    dialogs->queueAnswer(ui::Answer::Yes);
+    play([](TF_Nzjs* w) {
+        w->tdate->setDate(kCutoff);
+        w->btnJs->click();
+        EXPECT_TRUE(w->btnJs->isEnabled());
+        EXPECT_EQ(w->cxGrid->rowCount(), 0);
+    });
+    EXPECT_EQ(dialogs->texts(), (QStringList{settleQuestion(kCutoff), backupFailedText(path)}));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST(SettlementTexts, DefaultDayAndNotice)
+{
+    EXPECT_EQ(defaultSettlementDate(QDate(2024, 1, 1)), QDate(2023, 12, 31));
+    EXPECT_EQ(defaultSettlementDate(QDate(2024, 12, 31)), QDate(2023, 12, 31));
+    EXPECT_EQ(settlementNotice(QDate(2023, 12, 31)), QStringLiteral("将删除： 2023-12-31 及该日期之前的全部数据！"));
+    EXPECT_EQ(settleAgainQuestion(QDate(2023, 12, 31)), QStringLiteral("2023-12-31日期已经结算过了，还要重新结算吗？"));
+}
+
+}  // namespace
