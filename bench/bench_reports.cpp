@@ -9,7 +9,15 @@
 //  - 今日事件提醒, the receivables page over the set's 100,000 partner-ledger rows (it runs after
 //    every login): goal 100 ms;
 //  - 单据查询 over "所有时间" on the document set (100,000 audited documents of the eight kinds with
-//    three lines each): the list opened and the first document's lines loaded, goal 500 ms.
+//    three lines each): the list opened and the first document's lines loaded, goal 500 ms;
+//  - 进销存汇总表 over all time, at price and at cost, with "统计本期" ticked and cleared: the
+//    build of the operator's work rows and their read-back, goal 1 s, next to the floor of one
+//    grouped pass over the ledger;
+//  - 进销存明细表 of one ordinary item (100 rows) over all time and of the 100,000-row item over
+//    one month, by its exact code, goal 100 ms, next to the floor of that item's rows read through
+//    its index.
+// The stock ledger windows list goods through their class and the generated goods have none, so
+// these two read a copy of the set whose goods stand in the factory class (SQLite only).
 
 #include "benchdata.h"
 
@@ -22,11 +30,18 @@
 #include "reports/forms/reportframe.h"
 #include "reports/forms/djcx.h"
 #include "reports/forms/kcbj.h"
+#include "reports/forms/jxchz.h"
+#include "reports/forms/jxcmx.h"
 #include "reports/forms/rktj.h"
 #include "reports/stockqueries.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 
 #include <chrono>
 #include <functional>
@@ -45,11 +60,21 @@ struct Engine {
 };
 Engine* g_engine = nullptr;
 
+reports::ReportWindowSpec specOf(const QString& cls)
+{
+    if (cls == u"TF_Rktj") return reports::rktjSpec();
+    if (cls == u"TF_Cktj") return reports::cktjSpec();
+    if (cls == u"TF_Jxchz") return reports::jxchzSpec();
+    return reports::jxcmxSpec();
+}
+
 reports::ReportWindow* window(const QString& cls)
 {
     reports::ReportWindow*& w = g_engine->windows[cls];
     if (!w) {
-        w = new reports::ReportWindow(cls == u"TF_Rktj" ? reports::rktjSpec() : reports::cktjSpec());
+        reports::ReportWindowSpec spec = specOf(cls);
+        const auto make = spec.make;
+        w = make ? make(std::move(spec)) : new reports::ReportWindow(std::move(spec));
         w->resize(1366, 720);
         w->FormActivate();
         QApplication::processEvents();
@@ -188,6 +213,100 @@ void floorDocuments(benchmark::State& state)
     bench::reportStatements(state, static_cast<double>(n.count()));
 }
 
+// The summary: one build and read-back per iteration, as "汇总(F2)" runs them.
+void summaryBench(benchmark::State& state, bool atCost, bool periodOnly)
+{
+    auto* w = static_cast<reports::TF_Jxchz*>(window(QStringLiteral("TF_Jxchz")));
+    w->tdate1->setDate(QDate(2000, 1, 1));
+    w->tdate2->setDate(QDate(9999, 12, 31));
+    w->chkCbj->setChecked(atCost);
+    w->chkBq->setChecked(periodOnly);
+    bench::StatementCount n;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        w->btnSearch1Click();
+        rows = w->cxGrid1->rowCount();
+        state.SetIterationTime(seconds(t0));
+    }
+    bench::reportStatements(state, static_cast<double>(n.count()));
+    state.counters["rows"] = rows;
+    if (rows == 0) state.SkipWithError("the summary listed nothing");
+}
+
+// The least any summary must do: one grouped pass over the whole ledger, stepped through.
+void floorSummary(benchmark::State& state)
+{
+    bench::StatementCount n;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        db::Statement st(g_engine->module->ADOConn,
+                         QStringLiteral("select g_sn,sum(abs(gl_sl)),sum(abs(gl_zje)),max(id) from jxc_goodslist "
+                                        "where gl_kdrq>=? and gl_kdrq<=? group by g_sn"));
+        st.bind(1, QStringLiteral("2000-01-01")).bind(2, QStringLiteral("9999-12-31 23:59:59"));
+        double sum = 0;
+        while (st.next()) sum += st.real(1) + st.real(2);
+        benchmark::DoNotOptimize(sum);
+        state.SetIterationTime(seconds(t0));
+    }
+    bench::reportStatements(state, static_cast<double>(n.count()));
+}
+
+struct DetailCase {
+    QString goods;
+    QDate from, to;
+};
+DetailCase detailCase(bool big)
+{
+    if (big) return {bench::bigGoodsCode(), QDate(2024, 3, 1), QDate(2024, 3, 31)};
+    return {bench::goodsCode(17), QDate(2000, 1, 1), QDate(9999, 12, 31)};
+}
+
+// The detail of one item by its exact code, as the stock query opens it.
+void detailBench(benchmark::State& state, bool big)
+{
+    const DetailCase k = detailCase(big);
+    auto* w = static_cast<reports::TF_Jxcmx*>(window(QStringLiteral("TF_Jxcmx")));
+    w->tdate1->setDate(k.from);
+    w->tdate2->setDate(k.to);
+    w->tKey->setText(k.goods);
+    w->chkJq->setChecked(true);
+    bench::StatementCount n;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        w->btnSearch1Click();
+        rows = w->cxGrid1->rowCount();
+        state.SetIterationTime(seconds(t0));
+    }
+    bench::reportStatements(state, static_cast<double>(n.count()));
+    state.counters["rows"] = rows;
+    if (rows == 0) state.SkipWithError("the detail listed nothing");
+}
+
+// The item's rows of the period read through the goods index, every column of the detail's
+// width stepped once.
+void floorDetail(benchmark::State& state, bool big)
+{
+    const DetailCase k = detailCase(big);
+    bench::StatementCount n;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        db::Statement st(g_engine->module->ADOConn,
+                         QStringLiteral("select * from jxc_goodslist where g_sn=? and gl_kdrq>=? and gl_kdrq<=? "
+                                        "order by gl_kdrq,id"));
+        st.bind(1, k.goods).bind(2, k.from.toString(Qt::ISODate)).bind(3, k.to.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"));
+        long long rows = 0;
+        while (st.next()) {
+            for (int c = 0; c < st.columnCount(); ++c) benchmark::DoNotOptimize(st.text(c));
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+        state.SetIterationTime(seconds(t0));
+    }
+    bench::reportStatements(state, static_cast<double>(n.count()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -206,6 +325,21 @@ int main(int argc, char** argv)
     }
     std::printf("document set: %s\n", qPrintable(bench::openDocumentSet(documents.ADOConn)));
     g_documentSet = &documents;
+    // The stock ledger windows list goods through their class; the generated goods have none, so
+    // they read a copy of the set whose goods stand in the factory class.
+    TF_DataModule classed;
+    {
+        const QString copy = QFileInfo(bench::openDataSet(sqlite.ADOConn)).dir().filePath(QStringLiteral("ledger-classed.mdb"));
+        bench::openGenerated(classed.ADOConn, copy, [&](db::Connection& c) {
+            c.close();
+            QFile::remove(copy);
+            sqlite.ADOConn.exec(QStringLiteral("vacuum into ?"), {copy});
+            c.open(copy);
+            c.exec(QStringLiteral("update jxc_goods set gc_sn='1000'"));
+        });
+    }
+    Engine classedEngine{"", &classed, {}};
+    createMissingIndexes(classed.ADOConn);
     for (Engine& e : engines) createMissingIndexes(e.module->ADOConn);
     createMissingIndexes(documents.ADOConn);
     F_DataModule = &sqlite;
@@ -255,6 +389,61 @@ int main(int argc, char** argv)
         reporter.setTarget("今日事件提醒/receivables", 100000, 0);
         reporter.setTarget("单据查询/all time, first lines", 500000, 0);
     }
+    const struct {
+        const char* name;
+        bool atCost;
+        bool periodOnly;
+    } summaries[] = {
+        {"进销存汇总表/all time, at price, 统计本期", false, true},
+        {"进销存汇总表/all time, at price, every item", false, false},
+        {"进销存汇总表/all time, at cost, 统计本期", true, true},
+        {"进销存汇总表/all time, at cost, every item", true, false},
+    };
+    const struct {
+        const char* name;
+        bool big;
+    } details[] = {
+        {"进销存明细表/an item of 100 rows, all time, exact code", false},
+        {"进销存明细表/the 100,000-row item, one month, exact code", true},
+    };
+    for (Engine* engine : {&classedEngine}) {
+        auto on = [engine](const std::function<void(benchmark::State&)>& f) {
+            return [engine, f](benchmark::State& st) {
+                g_engine = engine;
+                F_DataModule = engine->module;
+                f(st);
+            };
+        };
+        for (const auto& r : summaries) {
+            const bool atCost = r.atCost, periodOnly = r.periodOnly;
+            bench::timed(benchmark::RegisterBenchmark(
+                             (engine->prefix + r.name).c_str(),
+                             on([atCost, periodOnly](benchmark::State& s) { summaryBench(s, atCost, periodOnly); })),
+                         5);
+            bench::timed(benchmark::RegisterBenchmark(("floor:" + engine->prefix + r.name).c_str(),
+                                                      on([](benchmark::State& s) { floorSummary(s); })),
+                         5);
+        }
+        for (const auto& r : details) {
+            const bool big = r.big;
+            bench::timed(benchmark::RegisterBenchmark((engine->prefix + r.name).c_str(),
+                                                      on([big](benchmark::State& s) { detailBench(s, big); })),
+                         5);
+            bench::timed(benchmark::RegisterBenchmark(("floor:" + engine->prefix + r.name).c_str(),
+                                                      on([big](benchmark::State& s) { floorDetail(s, big); })),
+                         5);
+        }
+    }
+    // The summary writes and reads back what its floor only sums; the detail adds the goods and
+    // class and the grid: their time goals hold (1 s and 100 ms), not a ratio.
+    for (const auto& r : summaries) {
+        reporter.setTarget(r.name, 1000000, 0);
+        reporter.setInformation(std::string("server:") + r.name);
+    }
+    for (const auto& r : details) {
+        reporter.setTarget(r.name, 100000, 0);
+        reporter.setInformation(std::string("server:") + r.name);
+    }
     // The window reads every row into its data set and grid; the floor only steps through them,
     // so only the time goal holds.
     for (const auto& r : routines) {
@@ -265,6 +454,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (Engine& e : engines)
         for (auto& [cls, w] : e.windows) delete w;
+    for (auto& [cls, w] : classedEngine.windows) delete w;
     delete g_reminders;
     delete g_documents;
     F_DataModule = nullptr;

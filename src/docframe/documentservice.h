@@ -109,8 +109,9 @@ public:
     bool isDuplicate(const QString& goods, const QString& number) const;
     cmd::Outcome deleteStaged(qint64 id);
     // Moves the operator's staged rows onto the document's lines (in staging order) and clears
-    // them, one transaction; the number is resolved as for any line add.
-    cmd::Outcome confirmStaged(QString& number, const QString& date);
+    // them, one transaction; the number is resolved as for any line add. A kind whose staged rows
+    // map onto its lines otherwise, or are bounded by what is on the document, writes its own.
+    virtual cmd::Outcome confirmStaged(QString& number, const QString& date);
     // The same onto a saved pending document: its number stays. A kind with a pending service
     // runs it through that service (the document re-checked, its header amounts following).
     virtual cmd::Outcome confirmStagedInto(const QString& number);

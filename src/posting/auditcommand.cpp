@@ -39,6 +39,9 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     const QString missing = missingPartner(c, t, h.partner, number);
     if (!missing.isEmpty()) return cmd::Outcome::refused(missing);
 
+    const QString overrun = sourceOverrun(c, type, number);
+    if (!overrun.isEmpty()) return cmd::Outcome::refused(overrun);
+
     if (t.auditTestsStock) {
         const QString shortage = checkNegativeStock(c, type, number, x.negativeStock);
         if (!shortage.isEmpty()) {

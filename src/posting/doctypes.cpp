@@ -93,7 +93,7 @@ const std::vector<DocTypeInfo> kTypes{
      false, true, false, false, 0, 0, kNoDiscount,
      {"bmly", kRequisitionPrint, true, false, " order by a.id", "打印部门退回单", 0, false},
      "部门退回单%1通过审核，共%2种商品", kConfirm, "”：出库将会出现负库存，是否继续？", "”：不能出库！",
-     "xsgl", 15, "您没有取消审核部门退回单的权限！", "取消审核部门退回单："},
+     "xsgl", 15, "您没有取消审核部门退回单的权限！", "取消审核部门退回单：", LineKey::SourceLine},
     {DocType::PD, "PD", "pd", "库存盘点单", "jxc_kcpd", "jxc_kcpdsp",
      {"gl_djh", "pd_rq", "", "pd_status", "pd_checker", "pd_chkrq", "pd_note", "a_name", "", "", "", "", "", ""},
      {"g_sn", "pd_sl", "pd_sl", "", "", "", "", "", "pd_sl", "", "a_name", "kc_sl", "", ""},

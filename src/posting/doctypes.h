@@ -30,6 +30,11 @@ enum class StockDirection { In, Out, Count };
 // or nothing (None).
 enum class FifoRole { None, Layers, LineLayers, Consume, ConsumeReceiptFirst, ConsumeProductionFirst };
 
+// What a line's id2 names once the document is audited: the line itself (Own: FIFO layers and
+// takes are keyed by it), or the line of another document it returns against, which the audit
+// bounds and raises by the line's quantity (SourceLine: requisition returns).
+enum class LineKey { Own, SourceLine };
+
 // The average cost a cancel leaves on the goods row: unchanged (StockOnly), the row's amount
 // taken back out of the value while stock remains (BackOutAverage), and with no stock left the
 // row's price (BackOutAverageOrPrice).
@@ -127,6 +132,7 @@ struct DocTypeInfo {
     int cancelRight;
     const char* noCancelRight;
     const char* cancelLog;    // followed by the number
+    LineKey lineKey = LineKey::Own;
 };
 
 const DocTypeInfo& docTypeInfo(DocType t);

@@ -126,6 +126,17 @@ void countReturns(db::Connection& c, const DocTypeInfo& t, const QString& number
            {QLatin1String(r.code) + QLatin1Char('%'), number});
 }
 
+// Each return line raises the returned quantity of the line it names by its own quantity in
+// that line's unit (its base quantity over its factor: the return keeps the requisition line's
+// unit); two return lines on one requisition line raise it once each.
+void raiseSourceLines(db::Connection& c, const DocTypeInfo& t, const QString& number)
+{
+    c.exec(QStringLiteral("update %1 set %2=round(coalesce(%2,0)+(select sum(1.0*coalesce(b.%3,0)/b.%4) from %1 b "
+                          "where b.gl_djh=? and b.id2=%1.id),8) where id in (select id2 from %1 where gl_djh=?)")
+               .arg(col(t.lines), col(t.l.returned), col(t.l.totalQty), col(t.l.factor)),
+           {number, number});
+}
+
 void fifoAfterLedger(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
 {
     if (t.fifo == FifoRole::Layers) writeLedgerLayers(c, h.number, col(t.flag), h.date);
@@ -287,8 +298,51 @@ void postCount(db::Connection& c, const CommandContext& x, const DocTypeInfo& t,
 bool canPost(DocType type)
 {
     const DocTypeInfo& t = docTypeInfo(type);
-    return t.side == Side::Supplier || t.side == Side::Customer || type == DocType::LY || type == DocType::SC
-        || type == DocType::ST || type == DocType::PD;
+    return t.side == Side::Supplier || t.side == Side::Customer || type == DocType::LY || type == DocType::LT
+        || type == DocType::SC || type == DocType::ST || type == DocType::PD;
+}
+
+QString sourceOverrun(db::Connection& c, DocType type, const QString& number)
+{
+    const DocTypeInfo& t = docTypeInfo(type);
+    if (t.lineKey != LineKey::SourceLine) return {};
+    const DocTypeInfo& s = docTypeInfo(DocType::LY);
+    struct Returned {
+        QString goods;
+        double qty = 0;  // in the requisition line's unit
+    };
+    std::vector<qint64> order;
+    QHash<qint64, Returned> byLine;
+    {
+        db::Statement st(c, QStringLiteral("select id2,%1,%2,%3 from %4 where gl_djh=? order by id")
+                                .arg(col(t.l.goods), col(t.l.totalQty), col(t.l.factor), col(t.lines)));
+        st.bind(1, number);
+        while (st.next()) {
+            const qint64 line = st.integer(0);
+            const double factor = sign8(st.real(3)) > 0 ? st.real(3) : 1.0;
+            if (!byLine.contains(line)) {
+                order.push_back(line);
+                byLine.insert(line, {st.text(1), 0});
+            }
+            byLine[line].qty += st.real(2) / factor;
+        }
+    }
+    // The open quantity of a line of an audited requisition; a line that is gone or whose
+    // requisition is no longer audited has nothing open.
+    db::Statement open(c, QStringLiteral("select coalesce(a.%1,0)-coalesce(a.%2,0)-coalesce(a.%3,0) from %4 a "
+                                         "where a.id=? and a.gl_djh like ? and exists(select 1 from %5 h where "
+                                         "h.gl_djh=a.gl_djh and h.%6=1)")
+                              .arg(col(s.l.qty), col(s.l.returnedHere), col(s.l.writtenOff), col(s.lines), col(s.header),
+                                   col(s.h.status)));
+    for (qint64 line : order) {
+        open.bind(1, line).bind(2, QLatin1String(s.code) + QLatin1Char('%'));
+        const double left = open.next() ? open.real(0) : 0;
+        open.reset();
+        const Returned& r = byLine[line];
+        if (keep8(r.qty) > keep8(left))
+            return QStringLiteral("单据：%1 的商品“%2”退回数量不能大于剩余数量！").arg(number, r.goods);
+    }
+    return {};
 }
 
 void postDocument(db::Connection& c, const CommandContext& x, DocType type, const DocHeader& h)
@@ -298,7 +352,10 @@ void postDocument(db::Connection& c, const CommandContext& x, DocType type, cons
     requireFactors(c, t, h.number);
     if (t.side == Side::Supplier || t.side == Side::Customer) appendPartnerRow(c, t, h);
     if (*t.h.profit) writeProfit(c, t, h.number);
-    c.exec(QStringLiteral("update %1 set id2=id where gl_djh=?").arg(col(t.lines)), {h.number});
+    if (t.lineKey == LineKey::Own)
+        c.exec(QStringLiteral("update %1 set id2=id where gl_djh=?").arg(col(t.lines)), {h.number});
+    else
+        raiseSourceLines(c, t, h.number);
     if (*t.l.returnedHere) countReturns(c, t, h.number);
     // FIFO before the ledger rows are written: a sale's lines get their FIFO cost here, so its
     // ledger rows carry it.

@@ -20,6 +20,12 @@ namespace jxc::posting {
 // Whether the engine posts this kind yet (the internal kinds come with their windows).
 bool canPost(DocType type);
 
+// A document whose lines return against lines of other documents (LineKey::SourceLine): the
+// first of its lines whose quantities, summed per line returned against, exceed what that line
+// still has open (returned so far and written off deducted; the line of an audited requisition
+// only), as the refusal "单据：<number> 的商品“<code>”退回数量不能大于剩余数量！"; "" when all fit.
+QString sourceOverrun(db::Connection& c, DocType type, const QString& number);
+
 // `h` is the header the audit has read, checked and marked audited.
 void postDocument(db::Connection& c, const CommandContext& x, DocType type, const DocHeader& h);
 

@@ -127,15 +127,21 @@ LedgerReportSql ledgerDetailSql(const LedgerDetailOptions& o, const LedgerReport
     sql += valueCase(Side::Out, price) + QStringLiteral(" as ckdj,");
     sql += valueCase(Side::Out, qty) + QStringLiteral(" as cksl,");
     sql += valueCase(Side::Out, amount) + QStringLiteral(" as ckje,");
-    sql += QStringLiteral("m.gc_name,n.dw_name,n.gg_name,n.color_name from jxc_goodsclass m "
-                          "inner join jxc_goods n on m.gc_sn=n.gc_sn inner join jxc_goodslist c on c.g_sn=n.g_sn "
+    sql += QStringLiteral("m.gc_name,n.dw_name,n.gg_name,n.color_name from jxc_goodslist c "
+                          "inner join jxc_goods n on c.g_sn=n.g_sn inner join jxc_goodsclass m on m.gc_sn=n.gc_sn "
                           "where c.gl_kdrq>=? and c.gl_kdrq<=?");
     p << periodStartText(in.from) << periodEndText(in.to);
     sql += QStringLiteral(" and (") + kinds.join(QStringLiteral(" or ")) + QLatin1Char(')');
-    if (!key.isEmpty()) sql += keyCondition(QStringLiteral("n"), key, o.exact, p);
-    if (!in.classCode.isEmpty()) {
-        sql += QStringLiteral(" and m.gc_sn like ? escape '\\'");
-        p << masterdata::likePrefix(in.classCode);
+    // The key and the class choose the goods first, so that their rows are read through the
+    // goods index rather than the whole period.
+    if (!key.isEmpty() || !in.classCode.isEmpty()) {
+        sql += QStringLiteral(" and c.g_sn in (select g.g_sn from jxc_goods g where 1=1");
+        if (!key.isEmpty()) sql += keyCondition(QStringLiteral("g"), key, o.exact, p);
+        if (!in.classCode.isEmpty()) {
+            sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+            p << masterdata::likePrefix(in.classCode);
+        }
+        sql += QLatin1Char(')');
     }
     out.sql = sql + QStringLiteral(" order by c.g_sn,c.gl_kdrq,c.id");
     return out;

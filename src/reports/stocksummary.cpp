@@ -28,25 +28,28 @@ const char* kOutAbs = "(gl_flag in ('ct','ly','st') or (gl_flag='xs' and gl_sl>0
 const char* kInAtCost = "(gl_flag='xt' or (gl_flag='xs' and gl_sl<0))";
 const char* kOutAtCost = "(gl_flag='xs' and gl_sl>0)";
 
+// The goods' five sums in one pass over the period (the discount goods aside).
 QString sumsSelect(bool atCost)
 {
-    const QString goods = QStringLiteral("g_sn<>'00000000'");
-    const QString discount = QStringLiteral("g_sn='00000000'");
     const QString inAmount = atCost ? QStringLiteral("case when %1 then abs(gl_zcb) else abs(gl_zje) end").arg(QLatin1String(kInAtCost))
                                     : QStringLiteral("abs(gl_zje)");
     const QString outAmount = atCost ? QStringLiteral("case when %1 then abs(gl_zcb) else abs(gl_zje) end").arg(QLatin1String(kOutAtCost))
                                      : QStringLiteral("abs(gl_zje)");
-    // One pass: the discount goods' totals and the goods' five sums as conditional sums.
     return QStringLiteral(
                "select g_sn,0,0,"
-               "sum(case when %1 and %2 then abs(gl_sl) when %1 and %3 then gl_sl else 0 end),"
-               "sum(case when %5 and gl_flag='cj' then gl_zje when %1 and %2 then %6 when %1 and %3 then gl_zje else 0 end),"
-               "sum(case when %1 and %4 then abs(gl_sl) else 0 end),"
-               "sum(case when %5 and gl_flag='xs' then gl_zje when %1 and %4 then %7 else 0 end),"
-               "0,0,? from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? group by g_sn")
-        .arg(goods, QLatin1String(kInAbs), QLatin1String(kInSigned), QLatin1String(kOutAbs), discount, inAmount,
-             outAmount);
+               "sum(case when %1 then abs(gl_sl) when %2 then gl_sl else 0 end),"
+               "sum(case when %1 then %4 when %2 then gl_zje else 0 end),"
+               "sum(case when %3 then abs(gl_sl) else 0 end),"
+               "sum(case when %3 then %5 else 0 end),"
+               "0,0,? from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? and g_sn<>? group by g_sn")
+        .arg(QLatin1String(kInAbs), QLatin1String(kInSigned), QLatin1String(kOutAbs), inAmount, outAmount);
 }
+
+// The discount goods carries its totals only: what purchases and sales booked on it.
+const QString kDiscountSums = QStringLiteral(
+    "select g_sn,0,0,0,sum(case when gl_flag='cj' then gl_zje else 0 end),0,"
+    "sum(case when gl_flag='xs' then gl_zje else 0 end),0,0,? from jxc_goodslist "
+    "where g_sn=? and gl_kdrq>=? and gl_kdrq<=? group by g_sn");
 
 // The goods condition of the key over the goods item's code, short code, name and size.
 QString keyCondition(const QString& alias, const QString& key, db::Params& p)
@@ -78,7 +81,8 @@ cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
     const QString& who = in.operatorName;
     db::Transaction t(c);
     c.exec(QStringLiteral("delete from jxc_jxchz where a_name=?"), {who});
-    c.exec(kInsert + sumsSelect(in.atCost), {who, d1, d2});
+    c.exec(kInsert + sumsSelect(in.atCost), {who, d1, d2, posting::discountGoods()});
+    c.exec(kInsert + kDiscountSums, {who, posting::discountGoods(), d1, d2});
 
     // Closing: each goods item's last row up to the period's end (with "统计本期", only when that
     // row lies in the period, that is when the item moved in it).

@@ -17,36 +17,36 @@ void matchBox(QuerySql& q, const QueryFilter& f, const QString& department, cons
     for (int i = 0; i < ors.size(); ++i) q.params << f.partnerPattern();
 }
 
-QuerySql documents(const QueryFilter& f)
+QuerySql documents(const QueryFilter& f, int flag)
 {
     QuerySql q;
     q.sql = QStringLiteral("select a.*,c.de_name,a.ly_zje as zje from jxc_bmlyd a join jxc_dept c on a.de_sn=c.de_sn "
-                           "where a.ly_status=1 and a.ly_flag=1 and a.ly_rq>=? and a.ly_rq<=?");
-    q.params << f.from << f.to;
+                           "where a.ly_status=1 and a.ly_flag=? and a.ly_rq>=? and a.ly_rq<=?");
+    q.params << flag << f.from << f.to;
     matchBox(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.gl_djh"), QStringLiteral("a.xm_name")});
     q.sql += QStringLiteral(" order by a.gl_djh desc,a.id");
     return q;
 }
 
-QuerySql goodsTotals(const QueryFilter& f)
+QuerySql goodsTotals(const QueryFilter& f, int flag)
 {
     QuerySql q;
     q.sql = QStringLiteral(
         "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,c.de_name,b.de_sn,b.zsl,b.zje from jxc_goods a,"
         "(select m.g_sn,n.de_sn,sum(m.ly_zsl) as zsl,sum(m.ly_zje) as zje from jxc_bmlysp m,jxc_bmlyd n "
-        "where m.gl_djh=n.gl_djh and n.ly_flag=1 and n.ly_status=1 and n.ly_rq>=? and n.ly_rq<=? group by m.g_sn,n.de_sn) b,"
+        "where m.gl_djh=n.gl_djh and n.ly_flag=? and n.ly_status=1 and n.ly_rq>=? and n.ly_rq<=? group by m.g_sn,n.de_sn) b,"
         "jxc_dept c where a.g_sn=b.g_sn and b.de_sn=c.de_sn");
-    q.params << f.from << f.to;
+    q.params << flag << f.from << f.to;
     matchBox(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm")});
     q.sql += QStringLiteral(" order by b.de_sn,a.g_sn");
     return q;
 }
 
-QuerySql ledgerLines(const QueryFilter& f)
+QuerySql ledgerLines(const QueryFilter& f, int flag)
 {
     QuerySql q;
-    q.sql = QStringLiteral("select * from jxc_goodslist where gl_flag='ly' and gl_kdrq>=? and gl_kdrq<=?");
-    q.params << f.from << f.to;
+    q.sql = QStringLiteral("select * from jxc_goodslist where gl_flag=? and gl_kdrq>=? and gl_kdrq<=?");
+    q.params << (flag < 0 ? QStringLiteral("lt") : QStringLiteral("ly")) << f.from << f.to;
     matchBox(q, f, QStringLiteral("ghs_name"),
              {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("xm_name")});
     q.sql += QStringLiteral(" order by id desc");
@@ -58,11 +58,11 @@ QuerySql ledgerLines(const QueryFilter& f)
 QuerySql RequisitionQuery::list(docframe::QueryView view, const QueryFilter& f) const
 {
     switch (view) {
-    case docframe::QueryView::Documents: return documents(f);
-    case docframe::QueryView::GoodsTotals: return goodsTotals(f);
-    case docframe::QueryView::Lines: return ledgerLines(f);
+    case docframe::QueryView::Documents: return documents(f, flag_);
+    case docframe::QueryView::GoodsTotals: return goodsTotals(f, flag_);
+    case docframe::QueryView::Lines: return ledgerLines(f, flag_);
     }
-    return documents(f);
+    return documents(f, flag_);
 }
 
 QuerySql RequisitionQuery::documentDetail(const QString& number) const
@@ -72,13 +72,13 @@ QuerySql RequisitionQuery::documentDetail(const QString& number) const
             {number}};
 }
 
-// The goods item's requisition lines of the period, pending ones too, as the summary's detail.
+// The goods item's lines of the period, pending ones too, as the summary's detail.
 QuerySql RequisitionQuery::goodsDetail(const QString& goods, const QueryFilter& f) const
 {
     QuerySql q;
     q.sql = QStringLiteral("select a.*,b.ly_rq,b.ly_note,e.de_name,b.ly_checker,b.ly_chkrq from jxc_bmlysp a,jxc_bmlyd b,jxc_dept e "
-                           "where a.gl_djh=b.gl_djh and b.de_sn=e.de_sn and b.ly_flag=1 and a.g_sn=? and b.ly_rq>=? and b.ly_rq<=?");
-    q.params << goods << f.from << f.to;
+                           "where a.gl_djh=b.gl_djh and b.de_sn=e.de_sn and b.ly_flag=? and a.g_sn=? and b.ly_rq>=? and b.ly_rq<=?");
+    q.params << flag_ << goods << f.from << f.to;
     if (!f.partner.isEmpty()) {
         q.sql += QStringLiteral(" and e.de_name like ?");
         q.params << f.partnerPattern();

@@ -11,6 +11,9 @@ namespace jxc::stockdocs {
 
 class RequisitionQuery : public docframe::QuerySource {
 public:
+    // `flag`: the documents' ly_flag, 1 requisitions, -1 their returns (ledger rows "ly" / "lt").
+    explicit RequisitionQuery(int flag = 1) : flag_(flag) {}
+
     docframe::QuerySql list(docframe::QueryView view, const docframe::QueryFilter& f) const override;
     docframe::QuerySql documentDetail(const QString& number) const override;
     docframe::QuerySql goodsDetail(const QString& goods, const docframe::QueryFilter& f) const override;
@@ -18,6 +21,9 @@ public:
     // "综合查询": one row per line of an audited requisition of the period, the key matching the
     // number, note or goods, the department's name `department` (both sanitised, "" for any).
     static docframe::QuerySql lineSummary(const QString& from, const QString& to, const QString& key, const QString& department);
+
+private:
+    int flag_;
 };
 
 }  // namespace jxc::stockdocs

@@ -9,6 +9,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "platform/format/datetime.h"
+#include "platform/ui/timer.h"
 #include "support/posting/postingfixture.h"
 #include "windowkeys.h"
 
@@ -218,6 +219,28 @@ TEST_F(BackupWindows, RestorePageRefusesWhatIsNoCopyAndRestoresACopy)
     EXPECT_EQ(shown[2], admin::kRestoreComplete);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='later'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), 1);
+}
+
+TEST(BackupTimer, FollowsTheSwitchAndIsTimedAfreshOnEachSave)
+{
+    ui::Timer t;
+    const QString savedAuto = backAuto;
+    const int savedHours = backHours;
+    backAuto = QStringLiteral("1");
+    backHours = 6;
+    applyBackupTimer(t, false);
+    EXPECT_TRUE(t.enabled());
+    EXPECT_EQ(t.interval(), 6 * 3600000LL);
+    backHours = 2;
+    applyBackupTimer(t, true);
+    EXPECT_TRUE(t.enabled());
+    EXPECT_EQ(t.interval(), 2 * 3600000LL);
+    // Unticked: a timer already running stops at once.
+    backAuto = QStringLiteral("0");
+    applyBackupTimer(t, true);
+    EXPECT_FALSE(t.enabled());
+    backAuto = savedAuto;
+    backHours = savedHours;
 }
 
 }  // namespace

@@ -91,6 +91,42 @@ TEST_F(Settlement, NothingHappensWhenDeclinedOrWhenTheCopyBeforeItFails)
     EXPECT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList());
 }
 
+// Every kind counted, each from its own header columns and the lines of its own numbers. Only the
+// headers' state matters to the count, so the documents are written audited as they stand.
+TEST_F(Settlement, EveryKindIsCountedFromItsOwnDocuments)
+{
+    const QString g = QStringLiteral("G");
+    writePurchaseReturn(QStringLiteral("CT22050110001"), QStringLiteral("2022-05-01"), {{g, 1, 6}});
+    writeSalesReturn(QStringLiteral("XT22112010001"), QStringLiteral("2022-11-20"), {{g, 1, 9}});
+    writeRequisition(QStringLiteral("LY22060110001"), QStringLiteral("2022-06-01"), {{g, 2, 6}});
+    writeRequisitionReturn(QStringLiteral("LT22060210001"), QStringLiteral("2022-06-02"), {{g, 1, 6}});
+    writeProductionReceipt(QStringLiteral("SC22070110001"), QStringLiteral("2022-07-01"), {{g, 2, 5}});
+    writeReworkReturn(QStringLiteral("ST22070210001"), QStringLiteral("2022-07-02"), {{g, 1, 5}});
+    writeStockTake(QStringLiteral("PD22080110001"), QStringLiteral("2022-08-01"), {{g, 4, 5}});
+    // A second stock take, still pending, counts nothing.
+    writeStockTake(QStringLiteral("PD22080210001"), QStringLiteral("2022-08-02"), {{g, 9, 9}});
+    for (const char* sql : {"update jxc_thd set th_status=1", "update jxc_xsthd set th_status=1", "update jxc_bmlyd set ly_status=1",
+                            "update jxc_scrkd set sc_status=1", "update jxc_kcpd set pd_status=1 where gl_djh='PD22080110001'"})
+        c().exec(QString::fromLatin1(sql));
+
+    ASSERT_TRUE(settle(cmd::scriptedAnswerer({true})).isDone());
+    EXPECT_EQ(rows(QStringLiteral("select nj_xm,nj_ds,round(nj_sl,2),round(nj_je,2) from jxc_nj order by id")).toStdString(),
+              "采购进货单:1:8:48,采购退货单:1:1:6,商品销售单:1:3:27,顾客退货单:1:1:9,库存盘点单:1:4:5,"
+              "部门领用单:1:2:12,部门退回单:1:1:6,生产入库单:1:2:10,生产退库单:1:1:5");
+    for (const char* table : {"jxc_thd", "jxc_thsp", "jxc_xsthd", "jxc_xsthsp", "jxc_bmlyd", "jxc_bmlysp", "jxc_scrkd", "jxc_scrksp",
+                              "jxc_kcpd", "jxc_kcpdsp"})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))), 0) << table;
+}
+
+// A balance that is zero only after rounding is settled to nothing as well.
+TEST_F(Settlement, ABalanceZeroAtEightDecimalsLeavesNoRow)
+{
+    c().exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_qcje,k_yfje,k_sfje,k_yhje,k_ljje) "
+                            "values ('K9','kh','2022-03-01',0,0.000000001,0,0,0.000000001)"));
+    ASSERT_TRUE(settle(cmd::scriptedAnswerer({true})).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where k_ghskh='K9'")), 0);
+}
+
 class SettlementWindow : public test::SettlementYear {
 protected:
     void SetUp() override

@@ -562,31 +562,46 @@ TEST_F(ReportTest, PdfTextLayerCarriesExactlyTheCharactersDrawn)
     t.bands.push_back(makeBand(BandType::PageFooter, 8, {textObject(0, 60, QStringLiteral("第[Page#]页 金额 胶带"))}));
     rep.setTemplate(t);
     rep.setDataset(kDs, &q);
-    const QString pdf = dir.path() + QStringLiteral("/gb.pdf");
-    rep.exportPdf(pdf);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000)) << "pdftotext (poppler-utils, installed by scripts/deps) did not run";
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    const QStringList footers = text.split(QLatin1Char('\n')).filter(QStringLiteral("页"));
-    ASSERT_FALSE(footers.isEmpty());
-    EXPECT_EQ(footers.first().trimmed(), QStringLiteral("第1页 金额 胶带"));
-    QString body;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (!line.isEmpty() && !line.startsWith(QStringLiteral("第"))) {
-            body += line;
+    // Exported, and printed to a file through the print dialog's printer.
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "printed to a file" : "exported");
+        const QString pdf = dir.path() + (printed ? QStringLiteral("/printed.pdf") : QStringLiteral("/gb.pdf"));
+        if (printed) {
+            setPrintHook([&](QPrinter& printer, bool) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                return true;
+            });
+            const bool done = rep.print(false);
+            setPrintHook({});
+            ASSERT_TRUE(done);
+        } else {
+            rep.exportPdf(pdf);
         }
-    }
-    // Each row twice (regular, bold), in order.
-    QString expected;
-    for (qsizetype i = 0; i < all.size(); i += 40) {
-        expected += all.mid(i, 40) + all.mid(i, 40);
-    }
-    ASSERT_EQ(body.size(), expected.size());
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        ASSERT_EQ(body[i], expected[i]) << "character " << i << " U+" << std::hex << int(expected[i].unicode())
-                                        << " reads back as U+" << int(body[i].unicode());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(60000)) << "pdftotext (poppler-utils, installed by scripts/deps) did not run";
+        QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QStringList footers = text.split(QLatin1Char('\n')).filter(QStringLiteral("页"));
+        ASSERT_FALSE(footers.isEmpty());
+        EXPECT_EQ(footers.first().trimmed(), QStringLiteral("第1页 金额 胶带"));
+        QString body;
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (!line.isEmpty() && !line.startsWith(QStringLiteral("第"))) {
+                body += line;
+            }
+        }
+        // Each row twice (regular, bold), in order.
+        QString expected;
+        for (qsizetype i = 0; i < all.size(); i += 40) {
+            expected += all.mid(i, 40) + all.mid(i, 40);
+        }
+        ASSERT_EQ(body.size(), expected.size());
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            ASSERT_EQ(body[i], expected[i]) << "character " << i << " U+" << std::hex << int(expected[i].unicode())
+                                            << " reads back as U+" << int(body[i].unicode());
+        }
     }
 }
 

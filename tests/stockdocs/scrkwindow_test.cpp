@@ -298,5 +298,49 @@ TEST_F(ScrkWindowTest, TheReworksF2AddsOnEveryTabAndAPendingReturnIsAuditedWithI
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("P1")), 8);
 }
 
+TEST_F(ScrkWindowTest, ANewGoodsHandedBackByTheGoodsFormBecomesAReceiptLine)
+{
+    csShdj = QStringLiteral("0");
+    run(QStringLiteral("TF_Scrk"), [&](TF_Scrk* w) {
+        ASSERT_TRUE(w->btnAddNew->isEnabled());
+        // The goods form saves an item and hands its code back to the production key.
+        onModal(QStringLiteral("TF_Spxxgl_Add"), [](ui::Form*) {
+            EXPECT_EQ(djCaller, QStringLiteral("scrk"));
+            curGoodsSn = QStringLiteral("P1");
+        });
+        onModal(QStringLiteral("TF_Scrk_Sele"), [](ui::Form* e) {
+            auto* s = static_cast<TF_Scrk_Sele*>(e);
+            EXPECT_EQ(dlgFlag, QStringLiteral("scrk_new"));
+            EXPECT_EQ(s->gsn->text(), QStringLiteral("P1"));
+            s->tsl->setValue(2);
+            s->tnote->setText(QStringLiteral("不写"));
+            s->btnOKClick();
+        });
+        w->btnAddNewClick();
+        EXPECT_EQ(rows(QStringLiteral("select gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,t_ph from jxc_scrksp")),
+                  QStringLiteral("SC24030510001:P1:2:4:8:1:"));
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("8.00"));
+        EXPECT_TRUE(dlgFlag.isEmpty());
+        EXPECT_TRUE(curGoodsSn.isEmpty());
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+TEST_F(ScrkWindowTest, WithoutTheCostRightNoPriceTotalOrListPrintShows)
+{
+    showCostPrice = false;
+    writeProductionReceipt(QStringLiteral("SC24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("P1"), 1, 4}});
+    run(QStringLiteral("TF_Scrk"), [&](TF_Scrk* w) {
+        EXPECT_FALSE(w->tsfje->isVisible());
+        EXPECT_FALSE(w->cxGridView->column(QStringLiteral("sc_dj"))->visible());
+        w->cxPage->setCurrentIndex(1);
+        ASSERT_TRUE(w->pendingTab()->hasRows());
+        EXPECT_FALSE(w->pendingTab()->btn_Prin->isEnabled());
+        w->cxPage->setCurrentIndex(2);
+        EXPECT_FALSE(w->queryTab->btnPrint->isEnabled());
+        w->cxPage->setCurrentIndex(0);
+    });
+}
+
 }  // namespace
 }  // namespace jxc::test

@@ -55,6 +55,15 @@ QPushButton* infoButton(QWidget* owner)
     return b;
 }
 
+// A bar without its percentage, which some skins paint in the bar's own colour.
+QProgressBar* newProgressBar(QWidget* owner)
+{
+    auto* bar = new QProgressBar(owner);
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    return bar;
+}
+
 // The copy of the set in use into `folder`: "备份完成！" or "备份失败！" with the file.
 bool copyInto(const QString& folder, QProgressBar* progress)
 {
@@ -85,8 +94,7 @@ void addBackupRows(QWidget* page, QGridLayout* g, int row, W& w)
     w.chkExit = new QCheckBox(QStringLiteral("系统退出时自动备份"), page);
     g->addWidget(w.chkExit, row + 1, 0, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("备份进度："), page), row + 2, 0);
-    auto* progress = new QProgressBar(page);
-    progress->setRange(0, 100);
+    auto* progress = newProgressBar(page);
     g->addWidget(progress, row + 2, 1, 1, 2);
     w.backupProgress() = progress;
     w.btnInfo = infoButton(page);
@@ -121,8 +129,11 @@ QFrame* makeBackupNote(QWidget* owner, QPushButton** closeButton)
 
 void applyBackupTimer(bool retime)
 {
-    if (!F_MainForm) return;
-    ui::Timer& t = F_MainForm->TimerBackUp;
+    if (F_MainForm) applyBackupTimer(F_MainForm->TimerBackUp, retime);
+}
+
+void applyBackupTimer(ui::Timer& t, bool retime)
+{
     if (backAuto != QStringLiteral("1")) {
         t.setEnabled(false);
         return;
@@ -178,8 +189,7 @@ TF_Backup::TF_Backup()
     btnFile = browseButton(restorePage, QStringLiteral("选择恢复文件"));
     r->addWidget(btnFile, 0, 2);
     r->addWidget(new QLabel(QStringLiteral("恢复进度："), restorePage), 1, 0);
-    progressRestore = new QProgressBar(restorePage);
-    progressRestore->setRange(0, 100);
+    progressRestore = newProgressBar(restorePage);
     r->addWidget(progressRestore, 1, 1, 1, 2);
     r->setRowStretch(2, 1);
     pages->addTab(restorePage, QStringLiteral("恢复数据"));

@@ -13,6 +13,10 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
+namespace jxc::ui {
+class Timer;
+}
+
 namespace jxc {
 
 // The panel "说明：" both backup windows open from their information button.
@@ -79,5 +83,6 @@ public:
 // Puts the main window's backup timer in line with the settings cache: running every backHours
 // while backAuto is "1" (timed afresh when `retime`), stopped otherwise.
 void applyBackupTimer(bool retime);
+void applyBackupTimer(ui::Timer& timer, bool retime);
 
 }  // namespace jxc

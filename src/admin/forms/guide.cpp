@@ -204,10 +204,11 @@ TF_Guide::TF_Guide()
     lblBackup = new QPushButton(QStringLiteral("对数据库进行备份"), p3);
     lblBackup->setFlat(true);
     lblBackup->setCursor(Qt::PointingHandCursor);
-    // Drawn as a link, with a frame only while it has the focus, so the keyboard sees where it is.
-    lblBackup->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); text-decoration: underline; border: 1px solid transparent;"
-                                            " background: transparent; padding: 2px 4px; }"
-                                            "QPushButton:focus { border: 1px dotted palette(link); }"));
+    // Drawn as a link in the skin's accent (the palette's link blue is lost on a dark skin), with a
+    // frame only while it has the focus, so the keyboard sees where it is.
+    lblBackup->setStyleSheet(QStringLiteral("QPushButton { color: palette(highlight); text-decoration: underline;"
+                                            " border: 1px solid transparent; background: transparent; padding: 2px 4px; }"
+                                            "QPushButton:focus { border: 1px dotted palette(highlight); }"));
     linkRow->addWidget(lblBackup);
     linkRow->addWidget(new QLabel(QStringLiteral("操作。"), p3));
     linkRow->addStretch(1);

@@ -245,6 +245,7 @@ ZtglCopyDialog::ZtglCopyDialog(bool restore) : restore_(restore)
     progressRow->addWidget(new QLabel(QStringLiteral("备份进度："), this));
     progress = new QProgressBar(this);
     progress->setRange(0, 100);
+    progress->setTextVisible(false);  // some skins paint the percentage in the bar's own colour
     progressRow->addWidget(progress, 1);
     lay->addLayout(progressRow);
     auto* row = new ui::ButtonRow(this);

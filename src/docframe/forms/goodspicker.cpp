@@ -51,18 +51,12 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
     g->setMultiSelect(true);
     g->setAutoColumnWidth(true);
     g->setFooterVisible(true);
-    g->setSortMode(grid::SortMode::Requery);
+    if (!spec_.localSort) g->setSortMode(grid::SortMode::Requery);
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160)->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), spec_.specCaption, 90);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    if (!spec_.priceField.isEmpty()) setMoneyColumnFormat(g->addColumn(spec_.priceField, spec_.priceCaption, 80));
-    setQtyColumnFormat(g->addColumn(QStringLiteral("kc_sl"), spec_.stockColumnCaption, 70));
-    for (int i = 0; i < g->columnCount(); ++i) {
-        grid::Column* c = g->columnAt(i);
-        if (c->fieldName() == spec_.priceField || c->fieldName() == u"kc_sl") c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    addListColumns(g);
     auto* menu = new QMenu(g);
     ui::wire(menu->addAction(QStringLiteral("加入选中商品(&Z)")), &QAction::triggered, this, &GoodsPicker::btnSeleClick);
     g->setPopupMenu(menu);
@@ -72,6 +66,17 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
     });
     ui::wire(g, &grid::DBGrid::sortChanged, this,
              [this, g](const QString& field, Qt::SortOrder order) { goodsSortChanged(g, field, order); });
+}
+
+void GoodsPicker::addListColumns(grid::DBGrid* g)
+{
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    if (!spec_.priceField.isEmpty()) setMoneyColumnFormat(g->addColumn(spec_.priceField, spec_.priceCaption, 80));
+    setQtyColumnFormat(g->addColumn(QStringLiteral("kc_sl"), spec_.stockColumnCaption, 70));
+    for (int i = 0; i < g->columnCount(); ++i) {
+        grid::Column* c = g->columnAt(i);
+        if (c->fieldName() == spec_.priceField || c->fieldName() == u"kc_sl") c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void GoodsPicker::build()
@@ -108,6 +113,7 @@ void GoodsPicker::build()
     btnAdd->setVisible(spec_.newGoods);
     top->addWidget(btnAdd);
     top->addWidget(btnSele);
+    addTopButtons(top);
     top->addStretch(1);
     ui::wire(btnAdd, &QPushButton::clicked, this, &GoodsPicker::btnAddClick);
     ui::wire(btnSele, &QPushButton::clicked, this, &GoodsPicker::btnSeleClick);
@@ -296,8 +302,8 @@ void GoodsPicker::hcjSx()
 QStringList GoodsPicker::selectedGoods(grid::DBGrid* g) const
 {
     QStringList goods;
-    for (int row : g->selectedRows()) goods << g->value(row, QStringLiteral("g_sn")).toString();
-    if (goods.isEmpty() && g->focusedRow() >= 0) goods << g->value(g->focusedRow(), QStringLiteral("g_sn")).toString();
+    for (int row : g->selectedRows()) goods << g->value(row, spec_.keyField).toString();
+    if (goods.isEmpty() && g->focusedRow() >= 0) goods << g->value(g->focusedRow(), spec_.keyField).toString();
     return goods;
 }
 
@@ -335,7 +341,7 @@ void GoodsPicker::AutoSelect()
 {
     grid::DBGrid* g = shownGoodsGrid();
     if (g->rowCount() == 0 || g->focusedRow() < 0) return;
-    const cmd::Outcome o = stageBatch({g->value(g->focusedRow(), QStringLiteral("g_sn")).toString()},
+    const cmd::Outcome o = stageBatch({g->value(g->focusedRow(), spec_.keyField).toString()},
                                       tDefaultQty ? tDefaultQty->value() : 1.0);
     if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
     openStaged();

@@ -13,6 +13,7 @@
 #include <QString>
 
 class QCheckBox;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +54,11 @@ struct PickerSpec {
     QString addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
     QString specCaption = QStringLiteral("规格型号");
     QString goodsFooter = QStringLiteral("商品数：");
+    // The field a list row stands for: the goods code, or a kind's own key (a document line's id)
+    // that the kind's staging and line editor take instead.
+    QString keyField = QStringLiteral("g_sn");
+    // The lists sort in memory by the grid's own column sorting, the query not run again.
+    bool localSort = false;
 };
 
 class GoodsPicker : public ui::Form {
@@ -130,6 +136,11 @@ protected:
     virtual bool changeStaged(qint64 id, const QString& field, const QString& value) = 0;
     // The staged grid's editable fields.
     virtual QStringList editableStagedFields() const { return {QStringLiteral("ts_dj"), QStringLiteral("ts_sl")}; }
+    // The lists' columns after 规格型号: by default colour, the price where the spec names one and
+    // the stock.
+    virtual void addListColumns(grid::DBGrid* g);
+    // The kind's own buttons of the top row, after "加入所选商品".
+    virtual void addTopButtons(QHBoxLayout* row) { (void)row; }
 
     DocumentService& service() const { return service_; }
 

@@ -108,6 +108,11 @@ int twips(double mmValue)
 void Report::exportPdf(const QString& path)
 {
     ensurePrepared();
+    writePdf(path, 0, pageCount() - 1);
+}
+
+void Report::writePdf(const QString& path, int first, int last)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -125,8 +130,8 @@ void Report::exportPdf(const QString& path)
             cannotWrite(path);
         }
         const double k = w.resolution() / 25.4;
-        for (int i = 0; i < pageCount(); ++i) {
-            if (i > 0) {
+        for (int i = first; i <= last; ++i) {
+            if (i > first) {
                 w.newPage();
             }
             const auto& page = prepared_.pages[static_cast<size_t>(i)];

@@ -893,12 +893,18 @@ bool Report::print(bool showDialog)
     if (!(hook ? hook(printer, showDialog) : defaultPrintHook(printer, showDialog))) {
         return false;
     }
+    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), pageCount()) - 1 : pageCount() - 1;
+    // Printed to a file: the printer's own PDF maps glyphs shared with radicals back to the
+    // radicals, so the file goes the export's way and can be searched and copied from.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        writePdf(printer.outputFileName(), first, last);
+        return true;
+    }
     QPainter p;
     if (!p.begin(&printer)) {
         throw db::DbError(QStringLiteral("打印机不能使用。"));
     }
-    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), pageCount()) - 1 : pageCount() - 1;
     const double k = printer.resolution() / 25.4;
     for (int i = first; i <= last; ++i) {
         if (i > first) {

@@ -143,6 +143,8 @@ private:
     friend class Preparer;
     const Dataset* dataset(const QString& name) const;
     void ensurePrepared();
+    // Pages first..last (0-based) as a PDF whose text reads back as drawn.
+    void writePdf(const QString& path, int first, int last);
 
     Template templ_;
     QString fileName_;

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -61,12 +62,10 @@ ReportWindowSpec jxchzSpec()
 TF_Jxchz::TF_Jxchz(ReportWindowSpec spec) : ReportWindow(std::move(spec))
 {
     btn_Jgtb = insertButton(0, s(u"差额核对"), &TF_Jxchz::btn_JgtbClick);
-    // The options sit before the query button.
     chkBq = new QCheckBox(s(u"统计本期"), this);
     chkCbj = new QCheckBox(s(u"按成本价统计"), this);
-    const int at = queryRow_->indexOf(btnSearch2);
-    queryRow_->insertWidget(at, chkCbj);
-    queryRow_->insertWidget(at, chkBq);
+    QHBoxLayout* row = optionsRow();
+    for (QCheckBox* c : {chkBq, chkCbj}) row->insertWidget(row->count() - 1, c);
     for (QCheckBox* c : {chkBq, chkCbj}) ui::wire(c, &QCheckBox::clicked, this, &TF_Jxchz::chkBqClick);
     showDifferences(false);
 }

@@ -95,18 +95,13 @@ TF_Jxcmx::TF_Jxcmx(ReportWindowSpec spec) : ReportWindow(std::move(spec))
     btn_UnChk = insertButton(0, s(u"取消审核"), &TF_Jxcmx::btn_UnChkClick);
     btn_Jgtb = insertButton(1, s(u"价格核对"), &TF_Jxcmx::btn_JgtbClick);
 
-    auto* options = new QWidget(this);
-    auto* row = new QHBoxLayout(options);
-    row->setContentsMargins(0, 0, 0, 0);
-    chkJq = new QCheckBox(s(u"精确查询"), options);
-    chkQcjz = new QCheckBox(s(u"查看期初建账信息"), options);
-    chkZero = new QCheckBox(s(u"数量为0不显示"), options);
-    chkCbj = new QCheckBox(s(u"按成本价统计"), options);
-    for (QCheckBox* c : {chkJq, chkQcjz, chkZero, chkCbj}) row->addWidget(c);
-    row->addStretch(1);
+    chkJq = new QCheckBox(s(u"精确查询"), this);
+    chkQcjz = new QCheckBox(s(u"查看期初建账信息"), this);
+    chkZero = new QCheckBox(s(u"数量为0不显示"), this);
+    chkCbj = new QCheckBox(s(u"按成本价统计"), this);
+    QHBoxLayout* row = optionsRow();
+    for (QCheckBox* c : {chkJq, chkQcjz, chkZero, chkCbj}) row->insertWidget(row->count() - 1, c);
     for (QCheckBox* c : {chkQcjz, chkZero, chkCbj}) ui::wire(c, &QCheckBox::clicked, this, &TF_Jxcmx::chkBqClick);
-    // Under the query bar: the buttons, the query bar, then the options.
-    static_cast<QVBoxLayout*>(layout())->insertWidget(2, options);
     chkZero->hide();
 }
 

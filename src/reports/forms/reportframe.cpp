@@ -126,6 +126,18 @@ QPushButton* ReportWindow::newRowButton(int index, const QString& text)
     return b;
 }
 
+QHBoxLayout* ReportWindow::optionsRow()
+{
+    if (!optionsRow_) {
+        // Under the buttons and the query bar, so that the bar stays within a small screen.
+        optionsRow_ = new QHBoxLayout;
+        optionsRow_->setContentsMargins(0, 0, 0, 0);
+        optionsRow_->addStretch(1);
+        static_cast<QVBoxLayout*>(layout())->insertLayout(2, optionsRow_);
+    }
+    return optionsRow_;
+}
+
 db::Query& ReportWindow::lines() const { return spec_.lineDataset ? *spec_.lineDataset() : F_DataModule->Q_Rktj; }
 
 LedgerReportSql ReportWindow::lineQuery(const LedgerReportInput& in) { return ledgerReportSql(spec_.query, in); }

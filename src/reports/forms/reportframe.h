@@ -228,9 +228,12 @@ protected:
         return b;
     }
     QPushButton* newRowButton(int index, const QString& text);
+    // A row of the derived window's options under the query bar, made on first use.
+    QHBoxLayout* optionsRow();
     // The button row and the query bar, for the controls a derived window adds.
     ui::ButtonRow* buttonRow_ = nullptr;
     QHBoxLayout* queryRow_ = nullptr;
+    QHBoxLayout* optionsRow_ = nullptr;
 
 private:
     void build();

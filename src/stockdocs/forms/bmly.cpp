@@ -186,16 +186,12 @@ void TF_Bmly::addGridColumns()
 
 void TF_Bmly::addBottomFields(QHBoxLayout* row)
 {
-    QWidget* owner = cxTab1;
-    lXm = new QLabel(QStringLiteral("项目名称："), owner);
-    comXm = new QComboBox(owner);
-    comXm->setMinimumWidth(140);
-    lXm->setBuddy(comXm);
-    btnXm = new QToolButton(owner);
-    btnXm->setText(QStringLiteral("…"));
-    btnXm->setFocusPolicy(Qt::NoFocus);
-    tsfje = makeTotalLabel(owner, &lZje);
-    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm, lZje, tsfje}) row->addWidget(w);
+    const ProjectAndTotal p = addProjectAndTotal(cxTab1, row);
+    lXm = p.lXm;
+    comXm = p.comXm;
+    btnXm = p.btnXm;
+    lZje = p.lZje;
+    tsfje = p.tsfje;
     ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);
     setTabOrder(tnote, comXm);
 }

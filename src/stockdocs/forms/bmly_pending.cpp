@@ -9,8 +9,6 @@
 
 namespace jxc {
 
-namespace {
-
 using docframe::PendingCommand;
 
 docframe::PendingTabSpec requisitionPendingSpec()
@@ -38,8 +36,6 @@ docframe::PendingTabSpec requisitionPendingSpec()
     return s;
 }
 
-}  // namespace
-
 BmlyPendingTab::BmlyPendingTab(TF_Bmly& window, stockdocs::RequisitionPendingService& pending,
                                stockdocs::RequisitionService& entry)
     : PendingTab(window, requisitionPendingSpec(), pending, entry), bmly_(window)
@@ -47,7 +43,13 @@ BmlyPendingTab::BmlyPendingTab(TF_Bmly& window, stockdocs::RequisitionPendingSer
     build();
 }
 
-void BmlyPendingTab::addListColumns(grid::DBGrid* g)
+void BmlyPendingTab::addListColumns(grid::DBGrid* g) { addInternalPendingListColumns(g); }
+
+void BmlyPendingTab::addLineColumns(grid::DBGrid* g) { addInternalPendingLineColumns(g); }
+
+void BmlyPendingTab::applyColumnRules() { applyInternalPendingColumnRules(cxGrid2View, cxGrid3View); }
+
+void addInternalPendingListColumns(grid::DBGrid* g)
 {
     g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
     g->addColumn(QStringLiteral("ly_rq"), QStringLiteral("开单日期"), 85);
@@ -62,7 +64,7 @@ void BmlyPendingTab::addListColumns(grid::DBGrid* g)
     g->setAutoColumnWidth(true);
 }
 
-void BmlyPendingTab::addLineColumns(grid::DBGrid* g)
+void addInternalPendingLineColumns(grid::DBGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
@@ -78,14 +80,13 @@ void BmlyPendingTab::addLineColumns(grid::DBGrid* g)
     g->setAutoColumnWidth(true);
 }
 
-void BmlyPendingTab::applyColumnRules()
+void applyInternalPendingColumnRules(grid::DBGrid* list, grid::DBGrid* lines)
 {
-    grid::Column* total = cxGrid2View->column(QStringLiteral("ly_zje"));
+    grid::Column* total = list->column(QStringLiteral("ly_zje"));
     setMoneyColumnFormat(total);
     setMoneySummaryFormat(total);
     total->setVisible(showCostPrice);
-    cxGrid2View->column(QStringLiteral("xm_name"))->setVisible(isTrueFlag(csCs026));
-    grid::DBGrid* lines = cxGrid3View;
+    list->column(QStringLiteral("xm_name"))->setVisible(isTrueFlag(csCs026));
     for (const char* f : {"ly_dj", "ly_zje"}) {
         setMoneyColumnFormat(lines->column(QString::fromLatin1(f)));
         lines->column(QString::fromLatin1(f))->setVisible(showCostPrice);

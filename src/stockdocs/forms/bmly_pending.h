@@ -11,6 +11,14 @@ namespace jxc {
 
 class TF_Bmly;
 
+// The values and columns the internal documents' pending tabs share (requisition and return):
+// the spec of the requisition's tab, the header list (number, date, total, department, project,
+// operator, note) and the line grid, with their formats and rights.
+docframe::PendingTabSpec requisitionPendingSpec();
+void addInternalPendingListColumns(grid::DBGrid* g);
+void addInternalPendingLineColumns(grid::DBGrid* g);
+void applyInternalPendingColumnRules(grid::DBGrid* list, grid::DBGrid* lines);
+
 class BmlyPendingTab : public docframe::PendingTab {
     Q_OBJECT
 public:

@@ -20,22 +20,27 @@ QueryColumn col(const char* field, const char* caption, int width, ColumnRule ru
 
 }  // namespace
 
-docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
+docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v)
 {
+    const QString verb = v.verb;
+    auto named = [&](const char* field, const QString& caption, int width, ColumnRule rule = ColumnRule::Plain,
+                     ColumnFooter footer = ColumnFooter::None) {
+        return QueryColumn{QString::fromLatin1(field), caption, width, rule, footer, true, QString()};
+    };
     docframe::QueryTabSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
     // One box for the department and the view's key: number and project, or goods.
     s.partnerLabel = QStringLiteral("领用部门/单据/商品：");
     s.partnerPanel = false;
     s.partnerFieldName = QStringLiteral("tBmmc3");
-    s.documentPrefix = QStringLiteral("LY");
+    s.documentPrefix = v.prefix;
     s.rightColumn = QStringLiteral("xsgl");
-    s.cancelRight = 14;
+    s.cancelRight = v.cancelRight;
 
     docframe::QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");
     d.columns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                 col("ly_rq", "领用日期", 90),
+                 named("ly_rq", verb + QStringLiteral("日期"), 90),
                  col("zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
                  col("de_name", "生产部门", 110),
                  col("xm_name", "项目名称", 100),
@@ -53,16 +58,16 @@ docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
                        col("color_name", "颜色", 60, ColumnRule::Colour),
                        col("dw_name", "单位", 50),
                        col("ly_dj", "单价", 80, ColumnRule::Money),
-                       col("ly_sl", "领用数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                       named("ly_sl", verb + QStringLiteral("数量"), 80, ColumnRule::Qty, ColumnFooter::Sum),
                        col("ly_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
                        col("t_ph", "备注", 100, ColumnRule::Note)};
     d.documentField = QStringLiteral("gl_djh");
-    d.reportTemplate = QStringLiteral("bmlydjb.fr3");
-    d.reportDataset = QStringLiteral("bmlydjb");
+    d.reportTemplate = v.templates + QStringLiteral("djb.fr3");
+    d.reportDataset = v.templates + QStringLiteral("djb");
 
     docframe::QueryViewSpec& g = s.views[1];
     g.radioCaption = QStringLiteral("汇总表");
-    g.columns = {col("de_name", "领用单位", 110, ColumnRule::Plain, ColumnFooter::Count),
+    g.columns = {named("de_name", verb + QStringLiteral("单位"), 110, ColumnRule::Plain, ColumnFooter::Count),
                  col("g_sn", "商品编号", 100),
                  col("g_name", "商品名称", 180),
                  col("dw_name", "单位", 50),
@@ -70,14 +75,14 @@ docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
                  col("color_name", "颜色", 60, ColumnRule::Colour),
                  col("zsl", "总数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
                  col("zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum)};
-    g.detailCaption = QStringLiteral("领用明细：");
+    g.detailCaption = verb + QStringLiteral("明细：");
     g.detailLabelFields = {QStringLiteral("de_name"), QStringLiteral("g_name")};
     g.detailLabelSeparator = QStringLiteral("--");
     g.detailColumns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                       col("ly_rq", "领用日期", 90),
-                       col("de_name", "领用部门", 110),
+                       named("ly_rq", verb + QStringLiteral("日期"), 90),
+                       named("de_name", verb + QStringLiteral("部门"), 110),
                        col("ly_dj", "单价", 80, ColumnRule::Money),
-                       col("ly_sl", "领用数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                       named(v.detailQtyField, verb + QStringLiteral("数量"), 80, ColumnRule::Qty, ColumnFooter::Sum),
                        col("ly_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
                        col("a_name", "操作员", 70),
                        col("ly_checker", "审核人", 70),
@@ -86,13 +91,13 @@ docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
     g.documentField = QStringLiteral("gl_djh");
     g.documentFromDetail = true;
     g.listOpensDocument = false;
-    g.reportTemplate = QStringLiteral("bmlyhzb.fr3");
-    g.reportDataset = QStringLiteral("bmlyhzb");
+    g.reportTemplate = v.templates + QStringLiteral("hzb.fr3");
+    g.reportDataset = v.templates + QStringLiteral("hzb");
 
     docframe::QueryViewSpec& l = s.views[2];
     l.radioCaption = QStringLiteral("明细表");
     l.columns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                 col("gl_kdrq", "领用日期", 90),
+                 named("gl_kdrq", verb + QStringLiteral("日期"), 90),
                  col("g_sn", "商品编号", 100),
                  col("g_name", "商品名称", 160),
                  col("dw_name", "单位", 50),
@@ -101,20 +106,33 @@ docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
                  col("gl_dj", "单价", 80, ColumnRule::Money),
                  col("gl_sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
                  col("gl_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
-                 col("ghs_name", "领用部门", 110),
+                 named("ghs_name", verb + QStringLiteral("部门"), 110),
                  col("xm_name", "项目名称", 100),
                  col("a_name", "操作员", 70),
                  col("gl_checker", "审核人", 70),
                  col("gl_chkrq", "审核日期", 90),
                  col("t_ph", "备注", 100, ColumnRule::Note)};
     l.documentField = QStringLiteral("gl_djh");
-    l.reportTemplate = QStringLiteral("bmlymxb.fr3");
-    l.reportDataset = QStringLiteral("bmlymxb");
+    l.reportTemplate = v.templates + QStringLiteral("mxb.fr3");
+    l.reportDataset = v.templates + QStringLiteral("mxb");
 
     s.amountsShown = [] { return showCostPrice; };
-    s.viewDocument = [window](const QString& number) { window->previewSaved(number); };
-    s.cancelAudit = [](const QString& number) { return posting::cancelAuditRequisition(number); };
+    s.viewDocument = v.view;
+    s.cancelAudit = v.cancel;
     return s;
+}
+
+docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
+{
+    InternalQueryValues v;
+    v.prefix = QStringLiteral("LY");
+    v.verb = QStringLiteral("领用");
+    v.templates = QStringLiteral("bmly");
+    v.cancelRight = 14;
+    v.detailQtyField = "ly_sl";
+    v.view = [window](const QString& number) { window->previewSaved(number); };
+    v.cancel = [](const QString& number) { return posting::cancelAuditRequisition(number); };
+    return internalQueryTabSpec(v);
 }
 
 }  // namespace jxc

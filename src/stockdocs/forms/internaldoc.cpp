@@ -5,7 +5,10 @@
 #include "platform/format/formatfloat.h"
 #include "platform/report/report.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
 namespace jxc {
 
@@ -28,6 +31,21 @@ QLabel* makeTotalLabel(QWidget* owner, QLabel** caption)
     total->setFont(bold);
     total->setText(moneyText(0));
     return total;
+}
+
+ProjectAndTotal addProjectAndTotal(QWidget* owner, QHBoxLayout* row)
+{
+    ProjectAndTotal p;
+    p.lXm = new QLabel(QStringLiteral("项目名称："), owner);
+    p.comXm = new QComboBox(owner);
+    p.comXm->setMinimumWidth(140);
+    p.lXm->setBuddy(p.comXm);
+    p.btnXm = new QToolButton(owner);
+    p.btnXm->setText(QStringLiteral("…"));
+    p.btnXm->setFocusPolicy(Qt::NoFocus);
+    p.tsfje = makeTotalLabel(owner, &p.lZje);
+    for (QWidget* w : std::initializer_list<QWidget*>{p.lXm, p.comXm, p.btnXm, p.lZje, p.tsfje}) row->addWidget(w);
+    return p;
 }
 
 void setOnScreenVariables(report::Report& r, const QString& number, const QString& date, const QString& department,

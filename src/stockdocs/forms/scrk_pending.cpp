@@ -7,6 +7,8 @@
 #include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/scrk.h"
 
+#include <QPushButton>
+
 namespace jxc {
 
 namespace {
@@ -94,6 +96,8 @@ void ScrkPendingTab::applyColumnRules()
     setQtySummaryFormat(lines->column(QStringLiteral("sc_sl")));
     lines->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
     lines->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    // The list print shows costs: only to whom costs are shown.
+    if (btn_Prin) btn_Prin->setEnabled(showCostPrice);
 }
 
 void ScrkPendingTab::auditSelected()

@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "stockdocs/forms/bmly.h"
+#include "stockdocs/forms/bmth.h"
 #include "stockdocs/forms/dept.h"
 #include "stockdocs/forms/kcpd.h"
 #include "stockdocs/forms/modidately.h"
@@ -13,6 +14,7 @@ namespace jxc {
 namespace {
 
 ui::FormInstance<TF_Bmly> F_Bmly;
+ui::FormInstance<TF_Bmth> F_Bmth;
 ui::FormInstance<TF_Dept> F_Dept;
 ui::FormInstance<TF_Kcpd> F_Kcpd;
 ui::FormInstance<TF_Scrk> F_Scrk;
@@ -27,7 +29,8 @@ void registerStockdocsWindows()
     registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
     // The stock take is kept too; every activation resets its entry.
     registerFormInstance(QStringLiteral("TF_Kcpd"), F_Kcpd);
-    // The production receipt and the rework return are kept the same way.
+    // The requisition return, the production receipt and the rework return are kept the same way.
+    registerFormInstance(QStringLiteral("TF_Bmth"), F_Bmth);
     registerFormInstance(QStringLiteral("TF_Scrk"), F_Scrk);
     registerFormInstance(QStringLiteral("TF_Sctk"), F_Sctk);
     // The project list and its dialogs live for the whole run.

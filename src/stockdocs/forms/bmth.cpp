@@ -1,0 +1,413 @@
+#include "stockdocs/forms/bmth.h"
+
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/forms/datepreset.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/searchkey.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "docframe/forms/querytab.h"
+#include "platform/app/messages.h"
+#include "platform/db/query.h"
+#include "platform/format/datetime.h"
+#include "platform/format/formatfloat.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/kit.h"
+#include "posting/forms/printvars.h"
+#include "posting/printdata.h"
+#include "stockdocs/forms/bmth_pending.h"
+#include "stockdocs/forms/bmthquery.h"
+#include "stockdocs/forms/deptpanel.h"
+#include "stockdocs/forms/internaldoc.h"
+#include "stockdocs/forms/xmgl.h"
+#include "stockdocs/requisitionservice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+docframe::DocWindowSpec returnWindowSpec()
+{
+    docframe::DocWindowSpec s;
+    s.className = QStringLiteral("TF_Bmth");
+    s.caption = QStringLiteral("部门退回");
+    s.tabCaptions = {QStringLiteral("部门退回单"), QStringLiteral("待审核退回单"), QStringLiteral("部门退回查询"),
+                     QStringLiteral("待退回单据查询")};
+    s.dateLabel = QStringLiteral("开单日期：");
+    s.addOldCaption = QStringLiteral("退回商品添加(F2)");
+    s.rightColumn = QStringLiteral("xsgl");
+    s.addRight = 7;
+    s.queryRight = 0;
+    s.keepDateSetting = false;
+    s.barcodePanel = false;
+    s.partner = departmentPanel(QStringLiteral("退回部门："));
+    s.partner.hint = QStringLiteral("不存在的地区保存后会自动加入");
+    // The lines return requisitions of the department chosen.
+    s.partner.lockedWhileLines = true;
+    s.deleteQuestion = stockdocs::kDeleteGoodsLinesQuestion;
+    s.deleteAllOfGoods = true;
+    return s;
+}
+
+}  // namespace
+
+TF_Bmth::TF_Bmth() : DocWindow(returnWindowSpec(), returns_)
+{
+    build();
+    // The entry grid has no right-click menu: its lines come only from the picker.
+    cxGridView->setPopupMenu(nullptr);
+    tPartner->setReadOnly(true);
+    tPartner->setMaxLength(16);
+    tPartner->setFocusPolicy(Qt::ClickFocus);
+    setPendingTab(new BmthPendingTab(*this, pending_, returns_));
+    queryTab = new docframe::QueryTab(this, spec().partner, returnQueryTabSpec(this), query_, queryKeys());
+    queryLayout()->setContentsMargins(4, 4, 4, 4);
+    queryLayout()->addWidget(queryTab);
+    buildFourthTab();
+    refuseSearchSigns(tnote);
+    tnote->setMaxLength(100);
+    // F5 saves the entry's document whichever tab shows.
+    pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    keys().on(Qt::Key_F2, [this] {
+        if (partnerPanelShown()) {
+            tkey->setFocus();
+            return;
+        }
+        if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
+    });
+    fourthKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    fourthKeys().on(Qt::Key_F2, [this] { btnSearch4Click(); });
+    fourthKeys().when(QKeyCombination(Qt::Key_Return), [this] {
+        if (QApplication::focusWidget() != tKey4 && QApplication::focusWidget() != tBmmc4) return false;
+        btnSearch4Click();
+        return true;
+    });
+}
+
+void TF_Bmth::buildFourthTab()
+{
+    QWidget* tab = cxTab4;
+    Q_Bmlycx1 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx1"), this);
+    Q_Bmlycx2 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx2"), this);
+    auto* lay = fourthLayout();
+    auto* row = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
+    row->add(new QLabel(QStringLiteral("开单日期："), tab));
+    tdate41 = row->add(new QDateEdit(tab));
+    row->add(new QLabel(QStringLiteral("至"), tab));
+    tdate42 = row->add(new QDateEdit(tab));
+    for (QDateEdit* d : {tdate41, tdate42}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    row->add(createDatePresetButton(tab, tdate41, tdate42, [this] { btnSearch4Click(); }));
+    auto* keyLabel = row->add(new QLabel(QStringLiteral("单据号/单据备注查询："), tab));
+    tKey4 = row->add(new QLineEdit(tab));
+    tKey4->setMinimumWidth(130);
+    refuseSearchSigns(tKey4);
+    keyLabel->setBuddy(tKey4);
+    auto* deptLabel = row->add(new QLabel(QStringLiteral("领用部门："), tab));
+    tBmmc4 = row->add(new QLineEdit(tab));
+    tBmmc4->setMaxLength(16);
+    refuseSearchSigns(tBmmc4);
+    deptLabel->setBuddy(tBmmc4);
+    row->add(QStringLiteral("查询(F2)"), this, &TF_Bmth::btnSearch4Click);
+    row->stretch();
+    lay->addLayout(row);
+    auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
+    btn_Zdrk4 = buttons->add(QStringLiteral("整单退回"), this, &TF_Bmth::btn_Zdrk4Click);
+    btn_Qxck = buttons->add(QStringLiteral("取消退回"), this, &TF_Bmth::btn_QxckClick);
+    buttons->add(QStringLiteral("导出"), this, &TF_Bmth::btn_Export4Click);
+    buttons->add(QStringLiteral("退出"), this, [this] { closeForm(); });
+    buttons->stretch();
+    lay->addLayout(buttons);
+    for (QPushButton* b : tab->findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    auto* split = new QSplitter(Qt::Vertical, tab);
+    cxGrid41View = new grid::DBGrid(split);
+    cxGrid41View->setQuery(Q_Bmlycx1);
+    cxGrid41View->setFooterVisible(true);
+    cxGrid41View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+    auto add1 = [this](const char* f, const char* caption, int width) {
+        return cxGrid41View->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), width);
+    };
+    add1("gl_djh", "单据号", 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    add1("ly_rq", "领用日期", 85);
+    for (const auto& [f, c] : {std::pair{"zsl", "领用数量"}, std::pair{"hhsl", "已退回数量"}, std::pair{"dtsl", "剩余数量"}}) {
+        grid::Column* col = add1(f, c, 80);
+        col->setSummary(grid::SummaryKind::Sum);
+        col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    add1("de_name", "部门名称", 100);
+    add1("xm_name", "项目名称", 90);
+    add1("a_name", "操作员", 60);
+    add1("ly_checker", "审核人", 60);
+    add1("ly_chkrq", "审核日期", 85);
+    add1("ly_note", "备注", 120);
+    cxGrid41View->addColumn(QStringLiteral("de_sn"))->setVisible(false);
+
+    cxGrid42View = new grid::DBGrid(split);
+    cxGrid42View->setQuery(Q_Bmlycx2);
+    cxGrid42View->setFooterVisible(true);
+    auto add2 = [this](const char* f, const char* caption, int width) {
+        return cxGrid42View->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), width);
+    };
+    add2("gl_djh", "单据号", 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    add2("g_sn", "商品编号", 90);
+    add2("g_name", "商品名称", 150);
+    add2("dw_name", "单位", 45);
+    add2("gg_name", "规格型号", 80);
+    add2("color_name", "颜色", 50);
+    for (const auto& [f, c] : {std::pair{"ly_sl", "领用数量"}, std::pair{"ly_hhsl", "退回数量"}}) {
+        grid::Column* col = add2(f, c, 75);
+        col->setSummary(grid::SummaryKind::Sum);
+        col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    add2("ly_dj", "单价", 75)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid::Column* total = add2("ly_zje", "总金额", 85);
+    total->setSummary(grid::SummaryKind::Sum);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    add2("t_ph", "备注", 100);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    lay->addWidget(split, 1);
+    // The open lines follow the requisition selected by click or keys.
+    ui::wire(cxGrid41View, &grid::DBGrid::focusedRowChanged, this, [this] { setDjcx(); });
+}
+
+void TF_Bmth::addGridColumns()
+{
+    grid::DBGrid* g = cxGridView;
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    g->addColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80);
+    g->addColumn(QStringLiteral("ly_sl"), QStringLiteral("退回数量"), 80)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("ly_zje"), QStringLiteral("总成本"), 90)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
+    for (const char* f : {"ly_dj", "ly_sl", "ly_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const char* hidden : {"id", "id2", "gl_djh2", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "ly_zsl", "g_zhxs", "g_sptm"})
+        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+}
+
+void TF_Bmth::addBottomFields(QHBoxLayout* row)
+{
+    const ProjectAndTotal p = addProjectAndTotal(cxTab1, row);
+    lXm = p.lXm;
+    comXm = p.comXm;
+    btnXm = p.btnXm;
+    lZje = p.lZje;
+    tsfje = p.tsfje;
+    ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmth::btnXmClick);
+    setTabOrder(tnote, comXm);
+}
+
+void TF_Bmth::resetEntry()
+{
+    queryTab->resetPeriod();
+    if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
+    fillProjectBox(comXm);
+    tsfje->setText(moneyText(0));
+    tKey4->clear();
+    tBmmc4->clear();
+    tdate41->setDate(QDate(fmt::today().year(), fmt::today().month(), 1));
+    tdate42->setDate(fmt::today());
+}
+
+void TF_Bmth::applyColumnRules()
+{
+    grid::DBGrid* g = cxGridView;
+    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    for (const char* f : {"ly_dj", "ly_zje"}) {
+        setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
+        g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
+    }
+    setMoneySummaryFormat(g->column(QStringLiteral("ly_zje")));
+    setQtyColumnFormat(g->column(QStringLiteral("ly_sl")));
+    setQtySummaryFormat(g->column(QStringLiteral("ly_sl")));
+    tsfje->setVisible(showCostPrice);
+    lZje->setVisible(showCostPrice);
+    const bool projects = isTrueFlag(csCs026);
+    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) w->setVisible(projects);
+    cxGrid42View->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    cxGrid41View->column(QStringLiteral("xm_name"))->setVisible(projects);
+    for (const char* f : {"zsl", "hhsl", "dtsl"}) {
+        setQtyColumnFormat(cxGrid41View->column(QString::fromLatin1(f)));
+        setQtySummaryFormat(cxGrid41View->column(QString::fromLatin1(f)));
+    }
+    for (const char* f : {"ly_sl", "ly_hhsl"}) {
+        setQtyColumnFormat(cxGrid42View->column(QString::fromLatin1(f)));
+        setQtySummaryFormat(cxGrid42View->column(QString::fromLatin1(f)));
+    }
+    for (const char* f : {"ly_dj", "ly_zje"}) {
+        setMoneyColumnFormat(cxGrid42View->column(QString::fromLatin1(f)));
+        cxGrid42View->column(QString::fromLatin1(f))->setVisible(showCostPrice);
+    }
+    setMoneySummaryFormat(cxGrid42View->column(QStringLiteral("ly_zje")));
+    cxGrid42View->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+}
+
+void TF_Bmth::bottomTotals()
+{
+    tsfje->setText(moneyText(stockdocs::RequisitionReturnService::linesTotal(number())));
+}
+
+void TF_Bmth::fillSaveInput(docframe::SaveInput&) const
+{
+    // The project box's text is saved whether the box shows or not.
+    returns_.setProject(comXm->currentText());
+}
+
+void TF_Bmth::FormActivate()
+{
+    DocWindow::FormActivate();
+    djCaller = QStringLiteral("bmth");
+    dlgFlag2 = QStringLiteral("bmth");
+}
+
+void TF_Bmth::FormClose()
+{
+    DocWindow::FormClose();
+    Q_Bmlycx1->close();
+    Q_Bmlycx2->close();
+    dlgFlag2.clear();
+}
+
+void TF_Bmth::btnXmClick() { pickProject(comXm, QStringLiteral("bmth")); }
+
+void TF_Bmth::openPicker() { runBmthAdd(*this, number(), false); }
+
+void TF_Bmth::openLineEditor()
+{
+    const int row = cxGridView->focusedRow();
+    if (row < 0 || !hasLines()) return;
+    runBmthSele(*this, QStringLiteral("bmly"), cxGridView->value(row, QStringLiteral("id2")).toLongLong(), currentLineId(),
+                number());
+}
+
+void TF_Bmth::queryTabShown() { queryTab->enter(); }
+
+void TF_Bmth::fourthTabShown() { btnSearch4Click(); }
+
+void TF_Bmth::btnSearch4Click()
+{
+    const docframe::QuerySql q = stockdocs::RequisitionReturnQuery::openRequisitions(
+        fmt::dateText(tdate41->date()), fmt::dateText(tdate42->date()) + QStringLiteral(" 23:59:59"),
+        safeSqlText(tKey4->text().trimmed()), safeSqlText(tBmmc4->text().trimmed()));
+    Q_Bmlycx1->setConnection(&currentDb());
+    Q_Bmlycx1->open(q.sql, q.params);
+    if (cxGrid41View->rowCount() > 0) cxGrid41View->setFocusedRow(0);
+    setDjcx();
+    if (cxPage->currentWidget() == cxTab4) cxGrid41View->view()->setFocus();
+}
+
+QString TF_Bmth::selectedRequisition() const
+{
+    const int row = cxGrid41View->focusedRow();
+    if (row < 0 || cxGrid41View->rowCount() == 0) return {};
+    return cxGrid41View->value(row, QStringLiteral("gl_djh")).toString();
+}
+
+void TF_Bmth::setDjcx()
+{
+    const QString n = selectedRequisition();
+    if (n.isEmpty()) {
+        Q_Bmlycx2->close();
+        return;
+    }
+    const docframe::QuerySql q = stockdocs::RequisitionReturnQuery::openLinesOf(n);
+    Q_Bmlycx2->setConnection(&currentDb());
+    Q_Bmlycx2->open(q.sql, q.params);
+}
+
+void TF_Bmth::btn_Zdrk4Click()
+{
+    const QString source = selectedRequisition();
+    if (source.isEmpty()) return;
+    QString n = number();
+    stockdocs::WholeReturn w;
+    const cmd::Outcome o =
+        cmd::run([&](const cmd::Answers&) { return returns_.wholeReturn(n, dateText(), source, true, &w); });
+    if (o.status == cmd::Status::Refused) btnSearch4Click();
+    if (!o.isDone()) return;
+    setNumber(n);
+    curDeptSn = w.department;
+    tPartner->setText(w.departmentName);
+    comXm->setCurrentIndex(w.project.isEmpty() ? -1 : comXm->findText(w.project));
+    openGridViewData(n);
+    updateBottomJe();
+    cxPage->setCurrentWidget(cxTab1);
+}
+
+void TF_Bmth::btn_QxckClick()
+{
+    const QString source = selectedRequisition();
+    if (source.isEmpty()) return;
+    cmd::run([&](const cmd::Answers& a) { return stockdocs::RequisitionReturnService::writeOff(source, a); });
+    btnSearch4Click();
+}
+
+void TF_Bmth::btn_Export4Click()
+{
+    if (cxGrid41View->rowCount() > 0) cxGrid41View->exportWithDialog();
+}
+
+bool TF_Bmth::setPrinPara(report::Report& r, const QString& n, const QString& mode)
+{
+    posting::openPrintData(n, QStringLiteral("LT"));
+    if (!report::loadReportTemplate(r, QStringLiteral("bmthd.fr3"))) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
+    }
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    if (mode == QLatin1String("2")) {
+        setPrintVariables(r, n, QStringLiteral("bmly"));
+        return true;
+    }
+    setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
+    return true;
+}
+
+void TF_Bmth::previewSaved(const QString& n)
+{
+    report::Report r;
+    if (setPrinPara(r, n, QStringLiteral("2"))) r.showReport();
+    F_DataModule->Q_GoodsPrin.close();
+}
+
+void TF_Bmth::printEntry(bool preview)
+{
+    if (!hasLines()) return;
+    report::Report r;
+    keepOnActivate = QStringLiteral("1");
+    if (setPrinPara(r, number(), QStringLiteral("1"))) {
+        if (preview) r.showReport();
+        else r.print(true);
+    }
+    keepOnActivate = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
+    setButtons();
+}
+
+}  // namespace jxc

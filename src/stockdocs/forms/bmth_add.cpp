@@ -1,0 +1,134 @@
+#include "stockdocs/forms/bmth_add.h"
+
+#include "core/dbo.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/forms/gridformat.h"
+#include "core/settings.h"
+#include "docframe/forms/pendingtab.h"
+#include "platform/app/messages.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/kit.h"
+#include "stockdocs/forms/bmth.h"
+#include "stockdocs/returnservice.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace jxc {
+
+namespace {
+
+docframe::PickerSpec returnPickerSpec()
+{
+    docframe::PickerSpec s;
+    s.className = QStringLiteral("TF_Bmth_Add");
+    s.caption = QStringLiteral("退回商品添加");
+    s.closeQuestion = docframe::kUnsavedQuestion;
+    s.stagedWidth = 457;
+    s.multiAdd = false;
+    s.canAddNewGoods = false;
+    s.newGoods = false;
+    s.duplicateTest = false;
+    s.enterStaysInSearch = true;
+    s.showPrices = showCostPrice;
+    s.keyField = QStringLiteral("id");
+    s.localSort = true;
+    s.hints = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品　　"
+                             "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
+    s.goodsFooter = QStringLiteral("记录数");
+    return s;
+}
+
+}  // namespace
+
+TF_Bmth_Add::TF_Bmth_Add(TF_Bmth& window, stockdocs::RequisitionReturnService& service, const QString& number,
+                         const QString& date, const QString& department, bool intoPending)
+    : GoodsPicker(returnPickerSpec(), service, number, date, QString(), intoPending), window_(window), returns_(service),
+      department_(department)
+{
+    build();
+    stagedGrid->column(QStringLiteral("ts_dj"))->setCaption(QStringLiteral("单价"));
+}
+
+void TF_Bmth_Add::addListColumns(grid::DBGrid* g)
+{
+    for (const auto& [f, caption] : {std::pair{"ly_sl", "领用数"}, std::pair{"ly_hhsl", "退回数"}}) {
+        grid::Column* c = g->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), 65);
+        setQtyColumnFormat(c);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 115);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+}
+
+void TF_Bmth_Add::addTopButtons(QHBoxLayout* row)
+{
+    btnZdrk = new QPushButton(QStringLiteral("整单退回"), this);
+    btnZdrk->setAutoDefault(false);
+    row->addWidget(btnZdrk);
+    ui::wire(btnZdrk, &QPushButton::clicked, this, &TF_Bmth_Add::btnZdrkClick);
+}
+
+QString TF_Bmth_Add::goodsSql(bool, bool byClass, const QString&) const
+{
+    return stockdocs::RequisitionReturnService::openLinesSql(byClass);
+}
+
+QVariantList TF_Bmth_Add::goodsParams(bool, bool byClass, const QString& classSn) const
+{
+    return byClass ? QVariantList{department_, classSn} : QVariantList{department_};
+}
+
+cmd::Outcome TF_Bmth_Add::stageBatch(const QStringList& lines, double)
+{
+    QList<qint64> ids;
+    for (const QString& l : lines) ids << l.toLongLong();
+    return returns_.stageLines(ids);
+}
+
+void TF_Bmth_Add::openEditorAdd(const QString& line)
+{
+    runBmthSele(window_, QStringLiteral("bmly_add"), line.toLongLong(), 0, number());
+}
+
+void TF_Bmth_Add::openEditorModi(qint64 stagedId, const QString&)
+{
+    const qint64 source =
+        getSqlValue(QStringLiteral("select ghs_sn from jxc_tempspxf where id=? and a_name=?"), {stagedId, adminName}).toLongLong();
+    runBmthSele(window_, QStringLiteral("bmly_modi"), source, stagedId, number());
+}
+
+void TF_Bmth_Add::btnZdrkClick()
+{
+    grid::DBGrid* g = shownGoodsGrid();
+    if (g->rowCount() == 0 || g->focusedRow() < 0) return;
+    const QString source = g->value(g->focusedRow(), QStringLiteral("gl_djh")).toString();
+    // Always onto the entry tab's draft, whichever tab opened the picker.
+    QString n = window_.number();
+    const cmd::Outcome o =
+        cmd::run([&](const cmd::Answers&) { return returns_.wholeReturn(n, window_.dateText(), source, false); });
+    if (o.status == cmd::Status::Refused) cxPageChange();
+    if (!o.isDone()) return;
+    window_.setNumber(n);
+    window_.openGridViewData(n);
+    window_.updateBottomJe();
+    closeForm();
+}
+
+void runBmthAdd(TF_Bmth& window, const QString& number, bool intoPending)
+{
+    const QString date = intoPending ? window.pendingTab()->currentField(QStringLiteral("ly_rq")).left(10) : window.dateText();
+    const QString department = intoPending ? window.pendingTab()->currentField(QStringLiteral("de_sn")) : curDeptSn;
+    djCaller = intoPending ? QStringLiteral("bmthsh") : QStringLiteral("bmth");
+    {
+        TF_Bmth_Add picker(window, window.returns(), number, date, department, intoPending);
+        picker.FormCreate();
+        picker.showModal();
+        // A confirmation may have drawn the number again; a whole return sets the window's itself.
+        if (!intoPending && picker.number() != number) window.setNumber(picker.number());
+    }
+    djCaller = QStringLiteral("bmth");
+}
+
+}  // namespace jxc

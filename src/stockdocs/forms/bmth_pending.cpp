@@ -1,0 +1,58 @@
+#include "stockdocs/forms/bmth_pending.h"
+
+#include "core/dbo.h"
+#include "platform/app/messages.h"
+#include "platform/grid/dbgrid.h"
+#include "stockdocs/forms/bmly_pending.h"
+#include "stockdocs/forms/bmth.h"
+#include "stockdocs/forms/modidately.h"
+
+namespace jxc {
+
+namespace {
+
+docframe::PendingTabSpec returnPendingSpec()
+{
+    docframe::PendingTabSpec s = requisitionPendingSpec();
+    s.auditRight = 8;
+    s.printTemplate = QStringLiteral("bmthdsh.fr3");
+    s.printDataset = QStringLiteral("bmthdsh");
+    return s;
+}
+
+}  // namespace
+
+BmthPendingTab::BmthPendingTab(TF_Bmth& window, stockdocs::RequisitionReturnPendingService& pending,
+                               stockdocs::RequisitionReturnService& entry)
+    : PendingTab(window, returnPendingSpec(), pending, entry), bmth_(window)
+{
+    build();
+}
+
+void BmthPendingTab::addListColumns(grid::DBGrid* g) { addInternalPendingListColumns(g); }
+
+void BmthPendingTab::addLineColumns(grid::DBGrid* g) { addInternalPendingLineColumns(g); }
+
+void BmthPendingTab::applyColumnRules() { applyInternalPendingColumnRules(cxGrid2View, cxGrid3View); }
+
+void BmthPendingTab::auditSelected()
+{
+    if (!ui::askYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
+    checkDj(currentNumber());
+}
+
+void BmthPendingTab::openPicker(const QString& number) { runBmthAdd(bmth_, number, true); }
+
+void BmthPendingTab::openLineEditor(const QString& number, qint64 lineId, const QString&)
+{
+    const qint64 source = getSqlValue(QStringLiteral("select id2 from jxc_bmlysp where id=?"), {lineId}).toLongLong();
+    runBmthSele(bmth_, QStringLiteral("bmly_modi2"), source, lineId, number);
+}
+
+void BmthPendingTab::preview(const QString& number)
+{
+    if (!hasLines()) return;
+    bmth_.previewSaved(number);
+}
+
+}  // namespace jxc

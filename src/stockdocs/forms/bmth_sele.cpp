@@ -1,0 +1,175 @@
+#include "stockdocs/forms/bmth_sele.h"
+
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/uifont.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "platform/app/command.h"
+#include "platform/app/messages.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/ui/kit.h"
+#include "stockdocs/forms/bmth.h"
+#include "stockdocs/returnservice.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+void red(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    p.setColor(QPalette::Text, Qt::red);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+TF_Bmth_Sele::TF_Bmth_Sele(stockdocs::RequisitionReturnService& service, qint64 sourceLine, qint64 rowId, QString number)
+    : service_(service), sourceLine_(sourceLine), rowId_(rowId), number_(std::move(number))
+{
+    setWindowTitle(QStringLiteral("退回商品设置"));
+    auto* lay = new QVBoxLayout(this);
+    auto* box = new QGroupBox(QStringLiteral("商品信息"), this);
+    auto* info = new ui::FieldGrid(box);
+    auto label = [this, info](const QString& caption) {
+        auto* l = info->field(caption, new QLabel(this));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(220);
+        return l;
+    };
+    lGsn = label(QStringLiteral("商品编号："));
+    lGname = label(QStringLiteral("商品名称："));
+    lGgname = label(QStringLiteral("规格型号："));
+    lDw = label(QStringLiteral("单　　位："));
+    lSccs = label(QStringLiteral("生产厂商："));
+    lColor = label(QStringLiteral("颜　　色："));
+    lKc = label(QStringLiteral("当前库存："));
+    lBz = label(QStringLiteral("备　　注："));
+    red(lGname);
+    red(lKc);
+    auto* boxLay = new QVBoxLayout(box);
+    boxLay->addLayout(info);
+    lay->addWidget(box);
+    auto* edit = new ui::FieldGrid(this);
+    tsl = edit->field(QStringLiteral("退回数量："), new grid::CurrencyEdit(this));
+    tsl->setMaxLength(9);
+    red(tsl);
+    tcbj = edit->field(QStringLiteral("成本价："), new grid::CurrencyEdit(this));
+    lPrice = edit->captionOf(tcbj);
+    tnote = edit->field(QStringLiteral("备注："), new QLineEdit(this));
+    tnote->setMaxLength(60);
+    lLydh = edit->field(QStringLiteral("领用单号："), new QLabel(this));
+    tLysl = edit->field(QStringLiteral("领用数量："), new grid::CurrencyEdit(this));
+    tYthsl = edit->field(QStringLiteral("已退回数："), new grid::CurrencyEdit(this));
+    for (grid::CurrencyEdit* e : {tLysl, tYthsl}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    lUnit = edit->field(QStringLiteral("单位："), new QLabel(this));
+    lUnitCaption = edit->captionOf(lUnit);
+    lay->addLayout(edit);
+    auto* row = new ui::ButtonRow(this);
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Bmth_Sele::btnOKClick);
+    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    for (QPushButton* b : {btnOK, btnExit}) b->setAutoDefault(false);
+    lay->addLayout(row);
+    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
+    closeOnEscape();
+    setTabOrder(tsl, tcbj);
+    setTabOrder(tcbj, tnote);
+}
+
+void TF_Bmth_Sele::FormActivate()
+{
+    applyUiFontSize(this);
+    // A line whose goods has been disabled since shows nothing and has nothing open.
+    const stockdocs::OpenLine l = stockdocs::RequisitionReturnService::openLine(sourceLine_);
+    lGsn->setText(l.goods);
+    lGname->setText(l.name);
+    lGgname->setText(l.spec);
+    lSccs->setText(l.maker);
+    lColor->setText(l.colour);
+    lBz->setText(l.goodsNote);
+    lKc->setText(l.found ? getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {l.goods}) : QString());
+    lDw->setText(l.found ? getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {l.goods}) : QString());
+    lLydh->setText(l.requisition);
+    lUnit->setText(l.unit);
+    setQtyEditFormat(tsl);
+    setQtyEditFormat(tLysl);
+    setQtyEditFormat(tYthsl);
+    setMoneyEditFormat(tcbj);
+    tLysl->setValue(l.qty);
+    tYthsl->setValue(l.returned);
+    tcbj->setValue(l.price);
+    tnote->clear();
+    if (dlgFlag == QLatin1String("bmly_add")) {
+        tsl->setValue(l.open());
+    } else {
+        // The row being changed gives its quantity, price and note.
+        const bool staged = dlgFlag == QLatin1String("bmly_modi");
+        db::Query& r = openSelect(staged ? QStringLiteral("select ts_sl as q,ts_dj as p,t_ph from jxc_tempspxf where id=?")
+                                         : QStringLiteral("select ly_sl as q,ly_dj as p,t_ph from jxc_bmlysp where id=?"),
+                                  {rowId_});
+        if (!r.isEmpty()) {
+            tsl->setValue(r.field(QStringLiteral("q")).asFloat());
+            tcbj->setValue(r.field(QStringLiteral("p")).asFloat());
+            tnote->setText(r.field(QStringLiteral("t_ph")).asString());
+        }
+        r.close();
+    }
+    lPrice->setVisible(showCostPrice);
+    tcbj->setVisible(showCostPrice);
+    lUnitCaption->setVisible(isTrueFlag(csFzdw));
+    lUnit->setVisible(isTrueFlag(csFzdw));
+    lColor->setVisible(isTrueFlag(csYs));
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void TF_Bmth_Sele::btnOKClick()
+{
+    tsl->commit();
+    tcbj->commit();
+    stockdocs::ReturnLine l;
+    l.mode = dlgFlag;
+    l.sourceLine = sourceLine_;
+    l.id = rowId_;
+    l.number = number_;
+    l.qty = tsl->value();
+    l.price = tcbj->value();
+    l.note = tnote->text();
+    if (!cmd::run([&](const cmd::Answers&) { return service_.writeEditorLine(l); }).isDone()) {
+        tsl->setFocus();
+        return;
+    }
+    closeForm();
+}
+
+void runBmthSele(TF_Bmth& window, const QString& mode, qint64 sourceLine, qint64 rowId, const QString& number)
+{
+    dlgFlag = mode;
+    curGoodsSn = QString::number(sourceLine);
+    {
+        TF_Bmth_Sele editor(window.returns(), sourceLine, rowId, number);
+        editor.FormCreate();
+        try {
+            editor.showModal();
+        } catch (...) {
+            dlgFlag.clear();
+            curGoodsSn.clear();
+            throw;
+        }
+    }
+    dlgFlag.clear();
+    curGoodsSn.clear();
+}
+
+}  // namespace jxc

@@ -1,0 +1,308 @@
+// The requisition return window and its dialogs driven offscreen as the main window opens them:
+// open requisition lines through the picker and the line editor (its bound), the save and the
+// pending tab's audit, the "待退回单据查询" tab with its whole return and write-off, the query
+// tab's department box, and a return entered by keys alone. Clock pinned to 2024-03-05, operator
+// "admin" with every right.
+
+#include "support/posting/docfixture.h"
+#include "support/keyboard.h"
+
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "docframe/forms/pendingtab.h"
+#include "docframe/forms/querytab.h"
+#include "masterdata/forms/masterdatawindows.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "stockdocs/forms/bmth.h"
+#include "stockdocs/forms/bmth_add.h"
+#include "stockdocs/forms/bmth_sele.h"
+#include "stockdocs/forms/stockdocswindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace jxc::test {
+namespace {
+
+const QString kLy = QStringLiteral("LY24030210001");
+
+class BmthWindowTest : public DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        clearHandoverValues();
+        registerMasterdataWindows();
+        registerStockdocsWindows();
+        showCostPrice = true;
+        csCs026 = QStringLiteral("1");
+        csShdj = QStringLiteral("0");
+        c().exec(QStringLiteral("update jxc_role set xsgl='11111111111111111111' where r_sn=?"), {adminRole});
+        addGoods(QStringLiteral("G1"));
+        c().exec(QStringLiteral("update jxc_goods set dw_name='个',g_name='扳手' where g_sn='G1'"));
+        // 60 pieces at 5; 3 boxes of 6 at 30 taken by the factory department: 42 left.
+        writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 60, 5}});
+        EXPECT_TRUE(audit(QStringLiteral("CJ24030110001")).isDone());
+        writeRequisition(kLy, QStringLiteral("2024-03-02"), {{QStringLiteral("G1"), 3, 30, 6}});
+        c().exec(QStringLiteral("update jxc_bmlysp set dw_name='箱' where gl_djh=?"), {kLy});
+        EXPECT_TRUE(audit(kLy).isDone());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        for (const char* w : {"TF_Bmth", "TF_Bmly", "TF_Xmgl", "TF_Xmgl_Add", "TF_Xmgl_Modi", "TF_ModiDateLy", "TF_ModiDate",
+                              "TF_Dept"}) {
+            if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
+            unregisterWindow(QString::fromLatin1(w));
+        }
+        clearHandoverValues();
+        csCs026.clear();
+        csShdj.clear();
+        DocTest::TearDown();
+    }
+    void onModal(const QString& name, const std::function<void(ui::Form*)>& script)
+    {
+        dialogs->onModal(name, [script](ui::Form* f) {
+            f->activateWindow();
+            QApplication::processEvents();
+            script(f);
+        });
+    }
+    void run(const std::function<void(TF_Bmth*)>& script)
+    {
+        dialogs->onModal(QStringLiteral("TF_Bmth"), [script](ui::Form* f) {
+            f->resize(1366, 720);
+            QApplication::processEvents();
+            script(static_cast<TF_Bmth*>(f));
+        });
+        openWindow(QStringLiteral("TF_Bmth"), Keep::Kept);
+    }
+    // To the focused control, or to the window on top when a closed dialog left no focus behind.
+    static void key(int k)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QWidget* to = QApplication::focusWidget();
+        if (!to) to = QApplication::activeModalWidget();
+        ASSERT_NE(to, nullptr);
+        QApplication::sendEvent(to, &e);
+    }
+    static void type(const QString& text)
+    {
+        for (const QChar ch : text) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(QApplication::focusWidget(), &e);
+        }
+    }
+};
+
+TEST_F(BmthWindowTest, AReturnIsPickedBoundedSavedAuditedAndItsRestWrittenOff)
+{
+    run([&](TF_Bmth* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("部门退回"));
+        ASSERT_EQ(w->cxPage->count(), 4);
+        EXPECT_EQ(w->cxPage->tabText(3), QStringLiteral("待退回单据查询"));
+        EXPECT_EQ(w->number(), QStringLiteral("LT24030510001"));
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("默认部门"));
+        EXPECT_EQ(djCaller, QStringLiteral("bmth"));
+
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            EXPECT_EQ(p->windowTitle(), QStringLiteral("退回商品添加"));
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("ly_sl")).toString(), QStringLiteral("3"));
+            EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("ly_hhsl")).toString(), QStringLiteral("0"));
+            EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("gl_djh")).toString(), kLy);
+            p->goodsGrid1->setFocusedRow(0);
+            onModal(QStringLiteral("TF_Bmth_Sele"), [&](ui::Form* e) {
+                auto* s = static_cast<TF_Bmth_Sele*>(e);
+                EXPECT_EQ(s->windowTitle(), QStringLiteral("退回商品设置"));
+                EXPECT_DOUBLE_EQ(s->tsl->value(), 3);  // the whole open rest
+                EXPECT_DOUBLE_EQ(s->tcbj->value(), 30);
+                EXPECT_EQ(s->lLydh->text(), kLy);
+                s->tsl->setValue(3.5);
+                s->btnOKClick();
+                EXPECT_EQ(dialogs->lastText(), QStringLiteral("退回数量不能大于剩余数量！"));
+                s->tsl->setValue(2);
+                s->btnOKClick();
+            });
+            p->btnSeleClick();
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            p->btnOKClick();
+        });
+        w->btnAddOldClick();
+        ASSERT_TRUE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("60.00"));
+        // The lines return the department's requisitions: it stays while they are there.
+        EXPECT_FALSE(w->btnSelePartner->isEnabled());
+
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnOKClick();
+        EXPECT_EQ(w->number(), QStringLiteral("LT24030510002"));
+        EXPECT_EQ(rows(QStringLiteral("select gl_djh,de_sn,ly_zje,ly_flag,xm_name,ly_status from jxc_bmlyd where ly_flag=-1")),
+                  QStringLiteral("LT24030510001:100001:-60:-1:默认项目:0"));
+
+        w->cxPage->setCurrentIndex(1);
+        docframe::PendingTab* pending = w->pendingTab();
+        ASSERT_TRUE(pending->hasRows());
+        dialogs->queueAnswer(ui::Answer::Yes);
+        pending->btn_CheckClick();
+        EXPECT_FALSE(pending->hasRows());
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 54);
+        EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_hhsl from jxc_bmlysp where gl_djh=?"), {kLy}), 2);
+
+        // The open requisition: 18 taken, 12 back, 6 open; its line 3 / 2.
+        w->cxPage->setCurrentIndex(3);
+        ASSERT_EQ(w->cxGrid41View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid41View->value(0, QStringLiteral("zsl")).toString(), QStringLiteral("18"));
+        EXPECT_EQ(w->cxGrid41View->value(0, QStringLiteral("hhsl")).toString(), QStringLiteral("12"));
+        EXPECT_EQ(w->cxGrid41View->value(0, QStringLiteral("dtsl")).toString(), QStringLiteral("6"));
+        ASSERT_EQ(w->cxGrid42View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("ly_sl")).toString(), QStringLiteral("3"));
+        EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("ly_hhsl")).toString(), QStringLiteral("2"));
+
+        // "取消退回": No keeps it open, Yes writes the rest off.
+        dialogs->queueAnswer(ui::Answer::No);
+        w->btn_QxckClick();
+        EXPECT_EQ(dialogs->lastText(), stockdocs::kWriteOffQuestion);
+        EXPECT_EQ(w->cxGrid41View->rowCount(), 1);
+        const QString log = text(QStringLiteral("select count(*) from jxc_log"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btn_QxckClick();
+        EXPECT_EQ(w->cxGrid41View->rowCount(), 0);
+        EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_qxsl from jxc_bmlysp where gl_djh=?"), {kLy}), 1);
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 54);
+        EXPECT_EQ(text(QStringLiteral("select count(*) from jxc_log")), log);
+        w->cxPage->setCurrentIndex(0);
+    });
+}
+
+TEST_F(BmthWindowTest, TheTabsWholeReturnFillsTheEntryWithTheRequisitionsDepartmentAndProject)
+{
+    // Another requisition of 生产部 for project 乙: 10 at 0.335 with 7 back already.
+    c().exec(QStringLiteral("insert into jxc_xmb (xm_sn,xm_name) values ('100002','乙')"));
+    writeRequisition(QStringLiteral("LY24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G1"), 10, 0.335}},
+                     QStringLiteral("100002"), QStringLiteral("乙"));
+    ASSERT_TRUE(audit(QStringLiteral("LY24030310001")).isDone());
+    c().exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=7 where gl_djh='LY24030310001'"));
+    run([&](TF_Bmth* w) {
+        w->cxPage->setCurrentIndex(3);
+        ASSERT_EQ(w->cxGrid41View->rowCount(), 2);
+        // Newest first: the 生产部 requisition.
+        EXPECT_EQ(w->cxGrid41View->value(0, QStringLiteral("gl_djh")).toString(), QStringLiteral("LY24030310001"));
+        w->cxGrid41View->setFocusedRow(0);
+        w->btn_Zdrk4Click();
+        EXPECT_EQ(w->cxPage->currentWidget(), w->cxTab1);
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("生产部"));
+        EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
+        EXPECT_EQ(w->comXm->currentText(), QStringLiteral("乙"));
+        // 3 at 0.335 = 1.005, rounded to 1.01.
+        EXPECT_EQ(rows(QStringLiteral("select ly_sl,ly_dj,ly_zje,gl_djh2 from jxc_bmlysp where gl_djh=?"), {w->number()}),
+                  QStringLiteral("3:0.335:1.01:LY24030310001"));
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("1.01"));
+
+        // The query tab's department box filters without touching the entry's department.
+        w->cxPage->setCurrentIndex(2);
+        w->queryTab->tPartner->setText(QStringLiteral("默认"));
+        w->queryTab->btnSearchClick();
+        EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
+        w->cxPage->setCurrentIndex(0);
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("生产部"));
+
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnOKClick();
+    });
+    const QString saved = text(QStringLiteral("select gl_djh from jxc_bmlyd where ly_flag=-1"));
+    EXPECT_EQ(rows(QStringLiteral("select de_sn,xm_name,ly_zje from jxc_bmlyd where gl_djh=?"), {saved}),
+              QStringLiteral("100002:乙:-1.01"));
+}
+
+TEST_F(BmthWindowTest, AReturnIsEnteredByKeysAlone)
+{
+    run([&](TF_Bmth* w) {
+        w->cxGridView->view()->setFocus();
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            ASSERT_EQ(QApplication::focusWidget(), p->tkey);
+            type(QStringLiteral("扳手"));
+            key(Qt::Key_Return);
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            onModal(QStringLiteral("TF_Bmth_Sele"), [&](ui::Form* e) {
+                auto* s = static_cast<TF_Bmth_Sele*>(e);
+                ASSERT_EQ(QApplication::focusWidget(), s->tsl);
+                s->tsl->selectAll();
+                type(QStringLiteral("1"));
+                key(Qt::Key_F5);
+            });
+            key(Qt::Key_F8);
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            key(Qt::Key_F5);
+        });
+        key(Qt::Key_F2);
+        ASSERT_TRUE(w->hasLines());
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("30.00"));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        key(Qt::Key_F5);
+        EXPECT_EQ(w->number(), QStringLiteral("LT24030510002"));
+    });
+    EXPECT_EQ(rows(QStringLiteral("select ly_sl,ly_zje from jxc_bmlysp where gl_djh='LT24030510001'")), QStringLiteral("1:30"));
+}
+
+// JXC_SCREENSHOT_DIR set: the four tabs, the picker and the line editor, at two sizes, in a light
+// and a dark skin, for a person to look at.
+TEST_F(BmthWindowTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    run([&](TF_Bmth* w) {
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            test::useSkin(skin);
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                const QString tail = QStringLiteral("%1_%2.png").arg(QLatin1String(skin)).arg(size.width());
+                w->resize(size);
+                onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+                    auto* p = static_cast<TF_Bmth_Add*>(f);
+                    p->resize(size.width() - 100, 600);
+                    p->goodsGrid1->setFocusedRow(0);
+                    onModal(QStringLiteral("TF_Bmth_Sele"), [&](ui::Form* e) {
+                        QApplication::processEvents();
+                        e->grab().save(shots + QStringLiteral("/bmth_sele_") + tail);
+                        static_cast<TF_Bmth_Sele*>(e)->btnOKClick();
+                    });
+                    p->btnSeleClick();
+                    QApplication::processEvents();
+                    p->grab().save(shots + QStringLiteral("/bmth_add_") + tail);
+                    p->btnOKClick();
+                });
+                w->btnAddOldClick();
+                QApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/bmth_entry_") + tail);
+                for (int tab = 1; tab < 4; ++tab) {
+                    w->cxPage->setCurrentIndex(tab);
+                    QApplication::processEvents();
+                    w->grab().save(shots + QStringLiteral("/bmth_tab%1_").arg(tab + 1) + tail);
+                }
+                w->cxPage->setCurrentIndex(0);
+                w->cxGridView->setFocusedRow(0);
+                dialogs->queueAnswer(ui::Answer::Yes);
+                w->btnDelClick();
+            }
+        }
+        qApp->setStyleSheet({});
+    });
+}
+
+}  // namespace
+}  // namespace jxc::test
