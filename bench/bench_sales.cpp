@@ -6,6 +6,8 @@
 //    written, the entry grid reopened and repainted, the receivable summed;
 //  - a customer's price type and price of a goods item (getKhType + getSalePrice) with the quotes;
 //  - saving a 100-line sale and auditing it (audit on save);
+//  - the sales window's query tab over all time on 10,000 audited 10-line sales: each view through
+//    the tab's own query command;
 // each next to its floor (plain SQL doing the same rows), with the statements each command runs.
 // With JXC_BENCH_ENGINE=pg all of it runs again on a PostgreSQL server ("server:<routine>"), for
 // information beside the SQLite figures.
@@ -22,9 +24,13 @@
 #include "platform/db/statement.h"
 #include "platform/grid/dbgrid.h"
 #include "posting/cancelaudit.h"
-#include "sales/forms/spxs.h"
-#include "sales/salesservice.h"
+#include "docframe/forms/querytab.h"
 #include "docframe/goodslookup.h"
+#include "sales/forms/spxs.h"
+#include "sales/salesquery.h"
+#include "sales/salesservice.h"
+
+#include <QDateEdit>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -360,6 +366,46 @@ void floorSave(benchmark::State& state)
     }
 }
 
+// ---- query tab -----------------------------------------------------------------------------------
+
+// The window's query tab over all time; its views are queried through its own command.
+docframe::QueryTab* queryTab(docframe::QueryView view)
+{
+    docframe::QueryTab* tab = window()->queryTab;
+    tab->tdate1->setDate(QDate(2000, 1, 1));
+    tab->tdate2->setDate(QDate(9999, 12, 31));
+    tab->setView(view);
+    return tab;
+}
+
+void queryBench(benchmark::State& state, docframe::QueryView view)
+{
+    docframe::QueryTab* tab = queryTab(view);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        tab->btnSearchClick();
+        state.SetIterationTime(seconds(t0));
+        if (tab->listGrid(view)->rowCount() < 100) state.SkipWithError("the view lists too few rows");
+    }
+}
+
+// The same statement stepped through with every column read as text.
+void floorQuery(benchmark::State& state, docframe::QueryView view)
+{
+    const sales::SalesQuery source;
+    const docframe::QueryFilter f = docframe::QueryFilter::make(QDate(2000, 1, 1), QDate(9999, 12, 31), {}, {});
+    const docframe::QuerySql q = source.list(view, f);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        db::Statement st(conn(), q.sql, db::Statement::Quiet);
+        st.bindAll(q.params);
+        const int n = st.columnCount();
+        while (st.next())
+            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(st.text(c));
+        state.SetIterationTime(seconds(t0));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -371,7 +417,8 @@ int main(int argc, char** argv)
 
     TF_DataModule sqlite, server;
     std::vector<Engine> engines{{"", &sqlite}};
-    std::printf("data set: %s\n", qPrintable(bench::openPurchasingSet(sqlite.ADOConn)));
+    // The purchasing shape with 10,000 audited sales on it.
+    std::printf("data set: %s\n", qPrintable(bench::openSalesSet(sqlite.ADOConn)));
     if (const auto s = bench::benchServer()) {
         std::printf("server data set: %s\n", qPrintable(bench::openServerPurchasingSet(server.ADOConn, *s)));
         engines.push_back({"server:", &server});
@@ -393,6 +440,15 @@ int main(int argc, char** argv)
     const std::string scan = "sale/scan to a line, 100 lines on screen, extra units on";
     const std::string price = "sale/customer's price type and price, 100,000 quotes";
     const std::string save = "sale/save and audit of 100 lines";
+    const struct {
+        const char* name;
+        docframe::QueryView view;
+        double target;
+    } views[] = {
+        {"sales query/document view, all time, 10,000 sales", docframe::QueryView::Documents, 150000},
+        {"sales query/per-goods view, all time, 100,000 lines", docframe::QueryView::GoodsTotals, 300000},
+        {"sales query/per-line view, all time, 100,000 ledger rows", docframe::QueryView::Lines, 600000},
+    };
     for (Engine& e : engines) {
         Engine* engine = &e;
         auto add = [engine](const std::string& name, const std::function<void(benchmark::State&)>& routine,
@@ -410,6 +466,12 @@ int main(int argc, char** argv)
         add(scan, scanBench, floorScan, 60);
         add(price, priceBench, floorPrice, 500);
         add(save, saveBench, floorSave, 20);
+        // The query views read the sales shape, which only the file set carries.
+        if (!engine->prefix.empty()) continue;
+        for (const auto& v : views) {
+            const docframe::QueryView view = v.view;
+            add(v.name, [view](benchmark::State& s) { queryBench(s, view); }, [view](benchmark::State& s) { floorQuery(s, view); }, 5);
+        }
     }
     // The window's figure includes repainting the entry tab with its grid, which plain SQL has no
     // share in; the save's floor writes only the save's own rows (the audit's postings have their
@@ -417,6 +479,8 @@ int main(int argc, char** argv)
     reporter.setTarget(scan, 100000, 0);
     reporter.setTarget(price, 1000, 0);
     reporter.setTarget(save, 60000, 0);
+    // The window reads every row into the grid's data set; the floor only steps through them.
+    for (const auto& v : views) reporter.setTarget(v.name, v.target, 0);
     for (const std::string& name : {scan, price, save}) reporter.setInformation("server:" + name);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

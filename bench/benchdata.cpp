@@ -329,7 +329,7 @@ QString purchasingFileFor(const PurchasingSpec& s)
                            .arg(s.linesPerReceipt);
 }
 
-void generatePurchasing(db::Connection& c, const PurchasingSpec& spec)
+void generatePurchasingRows(db::Connection& c, const PurchasingSpec& spec)
 {
     {
         db::Transaction tx(c);
@@ -391,11 +391,101 @@ void generatePurchasing(db::Connection& c, const PurchasingSpec& spec)
             std::fprintf(stderr, "  %d receipts, %.0f s\n", r + 1, static_cast<double>(t.elapsed()) / 1000.0);
     }
     c.exec(QStringLiteral("pragma synchronous=FULL"));
+}
+
+void generatePurchasing(db::Connection& c, const PurchasingSpec& spec)
+{
+    generatePurchasingRows(c, spec);
+    db::Transaction tx(c);
+    markComplete(c, tx);
+}
+
+QString salesFileFor(const SalesSpec& s)
+{
+    const PurchasingSpec& p = s.purchasing;
+    return dataDir() + QStringLiteral("/sales%1-g%2-r%3x%4-k%5-x%6x%7.mdb")
+                           .arg(kGeneration)
+                           .arg(p.catalogue.goods)
+                           .arg(p.receipts)
+                           .arg(p.linesPerReceipt)
+                           .arg(s.customers)
+                           .arg(s.sales)
+                           .arg(s.linesPerSale);
+}
+
+// The purchasing shape, then the customers and the sales, each saved pending and audited by the
+// posting engine as the sales window does, with its ledger and partner-ledger rows.
+void generateSales(db::Connection& c, const SalesSpec& spec)
+{
+    generatePurchasingRows(c, spec.purchasing);
+    QStringList codes;
+    std::vector<double> prices;
+    {
+        db::Statement all(c, QStringLiteral("select g_sn,g_jj from jxc_goods where g_jy=0 and g_sn<>'00000000' order by id"));
+        while (all.next()) {
+            codes << all.text(0);
+            prices.push_back(all.real(1) * 1.3);
+        }
+    }
+    {
+        db::Transaction tx(c);
+        db::Statement customer(c, QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_forbid,kh_lwje,kt_sn) values (?,?,?,0,0,'1000')"));
+        for (int i = 0; i < spec.customers; ++i)
+            customer.bind(1, salesCustomerCode(i)).bind(2, QStringLiteral("客户%1").arg(i)).bind(3, QStringLiteral("KH%1").arg(i)).runAgain();
+        tx.commit();
+    }
+    std::fprintf(stderr, "saving and auditing %d sales of %d lines ...\n", spec.sales, spec.linesPerSale);
+    c.exec(QStringLiteral("pragma synchronous=OFF"));
+    QElapsedTimer t;
+    t.start();
+    const auto goodsAt = [&codes](qint64 i) { return static_cast<int>(i % codes.size()); };
+    for (int r = 0; r < spec.sales; ++r) {
+        const QString number = salesNumber(r);
+        {
+            db::Transaction tx(c);
+            db::Statement line(c, QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name,ls_dzl,ls_zhje,ls_zsl,"
+                                                 "g_zhxs,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,t_zp,g_tmbz,t_ph,t_lh,t_khdh) "
+                                                 "values (?,?,?,?,?,'admin',1,?,?,1,'个','',0,0,0,'','','','','')"));
+            double total = 0;
+            for (int l = 0; l < spec.linesPerSale; ++l) {
+                const int g = goodsAt((static_cast<qint64>(r) * spec.linesPerSale + l) * 6007 + 11);
+                const double qty = 1 + (r + l) % 5;
+                const double price = prices[static_cast<size_t>(g)];
+                total += qty * price;
+                line.bind(1, number).bind(2, codes[g]).bind(3, price).bind(4, qty).bind(5, qty * price);
+                line.bind(6, price).bind(7, qty).runAgain();
+            }
+            c.exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_note,a_name,ls_status,"
+                                  "ls_checker,ls_chkrq,ls_jsfs,gl_djh2,ls_lr,ls_th) values (?,?,?,?,?,0,'','admin',0,'','',1,'',0,0)"),
+                   {number, salesCustomerCode(r % spec.customers), salesDate(r), total, total});
+            tx.commit();
+        }
+        const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return posting::auditDocument(c, posting::DocType::XS, number, a); },
+                                        [](const QString&) { return true; }, {});
+        if (!o.isDone()) throw db::DbError(QStringLiteral("%1 未审核：%2").arg(number, o.message));
+        if ((r + 1) % 1000 == 0) std::fprintf(stderr, "  %d sales, %.0f s\n", r + 1, static_cast<double>(t.elapsed()) / 1000.0);
+    }
+    c.exec(QStringLiteral("pragma synchronous=FULL"));
     db::Transaction tx(c);
     markComplete(c, tx);
 }
 
 }  // namespace
+
+QString salesCustomerCode(int i) { return QStringLiteral("KH%1").arg(i); }
+
+QString salesDate(int r) { return dayText(r / kReceiptsPerDay); }
+
+QString salesNumber(int r)
+{
+    return QStringLiteral("XS") + kFirstDay.addDays(r / kReceiptsPerDay).toString(QStringLiteral("yyMMdd")) +
+           QString::number(10001 + r % kReceiptsPerDay);
+}
+
+QString openSalesSet(db::Connection& c, const SalesSpec& spec)
+{
+    return openGenerated(c, salesFileFor(spec), [&spec](db::Connection& db) { generateSales(db, spec); });
+}
 
 QString purchasingSupplierCode(int i) { return QStringLiteral("G%1").arg(i); }
 

@@ -97,6 +97,21 @@ QString openPurchasingSet(db::Connection& c, const PurchasingSpec& spec = {});
 // The same on the server, as openServerDataSet does for the ledger set.
 QString openServerPurchasingSet(db::Connection& c, const db::ServerConfig& server, const PurchasingSpec& spec = {});
 
+// The sales shape: the purchasing shape, customers "KH<i>" (retail) and sales of a few lines each
+// (sale r to the customer r % customers, dated from 2023-01-01 on, 14 a day), saved pending and
+// audited by the posting engine with their ledger and partner-ledger rows.
+struct SalesSpec {
+    PurchasingSpec purchasing;
+    int customers = 1000;
+    int sales = 10000;
+    int linesPerSale = 10;
+};
+QString salesCustomerCode(int i);
+QString salesNumber(int r);
+QString salesDate(int r);
+// Opens the sales set of this shape on `c`, generating it first when it is missing.
+QString openSalesSet(db::Connection& c, const SalesSpec& spec = {});
+
 // The document query's shape: audited documents of the eight kinds it lists (purchase receipts and
 // returns, sales and customer returns, production receipts and rework returns, requisitions and
 // their returns) in turn, dated over three years from 2023-01-01, each with a few lines; every

@@ -164,7 +164,7 @@ const TableSpec kTables[] = {
      u"dw_name nvarchar (64); g_sptm varchar (64); ls_dhbz int; ghs_sn varchar (8);"
      u"gl_djh2 nvarchar (16); t_ph nvarchar (64); t_zp nvarchar (16); t_scrq varchar (16);"
      u"ls_ygmc varchar (64); t_lh nvarchar (32); t_khdh nvarchar (32); g_xlh text",
-     u"gl_djh; g_sn"},
+     u"gl_djh, g_sn, ls_sl, ls_zje; g_sn"},
     {u"jxc_lsxsd", true,
      u"gl_djh varchar (16); kh_sn varchar (8); ck_sn varchar (8); ls_xsrq varchar (32);"
      u"ls_yfje numeric(28,8); ls_sfje numeric(28,8); u_sn varchar (8); ls_note nvarchar (200);"

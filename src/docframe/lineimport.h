@@ -27,6 +27,12 @@ inline const QString kGoodsMissingText = QStringLiteral("商品不存在");
 inline const QString kRepeatedGoodsText = QStringLiteral("重复的商品");
 inline const QString kLineNotExcelText = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 inline const QString kLineNoDataText = QStringLiteral("模板中没有数据，不能进行导入操作！");
+// The quantity and price cells of a row.
+inline const QString kQtyEmptyText = QStringLiteral("数量不能为空");
+inline const QString kQtyNotNumberText = QStringLiteral("数量不是有效数字");
+inline const QString kQtyNotPositiveText = QStringLiteral("数量不能为零或负数");
+inline const QString kPriceNotNumberText = QStringLiteral("单价不是有效数字");
+inline const QString kPriceNegativeText = QStringLiteral("单价不能为负数");
 
 enum LineStatus { kLineOk = 0, kLineWarning = 1, kLineRefused = 2 };
 

@@ -22,11 +22,11 @@ namespace jxc::purchasing {
 
 class ReceiptService;
 
-inline const QString kQtyEmptyText = QStringLiteral("数量不能为空");
-inline const QString kQtyNotNumberText = QStringLiteral("数量不是有效数字");
-inline const QString kQtyNotPositiveText = QStringLiteral("数量不能为零或负数");
-inline const QString kPriceNotNumberText = QStringLiteral("单价不是有效数字");
-inline const QString kPriceNegativeText = QStringLiteral("单价不能为负数");
+using docframe::kPriceNegativeText;
+using docframe::kPriceNotNumberText;
+using docframe::kQtyEmptyText;
+using docframe::kQtyNotNumberText;
+using docframe::kQtyNotPositiveText;
 
 class ReceiptLineImport : public docframe::LineImport {
 public:

@@ -235,6 +235,27 @@ void checkLayers(db::Connection& c, QStringList& faults)
                       .arg(q.text(1), q.isNull(3) ? QStringLiteral("NULL") : num(q.real(3)), num(q.real(2)));
 }
 
+// A line of an audited requisition: what came back is what its audited returns name, in the
+// line's unit, and that with what was written off never passes what was taken.
+void checkRequisitionReturns(db::Connection& c, QStringList& faults)
+{
+    Raw st(c, QStringLiteral(
+                            "select a.id,a.gl_djh,coalesce(a.ly_sl,0),coalesce(a.ly_hhsl,0),coalesce(a.ly_qxsl,0),"
+                            "coalesce((select sum(1.0*coalesce(b.ly_zsl,0)/b.g_zhxs) from jxc_bmlysp b where b.id2=a.id "
+                            "and b.gl_djh like 'LT%' and exists(select 1 from jxc_bmlyd h where h.gl_djh=b.gl_djh and h.ly_status=1)),0) "
+                            "from jxc_bmlysp a where a.gl_djh like 'LY%' and exists(select 1 from jxc_bmlyd h where "
+                            "h.gl_djh=a.gl_djh and h.ly_status=1) order by a.id"));
+    while (st.next()) {
+        const double taken = st.real(2), back = st.real(3), off = st.real(4), named = st.real(5);
+        if (!same8(back, named))
+            faults << QStringLiteral("requisition line %1 of %2: returned %3, its audited returns %4")
+                          .arg(st.text(0), st.text(1), num(back), num(named));
+        if (keep8(back + off) > keep8(taken))
+            faults << QStringLiteral("requisition line %1 of %2: returned %3 and written off %4 of %5")
+                          .arg(st.text(0), st.text(1), num(back), num(off), num(taken));
+    }
+}
+
 }  // namespace
 
 QStringList fifoLinkFaults(db::Connection& c)
@@ -307,6 +328,7 @@ QStringList invariantFaults(db::Connection& c)
     checkPartners(c, faults);
     checkDocuments(c, faults);
     checkLayers(c, faults);
+    checkRequisitionReturns(c, faults);
     return faults;
 }
 

@@ -1,6 +1,6 @@
-// Random business, seeded: receipts, sales, returns against earlier documents, requisitions,
-// production receipts and rework returns, back-dated documents, discounts, cancels and re-audits.
-// After every step the books agree with themselves.
+// Random business, seeded: receipts, sales, returns against earlier documents, requisitions with
+// their returns and write-offs, production receipts and rework returns, back-dated documents,
+// discounts, cancels and re-audits. After every step the books agree with themselves.
 // The seed is printed; JXC_RELIABILITY_SEED repeats a run, JXC_RELIABILITY_LONG=1 makes it longer.
 
 #include "reliability/faults.h"
@@ -9,6 +9,10 @@
 #include "core/settings.h"
 #include "support/posting/docfixture.h"
 #include "posting/discount.h"
+#include "stockdocs/returnservice.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <random>
 
@@ -27,7 +31,7 @@ protected:
 
     std::mt19937 rng;
     int serial = 10001;
-    QStringList receipts, sales, all;
+    QStringList receipts, sales, requisitions, all;
 
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     QString goods() { return QStringLiteral("G%1").arg(between(1, 4)); }
@@ -94,10 +98,35 @@ protected:
             return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
         }
         if (kind == 8) {
+            const int what = between(0, 3);
+            if (what >= 2 && !requisitions.isEmpty()) {
+                const QString source = requisitions[between(0, static_cast<int>(requisitions.size()) - 1)];
+                if (what == 3) {
+                    // The rest of a requisition written off (refused while it is not audited).
+                    const auto r = cmd::run(
+                        [&](const cmd::Answers& a) { return stockdocs::RequisitionReturnService::writeOff(source, a); },
+                        test::yesToAll(), {});
+                    return source + QStringLiteral(" write-off ") + QString::number(static_cast<int>(r.status));
+                }
+                // A return of one of its lines, now and then above what the line has open (refused).
+                const QString g = text(QStringLiteral("select g_sn from jxc_bmlysp where gl_djh=? order by id limit 1"), {source});
+                const qint64 line = lineId(QStringLiteral("jxc_bmlysp"), source);
+                const double open = real(QStringLiteral("select ly_sl-coalesce(ly_hhsl,0)-coalesce(ly_qxsl,0) from jxc_bmlysp "
+                                                        "where id=?"),
+                                         {line});
+                const double factor = real(QStringLiteral("select g_zhxs from jxc_bmlysp where id=?"), {line});
+                const double price = real(QStringLiteral("select ly_dj from jxc_bmlysp where id=?"), {line});
+                const double qty = std::max(1.0, std::floor(open)) + (between(0, 4) == 0 ? 1 : 0);
+                const QString no = number("LT", d);
+                writeRequisitionReturn(no, d, {{g, qty, price, factor, 0, {}, source, line}});
+                all << no;
+                return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
+            }
             // A requisition at cost: stock leaves without re-averaging.
             const QString no = number("LY", d);
             auto l = lines(false);
             writeRequisition(no, d, l);
+            requisitions << no;
             all << no;
             return no + QStringLiteral(" audit ") + QString::number(static_cast<int>(audit(no).status));
         }

@@ -7,6 +7,8 @@
 
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "sales/kitissue.h"
+#include "sales/salesimport.h"
 #include "sales/salespending.h"
 #include "sales/salesservice.h"
 #include "support/posting/docfixture.h"
@@ -133,6 +135,46 @@ TEST_F(SalesFaults, TheChangeOfAPendingSaleAndItsDeletes)
     everyStatementFails([&] { return pending.deleteLine(moved, id); });
     everyStatementFails([&] { return pending.deleteDocument(moved); });
     EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {moved}), QStringLiteral("0"));
+}
+
+// A kit of 2 x G1 per set issued under a number another operator holds: the lines go to a new
+// number with the operator's drafts; the stock question answered beforehand.
+TEST_F(SalesFaults, TheKitIssueWithARedrawnNumber)
+{
+    addGoods(QStringLiteral("KIT"), 0.0, 0.0);
+    c().exec(QStringLiteral("update jxc_goods set g_tssp=1 where g_sn='KIT'"));
+    c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('KIT','G1',2)"));
+    drafts(kNumber);
+    c().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zsl,g_zhxs,a_name,t_zp) "
+                            "values (?,'G1',10,1,10,1,1,1,'other','')"),
+             {kNumber});
+    cmd::Answers yes;
+    yes.accept(sales::kKitStockQuestion);
+    everyStatementFails([&] {
+        QString no = kNumber;
+        return sales::issueKit(service, no, QStringLiteral("2024-03-05"), QStringLiteral("K1"), QStringLiteral("KIT"), 20, yes);
+    });
+    // The two drafts and the kit's line, beside the audited sale.
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_lsxssp where a_name='admin' and gl_djh not in (?,'XS24030110001')"),
+                             {kNumber}),
+              QStringLiteral("3"));
+}
+
+TEST_F(SalesFaults, TheLineImportTransfer)
+{
+    drafts(kNumber);
+    sales::SalesLineImport imp(service);
+    imp.setSale(kNumber, QStringLiteral("2024-03-05"), QStringLiteral("K1"));
+    addGoods(QStringLiteral("G2"), 2.0, 0.0);
+    imp.stage({{QStringLiteral("G2"), QStringLiteral("G2"), QString(), QStringLiteral("0.5"), QStringLiteral("4")},
+               {QStringLiteral("G9"), QStringLiteral("x"), QStringLiteral("1"), QString(), QStringLiteral("1")}});
+    test::everyStatementLeavesNothing(c(), [&] {
+        sales::SalesLineImport copy(imp);
+        const cmd::Outcome r = copy.importRows();
+        ASSERT_EQ(r.status, cmd::Status::Done) << r.message.toStdString();
+    });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and g_sn='G2'"), {kNumber}),
+              QStringLiteral("1"));
 }
 
 }  // namespace

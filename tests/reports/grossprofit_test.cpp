@@ -245,13 +245,6 @@ protected:
         for (int i = 0; i < g->rowCount(); ++i) out << g->value(i, field).toString();
         return out.join(u' ');
     }
-    void installTemplate(const QString& name)
-    {
-        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
-        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + u"/.."_s;
-        QDir().mkpath(dir->file(u"report"_s));
-        ASSERT_TRUE(QFile::copy(build + u"/app/report/"_s + name, dir->file(u"report/"_s + name))) << name.toStdString();
-    }
 };
 
 TEST_F(GrossProfitWindowTest, TwoViewsEachChoiceQueriesAgain)

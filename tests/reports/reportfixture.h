@@ -7,7 +7,12 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "platform/report/preview.h"
 #include "support/fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <QStringList>
 
@@ -61,6 +66,27 @@ protected:
              QString::fromUtf8(r.who), QStringLiteral("单位") + QString::fromUtf8(r.who), QString::fromUtf8(r.note),
              QString::fromUtf8(r.line), r.price, r.qty, r.price * r.qty});
         return getSqlValue(QStringLiteral("select max(id) from jxc_goodslist")).toLongLong();
+    }
+
+    // Copies a shipped template from the program folder the build lays out into the test's own.
+    void installTemplate(const QString& name)
+    {
+        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+        QDir().mkpath(dir->file(QStringLiteral("report")));
+        ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/report/") + name, dir->file(QStringLiteral("report/") + name)))
+            << name.toStdString();
+    }
+    // The next preview shown, exported as HTML into `html`.
+    void readPreviewAsHtml(QString* html)
+    {
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [this, html](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            *html = QString::fromUtf8(file.readAll());
+        });
     }
 
     // The document numbers of a query's rows in order, joined by ' '.

@@ -78,23 +78,6 @@ protected:
             if (a->text() == caption) return a;
         return nullptr;
     }
-    void installTemplate(const QString& name)
-    {
-        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
-        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + u"/.."_s;
-        QDir().mkpath(dir->file(u"report"_s));
-        ASSERT_TRUE(QFile::copy(build + u"/app/report/"_s + name, dir->file(u"report/"_s + name))) << name.toStdString();
-    }
-    void readPreviewAsHtml(QString* html)
-    {
-        dialogs->onModal(u"TF_ReportPreview"_s, [this, html](ui::Form* p) {
-            const QString path = dir->file(u"preview.html"_s);
-            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            *html = QString::fromUtf8(file.readAll());
-        });
-    }
 };
 
 TEST_F(ReportWindowTest, ActivationListsTheMonthAndResetsTheCounterparty)

@@ -86,23 +86,6 @@ protected:
         QAbstractItemModel* m = g->view()->model();
         return m->data(m->index(row, col), Qt::ForegroundRole).value<QColor>();
     }
-    void installTemplate(const QString& name)
-    {
-        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
-        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + u"/.."_s;
-        QDir().mkpath(dir->file(u"report"_s));
-        ASSERT_TRUE(QFile::copy(build + u"/app/report/"_s + name, dir->file(u"report/"_s + name))) << name.toStdString();
-    }
-    void readPreviewAsHtml(QString* html)
-    {
-        dialogs->onModal(u"TF_ReportPreview"_s, [this, html](ui::Form* p) {
-            const QString path = dir->file(u"preview.html"_s);
-            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            *html = QString::fromUtf8(file.readAll());
-        });
-    }
     static void press(QWidget* w, int key, const QString& text = {})
     {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);

@@ -2,6 +2,7 @@
 
 #include "core/forms/windowopen.h"
 #include "docframe/forms/khbj_import.h"
+#include "docframe/forms/spxs_clsele.h"
 
 namespace jxc {
 
@@ -15,6 +16,8 @@ void registerDocframeWindows()
 {
     // The quote list opens its import by name; created per use and freed.
     registerFormInstance(QStringLiteral("TF_Khbj_Import"), F_Khbj_Import);
+    // The kit picker of the sale and the requisition; kept between uses.
+    registerKitPicker();
 }
 
 }  // namespace jxc

@@ -376,6 +376,7 @@ void DocWindow::applyRights()
 
 void DocWindow::FormActivate()
 {
+    if (suspendActivate == QLatin1String("1")) return;
     applyUiFontSize(this);
     btnOK->setEnabled(true);
     if (keepOnActivate == QLatin1String("1")) {

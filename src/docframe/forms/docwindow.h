@@ -203,6 +203,7 @@ public:
     // Window flags.
     QString keepOnActivate = QStringLiteral("0");  // "1": the next activation keeps the entry
     QString futureDateState = QStringLiteral("0");  // "1" a later date refused, "2" accepted
+    QString suspendActivate;  // "1" while documents print in a row: activation changes nothing
 
 protected:
     // Variation points of the kind. Called once, from build(), in this order.

@@ -1,6 +1,7 @@
 #include "docframe/forms/pendingtab.h"
 
 #include "core/dbo.h"
+#include "docframe/forms/printinrow.h"
 #include "core/forms/searchkey.h"
 #include "core/handover.h"
 #include "core/loginstate.h"
@@ -116,6 +117,7 @@ void PendingTab::build()
             case PendingCommand::Audit: return {QStringLiteral("审核数据"), &btn_Check};
             case PendingCommand::AuditOne: return {QStringLiteral("单据审核"), nullptr};
             case PendingCommand::Print: return {QStringLiteral("打印"), &btn_Prin};
+            case PendingCommand::PrintInRow: return {QStringLiteral("连续打印"), &btn_Lxdy};
             case PendingCommand::Export: return {QStringLiteral("导出"), &btn_Export};
             case PendingCommand::Exit: return {QStringLiteral("退出"), &btn_Exit};
             }
@@ -238,6 +240,7 @@ void PendingTab::runCommand(PendingCommand c)
     case PendingCommand::Audit: btn_CheckClick(); break;
     case PendingCommand::AuditOne: btnRCheckClick(); break;
     case PendingCommand::Print: btn_PrinClick(); break;
+    case PendingCommand::PrintInRow: btn_LxdyClick(); break;
     case PendingCommand::Export: btn_ExportClick(); break;
     case PendingCommand::Exit: window_.closeForm(); break;
     }
@@ -619,6 +622,14 @@ void PendingTab::btn_PrinClick()
     window_.keepOnActivate = QStringLiteral("1");
     r.showReport();
     window_.keepOnActivate = QStringLiteral("0");
+}
+
+void PendingTab::btn_LxdyClick()
+{
+    if (!hasRows() || !spec_.printInRow) return;
+    QStringList numbers;
+    for (int r = 0; r < cxGrid2View->rowCount(); ++r) numbers << cxGrid2View->value(r, QStringLiteral("gl_djh")).toString();
+    printInRow(window_, numbers, *spec_.printInRow);
 }
 
 void PendingTab::btn_ExportClick()

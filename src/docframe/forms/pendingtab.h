@@ -14,6 +14,9 @@
 #include "docframe/forms/docwindow.h"
 #include "masterdata/forms/partnerfilter.h"
 #include "docframe/pendingservice.h"
+#include "posting/forms/viewdocument.h"
+
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +46,7 @@ class Report;
 namespace jxc::docframe {
 
 // The tab's commands, for the kind's order of the buttons and of the list's popup.
-enum class PendingCommand { View, Delete, ChangeDate, Audit, AuditOne, Print, Export, Exit };
+enum class PendingCommand { View, Delete, ChangeDate, Audit, AuditOne, Print, PrintInRow, Export, Exit };
 
 struct PendingMenuItem {
     PendingCommand command;
@@ -67,6 +70,8 @@ struct PendingTabSpec {
     int deleteRight = 17;        // 删除单据, 删除商品
     QString printTemplate;       // "cgjhdsh.fr3"
     QString printDataset;        // "cgjhaaa"
+    // "连续打印" (PrintInRow in the buttons): how one listed document prints.
+    std::optional<DocumentPreview> printInRow;
     QString changeDateCaption;   // "修改"
     QString giftCaption;         // "添加赠品": a line command adding gifts; "": none
     // The change dialog's partner box: table, shown column, key column and condition.
@@ -120,6 +125,7 @@ public:
     // The other commands.
     void btn_ChaKanClick();
     void btn_PrinClick();
+    void btn_LxdyClick();
     void btn_ExportClick();
 
     bool hasRows() const;
@@ -136,6 +142,7 @@ public:
     QPushButton* btn_Dele = nullptr;
     QPushButton* btn_Exit = nullptr;
     QPushButton* btn_Prin = nullptr;
+    QPushButton* btn_Lxdy = nullptr;
     QPushButton* btn_Check = nullptr;
     QPushButton* btn_Export = nullptr;
     QPushButton* btn_Date = nullptr;

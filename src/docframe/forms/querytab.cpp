@@ -8,6 +8,7 @@
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "docframe/forms/printinrow.h"
 #include "platform/app/messages.h"
 #include "platform/db/query.h"
 #include "platform/format/datetime.h"
@@ -115,6 +116,7 @@ void QueryTab::buildButtons()
     btnView = row->add(QStringLiteral("查看单据"), this, &QueryTab::btnViewClick);
     btnExit = row->add(QStringLiteral("退出"), this, [this] { window_->closeForm(); });
     btnPrint = row->add(QStringLiteral("打印"), this, &QueryTab::btnPrintClick);
+    if (spec_.printInRow) btnLxdy = row->add(QStringLiteral("连续打印"), this, &QueryTab::btnLxdyClick);
     btnExport = row->add(QStringLiteral("导出"), this, &QueryTab::btnExportClick);
     btnUnChk = row->add(QStringLiteral("取消审核"), this, &QueryTab::btnUnChkClick);
     for (int i = 0; i < spec_.wholeCommands.size(); ++i)
@@ -133,7 +135,7 @@ grid::DBGrid* QueryTab::makeGrid(QWidget* parent, db::Query* q, const QList<Quer
     for (const QueryColumn& c : columns) {
         grid::Column* col = g->addColumn(c.field, c.caption, c.width);
         col->setVisible(c.visible);
-        if (c.rule == ColumnRule::Money || c.rule == ColumnRule::Qty) col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c.rule == ColumnRule::Money || c.rule == ColumnRule::Qty || c.rule == ColumnRule::Cost) col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         switch (c.footer) {
         case ColumnFooter::None: break;
         case ColumnFooter::Count:
@@ -166,6 +168,7 @@ QWidget* QueryTab::buildView(QueryView v)
     auto* split = new QSplitter(Qt::Vertical, this);
     split->setChildrenCollapsible(false);
     grid::DBGrid* list = makeGrid(split, listQueries_[at(v)], s.columns);
+    if (!s.gridName.isEmpty()) list->setObjectName(s.gridName);
     lists_[at(v)] = list;
     if (v == QueryView::Documents) list->setFilterRowVisible(true);
     if (s.listOpensDocument) ui::wire(list, &grid::DBGrid::cellDoubleClicked, this, &QueryTab::btnViewClick);
@@ -185,6 +188,7 @@ QWidget* QueryTab::buildView(QueryView v)
         head->addWidget(detailLabels_[at(v)], 1);
         lay->addLayout(head);
         grid::DBGrid* detail = makeGrid(bottom, detailQueries_[at(v)], s.detailColumns);
+        if (!s.detailGridName.isEmpty()) detail->setObjectName(s.detailGridName);
         details_[at(v)] = detail;
         lay->addWidget(detail, 1);
         ui::wire(detail, &grid::DBGrid::cellDoubleClicked, this, &QueryTab::btnViewClick);
@@ -296,6 +300,12 @@ void QueryTab::applyColumnRules()
             case ColumnRule::Number2: shown = shown && isTrueFlag(csYsdh); break;
             case ColumnRule::PartNo: shown = shown && isTrueFlag(csCs021); break;
             case ColumnRule::Note: shown = shown && isFlagNotOff(csPossk); break;
+            case ColumnRule::Cost:
+                shown = shown && showCostPrice;
+                setMoneyColumnFormat(col);
+                if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
+                break;
+            case ColumnRule::Shelf: shown = shown && isTrueFlag(csHuojia); break;
             }
             col->setVisible(shown);
         }
@@ -433,12 +443,34 @@ void QueryTab::btnPrintClick()
     r.setVariable(QStringLiteral("comAddress"), companyAddress);
     r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate1->date()));
     r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate2->date()));
-    if (!s.titleVariable.isEmpty()) r.setVariable(s.titleVariable, s.titleValue);
+    if (!s.titleVariable.isEmpty()) {
+        QString title = s.titleValue;
+        if (!s.titleAnyPartner.isEmpty()) {
+            const QString partner = tPartner->text().trimmed();
+            title = (partner.isEmpty() ? s.titleAnyPartner : partner) + title;
+        }
+        r.setVariable(s.titleVariable, title);
+    }
     report::Report::RowFilter only;
     const grid::Filter f = g->filter();
     if (s.printsGridFilter && !f.isEmpty()) only = [f](const db::Query& q, int row) { return f.matchesRow(q, row, false); };
     r.setDataset(s.reportDataset, rows, only);
     r.showReport();
+}
+
+void QueryTab::btnLxdyClick()
+{
+    if (!btnLxdy || !spec_.printInRow) return;
+    if (view() != QueryView::Documents) {
+        ui::showInfo(kPrintInRowOnlyInDocumentsText);
+        return;
+    }
+    grid::DBGrid* g = lists_[at(QueryView::Documents)];
+    if (!listQueries_[at(QueryView::Documents)]->isOpen()) return;
+    const QString field = spec_.views[at(QueryView::Documents)].documentField;
+    QStringList numbers;
+    for (int r = 0; r < g->rowCount(); ++r) numbers << g->value(r, field).toString();
+    printInRow(*window_, numbers, *spec_.printInRow);
 }
 
 void QueryTab::btnExportClick()

@@ -12,11 +12,13 @@
 #include "masterdata/forms/partnerfilter.h"
 #include "docframe/queryviews.h"
 #include "platform/app/command.h"
+#include "posting/forms/viewdocument.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDateEdit;
@@ -48,6 +50,8 @@ enum class ColumnRule {
     Number2,  // the partner's own number: cs_ysdh
     PartNo,   // cs_cs021
     Note,     // unless cs_possk is off
+    Cost,     // money format; shown with the right to see costs
+    Shelf,    // cs_huojia
 };
 
 // The footer under a column.
@@ -88,6 +92,13 @@ struct QueryViewSpec {
     QString reportDataset;
     QString titleVariable;
     QString titleValue;
+    // Non-empty: the title is the partner box as typed (this text when it is empty) followed by
+    // titleValue ("所有客户" + "销售单据").
+    QString titleAnyPartner;
+    // The grids' object names, by which a window that is never shown finds them (the daily mail
+    // exports one); "" leaves them unnamed.
+    QString gridName;
+    QString detailGridName;
     bool printNeedsRows = false;
     bool printsGridFilter = false;  // the rows the operator filtered in the grid, nothing else
 };
@@ -121,6 +132,8 @@ struct QueryTabSpec {
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
     QList<QueryCommand> commands;
+    // "连续打印" after "打印" (document view only): how one listed document prints.
+    std::optional<DocumentPreview> printInRow;
     // Hooks of the kind.
     std::function<bool()> amountsShown;  // money columns and the list prints
     std::function<void(const QString& number)> viewDocument;
@@ -147,6 +160,7 @@ public:
     void btnSearchClick();  // "查询(F2)"
     void btnViewClick();    // "查看单据"
     void btnPrintClick();
+    void btnLxdyClick();
     void btnExportClick();
     void btnUnChkClick();
     void wholeDocument(int index);
@@ -168,6 +182,7 @@ public:
     QPushButton* btnView = nullptr;
     QPushButton* btnExit = nullptr;
     QPushButton* btnPrint = nullptr;
+    QPushButton* btnLxdy = nullptr;  // where the kind prints in a row
     QPushButton* btnExport = nullptr;
     QPushButton* btnUnChk = nullptr;
     QList<QPushButton*> wholeButtons;

@@ -13,6 +13,15 @@
 
 namespace jxc::grid {
 
+namespace detail {
+bool isNumber(const QVariant& v);
+// A stored value as a number: numbers as they are, numeric texts parsed, anything else 0.
+double toNumber(const QVariant& v, bool* ok = nullptr);
+// Yes/no values as stored (-1/0) or as read ("True"/"False").
+bool toBool(const QVariant& v);
+bool isNumericEditor(EditorKind k);
+}  // namespace detail
+
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

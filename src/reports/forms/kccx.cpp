@@ -16,6 +16,7 @@
 #include "platform/report/report.h"
 #include "platform/report/templatefile.h"
 #include "platform/ui/kit.h"
+#include "reports/forms/classmarks.h"
 #include "reports/stockqueries.h"
 
 #include <QCheckBox>
@@ -315,26 +316,7 @@ void TF_Kccx::btnOk2Click()
 
 void TF_Kccx::btnExit2Click() { RzPanel_GClass->hide(); }
 
-void TF_Kccx::markClassTree(QTreeWidgetItem* current)
-{
-    // Leaves by the second image; the current class bold in red.
-    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
-    const QIcon branch = style()->standardIcon(QStyle::SP_DirIcon);
-    QList<QTreeWidgetItem*> todo;
-    for (int i = 0; i < DBTreeView->topLevelItemCount(); ++i) todo << DBTreeView->topLevelItem(i);
-    while (!todo.isEmpty()) {
-        QTreeWidgetItem* it = todo.takeFirst();
-        for (int i = 0; i < it->childCount(); ++i) todo << it->child(i);
-        it->setIcon(0, it->childCount() == 0 ? leaf : branch);
-        QFont f = DBTreeView->font();
-        f.setBold(it == current);
-        it->setFont(0, f);
-        if (it == current)
-            it->setForeground(0, QBrush(kRed));
-        else
-            it->setData(0, Qt::ForegroundRole, QVariant());
-    }
-}
+void TF_Kccx::markClassTree(QTreeWidgetItem* current) { reports::markClassTree(DBTreeView, current); }
 
 bool TF_Kccx::eventFilter(QObject* o, QEvent* e)
 {

@@ -17,6 +17,7 @@
 #include "platform/report/templatefile.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
+#include "reports/forms/classmarks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -565,26 +566,7 @@ void ReportWindow::btnOk2Click()
     btnSearch2Click();
 }
 
-void ReportWindow::markClassTree(QTreeWidgetItem* current)
-{
-    // Leaves and branches by their images; the current class bold in red, the others plain.
-    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
-    const QIcon branch = style()->standardIcon(QStyle::SP_DirIcon);
-    QList<QTreeWidgetItem*> todo;
-    for (int i = 0; i < DBTreeView->topLevelItemCount(); ++i) todo << DBTreeView->topLevelItem(i);
-    while (!todo.isEmpty()) {
-        QTreeWidgetItem* it = todo.takeFirst();
-        for (int i = 0; i < it->childCount(); ++i) todo << it->child(i);
-        it->setIcon(0, it->childCount() == 0 ? leaf : branch);
-        QFont f = DBTreeView->font();
-        f.setBold(it == current);
-        it->setFont(0, f);
-        if (it == current)
-            it->setForeground(0, QBrush(kSumRed));
-        else
-            it->setData(0, Qt::ForegroundRole, QVariant());
-    }
-}
+void ReportWindow::markClassTree(QTreeWidgetItem* current) { reports::markClassTree(DBTreeView, current); }
 
 void ReportWindow::btnExit2Click()
 {

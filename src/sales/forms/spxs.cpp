@@ -10,6 +10,7 @@
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "docframe/forms/spxs_clsele.h"
 #include "platform/app/messages.h"
 #include "platform/format/datetime.h"
 #include "platform/format/numtext.h"
@@ -17,6 +18,8 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/kit.h"
 #include "sales/forms/spxs_pending.h"
+#include "sales/forms/spxsquery.h"
+#include "sales/kitissue.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -97,10 +100,8 @@ TF_Spxs::TF_Spxs() : DocWindow(salesWindowSpec(), sales_)
 {
     build();
     setPendingTab(new SpxsPendingTab(*this, sales_));
-    // The query tab comes with the sale's query views; until then it shows nothing to choose.
-    cxPage->setTabEnabled(2, false);
-    // The entry's print comes with the sale's print formats.
-    btnPrin->setEnabled(false);
+    queryTab = new docframe::QueryTab(this, spec().partner, salesQueryTabSpec(), salesQuery_, queryKeys());
+    queryLayout()->addWidget(queryTab);
     refuseSearchSigns(tnote);
     // F2 with the customer panel shown reads the customers again; else it adds goods.
     keys().on(Qt::Key_F2, [this] {
@@ -213,6 +214,7 @@ void TF_Spxs::applySalesButtons()
 
 void TF_Spxs::resetEntry()
 {
+    if (queryTab) queryTab->resetPeriod();
     tsn2->clear();
     LSN2->setVisible(isTrueFlag(csYsdh));
     tsn2->setVisible(isTrueFlag(csYsdh));
@@ -281,6 +283,8 @@ cmd::Outcome TF_Spxs::scanBarcode(QString& n, const QString& code)
 
 void TF_Spxs::openPicker() { openWindowOrSay(kPicker, Keep::Freed); }
 
+void TF_Spxs::openImport() { openWindowOrSay(kImport, Keep::Kept); }
+
 void TF_Spxs::openLineEditor()
 {
     const int row = cxGridView->focusedRow();
@@ -307,9 +311,25 @@ bool TF_Spxs::changeCell(qint64 lineId, const QString& field, const QString& val
 void TF_Spxs::btnKitClick()
 {
     if (!btnKit->isEnabled()) return;
-    djCaller = sales_.kind().entryKey;
+    dlgFlag2.clear();
+    dlgFlag = QStringLiteral("spxs");
     openWindowOrSay(kKitPicker, Keep::Kept);
-    openGridViewData(number());
+    dlgFlag.clear();
+    TF_Spxs_Clsele* picker = kitPicker();
+    if (dlgFlag2 != QLatin1String("ok") || !picker) {
+        dlgFlag2.clear();
+        return;
+    }
+    dlgFlag2.clear();
+    const QString sets = fmt::floatToText(picker->sets());
+    QString n = number();
+    const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) {
+        return sales::issueKit(sales_, n, dateText(), curKhSn, picker->kitCode(), picker->sets(), a);
+    });
+    if (!o.isDone()) return;
+    tnote->setText(sales::kitNote(picker->kitName(), sets));
+    setNumber(n);
+    openGridViewData(n);
     updateBottomJe();
 }
 

@@ -13,9 +13,16 @@
 // handed over, dlgValue read back as the received amount).
 
 #include "docframe/forms/docwindow.h"
+#include "sales/salesquery.h"
 #include "sales/salesservice.h"
 
 class QComboBox;
+namespace jxc::docframe {
+class QueryTab;
+}
+namespace jxc::report {
+class Report;
+}
 class QLabel;
 class QLineEdit;
 
@@ -53,6 +60,11 @@ public:
     SpxsPendingTab* pending() const;
     sales::SalesService& sales() { return sales_; }
 
+    // Element 17: the document print. Mode "1" the sale on the entry tab from its fields, "2" a
+    // saved sale; false when the template is missing (said so).
+    bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
+    docframe::QueryTab* queryTab = nullptr;
+
 protected:
     void addGridColumns() override;
     void addHeaderFields(QHBoxLayout* row) override;
@@ -65,12 +77,17 @@ protected:
     cmd::Outcome scanBarcode(QString& number, const QString& code) override;
     void openPicker() override;
     void openLineEditor() override;
+    void openImport() override;
     bool changeCell(qint64 lineId, const QString& field, const QString& value) override;
+    void printEntry(bool preview) override;
+    void afterSave(const QString& number) override;
+    void queryTabShown() override;
 
 private:
     void applySalesButtons();
     double received() const;
     sales::SalesService sales_;
+    sales::SalesQuery salesQuery_;
 };
 
 }  // namespace jxc

@@ -7,6 +7,7 @@
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
 #include "posting/forms/auditflow.h"
+#include "posting/forms/viewdocument.h"
 #include "sales/forms/modidatexs.h"
 #include "sales/forms/spxs.h"
 
@@ -37,7 +38,8 @@ docframe::PendingTabSpec salesPendingSpec()
     s.partnerNameColumn = QStringLiteral("kh_name");
     s.partnerWhere = QStringLiteral("where coalesce(kh_forbid,0)=0");
     using C = docframe::PendingCommand;
-    s.buttons = {C::View, C::Delete, C::Exit, C::Print, C::Audit, C::Export, C::ChangeDate};
+    s.buttons = {C::View, C::Delete, C::Exit, C::Print, C::PrintInRow, C::Audit, C::Export, C::ChangeDate};
+    s.printInRow = salesPreview();
     return s;
 }
 
@@ -146,7 +148,7 @@ cmd::Outcome SpxsPendingTab::changeCell(qint64 lineId, const QString& field, con
     return o;
 }
 
-void SpxsPendingTab::preview(const QString&) { ui::showInfo(kWindowNotBuilt); }
+void SpxsPendingTab::preview(const QString& number) { viewDocument(number, {salesPreview()}); }
 
 bool SpxsPendingTab::giftPickerReady() const { return isWindowBuilt(QStringLiteral("TF_Spxs_Add2")); }
 

@@ -15,20 +15,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QVBoxLayout>
 
 namespace jxc {
 
 namespace {
 
-void red(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    p.setColor(QPalette::Text, Qt::red);
-    w->setPalette(p);
-}
+// A red that reads on the light and the dark skins; the skin's sheet would override a palette.
+void red(QWidget* w) { w->setStyleSheet(QStringLiteral("color: #e53935;")); }
 
 }  // namespace
 
@@ -53,6 +47,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(stockdocs::RequisitionReturnService& service, qint64 
     lColor = label(QStringLiteral("颜　　色："));
     lKc = label(QStringLiteral("当前库存："));
     lBz = label(QStringLiteral("备　　注："));
+    colourCaption_ = info->captionOf(lColor);
     red(lGname);
     red(lKc);
     auto* boxLay = new QVBoxLayout(box);
@@ -129,7 +124,7 @@ void TF_Bmth_Sele::FormActivate()
     tcbj->setVisible(showCostPrice);
     lUnitCaption->setVisible(isTrueFlag(csFzdw));
     lUnit->setVisible(isTrueFlag(csFzdw));
-    lColor->setVisible(isTrueFlag(csYs));
+    for (QWidget* w : {static_cast<QWidget*>(lColor), static_cast<QWidget*>(colourCaption_)}) w->setVisible(isTrueFlag(csYs));
     tsl->setFocus();
     tsl->selectAll();
 }

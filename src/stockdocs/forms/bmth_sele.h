@@ -49,6 +49,7 @@ private:
     qint64 sourceLine_;
     qint64 rowId_;
     QString number_;
+    QLabel* colourCaption_ = nullptr;
 };
 
 }  // namespace jxc

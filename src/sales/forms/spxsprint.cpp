@@ -1,0 +1,95 @@
+// The sales window's document print: the sale on the entry tab before it is saved (print with the
+// print dialog, or preview), and the saved sale printed on save when the setting asks for it.
+
+#include "sales/forms/spxs.h"
+
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/handover.h"
+#include "core/forms/gridformat.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "docframe/forms/querytab.h"
+#include "platform/format/datetime.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "posting/forms/prinsele.h"
+#include "posting/forms/printvars.h"
+#include "posting/printdata.h"
+#include "sales/salesprint.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTime>
+
+namespace jxc {
+
+bool TF_Spxs::setPrinPara(report::Report& r, const QString& n, const QString& mode)
+{
+    if (isTrueFlag(csCs010)) choosePrintFormat(QStringLiteral("spxs"));
+    posting::openPrintData(n, QStringLiteral("XS"));
+    if (spxsReport.isEmpty()) spxsReport = showSalePrice ? QStringLiteral("spxs.fr3") : QStringLiteral("spxs4.fr3");
+    if (!report::loadReportTemplate(r, spxsReport)) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
+    }
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    if (mode != QLatin1String("1")) {
+        setPrintVariables(r, n, QStringLiteral("spxs"));
+        return true;
+    }
+    r.clearVariables();
+    const std::pair<const char*, QString> company[] = {
+        {"comName", companyName}, {"comTele", companyTele}, {"comLxr", companyContact},
+        {"comNote", companyNote}, {"comAddress", companyAddress},
+    };
+    for (const auto& [name, value] : company) r.setVariable(QString::fromLatin1(name), value);
+    sales::EntryPrint e;
+    e.number = n;
+    e.customer = curKhSn;
+    e.customerName = tPartner->text().trimmed();
+    e.date = dateText();
+    // The picker's date and time where sales carry the time of day.
+    if (isTrueFlag(csCs014)) e.date += QLatin1Char(' ') + dateCg->time().toString(QStringLiteral("HH:mm:ss"));
+    e.note = tnote->text();
+    e.number2 = tsn2->text().trimmed();
+    e.operatorName = adminName;
+    fmt::NumberFormat qty;
+    setQtyColumnFormat(qty);
+    e.qtyFormat = qty.displayFormat;
+    e.payable = tyfje->value();
+    e.received = received();
+    e.settlement = comJsfs->currentIndex() < 0 ? 0 : comJsfs->currentIndex();
+    for (const auto& [name, value] : sales::entryPrintVariables(currentDb(), e)) r.setVariable(name, value);
+    return true;
+}
+
+void TF_Spxs::printEntry(bool preview)
+{
+    if (!hasLines()) return;
+    report::Report r;
+    // The entry stays on screen however the print window comes back; the flag is consumed here,
+    // also when the print dialog was cancelled.
+    keepOnActivate = QStringLiteral("1");
+    if (setPrinPara(r, number(), QStringLiteral("1"))) {
+        if (preview) r.showReport();
+        else r.print(true);
+    }
+    keepOnActivate = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
+    setButtons();
+}
+
+void TF_Spxs::afterSave(const QString& saved)
+{
+    if (!isTrueFlag(csDjzddy)) return;
+    report::Report r;
+    if (setPrinPara(r, saved, QStringLiteral("2"))) r.print(false);
+    F_DataModule->Q_GoodsPrin.close();
+}
+
+void TF_Spxs::queryTabShown() { queryTab->enter(); }
+
+}  // namespace jxc

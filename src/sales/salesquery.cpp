@@ -1,0 +1,104 @@
+#include "sales/salesquery.h"
+
+namespace jxc::sales {
+
+namespace {
+
+using docframe::QueryFilter;
+using docframe::QuerySql;
+
+// The customer's code, short code or name contains the typed text; nothing when none was typed.
+void matchCustomer(QuerySql& q, const QueryFilter& f, const char* alias)
+{
+    if (f.partner.isEmpty()) return;
+    q.sql += QStringLiteral(" and (%1.kh_sn like ? or %1.kh_jm like ? or %1.kh_name like ?)").arg(QLatin1String(alias));
+    const QString p = f.partnerPattern();
+    q.params << p << p << p;
+}
+
+QuerySql documents(const QueryFilter& f)
+{
+    QuerySql q;
+    q.sql = QStringLiteral(
+        "select a.gl_djh as djh,a.kh_sn,a.ck_sn,a.ls_xsrq as rq,a.ls_yfje as yfje,a.ls_sfje as sfje,"
+        "coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0)-coalesce(a.ls_yhje,0) as wfje,a.ls_yhje as yhje,"
+        "'商品销售付款' as fktype,a.ls_note as dnote,a.a_name,b.kh_name,b.kh_jm,'1' as dsort,a.ls_checker,"
+        "a.ls_chkrq,a.gl_djh2,a.u_sn "
+        "from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn "
+        "where a.ls_status=1 and a.ls_xsrq>=? and a.ls_xsrq<=?");
+    q.params << f.from << f.to;
+    matchCustomer(q, f, "b");
+    q.sql += QStringLiteral(" order by a.ls_xsrq desc,a.gl_djh desc");
+    return q;
+}
+
+// The period's sales lead to their lines, whose index on the number carries the summed columns.
+QuerySql goodsTotals(const QueryFilter& f)
+{
+    QuerySql q;
+    q.sql = QStringLiteral(
+        "select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
+        "select d.g_sn,sum(d.ls_sl) as sl,sum(d.ls_zje) as zje "
+        "from jxc_lsxsd f join jxc_khxx e on f.kh_sn=e.kh_sn cross join jxc_lsxssp d "
+        "where d.gl_djh=f.gl_djh and f.ls_status=1 and f.ls_xsrq>=? and f.ls_xsrq<=?");
+    q.params << f.from << f.to;
+    matchCustomer(q, f, "e");
+    q.sql += QStringLiteral(" group by d.g_sn) t join jxc_goods g on g.g_sn=t.g_sn order by g.id");
+    return q;
+}
+
+// The ledger columns the lower list and the per-line view show.
+const char* const kLedgerColumns =
+    "a.id,a.gl_kdrq,a.gl_djh,a.g_sn,a.g_name,a.gl_dj,a.gl_sl,a.gl_zje,a.gl_cbj,a.gl_zcb,a.gl_lr,a.dw_name,"
+    "a.gg_name,a.color_name,a.gl_djh2,a.t_lh,a.t_khdh,a.t_ph,a.gl_checker,a.gl_chkrq,a.ghs_sn,a.ghs_name,"
+    "a.u_name,a.ck_name,a.a_name";
+
+QuerySql ledgerLines(const QueryFilter& f)
+{
+    QuerySql q;
+    // The profit rate is 0 where the amount is.
+    q.sql = QStringLiteral(
+                "select %1,a.gl_lr as lr,case when a.gl_zje<>0 then a.gl_lr*100.0/a.gl_zje else 0 end as lrl,"
+                "c.kh_tele,c.kh_address,c.kh_lxr "
+                "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join jxc_khxx c on a.ghs_sn=c.kh_sn "
+                "where a.gl_flag='xs' and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                .arg(QLatin1String(kLedgerColumns));
+    q.params << f.from << f.to;
+    matchCustomer(q, f, "c");
+    q.sql += QStringLiteral(" order by a.gl_kdrq,a.id");
+    return q;
+}
+
+}  // namespace
+
+QuerySql SalesQuery::list(docframe::QueryView view, const QueryFilter& f) const
+{
+    switch (view) {
+    case docframe::QueryView::Documents: return documents(f);
+    case docframe::QueryView::GoodsTotals: return goodsTotals(f);
+    case docframe::QueryView::Lines: return ledgerLines(f);
+    }
+    return documents(f);
+}
+
+// The sale's stock-ledger rows, the discount line included, with the goods' shelf.
+QuerySql SalesQuery::documentDetail(const QString& number) const
+{
+    return {QStringLiteral("select a.*,a.gl_sl as sl,a.gl_zje as zje,b.hj_name from jxc_goodslist a "
+                           "join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id"),
+            {number}};
+}
+
+QuerySql SalesQuery::goodsDetail(const QString& goods, const QueryFilter& f) const
+{
+    QuerySql q;
+    q.sql = QStringLiteral("select %1 from jxc_goodslist a join jxc_khxx b on a.ghs_sn=b.kh_sn "
+                           "where a.gl_flag='xs' and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                .arg(QLatin1String(kLedgerColumns));
+    q.params << goods << f.from << f.to;
+    matchCustomer(q, f, "b");
+    q.sql += QStringLiteral(" order by a.id");
+    return q;
+}
+
+}  // namespace jxc::sales
