@@ -1,0 +1,192 @@
+#include "sales/salesreturn.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "core/units.h"
+#include "platform/format/numtext.h"
+#include "posting/costprice.h"
+#include "posting/rounding.h"
+#include "sales/salesreturnpending.h"
+
+namespace jxc::sales {
+
+using docframe::EntrySettings;
+using posting::keep8;
+using posting::roundTo;
+
+const docframe::DocKind& salesReturnKind()
+{
+    static const docframe::DocKind kind = [] {
+        docframe::DocKind k;
+        k.type = &posting::docTypeInfo(posting::DocType::XT);
+        k.entryKey = QStringLiteral("xsth");
+        k.pendingKey = QStringLiteral("xsth_wsh");
+        k.headerSign = -1;
+        // A return gives back what the sale booked, its discount line included.
+        k.totalSkipsDiscountGoods = false;
+        k.fixedSettlement = 1;
+        k.partnerRefusal = QStringLiteral("请选择客户！");
+        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
+                                          "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
+        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“退货查询”中取消审核！");
+        k.pendingLog = QStringLiteral("增加未审核顾客退货单");
+        // The discounted amount of a return line is its amount.
+        const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,g_xlh");
+        k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_dzl,ts_zje,ts_zje,ts_zsl,ts_cbj,ts_zcb") + common;
+        k.lineColumnsFromStaged = QStringLiteral("th_dj,th_sl,th_dzl,th_zje,th_zhje,th_zsl,th_cbj,th_zcb") + common;
+        return k;
+    }();
+    return kind;
+}
+
+SalesReturnService::SalesReturnService() : DocumentService(salesReturnKind()) {}
+
+namespace {
+
+// The values one line gets from what the editor or the picker confirmed.
+struct LineValues {
+    double price = 0, qty = 0, amount = 0, factor = 1, totalQty = 0, cost = 0, totalCost = 0;
+    QString unit, barcode, note;
+};
+
+LineValues lineValues(const QString& goods, const QString& givenUnit, double price, double qty, const QString& date,
+                      const QString& note)
+{
+    const EntrySettings s = EntrySettings::current();
+    LineValues v;
+    v.unit = givenUnit.isEmpty() ? getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {goods}) : givenUnit;
+    v.factor = s.extraUnits ? keep8(getUnitFactor(goods, v.unit)) : 1.0;
+    if (v.factor <= 0) v.factor = 1.0;
+    v.qty = keep8(qty);
+    v.totalQty = keep8(v.qty * v.factor);
+    v.price = roundTo(price, s.moneyDecimals);
+    v.amount = s.ownTotals ? roundTo(v.price * v.qty, s.totalDecimals) : keep8(v.price * v.qty);
+    v.cost = keep8(posting::getCostPrice(currentDb(), goods, date.left(10)) * v.factor);
+    v.totalCost = s.ownTotals ? roundTo(v.cost * v.qty, s.totalDecimals) : keep8(v.cost * v.qty);
+    v.barcode = getUnitBarcode(goods, v.unit);
+    v.note = safeSqlText(note.trimmed());
+    return v;
+}
+
+}  // namespace
+
+cmd::Outcome SalesReturnService::writeEditorLine(const SalesReturnLine& l)
+{
+    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kReturnQtyText);
+    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
+        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    const LineValues v = lineValues(l.goods, l.unit, l.price, l.qty, l.date, l.note);
+    const QString setLine = QStringLiteral("update jxc_xsthsp set th_dj=?,th_sl=?,th_zje=?,th_zhje=?,th_zsl=?,g_zhxs=?,dw_name=?,"
+                                           "g_sptm=?,th_cbj=?,th_zcb=?,t_ph=?");
+    const QVariantList lineVals{v.price, v.qty, v.amount, v.amount, v.totalQty, v.factor, v.unit, v.barcode, v.cost, v.totalCost, v.note};
+
+    if (l.mode == QLatin1String("xsth_modish")) {
+        // Audited elsewhere meanwhile: its lines are books now, and nothing is written.
+        return SalesReturnPendingService().changeLines(l.number, [&] {
+            execSql(setLine + QStringLiteral(",a_name=? where id=? and gl_djh=?"), QVariantList(lineVals) << adminName << l.id << l.number);
+            return cmd::Outcome::done();
+        });
+    }
+    db::Transaction tx(currentDb());
+    if (l.mode == QLatin1String("xsth")) {
+        execSql(setLine + QStringLiteral(" where id=? and a_name=?"), QVariantList(lineVals) << l.id << adminName);
+    } else if (l.mode == QLatin1String("xsth_add")) {
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_zsl,g_zhxs,dw_name,g_sptm,ts_cbj,ts_zcb,"
+                               "t_ph,a_name,g_xlh) values (?,?,?,?,1,?,?,?,?,?,?,?,?,'')"),
+                {l.goods, v.price, v.qty, v.amount, v.totalQty, v.factor, v.unit, v.barcode, v.cost, v.totalCost, v.note, adminName});
+    } else if (l.mode == QLatin1String("xsth_modi")) {
+        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ts_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?,ts_cbj=?,ts_zcb=?,"
+                               "t_ph=? where id=? and a_name=?"),
+                {v.price, v.qty, v.amount, v.totalQty, v.factor, v.unit, v.barcode, v.cost, v.totalCost, v.note, l.id, adminName});
+    } else {
+        return cmd::Outcome::nothing();
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome SalesReturnService::stageDefaults(const QStringList& goods, const QString& customer, const QString& date)
+{
+    if (goods.isEmpty()) return cmd::Outcome::nothing();
+    db::Transaction tx(currentDb());
+    for (const QString& g : goods) {
+        if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {g}).isEmpty()) continue;
+        const double price = fmt::textToFloat(getSalePrice(customer, g));
+        const LineValues v = lineValues(g, {}, price, 1, date, {});
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_zsl,g_zhxs,dw_name,g_sptm,ts_cbj,ts_zcb,"
+                               "t_ph,a_name,g_xlh) values (?,?,?,?,1,?,1,?,?,?,?,'',?,'')"),
+                {g, v.price, v.qty, v.amount, v.qty, v.unit, v.barcode, v.cost, v.totalCost, adminName});
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome SalesReturnService::copySale(const QString& sale, QString& number, const QString& date, SaleCopy* out)
+{
+    SaleCopy copy;
+    const QString from = sale.trimmed();
+    // Only an audited sale: a pending one took nothing from stock that could come back.
+    db::Query& q = openSelect(QStringLiteral("select a.kh_sn,a.ls_note,a.ls_sfje,b.kh_name from jxc_lsxsd a,jxc_khxx b "
+                                             "where a.kh_sn=b.kh_sn and a.gl_djh=? and a.ls_status=1"),
+                              {from});
+    if (q.isEmpty()) {
+        q.close();
+        return cmd::Outcome::nothing();
+    }
+    copy.customerCode = q.field(QStringLiteral("kh_sn")).asString();
+    copy.customerName = q.field(QStringLiteral("kh_name")).asString();
+    copy.note = q.field(QStringLiteral("ls_note")).asString();
+    copy.paid = keep8(q.field(QStringLiteral("ls_sfje")).asFloat());
+    q.close();
+    const cmd::Outcome o = addLines(number, date, [&](const QString& n) {
+        copy.lines = execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,g_xlh,t_ph,g_zhxs,"
+                                            "th_zsl,dw_name,g_sptm,th_cbj,th_zcb) "
+                                            "select ?,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zje,g_sn,?,g_xlh,t_ph,g_zhxs,ls_zsl,dw_name,g_sptm,"
+                                            "ls_cbj,ls_zcb from jxc_lsxssp where gl_djh=? order by id"),
+                             {n, adminName, from});
+        // The amount due is what the copied lines add up to (the sale's discount line among
+        // them), and what is paid back is what the customer paid, not the discount.
+        copy.payable = entryTotal(n);
+        return cmd::Outcome::done();
+    });
+    if (!o.isDone()) return o;
+    if (out) *out = copy;
+    return o;
+}
+
+cmd::Outcome SalesReturnService::confirmStagedInto(const QString& number)
+{
+    return SalesReturnPendingService().changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
+}
+
+bool SalesReturnService::soldGoodsOnly() { return isFlagNotOff(csXt); }
+
+QString SalesReturnService::goodsListSql(bool soldOnly, bool byClass)
+{
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2 "
+                          "order by a.g_xspl desc,a.g_sn")
+        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
+             // One row per goods item however often the customer bought it, pending or audited.
+             soldOnly ? QStringLiteral(" and exists (select 1 from jxc_lsxssp b,jxc_lsxsd c where b.g_sn=a.g_sn and "
+                                       "b.gl_djh=c.gl_djh and c.kh_sn=?)")
+                      : QString());
+}
+
+QVariantList SalesReturnService::goodsListParams(bool soldOnly, bool byClass, const QString& customer, const QString& classSn)
+{
+    QVariantList p;
+    if (byClass) p << classSn;
+    if (soldOnly) p << customer;
+    return p;
+}
+
+void SalesReturnService::headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const
+{
+    columns << QStringLiteral("ck_sn") << QStringLiteral("u_sn") << QStringLiteral("th_qk");
+    values << QString() << QString() << 0;
+}
+
+}  // namespace jxc::sales
