@@ -252,6 +252,8 @@ PrintVariables printVariables(db::Connection& conn, const QString& number, const
         set("Note", h[c.note]);
         set("checker", h[c.checker]);
         set("chkrq", h[c.checkDate]);
+        // The maker prints on a return as on a receipt or a sale.
+        set("aName", h[c.maker]);
         if (t->side == Side::Customer) {
             // A customer return's amounts are stored negative and print positive.
             customerBalances(conn, v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
@@ -262,8 +264,6 @@ PrintVariables printVariables(db::Connection& conn, const QString& number, const
         } else {
             set("yf", moneyToCapital(h[c.payable]));
             set("sf", moneyToCapital(h[c.paid]));
-            // The maker prints on a return as on a receipt.
-            set("aName", h[c.maker]);
             supplier(h[c.partner]);
         }
         break;

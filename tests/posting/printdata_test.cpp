@@ -236,16 +236,19 @@ TEST_F(PrintDataTest, ReturnsAndPurchaseCapitals)
 {
     c().exec(QStringLiteral("insert into jxc_khxx (kh_sn,kh_name) values ('K2','客')"));
     c().exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_qcje,k_yfje,k_sfje,k_ljje) values ('K2','kh','2024-03-01',0,0,0,500)"));
-    c().exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,th_xsrq,th_yfje,th_sfje,th_status,th_jsfs) values ('XT1','K2','2024-03-05',-120,-20,0,1)"));
+    c().exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,th_xsrq,th_yfje,th_sfje,th_status,th_jsfs,a_name) values ('XT1','K2','2024-03-05',-120,-20,0,1,'张三')"));
     const PrintVariables xt = printVariables(c(), QStringLiteral("XT1"), QStringLiteral("xsth"));
     EXPECT_EQ(xt.value(QStringLiteral("ljqkje")), QStringLiteral("400"));
     EXPECT_EQ(xt.value(QStringLiteral("yf")), QStringLiteral("壹佰贰拾元整"));
+    // Its maker prints under 制单人 as a purchase return's does.
+    EXPECT_EQ(xt.value(QStringLiteral("aName")), QStringLiteral("张三"));
 
     c().exec(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name) values ('S1','厂')"));
-    c().exec(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,th_thrq,th_yfje,th_sfje) values ('CT1','S1','2024-03-05',-35.6,0)"));
+    c().exec(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,th_thrq,th_yfje,th_sfje,a_name) values ('CT1','S1','2024-03-05',-35.6,0,'李四')"));
     const PrintVariables ct = printVariables(c(), QStringLiteral("CT1"), QStringLiteral("cgth"));
     EXPECT_EQ(ct.value(QStringLiteral("yf")), QStringLiteral("负叁拾伍元陆角"));
     EXPECT_EQ(ct.value(QStringLiteral("ghsName")), QStringLiteral("厂"));
+    EXPECT_EQ(ct.value(QStringLiteral("aName")), QStringLiteral("李四"));
 
     // The internal documents keep what the template or the caller set.
     companyName = QStringLiteral("东方公司");
