@@ -111,7 +111,7 @@ const TableSpec kTables[] = {
      u"gl_djh2 nvarchar (16); xm_name nvarchar (32); gl_fdmc varchar (64); gl_note nvarchar (200);"
      u"gl_bz nvarchar (64); gl_dqkc numeric(28,8); t_ph nvarchar (64); t_zp nvarchar (16);"
      u"t_scrq varchar (16); t_lh nvarchar (32); t_khdh nvarchar (32); g_xlh text",
-     u"g_sn, gl_kdrq, id; gl_djh; ghs_sn, gl_flag, gl_kdrq"},
+     u"g_sn, gl_kdrq, id; gl_djh; ghs_sn, gl_flag, gl_kdrq; gl_kdrq"},
     {u"jxc_jhsp", true,
      u"gl_djh varchar (16); jh_dj numeric(28,8); jh_sl numeric(28,8); jh_zje numeric(28,8);"
      u"g_sn varchar (32); jh_zsl numeric(28,8); g_zhxs numeric(28,8); id2 int; g_tmbz nvarchar (32);"

@@ -30,6 +30,9 @@ struct DocKind {
     // added in front.
     QString stagedColumns;
     QString lineColumnsFromStaged;
+    // The confirmation leaves out staged goods the document already holds (a goods item is
+    // counted once on a stock take).
+    bool stagedSkipsGoodsOnDocument = false;
 
     // Convenience.
     QString header() const { return posting::col(type->header); }

@@ -128,6 +128,8 @@ double DocumentService::entryTotal(const QString& number) const { return entryTo
 
 double DocumentService::entryTotal(const QString& number, const EntrySettings& s) const
 {
+    // A kind without amounts (the stock take) has no payable.
+    if (!*kind_.type->l.amount) return 0;
     const QString skip = kind_.totalSkipsDiscountGoods ? QStringLiteral(" and g_sn<>?") : QString();
     QVariantList params{number, adminName};
     if (kind_.totalSkipsDiscountGoods) params << posting::discountGoods();
@@ -153,8 +155,12 @@ void DocumentService::headerExtras(const SaveInput&, QStringList&, QVariantList&
 void DocumentService::writeHeader(const SaveInput& in, const QString& number, double payable, const EntrySettings& s)
 {
     const posting::HeaderColumns& h = kind_.type->h;
-    QStringList cols{col(h.number), col(h.partner), col(h.date), col(h.note), col(h.maker), col(h.status), col(h.checker)};
-    QVariantList vals{number, in.partnerCode, in.date, safeSqlText(in.note.trimmed()), adminName, 0, QString()};
+    QStringList cols{col(h.number), col(h.date), col(h.note), col(h.maker), col(h.status), col(h.checker)};
+    QVariantList vals{number, in.date, safeSqlText(in.note.trimmed()), adminName, 0, QString()};
+    if (*h.partner) {
+        cols << col(h.partner);
+        vals << in.partnerCode;
+    }
     if (*h.payable) {
         cols << col(h.payable) << col(h.paid);
         vals << posting::keep8(kind_.headerSign * headerPayable(in, payable, s)) << posting::keep8(kind_.headerSign * in.paid);
@@ -179,9 +185,13 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
     const EntrySettings s = EntrySettings::current();
     if (ownLineCount(given.number) == 0) return cmd::Outcome::refused(kNoLinesText);
     // A name typed without choosing a row leaves the code of the earlier choice; an empty box or
-    // no code at all is refused alike.
-    if (given.partnerText.trimmed().isEmpty() || given.partnerCode.trimmed().isEmpty())
+    // no code at all is refused alike. A kind without partner (the stock take) tests none.
+    if (*kind_.type->h.partner && (given.partnerText.trimmed().isEmpty() || given.partnerCode.trimmed().isEmpty()))
         return cmd::Outcome::refused(kind_.partnerRefusal);
+    {
+        const QString refusal = refusalOfSave(given);
+        if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
+    }
     const QString before = questionBeforeSave(given, s);
     if (!before.isEmpty())
         if (auto q = answers.ask(before)) return *q;
@@ -191,6 +201,11 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
     if (s.ownTotals) in.paid = posting::roundTo(in.paid, s.totalDecimals);
 
     db::Transaction tx(currentDb());
+    // Another workstation may have written what the refusal tests since it was asked.
+    {
+        const QString refusal = refusalOfSave(given);
+        if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
+    }
     QString number = in.number;
     if (rowExists(kind_.header(), QStringLiteral("gl_djh"), number)) {
         const QString fresh = getDocNo(kind_.header(), QStringLiteral("gl_djh"), kind_.prefix(), in.date);
@@ -256,9 +271,15 @@ cmd::Outcome DocumentService::deleteStaged(qint64 id)
 void DocumentService::insertStaged(const QString& number)
 {
     execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});
-    execSql(QStringLiteral("insert into %1 (gl_djh,%2) select ?,%3 from jxc_tempspxf where a_name=? order by id")
-                .arg(kind_.lines(), kind_.lineColumnsFromStaged, kind_.stagedColumns),
-            {number, adminName});
+    if (kind_.stagedSkipsGoodsOnDocument)
+        execSql(QStringLiteral("insert into %1 (gl_djh,%2) select ?,%3 from jxc_tempspxf where a_name=? and g_sn not in "
+                               "(select g_sn from %1 where gl_djh=?) order by id")
+                    .arg(kind_.lines(), kind_.lineColumnsFromStaged, kind_.stagedColumns),
+                {number, adminName, number});
+    else
+        execSql(QStringLiteral("insert into %1 (gl_djh,%2) select ?,%3 from jxc_tempspxf where a_name=? order by id")
+                    .arg(kind_.lines(), kind_.lineColumnsFromStaged, kind_.stagedColumns),
+                {number, adminName});
     clearTempSpxf();
 }
 

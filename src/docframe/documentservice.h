@@ -124,6 +124,9 @@ protected:
     virtual double headerPayable(const SaveInput&, double payable, const EntrySettings&) const { return payable; }
     // After the header is written: the kind's balancing of paid against payable.
     virtual void balance(const SaveInput&, const QString& number, double payable, const EntrySettings&) {}
+    // A refusal of the kind ("": none), tested before the questions and again inside the save's
+    // transaction; a refusal writes nothing.
+    virtual QString refusalOfSave(const SaveInput&) const { return {}; }
     // A question of the kind asked before the save's own confirmation ("": none); a No writes
     // nothing.
     virtual QString questionBeforeSave(const SaveInput&, const EntrySettings&) const { return {}; }
@@ -134,9 +137,12 @@ protected:
     void moveOwnDrafts(const QString& from, const QString& to);
     QString numberForLineAdd(const QString& number, const QString& date);
 
+    // Moves the operator's staged rows onto the document's lines and clears them (inside the
+    // caller's transaction).
+    void insertStaged(const QString& number);
+
 private:
     void writeHeader(const SaveInput& in, const QString& number, double payable, const EntrySettings& s);
-    void insertStaged(const QString& number);
 
     DocKind kind_;
 };

@@ -139,9 +139,14 @@ cmd::Outcome PendingService::changeDocument(const DocumentChange& c, QString* ne
             number = nextFreeNumber(doc(), c.date);
     }
     const QString note = safeNameText(c.note.trimmed()).left(200);
-    execSql(QStringLiteral("update %1 set gl_djh=?,%2=?,%3=?,%4=? where gl_djh=? and %5=0")
-                .arg(doc().header(), col(h.date), col(h.partner), col(h.note), col(h.status)),
-            {number, c.date, c.partnerCode, note, c.number});
+    if (*h.partner)
+        execSql(QStringLiteral("update %1 set gl_djh=?,%2=?,%3=?,%4=? where gl_djh=? and %5=0")
+                    .arg(doc().header(), col(h.date), col(h.partner), col(h.note), col(h.status)),
+                {number, c.date, c.partnerCode, note, c.number});
+    else
+        execSql(QStringLiteral("update %1 set gl_djh=?,%2=?,%3=? where gl_djh=? and %4=0")
+                    .arg(doc().header(), col(h.date), col(h.note), col(h.status)),
+                {number, c.date, note, c.number});
     if (number != c.number)
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(doc().lines()), {number, c.number});
     tx.commit();

@@ -19,6 +19,7 @@ const QString kSuppliers = QStringLiteral("供货商模板.xlsx");
 const QString kCustomers = QStringLiteral("客户模板.xlsx");
 const QString kRequisition = QStringLiteral("部门领用单模板.xlsx");
 const QString kSale = QStringLiteral("商品销售单模板.xlsx");
+const QString kStockTake = QStringLiteral("库存盘点模板.xlsx");
 
 // The example goods item that the other examples refer to by its code.
 const QString kExampleCode = QStringLiteral("20000001");
@@ -38,7 +39,7 @@ void write(const QString& folder, const QString& name, const QStringList& header
 
 }  // namespace
 
-QStringList modelWorkbookNames() { return {kGoods, kBom, kUnits, kPrices, kLocations, kReceipt, kQuotes, kSuppliers, kCustomers, kRequisition, kSale}; }
+QStringList modelWorkbookNames() { return {kGoods, kBom, kUnits, kPrices, kLocations, kReceipt, kQuotes, kSuppliers, kCustomers, kRequisition, kSale, kStockTake}; }
 
 QStringList partnerModelCaptions(bool suppliers)
 {
@@ -103,6 +104,8 @@ void writeModelWorkbooks(const QString& folder)
           {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣"),
            QStringLiteral("数量"), QStringLiteral("备注")},
           {kExampleCode, kExampleName, 12, 1, 2, QStringLiteral("示例")}, {0, 4});
+    // The stock take's counts: counted quantity, then code; both required.
+    write(folder, kStockTake, {QStringLiteral("盘点数量"), QStringLiteral("商品编号")}, {10, kExampleCode}, {0, 1});
 }
 
 }  // namespace jxc::masterdata

@@ -9,7 +9,8 @@
 namespace jxc::masterdata {
 
 // The file names: 商品信息模板.xlsx, 配料模板.xlsx, 商品辅助单位模板.xlsx, 商品单价模板.xlsx,
-// 商品库位信息模板.xlsx, 采购进货单模板.xlsx, 客户报价模板.xlsx, 供货商模板.xlsx, 客户模板.xlsx, 部门领用单模板.xlsx.
+// 商品库位信息模板.xlsx, 采购进货单模板.xlsx, 客户报价模板.xlsx, 供货商模板.xlsx, 客户模板.xlsx, 部门领用单模板.xlsx,
+// 库存盘点模板.xlsx.
 QStringList modelWorkbookNames();
 // The header row of the supplier or customer workbook: the captions of the partner import's
 // field catalogue.

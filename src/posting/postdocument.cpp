@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace jxc::posting {
@@ -237,13 +238,68 @@ void writeCustomerPrices(db::Connection& c, const CommandContext& x, const DocTy
     }
 }
 
+// A stock take books, for each line whose counted quantity differs from the booked one at 8
+// decimals, the difference at the goods item's average cost as it stands at the audit (the amount
+// rounded to the total decimals), named after the goods' main supplier. No partner row, no FIFO
+// layers, no counters: the recompute of each row settles the stock. The rows go in with a few
+// statements per document, not one per line, since a count covers the whole store.
+void insertCountRows(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const DocHeader& h)
+{
+    struct CountRow {
+        QString goods, name, jm, unit, owner, supplier, spec, colour;
+        double price, qty, amount;
+    };
+    std::vector<CountRow> rows;
+    {
+        db::Statement st(c, QStringLiteral("select b.%1,d.g_name,d.g_jm,d.dw_name,b.%2,d.ghs_sn,d.gg_name,d.color_name,"
+                                           "coalesce(d.g_pjjj,0),coalesce(b.%3,0),coalesce(b.%4,0) from %5 b "
+                                           "join jxc_goods d on b.%1=d.g_sn where b.gl_djh=? order by b.id")
+                                .arg(col(t.l.goods), col(t.l.owner), col(t.l.totalQty), col(t.l.booked), col(t.lines)));
+        st.bind(1, h.number);
+        while (st.next()) {
+            const double diff = keep8(st.real(9) - st.real(10));
+            if (sign8(diff) == 0) continue;
+            const double price = st.real(8);
+            rows.push_back({st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6),
+                            st.text(7), price, diff, roundTo(price * diff, x.decimals.total)});
+        }
+    }
+    const QString note = QStringLiteral("库存盘点");
+    constexpr size_t kChunk = 50;  // 19 bound values a row stay far below any engine's limit
+    for (size_t from = 0; from < rows.size(); from += kChunk) {
+        const size_t to = std::min(rows.size(), from + kChunk);
+        QStringList values;
+        db::Params params;
+        for (size_t i = from; i < to; ++i) {
+            const CountRow& r = rows[i];
+            values << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,?,'',0,?,0,0,0,?,?,0,0,'')");
+            params << col(t.flag) << h.number << h.date << r.goods << r.name << r.jm << r.unit << r.price << r.qty
+                   << r.amount << r.owner << r.supplier << note << r.spec << r.colour << r.qty << note
+                   << x.operatorName << x.today;
+        }
+        c.exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,"
+                              "gl_zje,gl_lr,a_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_note,"
+                              "gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,t_ph) values ")
+                   + values.join(QLatin1Char(',')),
+               params);
+    }
+}
+
+void postCount(db::Connection& c, const CommandContext& x, const DocTypeInfo& t, const DocHeader& h)
+{
+    insertCountRows(c, x, t, h);
+    const std::vector<PostedRow> rows = postedRows(c, h.number);
+    for (const PostedRow& r : rows) recalcStockLedger(c, {r.id, r.goods, r.date}, false, GoodsRowChange{}, x.decimals);
+    writeLog(c, x.operatorName, text(t.auditLog).arg(h.number).arg(rows.size()));
+}
+
 }  // namespace
 
 bool canPost(DocType type)
 {
     const DocTypeInfo& t = docTypeInfo(type);
     return t.side == Side::Supplier || t.side == Side::Customer || type == DocType::LY || type == DocType::LT
-        || type == DocType::SC || type == DocType::ST;
+        || type == DocType::SC || type == DocType::ST || type == DocType::PD;
 }
 
 QString sourceOverrun(db::Connection& c, DocType type, const QString& number)
@@ -292,6 +348,7 @@ QString sourceOverrun(db::Connection& c, DocType type, const QString& number)
 void postDocument(db::Connection& c, const CommandContext& x, DocType type, const DocHeader& h)
 {
     const DocTypeInfo& t = docTypeInfo(type);
+    if (t.direction == StockDirection::Count) return postCount(c, x, t, h);
     requireFactors(c, t, h.number);
     if (t.side == Side::Supplier || t.side == Side::Customer) appendPartnerRow(c, t, h);
     if (*t.h.profit) writeProfit(c, t, h.number);

@@ -8,6 +8,7 @@
 // a small step chosen by the kind's row of the catalogue.
 //
 // A line whose conversion factor is 0 is refused with an error (nothing of the audit stays).
+// A stock take posts only the differences between its counted and booked quantities.
 
 #include "platform/db/connection.h"
 #include "posting/context.h"

@@ -156,9 +156,11 @@ TEST_F(Schema, IndexesOfTheHotPaths)
         out.sort();
         return out;
     };
-    // A partner's goods lines of one kind over a period (the account statements).
+    // A partner's goods lines of one kind over a period (the account statements); any business
+    // after a day (the stock take's guards and its cancel of every later document).
     EXPECT_EQ(indexed(QStringLiteral("jxc_goodslist")),
-              (QStringList{QStringLiteral("g_sn,gl_kdrq,id"), QStringLiteral("ghs_sn,gl_flag,gl_kdrq"), QStringLiteral("gl_djh")}));
+              (QStringList{QStringLiteral("g_sn,gl_kdrq,id"), QStringLiteral("ghs_sn,gl_flag,gl_kdrq"), QStringLiteral("gl_djh"),
+                           QStringLiteral("gl_kdrq")}));
     EXPECT_EQ(indexed(QStringLiteral("jxc_ysyfk")),
               (QStringList{QStringLiteral("gl_djh"), QStringLiteral("k_ghskh,k_type,k_rq,id")}));
     EXPECT_EQ(indexed(QStringLiteral("jxc_rklist")),

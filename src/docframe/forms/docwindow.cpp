@@ -107,6 +107,10 @@ void DocWindow::buildEntryTab()
     btnSelePartner->setText(QStringLiteral("…"));
     btnSelePartner->setFocusPolicy(Qt::NoFocus);
     head->addWidget(btnSelePartner);
+    // A kind without partner (the stock take) shows no partner box.
+    if (spec_.partner.table.isEmpty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{partnerLabel, tPartner, btnSelePartner}) w->hide();
+    }
     head->addSpacing(12);
     auto* dateLabel = new QLabel(spec_.dateLabel, cxTab1);
     head->addWidget(dateLabel);
@@ -421,6 +425,8 @@ void DocWindow::resetForNewDocument()
         RzPanel_Tm->raise();
         tSptm->clear();
         tSptm->setFocus();
+    } else if (spec_.partner.table.isEmpty()) {
+        btnAddOld->setFocus();
     } else {
         tPartner->setFocus();
     }
@@ -696,7 +702,7 @@ void DocWindow::applyPartnerFilter()
 
 void DocWindow::tPartnerKeyUp()
 {
-    if (!tPartner->isEnabled()) return;
+    if (!tPartner->isEnabled() || spec_.partner.table.isEmpty()) return;
     if (!partnerPanelShown()) {
         RzPanelPartner->show();
         placeBarcodePanel();

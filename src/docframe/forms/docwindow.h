@@ -47,7 +47,8 @@ namespace jxc::docframe {
 
 class PendingTab;
 
-// The partner of the document (D3): its list, lookup fields, windows and texts.
+// The partner of the document (D3): its list, lookup fields, windows and texts. Without a table
+// the kind has no partner: the entry shows no partner box and the save tests none.
 struct PartnerSpec {
     QString label;         // "供货商："
     QString panelLabel;    // "查找供货商(F2)："

@@ -510,6 +510,12 @@ void PendingTab::btn_CheckClick()
     const QString dateField = col(service_.doc().type->h.date);
     for (int r = 0; r < cxGrid2View->rowCount(); ++r)
         rows.append({cxGrid2View->value(r, QStringLiteral("gl_djh")).toString(), cxGrid2View->value(r, dateField).toString().left(10)});
+    auditRows(rows);
+    reopenList();
+}
+
+void PendingTab::auditRows(const QList<std::pair<QString, QString>>& rows)
+{
     for (const auto& [number, date] : rows) {
         const QString allowed = posting::checkAuditAllowed(number, date);
         if (allowed != QLatin1String("ok")) {
@@ -519,7 +525,6 @@ void PendingTab::btn_CheckClick()
         // A failure of one document is shown and rolled back whole; the others go on.
         ui::guarded([&] { checkDj(number); });
     }
-    reopenList();
 }
 
 void PendingTab::auditSelected()

@@ -179,6 +179,9 @@ protected:
     virtual void applyColumnRules() {}
     // The audit of one listed document (`checkDj`); Done when it was audited now.
     virtual cmd::Outcome checkDj(const QString& number);
+    // 审核数据 over the listed (number, date) rows, in list order: by default the hook and checkDj
+    // for each, a refusal shown per document.
+    virtual void auditRows(const QList<std::pair<QString, QString>>& rows);
     // 单据审核(&W): by default the question and checkDj without the hook.
     virtual void auditSelected();
     // The kind's picker into the pending document, its line editor on a line.

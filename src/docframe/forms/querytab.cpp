@@ -67,6 +67,7 @@ void QueryTab::buildFilterRow()
     btnMenu = addPeriodFields(row, this, spec_.periodLabel, tdate1, tdate2, [this] { btnSearchClick(); });
     row->addSpacing(12);
     auto* partnerLabel = new QLabel(spec_.partnerLabel, this);
+    lDisp = partnerLabel;
     row->addWidget(partnerLabel);
     tPartner = new QLineEdit(this);
     tPartner->setObjectName(spec_.partnerFieldName);
@@ -88,6 +89,7 @@ void QueryTab::buildFilterRow()
         radios[i] = new QRadioButton(spec_.views[i].radioCaption, this);
         group->addButton(radios[i], static_cast<int>(i));
         row->addWidget(radios[i]);
+        radios[i]->setVisible(!spec_.views[i].radioCaption.isEmpty());
     }
     radios[0]->setChecked(true);
     row->addStretch(1);
@@ -101,6 +103,8 @@ void QueryTab::buildFilterRow()
     // A radio chosen by mouse or by the arrow keys shows its view and queries it.
     ui::wire(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked) return;
+        const QString& label = spec_.views[static_cast<size_t>(id)].filterLabel;
+        lDisp->setText(label.isEmpty() ? spec_.partnerLabel : label);
         stack_->setCurrentIndex(id);
         btnSearchClick();
     });
@@ -117,6 +121,7 @@ void QueryTab::buildButtons()
     btnUnChk = row->add(QStringLiteral("取消审核"), this, &QueryTab::btnUnChkClick);
     for (int i = 0; i < spec_.wholeCommands.size(); ++i)
         wholeButtons << row->add(spec_.wholeCommands[i].caption, this, [this, i] { wholeDocument(i); });
+    for (const QueryCommand& c : spec_.commands) commandButtons << row->add(c.caption, this, c.run);
     row->stretch();
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
@@ -262,6 +267,7 @@ void QueryTab::applyRights()
     btnPrint->setEnabled(amounts);
     const bool mayCancel = spec_.cancelRight == 0 || hasRight(spec_.rightColumn, spec_.cancelRight);
     btnUnChk->setEnabled(mayCancel);
+    for (QPushButton* b : commandButtons) b->setEnabled(mayCancel);
     for (QAction* a : cancelActions) a->setEnabled(mayCancel);
     for (int i = 0; i < spec_.wholeCommands.size(); ++i) {
         const QList<int>& rights = spec_.wholeCommands[i].anyOfRights;

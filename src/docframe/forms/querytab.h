@@ -74,7 +74,8 @@ struct QueryColumn {
 };
 
 struct QueryViewSpec {
-    QString radioCaption;  // "单据表"
+    QString radioCaption;  // "单据表"; "": the kind has no such view (its radio is not shown)
+    QString filterLabel;   // the filter box's label while the view is chosen; "": the tab's
     QList<QueryColumn> columns;
     // The detail below the list ("" caption: none); its label shows these fields of the list's
     // row, joined by detailLabelSeparator.
@@ -111,6 +112,12 @@ struct WholeDocumentCommand {
     QList<int> anyOfRights;       // empty: no right of its own
 };
 
+// A command of the kind beside "取消审核", enabled with it.
+struct QueryCommand {
+    QString caption;
+    std::function<void()> run;
+};
+
 struct QueryTabSpec {
     QString periodLabel = QStringLiteral("查询时间：");
     QString partnerLabel;  // "供货商名称："
@@ -124,6 +131,7 @@ struct QueryTabSpec {
     bool periodFromPreviousMonth = false;  // the period at activation starts a month earlier
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
+    QList<QueryCommand> commands;
     // "连续打印" after "打印" (document view only): how one listed document prints.
     std::optional<DocumentPreview> printInRow;
     // Hooks of the kind.
@@ -178,6 +186,8 @@ public:
     QPushButton* btnExport = nullptr;
     QPushButton* btnUnChk = nullptr;
     QList<QPushButton*> wholeButtons;
+    QList<QPushButton*> commandButtons;  // the kind's commands
+    QLabel* lDisp = nullptr;             // the filter box's label
     QList<QAction*> cancelActions;  // "取消审核(&Z)" of the popups
     PartnerFilterPanel* panel = nullptr;
 

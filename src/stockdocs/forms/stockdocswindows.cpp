@@ -4,6 +4,7 @@
 #include "stockdocs/forms/bmly.h"
 #include "stockdocs/forms/bmth.h"
 #include "stockdocs/forms/dept.h"
+#include "stockdocs/forms/kcpd.h"
 #include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/scrk.h"
 #include "stockdocs/forms/xmgl.h"
@@ -15,6 +16,7 @@ namespace {
 ui::FormInstance<TF_Bmly> F_Bmly;
 ui::FormInstance<TF_Bmth> F_Bmth;
 ui::FormInstance<TF_Dept> F_Dept;
+ui::FormInstance<TF_Kcpd> F_Kcpd;
 ui::FormInstance<TF_Scrk> F_Scrk;
 ui::FormInstance<TF_Sctk> F_Sctk;
 
@@ -25,6 +27,8 @@ void registerStockdocsWindows()
     // The requisition window is kept between uses; its activation resets the entry (and takes a
     // whole receipt the receipt window handed over).
     registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
+    // The stock take is kept too; every activation resets its entry.
+    registerFormInstance(QStringLiteral("TF_Kcpd"), F_Kcpd);
     // The requisition return, the production receipt and the rework return are kept the same way.
     registerFormInstance(QStringLiteral("TF_Bmth"), F_Bmth);
     registerFormInstance(QStringLiteral("TF_Scrk"), F_Scrk);

@@ -1,0 +1,452 @@
+#include "stockdocs/forms/kcpd.h"
+
+#include "core/datamodule.h"
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "docframe/forms/pendingtab.h"
+#include "docframe/forms/querytab.h"
+#include "platform/app/messages.h"
+#include "platform/db/query.h"
+#include "platform/format/formatfloat.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "platform/ui/application.h"
+#include "platform/ui/kit.h"
+#include "posting/forms/cancelflow.h"
+#include "posting/forms/printvars.h"
+#include "posting/printdata.h"
+#include "stockdocs/forms/kcpd_dialogs.h"
+#include "stockdocs/forms/modidately.h"
+#include "stockdocs/stocktakecancel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace jxc {
+
+namespace {
+
+using docframe::ColumnFooter;
+using docframe::ColumnRule;
+using docframe::PendingCommand;
+using docframe::QueryColumn;
+
+docframe::DocWindowSpec stockTakeWindowSpec()
+{
+    docframe::DocWindowSpec s;
+    s.className = QStringLiteral("TF_Kcpd");
+    s.caption = QStringLiteral("库存盘点");
+    s.tabCaptions = {QStringLiteral("库存盘点单"), QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询")};
+    s.dateLabel = QStringLiteral("开单日期：");
+    s.addOldCaption = QStringLiteral("产品添加(F2)");
+    s.importCaption = QStringLiteral("盘点数据导入");
+    s.rightColumn = QStringLiteral("kcgl");
+    s.addRight = 1;
+    s.queryRight = 0;
+    s.keepDateSetting = false;
+    s.barcodePanel = false;
+    s.deleteAllOfGoods = true;
+    return s;
+}
+
+QString qtyText(double v)
+{
+    fmt::NumberFormat f;
+    setQtyEditFormat(f);
+    return fmt::formatFloat(f.displayFormat, v);
+}
+
+QueryColumn qcol(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
+                 ColumnFooter footer = ColumnFooter::None, bool visible = true)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, QString()};
+}
+
+// The lines of a stock take with the gain or loss at today's average (the pending tab's lines,
+// the document view's detail).
+QList<QueryColumn> countLineColumns()
+{
+    return {qcol("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+            qcol("g_sn", "商品编号", 100),
+            qcol("g_name", "商品名称", 160),
+            qcol("gg_name", "规格型号", 90),
+            qcol("color_name", "颜色", 60, ColumnRule::Colour),
+            qcol("dw_name", "单位", 50),
+            qcol("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+            qcol("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+            qcol("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+            qcol("g_pjjj", "核算单价", 80, ColumnRule::Plain),
+            qcol("ykje", "盈亏金额", 90, ColumnRule::Plain, ColumnFooter::Sum)};
+}
+
+docframe::QueryTabSpec stockTakeQuerySpec(TF_Kcpd* window)
+{
+    docframe::QueryTabSpec s;
+    s.periodLabel = QStringLiteral("查询日期：");
+    s.partnerLabel = QStringLiteral("单据编号信息：");
+    s.partnerPanel = false;
+    s.partnerFieldName = QStringLiteral("tkey3");
+    s.documentPrefix = QStringLiteral("PD");
+    s.rightColumn = QStringLiteral("kcgl");
+    s.cancelRight = 5;
+    s.cancelOnlyText = stockdocs::kCancelOnlyInDocumentViewText;
+
+    docframe::QueryViewSpec& d = s.views[0];
+    d.radioCaption = QStringLiteral("单据表");
+    d.columns = {qcol("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+                 qcol("pd_rq", "盘点日期", 90),
+                 qcol("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 qcol("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 qcol("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 qcol("a_name", "操作员", 70),
+                 qcol("pd_checker", "审核人", 70),
+                 qcol("pd_chkrq", "审核日期", 90),
+                 qcol("pd_note", "备注", 140)};
+    d.detailCaption = QStringLiteral("单据详细信息：");
+    d.detailLabelFields = {QStringLiteral("gl_djh")};
+    d.detailColumns = countLineColumns();
+    d.documentField = QStringLiteral("gl_djh");
+    d.reportTemplate = QStringLiteral("kcpddjb.fr3");
+    d.reportDataset = QStringLiteral("kcpddjb");
+
+    docframe::QueryViewSpec& l = s.views[2];
+    l.radioCaption = QStringLiteral("明细表");
+    l.filterLabel = QStringLiteral("商品名称编号：");
+    l.columns = {qcol("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+                 qcol("pd_rq", "盘点日期", 90),
+                 qcol("g_sn", "商品编号", 100),
+                 qcol("g_name", "商品名称", 160),
+                 qcol("dw_name", "单位", 50),
+                 qcol("gg_name", "规格型号", 90),
+                 qcol("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 qcol("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 qcol("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 qcol("g_pjjj", "核算单价", 80),
+                 qcol("ykje", "盈亏金额", 90, ColumnRule::Plain, ColumnFooter::Sum),
+                 qcol("color_name", "颜色", 60, ColumnRule::Colour),
+                 qcol("a_name", "操作员", 70),
+                 qcol("pd_checker", "审核人", 70),
+                 qcol("pd_chkrq", "审核日期", 90)};
+    l.documentField = QStringLiteral("gl_djh");
+    l.reportTemplate = QStringLiteral("kcpdmxb.fr3");
+    l.reportDataset = QStringLiteral("kcpdmxb");
+
+    s.viewDocument = [window](const QString& number) { window->previewSaved(number); };
+    s.cancelAudit = [](const QString& number) { return posting::cancelAuditStockTake(number); };
+    s.commands = {{QStringLiteral("取消盘点之后的全部单据"), [window] { window->btnUnChkAllClick(); }}};
+    return s;
+}
+
+docframe::PendingTabSpec stockTakePendingSpec()
+{
+    docframe::PendingTabSpec s;
+    s.partnerPanel = false;
+    s.explanation = {QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"), QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
+                     QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
+    s.rightColumn = QStringLiteral("kcgl");
+    s.auditRight = 2;
+    s.addRight = 0;
+    s.deleteRight = 0;
+    s.printTemplate = QStringLiteral("kcpddsh.fr3");
+    s.printDataset = QStringLiteral("kcpddsh");
+    s.changeDateCaption = QStringLiteral("更改日期");
+    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
+                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
+    s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&X)")},
+                   {PendingCommand::Delete, QStringLiteral("删除单据(&Y)")},
+                   {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
+    return s;
+}
+
+// "待审核盘点单": the frame's pending tab with the stock take's audit guard and date change.
+class KcpdPendingTab : public docframe::PendingTab {
+public:
+    KcpdPendingTab(TF_Kcpd& window, stockdocs::StockTakePendingService& pending, stockdocs::StockTakeService& entry)
+        : PendingTab(window, stockTakePendingSpec(), pending, entry), kcpd_(window), pending_(pending)
+    {
+        build();
+    }
+
+protected:
+    void addListColumns(grid::DBGrid* g) override
+    {
+        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+        g->addColumn(QStringLiteral("pd_rq"), QStringLiteral("盘点日期"), 85);
+        for (const auto& [f, c] : {std::pair{"pd_sl", "盘点数量"}, std::pair{"kc_sl", "库存数量"}, std::pair{"cysl", "差异数量"}}) {
+            grid::Column* col = g->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), 80);
+            col->setSummary(grid::SummaryKind::Sum);
+            col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+        g->addColumn(QStringLiteral("pd_note"), QStringLiteral("备注"), 160);
+        for (const char* hidden : {"id", "pd_status"}) g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+        g->setAutoColumnWidth(true);
+    }
+    void addLineColumns(grid::DBGrid* g) override
+    {
+        for (const QueryColumn& c : countLineColumns()) {
+            grid::Column* col = g->addColumn(c.field, c.caption, c.width);
+            if (c.footer == ColumnFooter::Count) col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+            if (c.footer == ColumnFooter::Sum) col->setSummary(grid::SummaryKind::Sum);
+            if (c.rule == ColumnRule::Qty || c.field == QLatin1String("g_pjjj") || c.field == QLatin1String("ykje"))
+                col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        g->addColumn(QStringLiteral("id"))->setVisible(false);
+        g->setAutoColumnWidth(true);
+    }
+    void applyColumnRules() override
+    {
+        for (grid::DBGrid* g : {cxGrid2View, cxGrid3View}) {
+            for (const char* f : {"pd_sl", "kc_sl", "cysl"}) {
+                setQtyColumnFormat(g->column(QString::fromLatin1(f)));
+                setQtySummaryFormat(g->column(QString::fromLatin1(f)));
+            }
+        }
+        setMoneyColumnFormat(cxGrid3View->column(QStringLiteral("g_pjjj")));
+        setMoneyColumnFormat(cxGrid3View->column(QStringLiteral("ykje")));
+        setMoneySummaryFormat(cxGrid3View->column(QStringLiteral("ykje")));
+        cxGrid3View->column(QStringLiteral("color_name"))->setVisible(isFlagNotOff(csYs));
+    }
+    cmd::Outcome checkDj(const QString& number) override
+    {
+        const cmd::Outcome o = pending_.audit(number);
+        showOutcome(o);
+        return o;
+    }
+    // One box for every stock take the list could not audit.
+    void auditRows(const QList<std::pair<QString, QString>>& rows) override
+    {
+        QStringList numbers;
+        for (const auto& r : rows) numbers << r.first;
+        cmd::Outcome o;
+        ui::guarded([&] { o = pending_.auditAll(numbers); });
+        if (o.isDone() && !o.message.isEmpty()) ui::showInfo(o.message);
+    }
+    void auditSelected() override
+    {
+        if (!ui::askYesNo(stockdocs::kAuditSelectedStockTakeQuestion)) return;
+        checkDj(currentNumber());
+    }
+    void openPicker(const QString& number) override { runKcpdAdd(kcpd_, number, true); }
+    void openLineEditor(const QString& number, qint64 lineId, const QString& goods) override
+    {
+        runKcpdSele(kcpd_, QStringLiteral("kcpd_modi2"), goods, lineId, number);
+    }
+    cmd::Outcome changeCell(qint64, const QString&, const QString&) override { return cmd::Outcome::nothing(); }
+    void preview(const QString& number) override
+    {
+        if (!hasLines()) return;
+        kcpd_.previewSaved(number);
+    }
+    // "更改日期" through TF_ModiDate, under the save's guards for the new date.
+    QString changeSelected(const QString& number) override
+    {
+        const QString oldDate = currentDate();
+        dateDlgFlag.clear();
+        TF_ModiDate* dlg = F_ModiDate.get();
+        dlg->setStockTake(number, oldDate, currentField(QStringLiteral("pd_note")));
+        dlg->showModal();
+        if (dateDlgFlag.isEmpty()) return {};
+        dateDlgFlag.clear();
+        docframe::DocumentChange c;
+        c.number = number;
+        c.oldDate = oldDate;
+        c.proposed = dlg->number();
+        c.date = dlg->dateText();
+        c.note = dlg->note();
+        QString changed;
+        const cmd::Outcome o = pending_.changeDate(c, &changed);
+        if (!o.isDone()) {
+            showOutcome(o);
+            return {};
+        }
+        return changed;
+    }
+
+private:
+    TF_Kcpd& kcpd_;
+    stockdocs::StockTakePendingService& pending_;
+};
+
+}  // namespace
+
+TF_Kcpd::TF_Kcpd() : DocWindow(stockTakeWindowSpec(), stockTakes_)
+{
+    build();
+    tnote->setMaxLength(100);
+    setPendingTab(new KcpdPendingTab(*this, pending_, stockTakes_));
+    queryTab = new docframe::QueryTab(this, spec().partner, stockTakeQuerySpec(this), query_, queryKeys());
+    queryLayout()->setContentsMargins(4, 4, 4, 4);
+    queryLayout()->addWidget(queryTab);
+    // The entry grid has no popup menu.
+    cxGridView->setPopupMenu(nullptr);
+    // "打印" previews the stock take on screen; it has no menu of print and preview.
+    btnPrin->setMenu(nullptr);
+    ui::wire(btnPrin, &QPushButton::clicked, this, [this] { printEntry(true); });
+}
+
+bool TF_Kcpd::FormKeyDown(QKeyEvent* e)
+{
+    // Saving and closing by key belong to the entry tab; the other tabs keep their own keys (F2
+    // runs their query) and the page turning.
+    if (cxPage->currentWidget() != cxTab1 && (e->key() == Qt::Key_F5 || e->key() == Qt::Key_Escape)) return false;
+    return DocWindow::FormKeyDown(e);
+}
+
+void TF_Kcpd::addGridColumns()
+{
+    grid::DBGrid* g = cxGridView;
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    for (const auto& [f, c] : {std::pair{"pd_sl", "盘点数量"}, std::pair{"kc_sl", "库存数量"}}) {
+        grid::Column* col = g->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), 90);
+        col->setSummary(grid::SummaryKind::Sum);
+        col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name"})
+        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+}
+
+void TF_Kcpd::addBottomFields(QHBoxLayout* row)
+{
+    QWidget* owner = cxTab1;
+    auto field = [&](const QString& caption, const char* name, bool red) {
+        auto* l = new QLabel(caption, owner);
+        auto* v = new QLabel(owner);
+        v->setObjectName(QString::fromLatin1(name));
+        v->setMinimumWidth(90);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setFrameShape(QFrame::StyledPanel);
+        QFont bold = v->font();
+        bold.setBold(true);
+        v->setFont(bold);
+        if (red) v->setStyleSheet(QStringLiteral("color: #d01010;"));
+        row->addWidget(l);
+        row->addWidget(v);
+        return v;
+    };
+    tkcsl = field(QStringLiteral("库存数量："), "tkcsl", false);
+    tpdsl = field(QStringLiteral("盘点数量："), "tpdsl", true);
+}
+
+void TF_Kcpd::resetEntry()
+{
+    queryTab->resetPeriod();
+    if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
+    tkcsl->setText(qtyText(0));
+    tpdsl->setText(qtyText(0));
+}
+
+void TF_Kcpd::applyColumnRules()
+{
+    grid::DBGrid* g = cxGridView;
+    g->column(QStringLiteral("color_name"))->setVisible(isFlagNotOff(csYs));
+    for (const char* f : {"pd_sl", "kc_sl"}) {
+        setQtyColumnFormat(g->column(QString::fromLatin1(f)));
+        setQtySummaryFormat(g->column(QString::fromLatin1(f)));
+    }
+}
+
+void TF_Kcpd::bottomTotals()
+{
+    // Every operator's lines under the number, as the header will hold them.
+    const stockdocs::CountTotals t = stockdocs::countTotals(number());
+    tkcsl->setText(qtyText(t.booked));
+    tpdsl->setText(qtyText(t.counted));
+}
+
+void TF_Kcpd::openPicker() { runKcpdAdd(*this, number(), false); }
+
+void TF_Kcpd::openLineEditor() { runKcpdSele(*this, QStringLiteral("kcpd"), currentLineGoods(), currentLineId(), number()); }
+
+void TF_Kcpd::openImport()
+{
+    TF_Kcpd_Import dlg(this);
+    dlg.FormCreate();
+    dlg.showModal();
+}
+
+void TF_Kcpd::queryTabShown() { queryTab->enter(); }
+
+void TF_Kcpd::btnUnChkAllClick()
+{
+    if (!hasRight(QStringLiteral("kcgl"), 5)) return;
+    if (queryTab->view() != docframe::QueryView::Documents) {
+        ui::showInfo(stockdocs::kCancelOnlyInDocumentViewText);
+        return;
+    }
+    if (queryTab->listGrid(docframe::QueryView::Documents)->rowCount() == 0) return;
+    const stockdocs::LastStockTake last = stockdocs::lastAuditedStockTake(currentDb());
+    if (last.number.isEmpty()) return;
+    if (!ui::askYesNo(stockdocs::cancelAfterStockTakeQuestion(last))) return;
+    stockdocs::BulkCancelResult r;
+    cmd::Outcome o;
+    if (!ui::guarded([&] { o = stockdocs::runCancelAfterLastStockTake(currentDb(), cmd::dialogAnswerer(), &r); })) return;
+    if (!o.isDone()) return;
+    if (!r.refusals.isEmpty()) ui::showInfo(r.refusals.join(QStringLiteral("\r\n\r\n")));
+    ui::showInfo(r.summary());
+}
+
+bool TF_Kcpd::setPrinPara(report::Report& r, const QString& n, const QString& mode)
+{
+    posting::openPrintData(n, QStringLiteral("PD"));
+    if (!report::loadReportTemplate(r, QStringLiteral("kcpdd.fr3"))) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
+    }
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    if (mode == QLatin1String("2")) {
+        setPrintVariables(r, n, QStringLiteral("kcpd"));
+        return true;
+    }
+    fmt::NumberFormat qty;
+    setQtyColumnFormat(qty);
+    // The stock take on screen has no header yet: the window's fields give the values.
+    const std::pair<const char*, QString> values[] = {
+        {"gldjh", n},
+        {"qtyFormat", qty.displayFormat},
+        {"comName", companyName},
+        {"comTele", companyTele},
+        {"comLxr", companyContact},
+        {"comNote", companyNote},
+        {"comAddress", companyAddress},
+        {"jhDate", dateText()},
+        {"Note", tnote->text()},
+    };
+    for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
+    return true;
+}
+
+void TF_Kcpd::previewSaved(const QString& n)
+{
+    report::Report r;
+    if (setPrinPara(r, n, QStringLiteral("2"))) r.showReport();
+    F_DataModule->Q_GoodsPrin.close();
+}
+
+void TF_Kcpd::printEntry(bool)
+{
+    // A preview only: the stock take has no print dialog and no direct print.
+    if (!hasLines()) return;
+    report::Report r;
+    keepOnActivate = QStringLiteral("1");
+    if (setPrinPara(r, number(), QStringLiteral("1"))) r.showReport();
+    keepOnActivate = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
+    setButtons();
+}
+
+}  // namespace jxc

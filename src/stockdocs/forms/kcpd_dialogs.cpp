@@ -1,0 +1,253 @@
+#include "stockdocs/forms/kcpd_dialogs.h"
+
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/uifont.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "docframe/forms/pendingtab.h"
+#include "platform/app/command.h"
+#include "platform/app/messages.h"
+#include "platform/db/query.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/kit.h"
+#include "stockdocs/forms/kcpd.h"
+#include "stockdocs/stocktakeservice.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+docframe::PickerSpec stockTakePickerSpec()
+{
+    docframe::PickerSpec s;
+    s.className = QStringLiteral("TF_Kcpd_Add");
+    s.caption = QStringLiteral("盘点商品添加");
+    s.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    s.stagedWidth = 457;
+    s.multiAdd = false;
+    s.canAddNewGoods = false;
+    s.newGoods = false;
+    s.duplicateTest = false;
+    s.enterStaysInSearch = true;
+    s.showPrices = true;
+    s.hints = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品　　"
+                             "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
+    s.goodsFooter = QStringLiteral("记录数：");
+    return s;
+}
+
+}  // namespace
+
+TF_Kcpd_Add::TF_Kcpd_Add(TF_Kcpd& window, stockdocs::StockTakeService& service, const QString& number, const QString& date,
+                         bool intoPending)
+    : GoodsPicker(stockTakePickerSpec(), service, number, date, QString(), intoPending), window_(window), stockTakes_(service)
+{
+    build();
+    // The staged rows hold the book stock and the count, both quantities.
+    grid::Column* book = stagedGrid->column(QStringLiteral("ts_dj"));
+    book->setCaption(QStringLiteral("库存数量"));
+    setQtyColumnFormat(book);
+    stagedGrid->column(QStringLiteral("ts_sl"))->setCaption(QStringLiteral("盘点数量"));
+    for (const char* hidden : {"ts_zje", "t_ph"}) stagedGrid->column(QString::fromLatin1(hidden))->setVisible(false);
+}
+
+QString TF_Kcpd_Add::goodsSql(bool, bool byClass, const QString& order) const
+{
+    return stockdocs::StockTakeService::goodsListSql(byClass, order);
+}
+
+QVariantList TF_Kcpd_Add::goodsParams(bool, bool byClass, const QString& classSn) const
+{
+    return byClass ? QVariantList{classSn} : QVariantList{};
+}
+
+QString TF_Kcpd_Add::goodsOrder(const QString& field, bool descending, bool) const
+{
+    // The lists' columns, the stock sorted by the goods' stock.
+    static const QStringList sortable{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
+                                      QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_kc")};
+    const QString column = field == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : field;
+    if (!sortable.contains(column)) return {};
+    return QStringLiteral(" order by a.%1%2,a.g_sn").arg(column, descending ? QStringLiteral(" desc") : QString());
+}
+
+cmd::Outcome TF_Kcpd_Add::stageBatch(const QStringList& goods, double)
+{
+    const cmd::Outcome o = stockTakes_.stageBatch(goods, number());
+    if (o.isDone() && !o.message.isEmpty()) ui::showInfo(o.message);
+    return o.isDone() ? cmd::Outcome::done() : o;
+}
+
+void TF_Kcpd_Add::openEditorAdd(const QString& goods)
+{
+    const cmd::Outcome refused = stockTakes_.checkSingleAdd(goods, number());
+    if (refused.status == cmd::Status::Refused) {
+        ui::showInfo(refused.message);
+        return;
+    }
+    runKcpdSele(window_, QStringLiteral("kcpd_add"), goods, 0, number());
+}
+
+void TF_Kcpd_Add::openEditorModi(qint64 stagedId, const QString& goods)
+{
+    runKcpdSele(window_, QStringLiteral("kcpd_modi"), goods, stagedId, number());
+}
+
+void runKcpdAdd(TF_Kcpd& window, const QString& number, bool intoPending)
+{
+    const QString date = intoPending ? window.pendingTab()->currentField(QStringLiteral("pd_rq")).left(10) : window.dateText();
+    TF_Kcpd_Add picker(window, window.stockTakes(), number, date, intoPending);
+    picker.FormCreate();
+    picker.showModal();
+    if (!intoPending && picker.number() != window.number()) window.setNumber(picker.number());
+}
+
+// TF_Kcpd_Sele
+
+TF_Kcpd_Sele::TF_Kcpd_Sele(stockdocs::StockTakeService& service, qint64 rowId, QString number)
+    : service_(service), rowId_(rowId), number_(std::move(number))
+{
+    setWindowTitle(QStringLiteral("盘点商品设置"));
+    auto* lay = new QVBoxLayout(this);
+    auto* box = new ui::FieldGrid(this);
+    auto label = [this, box](const QString& caption, bool red) {
+        auto* l = box->field(caption, new QLabel(this));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(220);
+        if (red) l->setStyleSheet(QStringLiteral("color: #d01010;"));
+        return l;
+    };
+    lGsn = label(QStringLiteral("商品编号："), false);
+    lGname = label(QStringLiteral("商品名称："), true);
+    lGgname = label(QStringLiteral("规格型号："), false);
+    lDw = label(QStringLiteral("单　　位："), false);
+    lSccs = label(QStringLiteral("生产厂商："), false);
+    lColor = label(QStringLiteral("颜　　色："), false);
+    lKc = label(QStringLiteral("当前库存："), true);
+    lBz = label(QStringLiteral("备　　注："), false);
+    lColorCaption = box->captionOf(lColor);
+    lay->addLayout(box);
+    auto* edit = new ui::FieldGrid(this);
+    tsl = edit->field(QStringLiteral("盘点数量："), new grid::CurrencyEdit(this));
+    tsl->setMaxLength(9);
+    tsl->setStyleSheet(QStringLiteral("color: #d01010;"));
+    lay->addLayout(edit);
+    auto* row = new ui::ButtonRow(this);
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Kcpd_Sele::btnOKClick);
+    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    for (QPushButton* b : {btnOK, btnExit}) b->setAutoDefault(false);
+    lay->addLayout(row);
+    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
+    closeOnEscape();
+}
+
+void TF_Kcpd_Sele::FormActivate()
+{
+    applyUiFontSize(this);
+    db::Query& g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
+    const auto f = [&](const char* name) { return g.isEmpty() ? QString() : g.field(QString::fromLatin1(name)).asString(); };
+    lGsn->setText(f("g_sn"));
+    lGname->setText(f("g_name"));
+    lGgname->setText(f("gg_name"));
+    lDw->setText(f("dw_name"));
+    lSccs->setText(f("g_sccs"));
+    lColor->setText(f("color_name"));
+    lKc->setText(f("g_kc"));
+    lBz->setText(f("g_bz"));
+    stock_ = g.isEmpty() ? 0.0 : g.field(QStringLiteral("g_kc")).asFloat();
+    g.close();
+    setQtyEditFormat(tsl);
+    // The count starts at the stock, then at what the mode's row holds.
+    double start = stock_;
+    if (dlgFlag != QLatin1String("kcpd_add") && rowId_ > 0) {
+        const bool staged = dlgFlag == QLatin1String("kcpd_modi");
+        const QString v = getSqlValue(staged ? QStringLiteral("select ts_sl from jxc_tempspxf where id=?")
+                                             : QStringLiteral("select pd_sl from jxc_kcpdsp where id=?"),
+                                      {rowId_});
+        if (!v.isEmpty()) start = v.toDouble();
+    }
+    tsl->setValue(start);
+    const bool colour = isTrueFlag(csYs);
+    lColor->setVisible(colour);
+    if (lColorCaption) lColorCaption->setVisible(colour);
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void TF_Kcpd_Sele::btnOKClick()
+{
+    tsl->commit();
+    stockdocs::CountEdit e;
+    e.mode = dlgFlag;
+    e.goods = curGoodsSn;
+    e.id = rowId_;
+    e.number = number_;
+    e.counted = tsl->value();
+    e.booked = stock_;
+    const cmd::Outcome o = cmd::run([&](const cmd::Answers&) { return service_.writeCount(e); });
+    if (o.status == cmd::Status::Refused) {
+        tsl->setFocus();
+        return;
+    }
+    closeForm();
+}
+
+void runKcpdSele(TF_Kcpd& window, const QString& mode, const QString& goods, qint64 rowId, const QString& number)
+{
+    dlgFlag = mode;
+    curGoodsSn = goods;
+    {
+        TF_Kcpd_Sele editor(window.stockTakes(), rowId, number);
+        editor.FormCreate();
+        try {
+            editor.showModal();
+        } catch (...) {
+            dlgFlag.clear();
+            curGoodsSn.clear();
+            throw;
+        }
+    }
+    dlgFlag.clear();
+    curGoodsSn.clear();
+}
+
+// TF_Kcpd_Import
+
+TF_Kcpd_Import::TF_Kcpd_Import(TF_Kcpd* window)
+    : LineImportForm({QStringLiteral("盘点数据导入"), QStringLiteral("库存盘点模板.xlsx")}), window_(window),
+      import_(window->stockTakes())
+{
+    setObjectName(QStringLiteral("F_Kcpd_Import"));
+    addStatusColumn();
+    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
+    cxGrid->addColumn(QStringLiteral("g_dw"), QStringLiteral("单位"), 50);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
+    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid->addColumn(QStringLiteral("ts_zje"), QStringLiteral("库存数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
+}
+
+void TF_Kcpd_Import::beforeRead() { import_.setDocument(window_->number(), window_->dateText()); }
+
+bool TF_Kcpd_Import::beforeImport()
+{
+    import_.setDocument(window_->number(), window_->dateText());
+    return true;
+}
+
+void TF_Kcpd_Import::afterImport()
+{
+    // The import may have drawn a new number for the operator's lines.
+    const QString n = import_.number();
+    window_->setNumber(n);
+    window_->openGridViewData(n);
+    window_->updateBottomJe();
+}
+
+}  // namespace jxc

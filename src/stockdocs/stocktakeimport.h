@@ -1,0 +1,46 @@
+#pragma once
+// The stock take's import of counted quantities, widget-free: column 0 the counted quantity,
+// column 1 the goods code. Each row captures the goods item's book stock as it is read. A row is
+// not imported when its quantity is empty, not a number or below 0 (0 is a count), when the code
+// names no goods item, or when the goods item is on the stock take already (any operator's line)
+// or was named by an earlier good row of the workbook: a goods item is counted once. The good
+// rows join the operator's lines under the stock take's number (redrawn when another operator
+// holds it).
+
+#include "docframe/lineimport.h"
+
+namespace jxc::stockdocs {
+
+class StockTakeService;
+
+inline const QString kCountEmptyText = QStringLiteral("数量不能为空");
+inline const QString kCountNotNumberText = QStringLiteral("数量不是有效数字");
+inline const QString kCountBelowZeroText = QStringLiteral("数量不能为负数");
+inline const QString kCountGoodsUnknownText = QStringLiteral("商品编号不正确");
+
+class StockTakeLineImport : public docframe::LineImport {
+public:
+    explicit StockTakeLineImport(StockTakeService& service) : service_(service) {}
+
+    // The stock take on screen: its number and date.
+    void setDocument(const QString& number, const QString& date)
+    {
+        number_ = number;
+        date_ = date;
+    }
+    const QString& number() const { return number_; }
+
+    QString previewSql() const override;
+
+protected:
+    docframe::LineVerdict stageRow(const QStringList& cells) override;
+    void transfer() override;
+    QString summary(const docframe::LineImportCounts& c) const override;
+
+private:
+    StockTakeService& service_;
+    QString number_;
+    QString date_;
+};
+
+}  // namespace jxc::stockdocs

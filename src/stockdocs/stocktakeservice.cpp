@@ -1,0 +1,236 @@
+#include "stockdocs/stocktakeservice.h"
+
+#include "core/bizhelpers.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "core/textsafe.h"
+#include "platform/db/query.h"
+#include "posting/auditcommand.h"
+#include "posting/rounding.h"
+
+namespace jxc::stockdocs {
+
+using posting::keep8;
+
+const docframe::DocKind& stockTakeKind()
+{
+    static const docframe::DocKind kind = [] {
+        docframe::DocKind k;
+        k.type = &posting::docTypeInfo(posting::DocType::PD);
+        k.entryKey = QStringLiteral("kcpd");
+        k.pendingKey = QStringLiteral("kcpd_wsh");
+        k.totalSkipsDiscountGoods = false;
+        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
+                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
+        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”中取消审核！");
+        k.pendingLog = QStringLiteral("增加库存盘点单");
+        k.stagedColumns = QStringLiteral("ts_sl,ts_dj,g_sn,a_name");
+        k.lineColumnsFromStaged = QStringLiteral("pd_sl,kc_sl,g_sn,a_name");
+        k.stagedSkipsGoodsOnDocument = true;
+        return k;
+    }();
+    return kind;
+}
+
+const docframe::PendingKind& stockTakePendingKind()
+{
+    static const docframe::PendingKind kind = [] {
+        docframe::PendingKind k;
+        k.doc = &stockTakeKind();
+        k.deleteLog = QStringLiteral("删除库存盘点单：");
+        return k;
+    }();
+    return kind;
+}
+
+QString stockTakeDateRefusal(const QString& date, const QString& except)
+{
+    if (!getSqlValue(QStringLiteral("select pd_rq from jxc_kcpd where pd_rq>? and gl_djh<>? limit 1"), {date, except}).isEmpty())
+        return QStringLiteral("在【%1】日期之后已有盘点单，不能再次盘点！").arg(date);
+    if (!getSqlValue(QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? limit 1"), {date + QStringLiteral(" 23:59:59")})
+             .isEmpty())
+        return QStringLiteral("在【%1】日期之后已发生业务，不能盘点！").arg(date);
+    return {};
+}
+
+QString getPdMsg(const QString& number, const QString& date)
+{
+    if (getSqlValue(QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? limit 1"), {date + QStringLiteral(" 23:59:59")})
+            .isEmpty())
+        return {};
+    return QStringLiteral("在【%1】日期之后已发生业务，不能盘点，该盘点单 %2 已作废！\r\n\r\n").arg(date, number);
+}
+
+CountTotals countTotals(const QString& number)
+{
+    db::Query& q = openSelect(QStringLiteral("select coalesce(sum(pd_sl),0) as pdsl,coalesce(sum(kc_sl),0) as kcsl from jxc_kcpdsp "
+                                             "where gl_djh=?"),
+                              {number});
+    CountTotals t{keep8(q.field(QStringLiteral("pdsl")).asFloat()), keep8(q.field(QStringLiteral("kcsl")).asFloat())};
+    q.close();
+    return t;
+}
+
+// StockTakeService
+
+StockTakeService::StockTakeService() : DocumentService(stockTakeKind()) {}
+
+QString StockTakeService::refusalOfSave(const docframe::SaveInput& in) const { return stockTakeDateRefusal(in.date); }
+
+void StockTakeService::headerExtras(const docframe::SaveInput& in, QStringList& columns, QVariantList& values) const
+{
+    // The sums of the lines the header is saved over (every operator's under the final number),
+    // never the figures a screen showed before the number moved.
+    const CountTotals t = countTotals(in.number);
+    columns << QStringLiteral("pd_sl") << QStringLiteral("kc_sl");
+    values << t.counted << t.booked;
+}
+
+cmd::Outcome StockTakeService::writeCount(const CountEdit& e)
+{
+    if (posting::sign8(e.counted) < 0) return cmd::Outcome::refused(kCountNegativeText);
+    const double counted = keep8(e.counted);
+    if (e.mode == QLatin1String("kcpd_modi2")) {
+        StockTakePendingService pending;
+        return pending.changeLines(e.number, [&] {
+            execSql(QStringLiteral("update jxc_kcpdsp set a_name=?,pd_sl=? where id=? and gl_djh=?"), {adminName, counted, e.id, e.number});
+            return cmd::Outcome::done();
+        });
+    }
+    db::Transaction tx(currentDb());
+    if (e.mode == QLatin1String("kcpd")) {
+        execSql(QStringLiteral("update jxc_kcpdsp set pd_sl=? where id=?"), {counted, e.id});
+    } else if (e.mode == QLatin1String("kcpd_add")) {
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,a_name,ts_dzl,dw_name) "
+                               "select g_sn,?,?,?,1,dw_name from jxc_goods where g_sn=? limit 1"),
+                {keep8(e.booked), counted, adminName, e.goods});
+    } else if (e.mode == QLatin1String("kcpd_modi")) {
+        execSql(QStringLiteral("update jxc_tempspxf set ts_sl=? where id=? and a_name=?"), {counted, e.id, adminName});
+    } else {
+        return cmd::Outcome::nothing();
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome StockTakeService::checkSingleAdd(const QString& goods, const QString& number) const
+{
+    if (isDuplicate(goods, number)) return cmd::Outcome::refused(kCountDuplicateText);
+    return cmd::Outcome::done();
+}
+
+cmd::Outcome StockTakeService::stageBatch(const QStringList& goods, const QString& number)
+{
+    db::Transaction tx(currentDb());
+    bool skipped = false;
+    for (const QString& g : goods) {
+        if (isDuplicate(g, number)) {
+            skipped = true;
+            continue;
+        }
+        // Counted as booked: a line nobody changes posts no difference.
+        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,a_name,ts_dzl,dw_name) "
+                               "select g_sn,coalesce(g_kc,0),coalesce(g_kc,0),?,1,dw_name from jxc_goods where g_sn=? limit 1"),
+                {adminName, g});
+    }
+    tx.commit();
+    return cmd::Outcome::done(skipped ? kCountDuplicateText : QString());
+}
+
+cmd::Outcome StockTakeService::confirmStagedInto(const QString& number)
+{
+    StockTakePendingService pending;
+    return pending.changeLines(number, [&] {
+        insertStaged(number);
+        return cmd::Outcome::done();
+    });
+}
+
+QString StockTakeService::goodsListSql(bool byClass, const QString& order)
+{
+    // Every enabled goods item, in stock or not: a count may find what the books do not hold.
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0%1%2")
+        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
+             order.isEmpty() ? QStringLiteral(" order by a.g_xspl desc,a.g_sn") : order);
+}
+
+QString StockTakeService::countStagedSql()
+{
+    return QStringLiteral("select b.g_name,b.dw_name,b.gg_name,b.color_name,a.* from jxc_tempspxf a,jxc_goods b "
+                          "where a.g_sn=b.g_sn and a.a_name=? order by a.id desc");
+}
+
+// StockTakePendingService
+
+StockTakePendingService::StockTakePendingService() : PendingService(stockTakePendingKind()) {}
+
+QString StockTakePendingService::listSql() const
+{
+    return QStringLiteral("select a.*,a.pd_sl-a.kc_sl as cysl from jxc_kcpd a where a.pd_status=0 and a.gl_djh like ? escape '\\' "
+                          "order by a.gl_djh,a.id");
+}
+
+QVariantList StockTakePendingService::listParams(const QString&, const QString& key) const
+{
+    QString k = safeSqlText(key.trimmed());
+    k.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return {QLatin1Char('%') + k + QLatin1Char('%')};
+}
+
+QString StockTakePendingService::linesSql() const
+{
+    return QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,b.g_pjjj,"
+                          "round(b.g_pjjj*(a.pd_sl-a.kc_sl)+0.000000001,%1) as ykje from jxc_kcpdsp a,jxc_goods b "
+                          "where a.g_sn=b.g_sn and a.gl_djh=? order by a.id desc")
+        .arg(jxc::totalDecimals.toInt());
+}
+
+void StockTakePendingService::updateHeaderAmounts(const QString& number)
+{
+    const CountTotals t = countTotals(number);
+    execSql(QStringLiteral("update jxc_kcpd set pd_sl=?,kc_sl=? where gl_djh=? and pd_status=0"), {t.counted, t.booked, number});
+}
+
+cmd::Outcome StockTakePendingService::audit(const QString& number)
+{
+    db::Transaction tx(currentDb());
+    const QString date = getSqlValue(QStringLiteral("select pd_rq from jxc_kcpd where gl_djh=? and pd_status=0 order by id limit 1"), {number});
+    if (!date.isEmpty()) {
+        const QString late = getPdMsg(number, date);
+        if (!late.isEmpty()) return cmd::Outcome::refused(late);
+    }
+    // Audited meanwhile or gone: the engine's audit finds it so and writes nothing but the
+    // deletion of an audited number's pending copies.
+    cmd::Outcome o = posting::auditDocument(currentDb(), posting::DocType::PD, number);
+    if (o.status == cmd::Status::Refused || o.status == cmd::Status::Question) return o;
+    tx.commit();
+    return o;
+}
+
+cmd::Outcome StockTakePendingService::auditAll(const QStringList& numbers)
+{
+    QString collected;
+    bool any = false;
+    for (const QString& n : numbers) {
+        const cmd::Outcome o = audit(n);
+        if (o.status == cmd::Status::Refused) collected += o.message;
+        any = any || o.isDone();
+    }
+    if (!any && collected.isEmpty()) return cmd::Outcome::nothing();
+    return cmd::Outcome::done(collected);
+}
+
+cmd::Outcome StockTakePendingService::changeDate(const docframe::DocumentChange& change, QString* newNumber)
+{
+    db::Transaction tx(currentDb());
+    if (!isPending(change.number)) return cmd::Outcome::refused(docframe::kAuditedElsewhereText);
+    const QString refusal = stockTakeDateRefusal(change.date, change.number);
+    if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
+    cmd::Outcome o = changeDocument(change, newNumber);
+    if (!o.isDone()) return o;
+    tx.commit();
+    return o;
+}
+
+}  // namespace jxc::stockdocs

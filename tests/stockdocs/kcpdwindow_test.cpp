@@ -1,0 +1,212 @@
+// The stock-take window driven offscreen as the main window opens it: no partner box, a count
+// entered by keyboard alone through the picker and the count editor, the save, the pending tab's
+// audit, and the query tab's two views with "取消盘点之后的全部单据". Clock pinned to 2024-03-05,
+// operator "admin" with every stock right.
+
+#include "support/posting/docfixture.h"
+#include "support/keyboard.h"
+
+#include "core/forms/windowopen.h"
+#include "core/handover.h"
+#include "core/loginstate.h"
+#include "core/settings.h"
+#include "docframe/forms/pendingtab.h"
+#include "docframe/forms/querytab.h"
+#include "masterdata/forms/masterdatawindows.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "stockdocs/forms/kcpd.h"
+#include "stockdocs/forms/kcpd_dialogs.h"
+#include "stockdocs/forms/stockdocswindows.h"
+#include "stockdocs/stocktakecancel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace jxc::test {
+namespace {
+
+// A key typed into a control (the window's key preview sees it first).
+void press(QWidget* at, Qt::Key key, const QString& text = {})
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(at, &e);
+}
+
+class KcpdWindowTest : public DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        clearHandoverValues();
+        registerMasterdataWindows();
+        registerStockdocsWindows();
+        csShdj = QStringLiteral("0");
+        c().exec(QStringLiteral("update jxc_role set kcgl='11111111111111111111' where r_sn=?"), {adminRole});
+        addGoods(QStringLiteral("G1"));
+        c().exec(QStringLiteral("update jxc_goods set dw_name='个',g_name='扳手' where g_sn='G1'"));
+        writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 10, 4.5}});
+        EXPECT_TRUE(audit(QStringLiteral("CJ24030110001")).isDone());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
+        for (const char* w : {"TF_Kcpd", "TF_ModiDate"}) {
+            if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
+        }
+        clearHandoverValues();
+        csShdj.clear();
+        DocTest::TearDown();
+    }
+    void onModal(const QString& name, const std::function<void(ui::Form*)>& script)
+    {
+        dialogs->onModal(name, [script](ui::Form* f) {
+            f->activateWindow();
+            QApplication::processEvents();
+            script(f);
+        });
+    }
+    void run(const std::function<void(TF_Kcpd*)>& script)
+    {
+        dialogs->onModal(QStringLiteral("TF_Kcpd"), [script](ui::Form* f) {
+            f->resize(1024, 700);
+            QApplication::processEvents();
+            script(static_cast<TF_Kcpd*>(f));
+        });
+        openWindow(QStringLiteral("TF_Kcpd"), Keep::Kept);
+    }
+};
+
+TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
+{
+    run([&](TF_Kcpd* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("库存盘点"));
+        ASSERT_EQ(w->cxPage->count(), 3);
+        EXPECT_EQ(w->cxPage->tabText(1), QStringLiteral("待审核盘点单"));
+        EXPECT_FALSE(w->tPartner->isVisible());
+        EXPECT_EQ(w->number(), QStringLiteral("PD24030510001"));
+
+        // F2 opens the picker; F8 takes the focused goods into the count editor, which starts at
+        // the stock; the count typed over it, F5 in the editor and F5 in the picker.
+        onModal(QStringLiteral("TF_Kcpd_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Kcpd_Add*>(f);
+            EXPECT_EQ(p->windowTitle(), QStringLiteral("盘点商品添加"));
+            ASSERT_GE(p->goodsGrid1->rowCount(), 1);
+            p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+            onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) {
+                auto* s = static_cast<TF_Kcpd_Sele*>(e);
+                EXPECT_EQ(s->windowTitle(), QStringLiteral("盘点商品设置"));
+                EXPECT_EQ(s->lKc->text(), QStringLiteral("10"));
+                EXPECT_DOUBLE_EQ(s->tsl->value(), 10);
+                press(s->tsl, Qt::Key_1, QStringLiteral("1"));
+                press(s->tsl, Qt::Key_2, QStringLiteral("2"));
+                press(s->tsl, Qt::Key_F5);
+            });
+            press(p->tkey, Qt::Key_F8);
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            // The same goods again is refused.
+            press(p->tkey, Qt::Key_F8);
+            EXPECT_EQ(dialogs->lastText(), stockdocs::kCountDuplicateText);
+            press(p->tkey, Qt::Key_F5);
+        });
+        press(w->btnAddOld, Qt::Key_F2);
+        ASSERT_TRUE(w->hasLines());
+        EXPECT_EQ(rows(QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp")), QStringLiteral("G1:12:10"));
+        EXPECT_TRUE(w->tpdsl->text().startsWith(QStringLiteral("12")));
+        EXPECT_TRUE(w->tkcsl->text().startsWith(QStringLiteral("10")));
+
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(w->tnote, Qt::Key_F5);
+        EXPECT_EQ(w->number(), QStringLiteral("PD24030510002"));
+        EXPECT_EQ(rows(QStringLiteral("select gl_djh,pd_sl,kc_sl,pd_status from jxc_kcpd")), QStringLiteral("PD24030510001:12:10:0"));
+
+        // The pending tab audits it.
+        w->cxPage->setCurrentIndex(1);
+        docframe::PendingTab* pending = w->pendingTab();
+        ASSERT_TRUE(pending->hasRows());
+        dialogs->queueAnswer(ui::Answer::Yes);
+        pending->btn_CheckClick();
+        EXPECT_FALSE(pending->hasRows());
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 12);
+
+        // The query tab: two views; the bulk cancel only from the document view.
+        w->cxPage->setCurrentIndex(2);
+        docframe::QueryTab* q = w->queryTab;
+        EXPECT_FALSE(q->radios[1]->isVisible());
+        ASSERT_EQ(q->listGrid(docframe::QueryView::Documents)->rowCount(), 1);
+        q->setView(docframe::QueryView::Lines);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
+        ASSERT_EQ(q->listGrid(docframe::QueryView::Lines)->rowCount(), 1);
+        EXPECT_EQ(q->listGrid(docframe::QueryView::Lines)->value(0, QStringLiteral("cysl")).toString(), QStringLiteral("2"));
+        w->btnUnChkAllClick();
+        EXPECT_EQ(dialogs->lastText(), stockdocs::kCancelOnlyInDocumentViewText);
+        q->setView(docframe::QueryView::Documents);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnUnChkAllClick();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("取消审核完成，共0个单据，\r\n\r\n取消审核 0 个单据。"));
+        EXPECT_TRUE(dlgFlag2.isEmpty());
+        w->cxPage->setCurrentIndex(0);
+    });
+}
+
+
+// JXC_SCREENSHOT_DIR set: the three tabs, the picker, the editor and the import, at two sizes, in
+// a light and a dark skin, for a person to look at.
+TEST_F(KcpdWindowTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
+    writeStockTake(QStringLiteral("PD24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 9, 10}});
+    run([&](TF_Kcpd* w) {
+        c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'G1',12,10,'admin')"), {w->number()});
+        w->openGridViewData(w->number());
+        w->updateBottomJe();
+        for (const char* skin : {"iMaginary", "TheAsphaltWorld"}) {
+            test::useSkin(skin);
+            for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
+                const QString tail = QStringLiteral("%1_%2.png").arg(QLatin1String(skin)).arg(size.width());
+                w->resize(size);
+                for (int tab = 0; tab < 3; ++tab) {
+                    w->cxPage->setCurrentIndex(tab);
+                    QApplication::processEvents();
+                    w->grab().save(shots + QStringLiteral("/kcpd_tab%1_").arg(tab) + tail);
+                }
+                w->cxPage->setCurrentIndex(0);
+                onModal(QStringLiteral("TF_Kcpd_Add"), [&](ui::Form* f) {
+                    QApplication::processEvents();
+                    f->grab().save(shots + QStringLiteral("/kcpd_add_") + tail);
+                    auto* p = static_cast<TF_Kcpd_Add*>(f);
+                    onModal(QStringLiteral("TF_Kcpd_Sele"), [&](ui::Form* e) {
+                        QApplication::processEvents();
+                        e->grab().save(shots + QStringLiteral("/kcpd_sele_") + tail);
+                    });
+                    p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+                    c().exec(QStringLiteral("delete from jxc_kcpdsp where a_name='admin' and gl_djh<>'PD24030410001'"));
+                    p->btnSeleClick();
+                    f->close();
+                });
+                w->btnAddOldClick();
+                onModal(QStringLiteral("TF_Kcpd_Import"), [&](ui::Form* f) {
+                    QApplication::processEvents();
+                    f->grab().save(shots + QStringLiteral("/kcpd_import_") + tail);
+                    f->close();
+                });
+                w->btnInOutClick();
+            }
+        }
+        qApp->setStyleSheet({});
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+}  // namespace
+}  // namespace jxc::test
