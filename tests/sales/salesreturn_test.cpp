@@ -15,6 +15,13 @@
 #include "sales/salesreturn.h"
 #include "sales/salesreturnpending.h"
 #include "sales/salesreturnquery.h"
+#include "sales/forms/xsth_check.h"
+#include "platform/grid/currencyedit.h"
+#include "support/keyboard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -359,6 +366,35 @@ TEST_F(SalesReturnTest, QueryViewsShowTheAuditedReturnsByPeriodAndCustomer)
     const docframe::QuerySql d = query.documentDetail(b);
     EXPECT_EQ(rows(QStringLiteral("select g_sn,th_sl from (") + d.sql + QStringLiteral(") t"), d.params),
               QStringLiteral("G:1,H:3"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SalesReturnTest, TheConfirmationShowsTheAmountsPositiveAndAuditsWithThePaidAmountTyped)
+{
+    const QString no = pendingReturn(QStringLiteral("XT24030510001"), {{QStringLiteral("G"), 2, 15}}, 30, today());
+    TF_Xsth_Check dlg;
+    dlg.setDocument({no, QStringLiteral("客户K1"), today(), adminName, QStringLiteral("破损"), 30, 30});
+    dialogs->onModal(QStringLiteral("TF_Xsth_Check"), [&](ui::Form* f) {
+        f->activateWindow();
+        QApplication::processEvents();
+        auto* d = static_cast<TF_Xsth_Check*>(f);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("单据审核确认"));
+        EXPECT_EQ(d->sh_yfje->text(), QStringLiteral("30.00"));
+        EXPECT_DOUBLE_EQ(d->tsfje->value(), 30.0);
+        EXPECT_EQ(d->tnote->text(), QStringLiteral("破损"));
+        EXPECT_EQ(QApplication::focusWidget(), d->tsfje);
+        d->tsfje->selectAll();
+        test::typeInto(d->tsfje, QStringLiteral("25"));
+        test::press(Qt::Key_F5);
+    });
+    dlg.FormCreate();
+    dlg.showModal();
+    EXPECT_TRUE(dlg.audited());
+    EXPECT_EQ(header(no), QStringLiteral("1/-30/-25/1/False/K1/破损//"));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G")), 22.0);
 }
 
 }  // namespace
