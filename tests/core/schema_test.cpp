@@ -170,7 +170,9 @@ TEST_F(Schema, IndexesOfTheHotPaths)
     // Document lines also by goods code: a goods delete looks for them and a code change renames them.
     // The receipts' per-goods totals read the lines through their number's index alone.
     EXPECT_EQ(indexed(QStringLiteral("jxc_jhsp")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("gl_djh,g_sn,jh_zsl,jh_zje")}));
-    for (const char* t : {"jxc_thsp", "jxc_lsxssp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
+    // The sales query's per-goods view likewise.
+    EXPECT_EQ(indexed(QStringLiteral("jxc_lsxssp")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("gl_djh,g_sn,ls_sl,ls_zje")}));
+    for (const char* t : {"jxc_thsp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
         EXPECT_EQ(indexed(QString::fromLatin1(t)), (QStringList{QStringLiteral("g_sn"), QStringLiteral("gl_djh")})) << t;
     EXPECT_EQ(indexed(QStringLiteral("jxc_plxx")), (QStringList{QStringLiteral("g_sn"), QStringLiteral("pl_gsn")}));
     EXPECT_EQ(indexed(QStringLiteral("jxc_tm")), QStringList{QStringLiteral("g_sn")});
