@@ -109,7 +109,7 @@ public:
     const DocWindowSpec& spec() const { return spec_; }
     DocumentService& service() const { return service_; }
 
-    // Element 2.
+    // Opening and closing.
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormClose() override;
@@ -122,12 +122,12 @@ public:
     QString dateText() const;
     void setNumber(const QString& n);
 
-    // Element 3 and 4.
+    // The lines on screen.
     void openGridViewData(const QString& number);
     bool hasLines() const;
     qint64 currentLineId() const;
     QString currentLineGoods() const;
-    // Element 5.
+    // Totals and buttons.
     void updateBottomJe();
     void setButtons();
 
@@ -141,7 +141,7 @@ public:
     void btnCancelClick();
     void tSptmKeyDown();
     void toggleBarcodePanel();
-    // Element 7.
+    // The document date.
     void dateCgChange();
     void dateCgExit();
     // The partner box and panel (D3).
@@ -219,7 +219,7 @@ protected:
 
     // At activation: the kind's amount fields, settlement and the like go back to their start.
     virtual void resetEntry() {}
-    // Column visibility and formats of the kind (Element 24).
+    // Column visibility and formats of the kind (by settings and rights).
     virtual void applyColumnRules() {}
     // After the lines changed: the kind's payable and paid.
     virtual void bottomTotals() {}
@@ -236,7 +236,7 @@ protected:
     // After a save went through: the print on save of the kind, with keepOnActivate handled by the
     // frame. `number` is the saved number.
     virtual void afterSave(const QString& number) { (void)number; }
-    // Print or preview of the entry on screen (Element 17, mode "1").
+    // Print or preview of the entry on screen (print mode "1").
     virtual void printEntry(bool preview) { (void)preview; }
     // The pending and query tabs: shown by a tab change.
     virtual void pendingTabShown() {}

@@ -153,10 +153,11 @@ protected:
     // One goods row to add through the editor (its listed stock `stock`): true goes on to the
     // editor. By default a goods on the document already is questioned.
     virtual bool admitOne(const QString& goods, double stock);
-    // P12 without the button's gate: the new-goods window, then the editor for what it saved.
+    // The new-goods step without the button's rights gate: the new-goods window, then the editor
+    // for what it saved.
     void addNewGoods();
-    // The lists' columns after 规格型号: by default colour, the price where the spec names one and
-    // the stock.
+    // The lists' columns after 规格型号: by default colour, the price where the picker's settings
+    // name one, and the stock.
     virtual void addListColumns(grid::DBGrid* g);
     // The kind's own buttons of the top row, after "加入所选商品".
     virtual void addTopButtons(QHBoxLayout* row) { (void)row; }

@@ -106,20 +106,20 @@ public:
     // the context-menu key.
     void bindKeys(ui::KeyMap& keys);
 
-    // Element 10.
+    // The search.
     void btnSearch2Click();
     // Reopens the list and positions it on `number` (or its first row).
     void reopenList(const QString& number = {});
-    // Element 11.
+    // The lines of the selected document and their commands.
     void setShspList();
     void btnAddClick();
     void btnTab2ModiClick();
     void btnDeleClick();
     void btnZpAdd2Click();
-    // Element 12.
+    // Audit and cancel.
     void btn_CheckClick();
     void btnRCheckClick();
-    // Element 13, 14.
+    // Delete and change of date.
     void btn_DeleClick();
     void btn_DateClick();
     // The other commands.

@@ -212,8 +212,8 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    // The statement of the line view for what the query bar holds (the spec's movements by
-    // default); a window with options of its own builds its own.
+    // The statement of the line view for what the query bar holds (by default the movements the
+    // window's settings list); a window with options of its own builds its own.
     virtual LedgerReportSql lineQuery(const LedgerReportInput& in);
     // Activation steps of a derived window: before the first query, and after the column rules.
     virtual void activating() {}

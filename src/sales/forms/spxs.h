@@ -60,7 +60,7 @@ public:
     SpxsPendingTab* pending() const;
     sales::SalesService& sales() { return sales_; }
 
-    // Element 17: the document print. Mode "1" the sale on the entry tab from its fields, "2" a
+    // The document print. Mode "1" the sale on the entry tab from its fields, "2" a
     // saved sale; false when the template is missing (said so).
     bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
     docframe::QueryTab* queryTab = nullptr;

@@ -12,7 +12,7 @@ namespace jxc {
 class TF_Bmly;
 
 // The values and columns the internal documents' pending tabs share (requisition and return):
-// the spec of the requisition's tab, the header list (number, date, total, department, project,
+// the settings of the requisition's tab, the header list (number, date, total, department, project,
 // operator, note) and the line grid, with their formats and rights.
 docframe::PendingTabSpec requisitionPendingSpec();
 void addInternalPendingListColumns(grid::DBGrid* g);
