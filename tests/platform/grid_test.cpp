@@ -104,6 +104,41 @@ TEST_F(GridTest, FooterFollowsTheFilterAndTheRows)
     EXPECT_EQ(grid.footerText(QStringLiteral("je")), QStringLiteral("共1362.25元"));
 }
 
+// Auto width shares the view by the columns' own widths (60, 120, 80, 80), so a name column
+// keeps twice a code column's room; a hidden column's share goes to the others; a grid too narrow
+// for its shares still shows the whole count under its column.
+TEST_F(GridTest, AutoWidthSharesTheViewByTheColumnsOwnWidths)
+{
+    grid.setFooterVisible(true);
+    grid.setAutoColumnWidth(true);
+    grid.resize(700, 240);
+    grid.show();
+    QApplication::processEvents();
+    QHeaderView* h = grid.view()->horizontalHeader();
+    auto shownTotal = [&] {
+        int total = 0;
+        for (int i = 0; i < h->count(); ++i) total += h->isSectionHidden(i) ? 0 : h->sectionSize(i);
+        return total;
+    };
+    const int room = grid.view()->viewport()->width();
+    EXPECT_EQ(shownTotal(), room);
+    EXPECT_NEAR(h->sectionSize(1), 2 * h->sectionSize(0), 2);
+    EXPECT_NEAR(h->sectionSize(2), h->sectionSize(3), 2);
+
+    grid.column(QStringLiteral("sl"))->setVisible(false);
+    QApplication::processEvents();
+    EXPECT_EQ(shownTotal(), room);
+    EXPECT_NEAR(h->sectionSize(1), 2 * h->sectionSize(0), 2);
+    EXPECT_NEAR(h->sectionSize(1), 3 * h->sectionSize(3) / 2, 2);
+
+    grid.resize(150, 240);
+    QApplication::processEvents();
+    const QFontMetrics fm = grid.findChild<QWidget*>(QStringLiteral("gridFooter"))->fontMetrics();
+    // The footer draws its text 3 pixels in from each side of the column.
+    EXPECT_GE(h->sectionSize(1) - 6, fm.horizontalAdvance(grid.footerText(QStringLiteral("g_name"))));
+    grid.hide();
+}
+
 TEST_F(GridTest, FilterRowAndFilterOnAnotherDataSet)
 {
     Filter f;

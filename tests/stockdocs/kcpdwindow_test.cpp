@@ -146,10 +146,16 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
         ASSERT_EQ(q->listGrid(docframe::QueryView::Lines)->rowCount(), 1);
         EXPECT_EQ(q->listGrid(docframe::QueryView::Lines)->value(0, QStringLiteral("cysl")).toString(), QStringLiteral("2"));
+        // The gain at today's average is money: the footer shows it with the money decimals.
+        EXPECT_EQ(q->listGrid(docframe::QueryView::Lines)->footerText(QStringLiteral("ykje")), QStringLiteral("9.00"));
         w->btnUnChkAllClick();
         EXPECT_EQ(dialogs->lastText(), stockdocs::kCancelOnlyInDocumentViewText);
         q->setView(docframe::QueryView::Documents);
         EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        q->listGrid(docframe::QueryView::Documents)->setFocusedRow(0);
+        QApplication::processEvents();
+        ASSERT_EQ(q->detailGrid(docframe::QueryView::Documents)->rowCount(), 1);
+        EXPECT_EQ(q->detailGrid(docframe::QueryView::Documents)->footerText(QStringLiteral("ykje")), QStringLiteral("9.00"));
         dialogs->queueAnswer(ui::Answer::Yes);
         w->btnUnChkAllClick();
         EXPECT_EQ(dialogs->lastText(), QStringLiteral("取消审核完成，共0个单据，\r\n\r\n取消审核 0 个单据。"));

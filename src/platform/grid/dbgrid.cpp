@@ -221,6 +221,7 @@ void DBGrid::applyColumn(int index)
     QHeaderView* h = view_->horizontalHeader();
     h->setSectionHidden(index, !c->visible());
     if (!autoWidth_ && c->width() > 0) h->resizeSection(index, c->width());
+    fitColumns();
     model_->refreshHeader(index);
     model_->refreshAll();
     updateStrips();
@@ -230,17 +231,54 @@ void DBGrid::setAutoColumnWidth(bool on)
 {
     autoWidth_ = on;
     QHeaderView* h = view_->horizontalHeader();
-    h->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
-    if (!on) {
-        for (int i = 0; i < columnCount(); ++i) {
-            if (columns_[static_cast<size_t>(i)]->width() > 0) h->resizeSection(i, columns_[static_cast<size_t>(i)]->width());
-        }
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    if (on) {
+        fitColumns();
+        return;
     }
+    for (int i = 0; i < columnCount(); ++i) {
+        if (columns_[static_cast<size_t>(i)]->width() > 0) h->resizeSection(i, columns_[static_cast<size_t>(i)]->width());
+    }
+}
+
+void DBGrid::fitColumns()
+{
+    // Shares in proportion to the columns' own widths: equal shares cut names and the count's
+    // "记录数：" in narrow grids while a unit column stands half empty. A column with a count or
+    // a text under it keeps room for that text (and a few more digits) whatever its share.
+    if (!autoWidth_ || fitting_) return;
+    const int room = view_->viewport()->width();
+    QHeaderView* h = view_->horizontalHeader();
+    QList<int> shown;
+    int declared = 0;
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (logical < 0 || logical >= columnCount() || h->isSectionHidden(logical)) continue;
+        shown << logical;
+        declared += std::max(columns_[static_cast<size_t>(logical)]->width(), 1);
+    }
+    if (room <= 0 || shown.isEmpty()) return;
+    fitting_ = true;
+    const QFontMetrics fm = footer_->fontMetrics();
+    int left = room;
+    for (int k = 0; k < shown.size(); ++k) {
+        const Column* c = columns_[static_cast<size_t>(shown[k])].get();
+        int w = k + 1 == shown.size() ? left : static_cast<int>(static_cast<qint64>(room) * std::max(c->width(), 1) / declared);
+        if (!footer_->isHidden() && (c->summaryKind() == SummaryKind::Count || c->summaryKind() == SummaryKind::Text)) {
+            const QString text = footerText(c->fieldName()) + (c->summaryKind() == SummaryKind::Count ? QStringLiteral("000") : QString());
+            w = std::max(w, fm.horizontalAdvance(text) + 12);
+        }
+        w = std::max(w, 16);
+        h->resizeSection(shown[k], w);
+        left -= w;
+    }
+    fitting_ = false;
 }
 
 void DBGrid::setFooterVisible(bool on)
 {
     footer_->setVisible(on);
+    fitColumns();
     updateStrips();
 }
 
@@ -649,6 +687,7 @@ void DBGrid::updateStrips()
 
 bool DBGrid::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == view_->viewport() && e->type() == QEvent::Resize) fitColumns();
     if (o == view_) {
         if (e->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(e);

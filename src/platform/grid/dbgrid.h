@@ -173,7 +173,8 @@ public:
     int bandCount() const { return bands_.size(); }
     QString bandCaption(int band) const { return bands_.value(band); }
 
-    // Columns share the view's width (on) or keep their own widths (off).
+    // Columns share the view's width in proportion to their own widths (on) or keep their own
+    // widths (off).
     void setAutoColumnWidth(bool on);
     bool autoColumnWidth() const { return autoWidth_; }
     void setFooterVisible(bool on);
@@ -299,6 +300,7 @@ private:
     void syncFocusFromQuery();
     void onViewCurrentChanged();
     void updateStrips();
+    void fitColumns();  // auto width: the view's width shared by the columns' own widths
     QString cellText(int row, int col) const;
 
     db::Query* query_ = nullptr;
@@ -311,6 +313,7 @@ private:
     FilterStrip* filterStrip_;
     QMenu* popup_ = nullptr;
     bool autoWidth_ = false;
+    bool fitting_ = false;
     bool multiSelect_ = false;
     SortMode sortMode_ = SortMode::Local;
     QString sortField_;

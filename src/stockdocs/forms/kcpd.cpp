@@ -85,8 +85,8 @@ QList<QueryColumn> countLineColumns()
             qcol("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
             qcol("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
             qcol("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-            qcol("g_pjjj", "核算单价", 80, ColumnRule::Plain),
-            qcol("ykje", "盈亏金额", 90, ColumnRule::Plain, ColumnFooter::Sum)};
+            qcol("g_pjjj", "核算单价", 80, ColumnRule::Money),
+            qcol("ykje", "盈亏金额", 90, ColumnRule::Money, ColumnFooter::Sum)};
 }
 
 docframe::QueryTabSpec stockTakeQuerySpec(TF_Kcpd* window)
@@ -131,8 +131,8 @@ docframe::QueryTabSpec stockTakeQuerySpec(TF_Kcpd* window)
                  qcol("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
                  qcol("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
                  qcol("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 qcol("g_pjjj", "核算单价", 80),
-                 qcol("ykje", "盈亏金额", 90, ColumnRule::Plain, ColumnFooter::Sum),
+                 qcol("g_pjjj", "核算单价", 80, ColumnRule::Money),
+                 qcol("ykje", "盈亏金额", 90, ColumnRule::Money, ColumnFooter::Sum),
                  qcol("color_name", "颜色", 60, ColumnRule::Colour),
                  qcol("a_name", "操作员", 70),
                  qcol("pd_checker", "审核人", 70),
@@ -198,7 +198,7 @@ protected:
             grid::Column* col = g->addColumn(c.field, c.caption, c.width);
             if (c.footer == ColumnFooter::Count) col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
             if (c.footer == ColumnFooter::Sum) col->setSummary(grid::SummaryKind::Sum);
-            if (c.rule == ColumnRule::Qty || c.field == QLatin1String("g_pjjj") || c.field == QLatin1String("ykje"))
+            if (c.rule == ColumnRule::Qty || c.rule == ColumnRule::Money)
                 col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         g->addColumn(QStringLiteral("id"))->setVisible(false);
