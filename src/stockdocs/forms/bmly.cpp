@@ -199,6 +199,7 @@ void TF_Bmly::addBottomFields(QHBoxLayout* row)
 void TF_Bmly::resetEntry()
 {
     queryTab->resetPeriod();
+    queryTab->tPartner->clear();
     if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     fillProjectBox(comXm);
     tsfje->setText(moneyText(0));
