@@ -16,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace jxc::docframe {
@@ -26,6 +27,8 @@ class Report;
 }
 
 namespace jxc {
+
+class PartnerFilterPanel;
 
 class TF_Bmly : public docframe::DocWindow {
     Q_OBJECT
@@ -61,6 +64,8 @@ public:
     QDateEdit* tdate42 = nullptr;
     QLineEdit* tKey4 = nullptr;
     QLineEdit* tBmmc4 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;    // the department list of "综合查询"
+    PartnerFilterPanel* deptPanel4 = nullptr;
     grid::DBGrid* cxGrid42View = nullptr;
     db::Query* Q_Bmlycx2 = nullptr;
 
