@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -489,6 +490,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_FALSE(w->cxGrid42View->column(QStringLiteral("ly_dj"))->visible());
                   }}),
     [](const testing::TestParamInfo<RightCase>& i) { return std::string(i.param.name); });
+
+TEST_F(BmthWindowTest, ThePickersNumberColumnIsWholeOnANarrowScreen)
+{
+    run([&](TF_Bmth* w) {
+        w->resize(1024, 740);
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            p->resize(924, 600);
+            QApplication::processEvents();
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            QTableView* v = p->goodsGrid1->view();
+            int column = -1;
+            for (int i = 0; i < p->goodsGrid1->columnCount(); ++i)
+                if (p->goodsGrid1->columnAt(i)->fieldName() == QLatin1String("gl_djh")) column = i;
+            ASSERT_GE(column, 0);
+            EXPECT_GT(v->horizontalHeader()->sectionSize(column), v->fontMetrics().horizontalAdvance(kLy) + 6);
+            p->btnCancelClick();
+        });
+        w->btnAddOldClick();
+    });
+}
 
 // JXC_SCREENSHOT_DIR set: the four tabs, the picker and the line editor, at two sizes, in a light
 // and a dark skin, for a person to look at.
