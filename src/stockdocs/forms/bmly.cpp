@@ -5,15 +5,19 @@
 #include "core/forms/datepreset.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/searchkey.h"
+#include "core/forms/windowopen.h"
+#include "core/windowregistry.h"
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "docframe/forms/querytab.h"
+#include "docframe/forms/spxs_clsele.h"
 #include "platform/app/messages.h"
 #include "platform/db/query.h"
 #include "platform/format/datetime.h"
 #include "platform/format/formatfloat.h"
+#include "platform/format/numtext.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
 #include "platform/report/templatefile.h"
@@ -44,6 +48,8 @@ namespace jxc {
 
 namespace {
 
+const QString kKitPicker = QStringLiteral("TF_Spxs_Clsele");
+
 docframe::DocWindowSpec requisitionWindowSpec()
 {
     docframe::DocWindowSpec s;
@@ -53,6 +59,8 @@ docframe::DocWindowSpec requisitionWindowSpec()
                      QStringLiteral("综合查询")};
     s.dateLabel = QStringLiteral("开单日期：");
     s.addOldCaption = QStringLiteral("领用商品添加(F2)");
+    s.addNewCaption = QStringLiteral("材料套料领用(F3)");
+    s.addNewRights = {5};
     s.importCaption = QStringLiteral("导入商品");
     s.rightColumn = QStringLiteral("xsgl");
     s.addRight = 5;
@@ -83,7 +91,11 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     tnote->setMaxLength(100);
     // F5 saves the entry's document whichever tab shows (the pending tab has no partner panel).
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    queryKeys().on(Qt::Key_F5, [this] {
+        // With the department list open F5 takes its row, as on the entry tab.
+        if (queryTab->panel->shown()) queryTab->panel->ok();
+        else btnOKClick();
+    });
     // While the department panel shows, F2 goes to its search box.
     keys().on(Qt::Key_F2, [this] {
         if (partnerPanelShown()) {
@@ -92,12 +104,15 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
         }
         if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
     });
-    fourthKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    fourthKeys().on(Qt::Key_F2, [this] { btnSearch4Click(); });
-    fourthKeys().when(QKeyCombination(Qt::Key_Return), [this] {
-        if (QApplication::focusWidget() != tKey4 && QApplication::focusWidget() != tBmmc4) return false;
-        btnSearch4Click();
-        return true;
+    // F3 issues a kit on the entry tab, with the right to add goods; the requisition has no F9.
+    keys().on(Qt::Key_F3, [this] {
+        if (!partnerPanelShown() && cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddNewClick();
+    });
+    keys().on(Qt::Key_F9, [] {});
+    // F2 on "综合查询" queries, or with its department list open goes back to the box that filters it.
+    fourthKeys().on(Qt::Key_F2, [this] {
+        if (deptPanel4->shown()) tBmmc4->setFocus();
+        else btnSearch4Click();
     });
 }
 
@@ -123,9 +138,16 @@ void TF_Bmly::buildFourthTab()
     keyLabel->setBuddy(tKey4);
     auto* deptLabel = row->add(new QLabel(QStringLiteral("领用部门："), tab));
     tBmmc4 = row->add(new QLineEdit(tab));
+    tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
     tBmmc4->setMaxLength(16);
     refuseSearchSigns(tBmmc4);
     deptLabel->setBuddy(tBmmc4);
+    // The department typed, or picked from the department list by its button (F5 saves the entry
+    // while the list is closed, Enter in either box queries).
+    const DepartmentPicker picker =
+        addDepartmentPicker(tab, row, tBmmc4, {tKey4}, fourthKeys(), [this] { btnSearch4Click(); }, [this] { btnOKClick(); });
+    SpeedButton1 = picker.button;
+    deptPanel4 = picker.panel;
     row->add(QStringLiteral("查询(F2)"), this, &TF_Bmly::btnSearch4Click);
     row->stretch();
     lay->addLayout(row);
@@ -198,12 +220,15 @@ void TF_Bmly::addBottomFields(QHBoxLayout* row)
 
 void TF_Bmly::resetEntry()
 {
+    btnAddNew->setEnabled(btnAddNew->isEnabled() && isWindowBuilt(kKitPicker));
     queryTab->resetPeriod();
+    queryTab->tPartner->clear();
     if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     fillProjectBox(comXm);
     tsfje->setText(moneyText(0));
     tKey4->clear();
     tBmmc4->clear();
+    deptPanel4->hide();
     tdate41->setDate(QDate(fmt::today().year(), fmt::today().month(), 1));
     tdate42->setDate(fmt::today());
 }
@@ -299,6 +324,24 @@ void TF_Bmly::openImport()
     TF_Bmly_Import dlg(this);
     dlg.FormCreate();
     dlg.showModal();
+}
+
+void TF_Bmly::openNewGoods()
+{
+    dlgFlag2.clear();
+    dlgFlag = QStringLiteral("bmly");
+    openWindowOrSay(kKitPicker, Keep::Kept);
+    dlgFlag.clear();
+    TF_Spxs_Clsele* picker = kitPicker();
+    const bool chosen = dlgFlag2 == QLatin1String("ok") && picker;
+    dlgFlag2.clear();
+    if (!chosen) return;
+    QString n = number();
+    const cmd::Outcome o = cmd::run(
+        [&](const cmd::Answers& a) { return requisitions_.issueKit(n, dateText(), picker->kitCode(), picker->sets(), a); });
+    if (!o.isDone()) return;
+    setNumber(n);
+    tnote->setText(stockdocs::RequisitionService::kitNote(picker->kitName(), fmt::floatToText(picker->sets())));
 }
 
 void TF_Bmly::queryTabShown() { queryTab->enter(); }

@@ -2,7 +2,8 @@
 // TF_Bmly "部门领用": the department requisition on the document frame. The department panel is the
 // frame's partner panel over the departments, the project box sits beside the total; "删除" takes
 // every line of the selected goods the operator holds; lines come from the picker, the line
-// editor, the import and a whole purchase receipt handed over by the receipt window (toBmlyDjh).
+// editor, the barcode box, the kit issue (F3, the shared kit picker), the import and a whole
+// purchase receipt handed over by the receipt window (toBmlyDjh).
 // Four tabs: entry, "待审核领用单", "部门领用查询" and "综合查询" (audited requisition lines with
 // what was returned and written off).
 
@@ -15,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace jxc::docframe {
@@ -25,6 +27,8 @@ class Report;
 }
 
 namespace jxc {
+
+class PartnerFilterPanel;
 
 class TF_Bmly : public docframe::DocWindow {
     Q_OBJECT
@@ -60,6 +64,8 @@ public:
     QDateEdit* tdate42 = nullptr;
     QLineEdit* tKey4 = nullptr;
     QLineEdit* tBmmc4 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;    // the department list of "综合查询"
+    PartnerFilterPanel* deptPanel4 = nullptr;
     grid::DBGrid* cxGrid42View = nullptr;
     db::Query* Q_Bmlycx2 = nullptr;
 
@@ -74,6 +80,8 @@ protected:
     void openPicker() override;
     void openLineEditor() override;
     void openImport() override;
+    // The frame's second add command is the kit issue here ("材料套料领用(F3)").
+    void openNewGoods() override;
     bool changeCell(qint64, const QString&, const QString&) override { return false; }
     void printEntry(bool preview) override;
     void queryTabShown() override;
