@@ -464,6 +464,32 @@ TEST(SkinSheet, AGridsCornerAndPlainListsFollowADarkSkin)
     qApp->setStyleSheet(previous);
 }
 
+// A text marked for attention (a stock take's count, the goods it is for) is red in a light and in a
+// dark skin, and reads on each skin's ground (contrast of at least 4.5).
+TEST(SkinSheet, AlertTextsAreRedAndReadableInLightAndDarkSkins)
+{
+    const QString previous = qApp->styleSheet();
+    for (const QColor& ground : {QColor(0xff, 0xff, 0xff), QColor(0x25, 0x2a, 0x31)}) {
+        SCOPED_TRACE(ground.name().toStdString());
+        qApp->setStyleSheet(completeSkinSheet(
+            QStringLiteral("QWidget { color: #7f8c8d; } QDialog, QLabel { background: %1; } "
+                           "QComboBox, QLineEdit { color: #7f8c8d; background: %1; border: 1px solid #4b5461; }")
+                .arg(ground.name())));
+        QLabel label(QStringLiteral("小号不锈钢扳手95"));
+        label.setProperty("alert", true);
+        label.ensurePolished();
+        const QColor red = label.palette().color(QPalette::WindowText);
+        EXPECT_GT(red.red(), 2 * red.green());
+        EXPECT_GT(red.red(), 2 * red.blue());
+        EXPECT_GE(jxc::test::contrast(red, ground), 4.5);
+        // An unmarked label keeps the skin's text colour.
+        QLabel plain(QStringLiteral("商品名称："));
+        plain.ensurePolished();
+        EXPECT_EQ(plain.palette().color(QPalette::WindowText), QColor(0x7f, 0x8c, 0x8d));
+    }
+    qApp->setStyleSheet(previous);
+}
+
 // A light skin that colours every widget's text alike: a disabled menu command ("粘贴操作员" before
 // anything was copied) is drawn in a paler colour than the usable ones, and a skin's own colour for
 // it is kept.

@@ -27,11 +27,13 @@
 #include "support/keyboard.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,15 @@ TEST_F(SpxsPickerTest, ManyGoodsArePickedWithF2CorrectedInTheGridAndConfirmedWit
             p->btnSeleClick();
             EXPECT_TRUE(dialogs->shown.empty());
             ASSERT_EQ(p->stagedGrid->rowCount(), 2);
+            // On a 1024 screen the narrow staged list still shows its count whole, its columns
+            // within its width.
+            p->resize(984, 688);
+            QApplication::processEvents();
+            const QHeaderView* header = p->stagedGrid->view()->horizontalHeader();
+            EXPECT_LE(header->length(), p->stagedGrid->view()->viewport()->width());
+            const QFontMetrics fm = p->stagedGrid->findChild<QWidget*>(QStringLiteral("gridFooter"))->fontMetrics();
+            EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("g_name")), QStringLiteral("记录数：2"));
+            EXPECT_GE(header->sectionSize(0) - 6, fm.horizontalAdvance(QStringLiteral("记录数：2")));
             // F8 adds nothing here.
             press(Qt::Key_F8);
             EXPECT_EQ(p->stagedGrid->rowCount(), 2);

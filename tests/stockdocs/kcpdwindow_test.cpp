@@ -92,6 +92,13 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         ASSERT_EQ(w->cxPage->count(), 3);
         EXPECT_EQ(w->cxPage->tabText(1), QStringLiteral("待审核盘点单"));
         EXPECT_FALSE(w->tPartner->isVisible());
+        // The partner box's room stays empty: the number keeps beside its caption.
+        QLabel* numberCaption = nullptr;
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (l->text() == QStringLiteral("单号")) numberCaption = l;
+        }
+        ASSERT_NE(numberCaption, nullptr);
+        EXPECT_LT(w->jsn->geometry().left() - numberCaption->geometry().right(), 24);
         EXPECT_EQ(w->number(), QStringLiteral("PD24030510001"));
 
         // F2 opens the picker; F8 takes the focused goods into the count editor, which starts at

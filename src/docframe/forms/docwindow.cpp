@@ -107,9 +107,11 @@ void DocWindow::buildEntryTab()
     btnSelePartner->setText(QStringLiteral("…"));
     btnSelePartner->setFocusPolicy(Qt::NoFocus);
     head->addWidget(btnSelePartner);
-    // A kind without partner (the stock take) shows no partner box.
+    // A kind without partner (the stock take) shows no partner box; its room stays empty, so the
+    // number keeps beside its caption and the date box at its own width.
     if (spec_.partner.table.isEmpty()) {
         for (QWidget* w : std::initializer_list<QWidget*>{partnerLabel, tPartner, btnSelePartner}) w->hide();
+        head->addStretch(1);
     }
     head->addSpacing(12);
     auto* dateLabel = new QLabel(spec_.dateLabel, cxTab1);

@@ -256,8 +256,9 @@ void AccountListWindow::build()
     cxGrid1->addColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 100);
     cxGrid1->addColumn(cfg.partnerName, cfg.partnerColumnCaption, 180);
     const QString amountField = cfg.payment ? QStringLiteral("k_sfje") : QStringLiteral("k_yfje");
-    cxGrid1->addColumn(amountField, cfg.amountCaption, 100)->setSummary(grid::SummaryKind::Sum);
-    if (cfg.payment) cxGrid1->addColumn(QStringLiteral("k_mlje"), QStringLiteral("抹零金额"), 90);
+    // Amounts stand right, as in every other list, so their decimals line up.
+    cxGrid1->addColumn(amountField, cfg.amountCaption, 100)->setSummary(grid::SummaryKind::Sum).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (cfg.payment) cxGrid1->addColumn(QStringLiteral("k_mlje"), QStringLiteral("抹零金额"), 90)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid1->addColumn(QStringLiteral("k_check"), QStringLiteral("审核"), 50)->setEditor(grid::EditorKind::CheckBox);
     cxGrid1->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80);
     cxGrid1->addColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 160);

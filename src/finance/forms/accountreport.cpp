@@ -260,6 +260,12 @@ void AccountReportWindow::build()
     cxGrid3->addColumn(QStringLiteral("gl_zje"), t.amount, 90);
     cxGrid3->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
+    // Amounts and quantities stand right, as in every other list, so their decimals line up.
+    for (auto [g, fields] : {std::pair{cxGrid1, QStringList{QStringLiteral("k_qcje"), QStringLiteral("k_yfje"), QStringLiteral("k_sfje"), QStringLiteral("k_ljje")}},
+                             std::pair{cxGrid2, QStringList{QStringLiteral("qcje"), QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje")}},
+                             std::pair{cxGrid3, QStringList{QStringLiteral("gl_dj"), QStringLiteral("gl_dzl"), QStringLiteral("gl_sl"), QStringLiteral("gl_zje")}}}) {
+        for (const QString& f : fields) g->column(f)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     views->addWidget(cxGrid1);
     views->addWidget(cxGrid2);
     views->addWidget(cxGrid3);

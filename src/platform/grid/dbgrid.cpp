@@ -247,13 +247,18 @@ void DBGrid::fitColumns()
     // "记录数：" in narrow grids while a unit column stands half empty. A column with a count or
     // a text under it keeps room for that text (and a few more digits) whatever its share.
     if (!autoWidth_ || fitting_) return;
-    const int room = view_->viewport()->width();
+    int room = view_->viewport()->width();
     QHeaderView* h = view_->horizontalHeader();
     QList<int> shown;
     int declared = 0;
     for (int v = 0; v < h->count(); ++v) {
         const int logical = h->logicalIndex(v);
         if (logical < 0 || logical >= columnCount() || h->isSectionHidden(logical)) continue;
+        // A section the window fixed keeps its width; the others share the rest.
+        if (h->sectionResizeMode(logical) == QHeaderView::Fixed) {
+            room -= h->sectionSize(logical);
+            continue;
+        }
         shown << logical;
         declared += std::max(columns_[static_cast<size_t>(logical)]->width(), 1);
     }

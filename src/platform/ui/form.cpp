@@ -145,7 +145,18 @@ void Form::keepFrameOnScreen()
     const QRect frame = frameGeometry(), client = geometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                            frame.bottom() - client.bottom());
-    if (!s || margins.isNull()) return;
+    if (!s) return;
+    if (margins.isNull()) {
+        // A window whose activation took long is looked at before the window manager's frame
+        // has been read: look again for a few seconds, then take it as frameless.
+        const int looks = property("jxcFrameLooks").toInt();
+        if (looks < 20) {
+            setProperty("jxcFrameLooks", looks + 1);
+            QTimer::singleShot(150, this, [this] { keepFrameOnScreen(); });
+        }
+        return;
+    }
+    setProperty("jxcFrameLooks", 0);
     const QRect available = s->availableGeometry();
     if (available.contains(frame)) return;
     const QRect fitted = fitFrame(client, margins, available, minimumSize());

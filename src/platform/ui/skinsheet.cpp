@@ -186,6 +186,10 @@ QAbstractItemView::item:focus { border: 1px dashed %2; }
         disabled += QStringLiteral("QMenu::item:disabled { color: %1; }\n").arg(frame.name());
     if (ruleFor(sheet, QLatin1StringView("QCheckBox:disabled")).isEmpty())
         disabled += QStringLiteral("QCheckBox:disabled { color: %1; }\n").arg(frame.name());
+    // Texts a window marks for attention (property alert = true: a count to check, the goods it is
+    // for) in a red that reads on the skin's ground: the light skins' deep red is lost on a dark one.
+    const QString alert = QStringLiteral("*[alert=\"true\"] { color: %1; }\n")
+                              .arg(relLuminance(ground) < 0.18 ? QStringLiteral("#ff6b60") : QStringLiteral("#d01010"));
     const auto file = glyphFile;
     return sheet +
            rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),
@@ -193,7 +197,7 @@ QAbstractItemView::item:focus { border: 1px dashed %2; }
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
                .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
-           bars + lists + disabled + corner + focus;
+           bars + lists + disabled + alert + corner + focus;
 }
 
 }  // namespace jxc::ui

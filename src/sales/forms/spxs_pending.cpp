@@ -94,6 +94,8 @@ void SpxsPendingTab::addLineColumns(grid::DBGrid* g)
 void SpxsPendingTab::applyColumnRules()
 {
     grid::DBGrid* list = cxGrid2View;
+    // Sales stamped with their time need room for it.
+    list->column(QStringLiteral("ls_xsrq"))->setWidth(isTrueFlag(csCs014) ? 135 : 85);
     for (const char* f : {"ls_yfje", "ls_sfje", "wfje"}) {
         grid::Column* c = list->column(QString::fromLatin1(f));
         setMoneyColumnFormat(c);

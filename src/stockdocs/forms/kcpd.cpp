@@ -333,7 +333,7 @@ void TF_Kcpd::addBottomFields(QHBoxLayout* row)
         QFont bold = v->font();
         bold.setBold(true);
         v->setFont(bold);
-        if (red) v->setStyleSheet(QStringLiteral("color: #d01010;"));
+        if (red) v->setProperty("alert", true);
         row->addWidget(l);
         row->addWidget(v);
         return v;

@@ -119,7 +119,7 @@ TF_Kcpd_Sele::TF_Kcpd_Sele(stockdocs::StockTakeService& service, qint64 rowId, Q
         auto* l = box->field(caption, new QLabel(this));
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setMinimumWidth(220);
-        if (red) l->setStyleSheet(QStringLiteral("color: #d01010;"));
+        if (red) l->setProperty("alert", true);
         return l;
     };
     lGsn = label(QStringLiteral("商品编号："), false);
@@ -135,7 +135,7 @@ TF_Kcpd_Sele::TF_Kcpd_Sele(stockdocs::StockTakeService& service, qint64 rowId, Q
     auto* edit = new ui::FieldGrid(this);
     tsl = edit->field(QStringLiteral("盘点数量："), new grid::CurrencyEdit(this));
     tsl->setMaxLength(9);
-    tsl->setStyleSheet(QStringLiteral("color: #d01010;"));
+    tsl->setProperty("alert", true);
     lay->addLayout(edit);
     auto* row = new ui::ButtonRow(this);
     btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Kcpd_Sele::btnOKClick);
