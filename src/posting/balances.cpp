@@ -128,19 +128,17 @@ void recalcBalancesAfter(db::Connection& c, const QString& partner, Side side, c
     std::vector<ChainRow> rows;
     // Two seeks of the (k_ghskh, k_type, k_rq, id) index: the rest of the date after the row,
     // then the later dates. A partner with many rows on one date (a busy supplier's day) is not
-    // read whole for each document added at its end.
-    {
-        db::Statement st(c, QStringLiteral("select id,k_ljje,k_qcje,k_yfje,k_sfje from jxc_ysyfk "
-                                           "where k_ghskh=? and k_type=? and k_rq=? and id>? order by id"));
-        st.bind(1, partner).bind(2, sideCode(side)).bind(3, date).bind(4, from.id);
-        readChainRows(st, rows);
-    }
-    {
-        db::Statement st(c, QStringLiteral("select id,k_ljje,k_qcje,k_yfje,k_sfje from jxc_ysyfk "
-                                           "where k_ghskh=? and k_type=? and k_rq>? order by k_rq,id"));
-        st.bind(1, partner).bind(2, sideCode(side)).bind(3, date);
-        readChainRows(st, rows);
-    }
+    // read whole for each document added at its end. On a server both go in one round trip.
+    db::Statement sameDate(c, QStringLiteral("select id,k_ljje,k_qcje,k_yfje,k_sfje from jxc_ysyfk "
+                                             "where k_ghskh=? and k_type=? and k_rq=? and id>? order by id"));
+    sameDate.bind(1, partner).bind(2, sideCode(side)).bind(3, date).bind(4, from.id);
+    sameDate.send();
+    db::Statement later(c, QStringLiteral("select id,k_ljje,k_qcje,k_yfje,k_sfje from jxc_ysyfk "
+                                          "where k_ghskh=? and k_type=? and k_rq>? order by k_rq,id"));
+    later.bind(1, partner).bind(2, sideCode(side)).bind(3, date);
+    later.send();
+    readChainRows(sameDate, rows);
+    readChainRows(later, rows);
     rechain(c, partner, side, from.balance, rows);
     tx.commit();
 }
