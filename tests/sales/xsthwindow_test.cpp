@@ -490,6 +490,39 @@ TEST_F(XsthWindowTest, TheEntrySavedReturnsAndTheFourListsPrintWithTheirTemplate
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh='XT24030510003'")), 0);
 }
 
+// The picker's class area: the tree and the same classes as a flat list, a click in either
+// listing the class's goods.
+TEST_F(XsthWindowTest, ThePickersClassTabsListTheChosenClassesGoods)
+{
+    c().exec(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values ('2000','五金','WJ',3,1,3)"));
+    c().exec(QStringLiteral("update jxc_goods set gc_sn='1000' where g_sn='G'"));
+    c().exec(QStringLiteral("update jxc_goods set gc_sn='2000' where g_sn='H'"));
+    sales::SalesReturnService returns;
+    TF_Xsth_Add picker(returns, QStringLiteral("XT24030510001"), today(), QStringLiteral("K1"));
+    onModal(QStringLiteral("TF_Xsth_Add"), [&](ui::Form*) {
+        ASSERT_NE(picker.classTabs, nullptr);
+        EXPECT_EQ(picker.classTabs->tabText(0), QStringLiteral("分类列表"));
+        EXPECT_EQ(picker.classTabs->tabText(1), QStringLiteral("操作历史"));
+        picker.cxPage->setCurrentIndex(1);
+        picker.classTabs->setCurrentIndex(1);
+        QApplication::processEvents();
+        auto goodsOf = [&](const char* className) {
+            for (int r = 0; r < picker.classList->rowCount(); ++r) {
+                if (picker.classList->value(r, QStringLiteral("gc_name")).toString() != QString::fromUtf8(className)) continue;
+                Q_EMIT picker.classList->cellClicked(r, QStringLiteral("gc_name"));
+                QStringList goods;
+                for (int g = 0; g < picker.goodsGrid2->rowCount(); ++g) goods << picker.goodsGrid2->value(g, QStringLiteral("g_sn")).toString();
+                return goods;
+            }
+            return QStringList{QStringLiteral("no class")};
+        };
+        EXPECT_EQ(goodsOf("五金"), QStringList{QStringLiteral("H")});
+        EXPECT_EQ(goodsOf("默认类别"), QStringList{QStringLiteral("G")});
+    });
+    picker.FormCreate();
+    picker.showModal();
+}
+
 // Each right gates its own commands; nothing gates the lists or the pending line commands.
 TEST_F(XsthWindowTest, RightsGateAddingAuditingAndCancelling)
 {

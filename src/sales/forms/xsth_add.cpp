@@ -28,6 +28,7 @@ docframe::PickerSpec xsthPickerSpec()
                              "请输入商品编号或名称查询商品,双击列表可以直接选择商品");
     s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8");
     s.stagedPriceCaption = QStringLiteral("价格");
+    s.classListCaption = QStringLiteral("操作历史");
     return s;
 }
 
