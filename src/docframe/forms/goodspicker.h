@@ -76,6 +76,9 @@ struct PickerSpec {
     // Non-empty: the class area is two tabs, "分类列表" (the tree) and this one, the same classes
     // as a flat list of names; a click in either lists the class's goods.
     QString classListCaption;
+    // "确定" with nothing staged does nothing and the picker stays open (the kinds that confirm
+    // only what was picked); false: it closes as a confirmation of nothing.
+    bool emptyConfirmStays = false;
 };
 
 class GoodsPicker : public ui::Form {

@@ -213,6 +213,7 @@ void TF_Bmly::resetEntry()
 {
     btnAddNew->setEnabled(btnAddNew->isEnabled() && isWindowBuilt(kKitPicker));
     queryTab->resetPeriod();
+    queryTab->tPartner->clear();
     if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     fillProjectBox(comXm);
     tsfje->setText(moneyText(0));
