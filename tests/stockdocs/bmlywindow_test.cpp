@@ -127,6 +127,13 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
         w->partnerOKClick();
         EXPECT_EQ(w->tPartner->text(), QStringLiteral("生产部"));
         EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
+        // By keys: Space in the department box opens the list, Esc closes it and keeps the pick.
+        w->tPartner->setFocus();
+        press(w, Qt::Key_Space);
+        EXPECT_TRUE(w->RzPanelPartner->isVisible());
+        press(w, Qt::Key_Escape);
+        EXPECT_FALSE(w->RzPanelPartner->isVisible());
+        EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
 
         // The picker, one goods through the editor: 2 at the cost 4.50.
         onModal(QStringLiteral("TF_Bmly_Add"), [&](ui::Form* f) {
