@@ -249,11 +249,6 @@ bool TF_Xsth::setPrinPara(report::Report& r, const QString& n)
         // The number and the quantity pattern too, as every print of a saved return has them.
         {"gldjh", n},
         {"qtyFormat", qty.displayFormat},
-        {"comName", companyName},
-        {"comTele", companyTele},
-        {"comLxr", companyContact},
-        {"comNote", companyNote},
-        {"comAddress", companyAddress},
         {"khName", tPartner->text().trimmed()},
         {"khLxr", customerField("kh_lxr")},
         {"khTele", customerField("kh_tele")},
@@ -268,6 +263,7 @@ bool TF_Xsth::setPrinPara(report::Report& r, const QString& n)
         {"yf", moneyToCapital(fmt::floatToText(0.0 - shownDue()))},
         {"sf", moneyToCapital(fmt::formatFloat(QStringLiteral("#.00"), 0.0 - paid()))},
     };
+    setCompanyVariables(r);
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
     return true;
 }
