@@ -109,6 +109,8 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("部门领用"));
         EXPECT_EQ(w->cxPage->count(), 4);
         EXPECT_EQ(w->cxPage->tabText(3), QStringLiteral("综合查询"));
+        // Every tab fits a 1024-wide screen with room for a frame.
+        EXPECT_LE(w->minimumSizeHint().width(), 1000);
         EXPECT_EQ(w->number(), QStringLiteral("LY24030510001"));
         EXPECT_EQ(w->tPartner->text(), QStringLiteral("默认部门"));
         EXPECT_EQ(curDeptSn, QStringLiteral("100001"));
@@ -126,6 +128,13 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
         w->partnerFilter(QStringLiteral("生产"));
         w->partnerOKClick();
         EXPECT_EQ(w->tPartner->text(), QStringLiteral("生产部"));
+        EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
+        // By keys: Space in the department box opens the list, Esc closes it and keeps the pick.
+        w->tPartner->setFocus();
+        press(w, Qt::Key_Space);
+        EXPECT_TRUE(w->RzPanelPartner->isVisible());
+        press(w, Qt::Key_Escape);
+        EXPECT_FALSE(w->RzPanelPartner->isVisible());
         EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
 
         // The picker, one goods through the editor: 2 at the cost 4.50.

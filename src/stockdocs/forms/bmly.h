@@ -1,6 +1,6 @@
 #pragma once
 // TF_Bmly "部门领用": the department requisition on the document frame. The department panel is the
-// frame's partner panel over the departments, the project box sits beside the total; "删除" takes
+// frame's partner panel over the departments, the project box sits in the header; "删除" takes
 // every line of the selected goods the operator holds; lines come from the picker, the line
 // editor, the barcode box, the kit issue (F3, the shared kit picker), the import and a whole
 // purchase receipt handed over by the receipt window (toBmlyDjh).
@@ -71,6 +71,7 @@ public:
 
 protected:
     void addGridColumns() override;
+    void addHeaderFields(QHBoxLayout* row) override;
     void addBottomFields(QHBoxLayout* row) override;
     void resetEntry() override;
     void applyColumnRules() override;
