@@ -106,6 +106,9 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         onModal(QStringLiteral("TF_Kcpd_Add"), [&](ui::Form* f) {
             auto* p = static_cast<TF_Kcpd_Add*>(f);
             EXPECT_EQ(p->windowTitle(), QStringLiteral("盘点商品添加"));
+            // The staged count shows no amount and no note.
+            EXPECT_FALSE(p->stagedGrid->column(QStringLiteral("ts_zje"))->visible());
+            EXPECT_FALSE(p->stagedGrid->column(QStringLiteral("t_ph"))->visible());
             ASSERT_GE(p->goodsGrid1->rowCount(), 1);
             p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
             onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) {

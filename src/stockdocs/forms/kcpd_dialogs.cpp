@@ -53,6 +53,12 @@ TF_Kcpd_Add::TF_Kcpd_Add(TF_Kcpd& window, stockdocs::StockTakeService& service, 
     book->setCaption(QStringLiteral("库存数量"));
     setQtyColumnFormat(book);
     stagedGrid->column(QStringLiteral("ts_sl"))->setCaption(QStringLiteral("盘点数量"));
+}
+
+void TF_Kcpd_Add::FormActivate()
+{
+    GoodsPicker::FormActivate();
+    // A count has no amount and no note: the picker's activation shows both for the other kinds.
     for (const char* hidden : {"ts_zje", "t_ph"}) stagedGrid->column(QString::fromLatin1(hidden))->setVisible(false);
 }
 

@@ -33,6 +33,7 @@ class TF_Kcpd_Add : public docframe::GoodsPicker {
 public:
     TF_Kcpd_Add(TF_Kcpd& window, stockdocs::StockTakeService& service, const QString& number, const QString& date,
                 bool intoPending);
+    void FormActivate() override;
 
 protected:
     QString goodsSql(bool byPartner, bool byClass, const QString& order) const override;
