@@ -81,7 +81,13 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     // The department is chosen in its panel, never typed.
     tPartner->setReadOnly(true);
     tPartner->setMaxLength(16);
-    tPartner->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it and Space opens the department list, so a keyboard alone can change it.
+    tPartner->setToolTip(QStringLiteral("按空格键或点击右边的按钮选择部门"));
+    keys().when(QKeyCombination(Qt::Key_Space), [this] {
+        if (QApplication::focusWidget() != tPartner || partnerPanelShown()) return false;
+        btnSelePartnerClick();
+        return true;
+    });
     setPendingTab(new BmlyPendingTab(*this, pending_, requisitions_));
     queryTab = new docframe::QueryTab(this, spec().partner, requisitionQueryTabSpec(this), query_, queryKeys());
     queryLayout()->setContentsMargins(4, 4, 4, 4);
@@ -118,6 +124,8 @@ void TF_Bmly::buildFourthTab()
     tdate42 = search4_.to;
     tKey4 = search4_.key;
     tBmmc4 = search4_.department;
+    SpeedButton1 = search4_.picker.button;
+    deptPanel4 = search4_.picker.panel;
     auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
     buttons->add(QStringLiteral("查看单据"), this, &TF_Bmly::btn_ChaKan4Click);
     buttons->add(QStringLiteral("打印"), this, &TF_Bmly::btn_Prin4Click);
@@ -173,16 +181,31 @@ void TF_Bmly::addGridColumns()
         g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
 }
 
+void TF_Bmly::addHeaderFields(QHBoxLayout* row)
+{
+    // The project names the whole document, so it stands in the header beside the department
+    // and the date; the bottom row keeps the total and the note.
+    lXm = new QLabel(QStringLiteral("项目名称："), cxTab1);
+    comXm = new QComboBox(cxTab1);
+    comXm->setObjectName(QStringLiteral("comXm"));
+    comXm->setMinimumWidth(120);
+    comXm->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lXm->setBuddy(comXm);
+    btnXm = new QToolButton(cxTab1);
+    btnXm->setObjectName(QStringLiteral("btnXm"));
+    btnXm->setText(QStringLiteral("…"));
+    btnXm->setToolTip(QStringLiteral("项目管理"));
+    btnXm->setFocusPolicy(Qt::NoFocus);
+    row->addSpacing(12);
+    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) row->addWidget(w);
+    ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);
+}
+
 void TF_Bmly::addBottomFields(QHBoxLayout* row)
 {
-    const ProjectAndTotal p = addProjectAndTotal(cxTab1, row);
-    lXm = p.lXm;
-    comXm = p.comXm;
-    btnXm = p.btnXm;
-    lZje = p.lZje;
-    tsfje = p.tsfje;
-    ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);
-    setTabOrder(tnote, comXm);
+    tsfje = makeTotalLabel(cxTab1, &lZje);
+    row->addWidget(lZje);
+    row->addWidget(tsfje);
 }
 
 void TF_Bmly::resetEntry()
