@@ -500,10 +500,13 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const testing::TestParamInfo<RightCase>& i) { return std::string(i.param.name); });
 
-TEST_F(BmthWindowTest, ThePickersNumberColumnIsWholeOnANarrowScreen)
+TEST_F(BmthWindowTest, TheWindowFitsANarrowScreenWithThePickersNumberWhole)
 {
     run([&](TF_Bmth* w) {
+        // The window itself fits, its query tab's filter row with the department and key boxes.
         w->resize(1024, 740);
+        QApplication::processEvents();
+        EXPECT_LE(w->width(), 1024);
         onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
             auto* p = static_cast<TF_Bmth_Add*>(f);
             p->resize(924, 600);

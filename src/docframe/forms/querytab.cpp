@@ -103,7 +103,8 @@ void QueryTab::buildFilterRow()
     for (size_t i = 0; i < 3; ++i) {
         radios[i] = new QRadioButton(spec_.views[i].radioCaption, this);
         group->addButton(radios[i], static_cast<int>(i));
-        row->addWidget(radios[i]);
+        // With a key box the filter row is full: the views go to the command row.
+        if (!tKey) row->addWidget(radios[i]);
         radios[i]->setVisible(!spec_.views[i].radioCaption.isEmpty());
     }
     radios[0]->setChecked(true);
@@ -140,6 +141,10 @@ void QueryTab::buildButtons()
     for (int i = 0; i < spec_.wholeCommands.size(); ++i)
         wholeButtons << row->add(spec_.wholeCommands[i].caption, this, [this, i] { wholeDocument(i); });
     for (const QueryCommand& c : spec_.commands) commandButtons << row->add(c.caption, this, c.run);
+    if (tKey) {
+        row->addSpacing(12);
+        for (QRadioButton* r : radios) row->add(r);
+    }
     row->stretch();
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
