@@ -5,10 +5,13 @@
 // all values are bound.
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace jxc::docframe {
 
@@ -41,6 +44,10 @@ public:
     virtual QuerySql documentDetail(const QString& number) const = 0;
     // The ledger rows of one goods item in the period (the per-goods view's detail).
     virtual QuerySql goodsDetail(const QString& goods, const QueryFilter& f) const = 0;
+    // The list of a view to read on demand instead of whole: its keys in order with the columns
+    // every row is needed for at once (the footers' sums), the other columns a screenful at a
+    // time. For long lists of wide rows; nothing (the default): the view is read whole.
+    virtual std::optional<db::Query::OnDemand> listOnDemand(QueryView, const QueryFilter&) const { return std::nullopt; }
 };
 
 }  // namespace jxc::docframe
