@@ -21,6 +21,7 @@ struct QueryFilter {
     QString from;     // "2024-03-01"
     QString to;       // "2024-03-15 23:59:59"
     QString partner;  // sanitised; "" matches every partner
+    QString key;      // the key box where the tab has one, sanitised; "" matches everything
 
     // The filter of a period and the partner box as typed; `anyPartner` are the box's texts that
     // stand for no filter ("全部供货商", "当前供货商").
@@ -28,6 +29,7 @@ struct QueryFilter {
                             const QStringList& anyPartner);
     // "%partner%" for a LIKE.
     QString partnerPattern() const { return QStringLiteral("%") + partner + QStringLiteral("%"); }
+    QString keyPattern() const { return QStringLiteral("%") + key + QStringLiteral("%"); }
 };
 
 struct QuerySql {
@@ -44,6 +46,12 @@ public:
     virtual QuerySql documentDetail(const QString& number) const = 0;
     // The ledger rows of one goods item in the period (the per-goods view's detail).
     virtual QuerySql goodsDetail(const QString& goods, const QueryFilter& f) const = 0;
+    // The same within one group of the per-goods list (the department a row totals): the kinds
+    // whose list groups by more than the goods narrow the detail to the row's group.
+    virtual QuerySql goodsDetailInGroup(const QString& goods, const QString& /*group*/, const QueryFilter& f) const
+    {
+        return goodsDetail(goods, f);
+    }
     // The list of a view to read on demand instead of whole: its keys in order with the columns
     // every row is needed for at once (the footers' sums), the other columns a screenful at a
     // time. For long lists of wide rows; nothing (the default): the view is read whole.

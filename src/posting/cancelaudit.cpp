@@ -51,6 +51,22 @@ bool writesLayers(const DocTypeInfo& t)
     return t.fifo == FifoRole::Layers || t.fifo == FifoRole::LineLayers;
 }
 
+// The refusal naming the first audited return that names a line of the requisition, "" when
+// none does.
+QString auditedReturnOf(db::Connection& c, const QString& number)
+{
+    const DocTypeInfo& t = docTypeInfo(DocType::LY);
+    const DocTypeInfo& r = docTypeInfo(DocType::LT);
+    db::Statement st(c, QStringLiteral("select b.gl_djh,a.g_sn from %1 a join %2 b on b.id2=a.id where a.gl_djh=? "
+                                       "and b.gl_djh like ? and exists(select 1 from %3 h where h.gl_djh=b.gl_djh and h.%4=1) "
+                                       "order by b.id limit 1")
+                            .arg(col(t.lines), col(r.lines), col(r.header), col(r.h.status)));
+    st.bind(1, number).bind(2, QLatin1String(r.code) + QLatin1Char('%'));
+    if (!st.next()) return {};
+    return QStringLiteral("单据：%1 的商品“%2”已由部门退回单 %3 退回，\r\n\r\n请先取消该退回单的审核！")
+        .arg(number, st.text(1), st.text(0));
+}
+
 }  // namespace
 
 QString checkCancelAllowed(const QString&)
@@ -91,6 +107,13 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
                                              .arg(number, h.checker));
         const QString hook = checkCancelAllowed(number);
         if (hook != QLatin1String("ok")) return cmd::Outcome::refused(hook);
+        // A requisition whose lines audited returns name stays audited: back to pending, its lines
+        // could be changed or deleted under the returns, and their stock would no longer match
+        // what was taken.
+        if (*t.l.returnedHere) {
+            const QString by = auditedReturnOf(c, number);
+            if (!by.isEmpty()) return cmd::Outcome::refused(by);
+        }
         // Deleting layers that outbound documents already took from would leave their takes
         // pointing at nothing and let the same goods be costed out twice.
         if (x.fifo && writesLayers(t)) {

@@ -1,21 +1,13 @@
 #include "stockdocs/productionquery.h"
 
+#include "stockdocs/requisitionquery.h"
+
 namespace jxc::stockdocs {
 
 namespace {
 
 using docframe::QueryFilter;
 using docframe::QuerySql;
-
-// The box of the query tab: the department's name, or what the view's key fields hold.
-void matchBox(QuerySql& q, const QueryFilter& f, const QString& department, const QStringList& keys)
-{
-    if (f.partner.isEmpty()) return;
-    QStringList ors{department + QStringLiteral(" like ?")};
-    for (const QString& k : keys) ors << k + QStringLiteral(" like ?");
-    q.sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
-    for (int i = 0; i < ors.size(); ++i) q.params << f.partnerPattern();
-}
 
 }  // namespace
 
@@ -33,7 +25,7 @@ QuerySql ProductionQuery::list(docframe::QueryView view, const QueryFilter& f) c
                          rework_ ? QStringLiteral("sc_zsl") : QStringLiteral("sc_sl"))
                     .arg(flag);
         q.params << f.from << f.to;
-        matchBox(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.gl_djh")});
+        matchDepartmentAndKey(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.gl_djh")});
         q.sql += QStringLiteral(" order by a.gl_djh desc,a.id");
         return q;
     case docframe::QueryView::GoodsTotals:
@@ -44,14 +36,14 @@ QuerySql ProductionQuery::list(docframe::QueryView view, const QueryFilter& f) c
                     "group by m.g_sn,n.de_sn) b,jxc_dept c where a.g_sn=b.g_sn and b.de_sn=c.de_sn")
                     .arg(flag);
         q.params << f.from << f.to;
-        matchBox(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm")});
+        matchDepartmentAndKey(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm")});
         q.sql += QStringLiteral(" order by b.de_sn,a.g_sn");
         return q;
     case docframe::QueryView::Lines:
         q.sql = QStringLiteral("select *,'%1' as scnote from jxc_goodslist where gl_flag=? and gl_kdrq>=? and gl_kdrq<=?")
                     .arg(rework_ ? QStringLiteral("退库单") : QStringLiteral("入库单"));
         q.params << (rework_ ? QStringLiteral("st") : QStringLiteral("sc")) << f.from << f.to;
-        matchBox(q, f, QStringLiteral("ghs_name"), {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")});
+        matchDepartmentAndKey(q, f, QStringLiteral("ghs_name"), {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")});
         q.sql += QStringLiteral(" order by id desc");
         return q;
     }
@@ -65,9 +57,15 @@ QuerySql ProductionQuery::documentDetail(const QString& number) const
             {number}};
 }
 
-// The goods item's lines of the period, pending ones too, signed by the kind, as the summary's
-// detail.
 QuerySql ProductionQuery::goodsDetail(const QString& goods, const QueryFilter& f) const
+{
+    return goodsDetailInGroup(goods, QString(), f);
+}
+
+// The goods item's lines of the period, pending ones too, signed by the kind, as the summary's
+// detail: by the department's code, so a renamed department or two of one name keep their own
+// lines.
+QuerySql ProductionQuery::goodsDetailInGroup(const QString& goods, const QString& department, const QueryFilter& f) const
 {
     QuerySql q;
     q.sql = QStringLiteral("select a.*,b.sc_rq,b.sc_note,e.de_name,b.sc_checker,b.sc_chkrq,a.sc_flag*a.sc_zsl as scsl,"
@@ -75,9 +73,9 @@ QuerySql ProductionQuery::goodsDetail(const QString& goods, const QueryFilter& f
                            "and b.sc_flag=%1 and b.de_sn=e.de_sn and a.g_sn=? and b.sc_rq>=? and b.sc_rq<=?")
                 .arg(rework_ ? -1 : 1);
     q.params << goods << f.from << f.to;
-    if (!f.partner.isEmpty()) {
-        q.sql += QStringLiteral(" and e.de_name like ?");
-        q.params << f.partnerPattern();
+    if (!department.isEmpty()) {
+        q.sql += QStringLiteral(" and b.de_sn=?");
+        q.params << department;
     }
     q.sql += QStringLiteral(" order by a.id");
     return q;

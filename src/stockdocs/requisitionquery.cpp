@@ -7,15 +7,22 @@ namespace {
 using docframe::QueryFilter;
 using docframe::QuerySql;
 
-// The box of the query tab: the department's name, or what the view's key fields hold.
-void matchBox(QuerySql& q, const QueryFilter& f, const QString& department, const QStringList& keys)
+}  // namespace
+
+void matchDepartmentAndKey(QuerySql& q, const QueryFilter& f, const QString& department, const QStringList& keys)
 {
-    if (f.partner.isEmpty()) return;
-    QStringList ors{department + QStringLiteral(" like ?")};
+    if (!f.partner.isEmpty()) {
+        q.sql += QStringLiteral(" and ") + department + QStringLiteral(" like ?");
+        q.params << f.partnerPattern();
+    }
+    if (f.key.isEmpty() || keys.isEmpty()) return;
+    QStringList ors;
     for (const QString& k : keys) ors << k + QStringLiteral(" like ?");
     q.sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
-    for (int i = 0; i < ors.size(); ++i) q.params << f.partnerPattern();
+    for (int i = 0; i < ors.size(); ++i) q.params << f.keyPattern();
 }
+
+namespace {
 
 QuerySql documents(const QueryFilter& f, int flag)
 {
@@ -23,7 +30,7 @@ QuerySql documents(const QueryFilter& f, int flag)
     q.sql = QStringLiteral("select a.*,c.de_name,a.ly_zje as zje from jxc_bmlyd a join jxc_dept c on a.de_sn=c.de_sn "
                            "where a.ly_status=1 and a.ly_flag=? and a.ly_rq>=? and a.ly_rq<=?");
     q.params << flag << f.from << f.to;
-    matchBox(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.gl_djh"), QStringLiteral("a.xm_name")});
+    matchDepartmentAndKey(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.gl_djh"), QStringLiteral("a.xm_name")});
     q.sql += QStringLiteral(" order by a.gl_djh desc,a.id");
     return q;
 }
@@ -37,7 +44,7 @@ QuerySql goodsTotals(const QueryFilter& f, int flag)
         "where m.gl_djh=n.gl_djh and n.ly_flag=? and n.ly_status=1 and n.ly_rq>=? and n.ly_rq<=? group by m.g_sn,n.de_sn) b,"
         "jxc_dept c where a.g_sn=b.g_sn and b.de_sn=c.de_sn");
     q.params << flag << f.from << f.to;
-    matchBox(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm")});
+    matchDepartmentAndKey(q, f, QStringLiteral("c.de_name"), {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm")});
     q.sql += QStringLiteral(" order by b.de_sn,a.g_sn");
     return q;
 }
@@ -47,7 +54,7 @@ QuerySql ledgerLines(const QueryFilter& f, int flag)
     QuerySql q;
     q.sql = QStringLiteral("select * from jxc_goodslist where gl_flag=? and gl_kdrq>=? and gl_kdrq<=?");
     q.params << (flag < 0 ? QStringLiteral("lt") : QStringLiteral("ly")) << f.from << f.to;
-    matchBox(q, f, QStringLiteral("ghs_name"),
+    matchDepartmentAndKey(q, f, QStringLiteral("ghs_name"),
              {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("xm_name")});
     q.sql += QStringLiteral(" order by id desc");
     return q;
@@ -72,16 +79,22 @@ QuerySql RequisitionQuery::documentDetail(const QString& number) const
             {number}};
 }
 
-// The goods item's lines of the period, pending ones too, as the summary's detail.
 QuerySql RequisitionQuery::goodsDetail(const QString& goods, const QueryFilter& f) const
+{
+    return goodsDetailInGroup(goods, QString(), f);
+}
+
+// The goods item's lines of the period, pending ones too, as the summary's detail: by the
+// department's code, so a renamed department or two of one name keep their own lines.
+QuerySql RequisitionQuery::goodsDetailInGroup(const QString& goods, const QString& department, const QueryFilter& f) const
 {
     QuerySql q;
     q.sql = QStringLiteral("select a.*,b.ly_rq,b.ly_note,e.de_name,b.ly_checker,b.ly_chkrq from jxc_bmlysp a,jxc_bmlyd b,jxc_dept e "
                            "where a.gl_djh=b.gl_djh and b.de_sn=e.de_sn and b.ly_flag=? and a.g_sn=? and b.ly_rq>=? and b.ly_rq<=?");
     q.params << flag_ << goods << f.from << f.to;
-    if (!f.partner.isEmpty()) {
-        q.sql += QStringLiteral(" and e.de_name like ?");
-        q.params << f.partnerPattern();
+    if (!department.isEmpty()) {
+        q.sql += QStringLiteral(" and b.de_sn=?");
+        q.params << department;
     }
     q.sql += QStringLiteral(" order by a.id");
     return q;

@@ -11,6 +11,8 @@
 #include "posting/rounding.h"
 #include "stockdocs/requisitionpending.h"
 
+#include <vector>
+
 namespace jxc::stockdocs {
 
 using docframe::EntrySettings;
@@ -215,6 +217,52 @@ cmd::Outcome RequisitionService::scan(QString& number, const QString& date, cons
                 {n, price, lineAmount(price, 1, s), goods, adminName, u.factor, u.factor, u.unit, t});
         return cmd::Outcome::done();
     });
+}
+
+cmd::Outcome RequisitionService::issueKit(QString& number, const QString& date, const QString& kit, double sets,
+                                          const cmd::Answers& answers)
+{
+    if (keep8(sets) <= 0) return cmd::Outcome::refused(kQtyNotPositiveText);
+    const EntrySettings s = EntrySettings::current();
+    return addLines(number, date, [&](const QString& n) {
+        struct Component {
+            QString goods;
+            double qty;    // for all the sets, base units
+            double stock;
+            double cost;   // moving average, unrounded
+            QString unit, barcode;
+        };
+        std::vector<Component> parts;
+        {
+            // Read inside the transaction: the stock asked about is the stock the lines go out of.
+            db::Query& q = openSelect(QStringLiteral("select c.pl_gsn,c.pl_sl,b.g_kc,b.g_pjjj,b.dw_name,b.g_sptm from jxc_plxx c "
+                                                     "join jxc_goods b on b.g_sn=c.pl_gsn where c.g_sn=? order by c.id"),
+                                      {kit});
+            for (q.first(); !q.eof(); q.next())
+                parts.push_back({q.field(QStringLiteral("pl_gsn")).asString(), keep8(q.field(QStringLiteral("pl_sl")).asFloat() * sets),
+                                 q.field(QStringLiteral("g_kc")).asFloat(), q.field(QStringLiteral("g_pjjj")).asFloat(),
+                                 q.field(QStringLiteral("dw_name")).asString(), q.field(QStringLiteral("g_sptm")).asString()});
+            q.close();
+        }
+        for (const Component& c : parts) {
+            if (keep8(c.stock - c.qty) < 0) {
+                if (auto asked = answers.ask(kKitStockQuestion)) return *asked;
+                break;
+            }
+        }
+        for (const Component& c : parts) {
+            execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,g_zhxs,ly_zsl,dw_name,g_sptm) "
+                                   "values (?,?,?,?,?,?,1,1,?,?,?)"),
+                    {n, c.qty, roundTo(c.cost, s.moneyDecimals), roundTo(c.cost * c.qty, s.amountDecimals()), c.goods, adminName, c.qty,
+                     c.unit, c.barcode});
+        }
+        return cmd::Outcome::done();
+    });
+}
+
+QString RequisitionService::kitNote(const QString& kitName, const QString& sets)
+{
+    return kitName + QStringLiteral("：【数量：") + sets + QStringLiteral("】  配料领用出库。");
 }
 
 cmd::Outcome RequisitionService::confirmStagedInto(const QString& number)

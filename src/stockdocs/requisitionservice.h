@@ -24,6 +24,7 @@ inline const QString kPickerStockQuestion = QStringLiteral("领用数量不能�
 inline const QString kScanStockText = QStringLiteral("库存数量小于领用数量，不能出库！");
 inline const QString kScanStockQuestion = QStringLiteral("库存数量小于领用数量，领用后将产生负库存，继续领用吗?");
 inline const QString kQtyNotPositiveText = QStringLiteral("数量不能为0或负数，重新输入！");
+inline const QString kKitStockQuestion = QStringLiteral("配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?");
 
 // What the line editor confirms.
 struct RequisitionLine {
@@ -87,6 +88,18 @@ public:
     cmd::Outcome scan(QString& number, const QString& date, const QString& barcode, const cmd::Answers& answers = {});
     // The code a scanned text stands for: trimmed, cut at a full-width comma.
     static QString scannedCode(const QString& text);
+
+    // The kit issue ("材料套料领用"): `sets` sets of `kit` become one line per component of its
+    // bill of materials, in the bill's order, in the base unit, each the component's quantity per
+    // set times the sets, priced at its moving average (rounded to the price decimals) with the
+    // amount from the unrounded average (rounded to the amount decimals). The kit itself is not a
+    // line. A component whose stock would go below 0 asks first, whatever the negative-stock
+    // setting says; No writes nothing. Only the kit's own lines are written: the lines already on
+    // the document keep their amounts. `number` may be redrawn. Done also for a kit without
+    // components (nothing is written).
+    cmd::Outcome issueKit(QString& number, const QString& date, const QString& kit, double sets, const cmd::Answers& answers = {});
+    // The note the entry gets: "<kit name>：【数量：<sets>】  配料领用出库。".
+    static QString kitNote(const QString& kitName, const QString& sets);
 
     // The total of every operator's lines under the number (the entry's total box).
     static double linesTotal(const QString& number);

@@ -3,8 +3,8 @@
 // lines, per goods item and department the base quantity and cost with the lines behind them, the
 // "lt" rows of the stock ledger; and the "待退回单据查询" tab: the audited requisitions that still
 // have open lines, with the base quantities taken, returned and still open, and their open
-// lines. The query box matches the department's name and, by view, the number, project or goods;
-// every value is bound.
+// lines. The department box matches the department's name, the key box by view the number and
+// project or the goods; every value is bound.
 
 #include "stockdocs/requisitionquery.h"
 

@@ -132,7 +132,9 @@ TEST_F(ReportTest, TemplateSurvivesSaveAndLoad)
     t.bands.push_back(makeBand(BandType::ReportTitle, 20, {title, ln}));
     t.bands.push_back(makeBand(BandType::GroupHeader, 6, {box}));
     t.bands.back().condition = QStringLiteral("[frxDBDataset1.\"gc_name\"]");
-    t.bands.push_back(makeBand(BandType::MasterData, 6, {textObject(0, 30, QStringLiteral("[frxDBDataset1.\"jh_zje\"]"), QStringLiteral("#,0.00")), code, pic}, kDs));
+    auto note = textObject(30, 20, QStringLiteral("[frxDBDataset1.\"t_ph\"]"));
+    note.maxLines = 2;
+    t.bands.push_back(makeBand(BandType::MasterData, 6, {textObject(0, 30, QStringLiteral("[frxDBDataset1.\"jh_zje\"]"), QStringLiteral("#,0.00")), note, code, pic}, kDs));
     t.bands.push_back(makeBand(BandType::PageFooter, 8, {textObject(0, 30, QStringLiteral("第[Page#]页 共[TotalPages#]页"))}));
 
     rep.setTemplate(t);
@@ -366,6 +368,13 @@ TEST_F(ReportTest, TextsStretchTheirRowOrShrinkAndNeverClip)
     // The goods size text (规格) shrinks to one line instead.
     EXPECT_EQ(specItem[0]->lines, QStringList{QStringLiteral("18mm×10m加长型")});
     EXPECT_LT(specItem[0]->fontSize, 10.0);
+    // Its column prints in that one size on every row, the short texts too.
+    for (const char* other : {"M6", "M8"}) {
+        const auto item = itemsStartingWith(rep.prepared(), QString::fromLatin1(other));
+        ASSERT_EQ(item.size(), 1u) << other;
+        EXPECT_EQ(item[0]->fontSize, specItem[0]->fontSize) << other;
+        EXPECT_EQ(item[0]->lines.size(), 1) << other;
+    }
     // The next row starts below the grown one, the summary below that.
     const auto next = itemsStartingWith(rep.prepared(), QStringLiteral("短名2"));
     ASSERT_EQ(next.size(), 1u);
@@ -381,6 +390,138 @@ TEST_F(ReportTest, TextsStretchTheirRowOrShrinkAndNeverClip)
         }
     }
 }
+
+// The first pixel row, from the top, where anything dark is drawn between two x positions (mm);
+// -1 when nothing is.
+int firstInkRow(const QImage& img, double fromMm, double toMm, double dpi)
+{
+    const double k = dpi / 25.4;
+    const int x0 = std::max(0, int(fromMm * k)), x1 = std::min(img.width(), int(toMm * k));
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (qGray(img.pixel(x, y)) < 128) {
+                return y;
+            }
+        }
+    }
+    return -1;
+}
+
+TEST_F(ReportTest, TextsBesideAWrappedTextStandLevelWithItsFirstLine)
+{
+    // A header row of a document: phone, a long address that wraps to three lines, the date.
+    Template t;
+    t.page.marginLeft = 0;
+    t.page.marginTop = 0;
+    auto phone = textObject(0, 50, QStringLiteral("电话：13805741234"));
+    auto address = textObject(60, 40, QStringLiteral("地址：浙江省宁波市鄞州区姜山镇工业园区科技路一千二百三十四号"));
+    auto date = textObject(110, 50, QStringLiteral("日期：2024-03-05"));
+    for (ReportObject* o : {&phone, &address, &date}) o->top = 2;
+    t.bands.push_back(makeBand(BandType::PageHeader, 10, {phone, address, date}));
+    rep.setTemplate(t);
+    rep.prepareReport();
+    const auto wrapped = itemsStartingWith(rep.prepared(), QStringLiteral("地址"));
+    ASSERT_EQ(wrapped.size(), 1u);
+    ASSERT_GE(wrapped[0]->lines.size(), 3);
+    constexpr double dpi = 200;
+    const QImage img = pageImage(rep.prepared(), 0, dpi);
+    const int addressTop = firstInkRow(img, 60, 100, dpi);
+    ASSERT_GE(addressTop, 0);
+    for (const auto& [from, to] : {std::pair{0.0, 50.0}, std::pair{110.0, 160.0}}) {
+        const int top = firstInkRow(img, from, to, dpi);
+        ASSERT_GE(top, 0);
+        // Level within a quarter millimetre, where centring beside three lines puts them a line lower.
+        EXPECT_LE(std::abs(top - addressTop), 2) << "text at " << from << " mm";
+    }
+    // The band still grows to hold the address, and the texts keep the boxes they need.
+    EXPECT_GT(wrapped[0]->rect.height(), 6.0);
+    for (const char* start : {"电话", "日期"}) {
+        const auto item = itemsStartingWith(rep.prepared(), QString::fromUtf8(start));
+        ASSERT_EQ(item.size(), 1u);
+        EXPECT_DOUBLE_EQ(item[0]->rect.height(), 6.0) << start;
+    }
+}
+
+// Line notes in a 20 mm column capped at two lines: the notes of one document and how their
+// column prints. The cap shrinks them to one size for the column; what even the smallest size
+// cannot hold in two lines is cut with an ellipsis.
+struct NoteCase {
+    const char* name;
+    std::vector<const char*> notes;
+    double size;  // the size every note prints in; 0: smaller than the column's own, above the least
+    bool cut;     // the longest note is cut
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LineNoteTest : public ReportTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(LineNoteTest, KeepsToTwoLinesInOneSize)
+{
+    const NoteCase& c = GetParam();
+    std::vector<std::vector<QVariant>> rows;
+    for (const char* n : c.notes) {
+        rows.push_back({QStringLiteral("螺丝"), QString::fromUtf8(n)});
+    }
+    q.setRows({QStringLiteral("g_name"), QStringLiteral("t_ph")}, std::move(rows));
+    ReportObject name = textObject(0, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]"));
+    ReportObject note = textObject(40, 20, QStringLiteral("[frxDBDataset1.\"t_ph\"]"));
+    note.maxLines = 2;
+    for (ReportObject* o : {&name, &note}) {
+        o->height = 7;
+        o->frame = QStringLiteral("LTRB");
+    }
+    Template t;
+    t.bands.push_back(makeBand(BandType::MasterData, 7, {name, note}, kDs));
+    rep.setTemplate(t);
+    rep.setDataset(kDs, &q);
+    rep.prepareReport();
+
+    std::vector<const PageItem*> items;
+    for (const auto& it : rep.prepared().pages.at(0).items) {
+        if (it.kind == PageItem::Kind::Text && it.rect.left() > 40) items.push_back(&it);
+    }
+    ASSERT_EQ(items.size(), c.notes.size());
+    const double size = items[0]->fontSize;
+    if (c.size > 0) {
+        EXPECT_DOUBLE_EQ(size, c.size);
+    } else {
+        EXPECT_LT(size, 10.0);
+        EXPECT_GT(size, 5.0);
+    }
+    const QFont font = textFont(items[0]->fontFamily, size, false, false);
+    const double twoLines = fitText(font, QStringLiteral("字\n字"), 18).height + 2 * kTextGrowPadding;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const PageItem& it = *items[i];
+        const QString written = QString::fromUtf8(c.notes[i]);
+        if (written.isEmpty()) {
+            EXPECT_TRUE(it.text.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(it.fontSize, size) << c.notes[i];
+        EXPECT_LE(it.lines.size(), 2) << c.notes[i];
+        // The row is no taller than two lines of the note.
+        EXPECT_LE(it.rect.height(), std::max(7.0, twoLines) + 1e-6) << c.notes[i];
+        const QString shown = it.lines.join(QString());
+        if (c.cut && written.size() > 30) {
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(written.startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_GT(shown.size(), 10);
+        } else {
+            EXPECT_EQ(shown, written);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, LineNoteTest,
+    ::testing::Values(NoteCase{"Short", {"急用", "月底前结清"}, 10.0, false},
+                      NoteCase{"ShrinksToTwoLines", {"急用", "送货时请电话联系仓库王师傅", ""}, 0, false},
+                      NoteCase{"CutAtTheLeastSize", {"急用", "送货时请先电话联系仓库王师傅并从东门进入卸货区域签收后把回单带回财务室核对", "月底前结清"}, 5.0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTest, ContinuationPagesRepeatTheColumnHeaderAndTotalsKeepALine)
 {
@@ -868,6 +1009,10 @@ TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
         EXPECT_TRUE(d->setProperty(QStringLiteral("标题"), QStringLiteral("进货单(本店)")));
         EXPECT_FALSE(d->setProperty(QStringLiteral("宽度"), QStringLiteral("宽")));
         d->select(0, 2);
+        // The line cap: a whole count, 0 for none.
+        for (const char* bad : {"-1", "1.5", "x"}) EXPECT_FALSE(d->setProperty(QStringLiteral("最多行数"), QString::fromLatin1(bad))) << bad;
+        EXPECT_TRUE(d->setProperty(QStringLiteral("最多行数"), QStringLiteral("2")));
+        EXPECT_EQ(d->property(QStringLiteral("最多行数")), QStringLiteral("2"));
         EXPECT_EQ(d->property(QStringLiteral("内容")), QStringLiteral("采购进货单"));
         EXPECT_TRUE(d->setProperty(QStringLiteral("内容"), QStringLiteral("进货单")));
         d->addBand(BandType::ReportTitle);
@@ -883,6 +1028,7 @@ TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
     EXPECT_EQ(again.templ().bands[0].type, BandType::ReportTitle);
     EXPECT_EQ(again.templ().bands[0].objects.at(0).kind, ObjectKind::Barcode);
     EXPECT_EQ(again.templ().bands[1].objects.at(2).text, QStringLiteral("进货单"));
+    EXPECT_EQ(again.templ().bands[1].objects.at(2).maxLines, 2);
     EXPECT_EQ(again.templ().bands[size_t(master) + 1].columns, 4);
     EXPECT_DOUBLE_EQ(again.templ().bands[size_t(master) + 1].columnGap, 2.5);
 }

@@ -42,7 +42,8 @@ QString templatePath(const QString& name)
 }
 
 // One document that every template can print: twelve lines, among them a goods name of 40
-// characters, a specification with a multiplication sign and the discount line, with every
+// characters, a specification with a multiplication sign, a line note of 40 characters and the
+// discount line, with every
 // column the document data sets have.
 void fillDocument(db::Query& q)
 {
@@ -60,12 +61,14 @@ void fillDocument(db::Query& q)
                              QStringLiteral("大号门铰链"), QStringLiteral("角码"), QStringLiteral("工具箱"),
                              QStringLiteral("人字梯"), QStringLiteral("月牙锁"), QStringLiteral("户外插座"),
                              QStringLiteral("日光灯管")};
+    // A line note of 40 characters: its cell keeps to two lines.
+    const QString longNote = QStringLiteral("送货时请先电话联系仓库王师傅并从东门进入卸货区域签收后把回单带回财务室核对后付款");
     std::vector<std::vector<QVariant>> rows;
     for (int i = 0; i < 11; ++i) {
         const double qty = 1 + i % 4 + (i == 3 ? 0.5 : 0), price = 12.5 + 3 * i, rate = i % 3 == 0 ? 0.9 : 1.0;
         std::vector<QVariant> r{QStringLiteral("CJ240305001"), QStringLiteral("1001%1").arg(i, 4, 10, QLatin1Char('0')), names[i],
                                 i == 1 ? QStringLiteral("18mm×10m") : QStringLiteral("M%1").arg(6 + i), QStringLiteral("银色"),
-                                QStringLiteral("盒"), i == 2 ? QStringLiteral("急用") : QString()};
+                                QStringLiteral("盒"), i == 2 ? QStringLiteral("急用") : i == 5 ? longNote : QString()};
         for (int p = 0; p < 5; ++p) {
             r.insert(r.end(), {qty, price, qty * price * (p == 2 ? rate : 1.0)});
         }

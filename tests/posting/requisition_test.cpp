@@ -108,12 +108,14 @@ TEST_F(RequisitionPostingTest, ReauditKeepsTheAuditedReturnsAndClearsTheWriteOff
     // An audited return of 2 and a pending one of 1 name the first line; 1 was written off.
     writeRequisitionReturn(QStringLiteral("LT24030310001"), QStringLiteral("2024-03-03"),
                            {{QStringLiteral("G1"), 2, 3, 1, 0, {}, no, first}});
-    c().exec(QStringLiteral("update jxc_bmlyd set ly_status=1 where gl_djh='LT24030310001'"));
     c().exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=2,ly_qxsl=1 where id=?"), {first});
     writeRequisitionReturn(QStringLiteral("LT24030410001"), QStringLiteral("2024-03-04"),
                            {{QStringLiteral("G1"), 1, 3, 1, 0, {}, no, first}});
 
     ASSERT_EQ(cancel(no).status, cmd::Status::Done);
+    // The cancel is refused while an audited return names a line; a pending requisition under an
+    // audited return is what a database from before that rule may hold.
+    c().exec(QStringLiteral("update jxc_bmlyd set ly_status=1 where gl_djh='LT24030310001'"));
     ASSERT_EQ(audit(no).status, cmd::Status::Done);
     EXPECT_EQ(rows(QStringLiteral("select ly_hhsl,ly_qxsl from jxc_bmlysp where gl_djh=? order by id"), {no}),
               QStringLiteral("2:0,0:0"));
@@ -128,8 +130,10 @@ TEST_F(RequisitionPostingTest, ReturnsInAnotherUnitCountInTheLineUnit)
     // Half a box returned (6 pieces): the line's returned quantity is 0.5 box.
     writeRequisitionReturn(QStringLiteral("LT24030310001"), QStringLiteral("2024-03-03"),
                            {{QStringLiteral("G1"), 0.5, 12, 12, 0, {}, no, lineId(QStringLiteral("jxc_bmlysp"), no)}});
-    c().exec(QStringLiteral("update jxc_bmlyd set ly_status=1 where gl_djh='LT24030310001'"));
     ASSERT_EQ(cancel(no).status, cmd::Status::Done);
+    // Audited while the requisition is pending, as a database from before the cancel's refusal
+    // may hold it.
+    c().exec(QStringLiteral("update jxc_bmlyd set ly_status=1 where gl_djh='LT24030310001'"));
     ASSERT_EQ(audit(no).status, cmd::Status::Done);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_hhsl from jxc_bmlysp where gl_djh=?"), {no}), 0.5);
 }

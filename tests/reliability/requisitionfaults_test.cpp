@@ -1,5 +1,5 @@
 // The requisition's commands under fault: each statement of the save (with and without audit on
-// save), of the audit, of the whole-receipt copy, of the line import's transfer and of the project
+// save), of the audit, of the whole-receipt copy, of the kit issue, of the line import's transfer and of the project
 // and department renames fails once in turn; the database stays exactly as it was and the error
 // reaches the caller.
 
@@ -64,6 +64,27 @@ TEST_F(RequisitionFaults, WholeReceiptCopy)
     };
     test::everyStatementLeavesNothing(c(), runIt);
     EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_bmlysp where a_name='admin'")), QStringLiteral("2"));
+}
+
+// A kit of 2 x G1 and 1 x G2 per set, 4 sets beyond G1's stock (the question answered
+// beforehand), under a number another operator holds: the lines and the operator's draft go to a
+// new number together.
+TEST_F(RequisitionFaults, KitIssueUnderARedrawnNumber)
+{
+    addGoods(QStringLiteral("KIT"));
+    c().exec(QStringLiteral("update jxc_goods set g_tssp=1 where g_sn='KIT'"));
+    c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('KIT','G1',2),('KIT','G2',1)"));
+    const QString proposal = requisitions.proposeNumber(date());
+    c().exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,a_name) values (?,'G2','other'),(?,'G1','admin')"),
+             {proposal, proposal});
+    cmd::Answers yes;
+    yes.accept(stockdocs::kKitStockQuestion);
+    test::everyStatementLeavesNothing(c(), [&] {
+        QString no = proposal;
+        ASSERT_TRUE(requisitions.issueKit(no, date(), QStringLiteral("KIT"), 4, yes).isDone());
+    });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_bmlysp where a_name='admin' and gl_djh<>?"), {proposal}),
+              QStringLiteral("3"));
 }
 
 TEST_F(RequisitionFaults, SaveSaveWithAuditAndAudit)

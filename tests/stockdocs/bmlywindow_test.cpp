@@ -11,7 +11,9 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "docframe/forms/docframewindows.h"
 #include "docframe/forms/pendingtab.h"
+#include "docframe/forms/spxs_clsele.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/db/query.h"
 #include "platform/grid/currencyedit.h"
@@ -50,6 +52,7 @@ protected:
         DocTest::SetUp();
         clearHandoverValues();
         registerMasterdataWindows();
+        registerDocframeWindows();
         registerStockdocsWindows();
         showCostPrice = true;
         csCs026 = QStringLiteral("1");
@@ -63,7 +66,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
-        for (const char* w : {"TF_Bmly", "TF_Xmgl", "TF_Xmgl_Add", "TF_Xmgl_Modi", "TF_ModiDateLy", "TF_ModiDate", "TF_Dept"}) {
+        for (const char* w : {"TF_Bmly", "TF_Xmgl", "TF_Xmgl_Add", "TF_Xmgl_Modi", "TF_ModiDateLy", "TF_ModiDate", "TF_Dept", "TF_Spxs_Clsele"}) {
             if (const WindowFactory* f = findWindow(QString::fromLatin1(w)); f && f->release) f->release();
             unregisterWindow(QString::fromLatin1(w));
         }
@@ -88,6 +91,14 @@ protected:
             script(static_cast<TF_Bmly*>(f));
         });
         openWindow(QStringLiteral("TF_Bmly"), Keep::Kept);
+    }
+    // A key pressed in window `w`: on its focused control, or on the window itself.
+    static void press(QWidget* w, int key)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(focus && focus->window() == w ? focus : w, &e);
+        QApplication::processEvents();
     }
 };
 
@@ -196,6 +207,52 @@ TEST_F(BmlyWindowTest, AScannerEntersARequisitionByKeysAlone)
     });
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_zje from jxc_bmlyd")), 9);
     csBarcode.clear();
+}
+
+// Kit K is 3 x A (average 2.346, stock 20) and 3 x G1 (4.50, stock 10) per set.
+TEST_F(BmlyWindowTest, F3IssuesAKitFromThePickerAtCost)
+{
+    addGoods(QStringLiteral("K"));
+    addGoods(QStringLiteral("A"), 2.346, 20.0);
+    c().exec(QStringLiteral("update jxc_goods set g_tssp=1,g_name='工具套装' where g_sn='K'"));
+    c().exec(QStringLiteral("update jxc_goods set dw_name='个' where g_sn='A'"));
+    for (const auto& [part, qty] : {std::pair{"A", 3.0}, std::pair{"G1", 3.0}})
+        c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('K',?,?)"), {QString::fromLatin1(part), qty});
+    run([&](TF_Bmly* w) {
+        ASSERT_TRUE(w->btnAddNew->isEnabled());
+        EXPECT_EQ(w->btnAddNew->text(), QStringLiteral("材料套料领用(F3)"));
+        onModal(QStringLiteral("TF_Spxs_Clsele"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Spxs_Clsele*>(f);
+            EXPECT_EQ(dlgFlag, QStringLiteral("bmly"));
+            // The requisition sees the kits' cost, not their price.
+            EXPECT_TRUE(p->cxGridView->column(QStringLiteral("g_pjjj"))->visible());
+            EXPECT_FALSE(p->cxGridView->column(QStringLiteral("g_sj"))->visible());
+            EXPECT_EQ(p->gsn->text(), QStringLiteral("K"));
+            p->tsl->setValue(4);
+            press(p, Qt::Key_F5);
+        });
+        // G1: 12 needed, 10 in stock.
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(w, Qt::Key_F3);
+        EXPECT_EQ(dialogs->texts(), QStringList{stockdocs::kKitStockQuestion});
+        EXPECT_EQ(rows(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje from jxc_bmlysp where gl_djh=? order by id"), {w->number()}),
+                  QStringLiteral("A:12:2.35:28.15,G1:12:4.5:54"));
+        EXPECT_EQ(w->cxGridView->rowCount(), 2);
+        EXPECT_EQ(w->tsfje->text(), QStringLiteral("82.15"));
+        EXPECT_EQ(w->tnote->text(), QStringLiteral("工具套装：【数量：4】  配料领用出库。"));
+        EXPECT_TRUE(dlgFlag.isEmpty());
+        EXPECT_TRUE(dlgFlag2.isEmpty());
+        // Esc in the picker issues nothing; F3 on another tab opens no picker.
+        onModal(QStringLiteral("TF_Spxs_Clsele"), [&](ui::Form* f) { press(f, Qt::Key_Escape); });
+        press(w, Qt::Key_F3);
+        EXPECT_EQ(w->cxGridView->rowCount(), 2);
+        const qsizetype opened = dialogs->modalsShown.count(QStringLiteral("TF_Spxs_Clsele"));
+        w->cxPage->setCurrentIndex(3);
+        press(w, Qt::Key_F3);
+        EXPECT_EQ(dialogs->modalsShown.count(QStringLiteral("TF_Spxs_Clsele")), opened);
+        w->cxPage->setCurrentIndex(0);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
 }
 
 TEST_F(BmlyWindowTest, DeleteTakesEveryLineOfTheGoodsAndTheReceiptHandOverIsCopied)

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "docframe/forms/pendingtab.h"
 #include "docframe/forms/querytab.h"
+#include "masterdata/forms/partnerfilter.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -227,6 +229,59 @@ TEST_F(BmthWindowTest, TheTabsWholeReturnFillsTheEntryWithTheRequisitionsDepartm
     const QString saved = text(QStringLiteral("select gl_djh from jxc_bmlyd where ly_flag=-1"));
     EXPECT_EQ(rows(QStringLiteral("select de_sn,xm_name,ly_zje from jxc_bmlyd where gl_djh=?"), {saved}),
               QStringLiteral("100002:乙:-1.01"));
+}
+
+TEST_F(BmthWindowTest, TheQueryAndOpenRequisitionTabsTakeTheDepartmentFromThePanel)
+{
+    writeRequisition(QStringLiteral("LY24030310001"), QStringLiteral("2024-03-03"), {{QStringLiteral("G1"), 1, 5}},
+                     QStringLiteral("100002"));
+    ASSERT_TRUE(audit(QStringLiteral("LY24030310001")).isDone());
+    run([&](TF_Bmth* w) {
+        // The open-requisition tab: the button's panel lists every department, typing filters it,
+        // Enter takes the row and searches; Esc hides the panel and leaves the window open.
+        w->cxPage->setCurrentIndex(3);
+        ASSERT_EQ(w->cxGrid41View->rowCount(), 2);
+        w->btnBm4->click();
+        ASSERT_TRUE(w->deptPanel4->shown());
+        EXPECT_EQ(QApplication::focusWidget(), w->tBmmc4);
+        EXPECT_EQ(w->deptPanel4->grid->rowCount(), 5);
+        type(QStringLiteral("生产"));
+        EXPECT_EQ(w->deptPanel4->grid->rowCount(), 1);
+        key(Qt::Key_Return);
+        EXPECT_FALSE(w->deptPanel4->shown());
+        EXPECT_EQ(w->tBmmc4->text(), QStringLiteral("生产部"));
+        ASSERT_EQ(w->cxGrid41View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid41View->value(0, QStringLiteral("gl_djh")).toString(), QStringLiteral("LY24030310001"));
+        w->btnBm4->click();
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(w->deptPanel4->shown());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->tBmmc4->text(), QStringLiteral("生产部"));
+
+        // The query tab: department box with its button, the key box labelled by the view.
+        w->cxPage->setCurrentIndex(2);
+        docframe::QueryTab* q = w->queryTab;
+        EXPECT_EQ(q->lPartner->text(), QStringLiteral("领用部门："));
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        ASSERT_NE(q->tKey, nullptr);
+        q->btnPartner->click();
+        ASSERT_TRUE(q->panel->shown());
+        q->panel->grid->setFocusedRow(1);
+        q->panel->ok();
+        EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
+        // Only the box: the entry's department stays.
+        EXPECT_EQ(curDeptSn, QStringLiteral("100001"));
+        q->radios[1]->setChecked(true);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
+        q->tKey->setText(QStringLiteral("G1"));
+        // Coming back to the tab empties the key and keeps the department.
+        w->cxPage->setCurrentIndex(0);
+        w->cxPage->setCurrentIndex(2);
+        EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
+        EXPECT_TRUE(q->tKey->text().isEmpty());
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        w->cxPage->setCurrentIndex(0);
+    });
 }
 
 TEST_F(BmthWindowTest, AReturnIsEnteredByKeysAlone)

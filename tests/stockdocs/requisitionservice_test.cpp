@@ -255,6 +255,74 @@ TEST_F(RequisitionServiceTest, AScanBeyondTheStockIsRefusedOrAsked)
     csKc.clear();
 }
 
+// Kit K is 3 x A (average 2.346, stock 20) and 1 x B (average 0.80, stock 3) per set.
+class RequisitionKitTest : public RequisitionServiceTest {
+protected:
+    void SetUp() override
+    {
+        RequisitionServiceTest::SetUp();
+        addGoods(QStringLiteral("K"));
+        addGoods(QStringLiteral("A"), 2.346, 20.0);
+        addGoods(QStringLiteral("B"), 0.8, 3.0);
+        c().exec(QStringLiteral("update jxc_goods set g_tssp=1 where g_sn='K'"));
+        c().exec(QStringLiteral("update jxc_goods set dw_name='个',g_sptm='A01' where g_sn='A'"));
+        c().exec(QStringLiteral("update jxc_goods set dw_name='套' where g_sn='B'"));
+        for (const auto& [part, qty] : {std::pair{"A", 3.0}, std::pair{"B", 1.0}})
+            c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('K',?,?)"), {QString::fromLatin1(part), qty});
+    }
+    cmd::Outcome issue(QString& no, double sets, QList<bool> answers, QStringList* asked = nullptr, const QString& kit = QStringLiteral("K"))
+    {
+        return cmd::run([&](const cmd::Answers& a) { return service.issueKit(no, today(), kit, sets, a); },
+                        cmd::scriptedAnswerer(answers, asked), [](const QString&) {});
+    }
+};
+
+TEST_F(RequisitionKitTest, FourSetsBecomeComponentLinesAtAverageCostUnderARedrawnNumber)
+{
+    // Another operator holds the proposal; the operator's own draft has an amount of 3 decimals.
+    const QString held = proposal();
+    draft(held, QStringLiteral("G1"), 1, 4.567);
+    draft(held, QStringLiteral("G2"), 1, 5, QStringLiteral("other"));
+    QString no = held;
+    QStringList asked;
+    // B: 4 needed, 3 in stock. No writes nothing and keeps the number.
+    EXPECT_EQ(issue(no, 4, {false}, &asked).status, cmd::Status::Declined);
+    EXPECT_EQ(asked, QStringList{stockdocs::kKitStockQuestion});
+    EXPECT_EQ(no, held);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp where g_sn in ('A','B')")), 0);
+
+    ASSERT_TRUE(issue(no, 4, {true}).isDone());
+    EXPECT_NE(no, held);
+    // A: 12 shown at 2.35, the amount from 2.346: 28.15; B: 4 at 0.80 = 3.20. The draft keeps its
+    // amount, unrounded; the other operator's line stays where it was.
+    EXPECT_EQ(lines(no), QStringLiteral("G1 个 1 4.567 4.567 1,A 个 12 2.35 28.15 12,B 套 4 0.8 3.2 4"));
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,g_zhxs,ly_flag,g_sptm,a_name from jxc_bmlysp where gl_djh=? and g_sn in ('A','B') order by id"),
+                   {no}),
+              QStringLiteral("A:1:1:A01:admin,B:1:1::admin"));
+    EXPECT_EQ(lines(held), QStringLiteral("G2 个 1 5 5 1"));
+    EXPECT_EQ(stockdocs::RequisitionService::kitNote(QStringLiteral("套件K"), QStringLiteral("4")),
+              QStringLiteral("套件K：【数量：4】  配料领用出库。"));
+}
+
+TEST_F(RequisitionKitTest, EnoughStockAsksNothingAndOwnTotalsRoundTheAmounts)
+{
+    csZjews = QStringLiteral("1");
+    const QString decimals = totalDecimals;
+    totalDecimals = QStringLiteral("1");
+    QString no = proposal();
+    QStringList asked;
+    ASSERT_TRUE(issue(no, 2, {}, &asked).isDone());
+    EXPECT_TRUE(asked.isEmpty());
+    // 6 x 2.346 = 14.076; the price keeps the price decimals.
+    EXPECT_EQ(lines(no), QStringLiteral("A 个 6 2.35 14.1 6,B 套 2 0.8 1.6 2"));
+    // No sets, and a kit without components.
+    EXPECT_EQ(issue(no, 0, {}).message, stockdocs::kQtyNotPositiveText);
+    ASSERT_TRUE(issue(no, 1, {}, nullptr, QStringLiteral("G1")).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp")), 2);
+    totalDecimals = decimals;
+    csZjews.clear();
+}
+
 TEST_F(RequisitionServiceTest, DeleteTakesEveryLineOfTheGoodsTheOperatorHolds)
 {
     const QString no = proposal();

@@ -235,6 +235,33 @@ TEST_F(ReturnServiceTest, AWrittenOffRestStaysClosedWhenAReturnIsCancelled)
     EXPECT_EQ(stage(reqLine(), 5).message, stockdocs::kReturnAboveOpenText);
 }
 
+TEST_F(ReturnServiceTest, ARequisitionStaysAuditedWhileAnAuditedReturnNamesItsLines)
+{
+    requisition({{QStringLiteral("G1"), 10, 5}});
+    QString no = proposal();
+    ASSERT_TRUE(stage(reqLine(), 4).isDone());
+    ASSERT_TRUE(service.confirmStaged(no, today()).isDone());
+    QString saved;
+    ASSERT_TRUE(save(no, &saved).isDone());
+    // Pending, the return holds nothing back.
+    ASSERT_TRUE(cancel(kLy).isDone());
+    ASSERT_TRUE(audit(kLy).isDone());
+    ASSERT_TRUE(audit(saved).isDone());
+
+    // Audited, it does: refused with its number, and nothing changes.
+    const QString before = snapshot();
+    const cmd::Outcome o = cancel(kLy);
+    EXPECT_EQ(o.status, cmd::Status::Refused);
+    EXPECT_EQ(o.message, QStringLiteral("单据：%1 的商品“G1”已由部门退回单 %2 退回，\r\n\r\n请先取消该退回单的审核！").arg(kLy, saved));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(status(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_status"), kLy), QStringLiteral("1"));
+
+    // The return cancelled first, the requisition follows.
+    ASSERT_TRUE(cancel(saved).isDone());
+    ASSERT_TRUE(cancel(kLy).isDone());
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 60);
+}
+
 TEST_F(ReturnServiceTest, PendingLinesChangeOnlyWhilePendingAndTheTotalFollows)
 {
     requisition({{QStringLiteral("G1"), 6, 5}});

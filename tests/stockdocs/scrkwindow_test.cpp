@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "docframe/forms/pendingtab.h"
 #include "docframe/forms/querytab.h"
+#include "masterdata/forms/partnerfilter.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -323,6 +324,71 @@ TEST_F(ScrkWindowTest, ANewGoodsHandedBackByTheGoodsFormBecomesAReceiptLine)
         EXPECT_TRUE(dlgFlag.isEmpty());
         EXPECT_TRUE(curGoodsSn.isEmpty());
         dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+TEST_F(ScrkWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)
+{
+    run(QStringLiteral("TF_Scrk"), [&](TF_Scrk* w) {
+        onModal(QStringLiteral("TF_Scrk_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Scrk_Add*>(f);
+            ASSERT_EQ(p->stagedGrid->rowCount(), 0);
+            p->btnOKClick();
+            EXPECT_NE(p->result(), QDialog::Accepted);
+            // Something staged: confirmed, and the picker closes.
+            p->goodsGrid1->setFocusedRow(0);
+            onModal(QStringLiteral("TF_Scrk_Sele"), [](ui::Form* e) { static_cast<TF_Scrk_Sele*>(e)->btnOKClick(); });
+            p->btnSeleClick();
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            p->btnOKClick();
+            EXPECT_EQ(p->result(), QDialog::Accepted);
+        });
+        w->btnAddOldClick();
+        EXPECT_TRUE(w->hasLines());
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+TEST_F(ScrkWindowTest, TheQueryTabsDepartmentComesFromThePanelAndTheSummaryDetailKeepsToItsDepartment)
+{
+    // 设备部 renamed 生产部: two departments of one name, each receiving P1.
+    c().exec(QStringLiteral("update jxc_dept set de_name='生产部' where de_sn='100003'"));
+    writeProductionReceipt(QStringLiteral("SC24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("P1"), 1, 4}},
+                           QStringLiteral("100002"));
+    writeProductionReceipt(QStringLiteral("SC24030410002"), QStringLiteral("2024-03-04"), {{QStringLiteral("P1"), 2, 4}},
+                           QStringLiteral("100003"));
+    for (const char* n : {"SC24030410001", "SC24030410002"}) ASSERT_TRUE(audit(QString::fromLatin1(n)).isDone());
+    run(QStringLiteral("TF_Scrk"), [&](TF_Scrk* w) {
+        w->cxPage->setCurrentIndex(2);
+        docframe::QueryTab* q = w->queryTab;
+        EXPECT_EQ(q->lPartner->text(), QStringLiteral("部门："));
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        ASSERT_TRUE(q->btnPartner->isVisible());
+        q->btnPartner->click();
+        ASSERT_TRUE(q->panel->shown());
+        q->panel->grid->setFocusedRow(1);
+        q->panel->ok();
+        EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
+        EXPECT_EQ(q->listGrid(docframe::QueryView::Documents)->rowCount(), 2);
+        q->tKey->setText(QStringLiteral("10002"));
+        q->btnSearchClick();
+        ASSERT_EQ(q->listGrid(docframe::QueryView::Documents)->rowCount(), 1);
+
+        // The summary: a row per department; each row's detail is its own department's receipt.
+        q->tKey->clear();
+        q->setView(docframe::QueryView::GoodsTotals);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
+        grid::DBGrid* totals = q->listGrid(docframe::QueryView::GoodsTotals);
+        ASSERT_EQ(totals->rowCount(), 2);
+        for (int r = 0; r < 2; ++r) {
+            totals->setFocusedRow(r);
+            grid::DBGrid* detail = q->detailGrid(docframe::QueryView::GoodsTotals);
+            ASSERT_EQ(detail->rowCount(), 1);
+            EXPECT_EQ(detail->value(0, QStringLiteral("gl_djh")).toString(),
+                      totals->value(r, QStringLiteral("de_sn")).toString() == QLatin1String("100002") ? QStringLiteral("SC24030410001")
+                                                                                                   : QStringLiteral("SC24030410002"));
+        }
+        w->cxPage->setCurrentIndex(0);
     });
 }
 

@@ -415,6 +415,7 @@ void GoodsPicker::btnDelAllClick()
 
 void GoodsPicker::btnOKClick()
 {
+    if (spec_.emptyConfirmStays && stagedGrid->rowCount() == 0) return;
     // A pending document audited elsewhere meanwhile takes no lines: said, and the picker closes.
     if (intoPending_) {
         const cmd::Outcome o = service_.confirmStagedInto(number_);

@@ -73,6 +73,9 @@ struct PickerSpec {
     QString keyField = QStringLiteral("g_sn");
     // The lists sort in memory by the grid's own column sorting, the query not run again.
     bool localSort = false;
+    // "确定" with nothing staged does nothing and the picker stays open (the kinds that confirm
+    // only what was picked); false: it closes as a confirmation of nothing.
+    bool emptyConfirmStays = false;
 };
 
 class GoodsPicker : public ui::Form {

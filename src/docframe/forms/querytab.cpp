@@ -8,6 +8,7 @@
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "core/textsafe.h"
 #include "docframe/forms/printinrow.h"
 #include "platform/app/messages.h"
 #include "platform/db/query.h"
@@ -55,7 +56,9 @@ QueryTab::QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec s
     stack_ = new QStackedWidget(this);
     for (QueryView v : {QueryView::Documents, QueryView::GoodsTotals, QueryView::Lines}) stack_->addWidget(buildView(v));
     lay->addWidget(stack_, 1);
-    panel = new PartnerFilterPanel(this, tPartner, PartnerFilterList::of(partner.table, partner.prefix, partner.where), spec_.partnerTexts, [this] { btnSearchClick(); });
+    panel = new PartnerFilterPanel(this, tPartner,
+                                   spec_.partnerList ? *spec_.partnerList : PartnerFilterList::of(partner.table, partner.prefix, partner.where),
+                                   spec_.partnerTexts, [this] { btnSearchClick(); });
     bindKeys(keys);
     resetPeriod();
 }
@@ -67,6 +70,7 @@ void QueryTab::buildFilterRow()
     btnMenu = addPeriodFields(row, this, spec_.periodLabel, tdate1, tdate2, [this] { btnSearchClick(); });
     row->addSpacing(12);
     auto* partnerLabel = new QLabel(spec_.partnerLabel, this);
+    lPartner = partnerLabel;
     lDisp = partnerLabel;
     row->addWidget(partnerLabel);
     tPartner = new QLineEdit(this);
@@ -80,6 +84,17 @@ void QueryTab::buildFilterRow()
     btnPartner = ui::pickButton(this);
     btnPartner->setVisible(spec_.partnerPanel);
     row->addWidget(btnPartner);
+    if (!spec_.keyLabel.isEmpty()) {
+        lDisp = new QLabel(spec_.keyLabel, this);
+        row->addWidget(lDisp);
+        tKey = new QLineEdit(this);
+        tKey->setObjectName(QStringLiteral("tKey"));
+        tKey->setMaxLength(32);
+        tKey->setMinimumWidth(100);
+        refuseSearchSigns(tKey);
+        lDisp->setBuddy(tKey);
+        row->addWidget(tKey, 1);
+    }
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnSearch->setAutoDefault(false);
     row->addWidget(btnSearch);
@@ -98,13 +113,16 @@ void QueryTab::buildFilterRow()
     ui::wire(btnSearch, &QPushButton::clicked, this, &QueryTab::btnSearchClick);
     if (spec_.partnerPanel) {
         ui::wire(btnPartner, &QPushButton::clicked, this, [this] { panel->showAll(); });
-        ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { panel->fieldEdited(); });
+        // Without the panel on typing, the text still filters the panel its button showed.
+        ui::wire(tPartner, &QLineEdit::textEdited, this, [this] {
+            if (spec_.panelOnTyping || panel->shown()) panel->fieldEdited();
+        });
     }
     // A radio chosen by mouse or by the arrow keys shows its view and queries it.
     ui::wire(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked) return;
         const QString& label = spec_.views[static_cast<size_t>(id)].filterLabel;
-        lDisp->setText(label.isEmpty() ? spec_.partnerLabel : label);
+        lDisp->setText(label.isEmpty() ? (tKey ? spec_.keyLabel : spec_.partnerLabel) : label);
         stack_->setCurrentIndex(id);
         btnSearchClick();
     });
@@ -222,7 +240,7 @@ void QueryTab::bindKeys(ui::KeyMap& keys)
             return true;
         }
         // Enter in a filter box runs the query.
-        if (f == tPartner || f == tdate1 || f == tdate2 || (f && (tdate1->isAncestorOf(f) || tdate2->isAncestorOf(f)))) {
+        if (f == tPartner || (tKey && f == tKey) || f == tdate1 || f == tdate2 || (f && (tdate1->isAncestorOf(f) || tdate2->isAncestorOf(f)))) {
             btnSearchClick();
             return true;
         }
@@ -321,7 +339,8 @@ void QueryTab::enter()
     applyRights();
     applyColumnRules();
     panel->hide();
-    tPartner->clear();
+    if (tKey) tKey->clear();
+    else tPartner->clear();
     if (view() != QueryView::Documents) {
         radios[0]->setChecked(true);  // queries through the radio
         return;
@@ -342,7 +361,9 @@ void QueryTab::setView(QueryView v)
 
 QueryFilter QueryTab::filter() const
 {
-    return QueryFilter::make(tdate1->date(), tdate2->date(), tPartner->text(), panel->anyTexts());
+    QueryFilter f = QueryFilter::make(tdate1->date(), tdate2->date(), tPartner->text(), panel->anyTexts());
+    if (tKey) f.key = safeSqlText(tKey->text().trimmed());
+    return f;
 }
 
 void QueryTab::btnSearchClick()
@@ -405,7 +426,9 @@ void QueryTab::showGoodsDetail()
     QStringList label;
     for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
     if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
-    const QuerySql q = source_.goodsDetail(goods, lastFilter_);
+    const QuerySql q = s.detailGroupField.isEmpty()
+                           ? source_.goodsDetail(goods, lastFilter_)
+                           : source_.goodsDetailInGroup(goods, currentListValue(v, s.detailGroupField), lastFilter_);
     detail->setConnection(&currentDb());
     detail->open(q.sql, q.params);
 }

@@ -99,6 +99,9 @@ struct QueryViewSpec {
     // exports one); "" leaves them unnamed.
     QString gridName;
     QString detailGridName;
+    // The per-goods view: the list's field that groups its rows beside the goods (a department's
+    // code); "" when the goods alone make a row.
+    QString detailGroupField;
     bool printNeedsRows = false;
     bool printsGridFilter = false;  // the rows the operator filtered in the grid, nothing else
 };
@@ -124,6 +127,14 @@ struct QueryTabSpec {
     bool partnerPanel = true;  // the partner box opens the filter panel; false: a plain field
     QString partnerFieldName = QStringLiteral("tGhsname3");
     PartnerFilterTexts partnerTexts;
+    // What the partner box's panel lists when it is not the window's partners (departments).
+    std::optional<PartnerFilterList> partnerList;
+    // false: typing in the partner box filters the query by the text as typed; only its button
+    // opens the panel (which the typing then filters while it shows).
+    bool panelOnTyping = true;
+    // Non-empty: a key box follows the partner box, labelled lDisp (this text, or the chosen
+    // view's filterLabel); entering the tab then empties the key box and keeps the partner box.
+    QString keyLabel;
     std::array<QueryViewSpec, 3> views;
     QString documentPrefix;  // "查看单据" views only numbers with this prefix
     QString rightColumn;     // "cggl"
@@ -177,6 +188,8 @@ public:
     QPushButton* btnMenu = nullptr;
     QLineEdit* tPartner = nullptr;
     QPushButton* btnPartner = nullptr;
+    QLabel* lPartner = nullptr;
+    QLineEdit* tKey = nullptr;  // where the kind has a key box
     QPushButton* btnSearch = nullptr;
     std::array<QRadioButton*, 3> radios{};
     QPushButton* btnView = nullptr;
@@ -187,7 +200,7 @@ public:
     QPushButton* btnUnChk = nullptr;
     QList<QPushButton*> wholeButtons;
     QList<QPushButton*> commandButtons;  // the kind's commands
-    QLabel* lDisp = nullptr;             // the filter box's label
+    QLabel* lDisp = nullptr;             // the key box's label, else the partner box's
     QList<QAction*> cancelActions;  // "取消审核(&Z)" of the popups
     PartnerFilterPanel* panel = nullptr;
 

@@ -42,6 +42,8 @@ PartnerFilterPanel::PartnerFilterPanel(QWidget* host, QLineEdit* field, PartnerF
     grid->addColumn(x + QStringLiteral("lxr"), QStringLiteral("联系人"), 70);
     grid->addColumn(x + QStringLiteral("tele"), QStringLiteral("联系电话"), 100);
     grid->addColumn(x + QStringLiteral("address"), QStringLiteral("联系地址"), 160);
+    if (list_.codeAndNameOnly)
+        for (const char* f : {"lxr", "tele", "address"}) grid->column(x + QString::fromLatin1(f))->setVisible(false);
     lay->addWidget(grid, 1);
     hide();
     ui::wire(grid, &grid::DBGrid::cellDoubleClicked, this, &PartnerFilterPanel::ok);

@@ -33,6 +33,8 @@ struct PartnerFilterList {
     // The fields the typed text is looked for in (suffixes after the prefix); empty: name, short
     // code, code, telephone and address.
     QStringList filterFields;
+    // Only the code and the name are listed (a list without contacts: the departments).
+    bool codeAndNameOnly = false;
     // When set, taking a row writes its code here (the report windows' curGhsSn / curKhSn).
     QString* current = nullptr;
 

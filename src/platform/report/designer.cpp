@@ -180,7 +180,7 @@ QStringList DesignerForm::propertyNames() const
     return {QStringLiteral("名称"), QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("宽"), QStringLiteral("高"),
             QStringLiteral("内容"), QStringLiteral("显示格式"), QStringLiteral("字体"), QStringLiteral("字号"),
             QStringLiteral("粗体"), QStringLiteral("水平对齐"), QStringLiteral("垂直对齐"), QStringLiteral("换行"),
-            QStringLiteral("缩小字体"), QStringLiteral("空白条件"), QStringLiteral("边框"), QStringLiteral("线宽"), QStringLiteral("条码类型"), QStringLiteral("显示条码文字")};
+            QStringLiteral("缩小字体"), QStringLiteral("最多行数"), QStringLiteral("空白条件"), QStringLiteral("边框"), QStringLiteral("线宽"), QStringLiteral("条码类型"), QStringLiteral("显示条码文字")};
 }
 
 QString DesignerForm::property(const QString& name) const
@@ -225,6 +225,7 @@ QString DesignerForm::property(const QString& name) const
     if (name == QStringLiteral("垂直对齐")) return o.valign;
     if (name == QStringLiteral("换行")) return o.wrap ? QStringLiteral("1") : QStringLiteral("0");
     if (name == QStringLiteral("缩小字体")) return o.shrink ? QStringLiteral("1") : QStringLiteral("0");
+    if (name == QStringLiteral("最多行数")) return QString::number(o.maxLines);
     if (name == QStringLiteral("空白条件")) return o.blankIf;
     if (name == QStringLiteral("边框")) return o.frame;
     if (name == QStringLiteral("线宽")) return numText(o.lineWidth);
@@ -285,6 +286,11 @@ bool DesignerForm::setProperty(const QString& name, const QString& value)
             if (ok) o.valign = value;
         } else if (name == QStringLiteral("换行")) o.wrap = toBool(value);
         else if (name == QStringLiteral("缩小字体")) o.shrink = toBool(value);
+        else if (name == QStringLiteral("最多行数")) {
+            double n = 0;
+            ok = toNum(value, &n) && n >= 0 && n <= 100 && n == std::floor(n);
+            if (ok) o.maxLines = int(n);
+        }
         else if (name == QStringLiteral("空白条件")) o.blankIf = value;
         else if (name == QStringLiteral("边框")) o.frame = value.toUpper();
         else if (name == QStringLiteral("线宽")) ok = toNum(value, &o.lineWidth) && o.lineWidth >= 0;

@@ -55,6 +55,62 @@ int alignFlags(const ReportObject& o)
     return f;
 }
 
+// A text drawn without rules: nothing of it needs to line up with its neighbours' grown boxes.
+bool keepsOwnBox(const ReportObject& o)
+{
+    return o.kind == ObjectKind::Text && o.frame.isEmpty();
+}
+
+// How many lines a text may take before it prints smaller: one for a text marked to shrink (unless
+// it breaks lines of its own), its cap otherwise; 0: as many as it needs.
+int lineLimit(const ReportObject& o, const QString& text)
+{
+    if (o.shrink && !text.contains(QLatin1Char('\n'))) {
+        return 1;
+    }
+    return o.maxLines;
+}
+
+// The smallest size a text may shrink to: half its own, 4 pt at least.
+double smallestSize(double size)
+{
+    return std::min(size, std::max(4.0, size / 2));
+}
+
+// The largest size, in quarter points from `size` down to `smallest`, at which `text` set in
+// `font` takes no more than `limit` lines; `smallest` when none does.
+double fittingSize(QFont font, const QString& text, int limit, double size, double smallest, double room)
+{
+    font.setPointSizeF(size);
+    if (limit <= 0 || size <= smallest || fitText(font, text, room).lines.size() <= limit) {
+        return std::max(size, smallest);
+    }
+    // On fewer lines than `limit` the text is never wider than `limit` rooms: a first guess from
+    // above, then down in quarter points.
+    double s = std::floor(size * limit * room / std::max(textWidth(font, text), 0.01) * 4) / 4;
+    for (s = std::clamp(s, smallest, size); s > smallest; s -= 0.25) {
+        font.setPointSizeF(s);
+        if (fitText(font, text, room).lines.size() <= limit) {
+            return s;
+        }
+    }
+    return smallest;
+}
+
+// The first `count` lines of `fit`, the last one ending in an ellipsis that shows the rest is cut.
+FittedText cutToLines(const QFont& font, const FittedText& fit, int count, double room)
+{
+    QStringList lines = fit.lines.mid(0, count);
+    const QString ellipsis(QChar(0x2026));
+    QString last = lines.back();
+    while (!last.isEmpty() && textWidth(font, last + ellipsis) > room) {
+        last.chop(last.back().isLowSurrogate() && last.size() > 1 ? 2 : 1);
+    }
+    lines.back() = last + ellipsis;
+    FittedText out = fitText(font, lines.join(QLatin1Char('\n')), room);
+    return out;
+}
+
 }  // namespace
 
 void setPrintHook(PrintHook hook)
@@ -89,6 +145,11 @@ private:
     Value sum(const QString& arg, bool count);
     QString expand(const QString& text, const QString& format);
     bool conditionHolds(const QString& condition);
+    // What a text object prints for the current rows.
+    QString textOf(const ReportObject& o);
+    // The one size each shrinking text of a table's data band prints in on every row: the size
+    // its widest row needs, so that neighbouring rows do not differ.
+    void measureColumns(const Band& b);
     // A band laid out over the current row: its items (y from the band's top) and its height
     // after its texts stretched.
     struct BandLayout {
@@ -111,6 +172,7 @@ private:
     PreparedReport& out_;
     QHash<QString, Rows> rowCache_;
     QHash<QString, QImage> images_;
+    QHash<const ReportObject*, double> columnSize_;
 
     const Band* pageHeader_ = nullptr;
     const Band* pageFooter_ = nullptr;
@@ -324,6 +386,48 @@ bool Preparer::conditionHolds(const QString& condition)
     return false;
 }
 
+QString Preparer::textOf(const ReportObject& o)
+{
+    if (!o.blankIf.isEmpty() && conditionHolds(o.blankIf)) {
+        return {};
+    }
+    return expand(o.text, o.format.contains(QLatin1Char('[')) ? expand(o.format, {}) : o.format);
+}
+
+void Preparer::measureColumns(const Band& b)
+{
+    const QString name = b.dataset.toLower();
+    const Rows* rows = b.columns <= 1 ? rowsOf(name) : nullptr;
+    if (!rows) {
+        return;
+    }
+    const auto saved = cur_.constFind(name);
+    const int savedPos = saved != cur_.constEnd() ? *saved : -1;
+    for (const auto& o : b.objects) {
+        if (o.kind != ObjectKind::Text || (!o.shrink && o.maxLines <= 0)) {
+            continue;
+        }
+        const double own = o.fontSize > 0 ? o.fontSize : t_.page.fontSize;
+        const QFont font = textFont(o.fontFamily.isEmpty() ? t_.page.fontFamily : o.fontFamily, own, o.bold, o.italic);
+        const double room = o.width - 2 * kTextPadding;
+        double size = own;
+        for (int i = 0; i < static_cast<int>(rows->rows.size()) && size > smallestSize(own); ++i) {
+            cur_[name] = i;
+            const QString text = textOf(o);
+            if (!text.isEmpty()) {
+                // A row that fits the size found so far needs no smaller one.
+                size = std::min(size, fittingSize(font, text, lineLimit(o, text), size, smallestSize(own), room));
+            }
+        }
+        columnSize_.insert(&o, size);
+    }
+    if (savedPos >= 0) {
+        cur_[name] = savedPos;
+    } else {
+        cur_.remove(name);
+    }
+}
+
 void Preparer::objectItems(const ReportObject& o, const QRectF& rect, std::vector<PageItem>& items, double& need)
 {
     PageItem it;
@@ -332,7 +436,7 @@ void Preparer::objectItems(const ReportObject& o, const QRectF& rect, std::vecto
     switch (o.kind) {
     case ObjectKind::Text: {
         it.kind = PageItem::Kind::Text;
-        it.text = (!o.blankIf.isEmpty() && conditionHolds(o.blankIf)) ? QString() : expand(o.text, o.format.contains(QLatin1Char('[')) ? expand(o.format, {}) : o.format);
+        it.text = textOf(o);
         it.fontFamily = o.fontFamily.isEmpty() ? t_.page.fontFamily : o.fontFamily;
         it.fontSize = o.fontSize > 0 ? o.fontSize : t_.page.fontSize;
         it.bold = o.bold;
@@ -341,21 +445,24 @@ void Preparer::objectItems(const ReportObject& o, const QRectF& rect, std::vecto
         it.frame = o.frame;
         if (!it.text.isEmpty()) {
             // A text never clips: it breaks into lines and its box grows, or, marked to shrink,
-            // it prints smaller on one line (down to half its size) before it breaks.
+            // it prints smaller on one line (down to half its size) before it breaks; capped at a
+            // number of lines, it prints smaller until it fits them and is cut when even the
+            // smallest size does not. In a table column every row takes the column's size.
             const double room = o.width - 2 * kTextPadding;
-            QFont font = textFont(it.fontFamily, it.fontSize, it.bold, it.italic);
+            const auto column = columnSize_.constFind(&o);
+            const double own = it.fontSize;
+            const double size = column != columnSize_.constEnd() ? *column : own;
+            QFont font = textFont(it.fontFamily, size, it.bold, it.italic);
             FittedText fit = fitText(font, it.text, room);
-            if (o.shrink && fit.lines.size() > 1 && !it.text.contains(QLatin1Char('\n'))) {
-                const double smallest = std::max(4.0, it.fontSize / 2);
-                double size = std::floor(it.fontSize * room / std::max(textWidth(font, it.text), 0.01) * 4) / 4;
-                for (size = std::clamp(size, smallest, it.fontSize);; size -= 0.25) {
-                    font.setPointSizeF(std::max(size, smallest));
-                    fit = fitText(font, it.text, room);
-                    if (fit.lines.size() <= 1 || size <= smallest) {
-                        break;
-                    }
+            it.fontSize = size;
+            if (const int limit = lineLimit(o, it.text); limit > 0 && fit.lines.size() > limit) {
+                it.fontSize = fittingSize(font, it.text, limit, size, smallestSize(own), room);
+                font.setPointSizeF(it.fontSize);
+                fit = fitText(font, it.text, room);
+                if (o.maxLines > 0 && fit.lines.size() > o.maxLines) {
+                    fit = cutToLines(font, fit, o.maxLines, room);
+                    it.text = fit.lines.join(QLatin1Char('\n'));
                 }
-                it.fontSize = std::max(size, smallest);
             }
             it.lines = fit.lines;
             if (fit.height > o.height + 1e-6) {
@@ -424,7 +531,8 @@ Preparer::BandLayout Preparer::layoutBand(const Band& b)
     // Stretching, top to bottom: an object moves down by the most that an object wholly above it
     // grew, and grows to what its text needs; the objects of one row (same top and height) grow
     // together, so the rules of a table row stay in line; objects that reach the band's bottom
-    // reach its new bottom.
+    // reach its new bottom. A text without rules keeps the box its own lines need: centred in a
+    // row grown by a neighbour it would stand beside the neighbour's second line, not its first.
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&b](size_t x, size_t y) { return b.objects[x].top < b.objects[y].top; });
@@ -451,7 +559,7 @@ Preparer::BandLayout Preparer::layoutBand(const Band& b)
         for (size_t m = i; m < j; ++m) {
             for (size_t m2 = i; m2 < j; ++m2) {
                 const size_t k = order[m], k2 = order[m2];
-                if (std::abs(b.objects[k].height - b.objects[k2].height) < eps) {
+                if (!keepsOwnBox(b.objects[k]) && std::abs(b.objects[k].height - b.objects[k2].height) < eps) {
                     height[k] = std::max(height[k], height[k2]);
                 }
             }
@@ -466,7 +574,7 @@ Preparer::BandLayout Preparer::layoutBand(const Band& b)
     out.height = b.height + grow;
     for (size_t k = 0; k < n; ++k) {
         const auto& o = b.objects[k];
-        if (grow > eps && o.height > eps && std::abs(bottomOf(k) - b.height) < eps) {
+        if (grow > eps && o.height > eps && !keepsOwnBox(o) && std::abs(bottomOf(k) - b.height) < eps) {
             height[k] = out.height - top[k];
         }
         const double dy = top[k] - o.top;
@@ -605,6 +713,9 @@ void Preparer::run()
         lineNo_[static_cast<size_t>(i)] = blank ? 0 : ++line;
     }
     const Band* summary = t_.band(BandType::Summary);
+    for (const Band* m : masters) {
+        measureColumns(*m);
+    }
 
     newPage();
 

@@ -83,6 +83,7 @@ ReportObject readObject(QXmlStreamReader& r, ObjectKind kind)
     o.valign = attrText(a, "valign", o.valign);
     o.wrap = attrBool(a, "wrap", false);
     o.shrink = attrBool(a, "shrink", false);
+    o.maxLines = std::clamp(int(attrNum(a, "maxLines", 0)), 0, 100);
     o.blankIf = attrText(a, "blankIf");
     o.frame = attrText(a, "frame");
     o.lineWidth = attrNum(a, "lineWidth", o.lineWidth);
@@ -190,6 +191,7 @@ QString Template::toXml() const
                 if (o.valign != plain.valign) put("valign", o.valign);
                 if (o.wrap) put("wrap", QStringLiteral("1"));
                 if (o.shrink) put("shrink", QStringLiteral("1"));
+                if (o.maxLines > 0) put("maxLines", QString::number(o.maxLines));
                 if (!o.blankIf.isEmpty()) put("blankIf", o.blankIf);
                 if (!o.frame.isEmpty()) put("frame", o.frame);
             }

@@ -44,6 +44,9 @@ struct ReportObject {
     QString valign = QStringLiteral("middle");  // top, middle, bottom
     bool wrap = false;
     bool shrink = false;            // a text too wide for one line prints smaller instead of breaking
+    // More lines than this (0: no cap) print smaller until they fit, and what the smallest size
+    // still cannot hold is cut with an ellipsis: a long line note keeps its row low.
+    int maxLines = 0;
     QString blankIf;                // "<left> = <right>" or "<left> <> <right>": the text prints empty
     QString frame;                  // borders drawn around a text: any of "L", "T", "R", "B"
     double lineWidth = 0.2;         // mm, for lines, rectangles and frames

@@ -5,15 +5,19 @@
 #include "core/forms/datepreset.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/searchkey.h"
+#include "core/forms/windowopen.h"
+#include "core/windowregistry.h"
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "docframe/forms/querytab.h"
+#include "docframe/forms/spxs_clsele.h"
 #include "platform/app/messages.h"
 #include "platform/db/query.h"
 #include "platform/format/datetime.h"
 #include "platform/format/formatfloat.h"
+#include "platform/format/numtext.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
 #include "platform/report/templatefile.h"
@@ -44,6 +48,8 @@ namespace jxc {
 
 namespace {
 
+const QString kKitPicker = QStringLiteral("TF_Spxs_Clsele");
+
 docframe::DocWindowSpec requisitionWindowSpec()
 {
     docframe::DocWindowSpec s;
@@ -53,6 +59,8 @@ docframe::DocWindowSpec requisitionWindowSpec()
                      QStringLiteral("综合查询")};
     s.dateLabel = QStringLiteral("开单日期：");
     s.addOldCaption = QStringLiteral("领用商品添加(F2)");
+    s.addNewCaption = QStringLiteral("材料套料领用(F3)");
+    s.addNewRights = {5};
     s.importCaption = QStringLiteral("导入商品");
     s.rightColumn = QStringLiteral("xsgl");
     s.addRight = 5;
@@ -92,6 +100,11 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
         }
         if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
     });
+    // F3 issues a kit on the entry tab, with the right to add goods; the requisition has no F9.
+    keys().on(Qt::Key_F3, [this] {
+        if (!partnerPanelShown() && cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddNewClick();
+    });
+    keys().on(Qt::Key_F9, [] {});
     fourthKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     fourthKeys().on(Qt::Key_F2, [this] { btnSearch4Click(); });
     fourthKeys().when(QKeyCombination(Qt::Key_Return), [this] {
@@ -198,7 +211,9 @@ void TF_Bmly::addBottomFields(QHBoxLayout* row)
 
 void TF_Bmly::resetEntry()
 {
+    btnAddNew->setEnabled(btnAddNew->isEnabled() && isWindowBuilt(kKitPicker));
     queryTab->resetPeriod();
+    queryTab->tPartner->clear();
     if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     fillProjectBox(comXm);
     tsfje->setText(moneyText(0));
@@ -299,6 +314,24 @@ void TF_Bmly::openImport()
     TF_Bmly_Import dlg(this);
     dlg.FormCreate();
     dlg.showModal();
+}
+
+void TF_Bmly::openNewGoods()
+{
+    dlgFlag2.clear();
+    dlgFlag = QStringLiteral("bmly");
+    openWindowOrSay(kKitPicker, Keep::Kept);
+    dlgFlag.clear();
+    TF_Spxs_Clsele* picker = kitPicker();
+    const bool chosen = dlgFlag2 == QLatin1String("ok") && picker;
+    dlgFlag2.clear();
+    if (!chosen) return;
+    QString n = number();
+    const cmd::Outcome o = cmd::run(
+        [&](const cmd::Answers& a) { return requisitions_.issueKit(n, dateText(), picker->kitCode(), picker->sets(), a); });
+    if (!o.isDone()) return;
+    setNumber(n);
+    tnote->setText(stockdocs::RequisitionService::kitNote(picker->kitName(), fmt::floatToText(picker->sets())));
 }
 
 void TF_Bmly::queryTabShown() { queryTab->enter(); }

@@ -2,7 +2,8 @@
 // TF_Bmly "部门领用": the department requisition on the document frame. The department panel is the
 // frame's partner panel over the departments, the project box sits beside the total; "删除" takes
 // every line of the selected goods the operator holds; lines come from the picker, the line
-// editor, the import and a whole purchase receipt handed over by the receipt window (toBmlyDjh).
+// editor, the barcode box, the kit issue (F3, the shared kit picker), the import and a whole
+// purchase receipt handed over by the receipt window (toBmlyDjh).
 // Four tabs: entry, "待审核领用单", "部门领用查询" and "综合查询" (audited requisition lines with
 // what was returned and written off).
 
@@ -74,6 +75,8 @@ protected:
     void openPicker() override;
     void openLineEditor() override;
     void openImport() override;
+    // The frame's second add command is the kit issue here ("材料套料领用(F3)").
+    void openNewGoods() override;
     bool changeCell(qint64, const QString&, const QString&) override { return false; }
     void printEntry(bool preview) override;
     void queryTabShown() override;

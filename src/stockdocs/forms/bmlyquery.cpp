@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "posting/forms/cancelflow.h"
 #include "stockdocs/forms/bmly.h"
+#include "stockdocs/forms/internaldoc.h"
 
 namespace jxc {
 
@@ -29,10 +30,7 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v)
     };
     docframe::QueryTabSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
-    // One box for the department and the view's key: number and project, or goods.
-    s.partnerLabel = QStringLiteral("领用部门/单据/商品：");
-    s.partnerPanel = false;
-    s.partnerFieldName = QStringLiteral("tBmmc3");
+    useDepartmentAndKeyBoxes(s, QStringLiteral("领用部门："));
     s.documentPrefix = v.prefix;
     s.rightColumn = QStringLiteral("xsgl");
     s.cancelRight = v.cancelRight;

@@ -94,12 +94,10 @@ TF_Bmth::TF_Bmth() : DocWindow(returnWindowSpec(), returns_)
         }
         if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
     });
-    fourthKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    fourthKeys().on(Qt::Key_F2, [this] { btnSearch4Click(); });
-    fourthKeys().when(QKeyCombination(Qt::Key_Return), [this] {
-        if (QApplication::focusWidget() != tKey4 && QApplication::focusWidget() != tBmmc4) return false;
-        btnSearch4Click();
-        return true;
+    // F2 with the department panel shown goes back to the box that filters it.
+    fourthKeys().on(Qt::Key_F2, [this] {
+        if (deptPanel4->shown()) tBmmc4->setFocus();
+        else btnSearch4Click();
     });
 }
 
@@ -126,9 +124,14 @@ void TF_Bmth::buildFourthTab()
     keyLabel->setBuddy(tKey4);
     auto* deptLabel = row->add(new QLabel(QStringLiteral("领用部门："), tab));
     tBmmc4 = row->add(new QLineEdit(tab));
+    tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
     tBmmc4->setMaxLength(16);
     refuseSearchSigns(tBmmc4);
     deptLabel->setBuddy(tBmmc4);
+    const DepartmentPicker picker = addDepartmentPicker(
+        tab, row, tBmmc4, {tKey4}, fourthKeys(), [this] { btnSearch4Click(); }, [this] { btnOKClick(); });
+    btnBm4 = picker.button;
+    deptPanel4 = picker.panel;
     row->add(QStringLiteral("查询(F2)"), this, &TF_Bmth::btnSearch4Click);
     row->stretch();
     lay->addLayout(row);
@@ -226,11 +229,13 @@ void TF_Bmth::addBottomFields(QHBoxLayout* row)
 void TF_Bmth::resetEntry()
 {
     queryTab->resetPeriod();
+    queryTab->tPartner->clear();
     if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     fillProjectBox(comXm);
     tsfje->setText(moneyText(0));
     tKey4->clear();
     tBmmc4->clear();
+    deptPanel4->hide();
     tdate41->setDate(QDate(fmt::today().year(), fmt::today().month(), 1));
     tdate42->setDate(fmt::today());
 }
@@ -292,6 +297,7 @@ void TF_Bmth::FormClose()
     DocWindow::FormClose();
     Q_Bmlycx1->close();
     Q_Bmlycx2->close();
+    deptPanel4->closeList();
     dlgFlag2.clear();
 }
 

@@ -26,6 +26,8 @@ class Report;
 
 namespace jxc {
 
+class PartnerFilterPanel;
+
 class TF_Bmth : public docframe::DocWindow {
     Q_OBJECT
 public:
@@ -60,6 +62,8 @@ public:
     QDateEdit* tdate42 = nullptr;
     QLineEdit* tKey4 = nullptr;
     QLineEdit* tBmmc4 = nullptr;
+    QPushButton* btnBm4 = nullptr;
+    PartnerFilterPanel* deptPanel4 = nullptr;
     QPushButton* btn_Zdrk4 = nullptr;
     QPushButton* btn_Qxck = nullptr;
     grid::DBGrid* cxGrid41View = nullptr;

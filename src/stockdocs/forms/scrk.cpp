@@ -146,6 +146,7 @@ void TF_Scrk::addBottomFields(QHBoxLayout* row)
 void TF_Scrk::resetEntry()
 {
     queryTab->resetPeriod();
+    queryTab->tPartner->clear();
     if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     tsfje->setText(moneyText(0));
 }

@@ -33,6 +33,8 @@ docframe::PickerSpec productionPickerSpec(bool rework, bool intoPending)
     s.hints = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品　　"
                              "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
     s.goodsFooter = QStringLiteral("记录数");
+    // Confirming nothing leaves the picker open for the goods still to pick.
+    s.emptyConfirmStays = true;
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "posting/forms/cancelflow.h"
 #include "stockdocs/forms/scrk.h"
+#include "stockdocs/forms/internaldoc.h"
 
 namespace jxc {
 
@@ -31,10 +32,7 @@ docframe::QueryTabSpec productionQueryTabSpec(TF_Scrk* window)
 
     docframe::QueryTabSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
-    // One box for the department and the view's key: the number, or the goods.
-    s.partnerLabel = QStringLiteral("部门/单据/商品：");
-    s.partnerPanel = false;
-    s.partnerFieldName = QStringLiteral("tBmmc3");
+    useDepartmentAndKeyBoxes(s, QStringLiteral("部门："));
     s.documentPrefix = r ? QStringLiteral("ST") : QStringLiteral("SC");
     s.rightColumn = QStringLiteral("cggl");
     s.cancelRight = r ? 15 : 14;
