@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "docframe/forms/docframewindows.h"
 #include "docframe/forms/pendingtab.h"
+#include "docframe/forms/querytab.h"
 #include "docframe/forms/spxs_clsele.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/db/query.h"
@@ -125,6 +126,13 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
         w->partnerFilter(QStringLiteral("生产"));
         w->partnerOKClick();
         EXPECT_EQ(w->tPartner->text(), QStringLiteral("生产部"));
+        EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
+        // By keys: Space in the department box opens the list, Esc closes it and keeps the pick.
+        w->tPartner->setFocus();
+        press(w, Qt::Key_Space);
+        EXPECT_TRUE(w->RzPanelPartner->isVisible());
+        press(w, Qt::Key_Escape);
+        EXPECT_FALSE(w->RzPanelPartner->isVisible());
         EXPECT_EQ(curDeptSn, QStringLiteral("100002"));
 
         // The picker, one goods through the editor: 2 at the cost 4.50.
@@ -252,6 +260,64 @@ TEST_F(BmlyWindowTest, F3IssuesAKitFromThePickerAtCost)
         EXPECT_EQ(dialogs->modalsShown.count(QStringLiteral("TF_Spxs_Clsele")), opened);
         w->cxPage->setCurrentIndex(0);
         dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+TEST_F(BmlyWindowTest, BothQueryTabsTakeTheirDepartmentFromTheListAndTheKeyFromABoxOfItsOwn)
+{
+    writeRequisition(QStringLiteral("LY24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 1, 4.5}});
+    writeRequisition(QStringLiteral("LY24030510002"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 2, 4.5}},
+                     QStringLiteral("100002"));
+    for (const char* no : {"LY24030510001", "LY24030510002"}) ASSERT_TRUE(audit(QString::fromLatin1(no)).isDone());
+    run([&](TF_Bmly* w) {
+        w->cxPage->setCurrentIndex(2);
+        docframe::QueryTab* q = w->queryTab;
+        grid::DBGrid* docs = q->listGrid(docframe::QueryView::Documents);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        EXPECT_EQ(docs->rowCount(), 2);
+        // The department button lists the departments; F5 takes 生产部 and queries.
+        q->btnPartner->click();
+        ASSERT_TRUE(q->panel->shown());
+        EXPECT_EQ(q->panel->grid->rowCount(), count(QStringLiteral("select count(*) from jxc_dept")));
+        ASSERT_TRUE(q->panel->grid->locate(QStringLiteral("de_sn"), QStringLiteral("100002")));
+        press(w, Qt::Key_F5);
+        EXPECT_FALSE(q->panel->shown());
+        EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
+        ASSERT_EQ(docs->rowCount(), 1);
+        EXPECT_EQ(docs->value(0, QStringLiteral("gl_djh")).toString(), QStringLiteral("LY24030510002"));
+        // The entry keeps its department; nothing was saved by that F5.
+        EXPECT_EQ(curDeptSn, QStringLiteral("100001"));
+        EXPECT_EQ(w->tPartner->text(), QStringLiteral("默认部门"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlyd")), 2);
+        // The key box narrows within the department: the other department's number lists nothing.
+        q->tKey->setFocus();
+        q->tKey->setText(QStringLiteral("0001"));
+        press(w, Qt::Key_Return);
+        EXPECT_EQ(docs->rowCount(), 0);
+        q->setView(docframe::QueryView::GoodsTotals);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
+        // Back on the tab: the department stays, the key box and its label start again.
+        w->cxPage->setCurrentIndex(0);
+        w->cxPage->setCurrentIndex(2);
+        EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
+        EXPECT_TRUE(q->tKey->text().isEmpty());
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        EXPECT_EQ(docs->rowCount(), 1);
+
+        // "综合查询": its own department button and list; F5 takes the row there too.
+        w->cxPage->setCurrentIndex(3);
+        ASSERT_EQ(w->cxGrid42View->rowCount(), 2);
+        w->SpeedButton1->click();
+        ASSERT_TRUE(w->deptPanel4->shown());
+        ASSERT_TRUE(w->deptPanel4->grid->locate(QStringLiteral("de_sn"), QStringLiteral("100001")));
+        press(w, Qt::Key_F5);
+        EXPECT_FALSE(w->deptPanel4->shown());
+        EXPECT_EQ(w->tBmmc4->text(), QStringLiteral("默认部门"));
+        ASSERT_EQ(w->cxGrid42View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("gl_djh")).toString(), QStringLiteral("LY24030510001"));
+        EXPECT_EQ(curDeptSn, QStringLiteral("100001"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlyd")), 2);
+        w->cxPage->setCurrentIndex(0);
     });
 }
 

@@ -17,14 +17,22 @@
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
+#include "platform/report/preview.h"
 #include "stockdocs/forms/bmth.h"
 #include "stockdocs/forms/bmth_add.h"
 #include "stockdocs/forms/bmth_sele.h"
+#include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/stockdocswindows.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +62,7 @@ protected:
         csShdj = QStringLiteral("0");
         c().exec(QStringLiteral("update jxc_role set xsgl='11111111111111111111' where r_sn=?"), {adminRole});
         addGoods(QStringLiteral("G1"));
-        c().exec(QStringLiteral("update jxc_goods set dw_name='个',g_name='扳手' where g_sn='G1'"));
+        c().exec(QStringLiteral("update jxc_goods set dw_name='个',g_name='扳手',gc_sn='1000' where g_sn='G1'"));
         // 60 pieces at 5; 3 boxes of 6 at 30 taken by the factory department: 42 left.
         writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 60, 5}});
         EXPECT_TRUE(audit(QStringLiteral("CJ24030110001")).isDone());
@@ -107,6 +115,38 @@ protected:
             QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
             QApplication::sendEvent(QApplication::focusWidget(), &e);
         }
+    }
+    // The report templates beside the program folder of the test.
+    void shipTemplates(std::initializer_list<const char*> names)
+    {
+        QString build = qEnvironmentVariable("JXC_TEST_BINARY_DIR");
+        if (build.isEmpty()) build = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+        QDir().mkpath(dir->file(QStringLiteral("report")));
+        for (const char* n : names) {
+            const QString name = QStringLiteral("report/") + QString::fromLatin1(n);
+            ASSERT_TRUE(QFile::copy(build + QStringLiteral("/app/") + name, dir->file(name))) << n;
+        }
+    }
+    // The pages `print` previews, rendered to HTML; "" when no preview showed.
+    QString previewText(const std::function<void()>& print)
+    {
+        QString html;
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) html = QString::fromUtf8(file.readAll());
+        });
+        print();
+        return html;
+    }
+    // An audited return of 2 boxes of the requisition's line, saved on the 4th.
+    void auditedReturn(const QString& no = QStringLiteral("LT24030410001"))
+    {
+        writeRequisitionReturn(no, QStringLiteral("2024-03-04"),
+                               {{QStringLiteral("G1"), 2, 30, 6, 0, {}, kLy, lineId(QStringLiteral("jxc_bmlysp"), kLy)}});
+        c().exec(QStringLiteral("update jxc_bmlysp set dw_name='箱' where gl_djh=?"), {no});
+        ASSERT_TRUE(audit(no).isDone());
     }
 };
 
@@ -313,6 +353,163 @@ TEST_F(BmthWindowTest, AReturnIsEnteredByKeysAlone)
         EXPECT_EQ(w->number(), QStringLiteral("LT24030510002"));
     });
     EXPECT_EQ(rows(QStringLiteral("select ly_sl,ly_zje from jxc_bmlysp where gl_djh='LT24030510001'")), QStringLiteral("1:30"));
+}
+
+TEST_F(BmthWindowTest, TheReturnOnScreenSavedPendingAndListedIsPrinted)
+{
+    shipTemplates({"bmthd.fr3", "bmthdsh.fr3", "bmthdjb.fr3", "bmthhzb.fr3", "bmthmxb.fr3"});
+    auditedReturn();
+    // A pending return, and a draft of 1 box under today's proposal.
+    writeRequisitionReturn(QStringLiteral("LT24030410002"), QStringLiteral("2024-03-04"),
+                           {{QStringLiteral("G1"), 1, 30, 6, 0, {}, kLy, lineId(QStringLiteral("jxc_bmlysp"), kLy)}});
+    c().exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_dj,ly_zje,ly_zsl,g_zhxs,ly_flag,a_name,dw_name,gl_djh2) "
+                            "values ('LT24030510001','G1',1,30,30,6,6,-1,'admin','箱',?)"),
+             {kLy});
+    run([&](TF_Bmth* w) {
+        ASSERT_TRUE(w->hasLines());
+        w->tnote->setText(QStringLiteral("屏幕上的"));
+        const QString entry = previewText([&] { w->btnPrin_X->trigger(); });
+        for (const QString& t : {QStringLiteral("LT24030510001"), QStringLiteral("默认部门"), QStringLiteral("扳手"),
+                                 QStringLiteral("屏幕上的"), QStringLiteral("2024-03-05")})
+            EXPECT_TRUE(entry.contains(t)) << t.toStdString();
+        EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));
+
+        w->cxPage->setCurrentIndex(1);
+        docframe::PendingTab* pending = w->pendingTab();
+        ASSERT_TRUE(pending->hasRows());
+        EXPECT_TRUE(previewText([&] { pending->btn_PrinClick(); }).contains(QStringLiteral("LT24030410002")));
+
+        // The saved return from the query tab, then each view's list.
+        w->cxPage->setCurrentIndex(2);
+        grid::DBGrid* docs = w->queryTab->listGrid(docframe::QueryView::Documents);
+        ASSERT_EQ(docs->rowCount(), 1);
+        docs->setFocusedRow(0);
+        const QString saved = previewText([&] { w->queryTab->btnViewClick(); });
+        EXPECT_TRUE(saved.contains(QStringLiteral("LT24030410001")));
+        EXPECT_TRUE(saved.contains(QStringLiteral("扳手")));
+        EXPECT_FALSE(saved.contains(QStringLiteral("屏幕上的")));
+        for (docframe::QueryView v : {docframe::QueryView::Documents, docframe::QueryView::GoodsTotals, docframe::QueryView::Lines}) {
+            w->queryTab->setView(v);
+            const QString list = previewText([&] { w->queryTab->btnPrintClick(); });
+            EXPECT_TRUE(list.contains(QStringLiteral("2024-03-01"))) << static_cast<int>(v);
+            EXPECT_TRUE(list.contains(v == docframe::QueryView::GoodsTotals ? QStringLiteral("扳手") : QStringLiteral("LT24030410001")))
+                << static_cast<int>(v);
+        }
+        w->cxPage->setCurrentIndex(0);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+TEST_F(BmthWindowTest, APendingReturnGetsANewDateAndNoteThroughTheChangeDialog)
+{
+    writeRequisitionReturn(QStringLiteral("LT24030510001"), QStringLiteral("2024-03-05"),
+                           {{QStringLiteral("G1"), 1, 30, 6, 0, {}, kLy, lineId(QStringLiteral("jxc_bmlysp"), kLy)}});
+    run([&](TF_Bmth* w) {
+        w->cxPage->setCurrentIndex(1);
+        ASSERT_TRUE(w->pendingTab()->hasRows());
+        onModal(QStringLiteral("TF_ModiDateLy"), [](ui::Form* f) {
+            auto* d = static_cast<TF_ModiDateLy*>(f);
+            EXPECT_EQ(d->comGhs->currentText(), QStringLiteral("默认部门"));
+            d->dateCg->setDate(QDate(2024, 3, 4));
+            d->dateCgExit();
+            EXPECT_EQ(d->number(), QStringLiteral("LT24030410001"));
+            d->tnote->setText(QStringLiteral("改期"));
+            d->btnSaveClick();
+        });
+        w->pendingTab()->btn_DateClick();
+        EXPECT_EQ(w->pendingTab()->currentNumber(), QStringLiteral("LT24030410001"));
+        w->cxPage->setCurrentIndex(0);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,ly_rq,de_sn,ly_note,ly_flag from jxc_bmlyd where ly_flag=-1")),
+              QStringLiteral("LT24030410001:2024-03-04:100001:改期:-1"));
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,gl_djh2 from jxc_bmlysp where ly_flag=-1")), QStringLiteral("LT24030410001:") + kLy);
+    // Audited under its new number, it raises the requisition's line.
+    ASSERT_TRUE(audit(QStringLiteral("LT24030410001")).isDone());
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_hhsl from jxc_bmlysp where gl_djh=?"), {kLy}), 1);
+}
+
+// What each right gates: the operator lacks one, the window shows it.
+struct RightCase {
+    const char* name;
+    int xsgl;  // the position taken away; 0: the cost right (qtcz 12) instead
+    std::function<void(TF_Bmth*)> check;
+};
+
+class BmthRights : public BmthWindowTest, public testing::WithParamInterface<RightCase> {};
+
+TEST_P(BmthRights, ALackingRightDisablesOrHidesWhatItGates)
+{
+    auditedReturn();
+    const RightCase& k = GetParam();
+    if (k.xsgl > 0) {
+        QString rights(20, QLatin1Char('1'));
+        rights[k.xsgl - 1] = QLatin1Char('0');
+        c().exec(QStringLiteral("update jxc_role set xsgl=? where r_sn=?"), {rights, adminRole});
+    } else {
+        showCostPrice = false;
+    }
+    run([&](TF_Bmth* w) {
+        k.check(w);
+        w->cxPage->setCurrentIndex(0);
+    });
+    if (k.xsgl == 15) EXPECT_EQ(status(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_status"), QStringLiteral("LT24030410001")), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BmthRights,
+    testing::Values(
+        RightCase{"Entry", 7, [](TF_Bmth* w) { EXPECT_FALSE(w->btnAddOld->isEnabled()); }},
+        RightCase{"Audit", 8,
+                  [](TF_Bmth* w) {
+                      EXPECT_TRUE(w->btnAddOld->isEnabled());
+                      w->cxPage->setCurrentIndex(1);
+                      EXPECT_FALSE(w->pendingTab()->btn_Check->isEnabled());
+                  }},
+        RightCase{"CancelAudit", 15,
+                  [](TF_Bmth* w) {
+                      w->cxPage->setCurrentIndex(1);
+                      EXPECT_TRUE(w->pendingTab()->btn_Check->isEnabled());
+                      w->cxPage->setCurrentIndex(2);
+                      ASSERT_EQ(w->queryTab->listGrid(docframe::QueryView::Documents)->rowCount(), 1);
+                      EXPECT_FALSE(w->queryTab->btnUnChk->isEnabled());
+                      for (QAction* a : w->queryTab->cancelActions) EXPECT_FALSE(a->isEnabled());
+                      // The command itself stays with the audit.
+                      w->queryTab->btnUnChkClick();
+                  }},
+        RightCase{"Cost", 0,
+                  [](TF_Bmth* w) {
+                      EXPECT_FALSE(w->tsfje->isVisible());
+                      EXPECT_FALSE(w->lZje->isVisible());
+                      EXPECT_FALSE(w->cxGridView->column(QStringLiteral("ly_dj"))->visible());
+                      EXPECT_FALSE(w->cxGridView->column(QStringLiteral("ly_zje"))->visible());
+                      w->cxPage->setCurrentIndex(2);
+                      EXPECT_FALSE(w->queryTab->btnPrint->isEnabled());
+                      EXPECT_TRUE(w->queryTab->btnUnChk->isEnabled());
+                      EXPECT_FALSE(w->queryTab->listGrid(docframe::QueryView::Documents)->column(QStringLiteral("zje"))->visible());
+                      w->cxPage->setCurrentIndex(3);
+                      EXPECT_FALSE(w->cxGrid42View->column(QStringLiteral("ly_dj"))->visible());
+                  }}),
+    [](const testing::TestParamInfo<RightCase>& i) { return std::string(i.param.name); });
+
+TEST_F(BmthWindowTest, ThePickersNumberColumnIsWholeOnANarrowScreen)
+{
+    run([&](TF_Bmth* w) {
+        w->resize(1024, 740);
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            p->resize(924, 600);
+            QApplication::processEvents();
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            QTableView* v = p->goodsGrid1->view();
+            int column = -1;
+            for (int i = 0; i < p->goodsGrid1->columnCount(); ++i)
+                if (p->goodsGrid1->columnAt(i)->fieldName() == QLatin1String("gl_djh")) column = i;
+            ASSERT_GE(column, 0);
+            EXPECT_GT(v->horizontalHeader()->sectionSize(column), v->fontMetrics().horizontalAdvance(kLy) + 6);
+            p->btnCancelClick();
+        });
+        w->btnAddOldClick();
+    });
 }
 
 // JXC_SCREENSHOT_DIR set: the four tabs, the picker and the line editor, at two sizes, in a light

@@ -81,7 +81,13 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     // The department is chosen in its panel, never typed.
     tPartner->setReadOnly(true);
     tPartner->setMaxLength(16);
-    tPartner->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it and Space opens the department list, so a keyboard alone can change it.
+    tPartner->setToolTip(QStringLiteral("按空格键或点击右边的按钮选择部门"));
+    keys().when(QKeyCombination(Qt::Key_Space), [this] {
+        if (QApplication::focusWidget() != tPartner || partnerPanelShown()) return false;
+        btnSelePartnerClick();
+        return true;
+    });
     setPendingTab(new BmlyPendingTab(*this, pending_, requisitions_));
     queryTab = new docframe::QueryTab(this, spec().partner, requisitionQueryTabSpec(this), query_, queryKeys());
     queryLayout()->setContentsMargins(4, 4, 4, 4);
@@ -91,7 +97,11 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     tnote->setMaxLength(100);
     // F5 saves the entry's document whichever tab shows (the pending tab has no partner panel).
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    queryKeys().on(Qt::Key_F5, [this] {
+        // With the department list open F5 takes its row, as on the entry tab.
+        if (queryTab->panel->shown()) queryTab->panel->ok();
+        else btnOKClick();
+    });
     // While the department panel shows, F2 goes to its search box.
     keys().on(Qt::Key_F2, [this] {
         if (partnerPanelShown()) {
@@ -105,12 +115,10 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
         if (!partnerPanelShown() && cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddNewClick();
     });
     keys().on(Qt::Key_F9, [] {});
-    fourthKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    fourthKeys().on(Qt::Key_F2, [this] { btnSearch4Click(); });
-    fourthKeys().when(QKeyCombination(Qt::Key_Return), [this] {
-        if (QApplication::focusWidget() != tKey4 && QApplication::focusWidget() != tBmmc4) return false;
-        btnSearch4Click();
-        return true;
+    // F2 on "综合查询" queries, or with its department list open goes back to the box that filters it.
+    fourthKeys().on(Qt::Key_F2, [this] {
+        if (deptPanel4->shown()) tBmmc4->setFocus();
+        else btnSearch4Click();
     });
 }
 
@@ -136,9 +144,16 @@ void TF_Bmly::buildFourthTab()
     keyLabel->setBuddy(tKey4);
     auto* deptLabel = row->add(new QLabel(QStringLiteral("领用部门："), tab));
     tBmmc4 = row->add(new QLineEdit(tab));
+    tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
     tBmmc4->setMaxLength(16);
     refuseSearchSigns(tBmmc4);
     deptLabel->setBuddy(tBmmc4);
+    // The department typed, or picked from the department list by its button (F5 saves the entry
+    // while the list is closed, Enter in either box queries).
+    const DepartmentPicker picker =
+        addDepartmentPicker(tab, row, tBmmc4, {tKey4}, fourthKeys(), [this] { btnSearch4Click(); }, [this] { btnOKClick(); });
+    SpeedButton1 = picker.button;
+    deptPanel4 = picker.panel;
     row->add(QStringLiteral("查询(F2)"), this, &TF_Bmly::btnSearch4Click);
     row->stretch();
     lay->addLayout(row);
@@ -197,16 +212,31 @@ void TF_Bmly::addGridColumns()
         g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
 }
 
+void TF_Bmly::addHeaderFields(QHBoxLayout* row)
+{
+    // The project names the whole document, so it stands in the header beside the department
+    // and the date; the bottom row keeps the total and the note.
+    lXm = new QLabel(QStringLiteral("项目名称："), cxTab1);
+    comXm = new QComboBox(cxTab1);
+    comXm->setObjectName(QStringLiteral("comXm"));
+    comXm->setMinimumWidth(120);
+    comXm->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lXm->setBuddy(comXm);
+    btnXm = new QToolButton(cxTab1);
+    btnXm->setObjectName(QStringLiteral("btnXm"));
+    btnXm->setText(QStringLiteral("…"));
+    btnXm->setToolTip(QStringLiteral("项目管理"));
+    btnXm->setFocusPolicy(Qt::NoFocus);
+    row->addSpacing(12);
+    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) row->addWidget(w);
+    ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);
+}
+
 void TF_Bmly::addBottomFields(QHBoxLayout* row)
 {
-    const ProjectAndTotal p = addProjectAndTotal(cxTab1, row);
-    lXm = p.lXm;
-    comXm = p.comXm;
-    btnXm = p.btnXm;
-    lZje = p.lZje;
-    tsfje = p.tsfje;
-    ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);
-    setTabOrder(tnote, comXm);
+    tsfje = makeTotalLabel(cxTab1, &lZje);
+    row->addWidget(lZje);
+    row->addWidget(tsfje);
 }
 
 void TF_Bmly::resetEntry()
@@ -219,6 +249,7 @@ void TF_Bmly::resetEntry()
     tsfje->setText(moneyText(0));
     tKey4->clear();
     tBmmc4->clear();
+    deptPanel4->hide();
     tdate41->setDate(QDate(fmt::today().year(), fmt::today().month(), 1));
     tdate42->setDate(fmt::today());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // TF_Bmly "部门领用": the department requisition on the document frame. The department panel is the
-// frame's partner panel over the departments, the project box sits beside the total; "删除" takes
+// frame's partner panel over the departments, the project box sits in the header; "删除" takes
 // every line of the selected goods the operator holds; lines come from the picker, the line
 // editor, the barcode box, the kit issue (F3, the shared kit picker), the import and a whole
 // purchase receipt handed over by the receipt window (toBmlyDjh).
@@ -16,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace jxc::docframe {
@@ -26,6 +27,8 @@ class Report;
 }
 
 namespace jxc {
+
+class PartnerFilterPanel;
 
 class TF_Bmly : public docframe::DocWindow {
     Q_OBJECT
@@ -61,11 +64,14 @@ public:
     QDateEdit* tdate42 = nullptr;
     QLineEdit* tKey4 = nullptr;
     QLineEdit* tBmmc4 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;    // the department list of "综合查询"
+    PartnerFilterPanel* deptPanel4 = nullptr;
     grid::DBGrid* cxGrid42View = nullptr;
     db::Query* Q_Bmlycx2 = nullptr;
 
 protected:
     void addGridColumns() override;
+    void addHeaderFields(QHBoxLayout* row) override;
     void addBottomFields(QHBoxLayout* row) override;
     void resetEntry() override;
     void applyColumnRules() override;

@@ -13,7 +13,9 @@
 #include "stockdocs/returnservice.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace jxc {
 
@@ -59,6 +61,12 @@ void TF_Bmth_Add::addListColumns(grid::DBGrid* g)
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 115);
+    // The requisition's number keeps its whole width; the other columns share what is left, so a
+    // narrow screen cuts names, not numbers.
+    const int number = g->columnCount() - 1;
+    QHeaderView* header = g->view()->horizontalHeader();
+    header->setSectionResizeMode(number, QHeaderView::Fixed);
+    header->resizeSection(number, g->fontMetrics().horizontalAdvance(QStringLiteral("LY00000000000")) + 16);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
 }
 
