@@ -22,6 +22,15 @@ QString companyAddress;
 QString companyShortName;
 QString companyNote;
 
+std::vector<std::pair<QString, QString>> companyPrintValues()
+{
+    return {{QStringLiteral("comName"), companyName},
+            {QStringLiteral("comTele"), companyTele},
+            {QStringLiteral("comLxr"), companyContact},
+            {QStringLiteral("comNote"), companyNote},
+            {QStringLiteral("comAddress"), companyAddress}};
+}
+
 QString localIPAddress()
 {
     const auto addresses = QNetworkInterface::allAddresses();

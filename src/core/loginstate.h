@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace jxc {
 
 namespace db {
@@ -27,6 +30,17 @@ extern QString companyContact;
 extern QString companyAddress;
 extern QString companyShortName;
 extern QString companyNote;
+
+// The company values a print heading may show, under the names every template uses.
+std::vector<std::pair<QString, QString>> companyPrintValues();
+
+// Sets them on a report (anything with setVariable(name, value)); values, never expressions,
+// so a quote in a company name prints as typed.
+template <class Report>
+void setCompanyVariables(Report& r)
+{
+    for (const auto& [name, value] : companyPrintValues()) r.setVariable(name, value);
+}
 
 // The first non-loopback IPv4 address of this machine, "" when it has none.
 QString localIPAddress();

@@ -188,11 +188,7 @@ PrintVariables printVariables(db::Connection& conn, const QString& number, const
     const HeaderColumns& c = t->h;
     v.clearFirst = t->print.clearsVariables;
     auto set = [&v](const char* name, const QString& value) { v.values.emplace_back(QString::fromLatin1(name), value); };
-    set("comName", companyName);
-    set("comTele", companyTele);
-    set("comLxr", companyContact);
-    set("comNote", companyNote);
-    set("comAddress", companyAddress);
+    for (auto& value : companyPrintValues()) v.values.push_back(std::move(value));
     // The header's number and the quantity pattern of the grids, so that every page of a print
     // shows the number (padding rows carry none) and quantities read as on screen.
     set("gldjh", number);

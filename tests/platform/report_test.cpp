@@ -32,6 +32,7 @@
 
 #include <iconv.h>
 
+#include <cstring>
 #include <map>
 
 using namespace jxc;
@@ -339,7 +340,8 @@ TEST_F(ReportTest, TextsStretchTheirRowOrShrinkAndNeverClip)
     q.setRows({QStringLiteral("g_name"), QStringLiteral("gg_name"), QStringLiteral("jh_zje")},
               {{QStringLiteral("短名"), QStringLiteral("M6"), 1.0},
                {longName, QStringLiteral("18mm×10m加长型"), 2.0},
-               {QStringLiteral("短名2"), QStringLiteral("M8"), 3.0}});
+               {QStringLiteral("短名2"), QStringLiteral("M8"), 3.0},
+               {QStringLiteral("短名3"), QStringLiteral("18mm×10m"), 4.0}});
     ReportObject name = textObject(0, 40, QStringLiteral("[frxDBDataset1.\"g_name\"]"));
     ReportObject spec = textObject(40, 22, QStringLiteral("[frxDBDataset1.\"gg_name\"]"));
     spec.shrink = true;
@@ -361,19 +363,25 @@ TEST_F(ReportTest, TextsStretchTheirRowOrShrinkAndNeverClip)
     EXPECT_EQ(longItem[0]->lines.join(QString()), longName);
     const double rowHeight = longItem[0]->rect.height();
     EXPECT_GT(rowHeight, 7.0);
-    const auto specItem = itemsStartingWith(rep.prepared(), QStringLiteral("18mm"));
+    const auto specItem = itemsStartingWith(rep.prepared(), QStringLiteral("18mm×10m加"));
     ASSERT_EQ(specItem.size(), 1u);
     EXPECT_DOUBLE_EQ(specItem[0]->rect.height(), rowHeight);
     EXPECT_DOUBLE_EQ(specItem[0]->rect.top(), longItem[0]->rect.top());
     // The goods size text (规格) shrinks to one line instead.
     EXPECT_EQ(specItem[0]->lines, QStringList{QStringLiteral("18mm×10m加长型")});
     EXPECT_LT(specItem[0]->fontSize, 10.0);
-    // Its column prints in that one size on every row, the short texts too.
-    for (const char* other : {"M6", "M8"}) {
-        const auto item = itemsStartingWith(rep.prepared(), QString::fromLatin1(other));
-        ASSERT_EQ(item.size(), 1u) << other;
-        EXPECT_EQ(item[0]->fontSize, specItem[0]->fontSize) << other;
-        EXPECT_EQ(item[0]->lines.size(), 1) << other;
+    // The rest of its column prints in one size on every row, the short texts too: the size the
+    // widest of them needs. The far longer one does not pull the column below three quarters.
+    const auto column = itemsStartingWith(rep.prepared(), QStringLiteral("M6"));
+    ASSERT_EQ(column.size(), 1u);
+    EXPECT_LT(column[0]->fontSize, 10.0);
+    EXPECT_GE(column[0]->fontSize, 7.5);
+    EXPECT_LT(specItem[0]->fontSize, column[0]->fontSize);
+    for (const char* other : {"M8", "18mm×10m"}) {
+        const auto item = itemsStartingWith(rep.prepared(), QString::fromUtf8(other));
+        ASSERT_GE(item.size(), 1u) << other;
+        EXPECT_EQ(item.back()->fontSize, column[0]->fontSize) << other;
+        EXPECT_EQ(item.back()->lines.size(), 1) << other;
     }
     // The next row starts below the grown one, the summary below that.
     const auto next = itemsStartingWith(rep.prepared(), QStringLiteral("短名2"));
@@ -443,13 +451,15 @@ TEST_F(ReportTest, TextsBesideAWrappedTextStandLevelWithItsFirstLine)
 }
 
 // Line notes in a 20 mm column capped at two lines: the notes of one document and how their
-// column prints. The cap shrinks them to one size for the column; what even the smallest size
-// cannot hold in two lines is cut with an ellipsis.
+// column prints. The cap shrinks them to one size for the column, three quarters of their own at
+// least; a note that needs less shrinks further on its own, and what even the least size cannot
+// hold in two lines is cut with an ellipsis.
 struct NoteCase {
     const char* name;
     std::vector<const char*> notes;
-    double size;  // the size every note prints in; 0: smaller than the column's own, above the least
-    bool cut;     // the longest note is cut
+    double column;  // the size the notes print in; 0: below their own 10 pt, from 7.5 pt up
+    double longest; // the size of the longest note; 0: the column's; -1: below it, above 5 pt
+    bool cut;       // the longest note is cut
 };
 
 void PrintTo(const NoteCase& c, std::ostream* os)
@@ -485,15 +495,17 @@ TEST_P(LineNoteTest, KeepsToTwoLinesInOneSize)
         if (it.kind == PageItem::Kind::Text && it.rect.left() > 40) items.push_back(&it);
     }
     ASSERT_EQ(items.size(), c.notes.size());
-    const double size = items[0]->fontSize;
-    if (c.size > 0) {
-        EXPECT_DOUBLE_EQ(size, c.size);
-    } else {
-        EXPECT_LT(size, 10.0);
-        EXPECT_GT(size, 5.0);
+    size_t longest = 0;
+    for (size_t i = 1; i < c.notes.size(); ++i) {
+        if (std::strlen(c.notes[i]) > std::strlen(c.notes[longest])) longest = i;
     }
-    const QFont font = textFont(items[0]->fontFamily, size, false, false);
-    const double twoLines = fitText(font, QStringLiteral("字\n字"), 18).height + 2 * kTextGrowPadding;
+    const double column = items[longest == 0 ? 1 : 0]->fontSize;
+    if (c.column > 0) {
+        EXPECT_DOUBLE_EQ(column, c.column);
+    } else {
+        EXPECT_LT(column, 10.0);
+        EXPECT_GE(column, 7.5);
+    }
     for (size_t i = 0; i < items.size(); ++i) {
         const PageItem& it = *items[i];
         const QString written = QString::fromUtf8(c.notes[i]);
@@ -501,12 +513,19 @@ TEST_P(LineNoteTest, KeepsToTwoLinesInOneSize)
             EXPECT_TRUE(it.text.isEmpty());
             continue;
         }
-        EXPECT_EQ(it.fontSize, size) << c.notes[i];
+        if (i == longest && c.longest < 0) {
+            EXPECT_LT(it.fontSize, column) << c.notes[i];
+            EXPECT_GT(it.fontSize, 5.0) << c.notes[i];
+        } else {
+            EXPECT_EQ(it.fontSize, i == longest && c.longest > 0 ? c.longest : column) << c.notes[i];
+        }
         EXPECT_LE(it.lines.size(), 2) << c.notes[i];
         // The row is no taller than two lines of the note.
+        const QFont font = textFont(it.fontFamily, it.fontSize, false, false);
+        const double twoLines = fitText(font, QStringLiteral("字\n字"), 18).height + 2 * kTextGrowPadding;
         EXPECT_LE(it.rect.height(), std::max(7.0, twoLines) + 1e-6) << c.notes[i];
         const QString shown = it.lines.join(QString());
-        if (c.cut && written.size() > 30) {
+        if (c.cut && i == longest) {
             ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
             EXPECT_TRUE(written.startsWith(shown.chopped(1))) << shown.toStdString();
             EXPECT_GT(shown.size(), 10);
@@ -518,9 +537,10 @@ TEST_P(LineNoteTest, KeepsToTwoLinesInOneSize)
 
 INSTANTIATE_TEST_SUITE_P(
     Notes, LineNoteTest,
-    ::testing::Values(NoteCase{"Short", {"急用", "月底前结清"}, 10.0, false},
-                      NoteCase{"ShrinksToTwoLines", {"急用", "送货时请电话联系仓库王师傅", ""}, 0, false},
-                      NoteCase{"CutAtTheLeastSize", {"急用", "送货时请先电话联系仓库王师傅并从东门进入卸货区域签收后把回单带回财务室核对", "月底前结清"}, 5.0, true}),
+    ::testing::Values(NoteCase{"Short", {"急用", "月底前结清"}, 10.0, 0, false},
+                      NoteCase{"ShrinksToTwoLines", {"急用", "送货前请电话联系王师傅", ""}, 0, 0, false},
+                      NoteCase{"OneLongerShrinksOnItsOwn", {"急用", "送货时请电话联系仓库王师傅", "月底前结清"}, 7.5, -1, false},
+                      NoteCase{"CutAtTheLeastSize", {"急用", "送货时请先电话联系仓库王师傅并从东门进入卸货区域签收后把回单带回财务室核对", "月底前结清"}, 7.5, 5.0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTest, ContinuationPagesRepeatTheColumnHeaderAndTotalsKeepALine)

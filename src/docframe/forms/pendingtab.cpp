@@ -609,11 +609,7 @@ void PendingTab::btn_PrinClick()
     report::Report r;
     if (!report::loadReportTemplate(r, spec_.printTemplate)) return;
     r.clearVariables();
-    const std::pair<const char*, QString> company[] = {
-        {"comName", companyName},   {"comTele", companyTele}, {"comLxr", companyContact},
-        {"comNote", companyNote},   {"comAddress", companyAddress},
-    };
-    for (const auto& [name, value] : company) r.setVariable(QString::fromLatin1(name), value);
+    setCompanyVariables(r);
     // The rows the operator filtered in the grid print, nothing else.
     const grid::Filter f = cxGrid2View->filter();
     report::Report::RowFilter rows;

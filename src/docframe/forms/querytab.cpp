@@ -462,12 +462,7 @@ void QueryTab::btnPrintClick()
     report::Report r;
     if (!report::loadReportTemplate(r, s.reportTemplate)) return;
     r.clearVariables();
-    // Values, never expressions: a quote in a company name prints as typed.
-    r.setVariable(QStringLiteral("comName"), companyName);
-    r.setVariable(QStringLiteral("comTele"), companyTele);
-    r.setVariable(QStringLiteral("comLxr"), companyContact);
-    r.setVariable(QStringLiteral("comNote"), companyNote);
-    r.setVariable(QStringLiteral("comAddress"), companyAddress);
+    setCompanyVariables(r);
     r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate1->date()));
     r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate2->date()));
     if (!s.titleVariable.isEmpty()) {

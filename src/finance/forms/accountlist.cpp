@@ -469,11 +469,7 @@ void AccountListWindow::btn_PrinClick()
     r.clearVariables();
     r.setVariable(QStringLiteral("date1"), dayText(tdate11));
     r.setVariable(QStringLiteral("date2"), dayText(tdate12));
-    r.setVariable(QStringLiteral("comName"), companyName);
-    r.setVariable(QStringLiteral("comTele"), companyTele);
-    r.setVariable(QStringLiteral("comLxr"), companyContact);
-    r.setVariable(QStringLiteral("comNote"), companyNote);
-    r.setVariable(QStringLiteral("comAddress"), companyAddress);
+    setCompanyVariables(r);
     r.setDataset(service_.config().listDataset, &rows());
     r.showReport();
 }

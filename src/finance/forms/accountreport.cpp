@@ -418,11 +418,7 @@ void AccountReportWindow::btn_PrinClick()
     r.clearVariables();
     r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate11->date()));
     r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate12->date()));
-    r.setVariable(QStringLiteral("comName"), companyName);
-    r.setVariable(QStringLiteral("comTele"), companyTele);
-    r.setVariable(QStringLiteral("comLxr"), companyContact);
-    r.setVariable(QStringLiteral("comNote"), companyNote);
-    r.setVariable(QStringLiteral("comAddress"), companyAddress);
+    setCompanyVariables(r);
     if (v == 2) {
         const QString name = tName->text().trimmed();
         r.setVariable(QStringLiteral("kh"), name.isEmpty() ? t.all : name);

@@ -302,11 +302,7 @@ void PartnerListForm::btnPrintClick()
     // The print date; the company header of the customer list. Values, never expressions.
     frxReport1.setVariable(QStringLiteral("Date"), fmt::dateText(fmt::today()));
     if (!supplier) {
-        frxReport1.setVariable(QStringLiteral("comName"), companyName);
-        frxReport1.setVariable(QStringLiteral("comTele"), companyTele);
-        frxReport1.setVariable(QStringLiteral("comLxr"), companyContact);
-        frxReport1.setVariable(QStringLiteral("comNote"), companyNote);
-        frxReport1.setVariable(QStringLiteral("comAddress"), companyAddress);
+        setCompanyVariables(frxReport1);
     }
     // The rows the operator filtered print, nothing else.
     const grid::Filter f = cxGrid->filter();

@@ -747,11 +747,7 @@ void TF_Spxxgl::btnPrintClick()
     // Values, never expressions; the print date as the partner lists give it.
     frxReport1.setVariable(QStringLiteral("Date"), fmt::dateText(fmt::today()));
     frxReport1.setVariable(QStringLiteral("goodsclass"), DBTreeView->currentText());
-    frxReport1.setVariable(QStringLiteral("comName"), companyName);
-    frxReport1.setVariable(QStringLiteral("comTele"), companyTele);
-    frxReport1.setVariable(QStringLiteral("comLxr"), companyContact);
-    frxReport1.setVariable(QStringLiteral("comNote"), companyNote);
-    frxReport1.setVariable(QStringLiteral("comAddress"), companyAddress);
+    setCompanyVariables(frxReport1);
     // The rows the list shows print: its search and class filter, and the grid's own filter.
     const grid::Filter f = cxGrid->filter();
     report::Report::RowFilter rows;

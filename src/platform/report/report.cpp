@@ -148,7 +148,8 @@ private:
     // What a text object prints for the current rows.
     QString textOf(const ReportObject& o);
     // The one size each shrinking text of a table's data band prints in on every row: the size
-    // its widest row needs, so that neighbouring rows do not differ.
+    // its widest row needs (down to three quarters of its own), so that neighbouring rows do not
+    // differ.
     void measureColumns(const Band& b);
     // A band laid out over the current row: its items (y from the band's top) and its height
     // after its texts stretched.
@@ -410,13 +411,16 @@ void Preparer::measureColumns(const Band& b)
         const double own = o.fontSize > 0 ? o.fontSize : t_.page.fontSize;
         const QFont font = textFont(o.fontFamily.isEmpty() ? t_.page.fontFamily : o.fontFamily, own, o.bold, o.italic);
         const double room = o.width - 2 * kTextPadding;
+        // One far longer text does not make the whole column small: the column shrinks to three
+        // quarters at most, and a text that needs less shrinks further on its own.
+        const double least = std::max(smallestSize(own), std::ceil(own * 3) / 4);
         double size = own;
-        for (int i = 0; i < static_cast<int>(rows->rows.size()) && size > smallestSize(own); ++i) {
+        for (int i = 0; i < static_cast<int>(rows->rows.size()) && size > least; ++i) {
             cur_[name] = i;
             const QString text = textOf(o);
             if (!text.isEmpty()) {
                 // A row that fits the size found so far needs no smaller one.
-                size = std::min(size, fittingSize(font, text, lineLimit(o, text), size, smallestSize(own), room));
+                size = std::min(size, fittingSize(font, text, lineLimit(o, text), size, least, room));
             }
         }
         columnSize_.insert(&o, size);
@@ -447,7 +451,8 @@ void Preparer::objectItems(const ReportObject& o, const QRectF& rect, std::vecto
             // A text never clips: it breaks into lines and its box grows, or, marked to shrink,
             // it prints smaller on one line (down to half its size) before it breaks; capped at a
             // number of lines, it prints smaller until it fits them and is cut when even the
-            // smallest size does not. In a table column every row takes the column's size.
+            // smallest size does not. In a table column every row takes the column's size, and only
+            // a text too long for that shrinks further.
             const double room = o.width - 2 * kTextPadding;
             const auto column = columnSize_.constFind(&o);
             const double own = it.fontSize;

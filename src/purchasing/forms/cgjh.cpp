@@ -230,11 +230,6 @@ bool TF_Cgjh::setPrinPara(report::Report& r, const QString& n, const QString& mo
     setQtyColumnFormat(qty);
     const std::pair<const char*, QString> values[] = {
         {"qtyFormat", qty.displayFormat},
-        {"comName", companyName},
-        {"comTele", companyTele},
-        {"comLxr", companyContact},
-        {"comNote", companyNote},
-        {"comAddress", companyAddress},
         {"gldjh", n},
         {"ghsName", tPartner->text().trimmed()},
         {"ghsLxr", supplierField("ghs_lxr")},
@@ -253,6 +248,7 @@ bool TF_Cgjh::setPrinPara(report::Report& r, const QString& n, const QString& mo
         {"sf", moneyToCapital(fmt::formatFloat(QStringLiteral("#.00"), paid))},
     };
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
+    setCompanyVariables(r);
     return true;
 }
 

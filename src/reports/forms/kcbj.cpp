@@ -242,10 +242,7 @@ void TF_Kcbj::btn_PrinClick()
     report::Report r;
     if (!report::loadReportTemplate(r, s(u"kcbjb.fr3"))) return;
     // The heading's company lines; the list itself needs no values.
-    r.setVariable(s(u"comName"), companyName);
-    r.setVariable(s(u"comTele"), companyTele);
-    r.setVariable(s(u"comAddress"), companyAddress);
-    r.setVariable(s(u"comNote"), companyNote);
+    setCompanyVariables(r);
     r.setDataset(s(u"Q_Kcbj"), &F_DataModule->Q_Kcbj);
     r.showReport();
 }

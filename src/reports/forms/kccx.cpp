@@ -273,10 +273,7 @@ void TF_Kccx::btn_PrinClick()
     cxGrid1->applyFilterTo(rows);
     r.clearVariables();
     r.setVariable(s(u"goodsclass"), DBTreeView->currentText());
-    r.setVariable(s(u"comName"), companyName);
-    r.setVariable(s(u"comTele"), companyTele);
-    r.setVariable(s(u"comAddress"), companyAddress);
-    r.setVariable(s(u"comNote"), companyNote);
+    setCompanyVariables(r);
     r.setDataset(s(u"frxDB_Goods"), &rows);
     r.showReport();
     rows.setFilter({});

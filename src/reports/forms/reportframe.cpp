@@ -512,11 +512,7 @@ void ReportWindow::btn_PrinClick()
     if (spec_.titleVariable && !summary) r.setVariable(QStringLiteral("title"), spec_.caption);
     r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate1->date()));
     r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate2->date()));
-    r.setVariable(QStringLiteral("comName"), companyName);
-    r.setVariable(QStringLiteral("comTele"), companyTele);
-    r.setVariable(QStringLiteral("comLxr"), companyContact);
-    r.setVariable(QStringLiteral("comNote"), companyNote);
-    r.setVariable(QStringLiteral("comAddress"), companyAddress);
+    setCompanyVariables(r);
     // Every row of the last query: the grid's data filter is not the print's.
     if (summary)
         r.setDataset(spec_.summary->listDataset, spec_.summary->dataset());

@@ -41,11 +41,7 @@ bool TF_Spxs::setPrinPara(report::Report& r, const QString& n, const QString& mo
         return true;
     }
     r.clearVariables();
-    const std::pair<const char*, QString> company[] = {
-        {"comName", companyName}, {"comTele", companyTele}, {"comLxr", companyContact},
-        {"comNote", companyNote}, {"comAddress", companyAddress},
-    };
-    for (const auto& [name, value] : company) r.setVariable(QString::fromLatin1(name), value);
+    setCompanyVariables(r);
     sales::EntryPrint e;
     e.number = n;
     e.customer = curKhSn;

@@ -239,11 +239,7 @@ void TF_Wxcx::fillReport(report::Report& r) const
     r.setVariable(QStringLiteral("date1"), fmt::dateText(tdate11->date()));
     r.setVariable(QStringLiteral("date2"), fmt::dateText(tdate12->date()));
     r.setVariable(QStringLiteral("printDate"), fmt::dateTimeText(fmt::now()));
-    r.setVariable(QStringLiteral("comName"), companyName);
-    r.setVariable(QStringLiteral("comTele"), companyTele);
-    r.setVariable(QStringLiteral("comLxr"), companyContact);
-    r.setVariable(QStringLiteral("comNote"), companyNote);
-    r.setVariable(QStringLiteral("comAddress"), companyAddress);
+    setCompanyVariables(r);
     r.setDataset(kDataset, &records());
 }
 
