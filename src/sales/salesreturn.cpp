@@ -164,15 +164,15 @@ cmd::Outcome SalesReturnService::confirmStagedInto(const QString& number)
 
 bool SalesReturnService::soldGoodsOnly() { return isFlagNotOff(csXt); }
 
-QString SalesReturnService::goodsListSql(bool soldOnly, bool byClass)
+QString SalesReturnService::goodsListSql(bool soldOnly, bool byClass, const QString& order)
 {
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2 "
-                          "order by a.g_xspl desc,a.g_sn")
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2%3")
         .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
              // One row per goods item however often the customer bought it, pending or audited.
              soldOnly ? QStringLiteral(" and exists (select 1 from jxc_lsxssp b,jxc_lsxsd c where b.g_sn=a.g_sn and "
                                        "b.gl_djh=c.gl_djh and c.kh_sn=?)")
-                      : QString());
+                      : QString(),
+             order.isEmpty() ? QStringLiteral(" order by a.g_xspl desc,a.g_sn") : order);
 }
 
 QVariantList SalesReturnService::goodsListParams(bool soldOnly, bool byClass, const QString& customer, const QString& classSn)

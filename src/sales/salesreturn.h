@@ -66,8 +66,9 @@ public:
     cmd::Outcome confirmStagedInto(const QString& number) override;
 
     // The picker's goods lists: with `soldOnly` (cs_xt) only goods on any sale of the customer,
-    // whatever its status; no stock condition.
-    static QString goodsListSql(bool soldOnly, bool byClass);
+    // whatever its status; no stock condition. `order`: a sorted column's " order by ..." (see
+    // SalesPickerService::goodsListOrder), "" for the lists' own order.
+    static QString goodsListSql(bool soldOnly, bool byClass, const QString& order = {});
     static QVariantList goodsListParams(bool soldOnly, bool byClass, const QString& customer, const QString& classSn);
     // Whether the picker lists only goods sold to the customer: on unless switched off.
     static bool soldGoodsOnly();

@@ -170,6 +170,34 @@ TEST_F(MainFormTest, SalesFromTheMenuSetsTheMenuFlag)
     EXPECT_EQ(seen, QStringLiteral("0"));
 }
 
+// The sales window's whole-sale return leaves the sale's number: the customer return opens on it,
+// once; a sales window closed without it opens nothing more, whatever was left from before.
+TEST_F(MainFormTest, AWholeSaleReturnOpensTheCustomerReturnOnTheSale)
+{
+    StandIns windows({QStringLiteral("TF_Spxs"), QStringLiteral("TF_Xsth")});
+    for (const char* left : {"XS24030510001", ""}) {
+        SCOPED_TRACE(left);
+        dialogs->modalsShown.clear();
+        toThDjh = QStringLiteral("left from before");
+        QString seenBySales = QStringLiteral("unset");
+        dialogs->onModal(QStringLiteral("TF_Spxs"), [&](ui::Form*) {
+            seenBySales = toThDjh;
+            toThDjh = QString::fromLatin1(left);
+        });
+        QString seenByReturn;
+        dialogs->onModal(QStringLiteral("TF_Xsth"), [&](ui::Form*) { seenByReturn = toThDjh; });
+        form->gateClick(QStringLiteral("btn_Menu2_Btn1"));
+        EXPECT_TRUE(seenBySales.isEmpty());
+        if (*left) {
+            EXPECT_EQ(dialogs->modalsShown, QStringList({QStringLiteral("TF_Spxs"), QStringLiteral("TF_Xsth")}));
+            EXPECT_EQ(seenByReturn, QString::fromLatin1(left));
+        } else {
+            EXPECT_EQ(dialogs->modalsShown, QStringList{QStringLiteral("TF_Spxs")});
+        }
+        EXPECT_TRUE(toThDjh.isEmpty());
+    }
+}
+
 struct HandOverCase {
     const char* label;
     const char* thDjh;       // left by the purchase window

@@ -971,6 +971,32 @@ TEST_F(ReportWindowTest, PreviewPagesAndExportsThroughTheDialogs)
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
+// A page wider than the preview (a landscape list on a small screen) opens at the page's width,
+// not cut at its right; a page that fits opens at actual size.
+TEST_F(ReportWindowTest, APageWiderThanThePreviewOpensAtItsWidth)
+{
+    for (const double width : {100.0, 600.0}) {
+        openReceipt(3);
+        rep.templ().page.width = width;
+        double zoom = 0;
+        int shown = 0, view = 0;
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* f) {
+            auto* p = static_cast<PreviewForm*>(f);
+            zoom = p->zoom();
+            shown = p->pageView()->width();
+            view = p->pageView()->parentWidget()->width();
+        });
+        rep.showReport();
+        if (width > 500) {
+            EXPECT_LT(zoom, 1.0);
+            EXPECT_LE(shown, view);
+            EXPECT_GT(shown, view * 3 / 4);
+        } else {
+            EXPECT_DOUBLE_EQ(zoom, 1.0);
+        }
+    }
+}
+
 // The preview's bar in every skin: 导出 is a button like 打印 beside it, as tall, wide enough for
 // its caption and menu arrow side by side, its caption standing out from its face; its menu offers
 // every export.

@@ -685,8 +685,16 @@ void TF_MainForm::gateClick(const QString& name)
         gateClick(g->then);
         return;
     }
-    if (name == QStringLiteral("btn_Menu2_Btn1")) fromMenuFlag = QStringLiteral("0");
+    const bool sales = name == QStringLiteral("btn_Menu2_Btn1");
+    if (sales) {
+        fromMenuFlag = QStringLiteral("0");
+        toThDjh.clear();
+    }
     openWindowOrSay(g->window, g->keep);
+    if (!sales) return;
+    // Whole-sale return: the sales window left the sale's number for the customer return.
+    if (!toThDjh.isEmpty()) openWindow(QStringLiteral("TF_Xsth"), Keep::Kept);
+    toThDjh.clear();
 }
 
 void TF_MainForm::btn_Menu1_Btn1Click()

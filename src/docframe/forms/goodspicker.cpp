@@ -133,7 +133,24 @@ void GoodsPicker::build()
     buildGoodsGrid(goodsGrid1);
     cxPage->addTab(goodsGrid1, QStringLiteral("商品清单"));
     auto* split = new QSplitter;
-    classTree = new grid::DBTreeView(split);
+    if (spec_.classListCaption.isEmpty()) {
+        classTree = new grid::DBTreeView(split);
+    } else {
+        classTabs = new QTabWidget(split);
+        classTree = new grid::DBTreeView;
+        classTabs->addTab(classTree, QStringLiteral("分类列表"));
+        classList = new grid::DBGrid;
+        classList->setQuery(classes_);
+        classList->setAutoColumnWidth(true);
+        classList->addColumn(QStringLiteral("gc_name"), QStringLiteral("分类名称"), 120);
+        classList->addColumn(QStringLiteral("gc_sn"))->setVisible(false);
+        classTabs->addTab(classList, spec_.classListCaption);
+        ui::wire(classList, &grid::DBGrid::cellClicked, this, [this](int row, const QString&) {
+            if (row < 0 || row >= classList->rowCount()) return;
+            classes_->locate(QStringLiteral("gc_sn"), classList->value(row, QStringLiteral("gc_sn")));
+            cxPageChange();
+        });
+    }
     classTree->setQuery(classes_, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
     goodsGrid2 = new grid::DBGrid(split);
     goodsGrid2->setQuery(goods2_);

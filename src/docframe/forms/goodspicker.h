@@ -73,6 +73,9 @@ struct PickerSpec {
     QString keyField = QStringLiteral("g_sn");
     // The lists sort in memory by the grid's own column sorting, the query not run again.
     bool localSort = false;
+    // Non-empty: the class area is two tabs, "分类列表" (the tree) and this one, the same classes
+    // as a flat list of names; a click in either lists the class's goods.
+    QString classListCaption;
     // "确定" with nothing staged does nothing and the picker stays open (the kinds that confirm
     // only what was picked); false: it closes as a confirmation of nothing.
     bool emptyConfirmStays = false;
@@ -127,6 +130,8 @@ public:
     grid::DBGrid* goodsGrid1 = nullptr;
     grid::DBGrid* goodsGrid2 = nullptr;
     grid::DBTreeView* classTree = nullptr;
+    QTabWidget* classTabs = nullptr;     // with classListCaption only
+    grid::DBGrid* classList = nullptr;   // with classListCaption only
     QGroupBox* stagedBox = nullptr;
     grid::DBGrid* stagedGrid = nullptr;
     QPushButton* btnModi = nullptr;

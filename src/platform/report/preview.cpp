@@ -120,6 +120,22 @@ void PreviewForm::fitWidth()
     setZoom((scroll_->viewport()->width() - 24) / pageWidthPx);
 }
 
+void PreviewForm::showEvent(QShowEvent* e)
+{
+    ui::Form::showEvent(e);
+    if (shown_) {
+        return;
+    }
+    shown_ = true;
+    // A landscape list on a small screen opens at the page's width rather than cut at its right,
+    // which the clerk would have to scroll to for every row.
+    const double pageWidthPx = report_->prepared().width / 25.4 * kScreenDpi;
+    if (pageWidthPx + 24 > scroll_->viewport()->width()) {
+        comZoom_->setCurrentIndex(comZoom_->count() - 1);
+        fitWidth();
+    }
+}
+
 void PreviewForm::render()
 {
     const QImage img = pageImage(report_->prepared(), page_, kScreenDpi * zoom_);

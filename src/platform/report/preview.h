@@ -36,6 +36,9 @@ public:
     QLabel* pageView() const { return pageView_; }
 
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void render();
     Report* report_;
@@ -45,6 +48,7 @@ private:
     QLabel* pageView_ = nullptr;
     QLabel* lblPage_ = nullptr;
     QComboBox* comZoom_ = nullptr;
+    bool shown_ = false;
 };
 
 }  // namespace jxc::report

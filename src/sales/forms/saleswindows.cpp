@@ -8,6 +8,7 @@
 #include "sales/forms/spxs_import.h"
 #include "sales/forms/wxcx.h"
 #include "sales/forms/wxfk.h"
+#include "sales/forms/xsth.h"
 
 namespace jxc {
 
@@ -19,6 +20,7 @@ ui::FormInstance<TF_Spxs_Add2> F_Spxs_Add2;
 ui::FormInstance<TF_Spxs_Sele> F_Spxs_Sele;
 ui::FormInstance<TF_Spxs_Sele2> F_Spxs_Sele2;
 ui::FormInstance<TF_Spxs_Import> F_Spxs_Import;
+ui::FormInstance<TF_Xsth> F_Xsth;
 
 TF_Spxs* salesWindow() { return F_Spxs.peek(); }
 
@@ -37,6 +39,9 @@ void registerSalesWindows()
     registerFormInstance(QStringLiteral("TF_Spxs_Sele2"), F_Spxs_Sele2);
     // The line import is kept once made; it joins the sales window's entry.
     registerFormInstance(QStringLiteral("TF_Spxs_Import"), F_Spxs_Import);
+    // The customer return is kept between uses; the main window also opens it after a
+    // whole-sale return of the sales window.
+    registerFormInstance(QStringLiteral("TF_Xsth"), F_Xsth);
 }
 
 }  // namespace jxc

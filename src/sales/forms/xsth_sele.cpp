@@ -1,0 +1,261 @@
+#include "sales/forms/xsth_sele.h"
+
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/uifont.h"
+#include "core/forms/unitcombo.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "docframe/forms/amountcoupling.h"
+#include "platform/app/command.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/ui/kit.h"
+#include "sales/forms/price.h"
+#include "sales/salesline.h"
+#include "sales/salesreturn.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+// The editor's history: the customer's latest audited sales of the goods, as many as fit a glance.
+constexpr int kHistoryRows = 10;
+
+}  // namespace
+
+TF_Xsth_Sele::TF_Xsth_Sele()
+{
+    setWindowTitle(QStringLiteral("商品信息(销售退货)"));
+    resize(620, 480);
+    history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
+    auto* lay = new QVBoxLayout(this);
+
+    auto* info = new QGroupBox(this);
+    auto* ig = new QGridLayout(info);
+    auto label = [&](const QString& caption, int row, int col, QLabel** captionOut = nullptr) {
+        auto* c = new QLabel(caption, info);
+        ig->addWidget(c, row, col);
+        if (captionOut) *captionOut = c;
+        auto* value = new QLabel(info);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long name or note wraps inside its column and never widens the dialog.
+        value->setWordWrap(true);
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        ig->addWidget(value, row, col + 1);
+        return value;
+    };
+    gsn = label(QStringLiteral("商品编号："), 0, 0);
+    gname = label(QStringLiteral("商品名称："), 0, 2);
+    ggname = label(QStringLiteral("规格型号："), 1, 0);
+    dwname = label(QStringLiteral("单        位："), 1, 2);
+    gsccs = label(QStringLiteral("生产厂商："), 2, 0);
+    colorname = label(QStringLiteral("颜        色："), 2, 2, &lColor);
+    gkc = label(QStringLiteral("当前库存："), 3, 0);
+    gbz = label(QStringLiteral("备        注："), 3, 2);
+    ig->setColumnStretch(1, 1);
+    ig->setColumnStretch(3, 1);
+    lay->addWidget(info);
+
+    auto* input = new QGroupBox(this);
+    auto* g = new QGridLayout(input);
+    lPrice = new QLabel(QStringLiteral("退货单价："), input);
+    tgsj = new grid::CurrencyEdit(input);
+    tgsj->setObjectName(QStringLiteral("tgsj"));
+    btnSpsj = new QToolButton(input);
+    btnSpsj->setText(QStringLiteral("…"));
+    btnSpsj->setToolTip(QStringLiteral("商品售价选择"));
+    auto* priceRow = new QHBoxLayout;
+    priceRow->addWidget(tgsj, 1);
+    priceRow->addWidget(btnSpsj);
+    auto* lQty = new QLabel(QStringLiteral("数量："), input);
+    tsl = new grid::CurrencyEdit(input);
+    tsl->setObjectName(QStringLiteral("tsl"));
+    lDw = new QLabel(QStringLiteral("单位："), input);
+    comDw = new QComboBox(input);
+    lNote = new QLabel(QStringLiteral("备注："), input);
+    tnote = new QLineEdit(input);
+    tnote->setMaxLength(64);
+    g->addWidget(lQty, 0, 0);
+    g->addWidget(tsl, 0, 1);
+    g->addWidget(lPrice, 0, 2);
+    g->addLayout(priceRow, 0, 3);
+    g->addWidget(lDw, 1, 0);
+    g->addWidget(comDw, 1, 1);
+    g->addWidget(lNote, 2, 0);
+    g->addWidget(tnote, 2, 1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    lPrice->setBuddy(tgsj);
+    lQty->setBuddy(tsl);
+    lDw->setBuddy(comDw);
+    lNote->setBuddy(tnote);
+    tsl->setMaxLength(9);
+    lay->addWidget(input);
+    // Enter walks the fields in reading order.
+    setTabOrder(tsl, tgsj);
+    setTabOrder(tgsj, comDw);
+    setTabOrder(comDw, tnote);
+
+    cxGridView = new grid::DBGrid(this);
+    cxGridView->setQuery(history_);
+    cxGridView->setAutoColumnWidth(true);
+    cxGridView->setFooterVisible(true);
+    cxGridView->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
+    cxGridView->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
+    cxGridView->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80);
+    cxGridView->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 60)->setSummary(grid::SummaryKind::Sum);
+    cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 80);
+    for (const char* f : {"ls_dj", "ls_sl", "ls_zje"}) cxGridView->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lay->addWidget(cxGridView, 1);
+
+    auto* row = new ui::ButtonRow(this);
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Xsth_Sele::btnOKClick);
+    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    for (QPushButton* b : {btnOK, btnCancel}) b->setAutoDefault(false);
+    lay->addLayout(row);
+
+    ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, &TF_Xsth_Sele::comDwChange);
+    ui::wire(btnSpsj, &QToolButton::clicked, this, &TF_Xsth_Sele::btnSpsjClick);
+    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
+    closeOnEscape();
+}
+
+void TF_Xsth_Sele::loadRow()
+{
+    const bool staged = mode_ == QLatin1String("xsth_modi");
+    const QString table = staged ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_xsthsp");
+    const QString p = staged ? QStringLiteral("ts_") : QStringLiteral("th_");
+    db::Query& q = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {rowId});
+    if (q.isEmpty()) {
+        q.close();
+        return;
+    }
+    tgsj->setValue(q.field(p + QStringLiteral("dj")).asFloat());
+    tsl->setValue(q.field(p + QStringLiteral("sl")).asFloat());
+    tnote->setText(q.field(QStringLiteral("t_ph")).asString());
+    const QString unit = q.field(QStringLiteral("dw_name")).asString();
+    const int i = comDw->findText(unit);
+    if (i >= 0) comDw->setCurrentIndex(i);
+    if (!unit.isEmpty()) dwname->setText(unit);
+    q.close();
+}
+
+void TF_Xsth_Sele::FormActivate()
+{
+    applyUiFontSize(this);
+    mode_ = dlgFlag;
+    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
+    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
+    gsn->setText(v("g_sn"));
+    gname->setText(v("g_name"));
+    ggname->setText(v("gg_name"));
+    dwname->setText(v("dw_name"));
+    gsccs->setText(v("g_sccs"));
+    colorname->setText(v("color_name"));
+    gkc->setText(v("g_kc"));
+    gbz->setText(v("g_bz"));
+    q.close();
+
+    fillUnitComboBox(comDw, curGoodsSn);
+    tsl->setValue(1);
+    tnote->clear();
+    if (mode_ == QLatin1String("xsth_add")) {
+        // The customer's own price where there is one, else its level's.
+        tgsj->setValue(sales::proposedPrice(customer, curGoodsSn, true));
+        if (comDw->count() > 0) comDw->setCurrentIndex(0);
+    } else {
+        tgsj->setValue(sales::proposedPrice(customer, curGoodsSn, false));
+        loadRow();
+    }
+
+    const bool byCustomer = sales::historyByCustomer();
+    history_->open(sales::historySql(byCustomer, kHistoryRows), sales::historyParams(curGoodsSn, customer, byCustomer));
+
+    setMoneyEditFormat(tgsj);
+    setQtyEditFormat(tsl);
+    tsl->setMaxLength(9);
+    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_dj")));
+    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_zje")));
+    setQtyColumnFormat(cxGridView->column(QStringLiteral("ls_sl")));
+    setQtySummaryFormat(cxGridView->column(QStringLiteral("ls_sl")));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{lNote, tnote}) w->setVisible(isTrueFlag(csPossk));
+    cxGridView->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
+    cxGridView->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
+    for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgsj, btnSpsj}) w->setVisible(showSalePrice);
+    const bool priceChanges = isFlagNotOff(csXgdj);
+    tgsj->setEnabled(priceChanges);
+    btnSpsj->setEnabled(priceChanges);
+    for (QWidget* w : std::initializer_list<QWidget*>{lDw, comDw}) w->setVisible(isTrueFlag(csFzdw));
+    for (QWidget* w : std::initializer_list<QWidget*>{lColor, colorname}) w->setVisible(isTrueFlag(csYs));
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void TF_Xsth_Sele::FormClose() { history_->close(); }
+
+void TF_Xsth_Sele::comDwChange()
+{
+    tgsj->setValue(sales::unitPrice(customer, curGoodsSn, comDw->currentText(), comDw->currentIndex() <= 0));
+}
+
+void TF_Xsth_Sele::btnSpsjClick()
+{
+    if (!btnSpsj->isEnabled()) return;
+    tgsj->setFocus();
+    runPrice(QStringLiteral("xsth"), gsn->text(), gname->text(), tgsj);
+}
+
+void TF_Xsth_Sele::btnOKClick()
+{
+    sales::SalesReturnLine l;
+    l.mode = mode_;
+    l.goods = curGoodsSn;
+    l.id = rowId;
+    l.number = pendingNumber;
+    l.date = date;
+    l.price = docframe::AmountCoupling::numberIn(tgsj);
+    l.qty = docframe::AmountCoupling::numberIn(tsl);
+    l.unit = comDw->currentText();
+    l.note = tnote->text();
+    sales::SalesReturnService returns;
+    // A refusal is shown. A quantity to correct keeps the editor open; a return audited meanwhile
+    // takes nothing more, and the editor closes.
+    const cmd::Outcome o = cmd::run([&](const cmd::Answers&) { return returns.writeEditorLine(l); });
+    if (o.status == cmd::Status::Refused && o.message == sales::kReturnQtyText) {
+        tsl->setFocus();
+        tsl->selectAll();
+        return;
+    }
+    if (o.isDone()) accept();
+    else closeForm();
+}
+
+bool runXsthSele(const QString& mode, const QString& goods, qint64 rowId, const QString& customer, const QString& date,
+                 const QString& pendingNumber)
+{
+    dlgFlag = mode;
+    curGoodsSn = goods;
+    TF_Xsth_Sele e;
+    e.rowId = rowId;
+    e.customer = customer;
+    e.date = date;
+    e.pendingNumber = pendingNumber;
+    e.FormCreate();
+    const int r = e.showModal();
+    dlgFlag.clear();
+    curGoodsSn.clear();
+    return r == QDialog::Accepted;
+}
+
+}  // namespace jxc
