@@ -165,6 +165,9 @@ TEST_F(CgjhWindowTest, TheGridsCellsAndTheLineEditorChangeALine)
         onModal(QStringLiteral("TF_Cgjh_Sele"), [](ui::Form* f) {
             auto* e = static_cast<TF_Cgjh_Sele*>(f);
             EXPECT_EQ(QApplication::focusWidget(), e->tsl);
+            // The goods' earlier receipts: price, quantity and amount stand right, decimals in line.
+            for (const char* col : {"jh_dj", "jh_sl", "jh_zje"})
+                EXPECT_TRUE(e->cxGridView->column(QString::fromLatin1(col))->alignment() & Qt::AlignRight) << col;
             e->tsl->selectAll();
             typeInto(e->tsl, QStringLiteral("-3"));  // the minus sign is swallowed
             EXPECT_EQ(e->tsl->text(), QStringLiteral("3"));

@@ -98,12 +98,14 @@ void QueryTab::buildFilterRow()
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnSearch->setAutoDefault(false);
     row->addWidget(btnSearch);
-    row->addSpacing(12);
+    // With a key box beside the partner box the filter row has no room left for the view
+    // choice on a 1024-wide screen: the radios then follow the commands (buildButtons).
+    if (!tKey) row->addSpacing(12);
     auto* group = new QButtonGroup(this);
     for (size_t i = 0; i < 3; ++i) {
         radios[i] = new QRadioButton(spec_.views[i].radioCaption, this);
         group->addButton(radios[i], static_cast<int>(i));
-        row->addWidget(radios[i]);
+        if (!tKey) row->addWidget(radios[i]);
         radios[i]->setVisible(!spec_.views[i].radioCaption.isEmpty());
     }
     radios[0]->setChecked(true);
@@ -140,6 +142,10 @@ void QueryTab::buildButtons()
     for (int i = 0; i < spec_.wholeCommands.size(); ++i)
         wholeButtons << row->add(spec_.wholeCommands[i].caption, this, [this, i] { wholeDocument(i); });
     for (const QueryCommand& c : spec_.commands) commandButtons << row->add(c.caption, this, c.run);
+    if (tKey) {
+        row->addSpacing(12);
+        for (QRadioButton* r : radios) row->addWidget(r);
+    }
     row->stretch();
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);

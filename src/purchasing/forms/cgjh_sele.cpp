@@ -113,6 +113,8 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
     cxGridView->addColumn(QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 80);
     cxGridView->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 60);
     cxGridView->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 80);
+    // Amounts stand right, as in the document's own grid, so that their decimals line up.
+    for (const char* f : {"jh_dj", "jh_sl", "jh_zje"}) cxGridView->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (spec_.historySum) {
         cxGridView->setFooterVisible(true);
         cxGridView->column(QStringLiteral("jh_sl"))->setSummary(grid::SummaryKind::Sum);
