@@ -21,6 +21,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "posting/doctypes.h"
+#include "sales/forms/modidatexs.h"
 #include "sales/forms/saleswindows.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_add.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -439,11 +441,14 @@ TEST_F(XsthWindowTest, TheEntrySavedReturnsAndTheFourListsPrintWithTheirTemplate
         w->btnAddOldClick();
         ASSERT_EQ(w->cxGridView->rowCount(), 1);
         w->tnote->setText(QStringLiteral("急退"));
+        w->tssje->setValue(10);
         const QString entry = previewText([&] { w->btnPrin_X->trigger(); });
         EXPECT_TRUE(entry.contains(QStringLiteral("普通客户"))) << entry.toStdString();
         EXPECT_TRUE(entry.contains(QStringLiteral("急退")));
         EXPECT_TRUE(entry.contains(w->number()));
         EXPECT_TRUE(entry.contains(QStringLiteral("负壹拾伍元")));  // the draft reads as the saved return will
+        // The customer owed nothing; 5 of the 15 returned stays owed to the customer.
+        EXPECT_TRUE(entry.contains(QStringLiteral("上次欠款：0.00　　累计欠款：-5.00"))) << entry.toStdString();
         EXPECT_EQ(w->cxGridView->rowCount(), 1);
         EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));
 
@@ -488,6 +493,49 @@ TEST_F(XsthWindowTest, TheEntrySavedReturnsAndTheFourListsPrintWithTheirTemplate
     });
     companyName.clear();
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh='XT24030510003'")), 0);
+}
+
+// A pending return changed from its tab: goods added for its own customer (the entry's stays),
+// the amount paid kept where the setting says it stays, the change dialog without amounts, the
+// customer and note changed.
+TEST_F(XsthWindowTest, APendingReturnTakesGoodsAndChangesFromItsTab)
+{
+    csXsje = QStringLiteral("1");
+    const QString no = pendingReturn(QStringLiteral("K2"), QStringLiteral("G"), 1, 15);
+    run([&](TF_Xsth* w) {
+        const QString entryCustomer = curKhSn;
+        w->cxPage->setCurrentIndex(1);
+        QApplication::processEvents();
+        docframe::PendingTab* t = w->pendingTab();
+        ASSERT_EQ(t->cxGrid2View->rowCount(), 1);
+        EXPECT_TRUE(t->btnAdd->isEnabled());
+        onModal(QStringLiteral("TF_Xsth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Xsth_Add*>(f);
+            EXPECT_EQ(p->partner(), QStringLiteral("K2"));
+            ASSERT_TRUE(p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("H")));
+            p->AutoSelect();
+            press(Qt::Key_F5);
+        });
+        t->btnAddClick();
+        EXPECT_EQ(curKhSn, entryCustomer);
+        EXPECT_EQ(t->cxGrid3View->rowCount(), 2);
+        // The amount due follows the lines; what is paid back stays as saved.
+        EXPECT_EQ(rows(QStringLiteral("select th_yfje,th_sfje from jxc_xsthd where gl_djh=?"), {no}),
+                  QStringLiteral("%1:-15").arg(-(15 + getSalePrice(QStringLiteral("K2"), QStringLiteral("H")).toDouble())));
+
+        onModal(QStringLiteral("TF_ModiDateXs"), [&](ui::Form* f) {
+            auto* d = static_cast<TF_ModiDateXs*>(f);
+            EXPECT_FALSE(d->tsfje->isVisible());
+            EXPECT_FALSE(d->comJsfs->isVisible());
+            EXPECT_EQ(d->gldjh->text(), no);
+            d->comGhs->setCurrentIndex(d->comGhs->findText(QStringLiteral("客户K1")));
+            d->tnote->setText(QStringLiteral("换人退"));
+            d->btnSaveClick();
+        });
+        t->btn_Date->click();
+    });
+    EXPECT_EQ(rows(QStringLiteral("select kh_sn,th_note,th_status from jxc_xsthd where gl_djh=?"), {no}), QStringLiteral("K1:换人退:0"));
+    csXsje = QStringLiteral("0");
 }
 
 // The picker's class area: the tree and the same classes as a flat list, a click in either

@@ -109,6 +109,8 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("部门领用"));
         EXPECT_EQ(w->cxPage->count(), 4);
         EXPECT_EQ(w->cxPage->tabText(3), QStringLiteral("综合查询"));
+        // Every tab fits a 1024-wide screen with room for a frame.
+        EXPECT_LE(w->minimumSizeHint().width(), 1000);
         EXPECT_EQ(w->number(), QStringLiteral("LY24030510001"));
         EXPECT_EQ(w->tPartner->text(), QStringLiteral("默认部门"));
         EXPECT_EQ(curDeptSn, QStringLiteral("100001"));

@@ -156,6 +156,8 @@ void GoodsPicker::build()
     goodsGrid2->setQuery(goods2_);
     buildGoodsGrid(goodsGrid2);
     split->setStretchFactor(1, 3);
+    // The class tabs' own width would take half the area from the goods.
+    if (classTabs) split->setSizes({180, 540});
     cxPage->addTab(split, QStringLiteral("商品列表"));
     leftLay->addWidget(cxPage);
     body->addWidget(left, 1);

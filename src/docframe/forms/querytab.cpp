@@ -98,12 +98,13 @@ void QueryTab::buildFilterRow()
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnSearch->setAutoDefault(false);
     row->addWidget(btnSearch);
-    row->addSpacing(12);
+    // With a key box beside the partner box the filter row has no room left for the view
+    // choice on a 1024-wide screen: the radios then follow the commands (buildButtons).
+    if (!tKey) row->addSpacing(12);
     auto* group = new QButtonGroup(this);
     for (size_t i = 0; i < 3; ++i) {
         radios[i] = new QRadioButton(spec_.views[i].radioCaption, this);
         group->addButton(radios[i], static_cast<int>(i));
-        // With a key box the filter row is full: the views go to the command row.
         if (!tKey) row->addWidget(radios[i]);
         radios[i]->setVisible(!spec_.views[i].radioCaption.isEmpty());
     }
@@ -143,7 +144,7 @@ void QueryTab::buildButtons()
     for (const QueryCommand& c : spec_.commands) commandButtons << row->add(c.caption, this, c.run);
     if (tKey) {
         row->addSpacing(12);
-        for (QRadioButton* r : radios) row->add(r);
+        for (QRadioButton* r : radios) row->addWidget(r);
     }
     row->stretch();
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
@@ -379,9 +380,13 @@ void QueryTab::btnSearchClick()
     lists_[at(QueryView::Documents)]->clearFilter();
     lastFilter_ = filter();
     const QueryView v = view();
-    const QuerySql q = source_.list(v, lastFilter_);
     listQueries_[at(v)]->setConnection(&currentDb());
-    listQueries_[at(v)]->open(q.sql, q.params);
+    if (const auto onDemand = source_.listOnDemand(v, lastFilter_)) {
+        listQueries_[at(v)]->openOnDemand(*onDemand);
+    } else {
+        const QuerySql q = source_.list(v, lastFilter_);
+        listQueries_[at(v)]->open(q.sql, q.params);
+    }
     if (v == QueryView::Documents) showDocumentDetail();
     if (v == QueryView::GoodsTotals) showGoodsDetail();
     if (isShown() && v != QueryView::GoodsTotals) lists_[at(v)]->view()->setFocus();

@@ -67,6 +67,8 @@ void TF_ModiDateXs::FormActivate()
     for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tsfje}) w->setVisible(withAmounts_ && showCostPrice);
     lJsfs->setVisible(withAmounts_);
     comJsfs->setVisible(withAmounts_);
+    // Without the amount rows (a customer return) the dialog closes up instead of showing gaps.
+    if (!withAmounts_) resize(width(), sizeHint().height());
 }
 
 }  // namespace jxc

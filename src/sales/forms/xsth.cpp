@@ -18,6 +18,7 @@
 #include "platform/report/templatefile.h"
 #include "platform/ui/kit.h"
 #include "posting/forms/viewdocument.h"
+#include "posting/balances.h"
 #include "posting/printdata.h"
 #include "sales/forms/customerpanel.h"
 #include "sales/forms/xsth_add.h"
@@ -245,6 +246,10 @@ bool TF_Xsth::setPrinPara(report::Report& r, const QString& n)
     };
     fmt::NumberFormat qty;
     setQtyColumnFormat(qty);
+    // The customer's balance now, and after this return: its rest always goes to the account, and
+    // a return's amounts count negative.
+    const double balance = fmt::textToFloat(posting::getLatestBalance(currentDb(), customer, posting::Side::Customer));
+    const double after = fmt::round8(balance - shownDue() + paid());
     const std::pair<const char*, QString> values[] = {
         // The number and the quantity pattern too, as every print of a saved return has them.
         {"gldjh", n},
@@ -258,6 +263,8 @@ bool TF_Xsth::setPrinPara(report::Report& r, const QString& n)
         {"aName", adminName},
         {"checker", QString()},
         {"chkrq", QString()},
+        {"khqk", fmt::floatToText(balance)},
+        {"ljqkje", fmt::floatToText(after)},
         // A return's amounts are stored negative and their capitals carry the sign word, saved or
         // not: the draft reads as the saved return will.
         {"yf", moneyToCapital(fmt::floatToText(0.0 - shownDue()))},

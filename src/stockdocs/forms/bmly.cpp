@@ -81,6 +81,9 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     // The department is chosen in its panel, never typed.
     tPartner->setReadOnly(true);
     tPartner->setMaxLength(16);
+    // Sixteen characters at most: narrow enough for the project box beside it on a 1024-wide screen.
+    tPartner->setMinimumWidth(110);
+    tPartner->setMaximumWidth(240);
     // Tab reaches it and Space opens the department list, so a keyboard alone can change it.
     tPartner->setToolTip(QStringLiteral("按空格键或点击右边的按钮选择部门"));
     keys().when(QKeyCombination(Qt::Key_Space), [this] {
