@@ -4,7 +4,7 @@
 // the first and of the last thousand audits: a set whose planner knows nothing of its growing
 // tables slows down as they grow. Checks afterwards that every receipt was posted exactly once.
 //
-//   JXC_BENCH_ENGINE=pg JXC_PG_HOST=... JXC_PG_PORT=... JXC_PG_USER=... bench_workstations [receipts]
+//   JXC_BENCH_ENGINE=pg JXC_PG_HOST=... JXC_PG_PORT=... JXC_PG_USER=... bench_workstations [receipts [n...]]
 // Without JXC_BENCH_ENGINE=pg it runs on SQLite files (one machine's workstations).
 // A process started as "bench_workstations --worker <program folder> <first> <step> <count>" is one
 // workstation of the run.
@@ -153,6 +153,11 @@ void makeSet(const QString& folder, const std::optional<db::ServerConfig>& serve
                {receiptNo(i)});
         tx.commit();
     }
+    // The goods arrive in a shop's set through the goods import, which refreshes the planner's
+    // statistics, and the drafts one by one over days, which the server's own analyse follows.
+    // Filled here within a second, they would leave the first audits planned for the set as it
+    // was made (a goods table of one row): the run measures the audits, not that gap.
+    c.refreshStatistics({QStringLiteral("jxc_goods"), QStringLiteral("jxc_jhsp"), QStringLiteral("jxc_jhd")});
 }
 
 struct Run {
@@ -232,7 +237,11 @@ int main(int argc, char** argv)
     std::printf("%-14s %8s %7s %14s %14s %12s %8s  %s\n", "workstations", "audits", "errors", "first 1000/s",
                 "last 1000/s", "overall/s", "last/1st", "posted once");
     bool ok = true;
-    for (const int n : {1, 4}) {
+    // Further arguments name the numbers of workstations to run (1 and 4 when none is given).
+    std::vector<int> counts;
+    for (int i = 2; i < args.size(); ++i) counts.push_back(args[i].toInt());
+    if (counts.empty()) counts = {1, 4};
+    for (const int n : counts) {
         const Run r = run(args[0], server, n, receipts);
         const double ratio = r.first > 0 ? r.last / r.first : 0;
         std::printf("%-14d %8d %7d %14.1f %14.1f %12.1f %7.2fx  %s\n", n, r.audits, r.errors, r.first, r.last, r.whole,

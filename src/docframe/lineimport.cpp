@@ -63,6 +63,8 @@ cmd::Outcome LineImport::importRows()
     transfer();
     clearTempSpxf();
     tx.commit();
+    if (const QStringList filled = filledTables(); !filled.isEmpty() && counts_.imported() > 0)
+        currentDb().refreshStatistics(filled);
     const QString message = summary(counts_);
     reset();
     return cmd::Outcome::done(message);

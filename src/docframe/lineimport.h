@@ -95,6 +95,9 @@ protected:
     // Moves the importable scratch rows onto the target, inside the import's transaction.
     virtual void transfer() = 0;
     virtual QString summary(const LineImportCounts& c) const { return lineImportSummary(c); }
+    // The tables a transfer fills at once, whose statistics the server's planner learns anew
+    // once the import is committed; none by default, since a document's few lines change no plan.
+    virtual QStringList filledTables() const { return {}; }
 
 private:
     LineImportCounts counts_;

@@ -55,12 +55,12 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     if (t.discount.applies && t.side == Side::Supplier)
         set += QStringLiteral(",%1=case when %2=0 then coalesce(%3,0)-coalesce(%4,0) else %1 end")
                    .arg(col(t.h.discount), col(t.h.settlement), col(t.h.payable), col(t.h.paid));
-    c.exec(QStringLiteral("update %1 set %2 where id=?").arg(col(t.header), set), {x.operatorName, x.today, h.id});
+    sendWrite(c, QStringLiteral("update %1 set %2 where id=?").arg(col(t.header), set), {x.operatorName, x.today, h.id});
     if (editHeader) {
         editHeader();
         h = readHeader(c, t, number, h.id);
     }
-    c.exec(deletePending, {number});
+    sendWrite(c, deletePending, {number});
 
     postDocument(c, x, type, h);
     tx.commit();

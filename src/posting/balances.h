@@ -28,4 +28,21 @@ QString getLatestBalance(db::Connection& c, const QString& partner, Side side);
 // rewritten.
 void recalcBalances(db::Connection& c, const QString& partner, Side side, const QString& date);
 
+// A row of the chain and the balance after it; id 0 with balance 0 stands before the first row.
+struct ChainPoint {
+    qint64 id = 0;
+    double balance = 0;
+};
+
+// The partner's last row dated on or before `date` (as getBalanceAt finds it, with its stored
+// balance), or the point before the first row.
+ChainPoint lastRowUpTo(db::Connection& c, const QString& partner, Side side, const QString& date);
+
+// Re-chains, from `from`'s balance, the rows of the partner and side that follow the row `from`
+// dated on or before `date`: those dated `date` with a higher id, then every later date; sets the
+// outstanding balance as recalcBalances does. For rows just added on `date` after the point
+// lastRowUpTo gave: the rows up to that point are neither read nor rewritten.
+void recalcBalancesAfter(db::Connection& c, const QString& partner, Side side, const QString& date,
+                         const ChainPoint& from);
+
 }  // namespace jxc::posting

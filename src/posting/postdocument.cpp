@@ -51,7 +51,7 @@ void writeProfit(db::Connection& c, const DocTypeInfo& t, const QString& number)
         if (st.next()) profit = keep8(st.real(0));
     }
     db::Statement up(c, QStringLiteral("update %1 set %2=? where gl_djh=?").arg(col(t.header), col(t.h.profit)));
-    up.bind(1, profit).bind(2, number).run();
+    up.bind(1, profit).bind(2, number).runAgain();
 }
 
 // One stock-ledger row per line whose goods row exists, in line order; the running columns are
@@ -109,7 +109,7 @@ void insertLedgerRows(db::Connection& c, const CommandContext& x, const DocTypeI
     st.bind(6, x.operatorName).bind(7, x.today);
     int i = 8;
     for (const QVariant& v : extra) st.bind(i++, v.toString());
-    st.bind(i, h.number).run();
+    st.bind(i, h.number).runAgain();
 }
 
 // A requisition audited again keeps what was returned against its lines: each line's returned
@@ -353,7 +353,7 @@ void postDocument(db::Connection& c, const CommandContext& x, DocType type, cons
     if (t.side == Side::Supplier || t.side == Side::Customer) appendPartnerRow(c, t, h);
     if (*t.h.profit) writeProfit(c, t, h.number);
     if (t.lineKey == LineKey::Own)
-        c.exec(QStringLiteral("update %1 set id2=id where gl_djh=?").arg(col(t.lines)), {h.number});
+        sendWrite(c, QStringLiteral("update %1 set id2=id where gl_djh=?").arg(col(t.lines)), {h.number});
     else
         raiseSourceLines(c, t, h.number);
     if (*t.l.returnedHere) countReturns(c, t, h.number);
@@ -364,7 +364,7 @@ void postDocument(db::Connection& c, const CommandContext& x, DocType type, cons
     insertLedgerRows(c, x, t, h, partnerOf(c, t.side, h.partner));
     // A sale's discount line is profit in full.
     if (*t.h.profit && t.discount.applies)
-        c.exec(QStringLiteral("update jxc_goodslist set gl_lr=gl_zje where g_sn=? and gl_djh=?"), {discountGoods(), h.number});
+        sendWrite(c, QStringLiteral("update jxc_goodslist set gl_lr=gl_zje where g_sn=? and gl_djh=?"), {discountGoods(), h.number});
 
     const std::vector<PostedRow> rows = postedRows(c, h.number);
     const GoodsRowStep step = goodsRowStep(t);

@@ -75,7 +75,10 @@ void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& numb
 
 void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
 {
-    const double before = getBalanceAt(c, h.partner, t.side, h.date).toDouble();
+    // The new row follows the partner's last row up to its date; the rows up to that one keep
+    // their balances, so the re-chain starts there.
+    const ChainPoint last = lastRowUpTo(c, h.partner, t.side, h.date);
+    const double before = last.balance;
     // Settled by the amount paid: the document adds as much as was paid, so the balance stays.
     const double due = h.byPayment ? h.paid : h.due;
     db::Statement st(c, QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,"
@@ -83,8 +86,8 @@ void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& 
                                    "values (?,?,'','',?,?,0,0,?,?,?,?,?,1,?,?)"));
     st.bind(1, h.partner).bind(2, h.maker).bind(3, keep8(due)).bind(4, keep8(h.paid))
         .bind(5, keep8(before + due - h.paid)).bind(6, sideCode(t.side)).bind(7, col(t.code)).bind(8, text(t.name))
-        .bind(9, h.note).bind(10, h.date).bind(11, h.number).run();
-    recalcBalances(c, h.partner, t.side, h.date);
+        .bind(9, h.note).bind(10, h.date).bind(11, h.number).runAgain();
+    recalcBalancesAfter(c, h.partner, t.side, h.date, last);
 }
 
 std::vector<PostedRow> postedRows(db::Connection& c, const QString& number, bool withDiscountLine)

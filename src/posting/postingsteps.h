@@ -2,6 +2,7 @@
 // Steps shared by the audit and the cancel of every document kind. Internal to the posting engine.
 
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "posting/context.h"
 #include "posting/doctypes.h"
 
@@ -11,6 +12,15 @@
 #include <vector>
 
 namespace jxc::posting {
+
+// A write whose count nobody reads. On a server it goes with the command's next read instead of
+// costing a round trip of its own: an audit holds the set's writer lock, which every other
+// workstation waits for, and most of its time under it is spent on round trips. A failure
+// surfaces at that next call, inside the same transaction.
+inline void sendWrite(db::Connection& c, const QString& sql, const db::Params& params)
+{
+    db::Statement(c, sql).bindAll(params).runAgain();
+}
 
 // The caller's transaction when there is one, else one of its own: a step that a command runs
 // per line adds no savepoint to the command's transaction (the command rolls back as a whole).

@@ -181,8 +181,12 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
         readRows(st);
     };
     {
+        // The opening and the first slice do not depend on each other: on a server they go in
+        // one round trip (an audit walks one goods item per line, under the set's writer lock).
         db::Statement st(c, opening);
         st.bind(1, goodsUtf8).bind(2, dateUtf8).bind(3, goodsUtf8);
+        st.send();
+        readSlice(dateUtf8, 0);
         while (st.next()) {
             if (st.integer(0) == 0) {
                 haveOpening = true;
@@ -209,10 +213,7 @@ void recalcStockLedger(db::Connection& c, const LedgerRowRef& row, bool leaveOut
                          {QStringLiteral("gl_kczje"), ColumnType::Real}});
     bool walked = false;
     for (bool first = true;; first = false) {
-        if (first)
-            readSlice(dateUtf8, 0);
-        else
-            readSlice(lastDate, lastId);
+        if (!first) readSlice(lastDate, lastId);
         if (!walked && !haveOpening && !rows.empty() && rows.front().movement == Movement::Outbound)
             run.average = rows.front().pjjj;
         walked = walked || !rows.empty();

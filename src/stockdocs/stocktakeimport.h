@@ -36,6 +36,8 @@ protected:
     docframe::LineVerdict stageRow(const QStringList& cells) override;
     void transfer() override;
     QString summary(const docframe::LineImportCounts& c) const override;
+    // A count covers the whole store: thousands of lines at once.
+    QStringList filledTables() const override { return {QStringLiteral("jxc_kcpdsp")}; }
 
 private:
     StockTakeService& service_;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace jxc::db;
 
 namespace {
@@ -394,6 +396,57 @@ TEST_F(DbTest, BatchedWritesLandBeforeTheNextReadAndFailTheirTransaction)
         DbError);
     EXPECT_EQ(scalarText(c, QStringLiteral("select sum(qty) from t")), QStringLiteral("9"));
     EXPECT_EQ(c.transactionDepth(), 0);
+}
+
+// Reads sent ahead come back each to its own statement, in whatever order they are read, after
+// the writes queued before them; one whose statement goes away unread leaves the next ones their
+// own rows; a failing one fails at the read, and its transaction with it. Outside a transaction
+// a sent read simply runs at its first step.
+TEST_F(DbTest, ReadsSentAheadReadTheirOwnRows)
+{
+    auto names = [](Statement& st) {
+        QStringList out;
+        while (st.next()) out << (st.isNull(0) ? QStringLiteral("-") : st.text(0));
+        return out.join(QLatin1Char(','));
+    };
+    {
+        Transaction tr(c);
+        Statement up(c, QStringLiteral("update t set name=? where id=?"));
+        up.bind(1, QStringLiteral("丙")).bind(2, qint64(3)).runAgain();
+        Statement first(c, QStringLiteral("select name from t where id<=? order by id"));
+        first.bind(1, qint64(2)).send();
+        Statement second(c, QStringLiteral("select name from t where id>? order by id"));
+        second.bind(1, qint64(1)).send();
+        {
+            Statement dropped(c, QStringLiteral("select qty from t where id=?"));
+            dropped.bind(1, qint64(1)).send();
+        }
+        Statement third(c, QStringLiteral("select flag from t where id=?"));
+        third.bind(1, qint64(1)).send();
+        EXPECT_EQ(names(second), QStringLiteral("乙,丙"));
+        EXPECT_EQ(names(first), QStringLiteral("甲,乙"));
+        EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t")), QStringLiteral("3"));
+        EXPECT_EQ(names(third), QStringLiteral("-1"));
+        tr.commit();
+    }
+    EXPECT_THROW(
+        {
+            Transaction tr(c);
+            Statement zero(c, QStringLiteral("update t set qty=?"));
+            zero.bind(1, 0.0).runAgain();
+            // Fails as it runs, on either engine: the magnitude of the smallest integer has none.
+            Statement bad(c, QStringLiteral("select abs(?) from t where id=?"));
+            bad.bind(1, std::numeric_limits<qint64>::min()).bind(2, qint64(1)).send();
+            names(bad);
+            tr.commit();
+        },
+        DbError);
+    EXPECT_EQ(scalarText(c, QStringLiteral("select sum(qty) from t")), QStringLiteral("25.1"));
+    EXPECT_EQ(c.transactionDepth(), 0);
+
+    Statement outside(c, QStringLiteral("select name from t where id=?"));
+    outside.bind(1, qint64(2)).send();
+    EXPECT_EQ(names(outside), QStringLiteral("乙"));
 }
 
 // A rewrite of many rows by id: every value lands exactly as bound (a real to its last bit, texts

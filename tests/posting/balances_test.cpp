@@ -87,6 +87,44 @@ TEST_F(BalancesTest, DeletedLastRowsLeaveTheMasterAtThePreviousBalance)
     EXPECT_DOUBLE_EQ(supplierMaster(), 0);
 }
 
+// A document's row added after the last row up to its date is chained from that row on: the new
+// row and the later dates follow it, the rows up to it keep what they store; before the first row
+// the chain starts at 0 and runs through every later row.
+TEST_F(BalancesTest, RechainsFromTheLastRowUpToADate)
+{
+    const QString kh = QStringLiteral("kh");
+    const QString k1 = QStringLiteral("K1");
+    const auto side = posting::Side::Customer;
+    const qint64 r1 = addPartnerRow(k1, kh, QStringLiteral("2024-03-01"), 500, 0, 0);
+    const qint64 r2 = addPartnerRow(k1, kh, QStringLiteral("2024-03-02"), 0, 100, 0);
+    const qint64 r3 = addPartnerRow(k1, kh, QStringLiteral("2024-03-03"), 0, 40, 10);
+    posting::recalcBalances(c(), k1, side, QStringLiteral("2024-03-01"));
+
+    const posting::ChainPoint p = posting::lastRowUpTo(c(), k1, side, QStringLiteral("2024-03-02"));
+    EXPECT_EQ(p.id, r2);
+    EXPECT_DOUBLE_EQ(p.balance, 600);
+    c().exec(QStringLiteral("update jxc_ysyfk set k_ljje=1 where id=?"), {r1});  // not read again
+    const qint64 r4 = addPartnerRow(k1, kh, QStringLiteral("2024-03-02"), 0, 20, 0);
+    posting::recalcBalancesAfter(c(), k1, side, QStringLiteral("2024-03-02"), p);
+    EXPECT_DOUBLE_EQ(balanceOf(r1), 1);
+    EXPECT_DOUBLE_EQ(balanceOf(r2), 600);
+    EXPECT_DOUBLE_EQ(balanceOf(r4), 620);  // 600 + 20
+    EXPECT_DOUBLE_EQ(balanceOf(r3), 650);  // 620 + 40 - 10
+    EXPECT_DOUBLE_EQ(customerMaster(), 650);
+
+    const posting::ChainPoint start = posting::lastRowUpTo(c(), k1, side, QStringLiteral("2024-02-01"));
+    EXPECT_EQ(start.id, 0);
+    EXPECT_DOUBLE_EQ(start.balance, 0);
+    const qint64 r0 = addPartnerRow(k1, kh, QStringLiteral("2024-02-01"), 0, 5, 0);
+    posting::recalcBalancesAfter(c(), k1, side, QStringLiteral("2024-02-01"), start);
+    EXPECT_DOUBLE_EQ(balanceOf(r0), 5);
+    EXPECT_DOUBLE_EQ(balanceOf(r1), 505);
+    EXPECT_DOUBLE_EQ(balanceOf(r2), 605);
+    EXPECT_DOUBLE_EQ(balanceOf(r4), 625);
+    EXPECT_DOUBLE_EQ(balanceOf(r3), 655);
+    EXPECT_DOUBLE_EQ(customerMaster(), 655);
+}
+
 TEST_F(BalancesTest, APartnerWithoutRows)
 {
     EXPECT_EQ(posting::getBalanceAt(c(), QStringLiteral("K1"), posting::Side::Customer, QStringLiteral("9999-12-31")),

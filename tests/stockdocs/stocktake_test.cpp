@@ -276,5 +276,23 @@ TEST_F(StockTakeTest, ImportCountsEachGoodsOnce)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
 }
 
+// A count fills its lines at once: the server's planner knows of them as soon as the import is
+// in, not only after its own background analyse comes round.
+TEST_F(StockTakeTest, ImportTeachesTheServerItsLines)
+{
+    if (!onServer()) GTEST_SKIP() << "the server's statistics";
+    for (const char* g : {"K1", "K2", "K3"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
+    const QString known = QStringLiteral("select reltuples from pg_class where relname='jxc_kcpdsp' "
+                                         "and relnamespace=current_schema()::regnamespace");
+    ASSERT_LE(real(known), 0);
+    stockdocs::StockTakeLineImport import(service);
+    import.setDocument(service.proposeNumber(day()), day());
+    import.stage({{QStringLiteral("7"), QStringLiteral("K1")},
+                  {QStringLiteral("8"), QStringLiteral("K2")},
+                  {QStringLiteral("9"), QStringLiteral("K3")}});
+    ASSERT_TRUE(import.importRows().isDone());
+    EXPECT_EQ(real(known), 3);
+}
+
 }  // namespace
 }  // namespace jxc::test

@@ -36,6 +36,12 @@ public:
     // A write whose outcome nobody reads, rebound in full for each run: an engine may send it
     // later, in a batch, within the same transaction (its errors then surface at the next call).
     virtual void runBatched() = 0;
+    // Whether send() would put a read on its way ahead of its first step now (an engine with
+    // round trips, inside a transaction).
+    virtual bool sendsAhead() const { return false; }
+    // Starts the run of a read without waiting for its rows: it goes out with the next statement
+    // whose answer is waited for, and step() then reads its rows (see Statement::send).
+    virtual void send() {}
     virtual int changes() const = 0;   // rows changed by the last run
 
     virtual int columnCount() const = 0;

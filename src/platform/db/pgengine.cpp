@@ -148,7 +148,7 @@ PGconn* connectOrThrow(const ServerConfig& s, const QString& database);
 class PgCursor : public Cursor {
 public:
     PgCursor(PgEngine& e, const QString& sql);
-    ~PgCursor() override { clearResult(); }
+    ~PgCursor() override;
 
     int parameterCount() const override { return params_; }
     void bindNull(int i) override { set(i, 0, QByteArray(), true); }
@@ -165,12 +165,19 @@ public:
 
     bool started() const override { return started_; }
     bool step() override;
-    void reset() override
+    void reset() override;
+    void runBatched() override;
+    // Outside a transaction nothing else would send it: it runs at its first step.
+    bool sendsAhead() const override;
+    void send() override;
+    // The result of a read sent ahead, as the batch it went with is read.
+    void deliver(PGresult* r)
     {
         clearResult();
-        started_ = false;
+        res_ = r;
+        row_ = -1;
+        awaited_ = false;
     }
-    void runBatched() override;
     int changes() const override { return changes_; }
 
     int columnCount() const override;
@@ -219,6 +226,7 @@ private:
     int row_ = -1;
     int changes_ = 0;
     bool started_ = false;
+    bool awaited_ = false;  // sent ahead, its result not read yet
 };
 
 class PgEngine : public Engine {
@@ -399,7 +407,7 @@ public:
 
     // Batched writes: queued in pipeline mode, sent and read back in one go.
     void queue(const QByteArray& name, int n, const char* const* values, const int* lengths, const int* formats,
-               const QString& sql)
+               const QString& sql, PgCursor* reader = nullptr)
     {
         if (!pipelined_) {
             if (PQenterPipelineMode(conn_) != 1) fail(nullptr, sql);
@@ -413,7 +421,14 @@ public:
             throw DbError(msg, display_, 0, sql);
         }
         if (batchSql_.isEmpty()) batchSql_ = sql;
+        readers_.push_back(reader);
         if (++queued_ >= kBatchLimit) flush();
+    }
+    // A read sent ahead whose cursor goes away before the batch is read: its result is dropped.
+    void forgetReader(const PgCursor* reader)
+    {
+        for (PgCursor*& r : readers_)
+            if (r == reader) r = nullptr;
     }
     // Sends what is queued and reads its results; the first error is thrown.
     void flush()
@@ -435,6 +450,7 @@ public:
         QString error;
         drainState_.clear();
         PQpipelineSync(conn_);
+        size_t query = 0;  // whose results are being read, in the order sent
         for (;;) {
             PGresult* r = PQgetResult(conn_);
             if (!r) {
@@ -443,6 +459,7 @@ public:
                     if (error.isEmpty()) error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
                     break;
                 }
+                ++query;
                 continue;
             }
             const ExecStatusType st = PQresultStatus(r);
@@ -456,7 +473,10 @@ public:
                 error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
                 if (error.isEmpty()) error = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
             }
-            if (last) {
+            if (query < readers_.size() && readers_[query]) {
+                readers_[query]->deliver(r);
+                readers_[query] = nullptr;  // a query's further results (none for a read) are not its
+            } else if (last) {
                 if (*last) PQclear(*last);
                 *last = r;
             } else {
@@ -466,6 +486,10 @@ public:
         PQexitPipelineMode(conn_);
         pipelined_ = false;
         queued_ = 0;
+        // A reader whose result never came (a lost connection) reads no rows.
+        for (PgCursor* reader : readers_)
+            if (reader) reader->deliver(nullptr);
+        readers_.clear();
         if (error.isEmpty()) lastAnswer_ = std::chrono::steady_clock::now();
         return error;
     }
@@ -767,6 +791,7 @@ private:
     qint64 statementNo_ = 0;
     bool pipelined_ = false;
     int queued_ = 0;
+    std::vector<PgCursor*> readers_;  // per query queued, in order: the cursor a read sent ahead delivers to
     QString batchError_;
     QString batchSql_;
     bool inserted_ = false;
@@ -818,6 +843,60 @@ void PgCursor::execute()
     row_ = -1;
 }
 
+PgCursor::~PgCursor()
+{
+    if (awaited_) e_.forgetReader(this);
+    clearResult();
+}
+
+void PgCursor::reset()
+{
+    if (awaited_) {
+        e_.forgetReader(this);
+        awaited_ = false;
+    }
+    clearResult();
+    started_ = false;
+}
+
+bool PgCursor::sendsAhead() const
+{
+    const PGTransactionStatusType st = PQtransactionStatus(e_.conn());
+    return st == PQTRANS_INTRANS || st == PQTRANS_ACTIVE;
+}
+
+void PgCursor::send()
+{
+    if (started_ || !sendsAhead()) return;
+    const QByteArray sig = signature();
+    QByteArray name = e_.preparedName(text_, sig);
+    if (name.isEmpty()) {
+        // Preparing is not a batched call: it happens before the batch resumes.
+        e_.flush();
+        name = e_.statement(text_, sig, params_, types_.data(), sql_);
+    }
+    std::vector<const char*> values(static_cast<size_t>(params_));
+    std::vector<int> lengths(static_cast<size_t>(params_));
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = nulls_[i] ? nullptr : values_[i].constData();
+        lengths[i] = static_cast<int>(values_[i].size());
+    }
+    clearResult();
+    started_ = true;
+    awaited_ = true;
+    row_ = -1;
+    changes_ = 0;
+    try {
+        e_.queue(name, params_, values.data(), lengths.data(), formats_.data(), sql_, this);
+    } catch (...) {
+        // Not sent: the batch was read and the error stands.
+        if (awaited_) e_.forgetReader(this);
+        awaited_ = false;
+        throw;
+    }
+    e_.afterStatement(text_);
+}
+
 bool PgCursor::step()
 {
     if (!started_) {
@@ -828,6 +907,9 @@ bool PgCursor::step()
             res_ = nullptr;  // check() has cleared it
             throw;
         }
+    } else if (awaited_) {
+        // Sent ahead and not yet read with another statement: read the batch now.
+        e_.flush();
     }
     if (!res_) return false;
     if (row_ + 1 < PQntuples(res_)) {

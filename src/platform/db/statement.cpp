@@ -103,6 +103,13 @@ Statement& Statement::bindAll(const Params& params)
     return *this;
 }
 
+void Statement::send()
+{
+    if (!cur_->sendsAhead() || cur_->started()) return;
+    if (mode_ == Cached) c_.beforeStatement(sql_);
+    cur_->send();
+}
+
 bool Statement::next()
 {
     // The first step of a run is the statement's start: that is where the fault hook looks.

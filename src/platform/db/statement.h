@@ -46,6 +46,13 @@ public:
     // sends a series of them in one batch (an error surfaces at the connection's next call, inside
     // the same transaction).
     void runAgain();
+    // Starts a read whose rows are read later with next(): on a server it goes out with the
+    // connection's next statement whose answer is waited for (often another read), so reads that
+    // do not depend on each other cost one round trip instead of one each. Writes queued before
+    // it go first, as they would with next(). On a file it runs at the first next() as usual, so
+    // nothing it reads may be written in between. An error surfaces at the call that waits,
+    // inside the same transaction.
+    void send();
     void reset();  // ready for new bindings
     int changes() const;  // rows changed by the last run
 
