@@ -265,6 +265,11 @@ TEST_F(XsthWindowTest, PickedGoodsAreSavedAuditedFromTheConfirmationAndQueried)
             EXPECT_EQ(d->kh_name->text(), QStringLiteral("客户K1"));
             EXPECT_EQ(d->sh_yfje->text(), QStringLiteral("30.00"));
             EXPECT_DOUBLE_EQ(d->tsfje->value(), 30.0);
+            // The settlement is named, not chosen.
+            QStringList labels;
+            for (QLabel* l : d->findChildren<QLabel*>()) labels << l->text();
+            EXPECT_TRUE(labels.contains(QStringLiteral("结算方式：")));
+            EXPECT_TRUE(labels.contains(QStringLiteral("余款记入应收帐款")));
             d->tsfje->selectAll();
             typeInto(d->tsfje, QStringLiteral("25"));
             press(Qt::Key_F5);
