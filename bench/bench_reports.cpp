@@ -17,7 +17,8 @@
 //    one month, by its exact code, goal 100 ms, next to the floor of that item's rows read through
 //    its index.
 // The stock ledger windows list goods through their class and the generated goods have none, so
-// these two read a copy of the set whose goods stand in the factory class (SQLite only).
+// these two read a copy of the set whose goods stand in the factory class (with JXC_BENCH_ENGINE=pg
+// also its copy on the server).
 
 #include "benchdata.h"
 
@@ -234,15 +235,17 @@ void summaryBench(benchmark::State& state, bool atCost, bool periodOnly)
     if (rows == 0) state.SkipWithError("the summary listed nothing");
 }
 
-// The least any summary must do: one grouped pass over the whole ledger, stepped through.
+// The least any summary must do: one grouped pass over the whole ledger, item by item through
+// the goods index, stepped through.
 void floorSummary(benchmark::State& state)
 {
     bench::StatementCount n;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         db::Statement st(g_engine->module->ADOConn,
-                         QStringLiteral("select g_sn,sum(abs(gl_sl)),sum(abs(gl_zje)),max(id) from jxc_goodslist "
-                                        "where gl_kdrq>=? and gl_kdrq<=? group by g_sn"));
+                         QStringLiteral("select g.g_sn,sum(abs(l.gl_sl)),sum(abs(l.gl_zje)),max(l.id) from jxc_goods g "
+                                        "cross join jxc_goodslist l where l.g_sn=g.g_sn and l.gl_kdrq>=? and l.gl_kdrq<=? "
+                                        "group by g.g_sn"));
         st.bind(1, QStringLiteral("2000-01-01")).bind(2, QStringLiteral("9999-12-31 23:59:59"));
         double sum = 0;
         while (st.next()) sum += st.real(1) + st.real(2);
@@ -338,8 +341,20 @@ int main(int argc, char** argv)
             c.exec(QStringLiteral("update jxc_goods set gc_sn='1000'"));
         });
     }
+    // A user's set carries no planner statistics (the program gathers none on files); the
+    // generator's would hold for indexes the set had then and mislead the planner about newer ones.
+    classed.ADOConn.exec(QStringLiteral("drop table if exists sqlite_stat1"));
     Engine classedEngine{"", &classed, {}};
     createMissingIndexes(classed.ADOConn);
+    TF_DataModule serverClassed;
+    Engine serverClassedEngine{"server:", &serverClassed, {}};
+    std::vector<Engine*> classedEngines{&classedEngine};
+    if (const auto s = bench::benchServer()) {
+        std::printf("server ledger set in the factory class: %s\n",
+                    qPrintable(bench::openServerFileCopy(serverClassed.ADOConn, *s, classed.ADOConn.fileName())));
+        createMissingIndexes(serverClassed.ADOConn);
+        classedEngines.push_back(&serverClassedEngine);
+    }
     for (Engine& e : engines) createMissingIndexes(e.module->ADOConn);
     createMissingIndexes(documents.ADOConn);
     F_DataModule = &sqlite;
@@ -406,7 +421,7 @@ int main(int argc, char** argv)
         {"进销存明细表/an item of 100 rows, all time, exact code", false},
         {"进销存明细表/the 100,000-row item, one month, exact code", true},
     };
-    for (Engine* engine : {&classedEngine}) {
+    for (Engine* engine : classedEngines) {
         auto on = [engine](const std::function<void(benchmark::State&)>& f) {
             return [engine, f](benchmark::State& st) {
                 g_engine = engine;
@@ -454,7 +469,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (Engine& e : engines)
         for (auto& [cls, w] : e.windows) delete w;
-    for (auto& [cls, w] : classedEngine.windows) delete w;
+    for (Engine* e : classedEngines)
+        for (auto& [cls, w] : e->windows) delete w;
     delete g_reminders;
     delete g_documents;
     F_DataModule = nullptr;

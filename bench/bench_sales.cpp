@@ -9,8 +9,8 @@
 //  - the sales window's query tab over all time on 10,000 audited 10-line sales: each view through
 //    the tab's own query command;
 // each next to its floor (plain SQL doing the same rows), with the statements each command runs.
-// With JXC_BENCH_ENGINE=pg all of it runs again on a PostgreSQL server ("server:<routine>"), for
-// information beside the SQLite figures.
+// With JXC_BENCH_ENGINE=pg all of it runs again on a PostgreSQL server ("server:<routine>") on a
+// copy of the sales set, for information beside the SQLite figures.
 
 #include "benchdata.h"
 
@@ -420,7 +420,7 @@ int main(int argc, char** argv)
     // The purchasing shape with 10,000 audited sales on it.
     std::printf("data set: %s\n", qPrintable(bench::openSalesSet(sqlite.ADOConn)));
     if (const auto s = bench::benchServer()) {
-        std::printf("server data set: %s\n", qPrintable(bench::openServerPurchasingSet(server.ADOConn, *s)));
+        std::printf("server data set: %s\n", qPrintable(bench::openServerSalesSet(server.ADOConn, *s)));
         engines.push_back({"server:", &server});
     }
     F_DataModule = &sqlite;
@@ -466,8 +466,6 @@ int main(int argc, char** argv)
         add(scan, scanBench, floorScan, 60);
         add(price, priceBench, floorPrice, 500);
         add(save, saveBench, floorSave, 20);
-        // The query views read the sales shape, which only the file set carries.
-        if (!engine->prefix.empty()) continue;
         for (const auto& v : views) {
             const docframe::QueryView view = v.view;
             add(v.name, [view](benchmark::State& s) { queryBench(s, view); }, [view](benchmark::State& s) { floorQuery(s, view); }, 5);
@@ -482,6 +480,7 @@ int main(int argc, char** argv)
     // The window reads every row into the grid's data set; the floor only steps through them.
     for (const auto& v : views) reporter.setTarget(v.name, v.target, 0);
     for (const std::string& name : {scan, price, save}) reporter.setInformation("server:" + name);
+    for (const auto& v : views) reporter.setInformation(std::string("server:") + v.name);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (Engine& e : engines) delete e.window;

@@ -742,6 +742,19 @@ QString openServerPurchasingSet(db::Connection& c, const db::ServerConfig& serve
     return openServerCopy(c, server, [&spec](db::Connection& file) { return openPurchasingSet(file, spec); });
 }
 
+QString openServerSalesSet(db::Connection& c, const db::ServerConfig& server, const SalesSpec& spec)
+{
+    return openServerCopy(c, server, [&spec](db::Connection& file) { return openSalesSet(file, spec); });
+}
+
+QString openServerFileCopy(db::Connection& c, const db::ServerConfig& server, const QString& path)
+{
+    return openServerCopy(c, server, [&path](db::Connection& file) {
+        file.open(path);
+        return path;
+    });
+}
+
 std::vector<qint64> ledgerIds(db::Connection& c, const QString& goods)
 {
     std::vector<qint64> ids;

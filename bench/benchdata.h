@@ -111,6 +111,10 @@ QString salesNumber(int r);
 QString salesDate(int r);
 // Opens the sales set of this shape on `c`, generating it first when it is missing.
 QString openSalesSet(db::Connection& c, const SalesSpec& spec = {});
+// The same on the server, as openServerDataSet does for the ledger set.
+QString openServerSalesSet(db::Connection& c, const db::ServerConfig& server, const SalesSpec& spec = {});
+// The server copy of a finished file made from one of the sets (a variant a benchmark made).
+QString openServerFileCopy(db::Connection& c, const db::ServerConfig& server, const QString& path);
 
 // The document query's shape: audited documents of the eight kinds it lists (purchase receipts and
 // returns, sales and customer returns, production receipts and rework returns, requisitions and

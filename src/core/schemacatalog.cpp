@@ -111,7 +111,7 @@ const TableSpec kTables[] = {
      u"gl_djh2 nvarchar (16); xm_name nvarchar (32); gl_fdmc varchar (64); gl_note nvarchar (200);"
      u"gl_bz nvarchar (64); gl_dqkc numeric(28,8); t_ph nvarchar (64); t_zp nvarchar (16);"
      u"t_scrq varchar (16); t_lh nvarchar (32); t_khdh nvarchar (32); g_xlh text",
-     u"g_sn, gl_kdrq, id; gl_djh; ghs_sn, gl_flag, gl_kdrq; gl_kdrq"},
+     u"g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_zje, gl_zcb; gl_djh; ghs_sn, gl_flag, gl_kdrq; gl_kdrq"},
     {u"jxc_jhsp", true,
      u"gl_djh varchar (16); jh_dj numeric(28,8); jh_sl numeric(28,8); jh_zje numeric(28,8);"
      u"g_sn varchar (32); jh_zsl numeric(28,8); g_zhxs numeric(28,8); id2 int; g_tmbz nvarchar (32);"
@@ -276,7 +276,7 @@ const TableSpec kTables[] = {
      u"hz_flag varchar (4); hz_kc numeric(28,8); hz_kczje numeric(28,8); hz_rksl numeric(28,8);"
      u"hz_rkzje numeric(28,8); hz_cksl numeric(28,8); hz_ckzje numeric(28,8); hz_glkc numeric(28,8);"
      u"hz_glkczje numeric(28,8); a_name nvarchar (32)",
-     u""},
+     u"a_name, g_sn"},
     {u"jxc_khbj", true,
      u"g_sn varchar (32); kh_sn varchar (8); kb_dj numeric(28,8); kb_date varchar (32);"
      u"kb_note nvarchar (32); a_name nvarchar (32)",
@@ -460,6 +460,17 @@ const RowSpec kFactoryRows[] = {
 };
 // clang-format on
 
+// Indexes of earlier sets that a wider one now stands in for: left in place they would only cost
+// every write of their table.
+struct IndexSpec {
+    const char16_t* table;
+    const char16_t* columns;
+};
+const IndexSpec kRetiredIndexes[] = {
+    // The goods index of the ledger also carries the columns the stock summary sums.
+    {u"jxc_goodslist", u"g_sn, gl_kdrq, id"},
+};
+
 // The account-set list lies in its own file; its built-in row is the start-up set jxc.mdb.
 const TableSpec kAccountSetList = {
     u"jxc_xtzt", false,
@@ -540,6 +551,12 @@ const TableDef& tableOrThrow(const QString& table)
     return *t;
 }
 
+QString indexName(const QString& table, const QString& columns)
+{
+    QString name = QStringLiteral("ix_") + table + QLatin1Char('_') + columns;
+    return name.replace(QStringLiteral(", "), QStringLiteral("_"));
+}
+
 QString productConstant(const QString& text)
 {
     if (!text.startsWith(QLatin1Char('{'))) return text;
@@ -606,11 +623,15 @@ QStringList createIndexSql(const TableDef& t, const QString& asName)
 {
     const QString table = asName.isEmpty() ? t.name : asName;
     QStringList sql;
-    for (const QString& ix : t.indexes) {
-        QString name = QStringLiteral("ix_") + table + QLatin1Char('_') + ix;
-        name.replace(QStringLiteral(", "), QStringLiteral("_"));
-        sql << QStringLiteral("create index %1 on %2 (%3)").arg(name, table, ix);
-    }
+    for (const QString& ix : t.indexes) sql << QStringLiteral("create index %1 on %2 (%3)").arg(indexName(table, ix), table, ix);
+    return sql;
+}
+
+QStringList retiredIndexSql()
+{
+    QStringList sql;
+    for (const IndexSpec& ix : kRetiredIndexes)
+        sql << QStringLiteral("drop index if exists ") + indexName(QString::fromUtf16(ix.table), QString::fromUtf16(ix.columns));
     return sql;
 }
 

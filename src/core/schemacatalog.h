@@ -61,6 +61,9 @@ const TableDef* findTableDef(const QString& name);
 QString createTableSql(db::Connection& c, const TableDef& t, const QString& asName = {});
 // "create index ..." statements of the table's indexes.
 QStringList createIndexSql(const TableDef& t, const QString& asName = {});
+// "drop index if exists ..." statements of indexes that sets made earlier carry and a wider one of
+// the catalogue now stands in for.
+QStringList retiredIndexSql();
 // Every yes/no column as "table.column" (lower case), jxc_xtzt's included.
 QStringList booleanColumns();
 // The value a factory row stores in `c` for `text`.

@@ -518,6 +518,7 @@ void copyGoodsUnitToLines(db::Connection& c, const QString& table)
 void createMissingIndexes(db::Connection& c)
 {
     db::Transaction tx(c);
+    for (const QString& sql : retiredIndexSql()) c.exec(sql);
     for (const TableDef& t : schemaCatalog()) {
         if (t.indexes.isEmpty() || !c.tableExists(t.name)) continue;
         for (QString sql : createIndexSql(t)) {

@@ -25,8 +25,9 @@ std::vector<int> runUpgradeSteps(db::Connection& c);
 // The key a complete run leaves.
 inline const QString kSchemaKey = QStringLiteral("2023-06-05");
 
-// Creates the catalogue's indexes that an account set made by an earlier release lacks; run with
-// the upgrade at every login. Tables the set does not have are left out. One transaction.
+// Creates the catalogue's indexes that an account set made by an earlier release lacks and drops
+// the ones a wider index replaced; run with the upgrade at every login. Tables the set does not
+// have are left out. One transaction.
 void createMissingIndexes(db::Connection& c);
 
 // Every line of a line table takes its goods item's current unit name and barcode.

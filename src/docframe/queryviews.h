@@ -5,10 +5,13 @@
 // all values are bound.
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace jxc::docframe {
 
@@ -49,6 +52,10 @@ public:
     {
         return goodsDetail(goods, f);
     }
+    // The list of a view to read on demand instead of whole: its keys in order with the columns
+    // every row is needed for at once (the footers' sums), the other columns a screenful at a
+    // time. For long lists of wide rows; nothing (the default): the view is read whole.
+    virtual std::optional<db::Query::OnDemand> listOnDemand(QueryView, const QueryFilter&) const { return std::nullopt; }
 };
 
 }  // namespace jxc::docframe

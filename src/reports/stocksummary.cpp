@@ -21,28 +21,35 @@ const QString kInsert = QStringLiteral(
 // The movements as the summary counts them. Inbound at their size: receipts, customer returns
 // (and sales of negative quantity), requisition returns, production; signed: stock takes and
 // opening entries; outbound at their size: sales, purchase returns, requisitions, rework returns.
-const char* kInAbs = "(gl_flag in ('cj','xt','lt','sc') or (gl_flag='xs' and gl_sl<0))";
-const char* kInSigned = "gl_flag in ('pd','qc')";
-const char* kOutAbs = "(gl_flag in ('ct','ly','st') or (gl_flag='xs' and gl_sl>0))";
 // At cost, the sales side (customer returns, sales) counts its cost instead of its amount.
-const char* kInAtCost = "(gl_flag='xt' or (gl_flag='xs' and gl_sl<0))";
-const char* kOutAtCost = "(gl_flag='xs' and gl_sl>0)";
-
-// The goods' five sums in one pass over the period (the discount goods aside).
+//
+// Each sum names the kind once in a simple case: the ledger's million rows pass through four of
+// them, and a chain of in-lists per row cost more than the reading itself.
 QString sumsSelect(bool atCost)
 {
-    const QString inAmount = atCost ? QStringLiteral("case when %1 then abs(gl_zcb) else abs(gl_zje) end").arg(QLatin1String(kInAtCost))
-                                    : QStringLiteral("abs(gl_zje)");
-    const QString outAmount = atCost ? QStringLiteral("case when %1 then abs(gl_zcb) else abs(gl_zje) end").arg(QLatin1String(kOutAtCost))
-                                     : QStringLiteral("abs(gl_zje)");
-    return QStringLiteral(
-               "select g_sn,0,0,"
-               "sum(case when %1 then abs(gl_sl) when %2 then gl_sl else 0 end),"
-               "sum(case when %1 then %4 when %2 then gl_zje else 0 end),"
-               "sum(case when %3 then abs(gl_sl) else 0 end),"
-               "sum(case when %3 then %5 else 0 end),"
-               "0,0,? from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? and g_sn<>? group by g_sn")
-        .arg(QLatin1String(kInAbs), QLatin1String(kInSigned), QLatin1String(kOutAbs), inAmount, outAmount);
+    const QString salesSide = atCost ? QStringLiteral("abs(l.gl_zcb)") : QStringLiteral("abs(l.gl_zje)");
+    const QString inQty = QStringLiteral(
+        "sum(case l.gl_flag when 'cj' then abs(l.gl_sl) when 'xt' then abs(l.gl_sl) when 'lt' then abs(l.gl_sl) "
+        "when 'sc' then abs(l.gl_sl) when 'xs' then (case when l.gl_sl<0 then -l.gl_sl else 0 end) "
+        "when 'pd' then l.gl_sl when 'qc' then l.gl_sl else 0 end)");
+    const QString inAmount = QStringLiteral(
+        "sum(case l.gl_flag when 'cj' then abs(l.gl_zje) when 'xt' then %1 when 'lt' then abs(l.gl_zje) "
+        "when 'sc' then abs(l.gl_zje) when 'xs' then (case when l.gl_sl<0 then %2 else 0 end) "
+        "when 'pd' then l.gl_zje when 'qc' then l.gl_zje else 0 end)")
+                                 .arg(salesSide, salesSide);
+    const QString outQty = QStringLiteral(
+        "sum(case l.gl_flag when 'ct' then abs(l.gl_sl) when 'ly' then abs(l.gl_sl) when 'st' then abs(l.gl_sl) "
+        "when 'xs' then (case when l.gl_sl>0 then l.gl_sl else 0 end) else 0 end)");
+    const QString outAmount = QStringLiteral(
+        "sum(case l.gl_flag when 'ct' then abs(l.gl_zje) when 'ly' then abs(l.gl_zje) when 'st' then abs(l.gl_zje) "
+        "when 'xs' then (case when l.gl_sl>0 then %1 else 0 end) else 0 end)")
+                                  .arg(salesSide);
+    // Driven from the goods, each item's rows of the period are one range of the ledger's goods
+    // index, which also carries the summed columns: the plan holds with or without the engine's
+    // statistics, for a month as for all time ("cross join" keeps that order on SQLite).
+    return QStringLiteral("select g.g_sn,0,0,%1,%2,%3,%4,0,0,? from jxc_goods g cross join jxc_goodslist l "
+                          "where l.g_sn=g.g_sn and l.gl_kdrq>=? and l.gl_kdrq<=? and g.g_sn<>? group by g.g_sn")
+        .arg(inQty, inAmount, outQty, outAmount);
 }
 
 // The discount goods carries its totals only: what purchases and sales booked on it.

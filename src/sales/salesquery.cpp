@@ -53,19 +53,32 @@ const char* const kLedgerColumns =
     "a.gg_name,a.color_name,a.gl_djh2,a.t_lh,a.t_khdh,a.t_ph,a.gl_checker,a.gl_chkrq,a.ghs_sn,a.ghs_name,"
     "a.u_name,a.ck_name,a.a_name";
 
-QuerySql ledgerLines(const QueryFilter& f)
+// The per-line view's columns; the profit rate is 0 where the amount is.
+QString lineColumns()
+{
+    return QLatin1String(kLedgerColumns) +
+           QStringLiteral(",a.gl_lr as lr,case when a.gl_zje<>0 then a.gl_lr*100.0/a.gl_zje else 0 end as lrl,"
+                          "c.kh_tele,c.kh_address,c.kh_lxr");
+}
+
+const QString kLinesFrom = QStringLiteral(
+    " from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join jxc_khxx c on a.ghs_sn=c.kh_sn ");
+
+// The period's sale rows of the ledger in their order, after `select ...` and kLinesFrom.
+QuerySql linesWhere(const QueryFilter& f)
 {
     QuerySql q;
-    // The profit rate is 0 where the amount is.
-    q.sql = QStringLiteral(
-                "select %1,a.gl_lr as lr,case when a.gl_zje<>0 then a.gl_lr*100.0/a.gl_zje else 0 end as lrl,"
-                "c.kh_tele,c.kh_address,c.kh_lxr "
-                "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join jxc_khxx c on a.ghs_sn=c.kh_sn "
-                "where a.gl_flag='xs' and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                .arg(QLatin1String(kLedgerColumns));
+    q.sql = QStringLiteral("where a.gl_flag='xs' and a.gl_kdrq>=? and a.gl_kdrq<=?");
     q.params << f.from << f.to;
     matchCustomer(q, f, "c");
     q.sql += QStringLiteral(" order by a.gl_kdrq,a.id");
+    return q;
+}
+
+QuerySql ledgerLines(const QueryFilter& f)
+{
+    QuerySql q = linesWhere(f);
+    q.sql = QStringLiteral("select ") + lineColumns() + kLinesFrom + q.sql;
     return q;
 }
 
@@ -79,6 +92,17 @@ QuerySql SalesQuery::list(docframe::QueryView view, const QueryFilter& f) const
     case docframe::QueryView::Lines: return ledgerLines(f);
     }
     return documents(f);
+}
+
+std::optional<db::Query::OnDemand> SalesQuery::listOnDemand(docframe::QueryView view, const QueryFilter& f) const
+{
+    if (view != docframe::QueryView::Lines) return std::nullopt;
+    const QuerySql where = linesWhere(f);
+    db::Query::OnDemand d;
+    d.keySql = QStringLiteral("select a.id,a.gl_sl,a.gl_zje,a.gl_lr as lr") + kLinesFrom + where.sql;
+    d.keyParams = where.params;
+    d.rowSql = QStringLiteral("select ") + lineColumns() + kLinesFrom + QStringLiteral("where a.id in (%1)");
+    return d;
 }
 
 // The sale's stock-ledger rows, the discount line included, with the goods' shelf.

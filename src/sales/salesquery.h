@@ -13,6 +13,9 @@ public:
     docframe::QuerySql list(docframe::QueryView view, const docframe::QueryFilter& f) const override;
     docframe::QuerySql documentDetail(const QString& number) const override;
     docframe::QuerySql goodsDetail(const QString& goods, const docframe::QueryFilter& f) const override;
+    // The per-line view on demand: a year of sales runs to a hundred thousand rows of thirty
+    // columns, of which the footers need three.
+    std::optional<db::Query::OnDemand> listOnDemand(docframe::QueryView view, const docframe::QueryFilter& f) const override;
 };
 
 }  // namespace jxc::sales

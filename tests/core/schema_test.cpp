@@ -156,11 +156,14 @@ TEST_F(Schema, IndexesOfTheHotPaths)
         out.sort();
         return out;
     };
-    // A partner's goods lines of one kind over a period (the account statements); any business
-    // after a day (the stock take's guards and its cancel of every later document).
+    // A goods item's rows in order, carrying what the stock summary sums; a partner's goods lines
+    // of one kind over a period (the account statements); any business after a day (the stock
+    // take's guards and its cancel of every later document).
     EXPECT_EQ(indexed(QStringLiteral("jxc_goodslist")),
-              (QStringList{QStringLiteral("g_sn,gl_kdrq,id"), QStringLiteral("ghs_sn,gl_flag,gl_kdrq"), QStringLiteral("gl_djh"),
-                           QStringLiteral("gl_kdrq")}));
+              (QStringList{QStringLiteral("g_sn,gl_kdrq,id,gl_flag,gl_sl,gl_zje,gl_zcb"), QStringLiteral("ghs_sn,gl_flag,gl_kdrq"),
+                           QStringLiteral("gl_djh"), QStringLiteral("gl_kdrq")}));
+    // The summary's work rows are cleared and read back per operator, grouped by goods.
+    EXPECT_EQ(indexed(QStringLiteral("jxc_jxchz")), QStringList{QStringLiteral("a_name,g_sn")});
     EXPECT_EQ(indexed(QStringLiteral("jxc_ysyfk")),
               (QStringList{QStringLiteral("gl_djh"), QStringLiteral("k_ghskh,k_type,k_rq,id")}));
     EXPECT_EQ(indexed(QStringLiteral("jxc_rklist")),

@@ -251,6 +251,25 @@ TEST_F(Upgrade, AFailedStepIsUndoneKeepsItsKeyAndIsNotRetried)
     EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
 }
 
+// A set made when the ledger's goods index was narrower loses that index at the next login and
+// gets the wider one in its place.
+TEST_F(Upgrade, ANarrowerLedgerIndexGivesWayToTheWiderOne)
+{
+    const auto ledgerIndexes = [] {
+        QStringList out;
+        for (const auto& [name, columns] : currentDb().indexes(QStringLiteral("jxc_goodslist"))) out << name.toLower();
+        out.sort();
+        return out;
+    };
+    const QStringList current = ledgerIndexes();
+    const QString wide = QStringLiteral("ix_jxc_goodslist_g_sn_gl_kdrq_id_gl_flag_gl_sl_gl_zje_gl_zcb");
+    ASSERT_TRUE(current.contains(wide));
+    execSql(QStringLiteral("drop index ") + wide);
+    execSql(QStringLiteral("create index ix_jxc_goodslist_g_sn_gl_kdrq_id on jxc_goodslist (g_sn, gl_kdrq, id)"));
+    upgradeDatabase();
+    EXPECT_EQ(ledgerIndexes(), current);
+}
+
 TEST_F(Upgrade, MissingSettingsTableRunsNoStep)
 {
     execSql(QStringLiteral("drop table jxc_xtcs"));

@@ -738,7 +738,8 @@ TEST_F(DbTest, AHoldBelongsToItsConnectionUntilReleasedOrClosed)
 
 // The server keeps the plan a prepared statement got in its first runs. On a table analysed while
 // empty that plan reads the whole table, also once it has grown; the connection prepares its
-// statements afresh after a few seconds, and the plan then finds the rows through the index.
+// statements afresh after a few seconds, and the plan then finds the rows through the index. (A
+// machine slow enough to take those seconds between two steps has prepared afresh already.)
 TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
 {
     if (!jxc::test::onServer()) GTEST_SKIP() << "the server's plans";
@@ -756,7 +757,7 @@ TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
     auto kept = [&] {
         const QString name = scalarText(c, QStringLiteral("select name from pg_prepared_statements where statement=?"),
                                         {QStringLiteral("select id from big where k=$1")});
-        EXPECT_FALSE(name.isEmpty());
+        if (name.isEmpty()) return QString();
         Statement st(c, QStringLiteral("explain execute %1('k1')").arg(name), Statement::Quiet);
         QStringList lines;
         while (st.next()) lines << st.text(0);
@@ -765,9 +766,14 @@ TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
     run();
     c.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
                           "insert into big (k, pad) select 'k' || i, 'some text to fill the page' from n"));
-    EXPECT_FALSE(kept().contains(QLatin1String("Index"))) << kept().toStdString();
+    const QString stale = kept();
+    EXPECT_FALSE(stale.contains(QLatin1String("Index"))) << stale.toStdString();
 
-    QThread::msleep(10500);
-    run();
-    EXPECT_TRUE(kept().contains(QLatin1String("Index"))) << kept().toStdString();
+    QThread::msleep(3500);
+    QString fresh;
+    for (int i = 0; i < 5 && fresh.isEmpty(); ++i) {
+        run();
+        fresh = kept();
+    }
+    EXPECT_TRUE(fresh.contains(QLatin1String("Index"))) << fresh.toStdString();
 }

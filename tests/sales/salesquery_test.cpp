@@ -54,6 +54,19 @@ protected:
         }
         return out.join(u',');
     }
+    // The same, the list read on demand: its keys first, the other columns a block at a time.
+    QString listedOnDemand(const db::Query::OnDemand& d, const QStringList& fields)
+    {
+        db::Query r(&c(), QStringLiteral("q"));
+        r.openOnDemand(d);
+        QStringList out;
+        for (r.first(); !r.eof(); r.next()) {
+            QStringList row;
+            for (const QString& f : fields) row << r.field(f).asString();
+            out << row.join(u':');
+        }
+        return out.join(u',');
+    }
     sales::SalesQuery query;
 };
 
@@ -91,6 +104,20 @@ TEST_F(SalesQueryTest, TheLineViewShowsProfitAndARateOfZeroForAFreeLine)
                      {QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("lr"), QStringLiteral("lrl"), QStringLiteral("kh_address")}),
               QStringLiteral("XS24030410001:H:6:20:东街1号,XS24030410001:G:-5:0:东街1号,"
                              "XS24030510001:G:5:33.3333333333333:东街1号,XS24030510001:H:4:4:东街1号"));
+    // The window reads this view on demand: the same rows in the same order, with or without a
+    // customer typed; the other views are read whole.
+    const QStringList fields{QStringLiteral("id"), QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("gl_sl"),
+                             QStringLiteral("gl_zje"), QStringLiteral("lr"), QStringLiteral("lrl"), QStringLiteral("kh_lxr"),
+                             QStringLiteral("kh_tele"), QStringLiteral("gl_checker")};
+    for (const QString& customer : {QString(), QStringLiteral("东方")}) {
+        const auto onDemand = query.listOnDemand(QueryView::Lines, march(customer));
+        ASSERT_TRUE(onDemand.has_value());
+        const QString whole = listed(query.list(QueryView::Lines, march(customer)), fields);
+        EXPECT_EQ(whole.count(u','), customer.isEmpty() ? 3 : 1) << whole.toStdString();
+        EXPECT_EQ(listedOnDemand(*onDemand, fields), whole) << customer.toStdString();
+    }
+    EXPECT_FALSE(query.listOnDemand(QueryView::Documents, march()).has_value());
+    EXPECT_FALSE(query.listOnDemand(QueryView::GoodsTotals, march()).has_value());
 }
 
 struct EntryPrintCase {

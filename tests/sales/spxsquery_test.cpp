@@ -177,6 +177,8 @@ TEST_F(SpxsQueryTest, ThreeViewsOfTheAuditedSalesWithTheirDetails)
         EXPECT_EQ(lines->footerText(QStringLiteral("lr")), QStringLiteral("13.50"));
         EXPECT_EQ(lines->footerText(QStringLiteral("gl_kdrq")), QStringLiteral("记录数："));
         EXPECT_EQ(lines->footerText(QStringLiteral("gl_djh")), QStringLiteral("3"));
+        // Read on demand, the columns beyond the footers' come with their rows.
+        EXPECT_EQ(column(lines, "g_sn"), QStringList({QStringLiteral("G"), QStringLiteral("H"), QStringLiteral("G")}));
     });
 }
 

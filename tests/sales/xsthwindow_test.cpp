@@ -22,6 +22,7 @@
 #include "platform/report/report.h"
 #include "posting/doctypes.h"
 #include "sales/forms/modidatexs.h"
+#include "sales/forms/price.h"
 #include "sales/forms/saleswindows.h"
 #include "sales/forms/xsth.h"
 #include "sales/forms/xsth_add.h"
@@ -264,6 +265,11 @@ TEST_F(XsthWindowTest, PickedGoodsAreSavedAuditedFromTheConfirmationAndQueried)
             EXPECT_EQ(d->kh_name->text(), QStringLiteral("客户K1"));
             EXPECT_EQ(d->sh_yfje->text(), QStringLiteral("30.00"));
             EXPECT_DOUBLE_EQ(d->tsfje->value(), 30.0);
+            // The settlement is named, not chosen.
+            QStringList labels;
+            for (QLabel* l : d->findChildren<QLabel*>()) labels << l->text();
+            EXPECT_TRUE(labels.contains(QStringLiteral("结算方式：")));
+            EXPECT_TRUE(labels.contains(QStringLiteral("余款记入应收帐款")));
             d->tsfje->selectAll();
             typeInto(d->tsfje, QStringLiteral("25"));
             press(Qt::Key_F5);
@@ -536,6 +542,39 @@ TEST_F(XsthWindowTest, APendingReturnTakesGoodsAndChangesFromItsTab)
     });
     EXPECT_EQ(rows(QStringLiteral("select kh_sn,th_note,th_status from jxc_xsthd where gl_djh=?"), {no}), QStringLiteral("K1:换人退:0"));
     csXsje = QStringLiteral("0");
+}
+
+// The editor with extra units: the box of 12 proposes the box's price, the price levels replace
+// it, and the staged row carries the factor into quantity and cost.
+TEST_F(XsthWindowTest, TheEditorTakesTheUnitsPriceAndAPriceLevel)
+{
+    csFzdw = QStringLiteral("1");
+    bool written = false;
+    onModal(QStringLiteral("TF_Xsth_Sele"), [&](ui::Form* f) {
+        auto* e = static_cast<TF_Xsth_Sele*>(f);
+        ASSERT_TRUE(e->comDw->isVisible());
+        e->comDw->setCurrentIndex(e->comDw->findText(QStringLiteral("箱")));
+        e->comDwChange();
+        EXPECT_DOUBLE_EQ(e->tgsj->value(), 100.0);
+        onModal(QStringLiteral("TF_Price"), [&](ui::Form* p) {
+            EXPECT_EQ(dlgFlag2, QStringLiteral("xsth"));
+            static_cast<TF_Price*>(p)->choose(1);
+        });
+        e->btnSpsj->click();
+        EXPECT_DOUBLE_EQ(e->tgsj->value(), 11.0);
+        e->activateWindow();
+        QApplication::processEvents();
+        e->tsl->setFocus();
+        e->tsl->selectAll();
+        typeInto(e->tsl, QStringLiteral("2"));
+        press(Qt::Key_F5);
+    });
+    written = runXsthSele(QStringLiteral("xsth_add"), QStringLiteral("H"), 0, QStringLiteral("K1"), today());
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(dlgFlag.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select dw_name,ts_dj,ts_sl,ts_zje,g_zhxs,ts_zsl,ts_cbj,ts_zcb from jxc_tempspxf")),
+              QStringLiteral("箱:11:2:22:12:24:96:192"));
+    csFzdw = QStringLiteral("0");
 }
 
 // The picker's class area: the tree and the same classes as a flat list, a click in either

@@ -293,6 +293,11 @@ TEST_F(BmthWindowTest, TheQueryAndOpenRequisitionTabsTakeTheDepartmentFromThePan
         ASSERT_EQ(w->cxGrid41View->rowCount(), 1);
         EXPECT_EQ(w->cxGrid41View->value(0, QStringLiteral("gl_djh")).toString(), QStringLiteral("LY24030310001"));
         w->btnBm4->click();
+        // F2 with the panel shown returns to the box that filters it.
+        w->cxGrid41View->view()->setFocus();
+        key(Qt::Key_F2);
+        EXPECT_EQ(QApplication::focusWidget(), w->tBmmc4);
+        EXPECT_TRUE(w->deptPanel4->shown());
         key(Qt::Key_Escape);
         EXPECT_FALSE(w->deptPanel4->shown());
         EXPECT_TRUE(w->isVisible());
@@ -307,7 +312,9 @@ TEST_F(BmthWindowTest, TheQueryAndOpenRequisitionTabsTakeTheDepartmentFromThePan
         q->btnPartner->click();
         ASSERT_TRUE(q->panel->shown());
         q->panel->grid->setFocusedRow(1);
-        q->panel->ok();
+        // F5 takes the panel's row; it saves nothing (the entry has no lines to save).
+        key(Qt::Key_F5);
+        EXPECT_FALSE(q->panel->shown());
         EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
         // Only the box: the entry's department stays.
         EXPECT_EQ(curDeptSn, QStringLiteral("100001"));
@@ -452,7 +459,9 @@ TEST_P(BmthRights, ALackingRightDisablesOrHidesWhatItGates)
         k.check(w);
         w->cxPage->setCurrentIndex(0);
     });
-    if (k.xsgl == 15) EXPECT_EQ(status(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_status"), QStringLiteral("LT24030410001")), QStringLiteral("1"));
+    if (k.xsgl == 15) {
+        EXPECT_EQ(status(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_status"), QStringLiteral("LT24030410001")), QStringLiteral("1"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -491,10 +500,13 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const testing::TestParamInfo<RightCase>& i) { return std::string(i.param.name); });
 
-TEST_F(BmthWindowTest, ThePickersNumberColumnIsWholeOnANarrowScreen)
+TEST_F(BmthWindowTest, TheWindowFitsANarrowScreenWithThePickersNumberWhole)
 {
     run([&](TF_Bmth* w) {
+        // The window itself fits, its query tab's filter row with the department and key boxes.
         w->resize(1024, 740);
+        QApplication::processEvents();
+        EXPECT_LE(w->width(), 1024);
         onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
             auto* p = static_cast<TF_Bmth_Add*>(f);
             p->resize(924, 600);

@@ -359,6 +359,10 @@ TEST_F(ScrkWindowTest, TheQueryTabsDepartmentComesFromThePanelAndTheSummaryDetai
                            QStringLiteral("100003"));
     for (const char* n : {"SC24030410001", "SC24030410002"}) ASSERT_TRUE(audit(QString::fromLatin1(n)).isDone());
     run(QStringLiteral("TF_Scrk"), [&](TF_Scrk* w) {
+        // The filter row with both boxes fits a 1024-wide screen.
+        w->resize(1024, 720);
+        QApplication::processEvents();
+        EXPECT_LE(w->width(), 1024);
         w->cxPage->setCurrentIndex(2);
         docframe::QueryTab* q = w->queryTab;
         EXPECT_EQ(q->lPartner->text(), QStringLiteral("部门："));

@@ -380,9 +380,13 @@ void QueryTab::btnSearchClick()
     lists_[at(QueryView::Documents)]->clearFilter();
     lastFilter_ = filter();
     const QueryView v = view();
-    const QuerySql q = source_.list(v, lastFilter_);
     listQueries_[at(v)]->setConnection(&currentDb());
-    listQueries_[at(v)]->open(q.sql, q.params);
+    if (const auto onDemand = source_.listOnDemand(v, lastFilter_)) {
+        listQueries_[at(v)]->openOnDemand(*onDemand);
+    } else {
+        const QuerySql q = source_.list(v, lastFilter_);
+        listQueries_[at(v)]->open(q.sql, q.params);
+    }
     if (v == QueryView::Documents) showDocumentDetail();
     if (v == QueryView::GoodsTotals) showGoodsDetail();
     if (isShown() && v != QueryView::GoodsTotals) lists_[at(v)]->view()->setFocus();

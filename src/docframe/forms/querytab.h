@@ -134,6 +134,7 @@ struct QueryTabSpec {
     bool panelOnTyping = true;
     // Non-empty: a key box follows the partner box, labelled lDisp (this text, or the chosen
     // view's filterLabel); entering the tab then empties the key box and keeps the partner box.
+    // The view radios then stand in the command row, so that the filter row fits a 1024 screen.
     QString keyLabel;
     std::array<QueryViewSpec, 3> views;
     QString documentPrefix;  // "查看单据" views only numbers with this prefix

@@ -41,8 +41,11 @@ constexpr int kHoldClass = 727403;
 // command spends milliseconds), and the transaction is rolled back whole. A writer waits for the
 // lock a little longer than that, so that a dead holder alone never makes it fail.
 constexpr int kIdleInTransactionSeconds = 30;
-// How long a connection keeps its prepared statements, and so their plans (see revive()).
-constexpr int kPlanLifetimeSeconds = 10;
+// How long a connection keeps its prepared statements, and so their plans (see revive()). A new
+// set's ledger grows by hundreds of rows a second while several workstations audit, and plans
+// made on the nearly empty table read it whole: the first audits ran at half speed for as long as
+// they were kept (10 s). Preparing the statements again costs a round trip each every few seconds.
+constexpr int kPlanLifetimeSeconds = 3;
 constexpr int kLockWaitSeconds = 40;
 // Keepalives on both ends find a peer that is gone without a word (power, cable) within about
 // 30 s: after 10 s of silence, 4 probes 5 s apart; data left unacknowledged gives up after 30 s.

@@ -50,7 +50,9 @@ TF_Xsth_Check::TF_Xsth_Check()
     g->addWidget(lPaid, 0, 0);
     g->addWidget(tsfje, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("元"), this), 0, 2);
-    auto* lJsfs = new QLabel(QStringLiteral("余款记入应付帐款"), this);
+    // The settlement is fixed for a return: named, not chosen.
+    g->addWidget(new QLabel(QStringLiteral("结算方式："), this), 1, 0);
+    auto* lJsfs = new QLabel(QStringLiteral("余款记入应收帐款"), this);
     // The blue of the text stays readable on a dark skin too.
     lJsfs->setStyleSheet(QStringLiteral("color: #1e64dc;"));
     g->addWidget(lJsfs, 1, 1, 1, 2);

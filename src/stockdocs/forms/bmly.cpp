@@ -100,11 +100,7 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     tnote->setMaxLength(100);
     // F5 saves the entry's document whichever tab shows (the pending tab has no partner panel).
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    queryKeys().on(Qt::Key_F5, [this] {
-        // With the department list open F5 takes its row, as on the entry tab.
-        if (queryTab->panel->shown()) queryTab->panel->ok();
-        else btnOKClick();
-    });
+    bindInternalQueryKeys(queryTab, queryKeys(), [this] { btnOKClick(); });
     // While the department panel shows, F2 goes to its search box.
     keys().on(Qt::Key_F2, [this] {
         if (partnerPanelShown()) {
@@ -118,11 +114,6 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
         if (!partnerPanelShown() && cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddNewClick();
     });
     keys().on(Qt::Key_F9, [] {});
-    // F2 on "综合查询" queries, or with its department list open goes back to the box that filters it.
-    fourthKeys().on(Qt::Key_F2, [this] {
-        if (deptPanel4->shown()) tBmmc4->setFocus();
-        else btnSearch4Click();
-    });
 }
 
 void TF_Bmly::buildFourthTab()
@@ -130,36 +121,14 @@ void TF_Bmly::buildFourthTab()
     QWidget* tab = cxTab4;
     Q_Bmlycx2 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx2"), this);
     auto* lay = fourthLayout();
-    auto* row = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
-    row->add(new QLabel(QStringLiteral("开单日期："), tab));
-    tdate41 = row->add(new QDateEdit(tab));
-    row->add(new QLabel(QStringLiteral("至"), tab));
-    tdate42 = row->add(new QDateEdit(tab));
-    for (QDateEdit* d : {tdate41, tdate42}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    row->add(createDatePresetButton(tab, tdate41, tdate42, [this] { btnSearch4Click(); }));
-    auto* keyLabel = row->add(new QLabel(QStringLiteral("单据号/商品信息/备注："), tab));
-    tKey4 = row->add(new QLineEdit(tab));
-    tKey4->setMinimumWidth(140);
-    refuseSearchSigns(tKey4);
-    keyLabel->setBuddy(tKey4);
-    auto* deptLabel = row->add(new QLabel(QStringLiteral("领用部门："), tab));
-    tBmmc4 = row->add(new QLineEdit(tab));
-    tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
-    tBmmc4->setMaxLength(16);
-    refuseSearchSigns(tBmmc4);
-    deptLabel->setBuddy(tBmmc4);
-    // The department typed, or picked from the department list by its button (F5 saves the entry
-    // while the list is closed, Enter in either box queries).
-    const DepartmentPicker picker =
-        addDepartmentPicker(tab, row, tBmmc4, {tKey4}, fourthKeys(), [this] { btnSearch4Click(); }, [this] { btnOKClick(); });
-    SpeedButton1 = picker.button;
-    deptPanel4 = picker.panel;
-    row->add(QStringLiteral("查询(F2)"), this, &TF_Bmly::btnSearch4Click);
-    row->stretch();
-    lay->addLayout(row);
+    search4_ = addInternalSearchRow(tab, lay, QStringLiteral("单据号/商品信息/备注："), fourthKeys(), [this] { btnSearch4Click(); },
+                                    [this] { btnOKClick(); });
+    tdate41 = search4_.from;
+    tdate42 = search4_.to;
+    tKey4 = search4_.key;
+    tBmmc4 = search4_.department;
+    SpeedButton1 = search4_.picker.button;
+    deptPanel4 = search4_.picker.panel;
     auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
     buttons->add(QStringLiteral("查看单据"), this, &TF_Bmly::btn_ChaKan4Click);
     buttons->add(QStringLiteral("打印"), this, &TF_Bmly::btn_Prin4Click);
@@ -250,11 +219,7 @@ void TF_Bmly::resetEntry()
     if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     fillProjectBox(comXm);
     tsfje->setText(moneyText(0));
-    tKey4->clear();
-    tBmmc4->clear();
-    deptPanel4->hide();
-    tdate41->setDate(QDate(fmt::today().year(), fmt::today().month(), 1));
-    tdate42->setDate(fmt::today());
+    search4_.reset();
 }
 
 void TF_Bmly::applyColumnRules()
@@ -322,6 +287,7 @@ void TF_Bmly::FormClose()
 {
     DocWindow::FormClose();
     Q_Bmlycx2->close();
+    search4_.close();
 }
 
 void TF_Bmly::btnXmClick() { pickProject(comXm, QStringLiteral("bmly")); }
@@ -412,40 +378,23 @@ void TF_Bmly::btn_Export4Click()
 
 bool TF_Bmly::setPrinPara(report::Report& r, const QString& n, const QString& mode)
 {
-    posting::openPrintData(n, QStringLiteral("LY"));
     // Without the right to see costs the template without prices.
     const QString file = showCostPrice ? QStringLiteral("bmlyd.fr3") : QStringLiteral("bmlyd2.fr3");
-    if (!report::loadReportTemplate(r, file)) {
-        F_DataModule->Q_GoodsPrin.close();
-        return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
-    if (mode == QLatin1String("2")) {
-        setPrintVariables(r, n, QStringLiteral("bmly"));
-        return true;
-    }
-    setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
+    if (!loadDocumentPrint(r, n, QStringLiteral("LY"), file)) return false;
+    if (mode == QLatin1String("2")) setPrintVariables(r, n, QStringLiteral("bmly"));
+    else setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
     return true;
 }
 
 void TF_Bmly::previewSaved(const QString& n)
 {
-    report::Report r;
-    if (setPrinPara(r, n, QStringLiteral("2"))) r.showReport();
-    F_DataModule->Q_GoodsPrin.close();
+    previewPrint([&](report::Report& r) { return setPrinPara(r, n, QStringLiteral("2")); });
 }
 
 void TF_Bmly::printEntry(bool preview)
 {
     if (!hasLines()) return;
-    report::Report r;
-    keepOnActivate = QStringLiteral("1");
-    if (setPrinPara(r, number(), QStringLiteral("1"))) {
-        if (preview) r.showReport();
-        else r.print(true);
-    }
-    keepOnActivate = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
+    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number(), QStringLiteral("1")); });
     setButtons();
 }
 

@@ -8,6 +8,7 @@
 // what was returned and written off).
 
 #include "docframe/forms/docwindow.h"
+#include "stockdocs/forms/internaldoc.h"
 #include "stockdocs/requisitionpending.h"
 #include "stockdocs/requisitionquery.h"
 #include "stockdocs/requisitionservice.h"
@@ -91,6 +92,7 @@ protected:
 private:
     void buildFourthTab();
     void takeWholeReceipt();
+    InternalSearchRow search4_;
     mutable stockdocs::RequisitionService requisitions_;
     stockdocs::RequisitionPendingService pending_;
     stockdocs::RequisitionQuery query_;

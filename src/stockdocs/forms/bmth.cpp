@@ -86,18 +86,13 @@ TF_Bmth::TF_Bmth() : DocWindow(returnWindowSpec(), returns_)
     tnote->setMaxLength(100);
     // F5 saves the entry's document whichever tab shows.
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    bindInternalQueryKeys(queryTab, queryKeys(), [this] { btnOKClick(); });
     keys().on(Qt::Key_F2, [this] {
         if (partnerPanelShown()) {
             tkey->setFocus();
             return;
         }
         if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
-    });
-    // F2 with the department panel shown goes back to the box that filters it.
-    fourthKeys().on(Qt::Key_F2, [this] {
-        if (deptPanel4->shown()) tBmmc4->setFocus();
-        else btnSearch4Click();
     });
 }
 
@@ -107,34 +102,14 @@ void TF_Bmth::buildFourthTab()
     Q_Bmlycx1 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx1"), this);
     Q_Bmlycx2 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx2"), this);
     auto* lay = fourthLayout();
-    auto* row = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
-    row->add(new QLabel(QStringLiteral("开单日期："), tab));
-    tdate41 = row->add(new QDateEdit(tab));
-    row->add(new QLabel(QStringLiteral("至"), tab));
-    tdate42 = row->add(new QDateEdit(tab));
-    for (QDateEdit* d : {tdate41, tdate42}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    row->add(createDatePresetButton(tab, tdate41, tdate42, [this] { btnSearch4Click(); }));
-    auto* keyLabel = row->add(new QLabel(QStringLiteral("单据号/单据备注查询："), tab));
-    tKey4 = row->add(new QLineEdit(tab));
-    tKey4->setMinimumWidth(130);
-    refuseSearchSigns(tKey4);
-    keyLabel->setBuddy(tKey4);
-    auto* deptLabel = row->add(new QLabel(QStringLiteral("领用部门："), tab));
-    tBmmc4 = row->add(new QLineEdit(tab));
-    tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
-    tBmmc4->setMaxLength(16);
-    refuseSearchSigns(tBmmc4);
-    deptLabel->setBuddy(tBmmc4);
-    const DepartmentPicker picker = addDepartmentPicker(
-        tab, row, tBmmc4, {tKey4}, fourthKeys(), [this] { btnSearch4Click(); }, [this] { btnOKClick(); });
-    btnBm4 = picker.button;
-    deptPanel4 = picker.panel;
-    row->add(QStringLiteral("查询(F2)"), this, &TF_Bmth::btnSearch4Click);
-    row->stretch();
-    lay->addLayout(row);
+    search4_ = addInternalSearchRow(tab, lay, QStringLiteral("单据号/单据备注查询："), fourthKeys(), [this] { btnSearch4Click(); },
+                                    [this] { btnOKClick(); });
+    tdate41 = search4_.from;
+    tdate42 = search4_.to;
+    tKey4 = search4_.key;
+    tBmmc4 = search4_.department;
+    btnBm4 = search4_.picker.button;
+    deptPanel4 = search4_.picker.panel;
     auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
     btn_Zdrk4 = buttons->add(QStringLiteral("整单退回"), this, &TF_Bmth::btn_Zdrk4Click);
     btn_Qxck = buttons->add(QStringLiteral("取消退回"), this, &TF_Bmth::btn_QxckClick);
@@ -233,11 +208,7 @@ void TF_Bmth::resetEntry()
     if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
     fillProjectBox(comXm);
     tsfje->setText(moneyText(0));
-    tKey4->clear();
-    tBmmc4->clear();
-    deptPanel4->hide();
-    tdate41->setDate(QDate(fmt::today().year(), fmt::today().month(), 1));
-    tdate42->setDate(fmt::today());
+    search4_.reset();
 }
 
 void TF_Bmth::applyColumnRules()
@@ -297,7 +268,7 @@ void TF_Bmth::FormClose()
     DocWindow::FormClose();
     Q_Bmlycx1->close();
     Q_Bmlycx2->close();
-    deptPanel4->closeList();
+    search4_.close();
     dlgFlag2.clear();
 }
 
@@ -382,38 +353,21 @@ void TF_Bmth::btn_Export4Click()
 
 bool TF_Bmth::setPrinPara(report::Report& r, const QString& n, const QString& mode)
 {
-    posting::openPrintData(n, QStringLiteral("LT"));
-    if (!report::loadReportTemplate(r, QStringLiteral("bmthd.fr3"))) {
-        F_DataModule->Q_GoodsPrin.close();
-        return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
-    if (mode == QLatin1String("2")) {
-        setPrintVariables(r, n, QStringLiteral("bmly"));
-        return true;
-    }
-    setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
+    if (!loadDocumentPrint(r, n, QStringLiteral("LT"), QStringLiteral("bmthd.fr3"))) return false;
+    if (mode == QLatin1String("2")) setPrintVariables(r, n, QStringLiteral("bmly"));
+    else setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
     return true;
 }
 
 void TF_Bmth::previewSaved(const QString& n)
 {
-    report::Report r;
-    if (setPrinPara(r, n, QStringLiteral("2"))) r.showReport();
-    F_DataModule->Q_GoodsPrin.close();
+    previewPrint([&](report::Report& r) { return setPrinPara(r, n, QStringLiteral("2")); });
 }
 
 void TF_Bmth::printEntry(bool preview)
 {
     if (!hasLines()) return;
-    report::Report r;
-    keepOnActivate = QStringLiteral("1");
-    if (setPrinPara(r, number(), QStringLiteral("1"))) {
-        if (preview) r.showReport();
-        else r.print(true);
-    }
-    keepOnActivate = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
+    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number(), QStringLiteral("1")); });
     setButtons();
 }
 

@@ -6,6 +6,7 @@
 // "待退回单据查询" (the open requisitions, with the whole return and the write-off of the rest).
 
 #include "docframe/forms/docwindow.h"
+#include "stockdocs/forms/internaldoc.h"
 #include "stockdocs/returnpending.h"
 #include "stockdocs/returnquery.h"
 #include "stockdocs/returnservice.h"
@@ -88,6 +89,7 @@ protected:
 
 private:
     void buildFourthTab();
+    InternalSearchRow search4_;
     QString selectedRequisition() const;
     mutable stockdocs::RequisitionReturnService returns_;
     stockdocs::RequisitionReturnPendingService pending_;

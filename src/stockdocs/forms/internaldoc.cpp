@@ -1,15 +1,22 @@
 #include "stockdocs/forms/internaldoc.h"
 
 #include "core/forms/gridformat.h"
+#include "core/datamodule.h"
+#include "core/forms/datepreset.h"
+#include "core/forms/searchkey.h"
 #include "core/loginstate.h"
+#include "platform/format/datetime.h"
 #include "platform/format/formatfloat.h"
 #include "docframe/forms/querytab.h"
 #include "masterdata/forms/partnerfilter.h"
 #include "platform/report/report.h"
+#include "platform/report/templatefile.h"
+#include "posting/printdata.h"
 #include "platform/ui/keymap.h"
 #include "platform/ui/kit.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,6 +96,19 @@ void useDepartmentAndKeyBoxes(docframe::QueryTabSpec& s, const QString& departme
     s.views[1].detailGroupField = QStringLiteral("de_sn");
 }
 
+void bindInternalQueryKeys(docframe::QueryTab* tab, ui::KeyMap& keys, std::function<void()> save, std::function<void()> f2)
+{
+    keys.on(Qt::Key_F5, [tab, save] {
+        if (tab->panel->shown()) tab->panel->ok();
+        else save();
+    });
+    keys.on(Qt::Key_F2, [tab, f2] {
+        if (tab->panel->shown()) tab->tPartner->setFocus();
+        else if (f2) f2();
+        else tab->btnSearchClick();
+    });
+}
+
 DepartmentPicker addDepartmentPicker(QWidget* host, ui::ButtonRow* row, QLineEdit* field, QList<QLineEdit*> searchBoxes,
                                      ui::KeyMap& keys, std::function<void()> search, std::function<void()> f5)
 {
@@ -125,6 +145,91 @@ DepartmentPicker addDepartmentPicker(QWidget* host, ui::ButtonRow* row, QLineEdi
         });
     }
     return p;
+}
+
+InternalSearchRow addInternalSearchRow(QWidget* tab, QBoxLayout* layout, const QString& keyLabel, ui::KeyMap& keys,
+                                       std::function<void()> search, std::function<void()> f5)
+{
+    InternalSearchRow r;
+    auto* row = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
+    row->add(new QLabel(QStringLiteral("开单日期："), tab));
+    r.from = row->add(new QDateEdit(tab));
+    row->add(new QLabel(QStringLiteral("至"), tab));
+    r.to = row->add(new QDateEdit(tab));
+    for (QDateEdit* d : {r.from, r.to}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    r.from->setObjectName(QStringLiteral("tdate41"));
+    r.to->setObjectName(QStringLiteral("tdate42"));
+    row->add(createDatePresetButton(tab, r.from, r.to, search));
+    auto* label = row->add(new QLabel(keyLabel, tab));
+    r.key = row->add(new QLineEdit(tab));
+    r.key->setObjectName(QStringLiteral("tKey4"));
+    r.key->setMinimumWidth(130);
+    refuseSearchSigns(r.key);
+    label->setBuddy(r.key);
+    auto* deptLabel = row->add(new QLabel(QStringLiteral("领用部门："), tab));
+    r.department = row->add(new QLineEdit(tab));
+    r.department->setObjectName(QStringLiteral("tBmmc4"));
+    r.department->setMaxLength(16);
+    refuseSearchSigns(r.department);
+    deptLabel->setBuddy(r.department);
+    r.picker = addDepartmentPicker(tab, row, r.department, {r.key}, keys, search, std::move(f5));
+    QPushButton* go = row->add(QStringLiteral("查询(F2)"));
+    go->setAutoDefault(false);
+    ui::wire(go, &QPushButton::clicked, tab, [search] { search(); });
+    row->stretch();
+    layout->addLayout(row);
+    PartnerFilterPanel* panel = r.picker.panel;
+    QLineEdit* department = r.department;
+    keys.on(Qt::Key_F2, [panel, department, search] {
+        if (panel->shown()) department->setFocus();
+        else search();
+    });
+    return r;
+}
+
+void InternalSearchRow::reset() const
+{
+    const QDate today = fmt::today();
+    from->setDate(QDate(today.year(), today.month(), 1));
+    to->setDate(today);
+    key->clear();
+    department->clear();
+    picker.panel->hide();
+}
+
+void InternalSearchRow::close() const { picker.panel->closeList(); }
+
+bool loadDocumentPrint(report::Report& r, const QString& number, const QString& code, const QString& file)
+{
+    posting::openPrintData(number, code);
+    if (!report::loadReportTemplate(r, file)) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
+    }
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    return true;
+}
+
+void previewPrint(const std::function<bool(report::Report&)>& load)
+{
+    report::Report r;
+    if (load(r)) r.showReport();
+    F_DataModule->Q_GoodsPrin.close();
+}
+
+void printOnScreen(QString& keep, bool preview, const std::function<bool(report::Report&)>& load)
+{
+    report::Report r;
+    keep = QStringLiteral("1");
+    if (load(r)) {
+        if (preview) r.showReport();
+        else r.print(true);
+    }
+    keep = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
 }
 
 void setOnScreenVariables(report::Report& r, const QString& number, const QString& date, const QString& department,

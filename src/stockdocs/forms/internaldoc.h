@@ -10,7 +10,9 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QComboBox;
+class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,7 @@ namespace jxc::report {
 class Report;
 }
 namespace jxc::docframe {
+class QueryTab;
 struct QueryTabSpec;
 }
 namespace jxc::ui {
@@ -57,6 +60,12 @@ PartnerFilterList departmentFilterList();
 // Entering the tab empties the key box and keeps the department.
 void useDepartmentAndKeyBoxes(docframe::QueryTabSpec& spec, const QString& departmentLabel);
 
+// The query tab's keys beyond the frame's: F5 takes the department panel's row while it shows,
+// else runs `save` (the entry's document saves from any tab); F2 goes back to the department box
+// while the panel shows, else runs `f2` (the query when empty).
+void bindInternalQueryKeys(docframe::QueryTab* tab, ui::KeyMap& keys, std::function<void()> save,
+                           std::function<void()> f2 = {});
+
 // A department box beyond the query tab (the open-requisition tab): its button after `field` in
 // `row`, showing every department; a pick fills the box with the name and runs `search`. While
 // the panel shows, the tab's keys take F5 and Enter as its "确定", Esc as its "退出", Up and Down
@@ -67,6 +76,35 @@ struct DepartmentPicker {
 };
 DepartmentPicker addDepartmentPicker(QWidget* host, ui::ButtonRow* row, QLineEdit* field, QList<QLineEdit*> searchBoxes,
                                      ui::KeyMap& keys, std::function<void()> search, std::function<void()> f5);
+
+// The filter row of the fourth tab ("综合查询", "待退回单据查询"): "开单日期：" from and to with the
+// date presets, the key box under `keyLabel`, "领用部门：" with its department panel, "查询(F2)".
+// On `keys`: F2 searches, or goes back to the department box while its panel shows; F5 runs `f5`
+// unless the panel takes it; Enter in a box searches.
+struct InternalSearchRow {
+    QDateEdit* from = nullptr;  // tdate41
+    QDateEdit* to = nullptr;    // tdate42
+    QLineEdit* key = nullptr;   // tKey4
+    QLineEdit* department = nullptr;  // tBmmc4
+    DepartmentPicker picker;
+
+    // The window's activation: this month up to today, both boxes empty, the panel hidden.
+    void reset() const;
+    // The window closing its data sets.
+    void close() const;
+};
+InternalSearchRow addInternalSearchRow(QWidget* tab, QBoxLayout* layout, const QString& keyLabel, ui::KeyMap& keys,
+                                       std::function<void()> search, std::function<void()> f5);
+
+// The document prints. loadDocumentPrint: the print data of `number` (kind `code`, "LT") under
+// the template `file` as frxDBDataset1; false, the data closed, when the template is missing.
+// previewPrint: the report `load` prepares, shown; printOnScreen: the document on screen
+// previewed or printed through the print dialog, `keep` (the window's keepOnActivate) "1"
+// meanwhile so that the activation after the dialog leaves the entry as it is. Both close the
+// print data afterwards.
+bool loadDocumentPrint(report::Report& r, const QString& number, const QString& code, const QString& file);
+void previewPrint(const std::function<bool(report::Report&)>& load);
+void printOnScreen(QString& keep, bool preview, const std::function<bool(report::Report&)>& load);
 
 // The variables of the document on screen: number, quantity format, company, date, department,
 // note, an empty checker and check date.

@@ -75,7 +75,11 @@ TF_Scrk::TF_Scrk(bool rework)
     tnote->setMaxLength(100);
     // F5 saves the entry's document whichever tab shows.
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    bindInternalQueryKeys(queryTab, queryKeys(), [this] { btnOKClick(); }, [this, rework] {
+        // The rework adds from any tab; the receipt's query tab queries.
+        if (!rework) queryTab->btnSearchClick();
+        else if (btnAddOld->isEnabled()) btnAddOldClick();
+    });
     // While the department panel shows, F2 goes to its search box; otherwise it adds products on
     // the entry tab (the rework return on any tab).
     keys().on(Qt::Key_F2, [this] {
@@ -87,9 +91,6 @@ TF_Scrk::TF_Scrk(bool rework)
     });
     if (rework) {
         pendingKeys().on(Qt::Key_F2, [this] {
-            if (btnAddOld->isEnabled()) btnAddOldClick();
-        });
-        queryKeys().on(Qt::Key_F2, [this] {
             if (btnAddOld->isEnabled()) btnAddOldClick();
         });
         // The rework's entry lines have no double click and no menu.
@@ -208,13 +209,9 @@ void TF_Scrk::queryTabShown() { queryTab->enter(); }
 
 bool TF_Scrk::setPrinPara(report::Report& r, const QString& n)
 {
-    const QString kind = rework() ? QStringLiteral("ST") : QStringLiteral("SC");
-    posting::openPrintData(n, kind);
-    if (!report::loadReportTemplate(r, rework() ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3"))) {
-        F_DataModule->Q_GoodsPrin.close();
+    if (!loadDocumentPrint(r, n, rework() ? QStringLiteral("ST") : QStringLiteral("SC"),
+                           rework() ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3")))
         return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
     setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
     return true;
 }
@@ -222,34 +219,22 @@ bool TF_Scrk::setPrinPara(report::Report& r, const QString& n)
 bool TF_Scrk::setPrinPara2(report::Report& r, const QString& n)
 {
     const bool reworkNumber = n.startsWith(QLatin1String("ST"));
-    posting::openPrintData(n, reworkNumber ? QStringLiteral("ST") : QStringLiteral("SC"));
-    if (!report::loadReportTemplate(r, reworkNumber ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3"))) {
-        F_DataModule->Q_GoodsPrin.close();
+    if (!loadDocumentPrint(r, n, reworkNumber ? QStringLiteral("ST") : QStringLiteral("SC"),
+                           reworkNumber ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3")))
         return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
     setPrintVariables(r, n, QStringLiteral("scrk"));
     return true;
 }
 
 void TF_Scrk::previewSaved(const QString& n)
 {
-    report::Report r;
-    if (setPrinPara2(r, n)) r.showReport();
-    F_DataModule->Q_GoodsPrin.close();
+    previewPrint([&](report::Report& r) { return setPrinPara2(r, n); });
 }
 
 void TF_Scrk::printEntry(bool preview)
 {
     if (!hasLines()) return;
-    report::Report r;
-    keepOnActivate = QStringLiteral("1");
-    if (setPrinPara(r, number())) {
-        if (preview) r.showReport();
-        else r.print(true);
-    }
-    keepOnActivate = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
+    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number()); });
     setButtons();
 }
 
