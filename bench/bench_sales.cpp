@@ -76,10 +76,12 @@ void readGoods()
 // 100 goods each, added once to the set.
 void addCustomersAndQuotes()
 {
-    if (db::scalarText(conn(), QStringLiteral("select count(*) from jxc_khbj")).toInt() >= kQuotes) return;
+    // The sales set brings quotes of its own customers (KH…): count only ours.
+    const bool ours = !db::scalarText(conn(), QStringLiteral("select kh_sn from jxc_khxx where kh_sn=?"), {customerCode(kCustomers - 1)}).isEmpty();
+    if (ours && db::scalarText(conn(), QStringLiteral("select count(*) from jxc_khbj")).toInt() >= kQuotes) return;
     db::Transaction tx(conn());
     conn().exec(QStringLiteral("delete from jxc_khbj"));
-    conn().exec(QStringLiteral("delete from jxc_khxx where kh_sn like 'K%'"));
+    conn().exec(QStringLiteral("delete from jxc_khxx where kh_sn like 'K%' and kh_sn not like 'KH%'"));
     db::Statement kh(conn(), QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_lwje,kh_default,kh_forbid,kt_sn,kt_name) "
                                             "values (?,?,'',0,0,0,?,'')"));
     for (int i = 0; i < kCustomers; ++i)
