@@ -610,6 +610,18 @@ TEST_F(XsthWindowTest, ThePickersClassTabsListTheChosenClassesGoods)
     picker.showModal();
 }
 
+// A return's staged lines are modified or deleted one by one: their menu has no "删除全部".
+TEST_F(XsthWindowTest, TheStagedLinesMenuOffersNoDeleteAll)
+{
+    sales::SalesReturnService returns;
+    TF_Xsth_Add picker(returns, QStringLiteral("XT24030510001"), today(), QStringLiteral("K1"));
+    picker.FormCreate();
+    ASSERT_NE(picker.stagedGrid->popupMenu(), nullptr);
+    QStringList items;
+    for (const QAction* a : picker.stagedGrid->popupMenu()->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("修改(&X)"), QStringLiteral("删除(&Y)")}));
+}
+
 // Each right gates its own commands; nothing gates the lists or the pending line commands.
 TEST_F(XsthWindowTest, RightsGateAddingAuditingAndCancelling)
 {

@@ -218,7 +218,8 @@ void GoodsPicker::build()
         auto* stagedMenu = new QMenu(stagedGrid);
         ui::wire(stagedMenu->addAction(QStringLiteral("修改(&X)")), &QAction::triggered, this, &GoodsPicker::btnModiClick);
         ui::wire(stagedMenu->addAction(QStringLiteral("删除(&Y)")), &QAction::triggered, this, &GoodsPicker::btnDelClick);
-        ui::wire(stagedMenu->addAction(QStringLiteral("删除全部(&Z)")), &QAction::triggered, this, &GoodsPicker::btnDelAllClick);
+        if (spec_.stagedDeleteAll)
+            ui::wire(stagedMenu->addAction(QStringLiteral("删除全部(&Z)")), &QAction::triggered, this, &GoodsPicker::btnDelAllClick);
         stagedGrid->setPopupMenu(stagedMenu);
     }
     ui::wire(stagedGrid, &grid::DBGrid::cellDoubleClicked, this, &GoodsPicker::btnModiClick);

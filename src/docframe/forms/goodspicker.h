@@ -64,6 +64,7 @@ struct PickerSpec {
     QString goodsMenuAdd = QStringLiteral("加入选中商品(&Z)");
     QString goodsMenuNew;
     bool stagedMenu = true;      // the staged grid's popup (modify, delete, delete all)
+    bool stagedDeleteAll = true; // that popup offers "删除全部(&Z)"
     bool multiSelect = true;     // the goods lists take several rows at once
     QString stagedPriceCaption = QStringLiteral("进价");
     // The staged grid shows the discount rate (ts_dzl) and the discounted price (g_sj).

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -148,7 +149,9 @@ void Form::keepFrameOnScreen()
     if (!s) return;
     if (margins.isNull()) {
         // A window whose activation took long is looked at before the window manager's frame
-        // has been read: look again for a few seconds, then take it as frameless.
+        // has been read: look again for a few seconds, then take it as frameless. Without a
+        // window manager (offscreen) there is no frame to wait for.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
         const int looks = property("jxcFrameLooks").toInt();
         if (looks < 20) {
             setProperty("jxcFrameLooks", looks + 1);

@@ -29,6 +29,8 @@ docframe::PickerSpec xsthPickerSpec()
     s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8");
     s.stagedPriceCaption = QStringLiteral("价格");
     s.classListCaption = QStringLiteral("操作历史");
+    // Lines go one by one here: no "删除全部" on the staged lines.
+    s.stagedDeleteAll = false;
     return s;
 }
 
