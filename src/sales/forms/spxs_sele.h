@@ -7,6 +7,7 @@
 // ("spxs_new") or the current line of a pending sale ("spxs_modish"). Created for each use.
 
 #include "platform/ui/form.h"
+#include "sales/forms/goodsinfobox.h"
 #include "sales/salesline.h"
 
 class QComboBox;
@@ -28,7 +29,8 @@ class AmountCoupling;
 
 namespace jxc {
 
-class TF_Spxs_Sele : public ui::Form {
+// The goods facts (gsn … gbz, lColor) come from the shared box.
+class TF_Spxs_Sele : public ui::Form, public GoodsInfoLabels {
     Q_OBJECT
 public:
     // The sale and the row from the sales window by djCaller and dlgFlag; a picker sets both
@@ -47,8 +49,7 @@ public:
     void cxGridViewDblClick();
     void btnOKClick();
 
-    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gkc, *gbz;
-    QLabel *lColor, *lPrice, *lRate, *lRateHint, *lTotal, *lYuan, *lDw, *lNote, *lLh, *lKhdh, *lCbj;
+    QLabel *lPrice, *lRate, *lRateHint, *lTotal, *lYuan, *lDw, *lNote, *lLh, *lKhdh, *lCbj;
     grid::CurrencyEdit* tgsj;
     QToolButton* btnSpsj;
     grid::CurrencyEdit* tdzl;

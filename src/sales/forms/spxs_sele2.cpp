@@ -28,30 +28,7 @@ TF_Spxs_Sele2::TF_Spxs_Sele2()
     history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
     auto* lay = new QVBoxLayout(this);
 
-    auto* info = new QGroupBox(this);
-    auto* ig = new QGridLayout(info);
-    auto label = [&](const QString& caption, int row, int col, QLabel** captionOut = nullptr) {
-        auto* c = new QLabel(caption, info);
-        ig->addWidget(c, row, col);
-        if (captionOut) *captionOut = c;
-        auto* value = new QLabel(info);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setWordWrap(true);
-        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        ig->addWidget(value, row, col + 1);
-        return value;
-    };
-    gsn = label(QStringLiteral("商品编号："), 0, 0);
-    gname = label(QStringLiteral("商品名称："), 0, 2);
-    ggname = label(QStringLiteral("规格型号："), 1, 0);
-    dwname = label(QStringLiteral("单        位："), 1, 2);
-    gsccs = label(QStringLiteral("生产厂商："), 2, 0);
-    colorname = label(QStringLiteral("颜        色："), 2, 2, &lColor);
-    gkc = label(QStringLiteral("当前库存："), 3, 0);
-    gbz = label(QStringLiteral("备        注："), 3, 2);
-    ig->setColumnStretch(1, 1);
-    ig->setColumnStretch(3, 1);
-    lay->addWidget(info);
+    static_cast<GoodsInfoLabels&>(*this) = addGoodsInfoBox(this, lay);
 
     auto* input = new QGroupBox(this);
     auto* g = new QGridLayout(input);

@@ -6,6 +6,7 @@
 // ("spxs") or the current line of a pending sale ("spxs_modish"). Created for each use.
 
 #include "platform/ui/form.h"
+#include "sales/forms/goodsinfobox.h"
 #include "sales/salesline.h"
 
 class QLabel;
@@ -22,7 +23,8 @@ class DBGrid;
 
 namespace jxc {
 
-class TF_Spxs_Sele2 : public ui::Form {
+// The goods facts (gsn … gbz, lColor) come from the shared box.
+class TF_Spxs_Sele2 : public ui::Form, public GoodsInfoLabels {
     Q_OBJECT
 public:
     TF_Spxs_Sele2();
@@ -35,8 +37,7 @@ public:
     void FormClose() override;
     void btnOKClick();
 
-    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gkc, *gbz;
-    QLabel *lColor, *lNote, *lLh;
+    QLabel *lNote, *lLh;
     grid::CurrencyEdit* tsl;
     QLineEdit* tnote;
     QLineEdit* tlh;

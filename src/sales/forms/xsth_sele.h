@@ -8,6 +8,7 @@
 // for each use.
 
 #include "platform/ui/form.h"
+#include "sales/forms/goodsinfobox.h"
 
 class QComboBox;
 class QLabel;
@@ -25,7 +26,8 @@ class DBGrid;
 
 namespace jxc {
 
-class TF_Xsth_Sele : public ui::Form {
+// The goods facts (gsn … gbz, lColor) come from the shared box.
+class TF_Xsth_Sele : public ui::Form, public GoodsInfoLabels {
     Q_OBJECT
 public:
     TF_Xsth_Sele();
@@ -44,8 +46,7 @@ public:
     void btnSpsjClick();
     void btnOKClick();
 
-    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gkc, *gbz;
-    QLabel *lColor, *lPrice, *lDw, *lNote;
+    QLabel *lPrice, *lDw, *lNote;
     grid::CurrencyEdit* tgsj;
     QToolButton* btnSpsj;
     grid::CurrencyEdit* tsl;
