@@ -1,16 +1,14 @@
 #include "platform/db/pgengine.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/pgconnect.h"
 
 #include <QHash>
-#include <QRegularExpression>
-#include <QUrl>
 
 #include <libpq-fe.h>
 
 #include <poll.h>
 
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -47,11 +45,10 @@ constexpr int kIdleInTransactionSeconds = 30;
 // they were kept (10 s). Preparing the statements again costs a round trip each every few seconds.
 constexpr int kPlanLifetimeSeconds = 3;
 constexpr int kLockWaitSeconds = 40;
+
 // Keepalives on both ends find a peer that is gone without a word (power, cable) within about
 // 30 s: after 10 s of silence, 4 probes 5 s apart; data left unacknowledged gives up after 30 s.
 // Over a local socket they do not apply, and nothing is lost there.
-constexpr const char* kClientKeepalives =
-    " keepalives=1 keepalives_idle=10 keepalives_interval=5 keepalives_count=4 tcp_user_timeout=30000";
 constexpr const char* kServerKeepalives =
     "SET tcp_keepalives_idle=10; SET tcp_keepalives_interval=5; SET tcp_keepalives_count=4;";
 
@@ -69,46 +66,6 @@ constexpr const char* kDatabaseSetup =
     "$$ SELECT v IS NOT NULL $$;"
     "CREATE OR REPLACE FUNCTION round(v double precision, d integer) RETURNS double precision LANGUAGE sql "
     "IMMUTABLE AS $$ SELECT round(v::numeric, d)::double precision $$;";
-
-QString quoteIdent(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-QByteArray quoteConnValue(const QString& v)
-{
-    QByteArray b = v.toUtf8();
-    b.replace("\\", "\\\\").replace("'", "\\'");
-    return "'" + b + "'";
-}
-
-QByteArray conninfo(const ServerConfig& s, const QString& database)
-{
-    QByteArray ci = "host=" + quoteConnValue(s.host) + " port=" + QByteArray::number(s.port) + " dbname=" +
-                    quoteConnValue(database) + " connect_timeout=5 client_encoding=UTF8 application_name=jxc" +
-                    kClientKeepalives;
-    if (!s.user.isEmpty()) ci += " user=" + quoteConnValue(s.user);
-    if (!s.password.isEmpty()) ci += " password=" + quoteConnValue(s.password);
-    return ci;
-}
-
-// A URI as a server and a database: "postgresql://user@host:port/db".
-std::pair<ServerConfig, QString> parseUri(const QString& uri)
-{
-    const QUrl u(uri);
-    ServerConfig s;
-    s.host = u.host().isEmpty() ? QStringLiteral("localhost") : u.host();
-    s.port = u.port(5432);
-    s.user = u.userName();
-    s.password = u.password();
-    QString db = u.path();
-    if (db.startsWith(QLatin1Char('/'))) db.remove(0, 1);
-    return {s, db};
-}
-
-QString hostOf(const ServerConfig& s) { return QStringLiteral("%1:%2").arg(s.host).arg(s.port); }
 
 // The '?' placeholders as $1, $2, ...; text in quotes, quoted names and comments stay as they are.
 QByteArray numberPlaceholders(const QByteArray& sql, int* count)
@@ -145,8 +102,6 @@ bool isDdl(const QByteArray& sql)
 }
 
 class PgEngine;
-
-PGconn* connectOrThrow(const ServerConfig& s, const QString& database);
 
 class PgCursor : public Cursor {
 public:
@@ -1027,87 +982,6 @@ QVariant PgCursor::value(int col) const
     }
     default:
         return QVariant(QString::fromUtf8(v, n));
-    }
-}
-
-// Connects as PQconnectdb does, but with the server's error codes written into the message: a
-// refused start-up has no result to read its SQLSTATE from, and the text around the code is in
-// the server's language.
-PGconn* connectVerbose(const QByteArray& info)
-{
-    PGconn* conn = PQconnectStart(info.constData());
-    if (!conn || PQstatus(conn) == CONNECTION_BAD) return conn;
-    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
-    // connect_timeout waits per address; a name may give two (IPv6 and IPv4).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
-    while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{PQsocket(conn), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (p.fd < 0) break;
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        st = PQconnectPoll(conn);
-    }
-    return conn;
-}
-
-}  // namespace
-
-int connectFailureCode(const QString& message, bool needsPassword)
-{
-    // "<severity>:  <SQLSTATE>: <text>" as the verbose form writes a server's refusal; the last
-    // one is the address tried last.
-    // The severity may itself be five capitals ("FATAL"): the colon after a match stays unread.
-    static const QRegularExpression code(QStringLiteral(":\\s+([0-9A-Z]{5})(?=:\\s)"));
-    QString state;
-    for (auto it = code.globalMatch(message); it.hasNext();) state = it.next().captured(1);
-    if (state == QLatin1String("3D000")) return kServerDatabaseMissing;
-    // 28000 (no such role, no entry for this client), 28P01 (wrong password), 42501 (no right to
-    // connect to this database).
-    if (state.startsWith(QLatin1String("28")) || state == QLatin1String("42501") || needsPassword)
-        return kServerLoginRefused;
-    return kServerUnreachable;
-}
-
-namespace {
-
-// The message as a person reads it: without the codes and the server's source location.
-QString readableConnectError(QString message)
-{
-    static const QRegularExpression code(QStringLiteral("(:\\s+)[0-9A-Z]{5}:\\s(?!\\s)"));
-    static const QRegularExpression location(QStringLiteral("\\n?\\s*LOCATION:[^\\n]*"));
-    message.replace(code, QStringLiteral("\\1"));
-    message.remove(location);
-    return message.trimmed();
-}
-
-PGconn* connectOrThrow(const ServerConfig& s, const QString& database)
-{
-    PGconn* conn = connectVerbose(conninfo(s, database));
-    if (conn && PQstatus(conn) == CONNECTION_OK) {
-        PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
-        return conn;
-    }
-    const QString raw = conn ? QString::fromUtf8(PQerrorMessage(conn)) : QStringLiteral("out of memory");
-    const bool needsPassword = conn && PQconnectionNeedsPassword(conn);
-    if (conn) PQfinish(conn);
-    QString detail = readableConnectError(raw);
-    if (detail.isEmpty()) detail = QStringLiteral("连接超时");
-    const QString display = pgDisplayName(s, database);
-    switch (connectFailureCode(raw, needsPassword)) {
-    case kServerDatabaseMissing:
-        throw DbError(QStringLiteral("数据库服务器 %1 上没有数据库 %2").arg(hostOf(s), database), display,
-                      kServerDatabaseMissing);
-    case kServerLoginRefused:
-        throw DbError(QStringLiteral("数据库服务器 %1 拒绝了用户 %2 的登录，请检查用户名和密码（%3）")
-                          .arg(hostOf(s), s.user, detail),
-                      display, kServerLoginRefused);
-    default:
-        throw DbError(QStringLiteral("无法连接数据库服务器 %1，请确认服务器已启动、网络畅通（%2）").arg(hostOf(s), detail), display,
-                      kServerUnreachable);
     }
 }
 
