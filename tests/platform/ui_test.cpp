@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -628,7 +629,7 @@ TEST(WindowKit, EnterOnACheckBoxPressesTheDefaultButtonOrMovesOn)
     f.showModal();
 }
 
-// In every shipped skin a box, a button and a grid with the focus look different from the same
+// In every shipped skin a box, a button, a grid and a tab bar with the focus look different from the same
 // control without it, some pixels by a contrast of 3 or more: a clerk on the keyboard alone sees
 // where the next key goes.
 TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
@@ -646,12 +647,18 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
         auto* button = new QPushButton(QStringLiteral("保存(F5)"), &win);
         button->setAutoDefault(false);
         auto* table = new QTableWidget(3, 2, &win);
-        for (QWidget* w : std::initializer_list<QWidget*>{other, edit, button, table}) lay->addWidget(w);
+        // A picker's list tabs ("商品清单", "商品列表") are passed on the way from the search box
+        // to its goods.
+        auto* tabs = new QTabBar(&win);
+        tabs->addTab(QStringLiteral("商品清单"));
+        tabs->addTab(QStringLiteral("商品列表"));
+        tabs->setFocusPolicy(Qt::StrongFocus);
+        for (QWidget* w : std::initializer_list<QWidget*>{other, edit, button, table, tabs}) lay->addWidget(w);
         win.resize(300, 260);
         win.show();
         win.activateWindow();
         QApplication::processEvents();
-        for (QWidget* w : std::initializer_list<QWidget*>{edit, button, table}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{edit, button, table, tabs}) {
             other->setFocus();
             QApplication::processEvents();
             const QImage plain = w->grab().toImage();
