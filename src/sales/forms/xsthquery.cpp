@@ -30,6 +30,8 @@ docframe::QueryTabSpec xsthQueryTabSpec(TF_Xsth* window)
     s.rightColumn = QStringLiteral("xsgl");
     s.cancelRight = 13;
     s.periodFromPreviousMonth = true;
+    // The view chosen stays when the tab is entered again; the activation chooses the document view.
+    s.keepViewOnEnter = true;
 
     docframe::QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");
