@@ -15,8 +15,9 @@
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTabBar>
 #include <QTableWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QAbstractButton>
@@ -629,7 +630,7 @@ TEST(WindowKit, EnterOnACheckBoxPressesTheDefaultButtonOrMovesOn)
     f.showModal();
 }
 
-// In every shipped skin a box, a button, a grid and a tab bar with the focus look different from the same
+// In every shipped skin a box, a button and a grid with the focus look different from the same
 // control without it, some pixels by a contrast of 3 or more: a clerk on the keyboard alone sees
 // where the next key goes.
 TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
@@ -647,18 +648,17 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
         auto* button = new QPushButton(QStringLiteral("保存(F5)"), &win);
         button->setAutoDefault(false);
         auto* table = new QTableWidget(3, 2, &win);
-        // A picker's list tabs ("商品清单", "商品列表") are passed on the way from the search box
-        // to its goods.
-        auto* tabs = new QTabBar(&win);
-        tabs->addTab(QStringLiteral("商品清单"));
-        tabs->addTab(QStringLiteral("商品列表"));
-        tabs->setFocusPolicy(Qt::StrongFocus);
-        for (QWidget* w : std::initializer_list<QWidget*>{other, edit, button, table, tabs}) lay->addWidget(w);
-        win.resize(300, 260);
+        // The windows' pages: Tab reaches their tab bar, where the arrow keys change the page.
+        auto* pages = new QTabWidget(&win);
+        pages->addTab(new QWidget, QStringLiteral("商品销售单"));
+        pages->addTab(new QWidget, QStringLiteral("待审核销售单"));
+        QTabBar* tabs = pages->tabBar();
+        for (QWidget* w : std::initializer_list<QWidget*>{other, edit, button, table, pages}) lay->addWidget(w);
+        win.resize(300, 320);
         win.show();
         win.activateWindow();
         QApplication::processEvents();
-        for (QWidget* w : std::initializer_list<QWidget*>{edit, button, table, tabs}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{edit, button, table, static_cast<QWidget*>(tabs)}) {
             other->setFocus();
             QApplication::processEvents();
             const QImage plain = w->grab().toImage();
