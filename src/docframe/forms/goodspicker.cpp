@@ -50,9 +50,11 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
 {
     g->setMultiSelect(spec_.multiSelect);
     g->setAutoColumnWidth(true);
+    // Beside the class tree, or on a 1024 screen, the list scrolls rather than cut every code and name.
+    g->setAutoWidthKeepsOwnWidths(true);
     g->setFooterVisible(true);
     if (!spec_.localSort && !spec_.localLists) g->setSortMode(grid::SortMode::Requery);
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160)->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), spec_.specCaption, 90);
@@ -156,13 +158,17 @@ void GoodsPicker::build()
     goodsGrid2->setQuery(goods2_);
     buildGoodsGrid(goodsGrid2);
     split->setStretchFactor(1, 3);
-    // The class tabs' own width would take half the area from the goods.
-    if (classTabs) split->setSizes({180, 540});
+    // The tree's or the class tabs' own width would take half the area from the goods.
+    split->setSizes({classTabs ? 180 : 200, 540});
     cxPage->addTab(split, QStringLiteral("商品列表"));
     leftLay->addWidget(cxPage);
     body->addWidget(left, 1);
     ui::wire(cxPage, &QTabWidget::currentChanged, this, &GoodsPicker::cxPageChange);
     ui::wire(classTree, &grid::DBTreeView::nodeClicked, this, &GoodsPicker::cxPageChange);
+    // The arrow keys walk the classes as clicks do; a click lists its class on the release.
+    ui::wire(classTree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (classTree->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) cxPageChange();
+    });
 
     stagedBox = new QGroupBox(QStringLiteral("所选商品"), this);
     stagedBox->setFixedWidth(spec_.stagedWidth);
