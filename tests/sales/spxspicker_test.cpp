@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -297,7 +298,16 @@ TEST_F(SpxsPickerTest, GiftsComeFromTheGiftPickerAndTheirLinesOpenTheGiftEditor)
                 press(Qt::Key_F5);
             });
             p->goodsGrid1->setFocusedRow(0);
-            p->btnSeleClick();
+            // By keyboard: the context-menu key opens the goods list's popup (Enter there adds
+            // nothing); its first item adds the gift through the gift editor.
+            p->goodsGrid1->view()->setFocus();
+            press(Qt::Key_Menu);
+            QMenu* menu = p->goodsGrid1->popupMenu();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(menu->isVisible());
+            EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("选中此商品(&V)"));
+            menu->hide();
+            menu->actions().first()->trigger();
             ASSERT_EQ(p->stagedGrid->rowCount(), 1);
             // A second add of the same gift is refused.
             p->btnSeleClick();

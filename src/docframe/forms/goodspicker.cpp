@@ -50,8 +50,6 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
 {
     g->setMultiSelect(spec_.multiSelect);
     g->setAutoColumnWidth(true);
-    // Beside the class tree, or on a 1024 screen, the list scrolls rather than cut every code and name.
-    g->setAutoWidthKeepsOwnWidths(true);
     g->setFooterVisible(true);
     if (!spec_.localSort && !spec_.localLists) g->setSortMode(grid::SortMode::Requery);
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
@@ -157,6 +155,8 @@ void GoodsPicker::build()
     goodsGrid2 = new grid::DBGrid(split);
     goodsGrid2->setQuery(goods2_);
     buildGoodsGrid(goodsGrid2);
+    // Beside the class tree the list scrolls rather than cut every code, name and caption.
+    goodsGrid2->setAutoWidthKeepsOwnWidths(true);
     split->setStretchFactor(1, 3);
     // The tree's or the class tabs' own width would take half the area from the goods.
     split->setSizes({classTabs ? 180 : 200, 540});
@@ -252,6 +252,20 @@ void GoodsPicker::build()
         if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return false;
         btnDelClick();
         return true;
+    });
+    // The context-menu key opens the popup of the list that has the focus, at its current row: the
+    // gift picker's goods are added from there or by the button, Enter there adding nothing.
+    keys().when(QKeyCombination(Qt::Key_Menu), [this] {
+        QWidget* f = QApplication::focusWidget();
+        for (grid::DBGrid* g : {goodsGrid1, goodsGrid2, stagedGrid}) {
+            if (!f || !g->isAncestorOf(f)) continue;
+            if (!g->popupMenu()) return false;
+            QTableView* v = g->view();
+            const QRect r = v->visualRect(v->currentIndex());
+            g->popupMenu()->popup(v->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint(8, 8)));
+            return true;
+        }
+        return false;
     });
     keys().when(QKeyCombination(Qt::Key_Return), [this] {
         QWidget* f = QApplication::focusWidget();
