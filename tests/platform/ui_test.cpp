@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QAbstractButton>
@@ -646,12 +648,17 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
         auto* button = new QPushButton(QStringLiteral("保存(F5)"), &win);
         button->setAutoDefault(false);
         auto* table = new QTableWidget(3, 2, &win);
-        for (QWidget* w : std::initializer_list<QWidget*>{other, edit, button, table}) lay->addWidget(w);
-        win.resize(300, 260);
+        // The windows' pages: Tab reaches their tab bar, where the arrow keys change the page.
+        auto* pages = new QTabWidget(&win);
+        pages->addTab(new QWidget, QStringLiteral("商品销售单"));
+        pages->addTab(new QWidget, QStringLiteral("待审核销售单"));
+        QTabBar* tabs = pages->tabBar();
+        for (QWidget* w : std::initializer_list<QWidget*>{other, edit, button, table, pages}) lay->addWidget(w);
+        win.resize(300, 320);
         win.show();
         win.activateWindow();
         QApplication::processEvents();
-        for (QWidget* w : std::initializer_list<QWidget*>{edit, button, table}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{edit, button, table, static_cast<QWidget*>(tabs)}) {
             other->setFocus();
             QApplication::processEvents();
             const QImage plain = w->grab().toImage();

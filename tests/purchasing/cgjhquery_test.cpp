@@ -121,6 +121,22 @@ TEST_F(CgjhQueryTest, ThreeViewsByRadioAndTheDetailFollowsTheRow)
     });
 }
 
+// The receipt window's query tab goes back to the document view whenever it is entered.
+TEST_F(CgjhQueryTest, EnteringTheTabAgainShowsTheDocumentView)
+{
+    run([&](TF_Cgjh* w, QueryTab* t) {
+        t->radios[2]->click();
+        ASSERT_EQ(t->view(), QueryView::Lines);
+        w->cxPage->setCurrentIndex(0);
+        QApplication::processEvents();
+        w->cxPage->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_EQ(t->view(), QueryView::Documents);
+        EXPECT_TRUE(t->radios[0]->isChecked());
+        EXPECT_EQ(t->listGrid(QueryView::Documents)->rowCount(), 2);
+    });
+}
+
 // From a list that holds the focus, Ctrl+Tab and Ctrl+Shift+Tab turn the window's pages.
 TEST_F(CgjhQueryTest, CtrlTabTurnsThePageFromAList)
 {

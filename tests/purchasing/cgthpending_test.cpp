@@ -242,6 +242,33 @@ TEST_F(CgthTabsTest, TheQueryTabShowsItsViewsAndCancelsAnAudit)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G2")), 5.0);
 }
 
+// Entering the query tab again empties the search and queries the view chosen last; a new
+// activation of the window goes back to the document view.
+TEST_F(CgthTabsTest, EnteringTheQueryTabAgainKeepsTheChosenView)
+{
+    writePurchaseReturn(QStringLiteral("CT24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 2, 12.5}});
+    ASSERT_TRUE(audit(QStringLiteral("CT24030110001")).isDone());
+    run([&](TF_Cgth* w) {
+        QueryTab* q = queryTab(w);
+        q->radios[1]->click();
+        q->tPartner->setText(QStringLiteral("无此供货商"));
+        q->btnSearchClick();
+        EXPECT_EQ(q->listGrid(QueryView::GoodsTotals)->rowCount(), 0);
+        pendingTab(w);
+        q = queryTab(w);
+        EXPECT_EQ(q->view(), QueryView::GoodsTotals);
+        EXPECT_TRUE(q->radios[1]->isChecked());
+        EXPECT_TRUE(q->tPartner->text().isEmpty());
+        EXPECT_EQ(column(q->listGrid(QueryView::GoodsTotals), "g_sn"), QStringList{QStringLiteral("G1")});
+    });
+    run([&](TF_Cgth* w) {
+        QueryTab* q = queryTab(w);
+        EXPECT_EQ(q->view(), QueryView::Documents);
+        EXPECT_TRUE(q->radios[0]->isChecked());
+        EXPECT_EQ(column(q->listGrid(QueryView::Documents), "gl_djh"), QStringList{QStringLiteral("CT24030110001")});
+    });
+}
+
 TEST_F(CgthTabsTest, OnlyTheAuditAndItsCancelHaveRightsOfTheirOwn)
 {
     writePurchaseReturn(QStringLiteral("CT24030510001"), today(), {{QStringLiteral("G1"), 1, 12.5}});

@@ -501,6 +501,37 @@ TEST_F(XsthWindowTest, TheEntrySavedReturnsAndTheFourListsPrintWithTheirTemplate
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh='XT24030510003'")), 0);
 }
 
+// Entering the query tab again empties the search and queries the view chosen last; a new
+// activation of the window goes back to the document view.
+TEST_F(XsthWindowTest, EnteringTheQueryTabAgainKeepsTheChosenView)
+{
+    const QString no = pendingReturn(QStringLiteral("K2"), QStringLiteral("G"), 2, 15);
+    ASSERT_TRUE(audit(no).isDone());
+    run([&](TF_Xsth* w) {
+        w->cxPage->setCurrentIndex(2);
+        QApplication::processEvents();
+        docframe::QueryTab* q = w->queryTab;
+        q->radios[2]->click();
+        q->tPartner->setText(QStringLiteral("无此客户"));
+        q->btnSearchClick();
+        EXPECT_EQ(q->listGrid(QueryView::Lines)->rowCount(), 0);
+        w->cxPage->setCurrentIndex(1);
+        QApplication::processEvents();
+        w->cxPage->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_EQ(q->view(), QueryView::Lines);
+        EXPECT_TRUE(q->radios[2]->isChecked());
+        EXPECT_TRUE(q->tPartner->text().isEmpty());
+        EXPECT_EQ(q->listGrid(QueryView::Lines)->rowCount(), 1);
+    });
+    run([&](TF_Xsth* w) {
+        w->cxPage->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_EQ(w->queryTab->view(), QueryView::Documents);
+        EXPECT_EQ(w->queryTab->listGrid(QueryView::Documents)->rowCount(), 1);
+    });
+}
+
 // A pending return changed from its tab: goods added for its own customer (the entry's stays),
 // the amount paid kept where the setting says it stays, the change dialog without amounts, the
 // customer and note changed.

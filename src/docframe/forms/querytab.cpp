@@ -347,7 +347,7 @@ void QueryTab::enter()
     panel->hide();
     if (tKey) tKey->clear();
     else tPartner->clear();
-    if (view() != QueryView::Documents) {
+    if (!spec_.keepViewOnEnter && view() != QueryView::Documents) {
         radios[0]->setChecked(true);  // queries through the radio
         return;
     }

@@ -141,6 +141,9 @@ struct QueryTabSpec {
     QString rightColumn;     // "cggl"
     int cancelRight = 0;     // "取消审核" and its popup item; 0: everyone
     bool periodFromPreviousMonth = false;  // the period at activation starts a month earlier
+    // Entering the tab keeps the view chosen last and queries it (the returns, which choose the
+    // document view at activation instead); otherwise entering goes back to the document view.
+    bool keepViewOnEnter = false;
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
     QList<QueryCommand> commands;
@@ -161,7 +164,8 @@ public:
     // The window's activation: the period from the first of the month (or of the previous one)
     // to today.
     void resetPeriod();
-    // The tab shown: filter panel hidden, partner box emptied, the document view, the query.
+    // The tab shown: filter panel hidden, partner box emptied, the document view (or the view
+    // chosen last, where the kind keeps it), the query.
     void enter();
 
     QueryView view() const;

@@ -1,11 +1,10 @@
 #pragma once
-// The customer return window's pending tab ("待审核退货单"): the frame's pending tab with a plain
-// customer field (no filter panel), the return's columns without in-grid edits, the line commands
-// whatever the rights, "审核单据(&Z)" through the confirmation TF_Xsth_Check, the picker
-// TF_Xsth_Add and the line editor TF_Xsth_Sele on the pending return, "更改" through
-// TF_ModiDateXs without amounts, and the preview of a saved return.
+// The customer return window's pending tab ("待审核退货单"): the frame's return pending tab on the
+// customer side, the line commands whatever the rights, "审核单据(&Z)" through the confirmation
+// TF_Xsth_Check, the picker TF_Xsth_Add and the line editor TF_Xsth_Sele on the pending return,
+// "更改" through TF_ModiDateXs without amounts, and the preview of a saved return.
 
-#include "docframe/forms/pendingtab.h"
+#include "docframe/forms/returntabs.h"
 #include "sales/salesreturn.h"
 #include "sales/salesreturnpending.h"
 
@@ -16,20 +15,16 @@ namespace jxc {
 class TF_ModiDateXs;
 class TF_Xsth;
 
-class XsthPendingTab : public docframe::PendingTab {
+class XsthPendingTab : public docframe::ReturnPendingTab {
     Q_OBJECT
 public:
     XsthPendingTab(TF_Xsth& window, sales::SalesReturnService& returns);
     ~XsthPendingTab() override;
 
 protected:
-    void addListColumns(grid::DBGrid* g) override;
-    void addLineColumns(grid::DBGrid* g) override;
-    void applyColumnRules() override;
     void auditSelected() override;
     void openPicker(const QString& number) override;
     void openLineEditor(const QString& number, qint64 lineId, const QString& goods) override;
-    cmd::Outcome changeCell(qint64, const QString&, const QString&) override { return cmd::Outcome::nothing(); }
     void preview(const QString& number) override;
 
 private:

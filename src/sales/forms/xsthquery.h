@@ -1,14 +1,15 @@
 #pragma once
-// The customer return window's values of the frame's query tab: one search text for number and
-// customer (no filter panel), its views' columns with their footers, the list prints, the
-// preview of a return and the cancel of its audit.
+// The customer return window's side of the frame's return tabs: the customer, the return's date
+// column, the xsgl rights, the xsth lists and the right to see sales prices; and its query tab
+// with the preview of a saved return and the cancel of its audit.
 
-#include "docframe/forms/querytab.h"
+#include "docframe/forms/returntabs.h"
 
 namespace jxc {
 
 class TF_Xsth;
 
+docframe::ReturnSide xsthSide();
 docframe::QueryTabSpec xsthQueryTabSpec(TF_Xsth* window);
 
 }  // namespace jxc

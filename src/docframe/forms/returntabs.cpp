@@ -1,0 +1,225 @@
+#include "docframe/forms/returntabs.h"
+
+#include "core/forms/gridformat.h"
+#include "core/settings.h"
+#include "platform/grid/dbgrid.h"
+
+#include <QPushButton>
+
+namespace jxc::docframe {
+
+namespace {
+
+QueryColumn col(const QString& field, const QString& caption, int width, ColumnRule rule = ColumnRule::Plain,
+                ColumnFooter footer = ColumnFooter::None, bool visible = true, const QString& footerLabel = {})
+{
+    return {field, caption, width, rule, footer, visible, footerLabel};
+}
+
+QueryColumn col(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
+                ColumnFooter footer = ColumnFooter::None, bool visible = true, const char* footerLabel = "")
+{
+    return col(QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, QString::fromUtf8(footerLabel));
+}
+
+bool amountsShown(const ReturnSide& side) { return !side.amountsShown || side.amountsShown(); }
+
+PendingTabSpec returnPendingSpec(const ReturnSide& side, std::function<TF_ModiDateJh*()> dateDialog)
+{
+    PendingTabSpec s;
+    s.dateDialog = std::move(dateDialog);
+    s.partnerFieldLabel = side.partner + QStringLiteral("信息：");
+    s.partnerPanel = false;
+    s.keyFieldName = QStringLiteral("tSptxt");
+    s.searchButtonName = QStringLiteral("btnSearch3");
+    s.explanation = {QStringLiteral("“待审核”的退货单只有变成“已审核”状态后，"), QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    s.rightColumn = side.rightColumn;
+    // Only the audit has a right of its own here.
+    s.auditRight = 4;
+    s.addRight = 0;
+    s.deleteRight = 0;
+    s.printTemplate = side.reportPrefix + QStringLiteral("dsh.fr3");
+    s.printDataset = side.reportPrefix + QStringLiteral("dsh");
+    s.changeDateCaption = QStringLiteral("更改");
+    s.partnerNameColumn = side.nameColumn;
+    s.partnerWhere = QStringLiteral("where coalesce(%1,0)=0").arg(side.forbidColumn);
+    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
+                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
+    s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&Y)")}, {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
+    return s;
+}
+
+}  // namespace
+
+QueryTabSpec returnQuerySpec(const ReturnSide& side)
+{
+    const QString partnerName = side.partner + QStringLiteral("名称");
+    QueryTabSpec s;
+    s.periodLabel = QStringLiteral("开单日期：");
+    s.partnerLabel = side.partner + QStringLiteral("/单据号：");
+    s.partnerPanel = false;
+    s.partnerFieldName = QStringLiteral("tchkKey");
+    s.rightColumn = side.rightColumn;
+    s.cancelRight = 13;
+    s.periodFromPreviousMonth = true;
+    // The view chosen stays when the tab is entered again; the activation chooses the document view.
+    s.keepViewOnEnter = true;
+
+    QueryViewSpec& d = s.views[0];
+    d.radioCaption = QStringLiteral("单据表");
+    // The amounts as the returns store them: negative.
+    d.columns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Label, true, "单据合计："),
+                 col(side.dateColumn, QStringLiteral("开单日期"), 90, ColumnRule::Plain, ColumnFooter::Number),
+                 col(side.nameColumn, partnerName, 160),
+                 col("yfje", "应付金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 col("sfje", "实付金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 col("wfje", "欠款金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 col("a_name", "操作员", 70),
+                 col("th_note", "备注", 140),
+                 col("th_checker", "审核人", 70),
+                 col("th_chkrq", "审核日期", 90),
+                 col("gtype", "单据类型", 70, ColumnRule::Plain, ColumnFooter::None, false),
+                 col(side.codeColumn, side.partner + QStringLiteral("编号"), 70, ColumnRule::Plain, ColumnFooter::None, false)};
+    d.detailCaption = QStringLiteral("单据的详细信息：");
+    d.detailLabelFields = {QStringLiteral("gl_djh"), side.nameColumn};
+    d.detailLabelSeparator = QStringLiteral("  ");
+    d.detailColumns = {col("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Count),
+                       col("g_name", "商品名称", 180),
+                       col("th_dj", "单价", 80, ColumnRule::Money),
+                       col("th_sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                       col("th_zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                       col("dw_name", "单位", 50),
+                       col("gg_name", "规格型号", 90),
+                       col("color_name", "颜色", 60, ColumnRule::Colour),
+                       col("t_ph", "备注", 100, ColumnRule::Note),
+                       col("a_name", "操作员", 70)};
+    d.documentField = QStringLiteral("gl_djh");
+    d.reportTemplate = side.reportPrefix + QStringLiteral("djb.fr3");
+    d.reportDataset = side.reportPrefix + QStringLiteral("djb");
+
+    // The ledger names every partner in ghs_name, a customer too.
+    const QString ledgerName = QStringLiteral("ghs_name");
+    QueryViewSpec& g = s.views[1];
+    g.radioCaption = QStringLiteral("汇总表");
+    g.columns = {col("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Label, true, "品种合计："),
+                 col("g_name", "商品名称", 180, ColumnRule::Plain, ColumnFooter::Number),
+                 col("dw_name", "单位", 50),
+                 col("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 col("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 col("g_kc", "库存数量", 80, ColumnRule::Qty),
+                 col("gg_name", "规格型号", 90),
+                 col("color_name", "颜色", 60, ColumnRule::Colour),
+                 col("g_bz", "备注", 120),
+                 col("g_sccs", "生产厂商", 100, ColumnRule::Plain, ColumnFooter::None, false)};
+    g.detailCaption = QStringLiteral("商品退货明细：");
+    g.detailLabelFields = {QStringLiteral("g_name")};
+    g.detailColumns = {col(ledgerName, partnerName, 160, ColumnRule::Plain, ColumnFooter::Count),
+                       col("gl_kdrq", "开单日期", 90),
+                       col("gl_djh", "单据号", 120),
+                       col("gl_dj", "单价", 80, ColumnRule::Money),
+                       col("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                       col("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                       col("dw_name", "单位", 50),
+                       col("gg_name", "规格型号", 90),
+                       col("color_name", "颜色", 60, ColumnRule::Colour),
+                       col("gl_checker", "审核人", 70),
+                       col("gl_chkrq", "审核日期", 90),
+                       col("t_ph", "备注", 100, ColumnRule::Note)};
+    g.documentField = QStringLiteral("gl_djh");
+    g.documentFromDetail = true;
+    g.listOpensDocument = false;
+    g.reportTemplate = side.reportPrefix + QStringLiteral("hzb.fr3");
+    g.reportDataset = side.reportPrefix + QStringLiteral("hzb");
+
+    QueryViewSpec& l = s.views[2];
+    l.radioCaption = QStringLiteral("明细表");
+    l.columns = {col("gl_kdrq", "开单日期", 90, ColumnRule::Plain, ColumnFooter::Count),
+                 col("gl_djh", "单据号", 120),
+                 col("g_sn", "商品编号", 100),
+                 col("g_name", "商品名称", 160),
+                 col("gl_dj", "单价", 80, ColumnRule::Money),
+                 col("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 col("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 col("dw_name", "单位", 50),
+                 col("gg_name", "规格型号", 90),
+                 col(ledgerName, partnerName, 140),
+                 col("gl_checker", "审核人", 70),
+                 col("gl_chkrq", "审核日期", 90),
+                 col("t_ph", "备注", 100, ColumnRule::Note),
+                 col("color_name", "颜色", 60, ColumnRule::Colour)};
+    l.documentField = QStringLiteral("gl_djh");
+    l.reportTemplate = side.reportPrefix + QStringLiteral("mxb.fr3");
+    l.reportDataset = side.reportPrefix + QStringLiteral("mxb");
+
+    s.amountsShown = side.amountsShown;
+    return s;
+}
+
+ReturnPendingTab::ReturnPendingTab(DocWindow& window, ReturnSide side, PendingService& service, DocumentService& entry,
+                                   std::function<TF_ModiDateJh*()> dateDialog)
+    : PendingTab(window, returnPendingSpec(side, std::move(dateDialog)), service, entry), side_(std::move(side))
+{
+}
+
+void ReturnPendingTab::addListColumns(grid::DBGrid* g)
+{
+    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(side_.dateColumn, QStringLiteral("开单日期"), 85);
+    const std::pair<const char*, QString> amounts[] = {{"th_yfje", side_.payableCaption}, {"th_sfje", side_.paidCaption}, {"wfje", QStringLiteral("未付金额")}};
+    for (const auto& [field, caption] : amounts) {
+        grid::Column* c = g->addColumn(QString::fromLatin1(field), caption, 90);
+        c->setSummary(grid::SummaryKind::Sum);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    g->addColumn(side_.nameColumn, side_.partner + QStringLiteral("名称"), 160);
+    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    g->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 160);
+    for (const QString& hidden : {QStringLiteral("id"), side_.codeColumn, QStringLiteral("ck_sn"), QStringLiteral("th_status"),
+                                  QStringLiteral("th_checker"), QStringLiteral("th_chkrq"), QStringLiteral("th_jsfs")})
+        g->addColumn(hidden)->setVisible(false);
+    g->setAutoColumnWidth(true);
+}
+
+void ReturnPendingTab::addLineColumns(grid::DBGrid* g)
+{
+    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    g->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 75);
+    g->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 65)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 85)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
+    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 60);
+    for (const char* f : {"th_dj", "th_sl", "th_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addColumn(QStringLiteral("id"))->setVisible(false);
+    g->setAutoColumnWidth(true);
+}
+
+void ReturnPendingTab::applyColumnRules()
+{
+    const bool amounts = amountsShown(side_);
+    grid::DBGrid* list = cxGrid2View;
+    for (const char* f : {"th_yfje", "th_sfje", "wfje"}) {
+        grid::Column* c = list->column(QString::fromLatin1(f));
+        setMoneyColumnFormat(c);
+        setMoneySummaryFormat(c);
+        c->setVisible(amounts);
+    }
+    grid::DBGrid* lines = cxGrid3View;
+    for (const char* f : {"th_dj", "th_zje"}) {
+        setMoneyColumnFormat(lines->column(QString::fromLatin1(f)));
+        lines->column(QString::fromLatin1(f))->setVisible(amounts);
+    }
+    setMoneySummaryFormat(lines->column(QStringLiteral("th_zje")));
+    setQtyColumnFormat(lines->column(QStringLiteral("th_sl")));
+    setQtySummaryFormat(lines->column(QStringLiteral("th_sl")));
+    lines->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    lines->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    if (side_.pendingPrintNeedsAmounts && btn_Prin) btn_Prin->setEnabled(amounts);
+}
+
+}  // namespace jxc::docframe

@@ -1,0 +1,55 @@
+#pragma once
+// The pending and query tabs of the two return windows (to a supplier, from a customer). Both
+// keep their documents in a th_ header with negative amounts and th_ lines, search one plain
+// field for number and partner, show the same columns and print the same four lists; they differ
+// in the partner side, the header's date column, the right column, the templates' names and the
+// right that shows amounts, which ReturnSide holds.
+
+#include "docframe/forms/pendingtab.h"
+#include "docframe/forms/querytab.h"
+
+#include <functional>
+
+namespace jxc::docframe {
+
+struct ReturnSide {
+    QString partner;       // "供货商": "供货商名称", "供货商/单据号：", "供货商信息：", "供货商编号"
+    QString codeColumn;    // "ghs_sn"
+    QString nameColumn;    // "ghs_name"
+    QString forbidColumn;  // "ghs_forbid"
+    QString dateColumn;    // "th_thrq"
+    QString rightColumn;   // "cggl"
+    QString reportPrefix;  // "cgth": cgthdsh, cgthdjb, cgthhzb and cgthmxb
+    // The pending list's amounts as the partner reads them ("应收金额", "实收金额").
+    QString payableCaption;
+    QString paidCaption;
+    std::function<bool()> amountsShown;  // prices, amounts and the query's list prints
+    bool pendingPrintNeedsAmounts = false;  // the pending list's print too
+};
+
+// The query tab "退货查询" of a return: its views, columns, footers and list prints. The window
+// adds how a document is viewed and how its audit is cancelled.
+QueryTabSpec returnQuerySpec(const ReturnSide& side);
+
+// The pending tab of a return: a plain partner field (no filter panel), the return's columns
+// without in-grid edits and the commands of both returns. The window's tab adds the audit of the
+// selected return, the picker, the line editor and the preview.
+class ReturnPendingTab : public PendingTab {
+    Q_OBJECT
+public:
+    ReturnPendingTab(DocWindow& window, ReturnSide side, PendingService& service, DocumentService& entry,
+                     std::function<TF_ModiDateJh*()> dateDialog = {});
+
+protected:
+    void addListColumns(grid::DBGrid* g) override;
+    void addLineColumns(grid::DBGrid* g) override;
+    void applyColumnRules() override;
+    cmd::Outcome changeCell(qint64, const QString&, const QString&) override { return cmd::Outcome::nothing(); }
+
+    const ReturnSide& side() const { return side_; }
+
+private:
+    ReturnSide side_;
+};
+
+}  // namespace jxc::docframe
