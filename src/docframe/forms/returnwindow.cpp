@@ -19,6 +19,23 @@
 
 namespace jxc::docframe {
 
+DocWindowSpec returnWindowSpec(const ReturnSide& side, PartnerSpec partner)
+{
+    DocWindowSpec s;
+    s.addOldCaption = QStringLiteral("添加商品(F2)");
+    s.rightColumn = side.rightColumn;
+    s.addRight = 3;
+    s.queryRight = 0;
+    s.keepDateSetting = false;
+    s.barcodePanel = false;
+    s.entryPopup = {QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)")};
+    s.partner = std::move(partner);
+    s.partner.neededBeforeGoods = true;
+    s.partner.lockedWhileLines = true;
+    s.partner.orderBox = false;
+    return s;
+}
+
 ReturnWindow::ReturnWindow(DocWindowSpec spec, DocumentService& service, ReturnSide side)
     : DocWindow(std::move(spec), service), side_(std::move(side))
 {

@@ -25,6 +25,12 @@ namespace jxc::docframe {
 
 class QuerySource;
 
+// The window values both returns share: goods through "添加商品(F2)" (right 3) and the entry's
+// popup, no barcode box, the date not kept from the previous document, the query tab for
+// everyone, the partner needed before goods and fixed while lines exist, no order box. The
+// window adds its class name, caption, tab captions and date label.
+DocWindowSpec returnWindowSpec(const ReturnSide& side, PartnerSpec partner);
+
 class ReturnWindow : public DocWindow {
     Q_OBJECT
 public:

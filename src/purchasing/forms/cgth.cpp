@@ -34,32 +34,21 @@ namespace jxc {
 
 namespace {
 
-docframe::DocWindowSpec returnWindowSpec()
+docframe::DocWindowSpec cgthWindowSpec()
 {
-    docframe::DocWindowSpec s;
+    docframe::PartnerSpec p = supplierPanel();
+    p.panelLabel = QStringLiteral("查找供货商：");
+    docframe::DocWindowSpec s = docframe::returnWindowSpec(cgthSide(), p);
     s.className = QStringLiteral("TF_Cgth");
     s.caption = QStringLiteral("采购退货");
     s.tabCaptions = {QStringLiteral("采购退货"), QStringLiteral("退货审核"), QStringLiteral("退货查询")};
     s.dateLabel = QStringLiteral("退货日期：");
-    s.addOldCaption = QStringLiteral("添加商品(F2)");
-    s.rightColumn = QStringLiteral("cggl");
-    s.addRight = 3;
-    s.queryRight = 0;
-    s.keepDateSetting = false;
-    s.barcodePanel = false;
-    s.entryPopup = {QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)")};
-    docframe::PartnerSpec& p = s.partner;
-    p = supplierPanel();
-    p.panelLabel = QStringLiteral("查找供货商：");
-    p.neededBeforeGoods = true;
-    p.lockedWhileLines = true;
-    p.orderBox = false;
     return s;
 }
 
 }  // namespace
 
-TF_Cgth::TF_Cgth() : ReturnWindow(returnWindowSpec(), returns_, cgthSide())
+TF_Cgth::TF_Cgth() : ReturnWindow(cgthWindowSpec(), returns_, cgthSide())
 {
     buildReturn([this] { return new CgthPendingTab(*this, returns_); }, returnQueryTabSpec(this), returnQuery_);
     yfje = dueLabel();

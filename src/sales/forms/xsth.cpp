@@ -36,26 +36,15 @@ namespace {
 
 docframe::DocWindowSpec xsthWindowSpec()
 {
-    docframe::DocWindowSpec s;
+    docframe::PartnerSpec p = customerPanel();
+    // Customers are chosen and corrected here, never added.
+    p.addWindow.clear();
+    p.addFlag2.clear();
+    docframe::DocWindowSpec s = docframe::returnWindowSpec(xsthSide(), p);
     s.className = QStringLiteral("TF_Xsth");
     s.caption = QStringLiteral("顾客退货");
     s.tabCaptions = {QStringLiteral("销售退货"), QStringLiteral("待审核退货单"), QStringLiteral("退货查询")};
     s.dateLabel = QStringLiteral("收货日期：");
-    s.addOldCaption = QStringLiteral("添加商品(F2)");
-    s.rightColumn = QStringLiteral("xsgl");
-    s.addRight = 3;
-    s.queryRight = 0;
-    s.keepDateSetting = false;
-    s.barcodePanel = false;
-    s.entryPopup = {QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)")};
-    docframe::PartnerSpec& p = s.partner;
-    p = customerPanel();
-    // Customers are chosen and corrected here, never added.
-    p.addWindow.clear();
-    p.addFlag2.clear();
-    p.neededBeforeGoods = true;
-    p.lockedWhileLines = true;
-    p.orderBox = false;
     return s;
 }
 
