@@ -2,6 +2,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/pgengine.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinsert.h"
 #include "platform/db/rowupdate.h"
 #include "platform/db/statement.h"
 #include "support/fixtures.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 using namespace jxc::db;
 
@@ -527,6 +529,84 @@ TEST_F(DbTest, RowUpdateByATextKeyKeepsTheOrderOfTheRows)
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(scalarText(c, QStringLiteral("select t_id from u where label='Ab'")), QStringLiteral("10"));
+}
+
+// Rows added past several slices and a ragged rest land whole, in the order added (ids follow
+// it), each value as bound: texts with quotes and backslashes, NULLs, integers, fractions. They
+// go in a few multi-row statements, not one per row.
+TEST_F(DbTest, RowInsertWritesEveryRowInOrderInFewStatements)
+{
+    const QStringList cols{QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("flag")};
+    auto qty = [](int i) { return i / 3.0 + 0.1; };
+    auto name = [](int i) { return QStringLiteral("品\"%1\\'").arg(i); };
+    int statements = 0;
+    for (const int n : {1, 2 * (RowInsert::kMaxValues / 3) + 13}) {
+        c.exec(QStringLiteral("delete from t"));
+        Connection::setStatementHook([&statements](int, const QString&) { ++statements; });
+        statements = 0;
+        {
+            Transaction tr(c);
+            {
+                RowInsert ins(c, QStringLiteral("t"), cols);
+                EXPECT_EQ(ins.sliceRows(), RowInsert::kMaxValues / 3);
+                for (int i = 1; i <= n; ++i)
+                    ins.add({i % 7 == 0 ? QVariant() : QVariant(name(i)), qty(i), i % 5 == 0 ? QVariant() : QVariant(qint64(-i))});
+            }
+            tr.commit();
+        }
+        Connection::setStatementHook({});
+        // Begin and commit around one row; or around two full slices and the rest of 13 rows as 8 + 4 + 1.
+        EXPECT_EQ(statements, 2 + (n == 1 ? 1 : 2 + 3)) << n;
+        Statement st(c, QStringLiteral("select id, qty, name, flag from t order by id"));
+        qint64 lastId = 0;
+        int i = 0;
+        while (st.next()) {
+            ++i;
+            EXPECT_GT(st.integer(0), lastId);
+            lastId = st.integer(0);
+            EXPECT_EQ(st.real(1), qty(i)) << i;
+            EXPECT_EQ(st.isNull(2), i % 7 == 0) << i;
+            if (i % 7 != 0) {
+                EXPECT_EQ(st.text(2), name(i)) << i;
+            }
+            EXPECT_EQ(st.isNull(3), i % 5 == 0) << i;
+            if (i % 5 != 0) {
+                EXPECT_EQ(st.integer(3), -i) << i;
+            }
+        }
+        EXPECT_EQ(i, n);
+    }
+}
+
+// A row of the wrong width is refused; rows added when an exception leaves the scope are not
+// written; a slice that fails fails its transaction, and nothing of it stays.
+TEST_F(DbTest, RowInsertWritesNothingOnAFailure)
+{
+    const QString before = scalarText(c, QStringLiteral("select count(*) from t"));
+    {
+        RowInsert ins(c, QStringLiteral("t"), {QStringLiteral("name"), QStringLiteral("qty")});
+        EXPECT_THROW(ins.add({QStringLiteral("a")}), DbError);
+    }
+    try {
+        Transaction tr(c);
+        RowInsert ins(c, QStringLiteral("t"), {QStringLiteral("name")});
+        ins.add({QStringLiteral("left")});
+        throw std::runtime_error("left");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_THROW(
+        {
+            Transaction tr(c);
+            {
+                RowInsert ins(c, QStringLiteral("t"), {QStringLiteral("name"), QStringLiteral("nosuchcolumn")});
+                for (int i = 0; i < 600; ++i) ins.add({QStringLiteral("x"), qint64(i)});
+            }
+            c.exec(QStringLiteral("insert into t (name) values ('after')"));
+            tr.commit();
+        },
+        DbError);
+    EXPECT_EQ(c.transactionDepth(), 0);
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t")), before);
 }
 
 TEST_F(DbTest, TheTablesAndTheirColumnsAreProbed)
