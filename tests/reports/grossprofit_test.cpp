@@ -289,6 +289,17 @@ TEST_F(GrossProfitWindowTest, TwoViewsEachChoiceQueriesAgain)
     EXPECT_FALSE(w->RzPanel_Hzb->isVisible());
 }
 
+TEST_F(GrossProfitWindowTest, ProfitRateReadsAsAPercentageWithTwoDecimals)
+{
+    line({"xs", "XS2407040001", "2024-07-04", 1, 3, 2});  // profit 1 of 3: 33.333…
+    ReportWindow* w = open(u"TF_Xsmltj"_s);
+    ASSERT_EQ(w->cxGrid1->rowCount(), 1);
+    EXPECT_EQ(w->cxGrid1->displayText(0, u"lrl"_s), u"33.33");
+    w->rHzbClick();
+    ASSERT_EQ(w->cxGrid2->rowCount(), 1);
+    EXPECT_EQ(w->cxGrid2->displayText(0, u"lrl"_s), u"33.33");
+}
+
 // Which line columns and whether "打印" a pair of rights shows; the summary columns always show.
 struct RightsCase {
     const char* cls;

@@ -273,6 +273,37 @@ TEST_F(ReportWindowTest, EmptyGridCopiesAndExportsNothing)
 }
 
 // Per number prefix: the template, the print data's type and the variables' key.
+// Every report window opens with the key box focused, so that a stray Space or Enter does not
+// press its first button (导出, 取消审核, 差额核对).
+class FirstFocus : public test::ReportTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        registerReportsWindows();
+    }
+    void TearDown() override
+    {
+        if (const WindowFactory* f = findWindow(QString::fromLatin1(GetParam()))) f->release();
+        ReportTest::TearDown();
+    }
+};
+
+TEST_P(FirstFocus, IsTheKeyBox)
+{
+    ReportWindow* w = reportWindow(QString::fromLatin1(GetParam()));
+    w->show();
+    QApplication::setActiveWindow(w);
+    EXPECT_EQ(w->focusWidget(), w->tKey);
+    w->btnSearch2->setFocus();
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey) << "again on the next activation";
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstFocus,
+                         ::testing::Values("TF_Rktj", "TF_Fhdzd", "TF_Xsmltj", "TF_Fhcb", "TF_Jxcmx", "TF_Jxchz"));
+
 struct RouteCase {
     const char* window;
     const char* number;

@@ -116,6 +116,33 @@ TEST_F(RepairWindows, DifferenceCheckOfTheCurrentItemRebuildsTheSummary)
     EXPECT_DOUBLE_EQ(w->cxGrid1->summaryValue(u"ceje"_s), 0) << "rebuilt";
 }
 
+TEST_F(RepairWindows, DifferenceCheckOfAllItemsStaysOnTheCurrentOne)
+{
+    // "A" comes first in the summary and has no difference: it is left alone, and the rebuilt
+    // summary stays on B, where the clerk was.
+    addGoods(u"A"_s);
+    c().exec(u"update jxc_goods set gc_sn='1000',g_name='名A' where g_sn='A'"_s);
+    writeReceipt(u"CJ24070210002"_s, u"2024-07-02"_s, {{u"A"_s, 5, 3}});
+    ASSERT_TRUE(audit(u"CJ24070210002"_s).isDone());
+    const QString before = rows(u"select id,gl_cbj,gl_zcb,gl_pjjj from jxc_goodslist where g_sn='A'"_s);
+    auto* w = inJuly<TF_Jxchz>("TF_Jxchz");
+    w->chkCbj->click();
+    ASSERT_EQ(w->cxGrid1->rowCount(), 2);
+    w->cxGrid1->setFocusedRow(1);
+    dialogs->onModal(u"TF_Jxctj_Cehd"_s, [&](ui::Form* f) {
+        auto* d = static_cast<TF_Jxctj_Cehd*>(f);
+        d->rAll->setChecked(true);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        d->btnSaveClick();
+    });
+    w->btn_JgtbClick();
+    EXPECT_EQ(saleCost(), u"23:46:14");
+    EXPECT_EQ(rows(u"select id,gl_cbj,gl_zcb,gl_pjjj from jxc_goodslist where g_sn='A'"_s), before);
+    EXPECT_DOUBLE_EQ(w->cxGrid1->summaryValue(u"ceje"_s), 0);
+    ASSERT_EQ(w->cxGrid1->focusedRow(), 1);
+    EXPECT_EQ(w->cxGrid1->value(1, u"g_sn"_s).toString(), u"B");
+}
+
 TEST_F(RepairWindows, CostSyncFromTheLedgerDetail)
 {
     auto* w = inJuly<TF_Jxcmx>("TF_Jxcmx");

@@ -33,7 +33,9 @@ QWidget* costSyncNote(QWidget* parent, const QStringList& lines)
     auto* lay = new QVBoxLayout(group);
     auto* text = new QLabel(lines.join(QLatin1Char('\n')), group);
     text->setWordWrap(true);
-    lay->addWidget(text);
+    // Read from the top like a note, not floating in the middle of a tall box.
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lay->addWidget(text, 1);
     return group;
 }
 
@@ -160,7 +162,15 @@ void TF_Jxctj_Cehd::btnSaveClick()
         return;
     }
     if (!o.isDone()) return;
+    // The rebuilt summary stays on the goods the clerk was looking at.
+    const QString current = g->focusedRow() >= 0 ? g->value(g->focusedRow(), s(u"g_sn")).toString() : QString();
     summary_->btnSearch1Click();
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (g->value(r, s(u"g_sn")).toString() == current) {
+            summary_->cxGrid1->setFocusedRow(r);
+            break;
+        }
+    }
     ui::showInfo(o.message);
     closeForm();
 }

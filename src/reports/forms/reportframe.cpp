@@ -92,6 +92,7 @@ void formatColumns(grid::DBGrid* g, const QList<ReportColumn>& columns, const st
         case ColumnRole::Colour: col->setVisible(isFlagNotOff(csYs)); break;
         case ColumnRole::ColourIfSet: col->setVisible(isTrueFlag(csYs)); break;
         case ColumnRole::LineNote: col->setVisible(isFlagNotOff(csPossk)); break;
+        case ColumnRole::Rate: col->setDisplayFormat(QStringLiteral("#,0.00")); break;
         default: break;
         }
     }
@@ -401,6 +402,9 @@ void ReportWindow::FormActivate()
     btnSearch2Click();
     applyColumnRules();
     activated();
+    // The clerk types the goods or the partner first; the first button (导出, 取消审核, …) must
+    // not be the one a stray Space or Enter presses.
+    tKey->setFocus();
 }
 
 void ReportWindow::resetClassTree()

@@ -61,6 +61,7 @@ enum class ColumnRole {
     Colour,          // shown unless csYs is off
     ColourIfSet,     // shown only while csYs is on (an empty setting hides it)
     LineNote,        // shown unless csPossk is off
+    Rate,            // a percentage with two decimals, as the list print shows it
 };
 
 // The rights a price or amount column needs: the window's (needsCostRight/needsSaleRight), or its
