@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jxc::docframe {
 
 GoodsPicker::GoodsPicker(PickerSpec spec, DocumentService& service, QString number, QString date, QString partner,
@@ -286,6 +288,18 @@ void GoodsPicker::build()
         }
         return false;
     });
+    if (spec_.enterStaysInSearch) {
+        // Enter keeps to the search box there, so the arrows choose the goods F8 takes without
+        // leaving it.
+        for (const int step : {1, -1}) {
+            keys().when(QKeyCombination(step > 0 ? Qt::Key_Down : Qt::Key_Up), [this, step] {
+                if (QApplication::focusWidget() != tkey) return false;
+                grid::DBGrid* g = shownGoodsGrid();
+                if (g->rowCount() > 0) g->setFocusedRow(std::clamp(g->focusedRow() + step, 0, g->rowCount() - 1));
+                return true;
+            });
+        }
+    }
 }
 
 grid::DBGrid* GoodsPicker::shownGoodsGrid() const { return cxPage->currentIndex() == 1 ? goodsGrid2 : goodsGrid1; }
