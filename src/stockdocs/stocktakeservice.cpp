@@ -86,6 +86,12 @@ CountTotals countTotals(const QString& number)
 
 StockTakeService::StockTakeService() : DocumentService(stockTakeKind()) {}
 
+QString StockTakeService::draftSql() const
+{
+    return QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.dw_name from jxc_goods a,"
+                          "jxc_kcpdsp b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? order by b.id");
+}
+
 QString StockTakeService::refusalOfSave(const docframe::SaveInput& in) const { return stockTakeDateRefusal(in.date); }
 
 void StockTakeService::headerExtras(const docframe::SaveInput& in, QStringList& columns, QVariantList& values) const

@@ -130,6 +130,8 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         press(w->btnAddOld, Qt::Key_F2);
         ASSERT_TRUE(w->hasLines());
         EXPECT_EQ(rows(QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp")), QStringLiteral("G1:12:10"));
+        // The line shows the goods' unit (its table holds none).
+        EXPECT_EQ(w->cxGridView->value(0, QStringLiteral("dw_name")).toString(), QStringLiteral("个"));
         EXPECT_TRUE(w->tpdsl->text().startsWith(QStringLiteral("12")));
         EXPECT_TRUE(w->tkcsl->text().startsWith(QStringLiteral("10")));
 
