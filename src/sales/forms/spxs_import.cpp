@@ -5,6 +5,8 @@
 #include "sales/forms/saleswindows.h"
 #include "sales/forms/spxs.h"
 
+#include <QGroupBox>
+
 namespace jxc {
 
 TF_Spxs_Import::TF_Spxs_Import() : LineImportForm({QStringLiteral("销售单数据导入"), QStringLiteral("商品销售单模板.xlsx"), true})
