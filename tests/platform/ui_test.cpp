@@ -16,6 +16,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QElapsedTimer>
@@ -675,6 +678,26 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
         }
     }
     qApp->setStyleSheet(previous);
+}
+
+// A date box's calendar names the month in Chinese on a machine whose locale is not, while the box
+// keeps its own date format.
+TEST(Translations, DateBoxCalendarsNameMonthsInChinese)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    jxc::ui::useChineseCalendars();
+    QDateEdit box(QDate(2024, 12, 5));
+    box.setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    box.setCalendarPopup(true);
+    QCalendarWidget* calendar = box.calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    calendar->ensurePolished();
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("十二月"));
+    EXPECT_EQ(box.text(), QStringLiteral("2024-12-05"));
+    QLocale::setDefault(previous);
 }
 
 // Qt's own dialogs speak the program's language once its translations are loaded: the print

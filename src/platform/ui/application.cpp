@@ -4,8 +4,10 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 
+#include <QCalendarWidget>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 namespace jxc::ui {
@@ -23,6 +25,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setDialogs(nullptr);  // the system's boxes shown as real windows
     watchApplication();
     installChineseTranslations();
+    useChineseCalendars();
 }
 
 QTranslator* installChineseTranslations()
@@ -35,6 +38,29 @@ QTranslator* installChineseTranslations()
     }
     QCoreApplication::installTranslator(t);
     return t;
+}
+
+namespace {
+class ChineseCalendars : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // A date box makes its calendar when first dropped down; it is polished before it shows.
+        if (e->type() == QEvent::Polish) {
+            if (auto* c = qobject_cast<QCalendarWidget*>(o)) c->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void useChineseCalendars()
+{
+    static QPointer<QObject> filter;
+    if (!qApp || filter) return;
+    filter = new ChineseCalendars(qApp);
+    qApp->installEventFilter(filter);
 }
 
 bool Application::notify(QObject* receiver, QEvent* e)

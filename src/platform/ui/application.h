@@ -27,6 +27,11 @@ public:
 // Null when the translations are not installed.
 QTranslator* installChineseTranslations();
 
+// The calendars that date boxes drop down name months and week days in Chinese whatever the
+// machine's locale. Only their words change: the dates the program shows and writes keep their own
+// fixed formats, and numbers keep the machine's. Installed once on the application.
+void useChineseCalendars();
+
 // Runs `f`; an exception it throws goes to the application's handler. Returns false then.
 bool guarded(const std::function<void()>& f);
 
