@@ -293,6 +293,11 @@ TEST_F(KcpdWindowTest, Screenshots)
     const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
     if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
     writeStockTake(QStringLiteral("PD24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 9, 10}});
+    excel::TableData t;
+    t.headers = {QStringLiteral("盘点数量"), QStringLiteral("商品编号")};
+    t.rows = {{7, QStringLiteral("G1")}, {QStringLiteral("x"), QStringLiteral("G1")}, {2, QStringLiteral("NOPE")}};
+    const QString sheet = dir->file(QStringLiteral("counts.xlsx"));
+    excel::writeXlsx(sheet, t);
     run([&](TF_Kcpd* w) {
         c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'G1',12,10,'admin')"), {w->number()});
         w->openGridViewData(w->number());
@@ -325,6 +330,12 @@ TEST_F(KcpdWindowTest, Screenshots)
                 onModal(QStringLiteral("TF_Kcpd_Import"), [&](ui::Form* f) {
                     QApplication::processEvents();
                     f->grab().save(shots + QStringLiteral("/kcpd_import_") + tail);
+                    auto* im = static_cast<TF_Kcpd_Import*>(f);
+                    dialogs->queueFile(sheet);
+                    im->btnOpenClick();
+                    im->btnNext3Click();
+                    QApplication::processEvents();
+                    f->grab().save(shots + QStringLiteral("/kcpd_import2_") + tail);
                     f->close();
                 });
                 w->btnInOutClick();

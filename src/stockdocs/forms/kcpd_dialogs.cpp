@@ -256,8 +256,9 @@ TF_Kcpd_Import::TF_Kcpd_Import(TF_Kcpd* window)
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
     cxGrid->addColumn(QStringLiteral("g_dw"), QStringLiteral("单位"), 50);
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_zje"), QStringLiteral("库存数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The line imports' columns: the price is the goods' sales price, the quantity the count.
+    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
 }
 
