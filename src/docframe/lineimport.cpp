@@ -48,10 +48,12 @@ void LineImport::stage(const std::vector<QStringList>& rows)
     db::Transaction tx(currentDb());
     clearTempSpxf();
     beforeStage();
+    readAhead(rows);
     for (const QStringList& cells : rows) {
         ++counts.read;
         if (!stageRow(cells).importable()) ++counts.failed;
     }
+    afterRows();
     tx.commit();
     counts_ = counts;
 }

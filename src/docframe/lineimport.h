@@ -90,6 +90,12 @@ public:
 protected:
     // Before the rows of a read are staged, inside its transaction.
     virtual void beforeStage() {}
+    // Then, with every row of the sheet: what the row checks need, read in one go rather than a
+    // statement per row (a server answers each statement with a round trip).
+    virtual void readAhead(const std::vector<QStringList>& rows) { (void)rows; }
+    // After the last row's stageRow, inside the read's transaction: scratch rows a kind collected
+    // are written.
+    virtual void afterRows() {}
     // Writes the row's scratch row and returns its verdict.
     virtual LineVerdict stageRow(const QStringList& cells) = 0;
     // Moves the importable scratch rows onto the target, inside the import's transaction.

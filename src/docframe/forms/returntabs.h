@@ -25,6 +25,9 @@ struct ReturnSide {
     QString paidCaption;
     std::function<bool()> amountsShown;  // prices, amounts and the query's list prints
     bool pendingPrintNeedsAmounts = false;  // the pending list's print too
+    // The entry's amount due and paid fields: their object names ("" leaves one unnamed).
+    QString dueName;
+    QString paidName;
 };
 
 // The query tab "退货查询" of a return: its views, columns, footers and list prints. The window

@@ -18,6 +18,7 @@ docframe::ReturnSide cgthSide()
     s.reportPrefix = QStringLiteral("cgth");
     s.payableCaption = QStringLiteral("应收金额");
     s.paidCaption = QStringLiteral("实收金额");
+    s.dueName = QStringLiteral("yfje");
     s.amountsShown = [] { return showCostPrice; };
     return s;
 }

@@ -18,6 +18,8 @@ docframe::ReturnSide xsthSide()
     s.reportPrefix = QStringLiteral("xsth");
     s.payableCaption = QStringLiteral("应付金额");
     s.paidCaption = QStringLiteral("实付金额");
+    s.dueName = QStringLiteral("lysje");
+    s.paidName = QStringLiteral("tssje");
     // Prices, amounts and the list prints, the pending one too, go with the right to see sales prices.
     s.amountsShown = [] { return showSalePrice; };
     s.pendingPrintNeedsAmounts = true;

@@ -1,0 +1,169 @@
+#include "docframe/forms/returnwindow.h"
+
+#include "core/datamodule.h"
+#include "core/forms/gridformat.h"
+#include "core/forms/searchkey.h"
+#include "core/handover.h"
+#include "core/settings.h"
+#include "platform/format/formatfloat.h"
+#include "platform/grid/currencyedit.h"
+#include "platform/grid/dbgrid.h"
+#include "platform/report/report.h"
+#include "platform/ui/keymap.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace jxc::docframe {
+
+DocWindowSpec returnWindowSpec(const ReturnSide& side, PartnerSpec partner)
+{
+    DocWindowSpec s;
+    s.addOldCaption = QStringLiteral("添加商品(F2)");
+    s.rightColumn = side.rightColumn;
+    s.addRight = 3;
+    s.queryRight = 0;
+    s.keepDateSetting = false;
+    s.barcodePanel = false;
+    s.entryPopup = {QStringLiteral("增加商品(&V)"), QStringLiteral("修改商品(&W)"), QStringLiteral("删除商品(&X)")};
+    s.partner = std::move(partner);
+    s.partner.neededBeforeGoods = true;
+    s.partner.lockedWhileLines = true;
+    s.partner.orderBox = false;
+    return s;
+}
+
+ReturnWindow::ReturnWindow(DocWindowSpec spec, DocumentService& service, ReturnSide side)
+    : DocWindow(std::move(spec), service), side_(std::move(side))
+{
+}
+
+void ReturnWindow::buildReturn(const std::function<PendingTab*()>& pending, QueryTabSpec query, const QuerySource& source)
+{
+    build();
+    setPendingTab(pending());
+    queryTab = new QueryTab(this, spec().partner, std::move(query), source, queryKeys());
+    queryLayout()->setContentsMargins(4, 4, 4, 4);
+    queryLayout()->addWidget(queryTab);
+    // The note takes no sign the searches refuse.
+    refuseSearchSigns(tnote);
+    // F5 saves the entry from whichever tab shows: neither list tab has a panel to take a row from.
+    pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+    queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+}
+
+void ReturnWindow::queryTabShown() { queryTab->enter(); }
+
+void ReturnWindow::addGridColumns()
+{
+    grid::DBGrid* g = cxGridView;
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, QStringLiteral("合计："));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    g->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80);
+    g->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
+    for (const char* f : {"th_dj", "th_sl", "th_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "g_xlh"})
+        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+}
+
+void ReturnWindow::addBottomFields(QHBoxLayout* row)
+{
+    QWidget* owner = cxTab1;
+    lYf = new QLabel(side_.payableCaption + QStringLiteral("："), owner);
+    due_ = new QLabel(owner);
+    if (!side_.dueName.isEmpty()) due_->setObjectName(side_.dueName);
+    due_->setMinimumWidth(100);
+    due_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    due_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = due_->font();
+    bold.setBold(true);
+    due_->setFont(bold);
+    lSf = new QLabel(side_.paidCaption + QStringLiteral("："), owner);
+    paid_ = new grid::CurrencyEdit(owner);
+    if (!side_.paidName.isEmpty()) paid_->setObjectName(side_.paidName);
+    paid_->setMaximumWidth(110);
+    lSf->setBuddy(paid_);
+    lJsfs = new QLabel(QStringLiteral("余款记入应付帐款"), owner);
+    for (QWidget* w : std::initializer_list<QWidget*>{lYf, due_, lSf, paid_, lJsfs}) row->addWidget(w);
+    setTabOrder(tnote, paid_);
+}
+
+void ReturnWindow::resetEntry()
+{
+    queryTab->resetPeriod();
+    // The document view is the one chosen at each activation; it is queried when the tab shows.
+    if (queryTab->view() != QueryView::Documents) queryTab->radios[0]->setChecked(true);
+    showDue(0);
+    paid_->setValue(0);
+}
+
+void ReturnWindow::applyColumnRules()
+{
+    const bool amounts = !side_.amountsShown || side_.amountsShown();
+    grid::DBGrid* g = cxGridView;
+    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    setMoneyEditFormat(paid_);
+    for (const char* f : {"th_dj", "th_zje"}) setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
+    setMoneySummaryFormat(g->column(QStringLiteral("th_zje")));
+    setQtyColumnFormat(g->column(QStringLiteral("th_sl")));
+    setQtySummaryFormat(g->column(QStringLiteral("th_sl")));
+    for (const char* f : {"th_dj", "th_zje"}) g->column(QString::fromLatin1(f))->setVisible(amounts);
+    for (QWidget* w : std::initializer_list<QWidget*>{lYf, due_, lSf, paid_}) w->setVisible(amounts);
+}
+
+void ReturnWindow::showDue(double amount)
+{
+    fmt::NumberFormat f;
+    setMoneyColumnFormat(f);
+    due_->setText(fmt::formatFloat(f.displayFormat, amount));
+    due_->setProperty("amount", amount);
+}
+
+double ReturnWindow::shownDue() const { return due_->property("amount").toDouble(); }
+
+double ReturnWindow::paid() const { return paid_->hasFocus() ? typedNumber(paid_->text(), nullptr) : paid_->value(); }
+
+void ReturnWindow::fillSaveInput(SaveInput& in) const { in.paid = paid(); }
+
+void ReturnWindow::FormActivate()
+{
+    const bool kept = keepOnActivate == QLatin1String("1");
+    DocWindow::FormActivate();
+    if (kept) return;
+    const QString handed = toThDjh;
+    // Used once, whether or not the document can still be read.
+    toThDjh.clear();
+    if (!handed.isEmpty()) takeHandedOver(handed);
+}
+
+bool ReturnWindow::FormCloseQuery()
+{
+    toThDjh.clear();
+    return DocWindow::FormCloseQuery();
+}
+
+void ReturnWindow::printEntry(bool preview)
+{
+    if (!hasLines()) return;
+    report::Report r;
+    // The entry stays on screen however the print window comes back; the flag is consumed here.
+    keepOnActivate = QStringLiteral("1");
+    if (setPrinPara(r, number())) {
+        if (preview) r.showReport();
+        else r.print(true);
+    }
+    keepOnActivate = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
+    setButtons();
+}
+
+}  // namespace jxc::docframe
