@@ -228,7 +228,8 @@ void floorSave(benchmark::State& state)
         const auto t0 = Clock::now();
         conn().begin();
         db::scalarText(conn(), QStringLiteral("select pd_rq from jxc_kcpd where pd_rq>? limit 1"), {kDay});
-        db::scalarText(conn(), QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? limit 1"), {kDay + QStringLiteral(" 23:59:59")});
+        db::scalarText(conn(), QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? order by gl_kdrq limit 1"),
+                       {kDay + QStringLiteral(" 23:59:59")});
         db::scalarText(conn(), QStringLiteral("select sum(pd_sl) from jxc_kcpdsp where gl_djh=?"), {kCountNumber});
         conn().exec(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_rq,pd_status,a_name) values ('FLOOR',?,0,'admin')"), {kDay});
         conn().commit();

@@ -9,6 +9,14 @@
 
 #include "docframe/lineimport.h"
 
+#include <QByteArray>
+#include <QSet>
+
+#include <QVariantList>
+
+#include <unordered_map>
+#include <vector>
+
 namespace jxc::stockdocs {
 
 class StockTakeService;
@@ -33,16 +41,29 @@ public:
     QString previewSql() const override;
 
 protected:
+    // The goods the sheet names and the goods on the stock take, each read once for the sheet.
+    void readAhead(const std::vector<QStringList>& rows) override;
     docframe::LineVerdict stageRow(const QStringList& cells) override;
+    void afterRows() override;
     void transfer() override;
     QString summary(const docframe::LineImportCounts& c) const override;
     // A count covers the whole store: thousands of lines at once.
     QStringList filledTables() const override { return {QStringLiteral("jxc_kcpdsp")}; }
 
 private:
+    struct GoodsFacts {
+        QString unit;
+        double price = 0;
+        double stock = 0;
+    };
+
     StockTakeService& service_;
     QString number_;
     QString date_;
+    // A read's look-ups by code, folded as the database compares codes (ASCII case ignored).
+    std::unordered_map<QByteArray, GoodsFacts> goods_;
+    QSet<QByteArray> counted_;  // on the stock take, or named by an earlier good row
+    std::vector<QVariantList> staged_;  // the scratch rows of the read, written after its last row
 };
 
 }  // namespace jxc::stockdocs

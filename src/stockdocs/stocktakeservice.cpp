@@ -44,21 +44,31 @@ const docframe::PendingKind& stockTakePendingKind()
     return kind;
 }
 
+namespace {
+
+// Whether any ledger row is dated after the day. Asked in date order, so that the ledger's date
+// index answers it whatever the value: a server planning the statement once for any value would
+// otherwise expect a third of the ledger to match and read it whole, finding nothing.
+bool businessAfter(const QString& date)
+{
+    return !getSqlValue(QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? order by gl_kdrq limit 1"),
+                        {date + QStringLiteral(" 23:59:59")})
+                .isEmpty();
+}
+
+}  // namespace
+
 QString stockTakeDateRefusal(const QString& date, const QString& except)
 {
     if (!getSqlValue(QStringLiteral("select pd_rq from jxc_kcpd where pd_rq>? and gl_djh<>? limit 1"), {date, except}).isEmpty())
         return QStringLiteral("在【%1】日期之后已有盘点单，不能再次盘点！").arg(date);
-    if (!getSqlValue(QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? limit 1"), {date + QStringLiteral(" 23:59:59")})
-             .isEmpty())
-        return QStringLiteral("在【%1】日期之后已发生业务，不能盘点！").arg(date);
+    if (businessAfter(date)) return QStringLiteral("在【%1】日期之后已发生业务，不能盘点！").arg(date);
     return {};
 }
 
 QString getPdMsg(const QString& number, const QString& date)
 {
-    if (getSqlValue(QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? limit 1"), {date + QStringLiteral(" 23:59:59")})
-            .isEmpty())
-        return {};
+    if (!businessAfter(date)) return {};
     return QStringLiteral("在【%1】日期之后已发生业务，不能盘点，该盘点单 %2 已作废！\r\n\r\n").arg(date, number);
 }
 
@@ -75,6 +85,12 @@ CountTotals countTotals(const QString& number)
 // StockTakeService
 
 StockTakeService::StockTakeService() : DocumentService(stockTakeKind()) {}
+
+QString StockTakeService::draftSql() const
+{
+    return QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.dw_name from jxc_goods a,"
+                          "jxc_kcpdsp b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? order by b.id");
+}
 
 QString StockTakeService::refusalOfSave(const docframe::SaveInput& in) const { return stockTakeDateRefusal(in.date); }
 

@@ -73,6 +73,10 @@ public:
     // The picker's staged rows: book stock ts_dj, count ts_sl.
     static QString countStagedSql();
 
+    // The operator's lines with the goods' facts; the lines hold no unit of their own, so the
+    // goods' unit is shown.
+    QString draftSql() const override;
+
 protected:
     QString refusalOfSave(const docframe::SaveInput& in) const override;
     void headerExtras(const docframe::SaveInput& in, QStringList& columns, QVariantList& values) const override;

@@ -88,6 +88,18 @@ TEST_F(StockTakeFaults, ImportTransfer)
     EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_kcpdsp where a_name='admin'")), QStringLiteral("1"));
 }
 
+// The read stages its rows in batches: a failure anywhere leaves the scratch rows as they were.
+TEST_F(StockTakeFaults, ImportRead)
+{
+    stockdocs::StockTakeLineImport import(stockTakes);
+    import.setDocument(stockTakes.proposeNumber(date()), date());
+    std::vector<QStringList> sheet{{QStringLiteral("5"), QStringLiteral("G1")}, {QStringLiteral("2"), QStringLiteral("g2")}};
+    for (int i = 0; i < 300; ++i) sheet.push_back({QString::number(i), QStringLiteral("NONE%1").arg(i)});
+    test::everyStatementLeavesNothing(c(), [&] { import.stage(sheet); });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin' and ts_dzl=0")),
+              QStringLiteral("2"));
+}
+
 TEST_F(StockTakeFaults, CancelOfEveryLaterDocument)
 {
     writeStockTake(QStringLiteral("PD24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 5, 6}});

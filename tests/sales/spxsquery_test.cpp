@@ -17,6 +17,8 @@
 #include "docframe/lineimport.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "masterdata/goodsimport.h"
+#include "core/datamodule.h"
+#include "platform/db/dberror.h"
 #include "platform/excel/workbookwriter.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -182,6 +185,29 @@ TEST_F(SpxsQueryTest, ThreeViewsOfTheAuditedSalesWithTheirDetails)
     });
 }
 
+TEST_F(SpxsQueryTest, TheViewIsChosenByKeysAlone)
+{
+    run(2, [&](TF_Spxs* w) {
+        QueryTab* t = w->queryTab;
+        // Back from the list, Tab reaches the view choice on the chosen view, and the arrow keys
+        // choose the next views; a view chosen otherwise is where Tab arrives the next time.
+        auto backToTheViews = [&] {
+            t->listGrid(t->view())->view()->setFocus();
+            QApplication::processEvents();
+            for (int i = 0; i < 30 && !qobject_cast<QRadioButton*>(QApplication::focusWidget()); ++i) test::press(Qt::Key_Backtab);
+            return QApplication::focusWidget();
+        };
+        EXPECT_EQ(backToTheViews(), t->radios[0]);
+        test::press(Qt::Key_Right);
+        EXPECT_EQ(t->view(), QueryView::GoodsTotals);
+        test::press(Qt::Key_Right);
+        EXPECT_EQ(t->view(), QueryView::Lines);
+        EXPECT_EQ(t->listGrid(QueryView::Lines)->rowCount(), 3);
+        t->radios[1]->click();
+        EXPECT_EQ(backToTheViews(), t->radios[1]);
+    });
+}
+
 TEST_F(SpxsQueryTest, CancelAndTheWholeSaleReturnWorkFromTheDocumentViewOnly)
 {
     const double before = stock(QStringLiteral("H"));
@@ -280,9 +306,21 @@ TEST_F(SpxsQueryTest, PrintingInARowPrintsEveryListedSaleWithoutPreviewWhileActi
         // A No prints nothing.
         dialogs->queueAnswer(ui::Answer::No);
         w->queryTab->btnLxdy->click();
+        // A printer that cannot be used is said once and ends the run; the window is left as it
+        // was, its activation free and the lines of the print let go.
+        report::setPrintHook([&](QPrinter&, bool) -> bool {
+            printed << QStringLiteral("refused");
+            throw db::DbError(QStringLiteral("打印机不能使用。"));
+        });
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->queryTab->btnLxdy->click();
+        EXPECT_EQ(dialogs->texts().count(QStringLiteral("打印机不能使用。")), 1);
+        EXPECT_TRUE(w->suspendActivate.isEmpty());
+        EXPECT_FALSE(F_DataModule->Q_GoodsPrin.isOpen());
     });
     csCs010.clear();
-    EXPECT_EQ(printed.size(), 3);
+    EXPECT_EQ(printed.count(QStringLiteral("page")), 3);
+    EXPECT_EQ(printed.count(QStringLiteral("refused")), 1);
     EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_ReportPreview")));
     EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_PrinSele")));
 }
@@ -349,6 +387,7 @@ TEST_F(SpxsQueryTest, F3IssuesAKitFromThePicker)
         EXPECT_EQ(w->cxGridView->rowCount(), 2);
         EXPECT_DOUBLE_EQ(w->tyfje->value(), 56.25);
         EXPECT_EQ(w->tnote->text(), QStringLiteral("套件K：【数量：3】 配料出库。"));
+        EXPECT_EQ(w->tnote->cursorPosition(), 0);
         EXPECT_TRUE(dlgFlag.isEmpty());
         EXPECT_TRUE(dlgFlag2.isEmpty());
         // Esc in the picker issues nothing.

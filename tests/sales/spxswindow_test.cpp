@@ -330,6 +330,35 @@ TEST_F(SpxsWindowTest, TheWindowFitsAt1024)
     for (QString* s : {&csYsdh, &csWxzf, &csMchid, &csKey}) s->clear();
 }
 
+TEST_F(SpxsWindowTest, TabComesRoundEveryControlOfTheEntryTab)
+{
+    run([&](TF_Spxs* w) {
+        ASSERT_TRUE(w->btnAddNew2->isVisible());
+        w->tPartner->setFocus();
+        QApplication::processEvents();
+        QList<QWidget*> reached;
+        int gridStops = 0;
+        QWidget* last = w->tPartner;
+        for (int i = 0; i < 80 && (i == 0 || QApplication::focusWidget() != w->tPartner); ++i) {
+            press(Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            // A stop is where the focus lands from elsewhere: the date box's sections are one.
+            if (w->cxGridView->isAncestorOf(f) && !w->cxGridView->isAncestorOf(last)) ++gridStops;
+            if (f && !reached.contains(f)) reached << f;
+            last = f;
+        }
+        // The kind's own buttons once cut the round short: Tab went from them into the grid and
+        // from the grid back to them, and the note, the amounts and save were never reached.
+        EXPECT_EQ(QApplication::focusWidget(), w->tPartner);
+        for (QWidget* c : std::initializer_list<QWidget*>{w->btnAddOld, w->btnInOut, w->btnZpAdd, w->btnAddNew2, w->tnote, w->tssje,
+                                                          w->comJsfs, w->btnOK, w->btnCancel, w->tSptm}) {
+            const QString name = c->objectName().isEmpty() ? c->property("text").toString() : c->objectName();
+            if (c->isVisible() && c->isEnabled()) EXPECT_TRUE(reached.contains(c)) << name.toStdString();
+        }
+        EXPECT_EQ(gridStops, 1);
+    });
+}
+
 // JXC_SCREENSHOT_DIR set: both tabs, the customer panel and the change dialog, at two sizes, in a
 // light and a dark skin, for a person to look at.
 TEST_F(SpxsWindowTest, Screenshots)

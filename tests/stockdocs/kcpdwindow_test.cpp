@@ -130,6 +130,8 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         press(w->btnAddOld, Qt::Key_F2);
         ASSERT_TRUE(w->hasLines());
         EXPECT_EQ(rows(QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp")), QStringLiteral("G1:12:10"));
+        // The line shows the goods' unit (its table holds none).
+        EXPECT_EQ(w->cxGridView->value(0, QStringLiteral("dw_name")).toString(), QStringLiteral("个"));
         EXPECT_TRUE(w->tpdsl->text().startsWith(QStringLiteral("12")));
         EXPECT_TRUE(w->tkcsl->text().startsWith(QStringLiteral("10")));
 
@@ -174,6 +176,30 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
     });
 }
 
+// "确定" (F5) with nothing staged does nothing: the picker stays open and no line is made; with a
+// goods item staged it confirms and closes.
+TEST_F(KcpdWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)
+{
+    run([&](TF_Kcpd* w) {
+        onModal(QStringLiteral("TF_Kcpd_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Kcpd_Add*>(f);
+            ASSERT_EQ(p->stagedGrid->rowCount(), 0);
+            press(p->tkey, Qt::Key_F5);
+            EXPECT_NE(p->result(), QDialog::Accepted);
+            p->btnOKClick();
+            EXPECT_NE(p->result(), QDialog::Accepted);
+            p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+            onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) { press(static_cast<TF_Kcpd_Sele*>(e)->tsl, Qt::Key_F5); });
+            press(p->tkey, Qt::Key_F8);
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            press(p->tkey, Qt::Key_F5);
+            EXPECT_EQ(p->result(), QDialog::Accepted);
+        });
+        press(w->btnAddOld, Qt::Key_F2);
+        EXPECT_EQ(rows(QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp")), QStringLiteral("G1:10:10"));
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
 
 // JXC_SCREENSHOT_DIR set: the three tabs, the picker, the editor and the import, at two sizes, in
 // a light and a dark skin, for a person to look at.

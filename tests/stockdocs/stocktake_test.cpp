@@ -7,6 +7,7 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "platform/db/statement.h"
 #include "stockdocs/stocktakeimport.h"
 #include "stockdocs/stocktakeservice.h"
 
@@ -274,6 +275,42 @@ TEST_F(StockTakeTest, ImportCountsEachGoodsOnce)
     EXPECT_EQ(import.number(), QStringLiteral("PD24062010002"));
     EXPECT_EQ(lines(import.number()), QStringLiteral("K2 7 3"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
+}
+
+// A whole store's sheet: its goods are looked up and its rows written in batches, and each row
+// keeps its own goods, count and book stock across the batches' edges. Codes match as the
+// catalogue compares them (case aside), so a code repeated in another case is a repeat.
+TEST_F(StockTakeTest, ImportOfAWholeStoreKeepsEachRowsFacts)
+{
+    constexpr int n = 1203;
+    auto code = [](int i) { return QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')); };
+    {
+        db::Transaction tx(c());
+        for (int i = 0; i < n; ++i) addGoods(code(i), 1.0, double(i % 97));
+        tx.commit();
+    }
+    std::vector<QStringList> sheet;
+    for (int i = 0; i < n; ++i) sheet.push_back({QString::number(i % 13 + 0.5), i % 2 ? code(i).toLower() : code(i)});
+    sheet.push_back({QStringLiteral("4"), code(7)});
+    QString no = service.proposeNumber(day());
+    stockdocs::StockTakeLineImport import(service);
+    import.setDocument(no, day());
+    import.stage(sheet);
+    EXPECT_EQ(text(QStringLiteral("select ts_note from jxc_tempspxf where a_name='admin' order by id desc limit 1")),
+              docframe::kRepeatedGoodsText);
+    const cmd::Outcome o = import.importRows();
+    ASSERT_TRUE(o.isDone());
+    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共1204条记录\r\n\r\n成功导入1203条\r\n\r\n失败1条"));
+    int seen = 0;
+    db::Statement st(c(), QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp where gl_djh=? order by id"));
+    st.bind(1, import.number());
+    while (st.next()) {
+        const int i = seen++;
+        EXPECT_EQ(st.text(0).toUpper(), code(i)) << i;
+        EXPECT_EQ(st.real(1), i % 13 + 0.5) << i;
+        EXPECT_EQ(st.real(2), double(i % 97)) << i;
+    }
+    EXPECT_EQ(seen, n);
 }
 
 // A count fills its lines at once: the server's planner knows of them as soon as the import is

@@ -63,16 +63,31 @@ void DocWindow::build()
     buildPartnerPanel();
     bindKeys();
     ui::wire(cxPage, &QTabWidget::currentChanged, this, &DocWindow::cxPageChange);
-    // Tab goes as the eye does: the header, the line buttons, the grid, the bottom row (note, the
-    // kind's amounts, save, close) and the barcode box, so that every control is reached.
+    setEntryTabOrder();
+}
+
+void DocWindow::setEntryTabOrder()
+{
+    // Tab goes as the eye does: the header, every button of the line row (the kind's own ones
+    // too), the grid, the bottom row (note, the kind's amounts, save, close) and the barcode box,
+    // so that every control is reached and Tab comes round to the header again. A label takes no
+    // focus and would cut the chain; the grid goes in whole, its box with the table it hands the
+    // focus to, or the box would stay behind as a second stop leading back into the table.
     QList<QWidget*> order{tPartner, dateCg};
-    for (QPushButton* b : {btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnInOut})
-        if (b) order << b;
-    order << cxGridView->view();
-    for (int i = 0; i < bottomRow_->count(); ++i)
-        if (QWidget* w = bottomRow_->itemAt(i)->widget()) order << w;
+    for (QBoxLayout* row : {entryButtonRow_, bottomRow_}) {
+        if (row == bottomRow_) order << cxGridView;
+        for (int i = 0; i < row->count(); ++i)
+            if (QWidget* w = row->itemAt(i)->widget(); w && w->focusPolicy() != Qt::NoFocus) order << w;
+    }
     order << tSptm;
+    // A widget without focus is left out of any tab order; the box passes its policy on to the
+    // table, which gets its own back.
+    const Qt::FocusPolicy boxOwn = cxGridView->focusPolicy();
+    const Qt::FocusPolicy tableOwn = cxGridView->view()->focusPolicy();
+    cxGridView->setFocusPolicy(Qt::TabFocus);
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    cxGridView->setFocusPolicy(boxOwn);
+    cxGridView->view()->setFocusPolicy(tableOwn);
 }
 
 void DocWindow::buildEntryTab()
@@ -125,6 +140,7 @@ void DocWindow::buildEntryTab()
     lay->addLayout(head);
 
     auto* buttons = new ui::ButtonRow(cxTab1, ui::ButtonRow::Align::Left);
+    entryButtonRow_ = buttons;
     btnAddOld = buttons->add(spec_.addOldCaption, this, &DocWindow::btnAddOldClick);
     if (!spec_.addNewCaption.isEmpty()) btnAddNew = buttons->add(spec_.addNewCaption, this, &DocWindow::btnAddNewClick);
     btnModi = buttons->add(QStringLiteral("修改"), this, &DocWindow::btnModiClick);

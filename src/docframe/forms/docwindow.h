@@ -257,6 +257,7 @@ protected:
 
 private:
     void buildEntryTab();
+    void setEntryTabOrder();
     void buildPartnerPanel();
     void bindKeys();
     void applyRights();
@@ -270,6 +271,7 @@ private:
     DocumentService& service_;
     db::Query* lines_ = nullptr;  // the entry grid's query, owned
     QHBoxLayout* bottomRow_ = nullptr;
+    QHBoxLayout* entryButtonRow_ = nullptr;
     QVBoxLayout* pendingLayout_ = nullptr;
     QVBoxLayout* queryLayout_ = nullptr;
     QVBoxLayout* fourthLayout_ = nullptr;

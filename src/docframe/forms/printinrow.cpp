@@ -16,10 +16,15 @@ int printInRow(DocWindow& window, const QStringList& numbers, const DocumentPrev
     if (!ui::askYesNo(kPrintInRowQuestion)) return 0;
     // The print progress may hand the activation back to the window between two documents: it
     // must not reset the window under the run.
+    // A printer that fails throws out of the run: the activation and the lines are let go then too.
     struct Suspend {
         DocWindow& w;
         explicit Suspend(DocWindow& window) : w(window) { w.suspendActivate = QStringLiteral("1"); }
-        ~Suspend() { w.suspendActivate.clear(); }
+        ~Suspend()
+        {
+            w.suspendActivate.clear();
+            F_DataModule->Q_GoodsPrin.close();
+        }
     } suspend(window);
     db::Query& lines = F_DataModule->Q_GoodsPrin;
     report::Report r;
@@ -32,7 +37,6 @@ int printInRow(DocWindow& window, const QStringList& numbers, const DocumentPrev
         if (!r.print(false)) break;
         ++printed;
     }
-    lines.close();
     return printed;
 }
 

@@ -109,6 +109,7 @@ void QueryTab::buildFilterRow()
         radios[i]->setVisible(!spec_.views[i].radioCaption.isEmpty());
     }
     radios[0]->setChecked(true);
+    tabToCheckedView();
     row->addStretch(1);
     lay->addLayout(row);
 
@@ -123,11 +124,19 @@ void QueryTab::buildFilterRow()
     // A radio chosen by mouse or by the arrow keys shows its view and queries it.
     ui::wire(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked) return;
+        tabToCheckedView();
         const QString& label = spec_.views[static_cast<size_t>(id)].filterLabel;
         lDisp->setText(label.isEmpty() ? (tKey ? spec_.keyLabel : spec_.partnerLabel) : label);
         stack_->setCurrentIndex(id);
         btnSearchClick();
     });
+}
+
+void QueryTab::tabToCheckedView()
+{
+    // Tab reaches the view choice on the chosen view, where the arrow keys then choose the next
+    // one; landing on another one, the arrows only moved the focus and chose nothing.
+    for (QRadioButton* r : radios) r->setFocusPolicy(r->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void QueryTab::buildButtons()

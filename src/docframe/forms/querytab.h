@@ -212,6 +212,7 @@ public:
 private:
     void buildFilterRow();
     void buildButtons();
+    void tabToCheckedView();
     QWidget* buildView(QueryView v);
     grid::DBGrid* makeGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
     QMenu* makePopup(grid::DBGrid* g);

@@ -301,6 +301,7 @@ void TF_Spxs::btnKitClick()
     });
     if (!o.isDone()) return;
     tnote->setText(sales::kitNote(picker->kitName(), sets));
+    tnote->setCursorPosition(0);  // the narrow box shows the kit's name, not the note's tail
     setNumber(n);
     openGridViewData(n);
     updateBottomJe();

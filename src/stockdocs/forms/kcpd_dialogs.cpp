@@ -38,6 +38,8 @@ docframe::PickerSpec stockTakePickerSpec()
     s.hints = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品　　"
                              "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
     s.goodsFooter = QStringLiteral("记录数：");
+    // A count confirms only what was picked: nothing staged leaves the picker open.
+    s.emptyConfirmStays = true;
     return s;
 }
 
