@@ -5,6 +5,8 @@
 #include "core/textsafe.h"
 #include "masterdata/likepattern.h"
 #include "platform/db/connection.h"
+#include "platform/db/rowinsert.h"
+#include "platform/db/statement.h"
 #include "posting/doctypes.h"
 #include "posting/rounding.h"
 #include "reports/costsync.h"
@@ -17,6 +19,10 @@ namespace {
 
 const QString kInsert = QStringLiteral(
     "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje,a_name) ");
+const QStringList kColumns{QStringLiteral("g_sn"),    QStringLiteral("hz_kc"),   QStringLiteral("hz_kczje"),
+                           QStringLiteral("hz_rksl"), QStringLiteral("hz_rkzje"), QStringLiteral("hz_cksl"),
+                           QStringLiteral("hz_ckzje"), QStringLiteral("hz_glkc"), QStringLiteral("hz_glkczje"),
+                           QStringLiteral("a_name")};
 
 // The movements as the summary counts them. Inbound at their size: receipts, customer returns
 // (and sales of negative quantity), requisition returns, production; signed: stock takes and
@@ -52,7 +58,7 @@ QString sumsSelect(bool atCost)
     // statistics, for a month as for all time ("cross join" keeps that order on SQLite).
     QString sums = QStringLiteral("%1,%2,%3,%4").arg(inQty, inAmount, outQty, outAmount);
     sums.replace(QStringLiteral("case l.gl_flag when"), QStringLiteral("case ") + kind + QStringLiteral(" when"));
-    return QStringLiteral("select g.g_sn,0,0,%1,0,0,? from jxc_goods g cross join jxc_goodslist l "
+    return QStringLiteral("select g.g_sn,%1 from jxc_goods g cross join jxc_goodslist l "
                           "where l.g_sn=g.g_sn and l.gl_kdrq>=? and l.gl_kdrq<=? and g.g_sn<>? group by g.g_sn")
         .arg(sums);
 }
@@ -93,7 +99,19 @@ cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
     const QString& who = in.operatorName;
     db::Transaction t(c);
     c.exec(QStringLiteral("delete from jxc_jxchz where a_name=?"), {who});
-    c.exec(kInsert + sumsSelect(in.atCost), {who, d1, d2, posting::discountGoods()});
+    // The period's sums are read and then written: a server reads the ledger with several workers
+    // for a plain read, but with one for an insert of what it reads, and the pass over the ledger
+    // is most of the build's time there. The rows are few (one per goods item).
+    {
+        QList<db::Params> sums;
+        db::Statement pass(c, sumsSelect(in.atCost));
+        pass.bindAll({d1, d2, posting::discountGoods()});
+        while (pass.next())
+            sums.append({pass.text(0), 0.0, 0.0, pass.real(1), pass.real(2), pass.real(3), pass.real(4), 0.0, 0.0, who});
+        db::RowInsert rows(c, QStringLiteral("jxc_jxchz"), kColumns);
+        for (const db::Params& r : sums) rows.add(r);
+        rows.send();
+    }
     c.exec(kInsert + kDiscountSums, {who, posting::discountGoods(), d1, d2});
 
     // Closing: each goods item's last row up to the period's end (with "统计本期", only when that
