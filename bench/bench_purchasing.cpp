@@ -10,7 +10,7 @@
 // With JXC_BENCH_ENGINE=pg all of it runs again on a PostgreSQL server ("server:<routine>"), for
 // information beside the SQLite figures.
 
-#include "benchdata.h"
+#include "benchdocs.h"
 
 #include "core/datamodule.h"
 #include "core/loginstate.h"
@@ -111,38 +111,15 @@ void removeLastLine(const QString& number)
     conn().exec(QStringLiteral("delete from jxc_jhsp where id=(select max(id) from jxc_jhsp where gl_djh=?)"), {number});
 }
 
+const bench::DocumentRows kRows{draftLines, removeDocument, removeLastLine};
+
 // ---- scan ----------------------------------------------------------------------------------------
 
 void scanBench(benchmark::State& state)
 {
     csFzdw = QStringLiteral("1");
     csBarcode = QStringLiteral("0");
-    TF_Cgjh* w = window();
-    const QString number = QStringLiteral("CJ24030599001");
-    removeDocument(number);
-    draftLines(number, 100);
-    w->setNumber(number);
-    w->openGridViewData(number);
-    w->updateBottomJe();
-    w->tSptm->setFocus();
-    QApplication::processEvents();
-    int k = 0;
-    double statements = 0;
-    for (auto _ : state) {
-        w->tSptm->setText(scanCode(k++));
-        bench::StatementCount n;
-        const auto t0 = Clock::now();
-        w->tSptmKeyDown();
-        QApplication::processEvents();
-        state.SetIterationTime(seconds(t0));
-        statements += static_cast<double>(n.count());
-        if (w->number() != number || w->cxGridView->rowCount() != 101 || !w->tSptm->text().isEmpty())
-            state.SkipWithError("the scan did not add its line");
-        removeLastLine(number);
-    }
-    bench::reportStatements(state, statements);
-    removeDocument(number);
-    w->openGridViewData(number);
+    bench::windowScanBench(state, window(), QStringLiteral("CJ24030599001"), scanCode, kRows);
 }
 
 // The plainest way to the same rows: the barcode looked up in the three tables at once, the
@@ -233,83 +210,26 @@ void saveBench(benchmark::State& state, bool audit)
 // the log row written.
 void floorSave(benchmark::State& state)
 {
-    int k = 0;
-    for (auto _ : state) {
-        const QString number = QStringLiteral("CJ240305%1").arg(30001 + k++);
-        removeDocument(number);
-        draftLines(number, 100);
-        const auto t0 = Clock::now();
-        {
-            db::Transaction tx(conn());
-            const auto read = [&](const char* sql) {
-                db::Statement st(conn(), QString::fromLatin1(sql), db::Statement::Quiet);
-                st.bind(1, number);
-                st.next();
-                return st.real(0);
-            };
-            read("select count(*) from jxc_jhsp where gl_djh=? and a_name='admin'");
-            read("select count(*) from jxc_jhd where gl_djh=?");
-            read("select count(*) from jxc_jhsp where gl_djh=? and a_name<>'admin'");
-            const double payable = read("select sum(jh_zje) from jxc_jhsp where gl_djh=? and a_name='admin' and g_sn<>'00000000'");
-            db::Statement h(conn(), QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_yfje,j_sfje,j_status) values (?,'G1',?,?,990,0)"),
-                            db::Statement::Quiet);
-            h.bind(1, number).bind(2, kDate).bind(3, payable).run();
-            db::Statement d(conn(), QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_zje,a_name) values (?,'00000000',-10,'admin')"),
-                            db::Statement::Quiet);
-            d.bind(1, number).run();
-            db::Statement log(conn(), QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05 10:00:00','admin',?)"),
-                              db::Statement::Quiet);
-            log.bind(1, number).run();
-            tx.commit();
-        }
-        state.SetIterationTime(seconds(t0));
-        removeDocument(number);
-    }
+    bench::saveFloor(state, conn(),
+                     {QStringLiteral("CJ240305"), QStringLiteral("jxc_jhsp"), QStringLiteral("jxc_jhd"), QStringLiteral("jh_zje"),
+                      QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_yfje,j_sfje,j_status) values (?,'G1',?,?,990,0)"),
+                      QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_zje,a_name) values (?,'00000000',-10,'admin')"), kDate},
+                     kRows);
 }
 
 // ---- query tab -----------------------------------------------------------------------------------
 
-// The window's query tab over all time; its views are queried through its own command.
-docframe::QueryTab* queryTab(docframe::QueryView view)
-{
-    docframe::QueryTab* tab = window()->queryTab;
-    tab->tdate1->setDate(QDate(2000, 1, 1));
-    tab->tdate2->setDate(QDate(9999, 12, 31));
-    tab->setView(view);
-    return tab;
-}
+void queryBench(benchmark::State& state, docframe::QueryView view) { bench::queryTabBench(state, window()->queryTab, view); }
 
-void queryBench(benchmark::State& state, docframe::QueryView view)
-{
-    docframe::QueryTab* tab = queryTab(view);
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        tab->btnSearchClick();
-        state.SetIterationTime(seconds(t0));
-        if (tab->listGrid(view)->rowCount() < 100) state.SkipWithError("the view lists too few rows");
-    }
-}
-
-// The same statement stepped through with every column read as text.
 void floorQuery(benchmark::State& state, docframe::QueryView view)
 {
-    const purchasing::ReceiptQuery source;
-    const docframe::QueryFilter f = docframe::QueryFilter::make(QDate(2000, 1, 1), QDate(9999, 12, 31), {}, {});
-    const docframe::QuerySql q = source.list(view, f);
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        db::Statement st(conn(), q.sql, db::Statement::Quiet);
-        st.bindAll(q.params);
-        const int n = st.columnCount();
-        while (st.next())
-            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(st.text(c));
-        state.SetIterationTime(seconds(t0));
-    }
+    bench::queryFloor(state, conn(), purchasing::ReceiptQuery(), view);
 }
 
 void detailBench(benchmark::State& state)
 {
-    docframe::QueryTab* tab = queryTab(docframe::QueryView::Documents);
+    docframe::QueryTab* tab = window()->queryTab;
+    bench::showAllTime(tab, docframe::QueryView::Documents);
     tab->btnSearchClick();
     grid::DBGrid* list = tab->listGrid(docframe::QueryView::Documents);
     int k = 0;
@@ -383,17 +303,11 @@ int main(int argc, char** argv)
     for (Engine& e : engines) {
         Engine* engine = &e;
         // A routine and its floor on e's data module, timed `iterations` times.
-        auto add = [engine](const std::string& name, const std::function<void(benchmark::State&)>& routine,
-                            const std::function<void(benchmark::State&)>& floor, int iterations) {
-            auto on = [engine](const std::function<void(benchmark::State&)>& f) {
-                return [engine, f](benchmark::State& st) {
-                    g_engine = engine;
-                    F_DataModule = engine->module;
-                    f(st);
-                };
-            };
-            bench::timed(benchmark::RegisterBenchmark((engine->prefix + name).c_str(), on(routine)), iterations);
-            bench::timed(benchmark::RegisterBenchmark(("floor:" + engine->prefix + name).c_str(), on(floor)), iterations);
+        auto add = [engine](const std::string& name, const bench::Routine& routine, const bench::Routine& floor, int iterations) {
+            bench::addWithFloor(engine->prefix, [engine] {
+                g_engine = engine;
+                F_DataModule = engine->module;
+            }, name, routine, floor, iterations);
         };
         add(scan, scanBench, floorScan, 60);
         add(save, [](benchmark::State& s) { saveBench(s, false); }, floorSave, 20);

@@ -139,6 +139,32 @@ TEST_F(GridTest, AutoWidthSharesTheViewByTheColumnsOwnWidths)
     grid.hide();
 }
 
+// A grid that keeps its columns' own widths (60, 120, 80, 80) shares a wider view as any auto-width
+// grid, but a narrower one scrolls: no column goes below its own width.
+TEST_F(GridTest, AutoWidthKeepingOwnWidthsScrollsInsteadOfCutting)
+{
+    grid.setAutoColumnWidth(true);
+    grid.setAutoWidthKeepsOwnWidths(true);
+    QHeaderView* h = grid.view()->horizontalHeader();
+    struct Case {
+        int width;
+        bool scrolls;
+    };
+    for (const Case& k : {Case{700, false}, Case{200, true}}) {
+        SCOPED_TRACE(k.width);
+        grid.resize(k.width, 240);
+        grid.show();
+        QApplication::processEvents();
+        const int room = grid.view()->viewport()->width();
+        EXPECT_EQ(h->length() > room, k.scrolls);
+        if (!k.scrolls) {
+            EXPECT_EQ(h->length(), room);
+        }
+        for (int i = 0; i < h->count(); ++i) EXPECT_GE(h->sectionSize(i), grid.columnAt(i)->width()) << i;
+    }
+    grid.hide();
+}
+
 TEST_F(GridTest, FilterRowAndFilterOnAnotherDataSet)
 {
     Filter f;

@@ -121,19 +121,22 @@ TEST_F(CgjhQueryTest, ThreeViewsByRadioAndTheDetailFollowsTheRow)
     });
 }
 
-// The receipt window's query tab goes back to the document view whenever it is entered.
+// The receipt window's query tab goes back to the document view whenever it is entered; the
+// period typed stays until the next activation.
 TEST_F(CgjhQueryTest, EnteringTheTabAgainShowsTheDocumentView)
 {
     run([&](TF_Cgjh* w, QueryTab* t) {
         t->radios[2]->click();
         ASSERT_EQ(t->view(), QueryView::Lines);
+        t->tdate1->setDate(QDate(2024, 2, 1));
         w->cxPage->setCurrentIndex(0);
         QApplication::processEvents();
         w->cxPage->setCurrentIndex(2);
         QApplication::processEvents();
         EXPECT_EQ(t->view(), QueryView::Documents);
         EXPECT_TRUE(t->radios[0]->isChecked());
-        EXPECT_EQ(t->listGrid(QueryView::Documents)->rowCount(), 2);
+        EXPECT_EQ(t->tdate1->date(), QDate(2024, 2, 1));
+        EXPECT_EQ(t->listGrid(QueryView::Documents)->rowCount(), 3);
     });
 }
 

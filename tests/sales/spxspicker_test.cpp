@@ -15,6 +15,7 @@
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
+#include "platform/grid/dbtreeview.h"
 #include "sales/forms/price.h"
 #include "sales/forms/saleswindows.h"
 #include "sales/forms/spxs.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -158,6 +160,41 @@ TEST_F(SpxsPickerTest, ManyGoodsArePickedWithF2CorrectedInTheGridAndConfirmedWit
     csZdzk.clear();
 }
 
+// The class tab lists the goods of the class the arrow keys reach, as a click there would; beside
+// the tree its goods list keeps its columns' own widths and scrolls instead of cutting them.
+TEST_F(SpxsPickerTest, TheArrowKeysInTheClassTreeListTheClassReached)
+{
+    c().exec(QStringLiteral("insert into jxc_goodsclass (gc_name,gc_pid,gc_cid,gc_sn,gc_jm,gc_key) values "
+                            "('饮料',1,3,'1001','YL',3),('日用',1,4,'1002','RY',4)"));
+    c().exec(QStringLiteral("update jxc_goods set gc_sn='1001' where g_sn='H'"));
+    c().exec(QStringLiteral("update jxc_goods set gc_sn='1002' where g_sn in ('G','Z')"));
+    run([&](TF_Spxs*) {
+        dialogs->onModal(QStringLiteral("TF_Spxs_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Spxs_Add*>(f);
+            QApplication::processEvents();  // the window comes up active
+            p->resize(984, 688);
+            p->cxPage->setCurrentIndex(1);
+            QApplication::processEvents();
+            // The first class without sub-classes, 默认类别, holds none of them.
+            EXPECT_EQ(p->goodsGrid2->rowCount(), 0);
+            p->classTree->setFocus();
+            const QStringList expected[] = {{QStringLiteral("H")}, {QStringLiteral("G"), QStringLiteral("Z")}};
+            for (const QStringList& goods : expected) {
+                press(Qt::Key_Down);
+                QStringList listed;
+                for (int r = 0; r < p->goodsGrid2->rowCount(); ++r) listed << p->goodsGrid2->value(r, QStringLiteral("g_sn")).toString();
+                EXPECT_EQ(listed, goods) << p->classTree->currentText().toStdString();
+            }
+            const QHeaderView* h = p->goodsGrid2->view()->horizontalHeader();
+            for (int i = 0; i < p->goodsGrid2->columnCount(); ++i) {
+                if (!h->isSectionHidden(i)) EXPECT_GE(h->sectionSize(i), p->goodsGrid2->columnAt(i)->width()) << i;
+            }
+            press(Qt::Key_Escape);
+        });
+        press(Qt::Key_F2);
+    });
+}
+
 TEST_F(SpxsPickerTest, TheLineEditorTakesAPriceLevelAndWritesTheLine)
 {
     csCs013 = QStringLiteral("1");
@@ -207,6 +244,35 @@ TEST_F(SpxsPickerTest, TheLineEditorTakesAPriceLevelAndWritesTheLine)
         });
         w->btnModiClick();
         EXPECT_EQ(lines(w->number()), QStringList{QStringLiteral("H 瓶 3x11=33")});
+        // By keyboard alone: Enter walks from the quantity to the price and on to the rate, past
+        // the level button; Shift+Tab reaches the button, Enter there opens the levels, where Tab
+        // walks the buttons and Enter takes the second level.
+        dialogs->onModal(QStringLiteral("TF_Spxs_Sele"), [&](ui::Form* f) {
+            auto* e = static_cast<TF_Spxs_Sele*>(f);
+            QApplication::processEvents();  // the window comes up active
+            ASSERT_EQ(QApplication::focusWidget(), e->tsl);
+            press(Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), e->tgsj);
+            press(Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), e->tdzl);
+            press(Qt::Key_Backtab);
+            ASSERT_EQ(QApplication::focusWidget(), e->btnSpsj);
+            dialogs->onModal(QStringLiteral("TF_Price"), [](ui::Form* f) {
+                auto* p = static_cast<TF_Price*>(f);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), p->btnSj[0]);
+                press(Qt::Key_Tab);
+                press(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), p->btnSj[2]);
+                press(Qt::Key_Return);
+            });
+            press(Qt::Key_Return);
+            EXPECT_DOUBLE_EQ(e->tgsj->value(), 10);
+            backTo(e);
+            press(Qt::Key_F5);
+        });
+        w->btnModiClick();
+        EXPECT_EQ(lines(w->number()), QStringList{QStringLiteral("H 瓶 3x10=30")});
         dialogs->queueAnswer(ui::Answer::No);
     });
 }
@@ -232,7 +298,16 @@ TEST_F(SpxsPickerTest, GiftsComeFromTheGiftPickerAndTheirLinesOpenTheGiftEditor)
                 press(Qt::Key_F5);
             });
             p->goodsGrid1->setFocusedRow(0);
-            p->btnSeleClick();
+            // By keyboard: the context-menu key opens the goods list's popup (Enter there adds
+            // nothing); its first item adds the gift through the gift editor.
+            p->goodsGrid1->view()->setFocus();
+            press(Qt::Key_Menu);
+            QMenu* menu = p->goodsGrid1->popupMenu();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(menu->isVisible());
+            EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("选中此商品(&V)"));
+            menu->hide();
+            menu->actions().first()->trigger();
             ASSERT_EQ(p->stagedGrid->rowCount(), 1);
             // A second add of the same gift is refused.
             p->btnSeleClick();

@@ -201,6 +201,39 @@ TEST_F(KcpdWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)
     });
 }
 
+// The search box keeps the focus while a count is keyed: Down and Up there choose the goods F8
+// takes.
+TEST_F(KcpdWindowTest, TheArrowsInThePickersSearchChooseTheGoods)
+{
+    addGoods(QStringLiteral("G12"));
+    run([&](TF_Kcpd* w) {
+        onModal(QStringLiteral("TF_Kcpd_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Kcpd_Add*>(f);
+            p->tkey->setFocus();
+            p->tkey->setText(QStringLiteral("G1"));
+            press(p->tkey, Qt::Key_Return);
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 2);
+            p->goodsGrid1->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+            const int g1 = p->goodsGrid1->focusedRow();
+            press(p->tkey, Qt::Key_Down);
+            EXPECT_EQ(p->goodsGrid1->focusedRow(), 1 - g1);
+            press(p->tkey, Qt::Key_Down);
+            EXPECT_EQ(p->goodsGrid1->focusedRow(), 1);
+            press(p->tkey, Qt::Key_Up);
+            press(p->tkey, Qt::Key_Up);
+            EXPECT_EQ(p->goodsGrid1->focusedRow(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), p->tkey);
+            const QString chosen = p->goodsGrid1->value(0, QStringLiteral("g_sn")).toString();
+            onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) { press(static_cast<TF_Kcpd_Sele*>(e)->tsl, Qt::Key_F5); });
+            press(p->tkey, Qt::Key_F8);
+            EXPECT_EQ(rows(QStringLiteral("select g_sn from jxc_tempspxf where a_name='admin'")), chosen);
+            dialogs->queueAnswer(ui::Answer::No);
+            press(p->tkey, Qt::Key_Escape);
+        });
+        press(w->btnAddOld, Qt::Key_F2);
+    });
+}
+
 // JXC_SCREENSHOT_DIR set: the three tabs, the picker, the editor and the import, at two sizes, in
 // a light and a dark skin, for a person to look at.
 TEST_F(KcpdWindowTest, Screenshots)

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jxc::docframe {
 
 GoodsPicker::GoodsPicker(PickerSpec spec, DocumentService& service, QString number, QString date, QString partner,
@@ -52,7 +54,7 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
     g->setAutoColumnWidth(true);
     g->setFooterVisible(true);
     if (!spec_.localSort && !spec_.localLists) g->setSortMode(grid::SortMode::Requery);
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160)->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), spec_.specCaption, 90);
@@ -155,14 +157,20 @@ void GoodsPicker::build()
     goodsGrid2 = new grid::DBGrid(split);
     goodsGrid2->setQuery(goods2_);
     buildGoodsGrid(goodsGrid2);
+    // Beside the class tree the list scrolls rather than cut every code, name and caption.
+    goodsGrid2->setAutoWidthKeepsOwnWidths(true);
     split->setStretchFactor(1, 3);
-    // The class tabs' own width would take half the area from the goods.
-    if (classTabs) split->setSizes({180, 540});
+    // The tree's or the class tabs' own width would take half the area from the goods.
+    split->setSizes({classTabs ? 180 : 200, 540});
     cxPage->addTab(split, QStringLiteral("商品列表"));
     leftLay->addWidget(cxPage);
     body->addWidget(left, 1);
     ui::wire(cxPage, &QTabWidget::currentChanged, this, &GoodsPicker::cxPageChange);
     ui::wire(classTree, &grid::DBTreeView::nodeClicked, this, &GoodsPicker::cxPageChange);
+    // The arrow keys walk the classes as clicks do; a click lists its class on the release.
+    ui::wire(classTree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (classTree->hasFocus() && QApplication::mouseButtons() == Qt::NoButton) cxPageChange();
+    });
 
     stagedBox = new QGroupBox(QStringLiteral("所选商品"), this);
     stagedBox->setFixedWidth(spec_.stagedWidth);
@@ -247,6 +255,20 @@ void GoodsPicker::build()
         btnDelClick();
         return true;
     });
+    // The context-menu key opens the popup of the list that has the focus, at its current row: the
+    // gift picker's goods are added from there or by the button, Enter there adding nothing.
+    keys().when(QKeyCombination(Qt::Key_Menu), [this] {
+        QWidget* f = QApplication::focusWidget();
+        for (grid::DBGrid* g : {goodsGrid1, goodsGrid2, stagedGrid}) {
+            if (!f || !g->isAncestorOf(f)) continue;
+            if (!g->popupMenu()) return false;
+            QTableView* v = g->view();
+            const QRect r = v->visualRect(v->currentIndex());
+            g->popupMenu()->popup(v->viewport()->mapToGlobal(r.isValid() ? r.bottomLeft() : QPoint(8, 8)));
+            return true;
+        }
+        return false;
+    });
     keys().when(QKeyCombination(Qt::Key_Return), [this] {
         QWidget* f = QApplication::focusWidget();
         if (f == tkey) {
@@ -266,6 +288,18 @@ void GoodsPicker::build()
         }
         return false;
     });
+    if (spec_.enterStaysInSearch) {
+        // Enter keeps to the search box there, so the arrows choose the goods F8 takes without
+        // leaving it.
+        for (const int step : {1, -1}) {
+            keys().when(QKeyCombination(step > 0 ? Qt::Key_Down : Qt::Key_Up), [this, step] {
+                if (QApplication::focusWidget() != tkey) return false;
+                grid::DBGrid* g = shownGoodsGrid();
+                if (g->rowCount() > 0) g->setFocusedRow(std::clamp(g->focusedRow() + step, 0, g->rowCount() - 1));
+                return true;
+            });
+        }
+    }
 }
 
 grid::DBGrid* GoodsPicker::shownGoodsGrid() const { return cxPage->currentIndex() == 1 ? goodsGrid2 : goodsGrid1; }

@@ -356,6 +356,7 @@ void QueryTab::enter()
     panel->hide();
     if (tKey) tKey->clear();
     else tPartner->clear();
+    if (spec_.periodOnEnter) resetPeriod();
     if (!spec_.keepViewOnEnter && view() != QueryView::Documents) {
         radios[0]->setChecked(true);  // queries through the radio
         return;

@@ -144,6 +144,9 @@ struct QueryTabSpec {
     // Entering the tab keeps the view chosen last and queries it (the returns, which choose the
     // document view at activation instead); otherwise entering goes back to the document view.
     bool keepViewOnEnter = false;
+    // Entering the tab also starts the period again as the activation does (this month up to
+    // today); otherwise the period typed stays until the next activation.
+    bool periodOnEnter = false;
     QString cancelOnlyText = QStringLiteral("取消审核只能在单据表进行！");
     QList<WholeDocumentCommand> wholeCommands;
     QList<QueryCommand> commands;
@@ -164,8 +167,8 @@ public:
     // The window's activation: the period from the first of the month (or of the previous one)
     // to today.
     void resetPeriod();
-    // The tab shown: filter panel hidden, partner box emptied, the document view (or the view
-    // chosen last, where the kind keeps it), the query.
+    // The tab shown: filter panel hidden, partner box emptied, the period started again where the
+    // kind asks, the document view (or the view chosen last, where the kind keeps it), the query.
     void enter();
 
     QueryView view() const;

@@ -241,6 +241,12 @@ void DBGrid::setAutoColumnWidth(bool on)
     }
 }
 
+void DBGrid::setAutoWidthKeepsOwnWidths(bool on)
+{
+    keepOwnWidths_ = on;
+    fitColumns();
+}
+
 void DBGrid::fitColumns()
 {
     // Shares in proportion to the columns' own widths: equal shares cut names and the count's
@@ -263,6 +269,8 @@ void DBGrid::fitColumns()
         declared += std::max(columns_[static_cast<size_t>(logical)]->width(), 1);
     }
     if (room <= 0 || shown.isEmpty()) return;
+    // Too narrow for the columns' own widths: each keeps its own and the view scrolls.
+    if (keepOwnWidths_ && room < declared) room = declared;
     fitting_ = true;
     const QFontMetrics fm = footer_->fontMetrics();
     int left = room;

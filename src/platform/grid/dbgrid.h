@@ -177,6 +177,10 @@ public:
     // widths (off).
     void setAutoColumnWidth(bool on);
     bool autoColumnWidth() const { return autoWidth_; }
+    // With auto width: the columns share a wider view but never go below their own widths; a view
+    // narrower than their sum scrolls instead of cutting every text (a goods list beside a class
+    // tree).
+    void setAutoWidthKeepsOwnWidths(bool on);
     void setFooterVisible(bool on);
     void setFilterRowVisible(bool on);
     bool filterRowVisible() const;
@@ -313,6 +317,7 @@ private:
     FilterStrip* filterStrip_;
     QMenu* popup_ = nullptr;
     bool autoWidth_ = false;
+    bool keepOwnWidths_ = false;
     bool fitting_ = false;
     bool multiSelect_ = false;
     SortMode sortMode_ = SortMode::Local;

@@ -7,6 +7,7 @@
 #include "platform/ui/kit.h"
 #include "sales/salesline.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +42,8 @@ TF_Price::TF_Price(const QString& goodsSn, const QString& goodsName, grid::Curre
         auto* e = new grid::CurrencyEdit(box);
         e->setObjectName(QStringLiteral("tspsj") + (i == 0 ? QString() : QString::number(i)));
         e->setReadOnly(true);
+        // Tab walks the buttons; a price is still chosen by a double click.
+        e->setFocusPolicy(Qt::ClickFocus);
         e->setMinimumWidth(110);
         e->installEventFilter(this);
         label->setBuddy(e);
@@ -64,6 +67,19 @@ TF_Price::TF_Price(const QString& goodsSn, const QString& goodsName, grid::Curre
     btnExit->setAutoDefault(false);
     lay->addLayout(row);
     closeOnEscape();
+    // Enter presses the button that has the focus, or takes the price that has it.
+    keys().when(QKeyCombination(Qt::Key_Return), [this] {
+        QWidget* f = QApplication::focusWidget();
+        for (int i = 0; i < 6; ++i) {
+            if (f == btnSj[size_t(i)] || f == tspsj[size_t(i)]) {
+                choose(i);
+                return true;
+            }
+        }
+        if (f != btnExit) return false;
+        closeForm();
+        return true;
+    });
 }
 
 void TF_Price::FormActivate()

@@ -5,11 +5,14 @@
 #include "sales/forms/saleswindows.h"
 #include "sales/forms/spxs.h"
 
+#include <QGroupBox>
+
 namespace jxc {
 
 TF_Spxs_Import::TF_Spxs_Import() : LineImportForm({QStringLiteral("销售单数据导入"), QStringLiteral("商品销售单模板.xlsx"), true})
 {
     setObjectName(QStringLiteral("F_Spxs_Import"));
+    gbSecond->setTitle(QStringLiteral("选择要导入的商品"));
     addStatusColumn();
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);

@@ -18,6 +18,7 @@
 #include "sales/forms/price.h"
 #include "sales/forms/salecontext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -63,6 +64,11 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     tdzl->setObjectName(QStringLiteral("tdzl"));
     tdzl->setFormat(fmt::NumberFormat{QString(), 4, 6, false});
     lRateHint = new QLabel(kRateHint, input);
+    // The hint shows when the rate is entered: its room stays, so the fields and the level button
+    // do not move under the clerk.
+    QSizePolicy hintPolicy = lRateHint->sizePolicy();
+    hintPolicy.setRetainSizeWhenHidden(true);
+    lRateHint->setSizePolicy(hintPolicy);
     auto* lQty = new QLabel(QStringLiteral("数量："), input);
     tsl = new grid::CurrencyEdit(input);
     tsl->setObjectName(QStringLiteral("tsl"));
@@ -123,7 +129,8 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     lay->addWidget(input);
     // Enter walks the fields in reading order.
     setTabOrder(tsl, tgsj);
-    setTabOrder(tgsj, tdzl);
+    setTabOrder(tgsj, btnSpsj);
+    setTabOrder(btnSpsj, tdzl);
     setTabOrder(tdzl, tzje);
     setTabOrder(tzje, comDw);
     setTabOrder(comDw, tcbj);
@@ -156,6 +163,19 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     ui::wire(cxGridView, &grid::DBGrid::cellDoubleClicked, this, &TF_Spxs_Sele::cxGridViewDblClick);
     tdzl->installEventFilter(this);
     keys().defaultAction([this] { btnOKClick(); }).on(Qt::Key_F4, [this] { btnPicClick(); }).enterMovesFocus();
+    // Tab reaches the level button and Enter there opens the price levels; Enter's walk through the
+    // fields passes it by.
+    keys().when(QKeyCombination(Qt::Key_Return), [this] {
+        QWidget* f = QApplication::focusWidget();
+        if (f == btnSpsj) {
+            btnSpsjClick();
+            return true;
+        }
+        if (f != tgsj) return false;
+        btnSpsj->setFocus(Qt::TabFocusReason);
+        focusNextChild();
+        return true;
+    });
     closeOnEscape();
 }
 
@@ -278,6 +298,7 @@ void TF_Spxs_Sele::comDwChange()
 
 void TF_Spxs_Sele::btnSpsjClick()
 {
+    if (!btnSpsj->isEnabled() || !btnSpsj->isVisible()) return;
     tgsj->setFocus();
     if (runPrice(QStringLiteral("spxs"), gsn->text(), gname->text(), tgsj)) amounts_->recalcTotal();
 }

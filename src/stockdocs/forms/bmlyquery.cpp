@@ -34,6 +34,9 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v)
     s.documentPrefix = v.prefix;
     s.rightColumn = QStringLiteral("xsgl");
     s.cancelRight = v.cancelRight;
+    // The requisitions and their returns are looked for in the current month each time the tab
+    // is entered.
+    s.periodOnEnter = true;
 
     docframe::QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");

@@ -173,19 +173,10 @@ void TF_Bmth::buildFourthTab()
 
 void TF_Bmth::addGridColumns()
 {
-    grid::DBGrid* g = cxGridView;
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    g->addColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 80);
-    g->addColumn(QStringLiteral("ly_sl"), QStringLiteral("退回数量"), 80)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("ly_zje"), QStringLiteral("总成本"), 90)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
-    for (const char* f : {"ly_dj", "ly_sl", "ly_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const char* hidden : {"id", "id2", "gl_djh2", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "ly_zsl", "g_zhxs", "g_sptm"})
-        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+    addInternalLineColumns(cxGridView, QStringLiteral("ly"), QStringLiteral("退回数量"),
+                           {QStringLiteral("id"), QStringLiteral("id2"), QStringLiteral("gl_djh2"), QStringLiteral("g_jm"), QStringLiteral("g_sccs"),
+                            QStringLiteral("g_kc"), QStringLiteral("g_bz"), QStringLiteral("gl_djh"), QStringLiteral("a_name"), QStringLiteral("ly_zsl"),
+                            QStringLiteral("g_zhxs"), QStringLiteral("g_sptm")});
 }
 
 void TF_Bmth::addBottomFields(QHBoxLayout* row)
@@ -203,9 +194,7 @@ void TF_Bmth::addBottomFields(QHBoxLayout* row)
 
 void TF_Bmth::resetEntry()
 {
-    queryTab->resetPeriod();
-    queryTab->tPartner->clear();
-    if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
+    resetInternalQuery(queryTab);
     fillProjectBox(comXm);
     tsfje->setText(moneyText(0));
     search4_.reset();
@@ -213,16 +202,7 @@ void TF_Bmth::resetEntry()
 
 void TF_Bmth::applyColumnRules()
 {
-    grid::DBGrid* g = cxGridView;
-    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
-    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
-    for (const char* f : {"ly_dj", "ly_zje"}) {
-        setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
-        g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
-    }
-    setMoneySummaryFormat(g->column(QStringLiteral("ly_zje")));
-    setQtyColumnFormat(g->column(QStringLiteral("ly_sl")));
-    setQtySummaryFormat(g->column(QStringLiteral("ly_sl")));
+    applyInternalLineRules(cxGridView, QStringLiteral("ly"));
     tsfje->setVisible(showCostPrice);
     lZje->setVisible(showCostPrice);
     const bool projects = isTrueFlag(csCs026);

@@ -5,6 +5,8 @@
 #include "core/forms/datepreset.h"
 #include "core/forms/searchkey.h"
 #include "core/loginstate.h"
+#include "core/settings.h"
+#include "platform/grid/dbgrid.h"
 #include "platform/format/datetime.h"
 #include "platform/format/formatfloat.h"
 #include "docframe/forms/querytab.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace jxc {
@@ -31,6 +34,46 @@ QString moneyText(double v)
     fmt::NumberFormat f;
     setMoneyColumnFormat(f);
     return fmt::formatFloat(f.displayFormat, v);
+}
+
+void addInternalLineColumns(grid::DBGrid* g, const QString& prefix, const QString& qtyCaption, const QStringList& hidden)
+{
+    const QString price = prefix + QStringLiteral("_dj");
+    const QString qty = prefix + QStringLiteral("_sl");
+    const QString cost = prefix + QStringLiteral("_zje");
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    g->addColumn(price, QStringLiteral("单价"), 80);
+    g->addColumn(qty, qtyCaption, 80)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(cost, QStringLiteral("总成本"), 90)->setSummary(grid::SummaryKind::Sum);
+    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
+    for (const QString& f : {price, qty, cost}) g->column(f)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const QString& f : hidden) g->addColumn(f)->setVisible(false);
+}
+
+void applyInternalLineRules(grid::DBGrid* g, const QString& prefix)
+{
+    const QString qty = prefix + QStringLiteral("_sl");
+    const QString cost = prefix + QStringLiteral("_zje");
+    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    for (const QString& f : {prefix + QStringLiteral("_dj"), cost}) {
+        setMoneyColumnFormat(g->column(f));
+        g->column(f)->setVisible(showCostPrice);
+    }
+    setMoneySummaryFormat(g->column(cost));
+    setQtyColumnFormat(g->column(qty));
+    setQtySummaryFormat(g->column(qty));
+}
+
+void resetInternalQuery(docframe::QueryTab* tab)
+{
+    tab->resetPeriod();
+    tab->tPartner->clear();
+    if (tab->view() != docframe::QueryView::Documents) tab->radios[0]->setChecked(true);
 }
 
 QLabel* makeTotalLabel(QWidget* owner, QLabel** caption)

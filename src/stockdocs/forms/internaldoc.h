@@ -20,6 +20,9 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
+namespace jxc::grid {
+class DBGrid;
+}
 namespace jxc::report {
 class Report;
 }
@@ -47,6 +50,16 @@ struct ProjectAndTotal {
 ProjectAndTotal addProjectAndTotal(QWidget* owner, QHBoxLayout* row);
 // The value as the money column shows it.
 QString moneyText(double v);
+
+// The entry grid: goods, unit, spec and colour, the price `<prefix>_dj`, the quantity
+// `<prefix>_sl` under `qtyCaption`, the cost `<prefix>_zje` and the note; then `hidden`, in order.
+void addInternalLineColumns(grid::DBGrid* g, const QString& prefix, const QString& qtyCaption, const QStringList& hidden);
+// Its rules: the colour by cs_ys, the note unless cs_possk is off, price and cost only with the
+// right to see costs, the money and quantity formats.
+void applyInternalLineRules(grid::DBGrid* g, const QString& prefix);
+// The query tab at the window's activation: the period, the department box emptied and the
+// document view chosen (queried when the tab shows).
+void resetInternalQuery(docframe::QueryTab* tab);
 
 class PartnerFilterPanel;
 struct PartnerFilterList;

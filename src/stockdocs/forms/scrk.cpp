@@ -120,19 +120,10 @@ void TF_Scrk::FormClose()
 
 void TF_Scrk::addGridColumns()
 {
-    grid::DBGrid* g = cxGridView;
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    g->addColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 80);
-    g->addColumn(QStringLiteral("sc_sl"), QStringLiteral("数量"), 80)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("sc_zje"), QStringLiteral("总成本"), 90)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 110);
-    for (const char* f : {"sc_dj", "sc_sl", "sc_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "sc_zsl", "g_zhxs", "g_sptm", "sc_flag"})
-        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+    addInternalLineColumns(cxGridView, QStringLiteral("sc"), QStringLiteral("数量"),
+                           {QStringLiteral("id"), QStringLiteral("g_jm"), QStringLiteral("g_sccs"), QStringLiteral("g_kc"), QStringLiteral("g_bz"),
+                            QStringLiteral("gl_djh"), QStringLiteral("a_name"), QStringLiteral("sc_zsl"), QStringLiteral("g_zhxs"),
+                            QStringLiteral("g_sptm"), QStringLiteral("sc_flag")});
 }
 
 void TF_Scrk::addBottomFields(QHBoxLayout* row)
@@ -146,24 +137,13 @@ void TF_Scrk::addBottomFields(QHBoxLayout* row)
 
 void TF_Scrk::resetEntry()
 {
-    queryTab->resetPeriod();
-    queryTab->tPartner->clear();
-    if (queryTab->view() != docframe::QueryView::Documents) queryTab->radios[0]->setChecked(true);
+    resetInternalQuery(queryTab);
     tsfje->setText(moneyText(0));
 }
 
 void TF_Scrk::applyColumnRules()
 {
-    grid::DBGrid* g = cxGridView;
-    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
-    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
-    for (const char* f : {"sc_dj", "sc_zje"}) {
-        setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
-        g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
-    }
-    setMoneySummaryFormat(g->column(QStringLiteral("sc_zje")));
-    setQtyColumnFormat(g->column(QStringLiteral("sc_sl")));
-    setQtySummaryFormat(g->column(QStringLiteral("sc_sl")));
+    applyInternalLineRules(cxGridView, QStringLiteral("sc"));
     lZje->setVisible(showCostPrice);
     tsfje->setVisible(showCostPrice);
 }
