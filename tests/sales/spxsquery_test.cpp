@@ -472,6 +472,17 @@ TEST_F(SpxsQueryTest, Screenshots)
                 auto* imp = static_cast<TF_Spxs_Import*>(f);
                 QApplication::processEvents();
                 f->grab().save(shots + QStringLiteral("/spxs_import1_%1.png").arg(QLatin1String(skin)));
+                // The second step shows what a workbook read: one row of each verdict.
+                excel::TableData t;
+                t.headers = {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("折扣"),
+                             QStringLiteral("数量"), QStringLiteral("备注")};
+                t.rows = {{QStringLiteral("G"), QStringLiteral("G"), QVariant(), QVariant(), 2, QStringLiteral("n")},
+                          {QStringLiteral("H"), QStringLiteral("别名"), 8, 0.75, 2, QVariant()},
+                          {QStringLiteral("X9"), QStringLiteral("x"), 1, QVariant(), 1, QVariant()}};
+                const QString path = dir->file(QStringLiteral("shot.xlsx"));
+                excel::writeXlsx(path, t);
+                dialogs->queueFile(path);
+                pressOn(f, Qt::Key_F2);
                 imp->btnNext3Click();
                 QApplication::processEvents();
                 f->grab().save(shots + QStringLiteral("/spxs_import2_%1.png").arg(QLatin1String(skin)));

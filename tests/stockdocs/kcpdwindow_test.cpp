@@ -14,6 +14,7 @@
 #include "docframe/forms/querytab.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/currencyedit.h"
+#include "platform/excel/workbookwriter.h"
 #include "platform/grid/dbgrid.h"
 #include "stockdocs/forms/kcpd.h"
 #include "stockdocs/forms/kcpd_dialogs.h"
@@ -21,6 +22,7 @@
 #include "stockdocs/stocktakecancel.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +236,56 @@ TEST_F(KcpdWindowTest, TheArrowsInThePickersSearchChooseTheGoods)
     });
 }
 
+// The import by keys: F2 reads the workbook, Enter on 下一步 shows the verdicts, F5 imports into
+// the entry. Its step one says in red that goods are found by code alone; step two is captioned
+// for data; the longest verdict fits its column.
+TEST_F(KcpdWindowTest, TheImportReadsChecksAndImportsByKeys)
+{
+    excel::TableData t;
+    t.headers = {QStringLiteral("盘点数量"), QStringLiteral("商品编号")};
+    t.rows = {{7, QStringLiteral("G1")}, {QStringLiteral("x"), QStringLiteral("G1")}, {2, QStringLiteral("NOPE")}};
+    const QString path = dir->file(QStringLiteral("counts.xlsx"));
+    excel::writeXlsx(path, t);
+    test::useSkin("TheAsphaltWorld");
+    run([&](TF_Kcpd* w) {
+        onModal(QStringLiteral("TF_Kcpd_Import"), [&](ui::Form* f) {
+            auto* im = static_cast<TF_Kcpd_Import*>(f);
+            auto* note = im->gbFirst->findChild<QLabel*>(QStringLiteral("lCodeNote"));
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->text(), QStringLiteral("注：只能导入商品编号准确的信息"));
+            EXPECT_TRUE(note->isVisible());
+            // The note and the instructions' caption in the skin's attention colour, the steps not.
+            QColor caption, step;
+            for (QLabel* l : im->gbFirst->findChildren<QLabel*>()) {
+                if (l->text() == QStringLiteral("操作说明：")) caption = l->palette().color(QPalette::WindowText);
+                if (l->text() == QStringLiteral("否则，会导致导入操作失败。")) step = l->palette().color(QPalette::WindowText);
+            }
+            EXPECT_EQ(caption, note->palette().color(QPalette::WindowText));
+            EXPECT_NE(caption, step);
+            dialogs->queueFile(path);
+            press(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_F2);
+            ASSERT_TRUE(im->btnNext->isEnabled());
+            ASSERT_EQ(QApplication::focusWidget(), im->btnNext);
+            press(im->btnNext, Qt::Key_Return);
+            EXPECT_EQ(im->gbSecond->title(), QStringLiteral("选择要导入的 数据"));
+            ASSERT_EQ(im->cxGrid->rowCount(), 3);
+            EXPECT_EQ(im->cxGrid->value(1, QStringLiteral("ts_note")).toString(), QStringLiteral("重复的商品"));
+            QTableView* v = im->cxGrid->view();
+            const int col = im->cxGrid->shownFields().indexOf(QStringLiteral("ts_note"));
+            ASSERT_GE(col, 0);
+            for (const QString& verdict : {stockdocs::kCountGoodsUnknownText, stockdocs::kCountNotNumberText})
+                EXPECT_LE(v->fontMetrics().horizontalAdvance(verdict) + 8, v->columnWidth(col)) << verdict.toStdString();
+            press(QApplication::focusWidget(), Qt::Key_F5);
+        });
+        w->btnInOutClick();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入1条\r\n\r\n失败2条"));
+        EXPECT_EQ(rows(QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp")), QStringLiteral("G1:7:10"));
+        EXPECT_EQ(w->cxGridView->value(0, QStringLiteral("dw_name")).toString(), QStringLiteral("个"));
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    qApp->setStyleSheet({});
+}
+
 // JXC_SCREENSHOT_DIR set: the three tabs, the picker, the editor and the import, at two sizes, in
 // a light and a dark skin, for a person to look at.
 TEST_F(KcpdWindowTest, Screenshots)
@@ -241,6 +293,11 @@ TEST_F(KcpdWindowTest, Screenshots)
     const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
     if (shots.isEmpty()) GTEST_SKIP() << "JXC_SCREENSHOT_DIR not set";
     writeStockTake(QStringLiteral("PD24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 9, 10}});
+    excel::TableData t;
+    t.headers = {QStringLiteral("盘点数量"), QStringLiteral("商品编号")};
+    t.rows = {{7, QStringLiteral("G1")}, {QStringLiteral("x"), QStringLiteral("G1")}, {2, QStringLiteral("NOPE")}};
+    const QString sheet = dir->file(QStringLiteral("counts.xlsx"));
+    excel::writeXlsx(sheet, t);
     run([&](TF_Kcpd* w) {
         c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'G1',12,10,'admin')"), {w->number()});
         w->openGridViewData(w->number());
@@ -273,6 +330,12 @@ TEST_F(KcpdWindowTest, Screenshots)
                 onModal(QStringLiteral("TF_Kcpd_Import"), [&](ui::Form* f) {
                     QApplication::processEvents();
                     f->grab().save(shots + QStringLiteral("/kcpd_import_") + tail);
+                    auto* im = static_cast<TF_Kcpd_Import*>(f);
+                    dialogs->queueFile(sheet);
+                    im->btnOpenClick();
+                    im->btnNext3Click();
+                    QApplication::processEvents();
+                    f->grab().save(shots + QStringLiteral("/kcpd_import2_") + tail);
                     f->close();
                 });
                 w->btnInOutClick();

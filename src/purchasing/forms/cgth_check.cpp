@@ -6,7 +6,7 @@
 namespace jxc {
 
 TF_Cgth_Check::TF_Cgth_Check()
-    : PurchaseCheckDialog({posting::DocType::CT, QStringLiteral("应收金额："), QStringLiteral("实收金额："), false})
+    : PurchaseCheckDialog(posting::DocType::CT, QStringLiteral("应收金额："), QStringLiteral("实收金额："), false)
 {
 }
 

@@ -33,18 +33,7 @@ docframe::TF_ModiDateJh* XsthPendingTab::changeDialog()
 void XsthPendingTab::auditSelected()
 {
     TF_Xsth_Check dlg;
-    TF_Xsth_Check::Document d;
-    d.number = currentNumber();
-    d.customerName = currentField(QStringLiteral("kh_name"));
-    d.date = currentField(QStringLiteral("th_xsrq")).left(10);
-    d.maker = currentField(QStringLiteral("a_name"));
-    d.note = currentField(QStringLiteral("th_note"));
-    // Stored negative, read as returned.
-    d.payable = -currentField(QStringLiteral("th_yfje")).toDouble();
-    d.paid = -currentField(QStringLiteral("th_sfje")).toDouble();
-    dlg.setDocument(d);
-    dlg.FormCreate();
-    dlg.showModal();
+    showCheckDialog(dlg, *this);
 }
 
 void XsthPendingTab::openPicker(const QString& number)

@@ -15,7 +15,9 @@
 #include "stockdocs/forms/kcpd.h"
 #include "stockdocs/stocktakeservice.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -231,13 +233,32 @@ TF_Kcpd_Import::TF_Kcpd_Import(TF_Kcpd* window)
       import_(window->stockTakes())
 {
     setObjectName(QStringLiteral("F_Kcpd_Import"));
+    gbSecond->setTitle(QStringLiteral("选择要导入的 数据"));
+    // A count finds its goods by code alone: said in red under the instructions, whose caption is
+    // red too.
+    auto* steps = qobject_cast<QVBoxLayout*>(gbFirst->layout());
+    for (QLabel* l : gbFirst->findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("操作说明：")) {
+            // Styled already with the frame's look: styled again for the mark to show.
+            l->setProperty("alert", true);
+            l->style()->unpolish(l);
+            l->style()->polish(l);
+        }
+        if (steps && l->text() == QStringLiteral("否则，会导致导入操作失败。")) {
+            auto* note = new QLabel(QStringLiteral("注：只能导入商品编号准确的信息"), gbFirst);
+            note->setObjectName(QStringLiteral("lCodeNote"));
+            note->setProperty("alert", true);
+            steps->insertWidget(steps->indexOf(l) + 1, note);
+        }
+    }
     addStatusColumn();
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
     cxGrid->addColumn(QStringLiteral("g_dw"), QStringLiteral("单位"), 50);
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_zje"), QStringLiteral("库存数量"), 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The line imports' columns: the price is the goods' sales price, the quantity the count.
+    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
 }
 
