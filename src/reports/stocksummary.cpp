@@ -5,6 +5,8 @@
 #include "core/textsafe.h"
 #include "masterdata/likepattern.h"
 #include "platform/db/connection.h"
+#include "platform/db/rowinsert.h"
+#include "platform/db/statement.h"
 #include "posting/doctypes.h"
 #include "posting/rounding.h"
 #include "reports/costsync.h"
@@ -17,6 +19,10 @@ namespace {
 
 const QString kInsert = QStringLiteral(
     "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje,a_name) ");
+const QStringList kColumns{QStringLiteral("g_sn"),    QStringLiteral("hz_kc"),   QStringLiteral("hz_kczje"),
+                           QStringLiteral("hz_rksl"), QStringLiteral("hz_rkzje"), QStringLiteral("hz_cksl"),
+                           QStringLiteral("hz_ckzje"), QStringLiteral("hz_glkc"), QStringLiteral("hz_glkczje"),
+                           QStringLiteral("a_name")};
 
 // The movements as the summary counts them. Inbound at their size: receipts, customer returns
 // (and sales of negative quantity), requisition returns, production; signed: stock takes and
@@ -28,6 +34,9 @@ const QString kInsert = QStringLiteral(
 QString sumsSelect(bool atCost)
 {
     const QString salesSide = atCost ? QStringLiteral("abs(l.gl_zcb)") : QStringLiteral("abs(l.gl_zje)");
+    // The kinds are the program's own lower-case codes: compared as plain text, not case-blind
+    // (on the server a case-blind comparison folds both sides of each of the million rows' tests).
+    const QString kind = QStringLiteral("cast(l.gl_flag as text)");
     const QString inQty = QStringLiteral(
         "sum(case l.gl_flag when 'cj' then abs(l.gl_sl) when 'xt' then abs(l.gl_sl) when 'lt' then abs(l.gl_sl) "
         "when 'sc' then abs(l.gl_sl) when 'xs' then (case when l.gl_sl<0 then -l.gl_sl else 0 end) "
@@ -47,9 +56,11 @@ QString sumsSelect(bool atCost)
     // Driven from the goods, each item's rows of the period are one range of the ledger's goods
     // index, which also carries the summed columns: the plan holds with or without the engine's
     // statistics, for a month as for all time ("cross join" keeps that order on SQLite).
-    return QStringLiteral("select g.g_sn,0,0,%1,%2,%3,%4,0,0,? from jxc_goods g cross join jxc_goodslist l "
+    QString sums = QStringLiteral("%1,%2,%3,%4").arg(inQty, inAmount, outQty, outAmount);
+    sums.replace(QStringLiteral("case l.gl_flag when"), QStringLiteral("case ") + kind + QStringLiteral(" when"));
+    return QStringLiteral("select g.g_sn,%1 from jxc_goods g cross join jxc_goodslist l "
                           "where l.g_sn=g.g_sn and l.gl_kdrq>=? and l.gl_kdrq<=? and g.g_sn<>? group by g.g_sn")
-        .arg(inQty, inAmount, outQty, outAmount);
+        .arg(sums);
 }
 
 // The discount goods carries its totals only: what purchases and sales booked on it.
@@ -88,7 +99,19 @@ cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
     const QString& who = in.operatorName;
     db::Transaction t(c);
     c.exec(QStringLiteral("delete from jxc_jxchz where a_name=?"), {who});
-    c.exec(kInsert + sumsSelect(in.atCost), {who, d1, d2, posting::discountGoods()});
+    // The period's sums are read and then written: a server reads the ledger with several workers
+    // for a plain read, but with one for an insert of what it reads, and the pass over the ledger
+    // is most of the build's time there. The rows are few (one per goods item).
+    {
+        QList<db::Params> sums;
+        db::Statement pass(c, sumsSelect(in.atCost));
+        pass.bindAll({d1, d2, posting::discountGoods()});
+        while (pass.next())
+            sums.append({pass.text(0), 0.0, 0.0, pass.real(1), pass.real(2), pass.real(3), pass.real(4), 0.0, 0.0, who});
+        db::RowInsert rows(c, QStringLiteral("jxc_jxchz"), kColumns);
+        for (const db::Params& r : sums) rows.add(r);
+        rows.send();
+    }
     c.exec(kInsert + kDiscountSums, {who, posting::discountGoods(), d1, d2});
 
     // Closing: each goods item's last row up to the period's end (with "统计本期", only when that
@@ -108,10 +131,13 @@ cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
     // Opening: the last row before the period, of the items listed (with "统计本期" only those
     // already in the work table).
     {
-        db::Params p{who, d1};
+        // The row found lies before the period; saying so of x as well lets the server read only
+        // those rows (none over all time) instead of hashing the whole ledger against the goods.
+        db::Params p{who, d1, d1};
         QString sql = kInsert + QStringLiteral("select g.g_sn,x.gl_kc,x.gl_kczje,0,0,0,0,0,0,? from jxc_goods g "
                                                "inner join jxc_goodslist x on x.id=") +
-                      lastRowSql(QStringLiteral("y.gl_kdrq<?")) + QStringLiteral(" where g.g_sn<>'00000000'");
+                      lastRowSql(QStringLiteral("y.gl_kdrq<?")) +
+                      QStringLiteral(" where x.gl_kdrq<? and g.g_sn<>'00000000'");
         if (in.periodOnly) {
             sql += QStringLiteral(" and g.g_sn in (select distinct g_sn from jxc_jxchz where a_name=?)");
             p << who;

@@ -165,6 +165,30 @@ TEST_F(GridTest, AutoWidthKeepingOwnWidthsScrollsInsteadOfCutting)
     grid.hide();
 }
 
+// A skin's header font raises the header's smallest section (its widest character) above the share
+// of a narrow column (30 of 300 here); the auto width still fills the view exactly, the narrow
+// columns at that smallest size, so no scroll bar comes up to hide the last row.
+TEST_F(GridTest, AutoWidthFitsWhenTheHeaderRaisesTheSmallestSection)
+{
+    DBGrid g;
+    g.setQuery(&q);
+    g.addColumn(QStringLiteral("g_sn"), QStringLiteral("编码"), 120);
+    g.addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 30);
+    g.addColumn(QStringLiteral("je"), QStringLiteral("金额"), 30);
+    g.addColumn(QStringLiteral("g_name"), QStringLiteral("名称"), 120);
+    QHeaderView* h = g.view()->horizontalHeader();
+    h->setMinimumSectionSize(45);
+    g.setAutoColumnWidth(true);
+    g.resize(300, 200);
+    g.show();
+    QApplication::processEvents();
+    const int room = g.view()->viewport()->width();
+    ASSERT_LT(room * 30 / 300, 45);
+    EXPECT_EQ(h->length(), room);
+    for (int i = 0; i < h->count(); ++i) EXPECT_GE(h->sectionSize(i), 45) << i;
+    g.hide();
+}
+
 TEST_F(GridTest, FilterRowAndFilterOnAnotherDataSet)
 {
     Filter f;

@@ -47,7 +47,10 @@ namespace {
 
 using test::CgjhWindowTest;
 using test::press;
+using test::pressUntil;
+using test::pressWith;
 using test::scan;
+using test::typeHere;
 using test::typeInto;
 
 TEST_F(CgjhWindowTest, AReceiptIsScannedAndSavedByKeysAlone)
@@ -417,29 +420,6 @@ TEST_F(CgjhWindowTest, Screenshots)
 }  // namespace
 
 namespace {
-
-// A key with modifiers pressed where the focus is.
-void pressWith(int key, Qt::KeyboardModifiers mods, const QString& text = {})
-{
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    QKeyEvent e(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &e);
-    QApplication::processEvents();
-}
-
-// Text typed key by key where the focus is.
-void typeHere(const QString& text)
-{
-    for (const QChar ch : text) pressWith(0, Qt::NoModifier, QString(ch));
-}
-
-// Presses `key` until `there` holds; false when 40 presses did not get there.
-bool pressUntil(const std::function<bool()>& there, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    for (int i = 0; i < 40 && !there(); ++i) pressWith(key, mods);
-    return there();
-}
 
 // A receipt entered, saved and audited by keys alone, in a light and in a dark skin: the supplier
 // reached backwards from the barcode box, a scan, quantity and price typed into the grid's cells,

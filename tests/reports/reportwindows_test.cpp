@@ -273,9 +273,10 @@ TEST_F(ReportWindowTest, EmptyGridCopiesAndExportsNothing)
 }
 
 // Per number prefix: the template, the print data's type and the variables' key.
-// Every report window opens with the key box focused, so that a stray Space or Enter does not
-// press its first button (导出, 取消审核, 差额核对).
-class FirstFocus : public test::ReportTest, public ::testing::WithParamInterface<const char*> {
+// What every report window does: it opens with the key box focused, so that a stray Space or
+// Enter does not press its first button (导出, 取消审核, 差额核对), and its buttons, query bar and
+// options fit a 1024-pixel screen (the window manager's frame takes a few pixels of it).
+class EveryReportWindow : public test::ReportTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -289,7 +290,7 @@ protected:
     }
 };
 
-TEST_P(FirstFocus, IsTheKeyBox)
+TEST_P(EveryReportWindow, OpensOnTheKeyBox)
 {
     ReportWindow* w = reportWindow(QString::fromLatin1(GetParam()));
     w->show();
@@ -301,8 +302,17 @@ TEST_P(FirstFocus, IsTheKeyBox)
     w->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstFocus,
-                         ::testing::Values("TF_Rktj", "TF_Fhdzd", "TF_Xsmltj", "TF_Fhcb", "TF_Jxcmx", "TF_Jxchz"));
+TEST_P(EveryReportWindow, FitsA1024PixelScreen)
+{
+    ReportWindow* w = reportWindow(QString::fromLatin1(GetParam()));
+    w->show();
+    EXPECT_LE(w->minimumSizeHint().width(), 1016);
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryReportWindow,
+                         ::testing::Values("TF_Rktj", "TF_Cktj", "TF_Rkthtj", "TF_Cktktj", "TF_Shdzd", "TF_Fhdzd",
+                                           "TF_Xsmltj", "TF_Fhcb", "TF_Jxcmx", "TF_Jxchz"));
 
 struct RouteCase {
     const char* window;

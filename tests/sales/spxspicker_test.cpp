@@ -132,6 +132,8 @@ TEST_F(SpxsPickerTest, ManyGoodsArePickedWithF2CorrectedInTheGridAndConfirmedWit
             QApplication::processEvents();
             const QHeaderView* header = p->stagedGrid->view()->horizontalHeader();
             EXPECT_LE(header->length(), p->stagedGrid->view()->viewport()->width());
+            // So is the goods list beside it, its price and stock in sight.
+            EXPECT_LE(p->goodsGrid1->view()->horizontalHeader()->length(), p->goodsGrid1->view()->viewport()->width());
             const QFontMetrics fm = p->stagedGrid->findChild<QWidget*>(QStringLiteral("gridFooter"))->fontMetrics();
             EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("g_name")), QStringLiteral("记录数：2"));
             EXPECT_GE(header->sectionSize(0) - 6, fm.horizontalAdvance(QStringLiteral("记录数：2")));

@@ -53,34 +53,14 @@
 using namespace jxc;
 using docframe::QueryView;
 using test::press;
+using test::pressUntil;
+using test::pressWith;
+using test::typeHere;
 using test::typeInto;
 
 namespace {
 
 QWidget* focus() { return QApplication::focusWidget(); }
-
-// A key with modifiers pressed where the focus is.
-void pressWith(int key, Qt::KeyboardModifiers mods, const QString& text = {})
-{
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    QKeyEvent e(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &e);
-    QApplication::processEvents();
-}
-
-// Text typed key by key where the focus is.
-void typeHere(const QString& text)
-{
-    for (const QChar ch : text) pressWith(0, Qt::NoModifier, QString(ch));
-}
-
-// Presses `key` until `there` holds; false when 40 presses did not get there.
-bool pressUntil(const std::function<bool()>& there, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    for (int i = 0; i < 40 && !there(); ++i) pressWith(key, mods);
-    return there();
-}
 
 class XsthWindowTest : public test::SalesTest {
 protected:

@@ -8,13 +8,26 @@
 namespace jxc::test {
 
 // A key pressed where the focus is, as the operator's keyboard would press it.
-void press(int key, const QString& text)
+void press(int key, const QString& text) { pressWith(key, Qt::NoModifier, text); }
+
+void pressWith(int key, Qt::KeyboardModifiers mods, const QString& text)
 {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &e);
     QApplication::processEvents();
+}
+
+void typeHere(const QString& text)
+{
+    for (const QChar ch : text) pressWith(0, Qt::NoModifier, QString(ch));
+}
+
+bool pressUntil(const std::function<bool()>& there, int key, Qt::KeyboardModifiers mods)
+{
+    for (int i = 0; i < 40 && !there(); ++i) pressWith(key, mods);
+    return there();
 }
 
 // A scanner: the code typed into the focused box, then Enter.

@@ -8,12 +8,20 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace jxc::test {
 
 // A key pressed where the focus is, as the operator's keyboard would press it.
 void press(int key, const QString& text = {});
+// The same with modifiers (Shift+Tab, Ctrl+Tab).
+void pressWith(int key, Qt::KeyboardModifiers mods, const QString& text = {});
+// Text typed key by key where the focus is, whatever control has it.
+void typeHere(const QString& text);
+// Presses `key` until `there` holds; false when 40 presses did not get there.
+bool pressUntil(const std::function<bool()>& there, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // A scanner: the code typed into the focused box, then Enter.
 void scan(const QString& code);
 // Text typed into a box that has the focus, key by key.

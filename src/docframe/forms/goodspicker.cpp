@@ -54,7 +54,7 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
     g->setAutoColumnWidth(true);
     g->setFooterVisible(true);
     if (!spec_.localSort && !spec_.localLists) g->setSortMode(grid::SortMode::Requery);
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160)->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), spec_.specCaption, 90);

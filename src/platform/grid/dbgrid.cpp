@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace jxc::grid {
 
@@ -273,18 +274,34 @@ void DBGrid::fitColumns()
     if (keepOwnWidths_ && room < declared) room = declared;
     fitting_ = true;
     const QFontMetrics fm = footer_->fontMetrics();
-    int left = room;
-    for (int k = 0; k < shown.size(); ++k) {
-        const Column* c = columns_[static_cast<size_t>(shown[k])].get();
-        int w = k + 1 == shown.size() ? left : static_cast<int>(static_cast<qint64>(room) * std::max(c->width(), 1) / declared);
+    // A skin's title padding raises the header's smallest section; a share below it would be
+    // widened by the header and push the last column behind a scroll bar.
+    const int smallest = std::max(16, h->minimumSectionSize());
+    const auto n = static_cast<size_t>(shown.size());
+    std::vector<int> widths(n), floors(n);
+    int total = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const Column* c = columns_[static_cast<size_t>(shown[static_cast<qsizetype>(k)])].get();
+        floors[k] = smallest;
         if (!footer_->isHidden() && (c->summaryKind() == SummaryKind::Count || c->summaryKind() == SummaryKind::Text)) {
             const QString text = footerText(c->fieldName()) + (c->summaryKind() == SummaryKind::Count ? QStringLiteral("000") : QString());
-            w = std::max(w, fm.horizontalAdvance(text) + 12);
+            floors[k] = std::max(floors[k], fm.horizontalAdvance(text) + 12);
         }
-        w = std::max(w, 16);
-        h->resizeSection(shown[k], w);
-        left -= w;
+        widths[k] = std::max(floors[k], static_cast<int>(static_cast<qint64>(room) * std::max(c->width(), 1) / declared));
+        total += widths[k];
     }
+    // The rounding's few pixels go to the last column; what the floors took above the shares is
+    // given back by the columns with the most room above their floors.
+    if (total < room) widths[n - 1] += room - total;
+    for (int excess = total - room; excess > 0; --excess) {
+        size_t widest = n;
+        for (size_t k = 0; k < n; ++k) {
+            if (widths[k] > floors[k] && (widest == n || widths[k] - floors[k] > widths[widest] - floors[widest])) widest = k;
+        }
+        if (widest == n) break;
+        --widths[widest];
+    }
+    for (size_t k = 0; k < n; ++k) h->resizeSection(shown[static_cast<qsizetype>(k)], widths[k]);
     fitting_ = false;
 }
 

@@ -202,13 +202,16 @@ QWidget* ReportWindow::buildQueryBar()
     auto* row = new QHBoxLayout(bar);
     queryRow_ = row;
     row->setContentsMargins(0, 0, 0, 0);
+    // Period, counterparty, class and key on one row within a 1024-pixel screen: the boxes start
+    // narrow and share what a wider screen gives.
+    row->setSpacing(4);
     btnMenu = addPeriodFields(row, bar, QStringLiteral("查询时间："), tdate1, tdate2, [this] { btnSearch2Click(); });
-    row->addSpacing(8);
+    row->addSpacing(4);
     auto* who = new QLabel(spec_.counterpartyLabel, bar);
     row->addWidget(who);
     tGhsName = new QLineEdit(bar);
     tGhsName->setObjectName(QStringLiteral("tGhsName"));
-    tGhsName->setMinimumWidth(100);
+    tGhsName->setMinimumWidth(60);
     who->setBuddy(tGhsName);
     tGhsName->installEventFilter(this);
     row->addWidget(tGhsName, 1);
@@ -221,23 +224,23 @@ QWidget* ReportWindow::buildQueryBar()
         btnGhsSele->hide();
     }
     if (spec_.query.classFilter != ClassFilter::None) {
-        row->addSpacing(8);
+        row->addSpacing(4);
         auto* cls = new QLabel(QStringLiteral("商品类别："), bar);
         row->addWidget(cls);
         tsplb = new QLineEdit(bar);
         tsplb->setObjectName(QStringLiteral("tsplb"));
         tsplb->setReadOnly(true);
-        tsplb->setMinimumWidth(90);
+        tsplb->setMinimumWidth(60);
         tsplb->installEventFilter(this);
         cls->setBuddy(tsplb);
         row->addWidget(tsplb, 1);
     }
-    row->addSpacing(8);
+    row->addSpacing(4);
     auto* keyLabel = new QLabel(spec_.keyLabel, bar);
     row->addWidget(keyLabel);
     tKey = new QLineEdit(bar);
     tKey->setObjectName(QStringLiteral("tKey"));
-    tKey->setMinimumWidth(100);
+    tKey->setMinimumWidth(70);
     refuseSearchSigns(tKey);
     keyLabel->setBuddy(tKey);
     row->addWidget(tKey, 1);
