@@ -575,6 +575,23 @@ TEST_F(XsthWindowTest, TheEditorTakesTheUnitsPriceAndAPriceLevel)
         EXPECT_DOUBLE_EQ(e->tgsj->value(), 11.0);
         e->activateWindow();
         QApplication::processEvents();
+        // By keyboard alone: Enter walks from the price past the level button; Shift+Tab reaches
+        // it and Enter there opens the levels.
+        e->tgsj->setFocus();
+        press(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), e->comDw);
+        press(Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), e->btnSpsj);
+        bool levels = false;
+        onModal(QStringLiteral("TF_Price"), [&](ui::Form* p) {
+            levels = true;
+            static_cast<TF_Price*>(p)->choose(1);
+        });
+        press(Qt::Key_Return);
+        EXPECT_TRUE(levels);
+        EXPECT_DOUBLE_EQ(e->tgsj->value(), 11.0);
+        e->activateWindow();
+        QApplication::processEvents();
         e->tsl->setFocus();
         e->tsl->selectAll();
         typeInto(e->tsl, QStringLiteral("2"));

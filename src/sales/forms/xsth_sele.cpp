@@ -15,6 +15,7 @@
 #include "sales/salesline.h"
 #include "sales/salesreturn.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,7 +80,8 @@ TF_Xsth_Sele::TF_Xsth_Sele()
     lay->addWidget(input);
     // Enter walks the fields in reading order.
     setTabOrder(tsl, tgsj);
-    setTabOrder(tgsj, comDw);
+    setTabOrder(tgsj, btnSpsj);
+    setTabOrder(btnSpsj, comDw);
     setTabOrder(comDw, tnote);
 
     cxGridView = new grid::DBGrid(this);
@@ -103,6 +105,19 @@ TF_Xsth_Sele::TF_Xsth_Sele()
     ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, &TF_Xsth_Sele::comDwChange);
     ui::wire(btnSpsj, &QToolButton::clicked, this, &TF_Xsth_Sele::btnSpsjClick);
     keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
+    // Tab reaches the level button and Enter there opens the price levels; Enter's walk through the
+    // fields passes it by.
+    keys().when(QKeyCombination(Qt::Key_Return), [this] {
+        QWidget* f = QApplication::focusWidget();
+        if (f == btnSpsj) {
+            btnSpsjClick();
+            return true;
+        }
+        if (f != tgsj) return false;
+        btnSpsj->setFocus(Qt::TabFocusReason);
+        focusNextChild();
+        return true;
+    });
     closeOnEscape();
 }
 
@@ -187,7 +202,7 @@ void TF_Xsth_Sele::comDwChange()
 
 void TF_Xsth_Sele::btnSpsjClick()
 {
-    if (!btnSpsj->isEnabled()) return;
+    if (!btnSpsj->isEnabled() || !btnSpsj->isVisible()) return;
     tgsj->setFocus();
     runPrice(QStringLiteral("xsth"), gsn->text(), gname->text(), tgsj);
 }
