@@ -94,9 +94,18 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
     }
 
     if (t.direction == StockDirection::Count) {
+        // Whether anything came later is asked in date order, which the ledger's date index answers
+        // whatever plan a server keeps for the statement (in entry order a kept plan read the whole
+        // ledger); only a refusal looks for the first later row in entry order, to name it.
+        bool later = false;
+        {
+            db::Statement st(c, QStringLiteral("select gl_kdrq from jxc_goodslist where gl_kdrq>? order by gl_kdrq limit 1"));
+            st.bind(1, h.date);
+            later = st.next();
+        }
         db::Statement st(c, QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq>? order by id limit 1"));
         st.bind(1, h.date);
-        if (st.next())
+        if (later && st.next())
             return cmd::Outcome::refused(QStringLiteral("在【%1】日期之后盘点商品已发生业务，\r\n\r\n单号为：【%2】，"
                                                         "\r\n\r\n该盘点单 %3 不能撤销！")
                                              .arg(h.date, st.text(0), number));
