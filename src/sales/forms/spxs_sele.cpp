@@ -18,7 +18,6 @@
 #include "sales/forms/price.h"
 #include "sales/forms/salecontext.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -51,14 +50,10 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     auto* input = new QGroupBox(this);
     auto* g = new QGridLayout(input);
     lPrice = new QLabel(QStringLiteral("参考售价："), input);
-    tgsj = new grid::CurrencyEdit(input);
-    tgsj->setObjectName(QStringLiteral("tgsj"));
-    btnSpsj = new QToolButton(input);
-    btnSpsj->setText(QStringLiteral("…"));
-    btnSpsj->setToolTip(QStringLiteral("商品售价选择"));
-    auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(tgsj, 1);
-    priceRow->addWidget(btnSpsj);
+    const PriceLevelRow level = addPriceLevelRow(input);
+    tgsj = level.price;
+    btnSpsj = level.levels;
+    QHBoxLayout* priceRow = level.row;
     lRate = new QLabel(QStringLiteral("打折率："), input);
     tdzl = new grid::CurrencyEdit(input);
     tdzl->setObjectName(QStringLiteral("tdzl"));
@@ -138,17 +133,7 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     setTabOrder(tnote, tlh);
     setTabOrder(tlh, tkhdh);
 
-    cxGridView = new grid::DBGrid(this);
-    cxGridView->setQuery(history_);
-    cxGridView->setAutoColumnWidth(true);
-    cxGridView->setFooterVisible(true);
-    cxGridView->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
-    cxGridView->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
-    cxGridView->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80);
-    cxGridView->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 60)->setSummary(grid::SummaryKind::Sum);
-    cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 80);
-    for (const char* f : {"ls_dj", "ls_sl", "ls_zje"}) cxGridView->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lay->addWidget(cxGridView, 1);
+    cxGridView = addSalesHistoryGrid(this, lay, history_);
 
     auto* row = new ui::ButtonRow(this);
     btnPic = row->add(QStringLiteral("查看图片(F4)"), this, &TF_Spxs_Sele::btnPicClick);
@@ -165,17 +150,7 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     keys().defaultAction([this] { btnOKClick(); }).on(Qt::Key_F4, [this] { btnPicClick(); }).enterMovesFocus();
     // Tab reaches the level button and Enter there opens the price levels; Enter's walk through the
     // fields passes it by.
-    keys().when(QKeyCombination(Qt::Key_Return), [this] {
-        QWidget* f = QApplication::focusWidget();
-        if (f == btnSpsj) {
-            btnSpsjClick();
-            return true;
-        }
-        if (f != tgsj) return false;
-        btnSpsj->setFocus(Qt::TabFocusReason);
-        focusNextChild();
-        return true;
-    });
+    bindLevelButtonKeys(this, level, [this] { btnSpsjClick(); });
     closeOnEscape();
 }
 

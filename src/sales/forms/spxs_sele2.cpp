@@ -60,17 +60,7 @@ TF_Spxs_Sele2::TF_Spxs_Sele2()
     lKhdh->setBuddy(tkhdh);
     lay->addWidget(input);
 
-    cxGridView = new grid::DBGrid(this);
-    cxGridView->setQuery(history_);
-    cxGridView->setAutoColumnWidth(true);
-    cxGridView->setFooterVisible(true);
-    cxGridView->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
-    cxGridView->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
-    cxGridView->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80);
-    cxGridView->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 60)->setSummary(grid::SummaryKind::Sum);
-    cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 80);
-    for (const char* f : {"ls_dj", "ls_sl", "ls_zje"}) cxGridView->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lay->addWidget(cxGridView, 1);
+    cxGridView = addSalesHistoryGrid(this, lay, history_);
 
     auto* row = new ui::ButtonRow(this);
     btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Spxs_Sele2::btnOKClick);

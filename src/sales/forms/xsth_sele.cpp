@@ -15,7 +15,6 @@
 #include "sales/salesline.h"
 #include "sales/salesreturn.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,14 +45,10 @@ TF_Xsth_Sele::TF_Xsth_Sele()
     auto* input = new QGroupBox(this);
     auto* g = new QGridLayout(input);
     lPrice = new QLabel(QStringLiteral("退货单价："), input);
-    tgsj = new grid::CurrencyEdit(input);
-    tgsj->setObjectName(QStringLiteral("tgsj"));
-    btnSpsj = new QToolButton(input);
-    btnSpsj->setText(QStringLiteral("…"));
-    btnSpsj->setToolTip(QStringLiteral("商品售价选择"));
-    auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(tgsj, 1);
-    priceRow->addWidget(btnSpsj);
+    const PriceLevelRow level = addPriceLevelRow(input);
+    tgsj = level.price;
+    btnSpsj = level.levels;
+    QHBoxLayout* priceRow = level.row;
     auto* lQty = new QLabel(QStringLiteral("数量："), input);
     tsl = new grid::CurrencyEdit(input);
     tsl->setObjectName(QStringLiteral("tsl"));
@@ -84,17 +79,7 @@ TF_Xsth_Sele::TF_Xsth_Sele()
     setTabOrder(btnSpsj, comDw);
     setTabOrder(comDw, tnote);
 
-    cxGridView = new grid::DBGrid(this);
-    cxGridView->setQuery(history_);
-    cxGridView->setAutoColumnWidth(true);
-    cxGridView->setFooterVisible(true);
-    cxGridView->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
-    cxGridView->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
-    cxGridView->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80);
-    cxGridView->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 60)->setSummary(grid::SummaryKind::Sum);
-    cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 80);
-    for (const char* f : {"ls_dj", "ls_sl", "ls_zje"}) cxGridView->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lay->addWidget(cxGridView, 1);
+    cxGridView = addSalesHistoryGrid(this, lay, history_);
 
     auto* row = new ui::ButtonRow(this);
     btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Xsth_Sele::btnOKClick);
@@ -107,17 +92,7 @@ TF_Xsth_Sele::TF_Xsth_Sele()
     keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
     // Tab reaches the level button and Enter there opens the price levels; Enter's walk through the
     // fields passes it by.
-    keys().when(QKeyCombination(Qt::Key_Return), [this] {
-        QWidget* f = QApplication::focusWidget();
-        if (f == btnSpsj) {
-            btnSpsjClick();
-            return true;
-        }
-        if (f != tgsj) return false;
-        btnSpsj->setFocus(Qt::TabFocusReason);
-        focusNextChild();
-        return true;
-    });
+    bindLevelButtonKeys(this, level, [this] { btnSpsjClick(); });
     closeOnEscape();
 }
 
