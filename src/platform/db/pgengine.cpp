@@ -165,6 +165,14 @@ private:
         formats_[k] = format;
     }
     QByteArray signature() const;
+    // The statement's name on the server (prepared now when this connection has not yet) and the
+    // bound values as libpq takes them, pointing into values_.
+    struct Call {
+        QByteArray name;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+    };
+    Call prepareCall();
     void execute();
     void clearResult()
     {
@@ -774,26 +782,34 @@ QByteArray PgCursor::signature() const
     return sig;
 }
 
-void PgCursor::execute()
+PgCursor::Call PgCursor::prepareCall()
 {
+    Call call;
     const QByteArray sig = signature();
-    QByteArray name = e_.preparedName(text_, sig);
-    if (name.isEmpty()) {
+    call.name = e_.preparedName(text_, sig);
+    if (call.name.isEmpty()) {
         // Preparing is no batched call: what is queued goes first.
         e_.flush();
-        name = e_.statement(text_, sig, params_, types_.data(), sql_);
+        call.name = e_.statement(text_, sig, params_, types_.data(), sql_);
     }
-    std::vector<const char*> values(static_cast<size_t>(params_));
-    std::vector<int> lengths(static_cast<size_t>(params_));
-    for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = nulls_[i] ? nullptr : values_[i].constData();
-        lengths[i] = static_cast<int>(values_[i].size());
+    call.values.resize(static_cast<size_t>(params_));
+    call.lengths.resize(static_cast<size_t>(params_));
+    for (size_t i = 0; i < call.values.size(); ++i) {
+        call.values[i] = nulls_[i] ? nullptr : values_[i].constData();
+        call.lengths[i] = static_cast<int>(values_[i].size());
     }
+    return call;
+}
+
+void PgCursor::execute()
+{
+    const Call call = prepareCall();
     clearResult();
     if (e_.pipelined()) {
-        res_ = e_.sendWithQueued(name, params_, values.data(), lengths.data(), formats_.data(), sql_);
+        res_ = e_.sendWithQueued(call.name, params_, call.values.data(), call.lengths.data(), formats_.data(), sql_);
     } else {
-        res_ = PQexecPrepared(e_.conn(), name.constData(), params_, values.data(), lengths.data(), formats_.data(), 0);
+        res_ = PQexecPrepared(e_.conn(), call.name.constData(), params_, call.values.data(), call.lengths.data(),
+                              formats_.data(), 0);
         e_.check(res_, sql_);
     }
     changes_ = QByteArray(PQcmdTuples(res_)).toInt();
@@ -826,26 +842,14 @@ bool PgCursor::sendsAhead() const
 void PgCursor::send()
 {
     if (started_ || !sendsAhead()) return;
-    const QByteArray sig = signature();
-    QByteArray name = e_.preparedName(text_, sig);
-    if (name.isEmpty()) {
-        // Preparing is not a batched call: it happens before the batch resumes.
-        e_.flush();
-        name = e_.statement(text_, sig, params_, types_.data(), sql_);
-    }
-    std::vector<const char*> values(static_cast<size_t>(params_));
-    std::vector<int> lengths(static_cast<size_t>(params_));
-    for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = nulls_[i] ? nullptr : values_[i].constData();
-        lengths[i] = static_cast<int>(values_[i].size());
-    }
+    const Call call = prepareCall();
     clearResult();
     started_ = true;
     awaited_ = true;
     row_ = -1;
     changes_ = 0;
     try {
-        e_.queue(name, params_, values.data(), lengths.data(), formats_.data(), sql_, this);
+        e_.queue(call.name, params_, call.values.data(), call.lengths.data(), formats_.data(), sql_, this);
     } catch (...) {
         // Not sent: the batch was read and the error stands.
         if (awaited_) e_.forgetReader(this);
