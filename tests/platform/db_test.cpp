@@ -823,37 +823,50 @@ TEST_F(DbTest, AHoldBelongsToItsConnectionUntilReleasedOrClosed)
 TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
 {
     if (!jxc::test::onServer()) GTEST_SKIP() << "the server's plans";
-    c.exec(QStringLiteral("create table big (id %1, k %2, pad %2)").arg(c.columnDecl(ColumnType::Id), c.columnDecl(ColumnType::Text)));
-    c.exec(QStringLiteral("create index big_k on big (k)"));
-    // The server's own background analyse would re-plan the statement the moment the rows land and
-    // hide the stale plan this test starts from.
-    c.exec(QStringLiteral("alter table big set (autovacuum_enabled = false)"));
-    c.refreshStatistics({QStringLiteral("big")});
     const QString lookup = QStringLiteral("select id from big where k=?");
     auto run = [&] {
         for (int i = 0; i < 8; ++i) scalarText(c, lookup, {QStringLiteral("k%1").arg(i)});
     };
+    auto name = [&] {
+        return scalarText(c, QStringLiteral("select name from pg_prepared_statements where statement=?"),
+                          {QStringLiteral("select id from big where k=$1")});
+    };
     // The plan the server keeps for the connection's statement, as it would run it now.
-    auto kept = [&] {
-        const QString name = scalarText(c, QStringLiteral("select name from pg_prepared_statements where statement=?"),
-                                        {QStringLiteral("select id from big where k=$1")});
-        if (name.isEmpty()) return QString();
-        Statement st(c, QStringLiteral("explain execute %1('k1')").arg(name), Statement::Quiet);
+    auto kept = [&](const QString& statement) {
+        if (statement.isEmpty()) return QString();
+        Statement st(c, QStringLiteral("explain execute %1('k1')").arg(statement), Statement::Quiet);
         QStringList lines;
         while (st.next()) lines << st.text(0);
         return lines.join(QLatin1Char('\n'));
     };
-    run();
-    c.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
-                          "insert into big (k, pad) select 'k' || i, 'some text to fill the page' from n"));
-    const QString stale = kept();
+    // Catalogue changes of other sessions on a busy server can make it drop every plan it keeps
+    // (its queue of invalidations overflowed), and this statement is then planned anew for the
+    // grown table: the stale plan the test starts from is set up again, on a new table.
+    QString staleName, stale;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        c.exec(QStringLiteral("drop table if exists big"));
+        c.exec(QStringLiteral("create table big (id %1, k %2, pad %2)").arg(c.columnDecl(ColumnType::Id), c.columnDecl(ColumnType::Text)));
+        c.exec(QStringLiteral("create index big_k on big (k)"));
+        // The server's own background analyse would re-plan the statement the moment the rows
+        // land and hide the stale plan this test starts from.
+        c.exec(QStringLiteral("alter table big set (autovacuum_enabled = false)"));
+        c.refreshStatistics({QStringLiteral("big")});
+        run();
+        c.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                              "insert into big (k, pad) select 'k' || i, 'some text to fill the page' from n"));
+        staleName = name();
+        stale = kept(staleName);
+        if (!stale.contains(QLatin1String("Index"))) break;
+    }
     EXPECT_FALSE(stale.contains(QLatin1String("Index"))) << stale.toStdString();
 
     QThread::msleep(3500);
-    QString fresh;
+    QString freshName, fresh;
     for (int i = 0; i < 5 && fresh.isEmpty(); ++i) {
         run();
-        fresh = kept();
+        freshName = name();
+        fresh = kept(freshName);
     }
+    EXPECT_NE(freshName, staleName);
     EXPECT_TRUE(fresh.contains(QLatin1String("Index"))) << fresh.toStdString();
 }
