@@ -816,13 +816,20 @@ TEST_F(DbTest, AHoldBelongsToItsConnectionUntilReleasedOrClosed)
     EXPECT_TRUE(soon(2));
 }
 
-// The server keeps the plan a prepared statement got in its first runs. On a table analysed while
-// empty that plan reads the whole table, also once it has grown; the connection prepares its
-// statements afresh after a few seconds, and the plan then finds the rows through the index. (A
-// machine slow enough to take those seconds between two steps has prepared afresh already.)
+// The server keeps the plan a prepared statement got in its first runs: on a table analysed while
+// empty, one that reads the whole table, also once it has grown. The connection prepares its
+// statements afresh after a few seconds, and the plan then finds the rows through the index.
+// Whether the server still holds the stale plan at a given moment is not this program's to say:
+// catalogue changes of other sessions on a busy server make it drop every plan it keeps. So the
+// test looks for the statement prepared anew under a new name, and for that statement's plan.
 TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
 {
     if (!jxc::test::onServer()) GTEST_SKIP() << "the server's plans";
+    c.exec(QStringLiteral("create table big (id %1, k %2, pad %2)").arg(c.columnDecl(ColumnType::Id), c.columnDecl(ColumnType::Text)));
+    c.exec(QStringLiteral("create index big_k on big (k)"));
+    // No background analyse to re-plan the statement for the grown table in the connection's place.
+    c.exec(QStringLiteral("alter table big set (autovacuum_enabled = false)"));
+    c.refreshStatistics({QStringLiteral("big")});
     const QString lookup = QStringLiteral("select id from big where k=?");
     auto run = [&] {
         for (int i = 0; i < 8; ++i) scalarText(c, lookup, {QStringLiteral("k%1").arg(i)});
@@ -831,42 +838,23 @@ TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
         return scalarText(c, QStringLiteral("select name from pg_prepared_statements where statement=?"),
                           {QStringLiteral("select id from big where k=$1")});
     };
-    // The plan the server keeps for the connection's statement, as it would run it now.
-    auto kept = [&](const QString& statement) {
-        if (statement.isEmpty()) return QString();
-        Statement st(c, QStringLiteral("explain execute %1('k1')").arg(statement), Statement::Quiet);
-        QStringList lines;
-        while (st.next()) lines << st.text(0);
-        return lines.join(QLatin1Char('\n'));
-    };
-    // Catalogue changes of other sessions on a busy server can make it drop every plan it keeps
-    // (its queue of invalidations overflowed), and this statement is then planned anew for the
-    // grown table: the stale plan the test starts from is set up again, on a new table.
-    QString staleName, stale;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        c.exec(QStringLiteral("drop table if exists big"));
-        c.exec(QStringLiteral("create table big (id %1, k %2, pad %2)").arg(c.columnDecl(ColumnType::Id), c.columnDecl(ColumnType::Text)));
-        c.exec(QStringLiteral("create index big_k on big (k)"));
-        // The server's own background analyse would re-plan the statement the moment the rows
-        // land and hide the stale plan this test starts from.
-        c.exec(QStringLiteral("alter table big set (autovacuum_enabled = false)"));
-        c.refreshStatistics({QStringLiteral("big")});
-        run();
-        c.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
-                              "insert into big (k, pad) select 'k' || i, 'some text to fill the page' from n"));
-        staleName = name();
-        stale = kept(staleName);
-        if (!stale.contains(QLatin1String("Index"))) break;
-    }
-    EXPECT_FALSE(stale.contains(QLatin1String("Index"))) << stale.toStdString();
+    run();
+    const QString before = name();
+    c.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                          "insert into big (k, pad) select 'k' || i, 'some text to fill the page' from n"));
 
     QThread::msleep(3500);
-    QString freshName, fresh;
-    for (int i = 0; i < 5 && fresh.isEmpty(); ++i) {
+    QString after, plan;
+    for (int i = 0; i < 5 && plan.isEmpty(); ++i) {
         run();
-        freshName = name();
-        fresh = kept(freshName);
+        after = name();
+        if (after.isEmpty()) continue;
+        // The plan the server keeps for the statement, as it would run it now.
+        Statement st(c, QStringLiteral("explain execute %1('k1')").arg(after), Statement::Quiet);
+        QStringList lines;
+        while (st.next()) lines << st.text(0);
+        plan = lines.join(QLatin1Char('\n'));
     }
-    EXPECT_NE(freshName, staleName);
-    EXPECT_TRUE(fresh.contains(QLatin1String("Index"))) << fresh.toStdString();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(plan.contains(QLatin1String("Index"))) << plan.toStdString();
 }
