@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QFileDialog>
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -681,11 +682,12 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
 }
 
 // A date box's calendar names the month in Chinese on a machine whose locale is not, while the box
-// keeps its own date format.
+// keeps its own date format. Its weeks then start on another day, and the marked day is still the
+// box's date.
 TEST(Translations, DateBoxCalendarsNameMonthsInChinese)
 {
     const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     jxc::ui::useChineseCalendars();
     QDateEdit box(QDate(2024, 12, 5));
     box.setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -697,6 +699,12 @@ TEST(Translations, DateBoxCalendarsNameMonthsInChinese)
     ASSERT_NE(month, nullptr);
     EXPECT_EQ(month->text(), QStringLiteral("十二月"));
     EXPECT_EQ(box.text(), QStringLiteral("2024-12-05"));
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    const QModelIndexList marked = days->selectionModel()->selectedIndexes();
+    ASSERT_EQ(marked.size(), 1);
+    EXPECT_EQ(marked.front().data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(days->currentIndex(), marked.front());
     QLocale::setDefault(previous);
 }
 

@@ -47,8 +47,15 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         // A date box makes its calendar when first dropped down; it is polished before it shows.
+        // Its weeks start on the Chinese week's first day before the locale comes: a locale
+        // alone moves the days to other columns and leaves the mark on the cell where the box's
+        // date was, a day off.
         if (e->type() == QEvent::Polish) {
-            if (auto* c = qobject_cast<QCalendarWidget*>(o)) c->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+            if (auto* c = qobject_cast<QCalendarWidget*>(o)) {
+                const QLocale chinese(QLocale::Chinese, QLocale::China);
+                c->setFirstDayOfWeek(chinese.firstDayOfWeek());
+                c->setLocale(chinese);
+            }
         }
         return false;
     }
