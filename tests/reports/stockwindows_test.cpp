@@ -136,6 +136,19 @@ TEST_F(StockWindows, StockQueryMarksGoodsBelowTheirMinimumAndSums)
     EXPECT_EQ(shown(g, u"g_sn"_s), u"9000003") << "Enter in the key box queries";
 }
 
+TEST_F(StockWindows, StockQueryOpensOnTheKeyBox)
+{
+    TF_Kccx* w = F_Kccx.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey);
+    w->btn_Mx->setFocus();
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey) << "again on the next activation";
+    w->close();
+}
+
 struct RightsCase {
     bool cost;
     bool sale;

@@ -179,6 +179,8 @@ void TF_Kccx::FormActivate()
     cbKcClick();
     btnSearchClick();
     applyColumnRules();
+    // The clerk types or scans a goods item first: the window opens on the key box.
+    tKey->setFocus();
 }
 
 void TF_Kccx::applyColumnRules()
