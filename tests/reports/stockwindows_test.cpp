@@ -269,6 +269,23 @@ TEST_F(StockWindows, StockQueryClassPanelNarrowsToTheClassAndItsSubclasses)
     EXPECT_EQ(shown(w->cxGrid1, u"g_sn"_s), u"1000002");
 }
 
+// Esc on the open class panel closes the panel and leaves the window open; the next Esc closes it.
+TEST_F(StockWindows, StockQueryEscClosesTheClassPanelBeforeTheWindow)
+{
+    TF_Kccx* w = F_Kccx.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    press(w->tsplb, Qt::Key_Down);
+    ASSERT_TRUE(w->RzPanel_GClass->isVisibleTo(w));
+    formKey(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->RzPanel_GClass->isVisibleTo(w));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->focusWidget(), w->tsplb);
+    formKey(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(StockWindows, StockQueryPrintsWhatTheGridFilterShows)
 {
     installTemplate(u"kccx.fr3"_s);
