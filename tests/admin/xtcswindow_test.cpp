@@ -20,6 +20,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -159,6 +160,18 @@ TEST_F(SettingsWindow, MailTypeAndPresets)
         EXPECT_EQ(f->tSmtp->text(), QStringLiteral("smtp.163.com"));
         items[1]->trigger();
         EXPECT_EQ(f->tSmtp->text(), QStringLiteral("smtp.corp.example.cn"));
+    });
+}
+
+TEST_F(SettingsWindow, MailHelpLineIsALink)
+{
+    open([](TF_Xtcs* f) {
+        f->PageControl1->setCurrentWidget(f->TabSheet3);
+        // Labels that are not told otherwise show their text as it is once polished: the help
+        // line would show its markup instead of the link.
+        f->lHelp->ensurePolished();
+        EXPECT_EQ(f->lHelp->textFormat(), Qt::RichText);
+        EXPECT_EQ(f->lHelp->text(), QStringLiteral("<a href=\"readme3.htm\" style=\"color:#4a9be8\">如何申请邮箱授权密码</a>"));
     });
 }
 

@@ -131,5 +131,29 @@ TEST_F(AccountWindow, ModifyKeepsTheNumberAndAuditAllReports)
     EXPECT_EQ(dialogs->lastText(), finance::kAuditedNoDelete);
 }
 
+TEST_F(AccountWindow, TheNewRegistrationBecomesTheCurrentRow)
+{
+    csShdj = QStringLiteral("0");
+    AccountListWindow* w = open(AccountKind::Receivable);
+    w->partner() = QStringLiteral("100001");
+    playDialog(QStringLiteral("TF_Yskdj_Sele"), QDate(2024, 3, 1), 30);
+    w->btn_AddClick();
+    const QString first = shownNumber;
+    playDialog(QStringLiteral("TF_Yskdj_Sele"), QDate(2024, 3, 2), 10);
+    w->btn_AddClick();
+    const QString second = shownNumber;
+    ASSERT_NE(first, second);
+    ASSERT_EQ(w->cxGrid1->rowCount(), 2);
+    // The list runs newest first; the row current before the add was the first registration.
+    EXPECT_EQ(w->cxGrid1->value(w->cxGrid1->focusedRow(), QStringLiteral("gl_djh")).toString(), second);
+
+    // "修改" right after the add opens the new one.
+    playDialog(QStringLiteral("TF_Yskdj_Sele"), QDate(2024, 3, 2), 12);
+    w->btn_ModiClick();
+    EXPECT_EQ(shownNumber, second);
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,k_yfje from jxc_ysyfk_dj order by id")),
+              QStringLiteral("%1:30,%2:12").arg(first, second));
+}
+
 }  // namespace
 }  // namespace jxc::test

@@ -314,6 +314,40 @@ INSTANTIATE_TEST_SUITE_P(Windows, EveryReportWindow,
                          ::testing::Values("TF_Rktj", "TF_Cktj", "TF_Rkthtj", "TF_Cktktj", "TF_Shdzd", "TF_Fhdzd",
                                            "TF_Xsmltj", "TF_Fhcb", "TF_Jxcmx", "TF_Jxchz"));
 
+// The windows with a goods class panel.
+class ClassPanelWindow : public EveryReportWindow {};
+
+TEST_P(ClassPanelWindow, KeyboardPickLeavesTheFocusOnTheClassBox)
+{
+    ReportWindow* w = reportWindow(QString::fromLatin1(GetParam()));
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    ASSERT_NE(w->tsplb, nullptr);
+    w->tsplb->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w->tsplb, &down);
+    ASSERT_TRUE(w->RzPanel_GClass->isVisible());
+    ASSERT_EQ(w->focusWidget(), w->DBTreeView);
+    ASSERT_TRUE(w->DBTreeView->selectByText(u"默认类别"_s));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->DBTreeView, &enter);
+    EXPECT_EQ(w->tsplb->text(), u"默认类别");
+    EXPECT_FALSE(w->RzPanel_GClass->isVisible());
+    // Never on a button of the row, which the next Enter would press.
+    EXPECT_EQ(w->focusWidget(), w->tsplb) << (w->focusWidget() ? w->focusWidget()->metaObject()->className() : "none");
+
+    // Left with "退出" the same.
+    QApplication::sendEvent(w->tsplb, &down);
+    ASSERT_EQ(w->focusWidget(), w->DBTreeView);
+    w->btnExit2Click();
+    EXPECT_EQ(w->focusWidget(), w->tsplb);
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ClassPanelWindow,
+                         ::testing::Values("TF_Shdzd", "TF_Fhdzd", "TF_Xsmltj", "TF_Fhcb", "TF_Jxcmx"));
+
 struct RouteCase {
     const char* window;
     const char* number;

@@ -265,6 +265,7 @@ QWidget* TF_Xtcs::buildOtherPage()
 
     auto* bottom = tightRow();
     lHelp = new QLabel(QStringLiteral("<a href=\"readme3.htm\" style=\"color:#4a9be8\">如何申请邮箱授权密码</a>"), gbMail);
+    lHelp->setTextFormat(Qt::RichText);
     lHelp->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lHelp->setFocusPolicy(Qt::StrongFocus);
     ui::wire(lHelp, &QLabel::linkActivated, this, &TF_Xtcs::linkHelpClick);

@@ -364,6 +364,9 @@ void AccountListWindow::btn_AddClick()
     savedId = 0;
     if (!dialog) dialog = new AccountDialog(this);
     dialog->showModal();
+    // The new registration becomes the current row, so that "修改" or the row menu that follows
+    // acts on it and not on the row that was current before.
+    if (dlgFlag != u"add" && savedId > 0) cxGrid1->locate(QStringLiteral("id"), savedId);
     if (dlgFlag != u"add" && savedId > 0 && isTrueFlag(csShdj)) checkDJ(savedId);
     dlgFlag.clear();
 }

@@ -565,7 +565,7 @@ void ReportWindow::tsplbClick()
 void ReportWindow::btnOk2Click()
 {
     tsplb->setText(DBTreeView->currentText());
-    RzPanel_GClass->hide();
+    hideClassPanel();
     btnSearch2Click();
 }
 
@@ -574,6 +574,14 @@ void ReportWindow::markClassTree(QTreeWidgetItem* current) { reports::markClassT
 void ReportWindow::btnExit2Click()
 {
     // The class clicked stays the tree's current one, and the next query uses it.
+    hideClassPanel();
+}
+
+void ReportWindow::hideClassPanel()
+{
+    // The focus goes back to the class box: left to itself it would fall on the first button of
+    // the row (取消审核, 导出, …), which the clerk's next Enter or Space would press.
+    if (RzPanel_GClass->isAncestorOf(QApplication::focusWidget())) tsplb->setFocus();
     RzPanel_GClass->hide();
 }
 

@@ -247,6 +247,7 @@ private:
     void applyColumnRules();
     void resetClassTree();
     void placeClassPanel();
+    void hideClassPanel();
     bool pricesAllowed() const;
     void runQuery(const QString& orderBy);
 
