@@ -634,6 +634,60 @@ TEST(WindowKit, EnterOnACheckBoxPressesTheDefaultButtonOrMovesOn)
     f.showModal();
 }
 
+// A date box drops its calendar down by the keys of a drop-down list, and those keys no longer step
+// the date; the keys reach the box as ever where it has no calendar, and the window's own F4 wins.
+TEST(WindowKit, AltDownOrF4DropsADateBoxsCalendarWithoutChangingTheDate)
+{
+    ScriptedDialogs d;
+    d.onModal(QStringLiteral("TF_KitSample"), [](Form* form) {
+        auto* f = static_cast<TF_KitSample*>(form);
+        auto* box = new QDateEdit(QDate(2024, 12, 5), f);
+        box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        box->setCalendarPopup(true);
+        f->layout()->addWidget(box);
+        box->show();
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+        } drops[] = {{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Up, Qt::AltModifier}, {Qt::Key_F4, Qt::NoModifier}};
+        for (const auto& c : drops) {
+            box->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(box->hasFocus());
+            QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            QApplication::processEvents();
+            QCalendarWidget* calendar = box->calendarWidget();
+            ASSERT_NE(calendar, nullptr);
+            EXPECT_TRUE(calendar->isVisible()) << c.key;
+            EXPECT_EQ(box->date(), QDate(2024, 12, 5)) << c.key;
+            EXPECT_EQ(calendar->selectedDate(), QDate(2024, 12, 5)) << c.key;
+            calendar->window()->hide();
+            QApplication::processEvents();
+        }
+        // Without a calendar the box keeps Alt+Down to itself.
+        box->setCalendarPopup(false);
+        box->setFocus();
+        box->setCurrentSection(QDateTimeEdit::YearSection);
+        QKeyEvent step(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        QApplication::sendEvent(box, &step);
+        QApplication::processEvents();
+        EXPECT_EQ(box->date(), QDate(2023, 12, 5));
+        // A window that binds F4 keeps it.
+        box->setCalendarPopup(true);
+        box->setFocus();
+        f->keys().on(Qt::Key_F4, [f] { f->ran << QStringLiteral("F4"); });
+        QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QApplication::sendEvent(box, &f4);
+        QApplication::processEvents();
+        EXPECT_EQ(f->ran, QStringList{QStringLiteral("F4")});
+        EXPECT_FALSE(box->calendarWidget()->isVisible());
+    });
+    TF_KitSample f;
+    f.showModal();
+    EXPECT_TRUE(d.unexpected.isEmpty());
+}
+
 // In every shipped skin a box, a button and a grid with the focus look different from the same
 // control without it, some pixels by a contrast of 3 or more: a clerk on the keyboard alone sees
 // where the next key goes.

@@ -136,6 +136,19 @@ TEST_F(StockWindows, StockQueryMarksGoodsBelowTheirMinimumAndSums)
     EXPECT_EQ(shown(g, u"g_sn"_s), u"9000003") << "Enter in the key box queries";
 }
 
+TEST_F(StockWindows, StockQueryOpensOnTheKeyBox)
+{
+    TF_Kccx* w = F_Kccx.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey);
+    w->btn_Mx->setFocus();
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey) << "again on the next activation";
+    w->close();
+}
+
 struct RightsCase {
     bool cost;
     bool sale;
@@ -254,6 +267,23 @@ TEST_F(StockWindows, StockQueryClassPanelNarrowsToTheClassAndItsSubclasses)
     EXPECT_EQ(w->tsplb->text(), u"螺丝");
     EXPECT_FALSE(w->RzPanel_GClass->isVisibleTo(w));
     EXPECT_EQ(shown(w->cxGrid1, u"g_sn"_s), u"1000002");
+}
+
+// Esc on the open class panel closes the panel and leaves the window open; the next Esc closes it.
+TEST_F(StockWindows, StockQueryEscClosesTheClassPanelBeforeTheWindow)
+{
+    TF_Kccx* w = F_Kccx.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    press(w->tsplb, Qt::Key_Down);
+    ASSERT_TRUE(w->RzPanel_GClass->isVisibleTo(w));
+    formKey(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->RzPanel_GClass->isVisibleTo(w));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->focusWidget(), w->tsplb);
+    formKey(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(StockWindows, StockQueryPrintsWhatTheGridFilterShows)

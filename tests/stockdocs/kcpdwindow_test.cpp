@@ -194,6 +194,9 @@ TEST_F(KcpdWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)
             onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) { press(static_cast<TF_Kcpd_Sele*>(e)->tsl, Qt::Key_F5); });
             press(p->tkey, Qt::Key_F8);
             ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            // Both the book stock and the count are totalled under the staged lines.
+            EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("ts_dj")), QStringLiteral("10.00"));
+            EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("ts_sl")), QStringLiteral("10.00"));
             press(p->tkey, Qt::Key_F5);
             EXPECT_EQ(p->result(), QDialog::Accepted);
         });

@@ -5,11 +5,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QGuiApplication>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +30,30 @@ bool inCellEditor(QWidget* focus)
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view->viewport()->isAncestorOf(focus);
     }
     return false;
+}
+
+// A date box drops its calendar down by keys as a drop-down list does: Alt+Down, Alt+Up or F4.
+// The box itself opens it only for the mouse, and took Alt+Down for a step of the part the caret
+// stood on, so a clerk reaching for the calendar moved the date a year unseen.
+bool dropCalendar(QWidget* focus, const QKeyEvent* k)
+{
+    auto* box = qobject_cast<QDateTimeEdit*>(focus);
+    if (!box && focus) box = qobject_cast<QDateTimeEdit*>(focus->parentWidget());
+    if (!box || !box->calendarPopup() || box->isReadOnly() || !box->isEnabled()) return false;
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    const bool altArrow = mods == Qt::AltModifier && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up);
+    const bool f4 = mods == Qt::NoModifier && k->key() == Qt::Key_F4;
+    if (!altArrow && !f4) return false;
+    // The box opens its calendar on a press on its arrow: press it there.
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+    const QPointF at = arrow.isValid() ? QPointF(arrow.center()) : QPointF(box->width() - 4, box->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    return true;
 }
 
 // Watches the whole application: which window was deactivated last (so a Form can tell a real
@@ -56,6 +84,7 @@ public:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && inCellEditor(focus)) return false;
             auto* form = qobject_cast<Form*>(w->window());
             if (form && form->isEnabled() && form->FormKeyDown(static_cast<QKeyEvent*>(e))) return true;
+            if (dropCalendar(focus, static_cast<QKeyEvent*>(e))) return true;
         }
         return false;
     }

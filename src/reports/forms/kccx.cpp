@@ -158,7 +158,15 @@ TF_Kccx::TF_Kccx()
     RzPanel_GClass->hide();
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
-    keys().escape([this] { closeForm(); });
+    // Esc first closes the class panel floating over the list, as its 退出 does; then the window.
+    keys().escape([this] {
+        if (RzPanel_GClass->isVisible()) {
+            btnExit2Click();
+            tsplb->setFocus();
+        } else {
+            closeForm();
+        }
+    });
     keys().on(Qt::Key_F2, [this] { btnSearchClick(); });
     resize(1100, 640);
 }
@@ -179,6 +187,8 @@ void TF_Kccx::FormActivate()
     cbKcClick();
     btnSearchClick();
     applyColumnRules();
+    // The clerk types or scans a goods item first: the window opens on the key box.
+    tKey->setFocus();
 }
 
 void TF_Kccx::applyColumnRules()

@@ -56,6 +56,9 @@ TF_Kcpd_Add::TF_Kcpd_Add(TF_Kcpd& window, stockdocs::StockTakeService& service, 
     grid::Column* book = stagedGrid->column(QStringLiteral("ts_dj"));
     book->setCaption(QStringLiteral("库存数量"));
     setQtyColumnFormat(book);
+    // The book stock is totalled beside the count so the clerk sees the difference before confirming.
+    book->setSummary(grid::SummaryKind::Sum);
+    setQtySummaryFormat(book);
     stagedGrid->column(QStringLiteral("ts_sl"))->setCaption(QStringLiteral("盘点数量"));
 }
 
