@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QDateEdit>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -86,6 +89,28 @@ TEST_F(AccountReportWin, ViewsOptionsAndRecompute)
     ASSERT_EQ(w->cxGrid3->rowCount(), 4);
     EXPECT_EQ(w->cxGrid3->value(3, QStringLiteral("djlx")).toString(), QStringLiteral("期末应收"));
     EXPECT_DOUBLE_EQ(w->cxGrid3->value(2, QStringLiteral("gl_zje")).toDouble(), -60);
+}
+
+TEST_F(AccountReportWin, StatementOnA1024ScreenKeepsNumbersAndTotalsWhole)
+{
+    AccountReportWindow* w = finance::accountReportWindow(posting::Side::Customer);
+    w->FormActivate();
+    w->resize(1016, 640);
+    w->show();
+    w->rMxb->setChecked(true);
+    QApplication::processEvents();
+    QHeaderView* h = w->cxGrid3->view()->horizontalHeader();
+    const QFontMetrics fm = w->cxGrid3->view()->fontMetrics();
+    const auto width = [&](const char* field) {
+        for (int i = 0; i < w->cxGrid3->columnCount(); ++i)
+            if (w->cxGrid3->columnAt(i)->fieldName() == QLatin1String(field)) return h->sectionSize(i);
+        ADD_FAILURE() << field;
+        return 0;
+    };
+    // A sales number of thirteen characters, and a year's quantity total of a busy shop.
+    EXPECT_GT(width("gl_djh"), fm.horizontalAdvance(QStringLiteral("XS23010110001")) + 6);
+    EXPECT_GT(width("gl_sl"), fm.horizontalAdvance(QStringLiteral("300000.00")) + 6);
+    w->close();
 }
 
 // The statement printed names whom it is for, or all customers; the export writes the view shown;

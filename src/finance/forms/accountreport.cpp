@@ -256,10 +256,13 @@ void AccountReportWindow::build()
     cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid3->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70);
     cxGrid3->addColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60)->setVisible(customers());
-    cxGrid3->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 60)->setSummary(grid::SummaryKind::Sum);
+    cxGrid3->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 80)->setSummary(grid::SummaryKind::Sum);
     cxGrid3->addColumn(QStringLiteral("gl_zje"), t.amount, 90);
     cxGrid3->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
+    // Fifteen columns do not fit a small screen: shared out, the document numbers and the
+    // quantity total were cut off. Each keeps its own width there and the view scrolls.
+    cxGrid3->setAutoWidthKeepsOwnWidths(true);
     // Amounts and quantities stand right, as in every other list, so their decimals line up.
     for (auto [g, fields] : {std::pair{cxGrid1, QStringList{QStringLiteral("k_qcje"), QStringLiteral("k_yfje"), QStringLiteral("k_sfje"), QStringLiteral("k_ljje")}},
                              std::pair{cxGrid2, QStringList{QStringLiteral("qcje"), QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje")}},
