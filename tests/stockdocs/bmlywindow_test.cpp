@@ -328,6 +328,27 @@ TEST_F(BmlyWindowTest, BothQueryTabsTakeTheirDepartmentFromTheListAndTheKeyFromA
     });
 }
 
+// The project columns of the pending list and of both query lists follow the project setting
+// alike: without projects none of them shows a project name.
+TEST_F(BmlyWindowTest, ProjectColumnsFollowTheProjectSettingOnEveryTab)
+{
+    writeRequisition(QStringLiteral("LY24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 1, 4.5}});
+    ASSERT_TRUE(audit(QStringLiteral("LY24030510001")).isDone());
+    for (const char* setting : {"0", "1"}) {
+        SCOPED_TRACE(setting);
+        csCs026 = QString::fromLatin1(setting);
+        const bool shown = csCs026 == QStringLiteral("1");
+        run([&](TF_Bmly* w) {
+            w->cxPage->setCurrentIndex(1);
+            EXPECT_EQ(w->pendingTab()->cxGrid2View->column(QStringLiteral("xm_name"))->visible(), shown);
+            w->cxPage->setCurrentIndex(2);
+            docframe::QueryTab* q = w->queryTab;
+            EXPECT_EQ(q->listGrid(docframe::QueryView::Documents)->column(QStringLiteral("xm_name"))->visible(), shown);
+            EXPECT_EQ(q->listGrid(docframe::QueryView::Lines)->column(QStringLiteral("xm_name"))->visible(), shown);
+        });
+    }
+}
+
 TEST_F(BmlyWindowTest, DeleteTakesEveryLineOfTheGoodsAndTheReceiptHandOverIsCopied)
 {
     writeReceipt(QStringLiteral("CJ24030410001"), QStringLiteral("2024-03-04"),

@@ -339,6 +339,7 @@ void QueryTab::applyColumnRules()
                 if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
                 break;
             case ColumnRule::Shelf: shown = shown && isTrueFlag(csHuojia); break;
+            case ColumnRule::Project: shown = shown && isTrueFlag(csCs026); break;
             }
             col->setVisible(shown);
         }

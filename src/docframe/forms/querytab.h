@@ -52,6 +52,7 @@ enum class ColumnRule {
     Note,     // unless cs_possk is off
     Cost,     // money format; shown with the right to see costs
     Shelf,    // cs_huojia
+    Project,  // cs_cs026
 };
 
 // The footer under a column.
