@@ -81,6 +81,7 @@ protected:
         clearHandoverValues();
         csCs026.clear();
         csShdj.clear();
+        csHbfh.clear();
         DocTest::TearDown();
     }
     void onModal(const QString& name, const std::function<void(ui::Form*)>& script)
@@ -228,6 +229,39 @@ TEST_F(BmthWindowTest, AReturnIsPickedBoundedSavedAuditedAndItsRestWrittenOff)
         EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 54);
         EXPECT_EQ(text(QStringLiteral("select count(*) from jxc_log")), log);
         w->cxPage->setCurrentIndex(0);
+    });
+}
+
+// The cost the editor shows (with the currency sign, and grouped from a thousand on) is the cost
+// staged: a refused quantity and a second F5 keep it.
+TEST_F(BmthWindowTest, TheEditorKeepsTheShownCostThroughARefusedQuantity)
+{
+    csHbfh = QStringLiteral("￥");
+    c().exec(QStringLiteral("update jxc_bmlysp set ly_dj=1234.5 where gl_djh=?"), {kLy});
+    run([&](TF_Bmth* w) {
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            p->goodsGrid1->setFocusedRow(0);
+            onModal(QStringLiteral("TF_Bmth_Sele"), [&](ui::Form* e) {
+                auto* s = static_cast<TF_Bmth_Sele*>(e);
+                EXPECT_EQ(s->tcbj->text(), QStringLiteral("￥1,234.50"));
+                ASSERT_EQ(QApplication::focusWidget(), s->tsl);
+                s->tsl->selectAll();
+                type(QStringLiteral("9"));
+                key(Qt::Key_F5);
+                EXPECT_EQ(dialogs->lastText(), QStringLiteral("退回数量不能大于剩余数量！"));
+                EXPECT_DOUBLE_EQ(s->tcbj->value(), 1234.5);
+                s->tsl->selectAll();
+                type(QStringLiteral("1"));
+                key(Qt::Key_F5);
+            });
+            p->btnSeleClick();
+            EXPECT_EQ(rows(QStringLiteral("select ts_sl,ts_dj from jxc_tempspxf where a_name='admin'")), QStringLiteral("1:1234.5"));
+            dialogs->queueAnswer(ui::Answer::No);
+            p->btnCancelClick();
+        });
+        w->btnAddOldClick();
     });
 }
 

@@ -131,8 +131,10 @@ void TF_Bmth_Sele::FormActivate()
 
 void TF_Bmth_Sele::btnOKClick()
 {
-    tsl->commit();
-    tcbj->commit();
+    // Only what is being typed is taken: a box not edited shows its value in the display form
+    // (currency sign, grouping), which read back as a number would turn the cost into 0.
+    tsl->commitPendingEdit();
+    tcbj->commitPendingEdit();
     stockdocs::ReturnLine l;
     l.mode = dlgFlag;
     l.sourceLine = sourceLine_;
