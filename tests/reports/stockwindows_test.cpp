@@ -339,6 +339,23 @@ TEST_F(ReminderWindow, ListsGoodsBelowMinimumAndOwingCustomers)
     EXPECT_FALSE(w->btn_Prin->isVisible() && w->btn_Prin->isVisibleTo(w)) << "no print on the receivables page";
 }
 
+TEST_F(ReminderWindow, EachPageOpensOnItsBox)
+{
+    TF_Kcbj* w = F_Kcbj.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey) << "not on 打印";
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    EXPECT_EQ(w->focusWidget(), w->tKhName);
+    w->PageControl1->setCurrentWidget(w->TabSheet1);
+    EXPECT_EQ(w->focusWidget(), w->tKey);
+    w->btn_Export->setFocus();
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey) << "again on the next activation";
+    w->close();
+}
+
 TEST_F(ReminderWindow, ReceivablesTabNeedsTheRight)
 {
     adminRole = u"100001"_s;
