@@ -48,6 +48,7 @@ using namespace jxc;
 namespace {
 
 using test::CgjhWindowTest;
+using test::clickCalendarDay;
 using test::press;
 using test::pressUntil;
 using test::pressWith;
@@ -294,36 +295,14 @@ TEST_F(CgjhWindowTest, ALaterDayClickedInTheCalendarIsAskedAndARefusalHolds)
     const QString question = QStringLiteral("您选择的日期：2024-03-09，\r\n\r\n大于计算机的当前日期：2024-03-05，\r\n\r\n确认继续吗？");
     run([&](TF_Cgjh* w) {
         scan(QStringLiteral("6901"));
-        auto clickDay = [&](const QString& day) {
-            w->dateCg->setFocus();
-            QApplication::processEvents();
-            pressWith(Qt::Key_Down, Qt::AltModifier);
-            QCalendarWidget* calendar = w->dateCg->calendarWidget();
-            ASSERT_TRUE(calendar && calendar->isVisible());
-            auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-            ASSERT_NE(days, nullptr);
-            QModelIndex cell;
-            for (int r = 1; r < days->model()->rowCount() && !cell.isValid(); ++r)
-                for (int c = 0; c < days->model()->columnCount(); ++c)
-                    if (days->model()->index(r, c).data().toString() == day) cell = days->model()->index(r, c);
-            ASSERT_TRUE(cell.isValid());
-            const QPointF at = days->visualRect(cell).center();
-            const QPointF global = days->viewport()->mapToGlobal(at);
-            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(days->viewport(), &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(days->viewport(), &release);
-            QApplication::processEvents();
-            EXPECT_FALSE(calendar->isVisible());
-        };
         dialogs->queueAnswer(ui::Answer::No);
-        clickDay(QStringLiteral("9"));
+        clickCalendarDay(w->dateCg, QStringLiteral("9"));
         EXPECT_EQ(shown(), QStringList{question});
         EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-05"));
         EXPECT_EQ(w->number(), QStringLiteral("CJ24030510001"));
 
         dialogs->queueAnswer(ui::Answer::Yes);
-        clickDay(QStringLiteral("9"));
+        clickCalendarDay(w->dateCg, QStringLiteral("9"));
         EXPECT_EQ(shown(), (QStringList{question, question}));
         EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-09"));
         ASSERT_TRUE(w->dateCg->hasFocus());
