@@ -320,6 +320,19 @@ protected:
     }
 };
 
+TEST_F(ReminderWindow, OpensOnTheKeyBox)
+{
+    TF_Kcbj* w = F_Kcbj.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey);
+    w->btn_Prin->setFocus();
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey) << "again on the next activation";
+    w->close();
+}
+
 TEST_F(ReminderWindow, ListsGoodsBelowMinimumAndOwingCustomers)
 {
     goods("9000001", 9, 10);

@@ -193,6 +193,8 @@ void TF_Kcbj::FormActivate()
     openSql(customers, s(u"select a.*,b.kt_name as ktname from jxc_khxx a,jxc_khtype b where a.kt_sn=b.kt_sn "
                          "and coalesce(a.kh_forbid,0)=0 order by a.id"));
     for (const char16_t* f : {u"kc", u"g_zdkc"}) setQtyColumnFormat(cxGrid1->column(s(f)));
+    // Typing or scanning looks a goods item up at once: the window opens on the key box.
+    tKey->setFocus();
 }
 
 void TF_Kcbj::FormClose()
