@@ -320,19 +320,6 @@ protected:
     }
 };
 
-TEST_F(ReminderWindow, OpensOnTheKeyBox)
-{
-    TF_Kcbj* w = F_Kcbj.get();
-    w->show();
-    QApplication::setActiveWindow(w);
-    w->FormActivate();
-    EXPECT_EQ(w->focusWidget(), w->tKey);
-    w->btn_Prin->setFocus();
-    w->FormActivate();
-    EXPECT_EQ(w->focusWidget(), w->tKey) << "again on the next activation";
-    w->close();
-}
-
 TEST_F(ReminderWindow, ListsGoodsBelowMinimumAndOwingCustomers)
 {
     goods("9000001", 9, 10);
@@ -350,6 +337,23 @@ TEST_F(ReminderWindow, ListsGoodsBelowMinimumAndOwingCustomers)
     EXPECT_FALSE(textColour(w->cxGrid2, row, u"kh_name"_s).isValid());
     EXPECT_DOUBLE_EQ(w->cxGrid2->summaryValue(u"k_ljje"_s), 17.5);
     EXPECT_FALSE(w->btn_Prin->isVisible() && w->btn_Prin->isVisibleTo(w)) << "no print on the receivables page";
+}
+
+TEST_F(ReminderWindow, EachPageOpensOnItsBox)
+{
+    TF_Kcbj* w = F_Kcbj.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey) << "not on 打印";
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    EXPECT_EQ(w->focusWidget(), w->tKhName);
+    w->PageControl1->setCurrentWidget(w->TabSheet1);
+    EXPECT_EQ(w->focusWidget(), w->tKey);
+    w->btn_Export->setFocus();
+    w->FormActivate();
+    EXPECT_EQ(w->focusWidget(), w->tKey) << "again on the next activation";
+    w->close();
 }
 
 TEST_F(ReminderWindow, ReceivablesTabNeedsTheRight)

@@ -185,6 +185,31 @@ TEST_F(SpxsQueryTest, ThreeViewsOfTheAuditedSalesWithTheirDetails)
     });
 }
 
+// A sale stamped with its time shows the whole stamp in the date column of every view, not
+// "2024-03-05 2…".
+TEST_F(SpxsQueryTest, ASalesTimeStampIsShownWholeInEveryView)
+{
+    run(2, [&](TF_Spxs* w) {
+        QueryTab* t = w->queryTab;
+        const struct {
+            QueryView view;
+            bool detail;
+            const char* field;
+        } dates[] = {{QueryView::Documents, false, "rq"}, {QueryView::GoodsTotals, true, "gl_kdrq"}, {QueryView::Lines, false, "gl_kdrq"}};
+        for (const auto& d : dates) {
+            t->setView(d.view);
+            grid::DBGrid* g = d.detail ? t->detailGrid(d.view) : t->listGrid(d.view);
+            const QString field = QString::fromLatin1(d.field);
+            const QStringList stamps = column(g, d.field);
+            ASSERT_TRUE(stamps.contains(QStringLiteral("2024-03-05 23:59:30"))) << d.field;
+            QTableView* v = g->view();
+            const int col = g->shownFields().indexOf(field);
+            ASSERT_GE(col, 0) << d.field;
+            EXPECT_LE(v->fontMetrics().horizontalAdvance(QStringLiteral("2024-03-05 23:59:30")) + 8, v->columnWidth(col)) << d.field;
+        }
+    });
+}
+
 TEST_F(SpxsQueryTest, TheViewIsChosenByKeysAlone)
 {
     run(2, [&](TF_Spxs* w) {

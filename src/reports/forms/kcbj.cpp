@@ -193,7 +193,7 @@ void TF_Kcbj::FormActivate()
     openSql(customers, s(u"select a.*,b.kt_name as ktname from jxc_khxx a,jxc_khtype b where a.kt_sn=b.kt_sn "
                          "and coalesce(a.kh_forbid,0)=0 order by a.id"));
     for (const char16_t* f : {u"kc", u"g_zdkc"}) setQtyColumnFormat(cxGrid1->column(s(f)));
-    // Typing or scanning looks a goods item up at once: the window opens on the key box.
+    // The clerk types the goods first; the first button is "打印", which a stray Space would press.
     tKey->setFocus();
 }
 
@@ -216,6 +216,8 @@ void TF_Kcbj::pageChanged(int)
     } else {
         btnSearchClick();
     }
+    // Each page starts on its box.
+    (owed ? tKhName : tKey)->setFocus();
 }
 
 void TF_Kcbj::btnSearchClick()

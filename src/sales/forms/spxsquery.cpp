@@ -21,6 +21,9 @@ QueryColumn col(const char* field, const char* caption, int width, ColumnRule ru
 
 QueryColumn hidden(const char* field, const char* caption) { return col(field, caption, 60, ColumnRule::Plain, ColumnFooter::None, false); }
 
+// A sale's date carries its time when sales are stamped with it: room for "2024-03-05 23:59:30".
+constexpr int kStampWidth = 135;
+
 }  // namespace
 
 docframe::QueryTabSpec salesQueryTabSpec()
@@ -39,7 +42,7 @@ docframe::QueryTabSpec salesQueryTabSpec()
     d.gridName = QStringLiteral("cxGrid11");
     d.detailGridName = QStringLiteral("cxGrid12");
     d.columns = {col("kh_name", "客户名称", 160, ColumnRule::Plain, ColumnFooter::Count),
-                 col("rq", "日期", 90),
+                 col("rq", "日期", kStampWidth),
                  col("djh", "单据号", 120),
                  col("yfje", "应收金额", 90, ColumnRule::Money, ColumnFooter::Sum),
                  col("sfje", "实收金额", 90, ColumnRule::Money, ColumnFooter::Sum),
@@ -99,7 +102,7 @@ docframe::QueryTabSpec salesQueryTabSpec()
     g.detailLabelFields = {QStringLiteral("g_name")};
     g.detailColumns = {col("ghs_name", "客户名称", 160, ColumnRule::Plain, ColumnFooter::Count),
                        col("gl_djh", "单据号", 120),
-                       col("gl_kdrq", "开单日期", 90),
+                       col("gl_kdrq", "开单日期", kStampWidth),
                        col("gl_dj", "单价", 80, ColumnRule::Money),
                        col("gl_sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
                        col("gl_zje", "总金额", 100, ColumnRule::Money, ColumnFooter::Sum),
@@ -118,7 +121,7 @@ docframe::QueryTabSpec salesQueryTabSpec()
     docframe::QueryViewSpec& l = s.views[2];
     l.radioCaption = QStringLiteral("明细表");
     l.gridName = QStringLiteral("cxGrid5");
-    l.columns = {col("gl_kdrq", "开单日期", 90, ColumnRule::Plain, ColumnFooter::Label),
+    l.columns = {col("gl_kdrq", "开单日期", kStampWidth, ColumnRule::Plain, ColumnFooter::Label),
                  col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Number),
                  col("g_sn", "商品编号", 100),
                  col("g_name", "商品名称", 160),
