@@ -146,6 +146,11 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         w->cxPage->setCurrentIndex(1);
         docframe::PendingTab* pending = w->pendingTab();
         ASSERT_TRUE(pending->hasRows());
+        // Its search finds stock takes by number alone, and says so.
+        QStringList captions;
+        for (const QLabel* l : pending->findChildren<QLabel*>()) captions << l->text();
+        EXPECT_TRUE(captions.contains(QStringLiteral("单据编号："))) << captions.join(u'|').toStdString();
+        EXPECT_FALSE(captions.contains(QStringLiteral("请输入单据相关信息进行查询：")));
         dialogs->queueAnswer(ui::Answer::Yes);
         pending->btn_CheckClick();
         EXPECT_FALSE(pending->hasRows());
