@@ -199,7 +199,11 @@ TEST_F(KcpdWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)
             onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) { press(static_cast<TF_Kcpd_Sele*>(e)->tsl, Qt::Key_F5); });
             press(p->tkey, Qt::Key_F8);
             ASSERT_EQ(p->stagedGrid->rowCount(), 1);
-            // Both the book stock and the count are totalled under the staged lines.
+            // The staged line leads with its goods code, the line count under it; both the book
+            // stock and the count are totalled.
+            EXPECT_EQ(p->stagedGrid->shownFields().value(0), QStringLiteral("g_sn"));
+            EXPECT_EQ(p->stagedGrid->value(0, QStringLiteral("g_sn")).toString(), QStringLiteral("G1"));
+            EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("g_sn")), QStringLiteral("记录数：1"));
             EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("ts_dj")), QStringLiteral("10.00"));
             EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("ts_sl")), QStringLiteral("10.00"));
             press(p->tkey, Qt::Key_F5);
