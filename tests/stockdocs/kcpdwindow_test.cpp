@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,27 @@ TEST_F(KcpdWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)
         press(w->btnAddOld, Qt::Key_F2);
         EXPECT_EQ(rows(QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp")), QStringLiteral("G1:10:10"));
         dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+// On a 1024-wide screen the staged lines' captions show whole.
+TEST_F(KcpdWindowTest, ThePickersStagedCaptionsFitANarrowScreen)
+{
+    run([&](TF_Kcpd* w) {
+        onModal(QStringLiteral("TF_Kcpd_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Kcpd_Add*>(f);
+            p->resize(1024, 660);
+            QApplication::processEvents();
+            QTableView* v = p->stagedGrid->view();
+            for (int i = 0; i < p->stagedGrid->columnCount(); ++i) {
+                const grid::Column* c = p->stagedGrid->columnAt(i);
+                if (!c->visible()) continue;
+                EXPECT_GE(v->horizontalHeader()->sectionSize(i), v->fontMetrics().horizontalAdvance(c->caption()) + 6)
+                    << c->caption().toStdString();
+            }
+            p->btnCancelClick();
+        });
+        press(w->btnAddOld, Qt::Key_F2);
     });
 }
 

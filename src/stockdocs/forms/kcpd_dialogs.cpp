@@ -65,6 +65,8 @@ TF_Kcpd_Add::TF_Kcpd_Add(TF_Kcpd& window, stockdocs::StockTakeService& service, 
     stagedGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80)
         ->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
     stagedGrid->moveColumn(QStringLiteral("g_sn"), 0);
+    // Code, name, unit and the two quantities are what a count needs; they fit the narrow box whole.
+    stagedGrid->column(QStringLiteral("gg_name"))->setVisible(false);
 }
 
 void TF_Kcpd_Add::FormActivate()
