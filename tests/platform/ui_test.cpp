@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QElapsedTimer>
@@ -411,7 +412,7 @@ TEST(SkinSheet, ComboDropDownsAreFlatWithArrowsInTheSkinsColours)
     const QString previous = qApp->styleSheet();
     for (const Skin& s : skins) {
         SCOPED_TRACE(s.name);
-        const QString sheet = QStringLiteral("QLineEdit, QComboBox, QSpinBox { color: %1; background: %2; border: 1px solid %3; "
+        const QString sheet = QStringLiteral("QLineEdit, QComboBox, QSpinBox, QDateTimeEdit { color: %1; background: %2; border: 1px solid %3; "
                                              "border-radius: 3px; padding: 3px 5px; }")
                                   .arg(s.text.name(), s.background.name(), s.border.name());
         qApp->setStyleSheet(completeSkinSheet(sheet));
@@ -432,6 +433,24 @@ TEST(SkinSheet, ComboDropDownsAreFlatWithArrowsInTheSkinsColours)
             // The separating line: one column at the button's left edge, border-coloured over most of its height.
             const QRect edge(arrow.left(), arrow.top() + 4, 1, arrow.height() - 8);
             EXPECT_EQ(pixelsNear(img, edge, s.border, 12), edge.height()) << "separator, enabled=" << enabled;
+
+            // A date box with a time of day is drawn as a date box: the same flat arrow button.
+            QDateTimeEdit stamp(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+            stamp.setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            stamp.setCalendarPopup(true);
+            stamp.setEnabled(enabled);
+            stamp.resize(180, 30);
+            stamp.ensurePolished();
+            const QImage shot = stamp.grab().toImage();
+            QStyleOptionComboBox sopt;
+            sopt.initFrom(&stamp);
+            sopt.editable = true;
+            sopt.subControls = QStyle::SC_All;
+            const QRect button = stamp.style()->subControlRect(QStyle::CC_ComboBox, &sopt, QStyle::SC_ComboBoxArrow, &stamp);
+            ASSERT_TRUE(button.isValid());
+            const QRect line(button.left(), button.top() + 4, 1, button.height() - 8);
+            EXPECT_EQ(pixelsNear(shot, line, s.border, 12), line.height()) << "date box separator, enabled=" << enabled;
+            EXPECT_GT(pixelsNear(shot, button.adjusted(2, 2, -2, -2), enabled ? s.text : s.border), 8) << "date box arrow, enabled=" << enabled;
         }
     }
     // A sheet that styles no combo box is left alone.

@@ -111,16 +111,17 @@ QString completeSkinSheet(const QString& sheet)
     // Disabled arrows and marks take the border colour: visible, and plainly not for use.
     const QString rules = QStringLiteral(R"(
 /* shared by every skin */
-QComboBox::drop-down, QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 18px; border: none; border-left: 1px solid %1; background: transparent; }
+QComboBox::drop-down, QDateTimeEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 18px; border: none; border-left: 1px solid %1; background: transparent; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: padding; width: 18px; border: none; border-left: 1px solid %1; background: transparent; }
 QAbstractSpinBox::up-button { subcontrol-position: top right; }
 QAbstractSpinBox::down-button { subcontrol-position: bottom right; }
-QComboBox::drop-down:hover, QDateEdit::drop-down:hover, QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: rgba(128,128,128,48); }
+QComboBox::drop-down:hover, QDateTimeEdit::drop-down:hover, QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: rgba(128,128,128,48); }
 QAbstractSpinBox::up-button:pressed, QAbstractSpinBox::down-button:pressed { background: rgba(128,128,128,96); }
-QComboBox::down-arrow, QDateEdit::down-arrow, QAbstractSpinBox::down-arrow { image: url(%2); width: 10px; height: 10px; }
+QComboBox::down-arrow, QDateTimeEdit::down-arrow, QAbstractSpinBox::down-arrow { image: url(%2); width: 10px; height: 10px; }
 QAbstractSpinBox::up-arrow { image: url(%3); }
 QAbstractSpinBox::up-arrow, QAbstractSpinBox::down-arrow { width: 8px; height: 8px; }
-QComboBox::down-arrow:disabled, QDateEdit::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%4); }
+QDateTimeEdit[calendarPopup="true"]::down-arrow { width: 10px; height: 10px; }
+QComboBox::down-arrow:disabled, QDateTimeEdit::down-arrow:disabled, QAbstractSpinBox::down-arrow:disabled { image: url(%4); }
 QAbstractSpinBox::up-arrow:disabled { image: url(%5); }
 )");
     // Check boxes, on their own and in grid cells, and radio buttons drawn like the fields: the
