@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +147,11 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         w->cxPage->setCurrentIndex(1);
         docframe::PendingTab* pending = w->pendingTab();
         ASSERT_TRUE(pending->hasRows());
+        // Its search finds stock takes by number alone, and says so.
+        QStringList captions;
+        for (const QLabel* l : pending->findChildren<QLabel*>()) captions << l->text();
+        EXPECT_TRUE(captions.contains(QStringLiteral("单据编号："))) << captions.join(u'|').toStdString();
+        EXPECT_FALSE(captions.contains(QStringLiteral("请输入单据相关信息进行查询：")));
         dialogs->queueAnswer(ui::Answer::Yes);
         pending->btn_CheckClick();
         EXPECT_FALSE(pending->hasRows());
@@ -194,7 +200,11 @@ TEST_F(KcpdWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)
             onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) { press(static_cast<TF_Kcpd_Sele*>(e)->tsl, Qt::Key_F5); });
             press(p->tkey, Qt::Key_F8);
             ASSERT_EQ(p->stagedGrid->rowCount(), 1);
-            // Both the book stock and the count are totalled under the staged lines.
+            // The staged line leads with its goods code, the line count under it; both the book
+            // stock and the count are totalled.
+            EXPECT_EQ(p->stagedGrid->shownFields().value(0), QStringLiteral("g_sn"));
+            EXPECT_EQ(p->stagedGrid->value(0, QStringLiteral("g_sn")).toString(), QStringLiteral("G1"));
+            EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("g_sn")), QStringLiteral("记录数：1"));
             EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("ts_dj")), QStringLiteral("10.00"));
             EXPECT_EQ(p->stagedGrid->footerText(QStringLiteral("ts_sl")), QStringLiteral("10.00"));
             press(p->tkey, Qt::Key_F5);
@@ -203,6 +213,27 @@ TEST_F(KcpdWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)
         press(w->btnAddOld, Qt::Key_F2);
         EXPECT_EQ(rows(QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp")), QStringLiteral("G1:10:10"));
         dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+// On a 1024-wide screen the staged lines' captions show whole.
+TEST_F(KcpdWindowTest, ThePickersStagedCaptionsFitANarrowScreen)
+{
+    run([&](TF_Kcpd* w) {
+        onModal(QStringLiteral("TF_Kcpd_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Kcpd_Add*>(f);
+            p->resize(1024, 660);
+            QApplication::processEvents();
+            QTableView* v = p->stagedGrid->view();
+            for (int i = 0; i < p->stagedGrid->columnCount(); ++i) {
+                const grid::Column* c = p->stagedGrid->columnAt(i);
+                if (!c->visible()) continue;
+                EXPECT_GE(v->horizontalHeader()->sectionSize(i), v->fontMetrics().horizontalAdvance(c->caption()) + 6)
+                    << c->caption().toStdString();
+            }
+            p->btnCancelClick();
+        });
+        press(w->btnAddOld, Qt::Key_F2);
     });
 }
 

@@ -60,11 +60,11 @@ void PendingTab::build()
     auto* search = new QFrame(this);
     search->setFrameShape(QFrame::StyledPanel);
     auto* sl = new QVBoxLayout(search);
-    sl->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), search));
+    sl->addWidget(new QLabel(spec_.keyLabel, search));
     auto* keyRow = new QHBoxLayout;
     tchkKey = new QLineEdit(search);
     tchkKey->setObjectName(spec_.keyFieldName);
-    tchkKey->setToolTip(QStringLiteral("输入单据号或备注进行查询"));
+    tchkKey->setToolTip(spec_.keyHint);
     tchkKey->setMaxLength(50);
     refuseSearchSigns(tchkKey);
     keyRow->addWidget(tchkKey, 1);

@@ -60,6 +60,9 @@ struct PendingTabSpec {
     QString partnerLabel;        // "供货商：" above the lines; "": no partner shown there
     bool partnerPanel = true;    // the partner field opens the filter panel; false: a plain field
     QString keyFieldName = QStringLiteral("tchkKey");       // the number-or-note field
+    // The caption and hint of that field; a kind searched by number alone says so.
+    QString keyLabel = QStringLiteral("请输入单据相关信息进行查询：");
+    QString keyHint = QStringLiteral("输入单据号或备注进行查询");
     QString searchButtonName = QStringLiteral("btnSearch2");
     PartnerFilterTexts filter;
     QStringList explanation;     // the lines under "说明："

@@ -151,6 +151,9 @@ docframe::PendingTabSpec stockTakePendingSpec()
 {
     docframe::PendingTabSpec s;
     s.partnerPanel = false;
+    // Stock takes are looked up by their number alone.
+    s.keyLabel = QStringLiteral("单据编号：");
+    s.keyHint = QStringLiteral("输入单据号进行查询");
     s.explanation = {QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"), QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
                      QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
     s.rightColumn = QStringLiteral("kcgl");

@@ -60,6 +60,13 @@ TF_Kcpd_Add::TF_Kcpd_Add(TF_Kcpd& window, stockdocs::StockTakeService& service, 
     book->setSummary(grid::SummaryKind::Sum);
     setQtySummaryFormat(book);
     stagedGrid->column(QStringLiteral("ts_sl"))->setCaption(QStringLiteral("盘点数量"));
+    // A count is checked against the goods' codes on the shelf labels: the code leads, with the count of lines under it.
+    stagedGrid->column(QStringLiteral("g_name"))->setSummary(grid::SummaryKind::None);
+    stagedGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80)
+        ->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    stagedGrid->moveColumn(QStringLiteral("g_sn"), 0);
+    // Code, name, unit and the two quantities are what a count needs; they fit the narrow box whole.
+    stagedGrid->column(QStringLiteral("gg_name"))->setVisible(false);
 }
 
 void TF_Kcpd_Add::FormActivate()
