@@ -226,6 +226,31 @@ TEST_F(CgjhPendingTest, TheChangeDialogMovesTheReceiptToItsNewDateAndKeepsADisab
     EXPECT_EQ(dateDlgFlag, QString());
 }
 
+// A later day clicked in the change dialog's calendar and refused stays refused, and the number
+// shown stays the receipt's own; accepted, F5 moves the receipt to that day's number.
+TEST_F(CgjhPendingTest, TheChangeDialogsCalendarHoldsARefusedLaterDay)
+{
+    const QString a = savePending(100, 0);
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+            auto* d = static_cast<docframe::TF_ModiDateJh*>(f);
+            dialogs->queueAnswer(ui::Answer::No);
+            test::clickCalendarDay(d->dateCg, QStringLiteral("8"));
+            EXPECT_TRUE(dialogs->lastText().startsWith(QStringLiteral("您选择的日期：2024-03-08，")));
+            EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-05"));
+            EXPECT_EQ(d->gldjh->text(), a);
+            dialogs->queueAnswer(ui::Answer::Yes);
+            test::clickCalendarDay(d->dateCg, QStringLiteral("8"));
+            EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-08"));
+            press(Qt::Key_F5);
+        });
+        t->btn_Date->click();
+        EXPECT_EQ(listed(t), QStringList{QStringLiteral("CJ24030810001")});
+    });
+    EXPECT_EQ(text(QStringLiteral("select j_jhrq from jxc_jhd")), QStringLiteral("2024-03-08"));
+}
+
 TEST_F(CgjhPendingTest, TheListPrintHonoursTheGridsFilterAndAMissingTemplateIsSaid)
 {
     const QString a = savePending(100, 0);

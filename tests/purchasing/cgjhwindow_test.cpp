@@ -25,6 +25,7 @@
 #include <QPrinter>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QStyle>
@@ -46,6 +48,7 @@ using namespace jxc;
 namespace {
 
 using test::CgjhWindowTest;
+using test::clickCalendarDay;
 using test::press;
 using test::pressUntil;
 using test::pressWith;
@@ -282,6 +285,32 @@ TEST_F(CgjhWindowTest, AFutureDateIsAskedAndLeavingThePickerRedrawsTheNumber)
         dialogs->queueAnswer(ui::Answer::No);
     });
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp")), 0);
+}
+
+// The calendar, dropped down by keys, is clicked on a later day. The press asks; "否" keeps today
+// although letting the button go chooses that day once more, and the number stays today's while
+// the question is open. "是" keeps the day, and F5 in the date box saves it under its own number.
+TEST_F(CgjhWindowTest, ALaterDayClickedInTheCalendarIsAskedAndARefusalHolds)
+{
+    const QString question = QStringLiteral("您选择的日期：2024-03-09，\r\n\r\n大于计算机的当前日期：2024-03-05，\r\n\r\n确认继续吗？");
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        dialogs->queueAnswer(ui::Answer::No);
+        clickCalendarDay(w->dateCg, QStringLiteral("9"));
+        EXPECT_EQ(shown(), QStringList{question});
+        EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-05"));
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510001"));
+
+        dialogs->queueAnswer(ui::Answer::Yes);
+        clickCalendarDay(w->dateCg, QStringLiteral("9"));
+        EXPECT_EQ(shown(), (QStringList{question, question}));
+        EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-09"));
+        ASSERT_TRUE(w->dateCg->hasFocus());
+        dialogs->queueAnswer(ui::Answer::Yes);
+        press(Qt::Key_F5);
+    });
+    EXPECT_EQ(text(QStringLiteral("select j_jhrq from jxc_jhd where gl_djh='CJ24030910001'")), QStringLiteral("2024-03-09"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh='CJ24030910001'")), 1);
 }
 
 TEST_F(CgjhWindowTest, TheEntryIsPreviewedFromItsFieldsAndPrintedOnSaveFromTheDatabase)

@@ -17,7 +17,13 @@
 
 #include <functional>
 
+class QDateTimeEdit;
+
 namespace jxc::test {
+
+// A day of the month shown clicked in a date box's calendar, dropped down by Alt+Down from the
+// box: the button pressed and let go on the day's cell. The calendar is closed afterwards.
+void clickCalendarDay(QDateTimeEdit* box, const QString& day);
 
 class PurchaseWindowTest : public ReceiptTest {
 protected:

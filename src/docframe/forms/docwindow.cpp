@@ -14,6 +14,7 @@
 #include "platform/ui/kit.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -257,6 +258,9 @@ void DocWindow::buildEntryTab()
     ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { tPartnerKeyUp(); });
     ui::wire(dateCg, &QDateTimeEdit::dateChanged, this, &DocWindow::dateCgChange);
     dateCg->installEventFilter(this);
+    // The calendar closing up puts a refused later date back: the click that chose the day sets
+    // it once more when the button is let go, after the question was answered.
+    if (QCalendarWidget* calendar = dateCg->calendarWidget()) calendar->window()->installEventFilter(this);
 }
 
 void DocWindow::buildPartnerPanel()
@@ -584,6 +588,8 @@ void DocWindow::toggleBarcodePanel()
 void DocWindow::btnOKClick()
 {
     if (!btnOK->isEnabled() || saving_) return;
+    // F5 in the date box saves the date as leaving the box would leave it, with its number.
+    if (dateCg->hasFocus()) dateCgExit();
     SaveInput in;
     in.number = number();
     in.date = dateText();
@@ -660,6 +666,12 @@ void DocWindow::dateCgChange()
     }
 }
 
+void DocWindow::dateCgCloseUp()
+{
+    if (futureDateState == QLatin1String("1")) dateCg->setDate(fmt::today());
+    futureDateState = QStringLiteral("0");
+}
+
 void DocWindow::dateCgExit()
 {
     if (futureDateState == QLatin1String("1")) {
@@ -684,10 +696,15 @@ void DocWindow::dateCgExit()
 bool DocWindow::eventFilter(QObject* o, QEvent* e)
 {
     if (o == dateCg && e->type() == QEvent::FocusOut) {
-        // The calendar popup takes the focus while it is open; that is not leaving the picker.
+        // The calendar popup takes the focus while it is open, and so does the question about a
+        // later date or another window: none of that is leaving the picker for another control.
         auto* fe = static_cast<QFocusEvent*>(e);
-        if (fe->reason() != Qt::PopupFocusReason) ui::guarded([this] { dateCgExit(); });
+        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
+            ui::guarded([this] { dateCgExit(); });
     }
+    if (e->type() == QEvent::Hide && dateCg && o->isWidgetType() && dateCg->calendarWidget() &&
+        o == dateCg->calendarWidget()->window())
+        ui::guarded([this] { dateCgCloseUp(); });
     return Form::eventFilter(o, e);
 }
 

@@ -143,6 +143,7 @@ public:
     void toggleBarcodePanel();
     // The document date.
     void dateCgChange();
+    void dateCgCloseUp();
     void dateCgExit();
     // The partner box and panel (D3).
     void tPartnerKeyUp();

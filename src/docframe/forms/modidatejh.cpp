@@ -9,6 +9,7 @@
 #include "platform/format/datetime.h"
 #include "platform/ui/kit.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -80,6 +81,9 @@ TF_ModiDateJh::TF_ModiDateJh()
         if (!dateCg->hasFocus()) dateCgCloseUp();
     });
     dateCg->installEventFilter(this);
+    // The calendar closing up puts a refused later date back: the click that chose the day sets
+    // it once more when the button is let go, after the question was answered.
+    if (QCalendarWidget* calendar = dateCg->calendarWidget()) calendar->window()->installEventFilter(this);
     keys().defaultAction([this] { btnSaveClick(); }).enterMovesFocus();
     closeOnEscape();
     setTabOrder(comGhs, dateCg);
@@ -187,9 +191,13 @@ void TF_ModiDateJh::btnSaveClick()
 bool TF_ModiDateJh::eventFilter(QObject* o, QEvent* e)
 {
     if (o == dateCg && e->type() == QEvent::FocusOut) {
-        // The calendar popup takes the focus while it is open; that is not leaving the box.
-        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) ui::guarded([this] { dateCgExit(); });
+        // The calendar popup takes the focus while it is open, and so does the question about a
+        // later date: neither is leaving the box for another control.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) ui::guarded([this] { dateCgExit(); });
     }
+    if (e->type() == QEvent::Hide && dateCg && dateCg->calendarWidget() && o == dateCg->calendarWidget()->window())
+        ui::guarded([this] { dateCgCloseUp(); });
     return Form::eventFilter(o, e);
 }
 
