@@ -603,6 +603,33 @@ TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
     f.showModal();
 }
 
+// A number field out of focus shows its value through its pattern; taking its text as the value
+// then (a save that commits every field) keeps the value, also where the pattern shows a currency
+// sign, grouping or fewer places. Text put into the field otherwise is still taken.
+TEST(WindowKit, CommittingANumberFieldOutOfFocusKeepsItsValue)
+{
+    struct Case {
+        const char* pattern;
+        int places;
+        double value;
+    };
+    for (const Case& k : {Case{"\uFFE5,0.00;-\uFFE5,0.00", 2, 1234.5}, Case{"#,0.00;-#,0.00", 2, -98765.25},
+                          Case{"#0.00;-#.00", 4, 1.2345}, Case{"#0.00;-#.00", 2, -0.5}}) {
+        SCOPED_TRACE(k.pattern);
+        jxc::grid::CurrencyEdit box;
+        jxc::fmt::NumberFormat f;
+        f.displayFormat = QString::fromUtf8(k.pattern);
+        f.decimalPlaces = k.places;
+        box.setFormat(f);
+        box.setValue(k.value);
+        box.commit();
+        EXPECT_EQ(box.value(), k.value) << box.text().toStdString();
+        box.setText(QStringLiteral("12.5"));
+        box.commit();
+        EXPECT_EQ(box.value(), 12.5);
+    }
+}
+
 // Enter on a check box is not the check box's key (Space toggles it): the window's default button
 // takes it, and where Enter moves on, it moves on from the check box.
 TEST(WindowKit, EnterOnACheckBoxPressesTheDefaultButtonOrMovesOn)

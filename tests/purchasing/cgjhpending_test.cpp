@@ -240,6 +240,9 @@ TEST_F(CgjhPendingTest, TheChangeDialogsCalendarHoldsARefusedLaterDay)
             EXPECT_TRUE(dialogs->lastText().startsWith(QStringLiteral("您选择的日期：2024-03-08，")));
             EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-05"));
             EXPECT_EQ(d->gldjh->text(), a);
+            dialogs->queueAnswer(ui::Answer::No);
+            test::clickCalendarDay(d->dateCg, QStringLiteral("8"), true);
+            EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-05"));
             dialogs->queueAnswer(ui::Answer::Yes);
             test::clickCalendarDay(d->dateCg, QStringLiteral("8"));
             EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-08"));

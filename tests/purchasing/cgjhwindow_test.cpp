@@ -300,10 +300,15 @@ TEST_F(CgjhWindowTest, ALaterDayClickedInTheCalendarIsAskedAndARefusalHolds)
         EXPECT_EQ(shown(), QStringList{question});
         EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-05"));
         EXPECT_EQ(w->number(), QStringLiteral("CJ24030510001"));
+        // The same where the question closes the calendar before the button is let go.
+        dialogs->queueAnswer(ui::Answer::No);
+        clickCalendarDay(w->dateCg, QStringLiteral("9"), true);
+        EXPECT_EQ(shown(), (QStringList{question, question}));
+        EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-05"));
 
         dialogs->queueAnswer(ui::Answer::Yes);
         clickCalendarDay(w->dateCg, QStringLiteral("9"));
-        EXPECT_EQ(shown(), (QStringList{question, question}));
+        EXPECT_EQ(shown(), (QStringList{question, question, question}));
         EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-09"));
         ASSERT_TRUE(w->dateCg->hasFocus());
         dialogs->queueAnswer(ui::Answer::Yes);

@@ -24,7 +24,7 @@
 
 namespace jxc::test {
 
-void clickCalendarDay(QDateTimeEdit* box, const QString& day)
+void clickCalendarDay(QDateTimeEdit* box, const QString& day, bool closedByQuestion)
 {
     box->setFocus();
     QApplication::processEvents();
@@ -40,6 +40,7 @@ void clickCalendarDay(QDateTimeEdit* box, const QString& day)
     ASSERT_TRUE(cell.isValid()) << day.toStdString();
     const QPointF at = days->visualRect(cell).center();
     const QPointF global = days->viewport()->mapToGlobal(at);
+    if (closedByQuestion) calendar->window()->hide();
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(days->viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

@@ -651,9 +651,15 @@ void DocWindow::FormClose()
 
 void DocWindow::dateCgChange()
 {
-    if (futureDateState != QLatin1String("0")) return;
     const QString chosen = dateText();
     const QString today = fmt::dateText(fmt::today());
+    // Refused: the calendar may choose the day again when the button that picked it is let go
+    // after the answer (the question had closed it already); that day stays refused.
+    if (futureDateState == QLatin1String("1") && chosen > today) {
+        dateCg->setDate(fmt::today());
+        return;
+    }
+    if (futureDateState != QLatin1String("0")) return;
     if (chosen <= today) return;
     const QString q = QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
                       QStringLiteral("大于计算机的当前日期：") + today + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
@@ -702,9 +708,12 @@ bool DocWindow::eventFilter(QObject* o, QEvent* e)
         if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
             ui::guarded([this] { dateCgExit(); });
     }
-    if (e->type() == QEvent::Hide && dateCg && o->isWidgetType() && dateCg->calendarWidget() &&
-        o == dateCg->calendarWidget()->window())
-        ui::guarded([this] { dateCgCloseUp(); });
+    if ((e->type() == QEvent::Hide || e->type() == QEvent::Show) && dateCg && dateCg->calendarWidget() &&
+        o == dateCg->calendarWidget()->window()) {
+        // Dropped down again, a later day is asked about again.
+        if (e->type() == QEvent::Show) futureDateState = QStringLiteral("0");
+        else ui::guarded([this] { dateCgCloseUp(); });
+    }
     return Form::eventFilter(o, e);
 }
 

@@ -141,9 +141,15 @@ void TF_ModiDateJh::FormActivate()
 
 void TF_ModiDateJh::dateCgChange()
 {
-    if (futureState_ != 0) return;
     const QString chosen = dateText();
     const QString today = fmt::dateText(fmt::today());
+    // Refused: the calendar may choose the day again when the button that picked it is let go
+    // after the answer (the question had closed it already); that day stays refused.
+    if (futureState_ == 1 && chosen > today) {
+        setDateQuietly(fmt::today());
+        return;
+    }
+    if (futureState_ != 0) return;
     if (chosen <= today) return;
     const QString q = QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
                       QStringLiteral("大于计算机的当前日期：") + today + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
@@ -196,8 +202,12 @@ bool TF_ModiDateJh::eventFilter(QObject* o, QEvent* e)
         const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
         if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) ui::guarded([this] { dateCgExit(); });
     }
-    if (e->type() == QEvent::Hide && dateCg && dateCg->calendarWidget() && o == dateCg->calendarWidget()->window())
-        ui::guarded([this] { dateCgCloseUp(); });
+    if ((e->type() == QEvent::Hide || e->type() == QEvent::Show) && dateCg && dateCg->calendarWidget() &&
+        o == dateCg->calendarWidget()->window()) {
+        // Dropped down again, a later day is asked about again.
+        if (e->type() == QEvent::Show) futureState_ = 0;
+        else ui::guarded([this] { dateCgCloseUp(); });
+    }
     return Form::eventFilter(o, e);
 }
 

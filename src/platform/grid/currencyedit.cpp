@@ -41,6 +41,9 @@ QString CurrencyEdit::displayText() const
 
 void CurrencyEdit::commitText()
 {
+    // Out of the field the text is the value as shown (currency sign, grouping, fewer places):
+    // read back it would be a different number or none. Only text put there otherwise is taken.
+    if (!editing_ && text() == displayText()) return;
     double v = fmt::textToFloat(text());
     if (format_.decimalPlaces >= 0) v = fmt::roundMoney(v, format_.decimalPlaces);
     setValue(v);
