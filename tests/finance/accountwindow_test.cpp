@@ -6,10 +6,13 @@
 
 #include "core/handover.h"
 #include "finance/forms/accountlist.h"
+#include "masterdata/forms/partnerfilter.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +132,22 @@ TEST_F(AccountWindow, ModifyKeepsTheNumberAndAuditAllReports)
     w->cxGrid1->locate(QStringLiteral("gl_djh"), first);
     w->btn_DeleClick();
     EXPECT_EQ(dialogs->lastText(), finance::kAuditedNoDelete);
+}
+
+TEST_F(AccountWindow, PartnerListHidesWhenTheBoxIsLeft)
+{
+    AccountListWindow* w = open(AccountKind::Receivable);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->tName->setFocus();
+    w->tName->setText(QStringLiteral("客户"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(w->tName, &release);
+    ASSERT_TRUE(w->picker->shown());
+    w->btnSearch1->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(w->picker->shown());
+    EXPECT_TRUE(w->partner().isEmpty()) << "leaving the box picks nothing";
+    w->close();
 }
 
 TEST_F(AccountWindow, TheNewRegistrationBecomesTheCurrentRow)

@@ -126,6 +126,27 @@ TEST_F(ReportWindowTest, CounterpartyFollowsThePickNotTheTypedName)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(ReportWindowTest, CounterpartyListHidesWhenTheBoxIsLeft)
+{
+    ReportWindow* w = open(u"TF_Rktj"_s);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->tGhsName->setFocus();
+    w->tGhsName->setText(u"设备"_s);
+    releaseKey(w->tGhsName, Qt::Key_A, u"a"_s);
+    ASSERT_TRUE(w->RzPanel_Ghs->shown());
+    // Into the list itself (a click on a row): it stays.
+    w->RzPanel_Ghs->grid->view()->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(w->RzPanel_Ghs->shown());
+    w->tGhsName->setFocus(Qt::MouseFocusReason);
+    // Tabbed on to the next box: the list no longer hangs over the grid, the choice is unchanged.
+    w->tKey->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(w->RzPanel_Ghs->shown());
+    EXPECT_TRUE(curGhsSn.isEmpty());
+    EXPECT_EQ(w->tGhsName->text(), u"设备");
+    w->close();
+}
+
 TEST_F(ReportWindowTest, DataFilterWorksOnLoadedRows)
 {
     ledger({"cj", "CJ1", "2024-03-02"});

@@ -356,6 +356,23 @@ TEST_F(ReminderWindow, EachPageOpensOnItsBox)
     w->close();
 }
 
+TEST_F(ReminderWindow, ReceivablesPageShowsTheRoundOffTypeWhole)
+{
+    TF_Kcbj* w = F_Kcbj.get();
+    w->show();
+    w->FormActivate();
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    QApplication::processEvents();
+    const QTableView* v = w->cxGrid2->view();
+    int column = -1;
+    for (int i = 0; i < w->cxGrid2->columnCount(); ++i)
+        if (w->cxGrid2->columnAt(i)->fieldName() == QLatin1String("k_djtxt")) column = i;
+    ASSERT_GE(column, 0);
+    // The longest type a collection leaves on the ledger.
+    EXPECT_GT(v->horizontalHeader()->sectionSize(column), v->fontMetrics().horizontalAdvance(u"增加应收款(抹零)"_s) + 6);
+    w->close();
+}
+
 TEST_F(ReminderWindow, ReceivablesTabNeedsTheRight)
 {
     adminRole = u"100001"_s;

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -504,6 +505,8 @@ bool AccountListWindow::eventFilter(QObject* o, QEvent* e)
                            k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F2 ||
                            k == Qt::Key_F5;
         if (!moves) picker->fieldEdited();
+    } else if (o == tName && e->type() == QEvent::FocusOut) {
+        picker->fieldLeft(static_cast<QFocusEvent*>(e));
     }
     return ui::Form::eventFilter(o, e);
 }

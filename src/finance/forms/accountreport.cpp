@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -488,6 +489,8 @@ bool AccountReportWindow::eventFilter(QObject* o, QEvent* e)
                            k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F2 ||
                            k == Qt::Key_F5;
         if (!moves) picker->fieldEdited();
+    } else if (o == tName && e->type() == QEvent::FocusOut) {
+        picker->fieldLeft(static_cast<QFocusEvent*>(e));
     }
     return ui::Form::eventFilter(o, e);
 }

@@ -5,7 +5,9 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/kit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -160,6 +162,14 @@ void PartnerFilterPanel::exit()
 {
     hide();
     field_->setFocus();
+}
+
+void PartnerFilterPanel::fieldLeft(const QFocusEvent* e)
+{
+    const Qt::FocusReason r = e->reason();
+    if (!shown() || (r != Qt::TabFocusReason && r != Qt::BacktabFocusReason && r != Qt::MouseFocusReason)) return;
+    QWidget* to = QApplication::focusWidget();
+    if (!to || !isAncestorOf(to)) hide();
 }
 
 void PartnerFilterPanel::moveRow(int delta)

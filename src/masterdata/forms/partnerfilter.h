@@ -11,6 +11,7 @@
 #include <functional>
 
 class QCheckBox;
+class QFocusEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -74,6 +75,10 @@ public:
     bool shown() const { return isVisible(); }
     // Up/Down from the box move the panel's row.
     void moveRow(int delta);
+    // The box lost the focus (a window that watches its box calls this): tabbed or clicked away
+    // to another control, the panel hides instead of hanging over the grid; into the panel itself
+    // it stays.
+    void fieldLeft(const QFocusEvent* e);
     // The texts that stand for no filter.
     QStringList anyTexts() const { return {texts_.all, texts_.current}; }
     // Reloads the list (a window's activation), keeping the panel hidden.

@@ -20,11 +20,13 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -122,8 +124,10 @@ TF_Kcbj::TF_Kcbj()
     ljje->setSummary(grid::SummaryKind::Sum, kOwedFormat);
     ljje->setSummaryColor(kRed);
     cxGrid2->addColumn(s(u"k_fkfs"), s(u"收款方式"), 80);
-    cxGrid2->addColumn(s(u"k_djtxt"), s(u"单据类型"), 80);
+    // "增加应收款(抹零)" whole; the note takes what the page has left.
+    cxGrid2->addColumn(s(u"k_djtxt"), s(u"单据类型"), 130);
     cxGrid2->addColumn(s(u"k_note"), s(u"备注"), 150);
+    cxGrid2->view()->horizontalHeader()->setStretchLastSection(true);
     owed->addWidget(cxGrid2, 1);
     PageControl1->addTab(TabSheet2, s(u"我方收款提醒"));
     lay->addWidget(PageControl1, 1);

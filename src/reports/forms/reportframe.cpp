@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -598,6 +599,8 @@ bool ReportWindow::eventFilter(QObject* o, QEvent* e)
             RzPanel_Ghs->ok();
             return true;
         }
+    } else if (o == tGhsName && e->type() == QEvent::FocusOut) {
+        RzPanel_Ghs->fieldLeft(static_cast<QFocusEvent*>(e));
     } else if (o == DBTreeView && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
