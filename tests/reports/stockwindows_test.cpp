@@ -286,6 +286,29 @@ TEST_F(StockWindows, StockQueryEscClosesTheClassPanelBeforeTheWindow)
     EXPECT_FALSE(w->isVisible());
 }
 
+// A class picked by keyboard, or the panel left with 退出, hands the focus back to the class box,
+// never to 查看明细, which the next Enter would press.
+TEST_F(StockWindows, StockQueryClassPanelHandsTheFocusBackToTheClassBox)
+{
+    TF_Kccx* w = F_Kccx.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    press(w->tsplb, Qt::Key_Down);
+    ASSERT_EQ(w->focusWidget(), w->DBTreeView);
+    ASSERT_TRUE(w->DBTreeView->selectByText(u"螺丝"_s));
+    press(w->DBTreeView, Qt::Key_Return);
+    EXPECT_EQ(w->tsplb->text(), u"螺丝");
+    EXPECT_FALSE(w->RzPanel_GClass->isVisibleTo(w));
+    EXPECT_EQ(w->focusWidget(), w->tsplb);
+
+    press(w->tsplb, Qt::Key_Down);
+    ASSERT_EQ(w->focusWidget(), w->DBTreeView);
+    w->btnExit2Click();
+    EXPECT_EQ(w->focusWidget(), w->tsplb);
+    w->close();
+}
+
 TEST_F(StockWindows, StockQueryPrintsWhatTheGridFilterShows)
 {
     installTemplate(u"kccx.fr3"_s);

@@ -19,6 +19,7 @@
 #include "reports/forms/classmarks.h"
 #include "reports/stockqueries.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -162,7 +163,6 @@ TF_Kccx::TF_Kccx()
     keys().escape([this] {
         if (RzPanel_GClass->isVisible()) {
             btnExit2Click();
-            tsplb->setFocus();
         } else {
             closeForm();
         }
@@ -317,11 +317,19 @@ void TF_Kccx::tsplbClick()
 void TF_Kccx::btnOk2Click()
 {
     tsplb->setText(DBTreeView->currentText());
-    RzPanel_GClass->hide();
+    hideClassPanel();
     btnSearchClick();
 }
 
-void TF_Kccx::btnExit2Click() { RzPanel_GClass->hide(); }
+void TF_Kccx::btnExit2Click() { hideClassPanel(); }
+
+void TF_Kccx::hideClassPanel()
+{
+    // The focus goes back to the class box: left to itself it would fall on 查看明细, the row's
+    // first button, which the clerk's next Enter would press.
+    if (RzPanel_GClass->isAncestorOf(QApplication::focusWidget())) tsplb->setFocus();
+    RzPanel_GClass->hide();
+}
 
 void TF_Kccx::markClassTree(QTreeWidgetItem* current) { reports::markClassTree(DBTreeView, current); }
 

@@ -62,6 +62,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void hideClassPanel();
     void openClasses();
     void markClassTree(QTreeWidgetItem* current);
     void applyColumnRules();
