@@ -31,6 +31,8 @@
 #include <QPrinter>
 #include <QTranslator>
 #include <QTreeView>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -162,6 +164,53 @@ TEST(FormOffscreen, UnscriptedQuestionsAreRecordedNotHung)
     EXPECT_EQ(askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？")), Answer::Cancel);
     EXPECT_EQ(d.unexpected.size(), 2);
 }
+
+// The real question boxes answer to Y, N and C typed alone, the letters their buttons show.
+struct QuestionKeyCase {
+    const char* name;
+    BoxKind kind;
+    int key;
+    Answer answer;
+};
+
+class QuestionKeys : public testing::TestWithParam<QuestionKeyCase> {};
+
+TEST_P(QuestionKeys, ALetterAnswersTheBox)
+{
+    setDialogs(nullptr);
+    QStringList captions;
+    bool unanswered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) captions << b->text();
+        // Typed where the focus stands: on the default button 是 as the box opens.
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box->defaultButton();
+        QKeyEvent e(QEvent::KeyPress, GetParam().key, Qt::NoModifier, QString(QChar(GetParam().key)).toLower());
+        QApplication::sendEvent(at, &e);
+        // A letter that answers nothing leaves the box up: close it so the test cannot hang.
+        QTimer::singleShot(1000, box, [box, &unanswered] {
+            unanswered = true;
+            box->done(0);
+        });
+    });
+    const Answer a = dialogs().messageBox(GetParam().kind, QStringLiteral("信息提醒"), QStringLiteral("是否保存？"));
+    EXPECT_FALSE(unanswered);
+    EXPECT_EQ(a, GetParam().answer);
+    QStringList wanted{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")};
+    if (GetParam().kind == BoxKind::YesNoCancel) wanted << QStringLiteral("取消(&C)");
+    captions.sort();
+    wanted.sort();
+    EXPECT_EQ(captions, wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuestionKeys,
+                         testing::Values(QuestionKeyCase{"YesNoByN", BoxKind::YesNo, Qt::Key_N, Answer::No},
+                                         QuestionKeyCase{"YesNoByY", BoxKind::YesNo, Qt::Key_Y, Answer::Yes},
+                                         QuestionKeyCase{"ThreeWayByN", BoxKind::YesNoCancel, Qt::Key_N, Answer::No},
+                                         QuestionKeyCase{"ThreeWayByC", BoxKind::YesNoCancel, Qt::Key_C, Answer::Cancel},
+                                         QuestionKeyCase{"ThreeWayByY", BoxKind::YesNoCancel, Qt::Key_Y, Answer::Yes}),
+                         [](const testing::TestParamInfo<QuestionKeyCase>& i) { return std::string(i.param.name); });
 
 // The windows name their filters as "描述|*.a;*.b|…"; Qt's dialog must end up filtering by the
 // patterns, or the folder of workbooks looks empty.
