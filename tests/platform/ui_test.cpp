@@ -626,6 +626,36 @@ TEST(FormPlacement, TheFrameIsFittedIntoTheAvailableArea)
     }
 }
 
+// A kept window opens centred on the main window, at the same place each time; once the clerk
+// moved it, it opens where it was left.
+TEST(FormPlacement, AKeptWindowOpensWhereItOpenedBefore)
+{
+    ScriptedDialogs d;
+    Form main;
+    main.setGeometry(60, 40, 600, 420);
+    Form::setMainForm(&main);
+    main.show();
+    TF_Sample f;
+    f.resize(240, 120);
+    std::vector<QRect> seen;
+    const QPoint clerk(30, 25);  // the frame's corner
+    int opens = 0;
+    d.onModal(QStringLiteral("TF_Sample"), [&](Form* w) {
+        seen.push_back(w->frameGeometry());
+        if (++opens == 3) w->move(clerk);  // the clerk drags it aside
+    });
+    for (int i = 0; i < 5; ++i) f.showModal();
+    Form::setMainForm(nullptr);
+    ASSERT_EQ(seen.size(), 5u);
+    // Centred on the main window, to a pixel or two of its frame.
+    EXPECT_LE((seen[0].center() - main.geometry().center()).manhattanLength(), 4) << seen[0].center().x() << "," << seen[0].center().y();
+    EXPECT_EQ(f.size(), QSize(240, 120));
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(seen[3].topLeft(), clerk);
+    EXPECT_EQ(seen[4].topLeft(), clerk);
+}
+
 // F5 pressed while the clerk is still in a number field or a grid cell acts on what was typed:
 // the typed text reaches the value (and its change signal) before the window's action runs.
 TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
