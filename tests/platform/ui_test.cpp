@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QTranslator>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QMessageBox>
 #include <QTimer>
 #include <QDir>
@@ -856,6 +857,39 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
                     best = std::max(best, jxc::test::contrast(plain.pixelColor(x, y), focused.pixelColor(x, y)));
             EXPECT_GE(best, 3.0) << w->metaObject()->className();
         }
+    }
+    qApp->setStyleSheet(previous);
+}
+
+// A line chosen in a plain outline (the report designer's bands and objects) keeps the selection
+// colour under its text while the outline has the focus, in every skin: its text was drawn in the
+// selection's text colour on the list's own ground and the line read blank, like an empty edit box.
+TEST(SkinSheet, TheChosenLineOfAFocusedOutlineReadsInEverySkin)
+{
+    const QString previous = qApp->styleSheet();
+    for (const QString& skin : jxc::test::shippedSkins()) {
+        SCOPED_TRACE(skin.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(skin));
+        QTreeWidget tree;
+        tree.setHeaderLabel(QStringLiteral("带区和对象"));
+        auto* page = new QTreeWidgetItem(&tree, {QStringLiteral("页面")});
+        for (const char* t : {"文本 [comName]", "文本 供货商：[ghsName]", "直线"}) new QTreeWidgetItem(page, {QString::fromUtf8(t)});
+        tree.expandAll();
+        tree.resize(320, 200);
+        tree.show();
+        tree.activateWindow();
+        QApplication::processEvents();
+        QTreeWidgetItem* line = page->child(1);
+        tree.setCurrentItem(line);
+        tree.setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(tree.hasFocus());
+        const QRect r = tree.visualItemRect(line);
+        const QImage shot = tree.viewport()->grab().toImage();
+        // The ground at the line's right end, clear of its text and of the dashed focus mark.
+        const QColor ground = shot.pixelColor(r.right() - 6, r.center().y());
+        const QColor text = tree.palette().color(QPalette::HighlightedText);
+        EXPECT_GE(jxc::test::contrast(ground, text), 3.0) << ground.name().toStdString() << " under " << text.name().toStdString();
     }
     qApp->setStyleSheet(previous);
 }
