@@ -6,7 +6,9 @@
 // one grants it, the function name of the refusal ("您没有权限进行" + name),
 // the window class it opens and whether that window is kept between uses or freed after it
 // closes. The module that builds a window registers its factory here by class name, in its
-// register<Module>Windows() that main() calls; a button whose window is not registered opens nothing. Widget-free: windows are only named and handed over.
+// register<Module>Windows() that main() calls; a button whose window is not registered opens nothing.
+// A window's gate holds wherever the window is opened from, not only on its button: opening it
+// through the registry checks the gate's right. Widget-free: windows are only named and handed over.
 
 #include <QString>
 

@@ -19,7 +19,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-
 namespace jxc {
 
 namespace {
