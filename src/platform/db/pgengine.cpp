@@ -716,7 +716,8 @@ private:
     // The sequence behind a table's id column, "" when it has none.
     QByteArray identitySequence(const QString& table)
     {
-        const QByteArray t = table.toLower().toUtf8();
+        // The function reads its argument as a (possibly qualified) name: quoted, any table's is one.
+        const QByteArray t = quoteIdent(table.toLower()).toUtf8();
         const char* values[1] = {t.constData()};
         flush();
         PGresult* r = PQexecParams(conn_, "SELECT coalesce(pg_get_serial_sequence($1, 'id'), '')", 1, nullptr, values,
