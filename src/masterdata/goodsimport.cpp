@@ -380,7 +380,10 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
             total = stock * average;
 
         const QString unit = row.raw(QStringLiteral("dw_name"));
-        const QVariant spec = row.textOrNull(QStringLiteral("gg_name"), 64);
+        // The specification as the goods window stores a typed one (the light sanitiser).
+        const QVariant spec = row.has(QStringLiteral("gg_name"))
+                                  ? QVariant(safeBasicText(row.trimmed(QStringLiteral("gg_name"))).left(64))
+                                  : QVariant();
         const QVariant color = row.textOrNull(QStringLiteral("color_name"), 64);
         const QVariant minStock = row.has(QStringLiteral("g_zdkc"))
                                       ? QVariant(static_cast<qlonglong>(std::llround(num.value(QStringLiteral("g_zdkc")))))
