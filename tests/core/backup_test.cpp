@@ -328,8 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
         OtherBackup{"OlderVersion", {"update jxc_xtcs set cs_employdate='2023-04-01'", "alter table jxc_company drop column c_note"}, nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
 
-// A foreign hand's table "x; drop table …" is one more table, and an index on an expression, which
-// has no column to rebuild it by, is left out; neither stops the restore.
+// A foreign hand's table "x; drop table …" is one more table, its index "a, b" one more index, and
+// an index on an expression, which has no column to rebuild it by, is left out; none stops the
+// restore.
 TEST_F(RestoreTest, OddNamesOfAForeignBackupStayNames)
 {
     ASSERT_TRUE(currentDb().backupTo(copyPath()));
@@ -339,12 +340,18 @@ TEST_F(RestoreTest, OddNamesOfAForeignBackupStayNames)
         copy.exec(QStringLiteral("create table \"x; drop table jxc_goods; --\" (id integer primary key autoincrement, \"v w\" text)"));
         copy.exec(QStringLiteral("insert into \"x; drop table jxc_goods; --\" (\"v w\") values ('kept')"));
         copy.exec(QStringLiteral("create index \"odd index\" on jxc_goods (lower(g_name))"));
+        copy.exec(QStringLiteral("create index \"a, b\" on \"x; drop table jxc_goods; --\" (\"v w\" desc)"));
     }
     const QString goods = getSqlValue(QStringLiteral("select count(*) from jxc_goods"));
     const RestoreResult r = restoreDatabase(copyPath());
     ASSERT_TRUE(r.done) << r.message.toStdString();
     EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_goods")), goods);
     EXPECT_EQ(getSqlValue(QStringLiteral("select \"v w\" from \"x; drop table jxc_goods; --\"")), QStringLiteral("kept"));
+    QStringList indexes;
+    for (const QString& t : {QStringLiteral("jxc_goods"), QStringLiteral("x; drop table jxc_goods; --")})
+        for (const auto& ix : db::tableShape(currentDb(), t).indexes) indexes << ix.first;
+    EXPECT_TRUE(indexes.contains(QStringLiteral("a, b"))) << indexes.join(u'|').toStdString();
+    EXPECT_FALSE(indexes.contains(QStringLiteral("odd index")));
 }
 
 TEST_F(RestoreTest, TheSetsOwnFileIsRefused)

@@ -31,10 +31,17 @@ QString indexColumns(const QString& listed)
     QStringList out;
     for (QString c : listed.split(QLatin1Char(','))) {
         c = c.trimmed();
+        // "g_sn DESC": the order goes along as it is.
+        QString order;
+        for (const QLatin1String word : {QLatin1String(" asc"), QLatin1String(" desc")})
+            if (c.endsWith(word, Qt::CaseInsensitive)) {
+                order = word;
+                c = c.chopped(word.size()).trimmed();
+            }
         if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"')))
             c = c.mid(1, c.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
         if (c.isEmpty() || c.contains(QLatin1Char('('))) return {};
-        out << ident(c);
+        out << ident(c) + order;
     }
     return out.join(QLatin1Char(','));
 }
