@@ -393,6 +393,20 @@ TEST_F(DbTest, ATypedKeyInALikeMatchesOnlyItself)
     }
 }
 
+// A server whose default reads '\' as the start of an escape reads the LIKE escape of the
+// program's statements alike.
+TEST_F(DbTest, TheLikeEscapeReadsAlikeWhateverTheServersDefault)
+{
+    if (c.engine() != EngineKind::PostgreSQL) GTEST_SKIP() << "a server setting";
+    const QString database = scalarText(c, QStringLiteral("select current_database()"));
+    c.exec(QStringLiteral("alter database \"%1\" set standard_conforming_strings=off").arg(database));
+    c.exec(QStringLiteral("insert into t (name) values ('A_1'),('AB1')"));
+    Connection other;
+    other.open(path);
+    EXPECT_EQ(scalarText(other, QStringLiteral("select count(*) from t where name like ? escape '\\'"), {likeContains(QStringLiteral("A_1"))}),
+              QStringLiteral("1"));
+}
+
 TEST_F(DbTest, UpsertUpdatesTheRowWithTheSameKey)
 {
     c.exec(QStringLiteral("create unique index ix_u_label on u (label)"));

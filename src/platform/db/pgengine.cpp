@@ -215,6 +215,9 @@ public:
                          "s'; SET idle_in_transaction_session_timeout='" + QByteArray::number(kIdleInTransactionSeconds) +
                          "s'; " + kServerKeepalives;
         if (PQserverVersion(conn_) >= 120000) set += " SET tcp_user_timeout=30000;";
+        // Texts read as SQLite reads them, whatever the server's own default: the LIKE patterns'
+        // escape sign '\' is one backslash, not the start of an escape.
+        set += " SET standard_conforming_strings=on;";
         PQclear(simple(set));
     }
 
