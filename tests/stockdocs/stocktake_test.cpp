@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "platform/db/statement.h"
 #include "stockdocs/stocktakeimport.h"
+#include "stockdocs/stocktakequery.h"
 #include "stockdocs/stocktakeservice.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,22 @@ TEST_F(StockTakeTest, CountPostsOnlyDifferencesAtTheAverage)
     EXPECT_EQ(stock(QStringLiteral("G3")), 4);
     EXPECT_EQ(stock(QStringLiteral("G4")), 1);
     EXPECT_EQ(lastLog(), QStringLiteral("库存盘点单通过PD24062010001审核，共2个商品"));
+}
+
+// The query tab's number box: a typed _ is itself, so "1000_" is no audited stock take's number.
+TEST_F(StockTakeTest, TheQueryBoxTakesAnUnderscoreAsItself)
+{
+    for (const char* no : {"PD24062010001", "PD24062010002"})
+        c().exec(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_rq,pd_status,pd_sl,kc_sl) values (?,?,1,0,0)"),
+                 {QString::fromLatin1(no), day()});
+    const stockdocs::StockTakeQuery query;
+    auto numbers = [&](const QString& typed) {
+        const docframe::QueryFilter f{QStringLiteral("2024-06-01"), QStringLiteral("2024-06-30 23:59:59"), typed};
+        const docframe::QuerySql q = query.list(docframe::QueryView::Documents, f);
+        return rows(QStringLiteral("select gl_djh from (") + q.sql + QStringLiteral(") t order by 1"), q.params);
+    };
+    EXPECT_EQ(numbers(QStringLiteral("10001")), QStringLiteral("PD24062010001"));
+    EXPECT_EQ(numbers(QStringLiteral("1000_")), QString());
 }
 
 // The supplier a surplus or shortage is booked under is the goods item's main one; quantities
