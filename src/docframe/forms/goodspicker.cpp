@@ -470,16 +470,22 @@ void GoodsPicker::btnDelAllClick()
 void GoodsPicker::btnOKClick()
 {
     if (spec_.emptyConfirmStays && stagedGrid->rowCount() == 0) return;
-    // A pending document audited elsewhere meanwhile takes no lines: said, and the picker closes.
-    if (intoPending_) {
-        const cmd::Outcome o = service_.confirmStagedInto(number_);
-        if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
-    } else {
-        service_.confirmStaged(number_, date_);
-    }
+    if (!confirmStagedLines()) return;
     openStaged();
     confirmed_ = true;
     accept();
+}
+
+bool GoodsPicker::confirmStagedLines()
+{
+    const cmd::Outcome o = intoPending_ ? service_.confirmStagedInto(number_) : service_.confirmStaged(number_, date_);
+    if (o.status != cmd::Status::Refused) return true;
+    // A refused confirmation (a return over what is open, a pending document audited elsewhere)
+    // wrote nothing: said, and the picker stays open with the staged lines for the clerk to correct
+    // or to delete.
+    ui::showInfo(o.message);
+    openStaged();
+    return false;
 }
 
 void GoodsPicker::btnCancelClick() { closeForm(); }
@@ -490,8 +496,7 @@ bool GoodsPicker::FormCloseQuery()
     const ui::Answer a = ui::askYesNoCancel(spec_.closeQuestion);
     if (a == ui::Answer::Cancel) return false;
     if (a == ui::Answer::Yes) {
-        if (intoPending_) service_.confirmStagedInto(number_);
-        else service_.confirmStaged(number_, date_);
+        if (!confirmStagedLines()) return false;
     } else {
         clearTempSpxf();
     }

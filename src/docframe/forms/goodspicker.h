@@ -174,6 +174,8 @@ protected:
     DocumentService& service() const { return service_; }
 
 private:
+    // The staged rows into the document; false when the service refused them (said, nothing written).
+    bool confirmStagedLines();
     void buildGoodsGrid(grid::DBGrid* g);
     void goodsSortChanged(grid::DBGrid* g, const QString& field, Qt::SortOrder order);
     QStringList selectedGoods(grid::DBGrid* g) const;
