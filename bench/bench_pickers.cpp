@@ -127,15 +127,19 @@ void keystrokeBench(benchmark::State& state, int length)
     purchasing::ReceiptService service;
     std::unique_ptr<TF_Cgjh_Add> p = openPicker(service);
     int k = 0;
+    double statements = 0;
     for (auto _ : state) {
         const QString key = typedKey(k++, length);
+        bench::StatementCount n;
         const auto t0 = Clock::now();
         p->tkey->setText(key);
         p->hcjSx();
         QApplication::processEvents();
         state.SetIterationTime(seconds(t0));
+        statements += static_cast<double>(n.count());
         if (p->goodsGrid1->rowCount() == 0) state.SkipWithError("a search that lists nothing");
     }
+    bench::reportStatements(state, statements);
     p->hide();
 }
 
