@@ -288,6 +288,38 @@ TEST_F(BmthWindowTest, AReturnOverWhatIsOpenIsRefusedAndThePickerKeepsItsLine)
     });
 }
 
+// The same refusal from the pending tab: a pending return of 2 boxes, 2 more picked into it.
+TEST_F(BmthWindowTest, APickIntoAPendingReturnOverWhatIsOpenIsRefusedAndThePickerKeepsItsLine)
+{
+    const QString no = QStringLiteral("LT24030410001");
+    writeRequisitionReturn(no, QStringLiteral("2024-03-04"),
+                           {{QStringLiteral("G1"), 2, 30, 6, 0, {}, kLy, lineId(QStringLiteral("jxc_bmlysp"), kLy)}});
+    run([&](TF_Bmth* w) {
+        w->cxPage->setCurrentIndex(1);
+        docframe::PendingTab* pending = w->pendingTab();
+        ASSERT_TRUE(pending->hasRows());
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            p->goodsGrid1->setFocusedRow(0);
+            onModal(QStringLiteral("TF_Bmth_Sele"), [](ui::Form* e) {
+                auto* s = static_cast<TF_Bmth_Sele*>(e);
+                s->tsl->setValue(2);
+                s->btnOKClick();
+            });
+            p->btnSeleClick();
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            p->btnOKClick();
+            EXPECT_EQ(dialogs->lastText(), QStringLiteral("单据：%1 的商品“G1”退回数量不能大于剩余数量！").arg(no));
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_EQ(p->stagedGrid->rowCount(), 1);
+            dialogs->queueAnswer(ui::Answer::No);
+        });
+        pending->btnAddClick();
+        EXPECT_EQ(rows(QStringLiteral("select ly_sl from jxc_bmlysp where gl_djh=?"), {no}), QStringLiteral("2"));
+    });
+}
+
 TEST_F(BmthWindowTest, TheEditorKeepsTheShownCostThroughARefusedQuantity)
 {
     csHbfh = QStringLiteral("￥");
