@@ -24,10 +24,14 @@ db::Query::OnDemand goodsListOnDemand(const QString& listSql, const db::Params& 
     if (!key.isEmpty()) {
         // LIKE on the schema's text columns ignores the case of ASCII letters on both engines
         // (SQLite's LIKE, the server's citext).
+        const QString pattern = masterdata::likeContains(key);
+        // A key without % _ or \ needs no escape clause, which SQLite would read again on every row
+        // of every column: a tenth of a keystroke over a large catalogue.
+        const QString like = pattern.size() == key.size() + 2 ? QStringLiteral(" like ?") : QStringLiteral(" like ? escape '\\'");
         QStringList ors;
         for (const QString& col : goodsSearchColumns()) {
-            ors << QStringLiteral("a.%1 like ? escape '\\'").arg(col);
-            d.keyParams << masterdata::likeContains(key);
+            ors << QStringLiteral("a.") + col + like;
+            d.keyParams << pattern;
         }
         d.keySql += QStringLiteral(" where ") + ors.join(QStringLiteral(" or "));
     }
