@@ -271,6 +271,7 @@ TEST_F(CgjhWindowTest, ThePickerOver50000GoodsReadsOnDemandAndKeepsItsKeys)
             ASSERT_EQ(p->goodsGrid1->rowCount(), 50003);
             ASSERT_TRUE(list->isOnDemand());
             EXPECT_LE(list->blocksRead(), 2);
+            EXPECT_EQ(p->goodsGrid1->footerText(QStringLiteral("g_name")), QStringLiteral("50003"));
             EXPECT_EQ(p->goodsGrid1->value(3, QStringLiteral("g_name")).toString(), QStringLiteral("批量商品100000"));
             // Scrolled to the end: the last rows are read, not those between.
             p->goodsGrid1->setFocusedRow(50002);
