@@ -327,6 +327,27 @@ TEST_F(CgjhWindowTest, ThePickerOver50000GoodsReadsOnDemandAndKeepsItsKeys)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
 }
 
+// With the search on Enter the database is asked when Enter is pressed, not on every key.
+TEST_F(CgjhWindowTest, ThePickerSearchesOnEnterWhenTheSettingSaysSo)
+{
+    csHcj = QStringLiteral("1");
+    run([&](TF_Cgjh*) {
+        onModal(QStringLiteral("TF_Cgjh_Add"), [](ui::Form* f) {
+            auto* p = static_cast<TF_Cgjh_Add*>(f);
+            EXPECT_EQ(p->lSearch->text(), QStringLiteral("输入商品编号或名称,回车查询："));
+            typeInto(p->tkey, QStringLiteral("g2"));
+            EXPECT_EQ(p->goodsGrid1->rowCount(), 3);
+            press(Qt::Key_Return);
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("g_sn")).toString(), QStringLiteral("G2"));
+            EXPECT_TRUE(p->goodsGrid1->isAncestorOf(QApplication::focusWidget()));
+            EXPECT_EQ(p->goodsGrid1->focusedRow(), 0);
+        });
+        press(Qt::Key_F2);
+    });
+    csHcj.clear();
+}
+
 TEST_F(CgjhWindowTest, AFailedSaveIsShownRollsBackAndLeavesSaveUsable)
 {
     run([&](TF_Cgjh* w) {
