@@ -1,6 +1,6 @@
 #include "docframe/goodslist.h"
 
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 namespace jxc::docframe {
 
@@ -24,7 +24,7 @@ db::Query::OnDemand goodsListOnDemand(const QString& listSql, const db::Params& 
     if (!key.isEmpty()) {
         // LIKE on the schema's text columns ignores the case of ASCII letters on both engines
         // (SQLite's LIKE, the server's citext).
-        const QString pattern = masterdata::likeContains(key);
+        const QString pattern = db::likeContains(key);
         // A key without % _ or \ needs no escape clause, which SQLite would read again on every row
         // of every column: a tenth of a keystroke over a large catalogue.
         const QString like = pattern.size() == key.size() + 2 ? QStringLiteral(" like ?") : QStringLiteral(" like ? escape '\\'");
