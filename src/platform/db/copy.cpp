@@ -236,7 +236,9 @@ void dropDatabase(const QString& name)
         detail::dropPgDatabase(*s, s->databaseName(name));
         return;
     }
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    // With the lock file beside it, which every writer of the file opens.
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-holds")}) {
         const QString f = name + suffix;
         if (QFileInfo::exists(f) && !QFile::remove(f)) throw DbError(QStringLiteral("不能删除文件 %1").arg(f), name);
     }
