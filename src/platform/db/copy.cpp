@@ -262,6 +262,8 @@ bool copyToNewFile(Connection& source, const QString& target)
     } catch (const DbError&) {
         ok = false;
     }
+    // The lock file its writing opened beside the copy: nobody else writes a copy in the making.
+    QFile::remove(tmp + QStringLiteral("-holds"));
     if (ok) {
         if (QFileInfo::exists(target) && !QFile::remove(target)) ok = false;
         if (ok) ok = QFile::rename(tmp, target);
