@@ -277,6 +277,38 @@ TEST_F(StockTakeTest, ImportCountsEachGoodsOnce)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
 }
 
+// One row for a goods item already on the stock take: a row with a bad count or code says its own
+// fault; only a row that could otherwise be counted is the repeat.
+struct CountRowCase {
+    const char* name;
+    const char* qty;
+    const char* code;
+    const char* verdict;
+};
+
+class StockTakeImportRows : public StockTakeTest, public testing::WithParamInterface<CountRowCase> {};
+
+TEST_P(StockTakeImportRows, EachRowSaysItsOwnFault)
+{
+    for (const char* g : {"K1", "K2"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
+    const QString no = service.proposeNumber(day());
+    c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'K1',1,3,'admin')"), {no});
+    stockdocs::StockTakeLineImport import(service);
+    import.setDocument(no, day());
+    import.stage({{QString::fromUtf8(GetParam().qty), QString::fromUtf8(GetParam().code)}});
+    EXPECT_EQ(text(QStringLiteral("select ts_note from jxc_tempspxf where a_name='admin'")), QString::fromUtf8(GetParam().verdict));
+    EXPECT_EQ(import.counts().failed, QString::fromUtf8(GetParam().verdict) == docframe::kLineOkText ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockTakeImportRows,
+    testing::Values(CountRowCase{"CountedAgain", "4", "K1", "重复的商品"}, CountRowCase{"CountedAgainEmpty", "", "K1", "数量不能为空"},
+                    CountRowCase{"CountedAgainNegative", "-2", "K1", "数量不能为负数"},
+                    CountRowCase{"CountedAgainNotANumber", "abc", "K1", "数量不是有效数字"},
+                    CountRowCase{"UnknownCodeEmptyCount", "", "NOPE", "商品编号不正确"},
+                    CountRowCase{"ZeroIsACount", "0", "K2", "可顺利导入"}),
+    [](const testing::TestParamInfo<CountRowCase>& i) { return std::string(i.param.name); });
+
 // A whole store's sheet: its goods are looked up and its rows written in batches, and each row
 // keeps its own goods, count and book stock across the batches' edges. Codes match as the
 // catalogue compares them (case aside), so a code repeated in another case is a repeat.
