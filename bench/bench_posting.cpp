@@ -387,10 +387,16 @@ int main(int argc, char** argv)
     reporter.setTarget(rb, 50000);
     reporter.setTarget(cp, 50);
     reporter.setTarget(ba, 50);
-    // The server's goals: a recompute of 100,000 rows within 3 s, a cost-price read within 0.2 ms;
-    // no ratio to its floor (plain statements batched the same way) is set.
+    // The server's goals, each routine its own: a recompute of 100 rows within 3 ms and of 100,000
+    // within 3 s, a partner's 10,000 balances within 150 ms, a cost-price or balance read within
+    // 0.2 ms. A statement there costs a round trip, a local socket's tens of microseconds, which a
+    // file's floor does not pay: no ratio to its floor (plain statements batched the same way) is
+    // set.
+    reporter.setTarget("server:" + r100, 3000, 0);
     reporter.setTarget("server:" + r100k, 3000000, 0);
+    reporter.setTarget("server:" + rb, 150000, 0);
     reporter.setTarget("server:" + cp, 200, 0);
+    reporter.setTarget("server:" + ba, 200, 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (withMillion) {
         // Per row at a million rows against per row at 100,000: within 10%.

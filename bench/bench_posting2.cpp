@@ -381,10 +381,10 @@ int main(int argc, char** argv)
     reporter.setTarget("server:" + production, 60000, 0);
     reporter.setTarget("server:" + productionBack, 300000, 0);
     reporter.setTarget("server:" + rework, 60000, 0);
-    // The cancel and the FIFO sale have no goal of their own on the server: their figures are
-    // shown beside SQLite's, without a verdict.
-    reporter.setInformation("server:" + cancel);
-    reporter.setInformation("server:" + sale);
+    // The back-dated cancel within the back-dated audit's bound; the FIFO sale, which reads and
+    // writes the lots of every line besides, within 100 ms.
+    reporter.setTarget("server:" + cancel, 300000, 0);
+    reporter.setTarget("server:" + sale, 100000, 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     F_DataModule = nullptr;

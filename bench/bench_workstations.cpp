@@ -2,7 +2,10 @@
 // receipts over 1,000 goods items, audited by 1 and by 4 workstation processes (each its own
 // connection, as on a shop's network), each process taking every n-th receipt. Prints the rate of
 // the first and of the last thousand audits: a set whose planner knows nothing of its growing
-// tables slows down as they grow. Checks afterwards that every receipt was posted exactly once.
+// tables slows down as they grow. Prints the longest single audit and the 99th percentile (a
+// writer that loses the race for the set again and again shows there, not in the rates), and on
+// the server the round trips one audit costs. Checks afterwards that every receipt was posted
+// exactly once.
 //
 //   JXC_BENCH_ENGINE=pg JXC_PG_HOST=... JXC_PG_PORT=... JXC_PG_USER=... bench_workstations [receipts [n...]]
 // Without JXC_BENCH_ENGINE=pg it runs on SQLite files (one machine's workstations).
@@ -87,17 +90,20 @@ int worker(const QStringList& args)
     std::string go;
     std::getline(std::cin, go);
 
-    std::vector<qint64> done;
+    std::vector<std::pair<qint64, qint64>> done;  // end, duration
     done.reserve(static_cast<size_t>(count / step + 1));
     int errors = 0;
+    const qint64 tripsBefore = currentDb().roundTrips();
     for (int i = first; i < count; i += step) {
         try {
+            const qint64 t0 = nowNs();
             const cmd::Outcome r = cmd::run(
                 [&](const cmd::Answers& a) {
                     return posting::auditDocument(currentDb(), posting::DocType::CJ, receiptNo(i), a);
                 },
                 [](const QString&) { return true; }, {});
-            if (r.isDone()) done.push_back(nowNs());
+            const qint64 t1 = nowNs();
+            if (r.isDone()) done.emplace_back(t1, t1 - t0);
             else ++errors;
         } catch (const db::DbError& e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.message()));
@@ -105,7 +111,8 @@ int worker(const QStringList& args)
         }
     }
     std::printf("errors %d\n", errors);
-    for (const qint64 t : done) std::printf("%lld\n", static_cast<long long>(t));
+    std::printf("trips %lld\n", static_cast<long long>(currentDb().roundTrips() - tripsBefore));
+    for (const auto& [t, d] : done) std::printf("%lld %lld\n", static_cast<long long>(t), static_cast<long long>(d));
     std::fflush(stdout);
     destroyDataModule();
     return 0;
@@ -160,10 +167,20 @@ void makeSet(const QString& folder, const std::optional<db::ServerConfig>& serve
     c.refreshStatistics({QStringLiteral("jxc_goods"), QStringLiteral("jxc_jhsp"), QStringLiteral("jxc_jhd")});
 }
 
+// The machine's load over the last 1, 5 and 15 minutes: a run on a busy machine says so beside its figures.
+QString machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
 struct Run {
     int workstations = 0;
     int audits = 0, errors = 0;
     double first = 0, last = 0, whole = 0;  // audits a second
+    double longest = 0, p99 = 0;            // milliseconds of one audit, its wait for the set included
+    double trips = 0;                       // round trips per audit (0 on SQLite)
     bool postedOnce = false;
 };
 
@@ -192,16 +209,29 @@ Run run(const QString& self, const std::optional<db::ServerConfig>& server, int 
         p->write("\n");
         p->waitForBytesWritten();
     }
-    std::vector<qint64> done;
+    std::vector<qint64> done, durations;
+    qint64 trips = 0;
     for (auto& p : ps) {
         p->waitForFinished(-1);
         const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
         for (const QByteArray& l : lines) {
-            if (l.startsWith("errors ")) r.errors += l.mid(7).toInt();
-            else if (!l.trimmed().isEmpty()) done.push_back(l.trimmed().toLongLong());
+            if (l.startsWith("errors ")) {
+                r.errors += l.mid(7).toInt();
+            } else if (l.startsWith("trips ")) {
+                trips += l.mid(6).toLongLong();
+            } else if (const QList<QByteArray> f = l.trimmed().split(' '); f.size() == 2) {
+                done.push_back(f[0].toLongLong());
+                durations.push_back(f[1].toLongLong());
+            }
         }
     }
     std::sort(done.begin(), done.end());
+    std::sort(durations.begin(), durations.end());
+    if (!durations.empty()) {
+        r.longest = static_cast<double>(durations.back()) / 1e6;
+        r.p99 = static_cast<double>(durations[(durations.size() - 1) * 99 / 100]) / 1e6;
+        r.trips = static_cast<double>(trips) / static_cast<double>(durations.size());
+    }
     r.audits = static_cast<int>(done.size());
     const size_t n = done.size();
     const size_t k = std::min<size_t>(1000, n);
@@ -234,8 +264,9 @@ int main(int argc, char** argv)
     if (server) server->prefix = QStringLiteral("jxcbench_ws%1_").arg(QCoreApplication::applicationPid());
     std::printf("%d ten-line receipts over %d goods on a set made just before the run, on %s\n", receipts, kGoods,
                 server ? "the server" : "SQLite files");
-    std::printf("%-14s %8s %7s %14s %14s %12s %8s  %s\n", "workstations", "audits", "errors", "first 1000/s",
-                "last 1000/s", "overall/s", "last/1st", "posted once");
+    std::printf("%-14s %8s %7s %14s %14s %12s %8s %12s %9s %7s %-16s %s\n", "workstations", "audits", "errors",
+                "first 1000/s", "last 1000/s", "overall/s", "last/1st", "longest ms", "99% ms", "trips", "load",
+                "posted once");
     bool ok = true;
     // Further arguments name the numbers of workstations to run (1 and 4 when none is given).
     std::vector<int> counts;
@@ -244,13 +275,18 @@ int main(int argc, char** argv)
     for (const int n : counts) {
         const Run r = run(args[0], server, n, receipts);
         const double ratio = r.first > 0 ? r.last / r.first : 0;
-        std::printf("%-14d %8d %7d %14.1f %14.1f %12.1f %7.2fx  %s\n", n, r.audits, r.errors, r.first, r.last, r.whole,
-                    ratio, r.postedOnce ? "yes" : "NO");
+        std::printf("%-14d %8d %7d %14.1f %14.1f %12.1f %7.2fx %12.1f %9.1f %7.1f %-16s %s\n", n, r.audits, r.errors,
+                    r.first, r.last, r.whole, ratio, r.longest, r.p99, r.trips, qPrintable(machineLoad()),
+                    r.postedOnce ? "yes" : "NO");
         std::fflush(stdout);
         ok = ok && r.postedOnce && ratio >= 0.8;
         if (n == 4) ok = ok && r.whole >= 100;
+        // Writers wait their turn in order: none waits much longer than the others' audits ahead of it.
+        if (n == 4 && !server) ok = ok && r.longest <= 200;
+        if (server) ok = ok && r.trips <= 20;
     }
-    std::printf("goals: the last thousand within 20%% of the first, >= 100 a second from 4 workstations: %s\n",
+    std::printf("goals: the last thousand within 20%% of the first, >= 100 a second from 4 workstations, %s: %s\n",
+                server ? "at most 20 round trips an audit" : "no audit of 4 workstations longer than 200 ms",
                 ok ? "goal met" : "MISSED");
     return ok ? 0 : 1;
 }

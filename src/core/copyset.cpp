@@ -63,7 +63,7 @@ void openTarget(db::Connection& c, const SetLocation& at, bool* created)
 
 void removeFile(const QString& path)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", "-holds"}) QFile::remove(path + QLatin1String(suffix));
 }
 
 }  // namespace

@@ -29,11 +29,12 @@ bool folderWritable(const QString& folder)
     return probe.open();
 }
 
-// Clears the read-only mark of the file and of the journal files beside it (a journal left
-// read-only would block every later connection). False when the file stays read-only.
+// Clears the read-only mark of the file and of the journal and lock files beside it (one left
+// read-only would block every later connection, or every writer). False when the file stays
+// read-only.
 bool makeWritable(const QString& path)
 {
-    for (const QString& p : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+    for (const QString& p : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), path + QStringLiteral("-holds")}) {
         if (win::isReadOnly(p)) win::clearReadOnly(p);
     }
     return !QFileInfo::exists(path) || (!win::isReadOnly(path) && QFileInfo(path).isWritable());

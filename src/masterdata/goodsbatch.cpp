@@ -3,6 +3,7 @@
 #include "core/dbo.h"
 #include "masterdata/goodscatalog.h"
 #include "masterdata/goodspicture.h"
+#include "platform/db/statement.h"
 
 #include <QFile>
 
@@ -70,22 +71,30 @@ cmd::Outcome deleteGoodsBatch(const QList<qint64>& ids, const cmd::Answers& answ
 
     QStringList gone;
     db::Transaction tx(currentDb());
-    for (const qint64 id : ids) {
-        db::Query q(&currentDb(), {});
-        q.open(QStringLiteral("select g_sn,g_name from jxc_goods where id=?"), {id});
-        if (q.isEmpty()) continue;  // deleted meanwhile
-        const QString sn = q.field(QStringLiteral("g_sn")).asString();
-        const QString name = q.field(QStringLiteral("g_name")).asString();
-        if (sn == kBuiltinGoodsSn) {
-            r.notes << batchBuiltinLine(sn, name);
-            continue;
+    {
+        // A thousand goods items are a thousand times the same statements: each prepared once.
+        GoodsRemoval removal(LedgerBusiness::AllButOpeningRows);
+        db::Statement item(currentDb(), QStringLiteral("select g_sn,g_name from jxc_goods where id=?"));
+        for (const qint64 id : ids) {
+            item.bind(1, id);
+            if (!item.next()) {  // deleted meanwhile
+                item.reset();
+                continue;
+            }
+            const QString sn = item.text(0);
+            const QString name = item.text(1);
+            item.reset();
+            if (sn == kBuiltinGoodsSn) {
+                r.notes << batchBuiltinLine(sn, name);
+                continue;
+            }
+            if (const auto number = removal.firstDocument(sn)) {
+                r.notes << batchInUseLine(sn, name, *number);
+                continue;
+            }
+            removal.remove(sn);
+            gone << sn;
         }
-        if (const auto number = goodsFirstDocument(sn, LedgerBusiness::AllButOpeningRows)) {
-            r.notes << batchInUseLine(sn, name, *number);
-            continue;
-        }
-        deleteGoodsRows(sn);
-        gone << sn;
     }
     tx.commit();
     for (const QString& sn : gone)

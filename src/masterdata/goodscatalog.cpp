@@ -1,5 +1,7 @@
 #include "masterdata/goodscatalog.h"
 
+#include "platform/db/statement.h"
+
 #include "core/dbo.h"
 #include "core/settings.h"
 #include "masterdata/goodspicture.h"
@@ -311,35 +313,54 @@ qint64 GoodsCatalog::takePaste()
     return id;
 }
 
+GoodsRemoval::GoodsRemoval(LedgerBusiness ledger)
+{
+    db::Connection& c = currentDb();
+    for (const char* t : {"jxc_jhsp", "jxc_lsxssp", "jxc_thsp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
+        looks_.push_back(std::make_unique<db::Statement>(
+            c, QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(QLatin1String(t))));
+    looks_.push_back(std::make_unique<db::Statement>(
+        c, ledger == LedgerBusiness::RowsWithNumber
+               ? QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and g_sn=? order by id limit 1")
+               : QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1")));
+    kits_ = std::make_unique<db::Statement>(c, QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"));
+    for (const char* t : {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_goodsdw", "jxc_goodstm", "jxc_khbj", "jxc_tm"})
+        deletes_.push_back(
+            std::make_unique<db::Statement>(c, QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(t))));
+    goods_ = std::make_unique<db::Statement>(c, QStringLiteral("delete from jxc_goods where g_sn=?"));
+}
+
+GoodsRemoval::~GoodsRemoval() = default;
+
+std::optional<QString> GoodsRemoval::firstDocument(const QString& goodsSn)
+{
+    // Pending lines of every document kind, then the ledger.
+    for (auto& look : looks_) {
+        look->bind(1, goodsSn);
+        const bool found = look->next();
+        const QString number = found ? look->text(0) : QString();
+        look->reset();
+        if (found) return number;
+    }
+    return std::nullopt;
+}
+
+int GoodsRemoval::remove(const QString& goodsSn)
+{
+    kits_->bind(1, goodsSn).bind(2, goodsSn).run();
+    for (auto& d : deletes_) d->bind(1, goodsSn).run();
+    goods_->bind(1, goodsSn).run();
+    return goods_->changes();
+}
+
 std::optional<QString> goodsFirstDocument(const QString& goodsSn, LedgerBusiness ledger)
 {
-    static const char* const lineTables[] = {"jxc_jhsp", "jxc_lsxssp", "jxc_thsp", "jxc_xsthsp",
-                                             "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"};
-    bool found = false;
-    for (const char* t : lineTables) {
-        const QString n = db::scalarText(
-            currentDb(), QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(QLatin1String(t)),
-            {goodsSn}, &found);
-        if (found) return n;
-    }
-    const QString n = db::scalarText(
-        currentDb(),
-        ledger == LedgerBusiness::RowsWithNumber
-            ? QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and g_sn=? order by id limit 1")
-            : QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"),
-        {goodsSn}, &found);
-    if (found) return n;
-    return std::nullopt;
+    return GoodsRemoval(ledger).firstDocument(goodsSn);
 }
 
 int deleteGoodsRows(const QString& goodsSn)
 {
-    execSql(QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"), {goodsSn, goodsSn});
-    for (const char* t : {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_goodsdw", "jxc_goodstm", "jxc_khbj",
-                          "jxc_tm"}) {
-        execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(t)), {goodsSn});
-    }
-    return execSql(QStringLiteral("delete from jxc_goods where g_sn=?"), {goodsSn});
+    return GoodsRemoval(LedgerBusiness::RowsWithNumber).remove(goodsSn);
 }
 
 cmd::Outcome deleteGoods(const QString& goodsSn, const cmd::Answers& answers)

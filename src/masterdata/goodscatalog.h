@@ -17,7 +17,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+#include <vector>
+
+namespace jxc::db {
+class Statement;
+}
 
 namespace jxc::masterdata {
 
@@ -122,6 +128,22 @@ std::optional<QString> goodsFirstDocument(const QString& goodsSn, LedgerBusiness
 // Deletes the goods row and every side row of its code, inside the caller's transaction; the
 // picture is the caller's, after the commit. Returns the goods rows deleted.
 int deleteGoodsRows(const QString& goodsSn);
+
+// goodsFirstDocument and deleteGoodsRows for many goods items in one transaction: their
+// statements are prepared once and bound again for each item.
+class GoodsRemoval {
+public:
+    explicit GoodsRemoval(LedgerBusiness ledger);
+    ~GoodsRemoval();
+    GoodsRemoval(const GoodsRemoval&) = delete;
+    GoodsRemoval& operator=(const GoodsRemoval&) = delete;
+    std::optional<QString> firstDocument(const QString& goodsSn);
+    int remove(const QString& goodsSn);
+
+private:
+    std::vector<std::unique_ptr<db::Statement>> looks_, deletes_;
+    std::unique_ptr<db::Statement> kits_, goods_;
+};
 
 // "禁用(&S)": disables or enables one goods item; the built-in item stays disabled.
 cmd::Outcome setGoodsDisabled(qint64 id, bool disabled);

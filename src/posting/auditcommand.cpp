@@ -4,7 +4,10 @@
 #include "posting/postdocument.h"
 #include "posting/renumber.h"
 #include "platform/db/statement.h"
+#include "posting/postingsteps.h"
 #include "posting/stockcheck.h"
+
+#include <optional>
 
 namespace jxc::posting {
 
@@ -20,23 +23,43 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     const DocTypeInfo& t = docTypeInfo(type);
     const CommandContext x = CommandContext::current();
     db::Transaction tx(c);
-    {
-        db::Statement st(c, QStringLiteral("select count(*) from %1 where gl_djh=?").arg(col(t.lines)));
-        st.bind(1, number);
-        if (!st.next() || st.integer(0) == 0) return cmd::Outcome::nothing(NoLines);
-    }
-    renumberDrafts(c, type, number);
-
     const QString deletePending =
         QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(col(t.header), col(t.h.status));
-    DocHeader h = readHeader(c, t, number);
+    DocHeader h;
+    QString missing;
+    {
+        // The reads that open the audit do not depend on each other: on a server they go out
+        // together, each round trip being time for which every other workstation waits for the set.
+        db::Statement lines(c, QStringLiteral("select count(*) from %1 where gl_djh=?").arg(col(t.lines)));
+        lines.bind(1, number).send();
+        std::optional<db::Statement> headers;
+        if (const QString sql = headersUnderNumberSql(type); !sql.isEmpty()) {
+            headers.emplace(c, sql);
+            headers->bind(1, number).send();
+        }
+        std::optional<db::Statement> header;
+        header.emplace(c, headerSql(t, false));
+        header->bind(1, number).send();
+        std::optional<PartnerCheck> partner;
+        partner.emplace(c, t, number);
+
+        if (!lines.next() || lines.integer(0) == 0) return cmd::Outcome::nothing(NoLines);
+        const qint64 shared = headers && headers->next() ? headers->integer(0) : -1;
+        if (renumberDrafts(c, type, number, shared)) {
+            // Drafts moved: what was read ahead is of before; read it again.
+            header.emplace(c, headerSql(t, false));
+            header->bind(1, number);
+            partner.emplace(c, t, number);
+        }
+        h = headerFrom(*header, number);
+        if (h.found && !h.audited) missing = partner->missing(h);
+    }
     if (!h.found) return cmd::Outcome::nothing(NotFound);
     if (h.audited) {
         c.exec(deletePending, {number});
         tx.commit();
         return cmd::Outcome::nothing(AlreadyAudited);
     }
-    const QString missing = missingPartner(c, t, h.partner, number);
     if (!missing.isEmpty()) return cmd::Outcome::refused(missing);
 
     const QString overrun = sourceOverrun(c, type, number);

@@ -17,21 +17,21 @@ QString orEmpty(const char* column)
 
 }  // namespace
 
-DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& number, qint64 id)
+QString headerSql(const DocTypeInfo& t, bool byId)
 {
-    DocHeader h;
     const QString columns = QStringLiteral("id,%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")
                                 .arg(col(t.h.status), orEmpty(t.h.partner), col(t.h.maker), col(t.h.date),
                                      col(t.h.note), orEmpty(t.h.payable), orEmpty(t.h.paid), orEmpty(t.h.settlement))
                                 .arg(orEmpty(t.h.number2), orEmpty(t.h.project));
-    db::Statement st(c, id > 0 ? QStringLiteral("select %1 from %2 where id=?").arg(columns, col(t.header))
-                           : QStringLiteral("select %1 from %2 where gl_djh=? order by case when %3=1 then 0 else 1 "
-                                            "end,id limit 1")
-                                 .arg(columns, col(t.header), col(t.h.status)));
-    if (id > 0)
-        st.bind(1, id);
-    else
-        st.bind(1, number);
+    return byId ? QStringLiteral("select %1 from %2 where id=?").arg(columns, col(t.header))
+                : QStringLiteral("select %1 from %2 where gl_djh=? order by case when %3=1 then 0 else 1 "
+                                 "end,id limit 1")
+                      .arg(columns, col(t.header), col(t.h.status));
+}
+
+DocHeader headerFrom(db::Statement& st, const QString& number)
+{
+    DocHeader h;
     if (!st.next()) return h;
     h.found = true;
     h.id = st.integer(0);
@@ -49,16 +49,59 @@ DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& num
     return h;
 }
 
+DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& number, qint64 id)
+{
+    db::Statement st(c, headerSql(t, id > 0));
+    if (id > 0)
+        st.bind(1, id);
+    else
+        st.bind(1, number);
+    return headerFrom(st, number);
+}
+
+namespace {
+
+bool hasPartnerTable(const DocTypeInfo& t) { return t.side == Side::Supplier || t.side == Side::Customer; }
+
+QString partnerCountSql(const DocTypeInfo& t, const QString& code)
+{
+    return t.side == Side::Supplier ? QStringLiteral("select count(*) from jxc_ghsxx where ghs_sn=%1").arg(code)
+                                    : QStringLiteral("select count(*) from jxc_khxx where kh_sn=%1").arg(code);
+}
+
+QString missingPartnerText(const DocTypeInfo& t, const QString& partner, const QString& number)
+{
+    return QStringLiteral("单据：%1 的%2“%3”不存在，不能审核！")
+        .arg(number, t.side == Side::Supplier ? QStringLiteral("供货商") : QStringLiteral("客户"), partner);
+}
+
+}  // namespace
+
 QString missingPartner(db::Connection& c, const DocTypeInfo& t, const QString& partner, const QString& number)
 {
-    if (t.side != Side::Supplier && t.side != Side::Customer) return {};
-    const bool supplier = t.side == Side::Supplier;
-    db::Statement st(c, supplier ? QStringLiteral("select count(*) from jxc_ghsxx where ghs_sn=?")
-                             : QStringLiteral("select count(*) from jxc_khxx where kh_sn=?"));
+    if (!hasPartnerTable(t)) return {};
+    db::Statement st(c, partnerCountSql(t, QStringLiteral("?")));
     st.bind(1, partner);
     if (st.next() && st.integer(0) > 0) return {};
-    return QStringLiteral("单据：%1 的%2“%3”不存在，不能审核！")
-        .arg(number, supplier ? QStringLiteral("供货商") : QStringLiteral("客户"), partner);
+    return missingPartnerText(t, partner, number);
+}
+
+PartnerCheck::PartnerCheck(db::Connection& c, const DocTypeInfo& t, const QString& number) : t_(t)
+{
+    if (!hasPartnerTable(t)) return;
+    // The partner of the header readHeader finds for the number.
+    st_.emplace(c, partnerCountSql(t, QStringLiteral("(select coalesce(%1,'') from %2 where gl_djh=? order by "
+                                                        "case when %3=1 then 0 else 1 end,id limit 1)")
+                                          .arg(col(t.h.partner), col(t.header), col(t.h.status))));
+    st_->bind(1, number);
+    st_->send();
+}
+
+QString PartnerCheck::missing(const DocHeader& h)
+{
+    if (!st_) return {};
+    if (st_->next() && st_->integer(0) > 0) return {};
+    return missingPartnerText(t_, h.partner, h.number);
 }
 
 void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& number)

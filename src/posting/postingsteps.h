@@ -60,9 +60,25 @@ struct DocHeader {
 // that row.
 DocHeader readHeader(db::Connection& c, const DocTypeInfo& t, const QString& number, qint64 id = 0);
 
+// readHeader's statement (by id or by number), and the header from its first row.
+QString headerSql(const DocTypeInfo& t, bool byId);
+DocHeader headerFrom(db::Statement& st, const QString& number);
+
 // The refusal of a document whose partner row is missing ("" when it is there): without it the
 // ledger rows would silently drop.
 QString missingPartner(db::Connection& c, const DocTypeInfo& t, const QString& partner, const QString& number);
+// missingPartner for the header readHeader finds by number, sent ahead (Statement::send) so that
+// it costs no round trip of its own; missing() reads it. Nothing may write the header or the
+// partner in between.
+class PartnerCheck {
+public:
+    PartnerCheck(db::Connection& c, const DocTypeInfo& t, const QString& number);
+    QString missing(const DocHeader& h);
+
+private:
+    const DocTypeInfo& t_;
+    std::optional<db::Statement> st_;
+};
 // Refuses lines whose conversion factor is 0 or empty: their price per base unit has no value.
 void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& number);
 

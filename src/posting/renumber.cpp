@@ -45,15 +45,22 @@ QString drawNumber(db::Connection& c, const DocTypeInfo& t, const QString& date)
 
 }  // namespace
 
-void renumberDrafts(db::Connection& c, DocType type, const QString& number)
+QString headersUnderNumberSql(DocType type)
+{
+    const DocTypeInfo& t = docTypeInfo(type);
+    return t.renumbersDrafts ? fill("select count(*) from {H} where gl_djh=?", t) : QString();
+}
+
+bool renumberDrafts(db::Connection& c, DocType type, const QString& number, qint64 headers)
 {
     const DocTypeInfo* t = &docTypeInfo(type);
-    if (!t->renumbersDrafts) return;
+    if (!t->renumbersDrafts) return false;
 
     Work tx(c);
-    if (countOf(c, fill("select count(*) from {H} where gl_djh=?", *t), number) <= 1) {
+    if (headers < 0) headers = countOf(c, headersUnderNumberSql(type), number);
+    if (headers <= 1) {
         tx.commit();
-        return;
+        return false;
     }
 
     bool haveHolder = false;
@@ -69,7 +76,7 @@ void renumberDrafts(db::Connection& c, DocType type, const QString& number)
             del.run();
             if (countOf(c, fill("select count(*) from {H} where {S}=0 and gl_djh=?", *t), number) == 0) {
                 tx.commit();
-                return;
+                return true;
             }
         }
     }
@@ -103,6 +110,7 @@ void renumberDrafts(db::Connection& c, DocType type, const QString& number)
         copies.run();
     }
     tx.commit();
+    return true;
 }
 
 }  // namespace jxc::posting

@@ -17,7 +17,11 @@ namespace jxc::posting {
 // otherwise the operator first in name order keeps it. Every other operator's first pending
 // header, with that operator's lines, gets a new number drawn for the header's own date, and the
 // operator's further pending copies go. Works on the current account set, where new numbers are
-// drawn.
-void renumberDrafts(db::Connection& c, DocType type, const QString& number);
+// drawn. `headers` is the number of headers under the number when the caller has read it already
+// (headersUnderNumberSql), -1 to count them here. True when a header or line moved or went.
+bool renumberDrafts(db::Connection& c, DocType type, const QString& number, qint64 headers = -1);
+// The count of headers under a number ("?") that renumberDrafts begins with; empty for the kinds
+// that do not renumber.
+QString headersUnderNumberSql(DocType type);
 
 }  // namespace jxc::posting

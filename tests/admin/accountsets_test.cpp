@@ -116,6 +116,9 @@ TEST_F(AccountSets, TheDefaultTheBuiltInAndTheSetInUseAreNotDeleted)
     ASSERT_TRUE(deleteAccountSet(id, yes(kSetDeleteQuestion)).isDone());
     EXPECT_EQ(list(QStringLiteral("select zt_sn from jxc_xtzt order by id")), QStringLiteral("100001,100002"));
     EXPECT_FALSE(db::Connection::databaseExists(win::dataPath(QStringLiteral("jxc_100003.mdb"))));
+    // Nothing of it is left in the folder: not its journals, not the lock file of its writers.
+    if (!test::onServer())
+        EXPECT_EQ(QDir(win::dataPath(QString())).entryList({QStringLiteral("jxc_100003*")}, QDir::Files), QStringList());
     EXPECT_EQ(deleteAccountSet(id, yes(kSetDeleteQuestion)).status, cmd::Status::Nothing);
 }
 

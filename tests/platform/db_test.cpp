@@ -9,13 +9,16 @@
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace jxc::db;
 
@@ -776,6 +779,40 @@ TEST_F(DbTest, AWriterThatCannotHaveTheSetIsToldAndItsNextCommandRuns)
         tx.commit();
     }
     EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t")), QStringLiteral("2"));
+}
+
+// Four workstations writing on one set as fast as they can, each holding it a few milliseconds
+// a command (an audit): each waits its turn behind the others, never for much longer than the
+// others' commands ahead of it take, and none is refused. A writer that sleeps and tries again
+// finds the set taken by one that never slept, and may lose for seconds.
+TEST_F(DbTest, WritersWaitTheirTurnInOrder)
+{
+    const QString prefix = jxc::test::onServer() ? jxc::test::testServer()->prefix : QString();
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int i = 0; i < 4; ++i) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(QStringLiteral(JXC_DB_WRITER), {path, QStringLiteral("2500"), QStringLiteral("3"), prefix});
+        ASSERT_TRUE(writers.back()->waitForStarted());
+    }
+    for (auto& w : writers) {
+        while (!w->canReadLine()) ASSERT_TRUE(w->waitForReadyRead(30000)) << w->readAllStandardError().toStdString();
+        ASSERT_EQ(w->readLine().trimmed(), QByteArray("ready"));
+    }
+    for (auto& w : writers) {
+        w->write("\n");
+        ASSERT_TRUE(w->waitForBytesWritten(10000));
+    }
+    int writes = 0;
+    for (auto& w : writers) {
+        ASSERT_TRUE(w->waitForFinished(60000));
+        const QList<QByteArray> out = w->readAllStandardOutput().trimmed().split(' ');
+        ASSERT_EQ(out.size(), 6) << out.join(' ').toStdString() << w->readAllStandardError().toStdString();
+        writes += out[1].toInt();
+        EXPECT_EQ(out[3].toInt(), 0) << "writers refused";
+        // Three others ahead at 3 ms each is 9 ms; the bound leaves room for a busy machine.
+        EXPECT_LE(out[5].toInt(), 750) << "longest wait of one writer, ms";
+    }
+    EXPECT_EQ(scalarText(c, QStringLiteral("select count(*) from t where qty is null")), QString::number(writes + 1));
 }
 
 namespace {

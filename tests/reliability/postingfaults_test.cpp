@@ -1,6 +1,8 @@
-// The audit and the cancel of each document type the posting fixture writes, with every one of
-// their statements made to fail in turn: the account set stays exactly as it was, the invariants
-// hold, and the error reaches the operator as a message.
+// The audit and the cancel of each document type the posting fixture writes (purchases, sales and
+// the internal stock documents: requisitions and their returns, production receipts and rework
+// returns, stock takes), with every one of their statements made to fail in turn: the account
+// set stays exactly as it was, the invariants hold, and the error reaches the operator as a
+// message.
 
 #include "reliability/faults.h"
 #include "reliability/invariants.h"
@@ -62,8 +64,32 @@ protected:
                       disc ? 30 : -1, disc ? 0 : 1);
             if (disc) posting::applyDiscount(c(), DocType::XS, no, 30, 34);
             break;
-        default:
+        case DocType::XT:
             writeSalesReturn(no, date, {{QStringLiteral("G1"), 1, 9, 1, 5, {}, QStringLiteral("XS24030310001")}});
+            break;
+        case DocType::LY:
+            writeRequisition(no, date, {{QStringLiteral("G1"), 3, 5}, {QStringLiteral("G2"), 2, 3, 2}});
+            break;
+        case DocType::LT: {
+            // Returned against an audited requisition of the day before.
+            const QString ly = QStringLiteral("LY24030110001");
+            writeRequisition(ly, QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 4, 5}, {QStringLiteral("G2"), 3, 3}});
+            ASSERT_EQ(audit(ly).status, cmd::Status::Done);
+            writeRequisitionReturn(no, date,
+                                   {{QStringLiteral("G1"), 2, 5, 1, 0, {}, ly, lineId(QStringLiteral("jxc_bmlysp"), ly, 0)},
+                                    {QStringLiteral("G2"), 1, 3, 1, 0, {}, ly, lineId(QStringLiteral("jxc_bmlysp"), ly, 1)}});
+            break;
+        }
+        case DocType::SC:
+            writeProductionReceipt(no, date, {{QStringLiteral("G1"), 4, 7}, {QStringLiteral("G2"), 2, 2.5}});
+            break;
+        case DocType::ST:
+            writeReworkReturn(no, date, {{QStringLiteral("G1"), 2, 5}, {QStringLiteral("G2"), 1, 3}});
+            break;
+        default:
+            // After the sale, for a stock take with business after it cannot be cancelled; counted
+            // against the book stock of that day: G1 10 - 4 = 6 counted 8, G2 40 - 3 = 37 counted 35.
+            writeStockTake(no, QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 8, 6}, {QStringLiteral("G2"), 35, 37}});
             break;
         }
         ASSERT_EQ(test::invariantFaults(c()), QStringList());
@@ -147,7 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"SaleDiscount", "XS24030210001", DocType::XS, false, true},
                       Case{"SaleFifoDiscount", "XS24030210001", DocType::XS, true, true},
                       Case{"CustomerReturn", "XT24030210001", DocType::XT, false, false},
-                      Case{"CustomerReturnFifo", "XT24030210001", DocType::XT, true, false}),
+                      Case{"CustomerReturnFifo", "XT24030210001", DocType::XT, true, false},
+                      Case{"Requisition", "LY24030210001", DocType::LY, false, false},
+                      Case{"RequisitionFifo", "LY24030210001", DocType::LY, true, false},
+                      Case{"RequisitionReturn", "LT24030210001", DocType::LT, false, false},
+                      Case{"RequisitionReturnFifo", "LT24030210001", DocType::LT, true, false},
+                      Case{"ProductionReceipt", "SC24030210001", DocType::SC, false, false},
+                      Case{"ProductionReceiptFifo", "SC24030210001", DocType::SC, true, false},
+                      Case{"ReworkReturn", "ST24030210001", DocType::ST, false, false},
+                      Case{"ReworkReturnFifo", "ST24030210001", DocType::ST, true, false},
+                      Case{"StockTake", "PD24030410001", DocType::PD, false, false},
+                      Case{"StockTakeFifo", "PD24030410001", DocType::PD, true, false}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Other processes on the same account set: one killed in the middle of its postings, four racing
-// each other over the same documents. The file and the books must come out sound.
+// each other over the same documents (purchases, sales, requisitions and their returns,
+// production, a stock take). The file and the books must come out sound.
 
 #include "reliability/faults.h"
 #include "reliability/invariants.h"
@@ -40,10 +41,25 @@ protected:
         writeSale(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"), {{g2, 7, 4, 2, 3}});
         writeSalesReturn(QStringLiteral("XT24030410001"), QStringLiteral("2024-03-04"),
                          {{g1, 1, 9, 1, 5, {}, QStringLiteral("XS24030210001")}});
+        // The internal stock documents among them: a requisition, a return against an audited
+        // requisition of the opening day, a production receipt, a rework return, and a stock
+        // take after all of them.
+        const QString opening = QStringLiteral("LY24022810001");
+        writeRequisition(opening, QStringLiteral("2024-02-28"), {{g2, 1, 2}});
+        EXPECT_EQ(audit(opening).status, cmd::Status::Done);
+        writeRequisition(QStringLiteral("LY24030210001"), QStringLiteral("2024-03-02"), {{g1, 2, 5}, {g3, 1, 2}});
+        writeRequisitionReturn(QStringLiteral("LT24030310001"), QStringLiteral("2024-03-03"),
+                               {{g2, 1, 2, 1, 0, {}, opening, lineId(QStringLiteral("jxc_bmlysp"), opening)}});
+        writeProductionReceipt(QStringLiteral("SC24030210001"), QStringLiteral("2024-03-02"), {{g3, 3, 2.5}, {g1, 1, 6}});
+        writeReworkReturn(QStringLiteral("ST24030410001"), QStringLiteral("2024-03-04"), {{g1, 1, 5}});
+        writeStockTake(QStringLiteral("PD24030510001"), QStringLiteral("2024-03-05"), {{g1, 9, 8}, {g3, 12, 13}});
         numbers = QStringList{QStringLiteral("CJ24030110001"), QStringLiteral("CJ24030310001"),
                               QStringLiteral("CJ24030210001"), QStringLiteral("CT24030310001"),
                               QStringLiteral("XS24030210001"), QStringLiteral("XS24030410001"),
-                              QStringLiteral("XS24030310001"), QStringLiteral("XT24030410001")};
+                              QStringLiteral("XS24030310001"), QStringLiteral("XT24030410001"),
+                              QStringLiteral("LY24030210001"), QStringLiteral("LT24030310001"),
+                              QStringLiteral("SC24030210001"), QStringLiteral("ST24030410001"),
+                              QStringLiteral("PD24030510001")};
     }
 
     QStringList workerArgs(unsigned seed, int milliseconds) const
@@ -113,6 +129,10 @@ TEST_P(Workstations, FourRacingOverTheSameDocumentsPostNothingTwice)
     }
     EXPECT_GT(audits, 10);
     EXPECT_GT(cancels, 10);
+    // Every kind was in the race: each document was audited by one workstation or another.
+    for (const QString& no : numbers)
+        EXPECT_GT(count(QStringLiteral("select count(*) from jxc_log where log_note like ?"), {QLatin1Char('%') + no + QLatin1Char('%')}), 0)
+            << no.toStdString();
     expectSound("after the race, seed " + std::to_string(seed));
 }
 

@@ -309,6 +309,8 @@ void Connection::releaseHold(qint64 key)
     if (engine_) engine_->releaseHold(key);
 }
 
+qint64 Connection::roundTrips() const { return engine_ ? engine_->roundTrips() : 0; }
+
 bool Connection::backupTo(const QString& target)
 {
     if (!engine_ || target.isEmpty() || depth_ > 0) return false;

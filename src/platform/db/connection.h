@@ -136,6 +136,11 @@ public:
     // in place.
     bool backupTo(const QString& target);
 
+    // How often this connection has waited for the server's answer since it opened: a statement
+    // sent alone, a batch of statements sent together, a statement prepared. Always 0 on a file.
+    // A command's cost on a network is its round trips, far more than its statements.
+    qint64 roundTrips() const;
+
     // Test hook: called before each statement is stepped, with the running count of statements
     // since the hook was set; throwing from it makes the statement fail. Empty = no hook.
     using StatementHook = std::function<void(int count, const QString& sql)>;

@@ -272,7 +272,9 @@ void dropDatabase(const QString& name)
         detail::dropPgDatabase(*s, s->databaseName(name));
         return;
     }
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    // With the lock file beside it, which every writer of the file opens.
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                  QStringLiteral("-holds")}) {
         const QString f = name + suffix;
         if (QFileInfo::exists(f) && !QFile::remove(f)) throw DbError(QStringLiteral("不能删除文件 %1").arg(f), name);
     }
@@ -296,6 +298,8 @@ bool copyToNewFile(Connection& source, const QString& target)
     } catch (const DbError&) {
         ok = false;
     }
+    // The lock file its writing opened beside the copy: nobody else writes a copy in the making.
+    QFile::remove(tmp + QStringLiteral("-holds"));
     if (ok) {
         if (QFileInfo::exists(target) && !QFile::remove(target)) ok = false;
         if (ok) ok = QFile::rename(tmp, target);

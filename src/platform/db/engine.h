@@ -94,6 +94,8 @@ public:
 
     virtual QString displayName() const = 0;
     virtual EngineKind kind() const = 0;
+    // How often this connection has waited for an answer from across a network (0 for a file).
+    virtual qint64 roundTrips() const { return 0; }
 };
 
 }  // namespace jxc::db::detail

@@ -205,6 +205,8 @@ public:
     ~PgEngine() override { PQfinish(conn_); }
 
     PGconn* conn() const { return conn_; }
+    void countTrip() { ++trips_; }
+    qint64 roundTrips() const override { return trips_; }
 
     // What every session of the program gets once connected.
     void setUp()
@@ -326,6 +328,7 @@ public:
     PGresult* simple(const QByteArray& sql)
     {
         flush();
+        ++trips_;
         PGresult* r = PQexec(conn_, sql.constData());
         check(r, QString::fromUtf8(sql));
         return r;
@@ -354,6 +357,7 @@ public:
         key += text;
         if (names_.size() >= 4000) forgetStatements();
         const QByteArray name = "j" + QByteArray::number(++statementNo_);
+        ++trips_;
         PGresult* r = PQprepare(conn_, name.constData(), text.constData(), n, types);
         check(r, sql);
         PQclear(r);
@@ -418,6 +422,7 @@ public:
     {
         QString error;
         drainState_.clear();
+        ++trips_;
         PQpipelineSync(conn_);
         size_t query = 0;  // whose results are being read, in the order sent
         for (;;) {
@@ -464,6 +469,30 @@ public:
     }
 
     bool pipelined() const { return pipelined_; }
+
+    // COMMIT sent with the writes still queued: the transaction's last writes cost no round trip
+    // of their own. When one of them fails the server skips the COMMIT and the transaction stays
+    // open in error, to be rolled back as any failed command's is.
+    PGresult* commitWithQueued()
+    {
+        if (PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+            flush();
+            return simple("COMMIT");
+        }
+        PGresult* r = nullptr;
+        const QString error = drain(&r);
+        if (error.isEmpty() && r) {
+            check(r, QStringLiteral("COMMIT"));
+            return r;
+        }
+        if (r && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            check(r, QStringLiteral("COMMIT"));  // the COMMIT itself was refused
+            return r;
+        }
+        if (r) PQclear(r);
+        if (PQstatus(conn_) == CONNECTION_BAD || error.isEmpty()) fail(nullptr, batchSql_);
+        throw DbError(error, display_, 0, batchSql_);
+    }
 
     // A statement that reads (or whose outcome is read) while writes are queued: it goes with
     // them, so the writes cost no round trip of their own. An error of a queued write is thrown
@@ -519,6 +548,7 @@ public:
         // lastval() fails when no identity was drawn yet; inside a transaction that failure must
         // not end the transaction.
         if (inTx) PQclear(simple("SAVEPOINT jxc_lastid"));
+        ++trips_;
         PGresult* r = PQexec(conn_, "SELECT lastval()");
         qint64 id = 0;
         if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) id = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
@@ -536,7 +566,10 @@ public:
             // The writer lock not had in time: the transaction just begun must not stay open, or
             // the next command would find it aborted.
             inTx_ = false;
-            if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+            if (PQstatus(conn_) == CONNECTION_OK) {
+                ++trips_;
+                PQclear(PQexec(conn_, "ROLLBACK"));
+            }
             throw;
         }
     }
@@ -551,8 +584,7 @@ public:
             }
         } ending{*this};
         committing_ = true;
-        flush();
-        PGresult* r = simple("COMMIT");
+        PGresult* r = pipelined_ ? commitWithQueued() : simple("COMMIT");
         // A transaction that failed earlier ends in a rollback, which COMMIT reports as such.
         const bool rolledBack = QByteArray(PQcmdStatus(r)) == "ROLLBACK";
         PQclear(r);
@@ -562,6 +594,7 @@ public:
     {
         inTx_ = false;
         flushQuietly();
+        ++trips_;
         PQclear(PQexec(conn_, "ROLLBACK"));
     }
     bool inTransaction() override
@@ -615,6 +648,7 @@ public:
         flush();
         // The catalogue itself: the information schema's view of it costs ten times as much, and
         // a copy or a checksum asks once per table.
+        ++trips_;
         PGresult* r = PQexecParams(conn_,
                                    "SELECT a.attname, t.typname, a.attidentity<>'' FROM pg_attribute a "
                                    "JOIN pg_type t ON t.oid=a.atttypid JOIN pg_class c ON c.oid=a.attrelid "
@@ -639,6 +673,7 @@ public:
         const QByteArray t = table.toLower().toUtf8();
         const char* values[1] = {t.constData()};
         flush();
+        ++trips_;
         PGresult* r = PQexecParams(conn_,
                                    "SELECT i.relname, pg_get_indexdef(x.indexrelid) FROM pg_index x "
                                    "JOIN pg_class i ON i.oid=x.indexrelid JOIN pg_class c ON c.oid=x.indrelid "
@@ -723,6 +758,7 @@ private:
         const QByteArray t = quoteIdent(table.toLower()).toUtf8();
         const char* values[1] = {t.constData()};
         flush();
+        ++trips_;
         PGresult* r = PQexecParams(conn_, "SELECT coalesce(pg_get_serial_sequence($1, 'id'), '')", 1, nullptr, values,
                                    nullptr, nullptr, 0);
         check(r, QStringLiteral("pg_get_serial_sequence"));
@@ -738,6 +774,7 @@ private:
         std::vector<const char*> ptrs;
         for (const QString& a : args) values.push_back(a.toUtf8());
         for (const QByteArray& v : values) ptrs.push_back(v.constData());
+        ++trips_;
         PGresult* r = PQexecParams(conn_, sql, static_cast<int>(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
         check(r, QString::fromUtf8(sql));
         const bool found = PQntuples(r) > 0;
@@ -765,6 +802,7 @@ private:
     QString batchError_;
     QString batchSql_;
     bool inserted_ = false;
+    qint64 trips_ = 0;  // answers waited for
 };
 
 PgCursor::PgCursor(PgEngine& e, const QString& sql) : e_(e), sql_(sql)
@@ -812,6 +850,7 @@ void PgCursor::execute()
     if (e_.pipelined()) {
         res_ = e_.sendWithQueued(call.name, params_, call.values.data(), call.lengths.data(), formats_.data(), sql_);
     } else {
+        e_.countTrip();
         res_ = PQexecPrepared(e_.conn(), call.name.constData(), params_, call.values.data(), call.lengths.data(),
                               formats_.data(), 0);
         e_.check(res_, sql_);

@@ -6,11 +6,14 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -50,6 +53,91 @@ void isNumericFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 QString utf8OrEmpty(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// The writers of a file queue for it in the kernel: a lock on a byte of the file beside the
+// database (the one the holds use, far above their keys), taken blocking before BEGIN IMMEDIATE
+// and dropped after COMMIT or ROLLBACK. SQLite's own wait sleeps and tries again, up to 100 ms a
+// sleep: a writer that wakes a moment after the set came free finds it taken again by a writer
+// that never slept, and may lose so for seconds. A blocked lock is handed on as soon as it is
+// released. In front of it a second byte, the entry: a writer holds the entry only while it
+// waits for the set, so the writer that just finished, coming back at once for its next command,
+// queues behind those already waiting instead of taking the set from under them.
+constexpr off_t kEntryByte = off_t(1) << 40;
+constexpr off_t kWriterByte = kEntryByte + 1;
+
+// The signal that ends a blocked lock wait at its deadline: sent to the waiting thread alone, and
+// handled without restarting the wait.
+int alarmSignal()
+{
+    static const int sig = [] {
+        const int s = SIGRTMIN + 7;
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {};
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;  // no SA_RESTART: the wait returns EINTR
+        sigaction(s, &sa, nullptr);
+        return s;
+    }();
+    return sig;
+}
+
+#ifndef sigev_notify_thread_id
+#define sigev_notify_thread_id _sigev_un._tid
+#endif
+
+// Interrupts this thread's blocking calls from `deadline` on, again every 20 ms after it (so that
+// a signal that came just before the call began is not the last one).
+class WaitDeadline {
+public:
+    explicit WaitDeadline(std::chrono::steady_clock::time_point deadline)
+    {
+        sigevent ev{};
+        ev.sigev_notify = SIGEV_THREAD_ID;
+        ev.sigev_signo = alarmSignal();
+        ev.sigev_notify_thread_id = gettid();
+        if (timer_create(CLOCK_MONOTONIC, &ev, &timer_) != 0) return;
+        armed_ = true;
+        const auto left = std::max<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now(),
+                                                              std::chrono::milliseconds(1));
+        itimerspec when{};
+        when.it_value.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+        when.it_value.tv_nsec = static_cast<long>(left.count() % 1000000000);
+        when.it_interval.tv_nsec = 20 * 1000000;
+        timer_settime(timer_, 0, &when, nullptr);
+    }
+    ~WaitDeadline()
+    {
+        if (armed_) timer_delete(timer_);
+    }
+    WaitDeadline(const WaitDeadline&) = delete;
+    WaitDeadline& operator=(const WaitDeadline&) = delete;
+    bool armed() const { return armed_; }
+
+private:
+    timer_t timer_{};
+    bool armed_ = false;
+};
+
+// Locks (or unlocks) one byte on an open file description; with `wait` it blocks until it has the
+// byte or `deadline` passed. False when another description holds it (and, waiting, went on
+// holding it until the deadline).
+bool lockByte(int fd, off_t byte, short type, bool wait, std::chrono::steady_clock::time_point deadline)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+    if ((errno != EAGAIN && errno != EACCES) || !wait) return false;
+    WaitDeadline alarm(deadline);
+    if (!alarm.armed()) return false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::fcntl(fd, F_OFD_SETLKW, &fl) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+    return false;
+}
 
 class SqliteEngine;
 
@@ -150,8 +238,9 @@ public:
     SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path) {}
     ~SqliteEngine() override
     {
-        if (holdsFd_ >= 0) ::close(holdsFd_);
+        // The database first: its open transaction ends before the next writer's turn begins.
         sqlite3_close_v2(db_);
+        if (holdsFd_ >= 0) ::close(holdsFd_);
     }
 
     sqlite3* db() const { return db_; }
@@ -193,10 +282,89 @@ public:
 
     qint64 lastInsertId() override { return sqlite3_last_insert_rowid(db_); }
 
-    void begin() override { execScript(QStringLiteral("BEGIN IMMEDIATE")); }
-    void commit() override { execScript(QStringLiteral("COMMIT")); }
-    void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
-    bool inTransaction() override { return !sqlite3_get_autocommit(db_); }
+    void begin() override
+    {
+        takeTurn();
+        try {
+            execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            endTurn();
+            throw;
+        }
+    }
+    void commit() override
+    {
+        struct End {
+            SqliteEngine& e;
+            ~End()
+            {
+                // A COMMIT that failed leaves the transaction open, for the rollback to end.
+                if (sqlite3_get_autocommit(e.db_)) e.endTurn();
+            }
+        } end{*this};
+        execScript(QStringLiteral("COMMIT"));
+    }
+    void rollback() override
+    {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        endTurn();
+    }
+    bool inTransaction() override
+    {
+        const bool open = !sqlite3_get_autocommit(db_);
+        // Rolled back by SQLite on its own (some I/O and busy errors): the turn is over too.
+        if (!open) endTurn();
+        return open;
+    }
+
+    // The set's writer lock: in the queue of the entry byte, then the writer byte (see kEntryByte).
+    // Refused with the busy text when it is not had within the wait.
+    void takeTurn()
+    {
+        if (hasTurn_) return;
+        openLockFile();
+        // A writer waits for its turn as long as SQLite's own busy time-out lets it wait (which
+        // stays behind the queue for writers that do not queue, such as another tool).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeout());
+        bool got = lockByte(holdsFd_, kEntryByte, F_WRLCK, true, deadline);
+        if (got) {
+            got = lockByte(holdsFd_, kWriterByte, F_WRLCK, true, deadline);
+            lockByte(holdsFd_, kEntryByte, F_UNLCK, false, deadline);
+        }
+        if (!got) {
+            throw DbError(busyText(QStringLiteral("database is locked")),
+                          path_, SQLITE_BUSY);
+        }
+        hasTurn_ = true;
+    }
+    int busyTimeout()
+    {
+        sqlite3_stmt* st = nullptr;
+        int ms = 10000;
+        if (sqlite3_prepare_v2(db_, "PRAGMA busy_timeout", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            ms = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return ms;
+    }
+    void endTurn()
+    {
+        if (!hasTurn_) return;
+        hasTurn_ = false;
+        lockByte(holdsFd_, kWriterByte, F_UNLCK, false, {});
+    }
+
+    void openLockFile()
+    {
+        if (holdsFd_ >= 0) return;
+        const mode_t old = umask(007);  // owner and group, as the data files
+        holdsFd_ = ::open(QFile::encodeName(path_ + QStringLiteral("-holds")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                          0660);
+        umask(old);
+        if (holdsFd_ < 0) {
+            throw DbError(QStringLiteral("无法打开数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
+                          path_);
+        }
+    }
 
     // A hold is a lock on byte `key` of a file beside the database, taken on this connection's own
     // open of that file: another open (another connection, another program) is refused it, and the
@@ -204,16 +372,7 @@ public:
     bool tryHold(qint64 key) override
     {
         if (key < 0) return false;
-        if (holdsFd_ < 0) {
-            const mode_t old = umask(007);  // owner and group, as the data files
-            holdsFd_ = ::open(QFile::encodeName(path_ + QStringLiteral("-holds")).constData(),
-                              O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-            umask(old);
-            if (holdsFd_ < 0) {
-                throw DbError(QStringLiteral("无法打开数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
-                              path_);
-            }
-        }
+        openLockFile();
         struct flock fl {};
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
@@ -345,6 +504,7 @@ private:
     sqlite3* db_;
     QString path_;
     int holdsFd_ = -1;
+    bool hasTurn_ = false;  // holds the writer byte
 };
 
 bool SqliteCursor::step()
