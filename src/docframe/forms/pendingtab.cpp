@@ -529,7 +529,7 @@ void PendingTab::auditRows(const QList<std::pair<QString, QString>>& rows)
 
 void PendingTab::auditSelected()
 {
-    if (!ui::askYesNo(kAuditOneQuestion)) return;
+    if (!ui::askYesNo(spec_.auditOneQuestion)) return;
     checkDj(currentNumber());
 }
 

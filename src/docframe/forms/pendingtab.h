@@ -71,6 +71,8 @@ struct PendingTabSpec {
     int auditRight = 2;          // 审核数据 and the audit of the selected document
     int addRight = 16;           // 新增商品
     int deleteRight = 17;        // 删除单据, 删除商品
+    // The question before the audit of the selected document.
+    QString auditOneQuestion = kAuditOneQuestion;
     QString printTemplate;       // "cgjhdsh.fr3"
     QString printDataset;        // "cgjhaaa"
     // "连续打印" (PrintInRow in the buttons): how one listed document prints.

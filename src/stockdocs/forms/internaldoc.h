@@ -37,6 +37,10 @@ class KeyMap;
 
 namespace jxc {
 
+// The question before the audit of the document selected in a pending list, in every window of
+// this module.
+inline const QString kAuditSelectedQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+
 // "总金额：" and its value label (red, bold) for the bottom row.
 QLabel* makeTotalLabel(QWidget* owner, QLabel** caption);
 // The project box with its list button and the total (requisition and return), added to `row`.
