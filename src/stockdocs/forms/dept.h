@@ -4,6 +4,7 @@
 // "部门信息" (add or rename, by dlgFlag "add" / "modi"). Both are created for each use and freed.
 
 #include "platform/ui/form.h"
+#include "stockdocs/forms/internaldoc.h"
 
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,9 @@ public:
     QLineEdit* tKey = nullptr;
     grid::DBGrid* cxGrid = nullptr;
     QPushButton *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnExit = nullptr;
+
+private:
+    DictionaryList list_;
 };
 
 class TF_Dept_Sele : public ui::Form {

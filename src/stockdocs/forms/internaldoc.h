@@ -20,6 +20,9 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
+namespace jxc::db {
+class Query;
+}
 namespace jxc::grid {
 class DBGrid;
 }
@@ -112,6 +115,23 @@ struct InternalSearchRow {
 };
 InternalSearchRow addInternalSearchRow(QWidget* tab, QBoxLayout* layout, const QString& keyLabel, ui::KeyMap& keys,
                                        std::function<void()> search, std::function<void()> f5);
+
+// The list of a dictionary window (departments, projects) below its search row: the grid over
+// `query` with the code and name columns and the hidden id, and the buttons "增加", "修改",
+// "删除", "确定" and "退出(Esc)" running the window's handlers (exit closes it); a double click
+// runs "确定".
+struct DictionaryList {
+    grid::DBGrid* grid = nullptr;
+    QPushButton *add = nullptr, *modi = nullptr, *del = nullptr, *ok = nullptr, *exit = nullptr;
+    // The id of the focused row; 0 without one.
+    qint64 currentId() const;
+};
+struct DictionaryHandlers {
+    std::function<void()> add, modi, del, ok, exit;
+};
+DictionaryList addDictionaryList(QWidget* owner, QBoxLayout* layout, db::Query* query, const QString& codeField,
+                                 const QString& codeCaption, const QString& nameField, const QString& nameCaption,
+                                 const DictionaryHandlers& handlers);
 
 // The document prints. loadDocumentPrint: the print data of `number` (kind `code`, "LT") under
 // the template `file` as frxDBDataset1; false, the data closed, when the template is missing.

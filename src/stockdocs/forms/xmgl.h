@@ -4,6 +4,7 @@
 // and its two dialogs are kept for the whole run; the dialogs work on the list's current row.
 
 #include "platform/ui/form.h"
+#include "stockdocs/forms/internaldoc.h"
 
 class QComboBox;
 class QLineEdit;
@@ -39,6 +40,9 @@ public:
     grid::DBGrid* cxGrid = nullptr;
     QPushButton *btnSearch = nullptr, *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr,
                 *btnExit = nullptr;
+
+private:
+    DictionaryList list_;
 };
 
 class TF_Xmgl_Add : public ui::Form {
