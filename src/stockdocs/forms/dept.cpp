@@ -37,16 +37,7 @@ TF_Dept::TF_Dept()
     keyLabel->setBuddy(tKey);
     top->addWidget(tKey, 1);
     lay->addLayout(top);
-    list_ = addDictionaryList(this, lay, &departments(), QStringLiteral("de_sn"), QStringLiteral("部门编号"), QStringLiteral("de_name"),
-                              QStringLiteral("部门名称"),
-                              {[this] { btnAddClick(); }, [this] { btnModiClick(); }, [this] { btnDelClick(); },
-                               [this] { btnOKClick(); }, [this] { closeForm(); }});
-    cxGrid = list_.grid;
-    btnAdd = list_.add;
-    btnModi = list_.modi;
-    btnDel = list_.del;
-    btnOK = list_.ok;
-    btnExit = list_.exit;
+    buildList(lay, &departments(), QStringLiteral("de_sn"), QStringLiteral("部门编号"), QStringLiteral("de_name"), QStringLiteral("部门名称"));
     ui::wire(tKey, &QLineEdit::textChanged, this, &TF_Dept::tKeyChange);
     closeOnEscape();
 }
@@ -66,8 +57,6 @@ void TF_Dept::tKeyChange()
     cxGrid->setFilter(grid::Filter::containsAny({QStringLiteral("de_name"), QStringLiteral("de_sn")}, tKey->text().trimmed()));
     if (cxGrid->rowCount() > 0 && cxGrid->focusedRow() < 0) cxGrid->setFocusedRow(0);
 }
-
-qint64 TF_Dept::currentId() const { return list_.currentId(); }
 
 void TF_Dept::btnAddClick()
 {

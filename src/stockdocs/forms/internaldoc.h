@@ -5,6 +5,8 @@
 // operator's lines, the project box beside it, and the print variables of a document still on screen (its header is not
 // saved yet, so the window's fields give them).
 
+#include "platform/ui/form.h"
+
 #include <QList>
 #include <QString>
 
@@ -116,22 +118,28 @@ struct InternalSearchRow {
 InternalSearchRow addInternalSearchRow(QWidget* tab, QBoxLayout* layout, const QString& keyLabel, ui::KeyMap& keys,
                                        std::function<void()> search, std::function<void()> f5);
 
-// The list of a dictionary window (departments, projects) below its search row: the grid over
-// `query` with the code and name columns and the hidden id, and the buttons "增加", "修改",
-// "删除", "确定" and "退出(Esc)" running the window's handlers (exit closes it); a double click
-// runs "确定".
-struct DictionaryList {
-    grid::DBGrid* grid = nullptr;
-    QPushButton *add = nullptr, *modi = nullptr, *del = nullptr, *ok = nullptr, *exit = nullptr;
+// A dictionary window (departments, projects): its search box and, below it, the list over a
+// query with the code and name columns and the hidden id, and the buttons "增加", "修改", "删除",
+// "确定" and "退出(Esc)" (a double click is "确定"). Each dictionary gives its query, columns and
+// commands, and its own search row.
+class DictionaryWindow : public ui::Form {
+    Q_OBJECT
+public:
+    virtual void btnAddClick() = 0;
+    virtual void btnModiClick() = 0;
+    virtual void btnDelClick() = 0;
+    virtual void btnOKClick() = 0;
     // The id of the focused row; 0 without one.
     qint64 currentId() const;
+
+    QLineEdit* tKey = nullptr;
+    grid::DBGrid* cxGrid = nullptr;
+    QPushButton *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnExit = nullptr;
+
+protected:
+    void buildList(QBoxLayout* layout, db::Query* query, const QString& codeField, const QString& codeCaption,
+                   const QString& nameField, const QString& nameCaption);
 };
-struct DictionaryHandlers {
-    std::function<void()> add, modi, del, ok, exit;
-};
-DictionaryList addDictionaryList(QWidget* owner, QBoxLayout* layout, db::Query* query, const QString& codeField,
-                                 const QString& codeCaption, const QString& nameField, const QString& nameCaption,
-                                 const DictionaryHandlers& handlers);
 
 // The document prints. loadDocumentPrint: the print data of `number` (kind `code`, "LT") under
 // the template `file` as frxDBDataset1; false, the data closed, when the template is missing.

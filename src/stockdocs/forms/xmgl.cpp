@@ -45,16 +45,7 @@ TF_Xmgl::TF_Xmgl()
     btnSearch->setAutoDefault(false);
     top->addWidget(btnSearch);
     lay->addLayout(top);
-    list_ = addDictionaryList(this, lay, &projects(), QStringLiteral("xm_sn"), QStringLiteral("项目代码"), QStringLiteral("xm_name"),
-                              QStringLiteral("项目名称"),
-                              {[this] { btnAddClick(); }, [this] { btnModiClick(); }, [this] { btnDelClick(); },
-                               [this] { btnOKClick(); }, [this] { closeForm(); }});
-    cxGrid = list_.grid;
-    btnAdd = list_.add;
-    btnModi = list_.modi;
-    btnDel = list_.del;
-    btnOK = list_.ok;
-    btnExit = list_.exit;
+    buildList(lay, &projects(), QStringLiteral("xm_sn"), QStringLiteral("项目代码"), QStringLiteral("xm_name"), QStringLiteral("项目名称"));
     ui::wire(btnSearch, &QPushButton::clicked, this, &TF_Xmgl::btnSearchClick);
     ui::wire(tKey, &QLineEdit::returnPressed, this, &TF_Xmgl::btnSearchClick);
     keys().on(Qt::Key_F2, [this] { btnSearchClick(); });
@@ -78,8 +69,6 @@ void TF_Xmgl::btnSearchClick()
     cxGrid->setFilter(grid::Filter::containsAny({QStringLiteral("xm_name"), QStringLiteral("xm_sn")}, tKey->text().trimmed()));
     if (cxGrid->rowCount() > 0) cxGrid->setFocusedRow(0);
 }
-
-qint64 TF_Xmgl::currentId() const { return list_.currentId(); }
 
 QString TF_Xmgl::currentName() const
 {
