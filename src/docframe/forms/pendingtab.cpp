@@ -1,6 +1,7 @@
 #include "docframe/forms/pendingtab.h"
 
 #include "core/dbo.h"
+#include "core/forms/gridformat.h"
 #include "docframe/forms/printinrow.h"
 #include "core/forms/searchkey.h"
 #include "core/handover.h"
@@ -631,6 +632,51 @@ void PendingTab::btn_LxdyClick()
 void PendingTab::btn_ExportClick()
 {
     if (hasRows()) cxGrid2View->exportWithDialog();
+}
+
+namespace {
+
+void addColumns(grid::DBGrid* g, const PendingColumns& columns)
+{
+    for (const PendingColumn& c : columns) {
+        if (c.kind == PendingColumn::Kind::Hidden) {
+            g->addColumn(c.field)->setVisible(false);
+            continue;
+        }
+        grid::Column* col = g->addColumn(c.field, c.caption, c.width);
+        if (&c == &columns.first()) col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+        else if (c.sum) col->setSummary(grid::SummaryKind::Sum);
+        if (c.kind != PendingColumn::Kind::Text) col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c.editable) col->setReadOnly(false);
+    }
+    g->setAutoColumnWidth(true);
+}
+
+void applyFormats(grid::DBGrid* g, const PendingColumns& columns, bool moneyShown)
+{
+    for (const PendingColumn& c : columns) {
+        grid::Column* col = g->column(c.field);
+        if (c.kind == PendingColumn::Kind::Money) {
+            setMoneyColumnFormat(col);
+            if (c.sum) setMoneySummaryFormat(col);
+            col->setVisible(moneyShown);
+        } else if (c.kind == PendingColumn::Kind::Quantity) {
+            setQtyColumnFormat(col);
+            if (c.sum) setQtySummaryFormat(col);
+        }
+    }
+}
+
+}  // namespace
+
+void PendingTab::addListColumns(grid::DBGrid* g) { addColumns(g, spec_.listColumns); }
+
+void PendingTab::addLineColumns(grid::DBGrid* g) { addColumns(g, spec_.lineColumns); }
+
+void PendingTab::applyColumnFormats(bool moneyShown)
+{
+    applyFormats(cxGrid2View, spec_.listColumns, moneyShown);
+    applyFormats(cxGrid3View, spec_.lineColumns, moneyShown);
 }
 
 }  // namespace jxc::docframe
