@@ -421,9 +421,9 @@ void PendingTab::afterLineChange(qint64 focusId)
     if (focusId > 0) cxGrid3View->locate(QStringLiteral("id"), focusId);
 }
 
-void PendingTab::btnAddClick()
+void PendingTab::addThrough(QPushButton* button, const std::function<void(const QString&)>& open)
 {
-    if (!hasRows() || !btnAdd->isEnabled()) return;
+    if (!hasRows() || !button || !button->isEnabled()) return;
     const QString number = currentNumber();
     if (!service_.isPending(number)) {
         showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
@@ -431,7 +431,7 @@ void PendingTab::btnAddClick()
     }
     djCaller = service_.doc().pendingKey;
     try {
-        openPicker(number);
+        open(number);
     } catch (...) {
         djCaller = service_.doc().entryKey;
         throw;
@@ -440,23 +440,14 @@ void PendingTab::btnAddClick()
     afterLineChange(0);
 }
 
+void PendingTab::btnAddClick()
+{
+    addThrough(btnAdd, [this](const QString& number) { openPicker(number); });
+}
+
 void PendingTab::btnZpAdd2Click()
 {
-    if (!hasRows() || !btnZpAdd2 || !btnZpAdd2->isEnabled()) return;
-    const QString number = currentNumber();
-    if (!service_.isPending(number)) {
-        showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
-        return;
-    }
-    djCaller = service_.doc().pendingKey;
-    try {
-        openGiftPicker(number);
-    } catch (...) {
-        djCaller = service_.doc().entryKey;
-        throw;
-    }
-    djCaller = service_.doc().entryKey;
-    afterLineChange(0);
+    addThrough(btnZpAdd2, [this](const QString& number) { openGiftPicker(number); });
 }
 
 void PendingTab::btnTab2ModiClick()

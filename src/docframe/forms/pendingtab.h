@@ -233,6 +233,9 @@ private:
     void applyRights();
     void setLineButtons();
     void afterLineChange(qint64 focusId);
+    // Lines added to the selected pending document through `open` (a picker) while the pending
+    // key is the caller, when `button` is enabled and the document is still pending.
+    void addThrough(QPushButton* button, const std::function<void(const QString&)>& open);
     void popupAt(grid::DBGrid* g, QMenu* m, const QPoint& global);
     void runCommand(PendingCommand c);
 
