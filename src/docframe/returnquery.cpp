@@ -7,7 +7,8 @@ namespace jxc::docframe {
 void ReturnQuerySource::matchText(QuerySql& q, const QueryFilter& f) const
 {
     if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (a.gl_djh like ? or b.%1_name like ? or b.%1_jm like ?)").arg(t_.partnerPrefix);
+    q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or b.%1_name like ? escape '\\' or b.%1_jm like ? escape '\\')")
+                 .arg(t_.partnerPrefix);
     const QString p = f.partnerPattern();
     q.params << p << p << p;
 }
@@ -65,7 +66,7 @@ QuerySql ReturnQuerySource::returnRows(const QueryFilter& f, const QString& good
         q.params << goods;
     }
     if (!f.partner.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? or %1 like ?)").arg(name);
+        q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or %1 like ? escape '\\')").arg(name);
         q.params << f.partnerPattern() << f.partnerPattern();
     }
     q.sql += QStringLiteral(" order by a.id");
