@@ -67,26 +67,16 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     TF_DataModule sqlite, server;
-    std::vector<std::pair<std::string, TF_DataModule*>> engines{{"", &sqlite}};
-    std::printf("data set: %s\n", qPrintable(bench::openDataSet(sqlite.ADOConn)));
-    if (const auto s = bench::benchServer()) {
-        std::printf("server data set: %s\n", qPrintable(bench::openServerDataSet(server.ADOConn, *s)));
-        engines.push_back({"server:", &server});
-    }
-    for (auto& e : engines) createMissingIndexes(e.second->ADOConn);
-    F_DataModule = &sqlite;
+    const std::vector<bench::EngineModule> engines = bench::openEngines(
+        sqlite, server, [](db::Connection& c) { return bench::openDataSet(c); },
+        [](db::Connection& c, const db::ServerConfig& s) { return bench::openServerDataSet(c, s); });
+    for (const auto& e : engines) createMissingIndexes(e.module->ADOConn);
     bench::useFactoryDecimals();
     adminName = QStringLiteral("admin");
 
     bench::FloorReporter reporter;
-    for (auto& [prefix, module] : engines) {
-        TF_DataModule* m = module;
-        auto on = [m](const std::function<void(benchmark::State&)>& f) {
-            return [m, f](benchmark::State& st) {
-                F_DataModule = m;
-                f(st);
-            };
-        };
+    for (const auto& [prefix, module] : engines) {
+        auto on = [m = module](const bench::Routine& f) { return bench::onModule(m, f); };
         const std::string name = prefix + "数据结算/账簿中间日";
         bench::registerRoutine(reporter, name, on(settleBench), {}, 3, 15000000, 0);
         if (!prefix.empty()) reporter.setInformation(name);

@@ -45,37 +45,22 @@ finance::AccountReportSql viewSql(int view)
 void viewBench(benchmark::State& state, int view)
 {
     db::Query q(&currentDb(), QStringLiteral("Q_Ysk"));
-    bench::StatementCount n;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    const int rows = bench::searchBench(state, [&q, view] {
         const finance::AccountReportSql sql = viewSql(view);
         openSql(q, sql.sql, sql.params);
-        rows = q.recordCount();
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
-    state.counters["rows"] = rows;
+        return q.recordCount();
+    });
     if (rows == 0 && view != 2) state.SkipWithError("the view listed nothing");
 }
 
 void viewFloor(benchmark::State& state, int view)
 {
     const finance::AccountReportSql sql = viewSql(view);
-    bench::StatementCount n;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    bench::floorBench(state, [&sql] {
         db::Statement st(currentDb(), sql.sql);
         st.bindAll(sql.params);
-        long long rows = 0;
-        while (st.next()) {
-            for (int c = 0; c < st.columnCount(); ++c) benchmark::DoNotOptimize(st.text(c));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
+        bench::stepThrough(st);
+    });
 }
 
 QString firstDay()
@@ -166,27 +151,17 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     TF_DataModule sqlite, server;
-    std::vector<std::pair<std::string, TF_DataModule*>> engines{{"", &sqlite}};
-    std::printf("data set: %s\n", qPrintable(bench::openDataSet(sqlite.ADOConn)));
-    if (const auto s = bench::benchServer()) {
-        std::printf("server data set: %s\n", qPrintable(bench::openServerDataSet(server.ADOConn, *s)));
-        engines.push_back({"server:", &server});
-    }
-    for (auto& e : engines) createMissingIndexes(e.second->ADOConn);
-    F_DataModule = &sqlite;
+    const std::vector<bench::EngineModule> engines = bench::openEngines(
+        sqlite, server, [](db::Connection& c) { return bench::openDataSet(c); },
+        [](db::Connection& c, const db::ServerConfig& s) { return bench::openServerDataSet(c, s); });
+    for (const auto& e : engines) createMissingIndexes(e.module->ADOConn);
     bench::useFactoryDecimals();
     adminName = QStringLiteral("admin");
 
     bench::FloorReporter reporter;
     const char* views[] = {"应收款管理/单据表, 所有时间", "应收款管理/汇总表, 所有时间", "应收款管理/明细表, 所有时间"};
-    for (auto& [prefix, module] : engines) {
-        TF_DataModule* m = module;
-        auto on = [m](const std::function<void(benchmark::State&)>& f) {
-            return [m, f](benchmark::State& st) {
-                F_DataModule = m;
-                f(st);
-            };
-        };
+    for (const auto& [prefix, module] : engines) {
+        auto on = [m = module](const bench::Routine& f) { return bench::onModule(m, f); };
         const std::string p = prefix;
         const bool info = !p.empty();
         for (int v = 0; v < 3; ++v) {

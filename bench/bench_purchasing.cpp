@@ -40,9 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 // One data module per engine, each with its receipt window; a benchmark makes its engine's module
 // the current one first.
-struct Engine {
-    std::string prefix;
-    TF_DataModule* module = nullptr;
+struct Engine : bench::EngineModule {
     TF_Cgjh* window = nullptr;
 };
 Engine* g_engine = nullptr;
@@ -54,64 +52,24 @@ const QString kDate = QStringLiteral("2024-03-05");
 QStringList g_codes;     // goods codes in id order
 QStringList g_barcodes;  // their barcodes
 
-void readGoods()
-{
-    db::Query q(&conn(), {});
-    q.open(QStringLiteral("select g_sn,g_sptm from jxc_goods where g_sn<>'00000000' order by id"));
-    for (q.first(); !q.eof(); q.next()) {
-        g_codes << q.field(QStringLiteral("g_sn")).asString();
-        g_barcodes << q.field(QStringLiteral("g_sptm")).asString();
-    }
-}
-
 // Goods barcodes, extra-unit and extra barcodes in turn.
-QString scanCode(int i)
-{
-    return i % 3 == 0 ? g_barcodes[(i * 131) % g_barcodes.size()]
-           : i % 3 == 1 ? QStringLiteral("DW%1").arg((i * 17) % 5000)
-                        : QStringLiteral("TM%1").arg((i * 17) % 5000);
-}
+QString scanCode(int i) { return bench::scanCandidate(i, g_barcodes); }
 
 // The receipt window on the current engine, built and activated once, shown at 1366x720.
 TF_Cgjh* window()
 {
     if (!g_engine->window) {
         showCostPrice = true;
-        auto* w = new TF_Cgjh;
-        w->resize(1366, 720);
-        w->show();
-        w->FormActivate();
-        QApplication::processEvents();
-        g_engine->window = w;
+        g_engine->window = bench::shownWindow(new TF_Cgjh);
     }
     return g_engine->window;
 }
 
-void draftLines(const QString& number, int n)
-{
-    db::Transaction tx(conn());
-    db::Statement ins(conn(), QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name,jh_zsl,g_zhxs,dw_name,g_sptm) "
-                                             "values (?,?,2.5,4,10,'admin',4,1,'个','')"));
-    for (int i = 0; i < n; ++i) ins.bind(1, number).bind(2, g_codes[(i * 37) % g_codes.size()]).runAgain();
-    tx.commit();
-}
-
-// The document's rows and its log rows: each run finds the set as generated.
-void removeDocument(const QString& number)
-{
-    db::Transaction tx(conn());
-    for (const char* t : {"jxc_jhsp", "jxc_jhd", "jxc_goodslist", "jxc_ysyfk"})
-        conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QString::fromLatin1(t)), {number});
-    conn().exec(QStringLiteral("delete from jxc_log where log_note like ?"), {QStringLiteral("%") + number + QStringLiteral("%")});
-    tx.commit();
-}
-
-void removeLastLine(const QString& number)
-{
-    conn().exec(QStringLiteral("delete from jxc_jhsp where id=(select max(id) from jxc_jhsp where gl_djh=?)"), {number});
-}
-
-const bench::DocumentRows kRows{draftLines, removeDocument, removeLastLine};
+const bench::DocumentRows kRows = bench::documentRows(
+    QStringLiteral("jxc_jhsp"), QStringLiteral("jxc_jhd"),
+    QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name,jh_zsl,g_zhxs,dw_name,g_sptm) "
+                   "values (?,?,2.5,4,10,'admin',4,1,'个','')"),
+    g_codes);
 
 // ---- scan ----------------------------------------------------------------------------------------
 
@@ -127,42 +85,31 @@ void scanBench(benchmark::State& state)
 void floorScan(benchmark::State& state)
 {
     const QString number = QStringLiteral("CJ24030599002");
-    removeDocument(number);
-    draftLines(number, 100);
+    kRows.remove(number);
+    kRows.draft(number, 100);
     int k = 0;
     for (auto _ : state) {
         const QString code = scanCode(k++);
         const auto t0 = Clock::now();
-        db::Statement find(conn(), QStringLiteral("select g_sn,'' as dw_name,1 as g_zhxs from jxc_goods where g_sptm=? "
-                                                  "union all select g_sn,dw_name,g_zhxs from jxc_goodsdw where g_sptm=? "
-                                                  "union all select g_sn,'',1 from jxc_goodstm where g_sptm=?"),
-                           db::Statement::Quiet);
-        find.bind(1, code).bind(2, code).bind(3, code);
-        find.next();
-        const QString goods = find.text(0);
+        const bench::FoundCode found = bench::findCode(conn(), code);
+        const QString& goods = found.goods;
         db::Statement price(conn(), QStringLiteral("select g_pjjj,dw_name from jxc_goods where g_sn=?"), db::Statement::Quiet);
         price.bind(1, goods);
         price.next();
         db::Statement ins(conn(), QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name,g_zhxs,jh_zsl,dw_name,g_sptm) "
                                                  "values (?,?,?,1,?,'admin',?,?,?,?)"),
                           db::Statement::Quiet);
-        ins.bind(1, number).bind(2, goods).bind(3, price.real(0)).bind(4, price.real(0)).bind(5, find.real(2));
-        ins.bind(6, find.real(2)).bind(7, price.text(1)).bind(8, code).run();
-        db::Statement read(conn(), QStringLiteral("select b.*,a.g_name from jxc_goods a,jxc_jhsp b where a.g_sn=b.g_sn and b.gl_djh=? "
-                                                  "order by b.id"),
-                           db::Statement::Quiet);
-        read.bind(1, number);
-        const int n = read.columnCount();
-        while (read.next())
-            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(read.text(c));
+        ins.bind(1, number).bind(2, goods).bind(3, price.real(0)).bind(4, price.real(0)).bind(5, found.factor);
+        ins.bind(6, found.factor).bind(7, price.text(1)).bind(8, code).run();
+        bench::readLinesBack(conn(), QStringLiteral("jxc_jhsp"), number);
         db::Statement sum(conn(), QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"), db::Statement::Quiet);
         sum.bind(1, number);
         sum.next();
         state.SetIterationTime(seconds(t0));
         if (goods.isEmpty()) state.SkipWithError("a barcode of the set was not found");
-        removeLastLine(number);
+        kRows.removeLastLine(number);
     }
-    removeDocument(number);
+    kRows.remove(number);
 }
 
 // ---- save ----------------------------------------------------------------------------------------
@@ -176,8 +123,8 @@ void saveBench(benchmark::State& state, bool audit)
     double statements = 0;
     for (auto _ : state) {
         const QString number = QStringLiteral("CJ240305%1").arg(20001 + k++);
-        removeDocument(number);
-        draftLines(number, 100);
+        kRows.remove(number);
+        kRows.draft(number, 100);
         docframe::SaveInput in;
         in.number = number;
         in.date = kDate;
@@ -199,7 +146,7 @@ void saveBench(benchmark::State& state, bool audit)
             const cmd::Outcome c = posting::cancelAudit(conn(), posting::DocType::CJ, saved, {}, posting::CancelMode::Quiet);
             if (!c.isDone()) state.SkipWithError(("the audited receipt could not be cancelled: " + c.message.toStdString()).c_str());
         }
-        removeDocument(saved);
+        kRows.remove(saved);
     }
     bench::reportStatements(state, statements);
     csShdj.clear();
@@ -218,13 +165,6 @@ void floorSave(benchmark::State& state)
 }
 
 // ---- query tab -----------------------------------------------------------------------------------
-
-void queryBench(benchmark::State& state, docframe::QueryView view) { bench::queryTabBench(state, window()->queryTab, view); }
-
-void floorQuery(benchmark::State& state, docframe::QueryView view)
-{
-    bench::queryFloor(state, conn(), purchasing::ReceiptQuery(), view);
-}
 
 void detailBench(benchmark::State& state)
 {
@@ -273,15 +213,13 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     TF_DataModule sqlite, server;
-    std::vector<Engine> engines{{"", &sqlite}};
-    std::printf("data set: %s\n", qPrintable(bench::openPurchasingSet(sqlite.ADOConn)));
-    if (const auto s = bench::benchServer()) {
-        std::printf("server data set: %s\n", qPrintable(bench::openServerPurchasingSet(server.ADOConn, *s)));
-        engines.push_back({"server:", &server});
-    }
+    std::vector<Engine> engines;
+    for (const bench::EngineModule& m : bench::openEngines(
+             sqlite, server, [](db::Connection& c) { return bench::openPurchasingSet(c); },
+             [](db::Connection& c, const db::ServerConfig& s) { return bench::openServerPurchasingSet(c, s); }))
+        engines.push_back({m});
     for (Engine& e : engines) createMissingIndexes(e.module->ADOConn);
-    F_DataModule = &sqlite;
-    readGoods();
+    bench::readGoods(conn(), g_codes, g_barcodes);
     bench::useFactoryDecimals();
     adminName = QStringLiteral("admin");
     adminRole = QStringLiteral("100001");
@@ -290,32 +228,21 @@ int main(int argc, char** argv)
     const std::string scan = "receipt/scan to a line, 100 lines on screen, extra units on";
     const std::string save = "receipt/save of 100 lines, pending";
     const std::string audited = "receipt/save of 100 lines, audited on save";
-    const struct {
-        const char* name;
-        docframe::QueryView view;
-        double target;
-    } views[] = {
+    const std::vector<bench::QueryViewRoutine> views{
         {"receipt query/document view, all time, 10,000 receipts", docframe::QueryView::Documents, 150000},
         {"receipt query/per-goods view, all time, 100,000 lines", docframe::QueryView::GoodsTotals, 300000},
         {"receipt query/per-line view, all time, 100,000 ledger rows", docframe::QueryView::Lines, 600000},
     };
+    const auto source = std::make_shared<purchasing::ReceiptQuery>();
     const std::string detail = "receipt query/one receipt's ledger rows";
     for (Engine& e : engines) {
-        Engine* engine = &e;
-        // A routine and its floor on e's data module, timed `iterations` times.
-        auto add = [engine](const std::string& name, const bench::Routine& routine, const bench::Routine& floor, int iterations) {
-            bench::addWithFloor(engine->prefix, [engine] {
-                g_engine = engine;
-                F_DataModule = engine->module;
-            }, name, routine, floor, iterations);
+        auto add = [&e](const std::string& name, const bench::Routine& routine, const bench::Routine& floor, int iterations) {
+            bench::addOnEngine(e, [engine = &e] { g_engine = engine; }, name, routine, floor, iterations);
         };
         add(scan, scanBench, floorScan, 60);
         add(save, [](benchmark::State& s) { saveBench(s, false); }, floorSave, 20);
         add(audited, [](benchmark::State& s) { saveBench(s, true); }, floorSave, 20);
-        for (const auto& v : views) {
-            const docframe::QueryView view = v.view;
-            add(v.name, [view](benchmark::State& s) { queryBench(s, view); }, [view](benchmark::State& s) { floorQuery(s, view); }, 5);
-        }
+        bench::addQueryViews(add, views, [] { return window()->queryTab; }, source);
         add(detail, detailBench, floorDetail, 50);
     }
     // The window's figure includes repainting the entry tab with its grid (a few ms offscreen),
@@ -327,12 +254,10 @@ int main(int argc, char** argv)
     // Its floor writes only the save's own rows; the audit's postings have their floors in
     // bench_posting2, so only the time goal holds here.
     reporter.setTarget(audited, 100000, 0);
-    // The window reads every row into the grid's data set; the floor only steps through them.
-    for (const auto& v : views) reporter.setTarget(v.name, v.target, 0);
+    bench::setQueryViewGoals(reporter, views);
     reporter.setTarget(detail, 10000, 0);
     // The goals are SQLite's; the server's figures stand beside them for information.
     for (const std::string& name : {scan, save, audited, detail}) reporter.setInformation("server:" + name);
-    for (const auto& v : views) reporter.setInformation(std::string("server:") + v.name);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (Engine& e : engines) delete e.window;

@@ -44,22 +44,25 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include <chrono>
 #include <functional>
 
 using namespace jxc;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-struct Engine {
-    std::string prefix;
-    TF_DataModule* module = nullptr;
+struct Engine : bench::EngineModule {
     std::map<QString, reports::ReportWindow*> windows;
 };
 Engine* g_engine = nullptr;
+
+// Makes `e` the engine in use.
+std::function<void()> selectEngine(Engine* e)
+{
+    return [e] {
+        g_engine = e;
+        F_DataModule = e->module;
+    };
+}
 
 reports::ReportWindowSpec specOf(const QString& cls)
 {
@@ -88,17 +91,11 @@ void queryBench(benchmark::State& state, const QString& cls)
     reports::ReportWindow* w = window(cls);
     w->tdate1->setDate(QDate(2024, 1, 1));
     w->tdate2->setDate(QDate(2024, 12, 31));
-    bench::StatementCount n;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        w->btnSearch2Click();
-        rows = w->cxGrid1->rowCount();
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
-    state.counters["rows"] = rows;
-    if (rows == 0) state.SkipWithError("the query listed nothing");
+    if (bench::searchBench(state, [w] {
+            w->btnSearch2Click();
+            return w->cxGrid1->rowCount();
+        }) == 0)
+        state.SkipWithError("the query listed nothing");
 }
 
 // The same statement and values stepped through, every column read once.
@@ -109,22 +106,16 @@ void floorQuery(benchmark::State& state, const QString& cls)
     in.from = QDate(2024, 1, 1);
     in.to = QDate(2024, 12, 31);
     const reports::LedgerReportSql sql = reports::ledgerReportSql(spec.query, in);
-    bench::StatementCount n;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    bench::floorBench(state, [&sql] {
         db::Statement st(F_DataModule->ADOConn, sql.sql);
         for (int i = 0; i < sql.params.size(); ++i) st.bind(i + 1, sql.params[i].toString());
-        long long rows = 0;
         double sum = 0;
         while (st.next()) {
             for (int c = 0; c < st.columnCount(); ++c) benchmark::DoNotOptimize(st.text(c));
             sum += st.real(8);
-            ++rows;
         }
         benchmark::DoNotOptimize(sum);
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
+    });
 }
 
 // Steps through a statement's rows, every column read once.
@@ -132,12 +123,7 @@ void stepThrough(db::Connection& c, const reports::LedgerReportSql& sql)
 {
     db::Statement st(c, sql.sql);
     for (int i = 0; i < sql.params.size(); ++i) st.bind(i + 1, sql.params[i].toString());
-    long long rows = 0;
-    while (st.next()) {
-        for (int col = 0; col < st.columnCount(); ++col) benchmark::DoNotOptimize(st.text(col));
-        ++rows;
-    }
-    benchmark::DoNotOptimize(rows);
+    bench::stepThrough(st);
 }
 
 TF_Kcbj* g_reminders = nullptr;
@@ -148,29 +134,17 @@ void remindersBench(benchmark::State& state)
         g_reminders = new TF_Kcbj;
         g_reminders->resize(1024, 700);
     }
-    bench::StatementCount n;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        g_reminders->btnSearch2Click();
-        rows = g_reminders->cxGrid2->rowCount();
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
-    state.counters["rows"] = rows;
-    if (rows == 0) state.SkipWithError("nobody owes anything");
+    if (bench::searchBench(state, [] {
+            g_reminders->btnSearch2Click();
+            return g_reminders->cxGrid2->rowCount();
+        }) == 0)
+        state.SkipWithError("nobody owes anything");
 }
 
 void floorReminders(benchmark::State& state)
 {
     const reports::LedgerReportSql sql = reports::receivableReminderSql(std::nullopt);
-    bench::StatementCount n;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        stepThrough(F_DataModule->ADOConn, sql);
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
+    bench::floorBench(state, [&sql] { stepThrough(F_DataModule->ADOConn, sql); });
 }
 
 TF_Djcx* g_documents = nullptr;
@@ -185,16 +159,10 @@ void documentsBench(benchmark::State& state)
     }
     g_documents->tdate1->setDate(QDate(2000, 1, 1));
     g_documents->tdate2->setDate(QDate(9999, 12, 31));
-    bench::StatementCount n;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    bench::searchBench(state, [] {
         g_documents->btnSearchClick();
-        rows = g_documents->cxGrid1->rowCount() + g_documents->cxGrid2->rowCount();
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
-    state.counters["rows"] = rows;
+        return g_documents->cxGrid1->rowCount() + g_documents->cxGrid2->rowCount();
+    });
     if (g_documents->cxGrid2->rowCount() == 0) state.SkipWithError("no lines loaded");
 }
 
@@ -202,16 +170,12 @@ void floorDocuments(benchmark::State& state)
 {
     F_DataModule = g_documentSet;
     const reports::LedgerReportSql list = reports::documentQuerySql(QDate(2000, 1, 1), QDate(9999, 12, 31), QString());
-    bench::StatementCount n;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    bench::floorBench(state, [&list] {
         stepThrough(g_documentSet->ADOConn, list);
         db::Statement first(g_documentSet->ADOConn, list.sql + QStringLiteral(" limit 1"));
         for (int i = 0; i < list.params.size(); ++i) first.bind(i + 1, list.params[i].toString());
         if (first.next()) stepThrough(g_documentSet->ADOConn, reports::documentLinesSql(first.text(0)));
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
+    });
 }
 
 // The summary: one build and read-back per iteration, as "汇总(F2)" runs them.
@@ -222,26 +186,18 @@ void summaryBench(benchmark::State& state, bool atCost, bool periodOnly)
     w->tdate2->setDate(QDate(9999, 12, 31));
     w->chkCbj->setChecked(atCost);
     w->chkBq->setChecked(periodOnly);
-    bench::StatementCount n;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        w->btnSearch1Click();
-        rows = w->cxGrid1->rowCount();
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
-    state.counters["rows"] = rows;
-    if (rows == 0) state.SkipWithError("the summary listed nothing");
+    if (bench::searchBench(state, [w] {
+            w->btnSearch1Click();
+            return w->cxGrid1->rowCount();
+        }) == 0)
+        state.SkipWithError("the summary listed nothing");
 }
 
 // The least any summary must do: one grouped pass over the whole ledger, item by item through
 // the goods index, stepped through.
 void floorSummary(benchmark::State& state)
 {
-    bench::StatementCount n;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    bench::floorBench(state, [] {
         db::Statement st(g_engine->module->ADOConn,
                          QStringLiteral("select g.g_sn,sum(abs(l.gl_sl)),sum(abs(l.gl_zje)),max(l.id) from jxc_goods g "
                                         "cross join jxc_goodslist l where l.g_sn=g.g_sn and l.gl_kdrq>=? and l.gl_kdrq<=? "
@@ -250,9 +206,7 @@ void floorSummary(benchmark::State& state)
         double sum = 0;
         while (st.next()) sum += st.real(1) + st.real(2);
         benchmark::DoNotOptimize(sum);
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
+    });
 }
 
 struct DetailCase {
@@ -274,17 +228,11 @@ void detailBench(benchmark::State& state, bool big)
     w->tdate2->setDate(k.to);
     w->tKey->setText(k.goods);
     w->chkJq->setChecked(true);
-    bench::StatementCount n;
-    int rows = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        w->btnSearch1Click();
-        rows = w->cxGrid1->rowCount();
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
-    state.counters["rows"] = rows;
-    if (rows == 0) state.SkipWithError("the detail listed nothing");
+    if (bench::searchBench(state, [w] {
+            w->btnSearch1Click();
+            return w->cxGrid1->rowCount();
+        }) == 0)
+        state.SkipWithError("the detail listed nothing");
 }
 
 // The item's rows of the period read through the goods index, every column of the detail's
@@ -292,22 +240,13 @@ void detailBench(benchmark::State& state, bool big)
 void floorDetail(benchmark::State& state, bool big)
 {
     const DetailCase k = detailCase(big);
-    bench::StatementCount n;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    bench::floorBench(state, [&k] {
         db::Statement st(g_engine->module->ADOConn,
                          QStringLiteral("select * from jxc_goodslist where g_sn=? and gl_kdrq>=? and gl_kdrq<=? "
                                         "order by gl_kdrq,id"));
         st.bind(1, k.goods).bind(2, k.from.toString(Qt::ISODate)).bind(3, k.to.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"));
-        long long rows = 0;
-        while (st.next()) {
-            for (int c = 0; c < st.columnCount(); ++c) benchmark::DoNotOptimize(st.text(c));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-        state.SetIterationTime(seconds(t0));
-    }
-    bench::reportStatements(state, static_cast<double>(n.count()));
+        bench::stepThrough(st);
+    });
 }
 
 }  // namespace
@@ -320,12 +259,11 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     TF_DataModule sqlite, server, documents;
-    std::vector<Engine> engines{{"", &sqlite, {}}};
-    std::printf("data set: %s\n", qPrintable(bench::openDataSet(sqlite.ADOConn)));
-    if (const auto s = bench::benchServer()) {
-        std::printf("server data set: %s\n", qPrintable(bench::openServerDataSet(server.ADOConn, *s)));
-        engines.push_back({"server:", &server, {}});
-    }
+    std::vector<Engine> engines;
+    for (const bench::EngineModule& m : bench::openEngines(
+             sqlite, server, [](db::Connection& c) { return bench::openDataSet(c); },
+             [](db::Connection& c, const db::ServerConfig& s) { return bench::openServerDataSet(c, s); }))
+        engines.push_back({m, {}});
     std::printf("document set: %s\n", qPrintable(bench::openDocumentSet(documents.ADOConn)));
     g_documentSet = &documents;
     // The stock ledger windows list goods through their class; the generated goods have none, so
@@ -344,10 +282,10 @@ int main(int argc, char** argv)
     // A user's set carries no planner statistics (the program gathers none on files); the
     // generator's would hold for indexes the set had then and mislead the planner about newer ones.
     classed.ADOConn.exec(QStringLiteral("drop table if exists sqlite_stat1"));
-    Engine classedEngine{"", &classed, {}};
+    Engine classedEngine{{"", &classed}, {}};
     createMissingIndexes(classed.ADOConn);
     TF_DataModule serverClassed;
-    Engine serverClassedEngine{"server:", &serverClassed, {}};
+    Engine serverClassedEngine{{"server:", &serverClassed}, {}};
     std::vector<Engine*> classedEngines{&classedEngine};
     if (const auto s = bench::benchServer()) {
         std::printf("server ledger set in the factory class: %s\n",
@@ -372,38 +310,16 @@ int main(int argc, char** argv)
         {"出库统计表/one year, nothing chosen", "TF_Cktj"},
     };
     for (Engine& e : engines) {
-        Engine* engine = &e;
         for (const auto& r : routines) {
             const QString cls = QString::fromLatin1(r.cls);
-            auto on = [engine](const std::function<void(benchmark::State&)>& f) {
-                return [engine, f](benchmark::State& st) {
-                    g_engine = engine;
-                    F_DataModule = engine->module;
-                    f(st);
-                };
-            };
-            bench::timed(benchmark::RegisterBenchmark((engine->prefix + r.name).c_str(),
-                                                      on([cls](benchmark::State& s) { queryBench(s, cls); })),
-                         5);
-            bench::timed(benchmark::RegisterBenchmark(("floor:" + engine->prefix + r.name).c_str(),
-                                                      on([cls](benchmark::State& s) { floorQuery(s, cls); })),
-                         5);
+            bench::addWithFloor(e.prefix, selectEngine(&e), r.name, [cls](benchmark::State& s) { queryBench(s, cls); },
+                                [cls](benchmark::State& s) { floorQuery(s, cls); }, 5);
         }
     }
-    {
-        auto onSqlite = [&sqlite](const std::function<void(benchmark::State&)>& f) {
-            return [&sqlite, f](benchmark::State& st) {
-                F_DataModule = &sqlite;
-                f(st);
-            };
-        };
-        bench::timed(benchmark::RegisterBenchmark("今日事件提醒/receivables", onSqlite(remindersBench)), 10);
-        bench::timed(benchmark::RegisterBenchmark("floor:今日事件提醒/receivables", onSqlite(floorReminders)), 10);
-        bench::timed(benchmark::RegisterBenchmark("单据查询/all time, first lines", documentsBench), 5);
-        bench::timed(benchmark::RegisterBenchmark("floor:单据查询/all time, first lines", floorDocuments), 5);
-        reporter.setTarget("今日事件提醒/receivables", 100000, 0);
-        reporter.setTarget("单据查询/all time, first lines", 500000, 0);
-    }
+    bench::addWithFloor("", [&sqlite] { F_DataModule = &sqlite; }, "今日事件提醒/receivables", remindersBench, floorReminders, 10);
+    bench::addWithFloor("", [] {}, "单据查询/all time, first lines", documentsBench, floorDocuments, 5);
+    reporter.setTarget("今日事件提醒/receivables", 100000, 0);
+    reporter.setTarget("单据查询/all time, first lines", 500000, 0);
     const struct {
         const char* name;
         bool atCost;
@@ -422,31 +338,16 @@ int main(int argc, char** argv)
         {"进销存明细表/the 100,000-row item, one month, exact code", true},
     };
     for (Engine* engine : classedEngines) {
-        auto on = [engine](const std::function<void(benchmark::State&)>& f) {
-            return [engine, f](benchmark::State& st) {
-                g_engine = engine;
-                F_DataModule = engine->module;
-                f(st);
-            };
-        };
         for (const auto& r : summaries) {
             const bool atCost = r.atCost, periodOnly = r.periodOnly;
-            bench::timed(benchmark::RegisterBenchmark(
-                             (engine->prefix + r.name).c_str(),
-                             on([atCost, periodOnly](benchmark::State& s) { summaryBench(s, atCost, periodOnly); })),
-                         5);
-            bench::timed(benchmark::RegisterBenchmark(("floor:" + engine->prefix + r.name).c_str(),
-                                                      on([](benchmark::State& s) { floorSummary(s); })),
-                         5);
+            bench::addWithFloor(engine->prefix, selectEngine(engine),
+                                r.name, [atCost, periodOnly](benchmark::State& s) { summaryBench(s, atCost, periodOnly); },
+                                floorSummary, 5);
         }
         for (const auto& r : details) {
             const bool big = r.big;
-            bench::timed(benchmark::RegisterBenchmark((engine->prefix + r.name).c_str(),
-                                                      on([big](benchmark::State& s) { detailBench(s, big); })),
-                         5);
-            bench::timed(benchmark::RegisterBenchmark(("floor:" + engine->prefix + r.name).c_str(),
-                                                      on([big](benchmark::State& s) { floorDetail(s, big); })),
-                         5);
+            bench::addWithFloor(engine->prefix, selectEngine(engine), r.name, [big](benchmark::State& s) { detailBench(s, big); },
+                                [big](benchmark::State& s) { floorDetail(s, big); }, 5);
         }
     }
     // The summary writes and reads back what its floor only sums; the detail adds the goods and

@@ -44,9 +44,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Engine {
-    std::string prefix;
-    TF_DataModule* module = nullptr;
+struct Engine : bench::EngineModule {
     TF_Spxs* window = nullptr;
 };
 Engine* g_engine = nullptr;
@@ -61,16 +59,6 @@ QStringList g_codes;
 QStringList g_barcodes;
 
 QString customerCode(int i) { return QStringLiteral("K%1").arg(i); }
-
-void readGoods()
-{
-    db::Query q(&conn(), {});
-    q.open(QStringLiteral("select g_sn,g_sptm from jxc_goods where g_sn<>'00000000' order by id"));
-    for (q.first(); !q.eof(); q.next()) {
-        g_codes << q.field(QStringLiteral("g_sn")).asString();
-        g_barcodes << q.field(QStringLiteral("g_sptm")).asString();
-    }
-}
 
 // The customers (every fifth a retail customer, the others on levels 1 to 4) and their quotes:
 // 100 goods each, added once to the set.
@@ -92,13 +80,6 @@ void addCustomersAndQuotes()
     tx.commit();
 }
 
-QString candidate(int i)
-{
-    return i % 3 == 0 ? g_barcodes[(i * 131) % g_barcodes.size()]
-           : i % 3 == 1 ? QStringLiteral("DW%1").arg((i * 17) % 5000)
-                        : QStringLiteral("TM%1").arg((i * 17) % 5000);
-}
-
 // Goods barcodes, extra-unit and extra barcodes in turn, of goods with one base unit in stock:
 // a timed scan never stops at the stock question.
 QStringList g_scanCodes;
@@ -106,7 +87,7 @@ QStringList g_scanCodes;
 void pickScanCodes()
 {
     for (int i = 0; g_scanCodes.size() < 600 && i < 6000; ++i) {
-        const QString code = candidate(i);
+        const QString code = bench::scanCandidate(i, g_barcodes);
         const QString goods = docframe::findGoodsByCode(code, true, docframe::LookupOrder::SmallestCode);
         if (!goods.isEmpty() && db::scalarText(conn(), QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {goods}).toDouble() >= 1)
             g_scanCodes << code;
@@ -120,40 +101,16 @@ TF_Spxs* window()
     if (!g_engine->window) {
         showCostPrice = true;
         showSalePrice = true;
-        auto* w = new TF_Spxs;
-        w->resize(1366, 720);
-        w->show();
-        w->FormActivate();
-        QApplication::processEvents();
-        g_engine->window = w;
+        g_engine->window = bench::shownWindow(new TF_Spxs);
     }
     return g_engine->window;
 }
 
-void draftLines(const QString& number, int n)
-{
-    db::Transaction tx(conn());
-    db::Statement ins(conn(), QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name,ls_zsl,g_zhxs,dw_name,"
-                                             "g_sptm,ls_cbj,ls_zcb,ls_cbj2,t_zp,g_tmbz) values (?,?,2.5,4,1,10,'admin',4,1,'个','',1,4,1,'','')"));
-    for (int i = 0; i < n; ++i) ins.bind(1, number).bind(2, g_codes[(i * 37) % g_codes.size()]).runAgain();
-    tx.commit();
-}
-
-void removeDocument(const QString& number)
-{
-    db::Transaction tx(conn());
-    for (const char* t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_goodslist", "jxc_ysyfk"})
-        conn().exec(QStringLiteral("delete from %1 where gl_djh=?").arg(QString::fromLatin1(t)), {number});
-    conn().exec(QStringLiteral("delete from jxc_log where log_note like ?"), {QStringLiteral("%") + number + QStringLiteral("%")});
-    tx.commit();
-}
-
-void removeLastLine(const QString& number)
-{
-    conn().exec(QStringLiteral("delete from jxc_lsxssp where id=(select max(id) from jxc_lsxssp where gl_djh=?)"), {number});
-}
-
-const bench::DocumentRows kRows{draftLines, removeDocument, removeLastLine};
+const bench::DocumentRows kRows = bench::documentRows(
+    QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_lsxsd"),
+    QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,a_name,ls_zsl,g_zhxs,dw_name,"
+                   "g_sptm,ls_cbj,ls_zcb,ls_cbj2,t_zp,g_tmbz) values (?,?,2.5,4,1,10,'admin',4,1,'个','',1,4,1,'','')"),
+    g_codes);
 
 // ---- scan ----------------------------------------------------------------------------------------
 
@@ -174,8 +131,8 @@ void scanBench(benchmark::State& state)
 void floorScan(benchmark::State& state)
 {
     const QString number = QStringLiteral("XS24030599002");
-    removeDocument(number);
-    draftLines(number, 100);
+    kRows.remove(number);
+    kRows.draft(number, 100);
     const QString customer = customerCode(7);
     int k = 0;
     auto one = [&](const QString& sql, const QVariantList& params) {
@@ -187,13 +144,8 @@ void floorScan(benchmark::State& state)
     for (auto _ : state) {
         const QString code = scanCode(k++);
         const auto t0 = Clock::now();
-        db::Statement find(conn(), QStringLiteral("select g_sn,'' as dw_name,1 as g_zhxs from jxc_goods where g_sptm=? "
-                                                  "union all select g_sn,dw_name,g_zhxs from jxc_goodsdw where g_sptm=? "
-                                                  "union all select g_sn,'',1 from jxc_goodstm where g_sptm=?"),
-                           db::Statement::Quiet);
-        find.bind(1, code).bind(2, code).bind(3, code);
-        find.next();
-        const QString goods = find.text(0);
+        const bench::FoundCode found = bench::findCode(conn(), code);
+        const QString& goods = found.goods;
         db::Statement row(conn(), QStringLiteral("select g_sj,g_kc,dw_name from jxc_goods where g_sn=?"), db::Statement::Quiet);
         row.bind(1, goods);
         row.next();
@@ -205,21 +157,15 @@ void floorScan(benchmark::State& state)
                                                  "g_sptm,ls_cbj,ls_zcb,ls_cbj2) values (?,?,?,1,1,?,'admin',?,?,?,?,?,?,?)"),
                           db::Statement::Quiet);
         const double p = quote.isEmpty() ? row.real(0) : quote.toDouble();
-        ins.bind(1, number).bind(2, goods).bind(3, p).bind(4, p).bind(5, find.real(2)).bind(6, find.real(2)).bind(7, row.text(2));
+        ins.bind(1, number).bind(2, goods).bind(3, p).bind(4, p).bind(5, found.factor).bind(6, found.factor).bind(7, row.text(2));
         ins.bind(8, code).bind(9, cost.toDouble()).bind(10, cost.toDouble()).bind(11, cost.toDouble()).run();
-        db::Statement read(conn(), QStringLiteral("select b.*,a.g_name from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? "
-                                                  "order by b.id"),
-                           db::Statement::Quiet);
-        read.bind(1, number);
-        const int n = read.columnCount();
-        while (read.next())
-            for (int c = 0; c < n; ++c) benchmark::DoNotOptimize(read.text(c));
+        bench::readLinesBack(conn(), QStringLiteral("jxc_lsxssp"), number);
         one(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=? and a_name='admin' and g_sn<>'00000000'"), {number});
         state.SetIterationTime(seconds(t0));
         if (goods.isEmpty()) state.SkipWithError("a barcode of the set was not found");
-        removeLastLine(number);
+        kRows.removeLastLine(number);
     }
-    removeDocument(number);
+    kRows.remove(number);
 }
 
 // ---- price ---------------------------------------------------------------------------------------
@@ -275,8 +221,8 @@ void saveBench(benchmark::State& state)
     double statements = 0;
     for (auto _ : state) {
         const QString number = QStringLiteral("XS240305%1").arg(20001 + k++);
-        removeDocument(number);
-        draftLines(number, 100);
+        kRows.remove(number);
+        kRows.draft(number, 100);
         docframe::SaveInput in;
         in.number = number;
         in.date = kDate;
@@ -300,7 +246,7 @@ void saveBench(benchmark::State& state)
         if (!o.isDone() || !o.message.isEmpty()) state.SkipWithError(("the save did not go through: " + o.message.toStdString()).c_str());
         const cmd::Outcome c = posting::cancelAudit(conn(), posting::DocType::XS, saved, {}, posting::CancelMode::Quiet);
         if (!c.isDone()) state.SkipWithError(("the audited sale could not be cancelled: " + c.message.toStdString()).c_str());
-        removeDocument(saved);
+        kRows.remove(saved);
     }
     bench::reportStatements(state, statements);
     csShdj.clear();
@@ -319,12 +265,6 @@ void floorSave(benchmark::State& state)
                      kRows);
 }
 
-// ---- query tab -----------------------------------------------------------------------------------
-
-void queryBench(benchmark::State& state, docframe::QueryView view) { bench::queryTabBench(state, window()->queryTab, view); }
-
-void floorQuery(benchmark::State& state, docframe::QueryView view) { bench::queryFloor(state, conn(), sales::SalesQuery(), view); }
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -335,15 +275,13 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     TF_DataModule sqlite, server;
-    std::vector<Engine> engines{{"", &sqlite}};
+    std::vector<Engine> engines;
     // The purchasing shape with 10,000 audited sales on it.
-    std::printf("data set: %s\n", qPrintable(bench::openSalesSet(sqlite.ADOConn)));
-    if (const auto s = bench::benchServer()) {
-        std::printf("server data set: %s\n", qPrintable(bench::openServerSalesSet(server.ADOConn, *s)));
-        engines.push_back({"server:", &server});
-    }
-    F_DataModule = &sqlite;
-    readGoods();
+    for (const bench::EngineModule& m : bench::openEngines(
+             sqlite, server, [](db::Connection& c) { return bench::openSalesSet(c); },
+             [](db::Connection& c, const db::ServerConfig& s) { return bench::openServerSalesSet(c, s); }))
+        engines.push_back({m});
+    bench::readGoods(conn(), g_codes, g_barcodes);
     pickScanCodes();
     for (Engine& e : engines) {
         F_DataModule = e.module;
@@ -359,30 +297,20 @@ int main(int argc, char** argv)
     const std::string scan = "sale/scan to a line, 100 lines on screen, extra units on";
     const std::string price = "sale/customer's price type and price, 100,000 quotes";
     const std::string save = "sale/save and audit of 100 lines";
-    const struct {
-        const char* name;
-        docframe::QueryView view;
-        double target;
-    } views[] = {
+    const std::vector<bench::QueryViewRoutine> views{
         {"sales query/document view, all time, 10,000 sales", docframe::QueryView::Documents, 150000},
         {"sales query/per-goods view, all time, 100,000 lines", docframe::QueryView::GoodsTotals, 300000},
         {"sales query/per-line view, all time, 100,000 ledger rows", docframe::QueryView::Lines, 600000},
     };
+    const auto source = std::make_shared<sales::SalesQuery>();
     for (Engine& e : engines) {
-        Engine* engine = &e;
-        auto add = [engine](const std::string& name, const bench::Routine& routine, const bench::Routine& floor, int iterations) {
-            bench::addWithFloor(engine->prefix, [engine] {
-                g_engine = engine;
-                F_DataModule = engine->module;
-            }, name, routine, floor, iterations);
+        auto add = [&e](const std::string& name, const bench::Routine& routine, const bench::Routine& floor, int iterations) {
+            bench::addOnEngine(e, [engine = &e] { g_engine = engine; }, name, routine, floor, iterations);
         };
         add(scan, scanBench, floorScan, 60);
         add(price, priceBench, floorPrice, 500);
         add(save, saveBench, floorSave, 20);
-        for (const auto& v : views) {
-            const docframe::QueryView view = v.view;
-            add(v.name, [view](benchmark::State& s) { queryBench(s, view); }, [view](benchmark::State& s) { floorQuery(s, view); }, 5);
-        }
+        bench::addQueryViews(add, views, [] { return window()->queryTab; }, source);
     }
     // The window's figure includes repainting the entry tab with its grid, which plain SQL has no
     // share in; the save's floor writes only the save's own rows (the audit's postings have their
@@ -390,10 +318,8 @@ int main(int argc, char** argv)
     reporter.setTarget(scan, 100000, 0);
     reporter.setTarget(price, 1000, 0);
     reporter.setTarget(save, 60000, 0);
-    // The window reads every row into the grid's data set; the floor only steps through them.
-    for (const auto& v : views) reporter.setTarget(v.name, v.target, 0);
+    bench::setQueryViewGoals(reporter, views);
     for (const std::string& name : {scan, price, save}) reporter.setInformation("server:" + name);
-    for (const auto& v : views) reporter.setInformation(std::string("server:") + v.name);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (Engine& e : engines) delete e.window;

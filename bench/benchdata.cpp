@@ -1,6 +1,7 @@
 #include "benchdata.h"
 
 #include "core/createtable.h"
+#include "core/datamodule.h"
 #include "core/pycomm.h"
 #include "core/settings.h"
 #include "platform/db/copy.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -672,6 +674,84 @@ void registerRoutine(FloorReporter& reporter, const std::string& name, const Rou
     timed(benchmark::RegisterBenchmark(name.c_str(), routine), iterations);
     if (floor) timed(benchmark::RegisterBenchmark(("floor:" + name).c_str(), floor), iterations);
     reporter.setTarget(name, targetMicroseconds, maxRatio);
+}
+
+void addWithFloor(const std::string& prefix, const std::function<void()>& use, const std::string& name, const Routine& routine,
+                  const Routine& floor, int iterations)
+{
+    auto on = [use](const Routine& f) {
+        return [use, f](benchmark::State& st) {
+            use();
+            f(st);
+        };
+    };
+    timed(benchmark::RegisterBenchmark((prefix + name).c_str(), on(routine)), iterations);
+    timed(benchmark::RegisterBenchmark(("floor:" + prefix + name).c_str(), on(floor)), iterations);
+}
+
+std::vector<EngineModule> openEngines(TF_DataModule& sqlite, TF_DataModule& server,
+                                      const std::function<QString(db::Connection&)>& open,
+                                      const std::function<QString(db::Connection&, const db::ServerConfig&)>& openServer)
+{
+    std::vector<EngineModule> engines{{"", &sqlite}};
+    std::printf("data set: %s\n", qPrintable(open(sqlite.ADOConn)));
+    if (const auto s = benchServer()) {
+        std::printf("server data set: %s\n", qPrintable(openServer(server.ADOConn, *s)));
+        engines.push_back({"server:", &server});
+    }
+    F_DataModule = &sqlite;
+    return engines;
+}
+
+Routine onModule(TF_DataModule* module, const Routine& f)
+{
+    return [module, f](benchmark::State& st) {
+        F_DataModule = module;
+        f(st);
+    };
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+}  // namespace
+
+int searchBench(benchmark::State& state, const std::function<int()>& search)
+{
+    StatementCount n;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        rows = search();
+        state.SetIterationTime(secondsSince(t0));
+    }
+    reportStatements(state, static_cast<double>(n.count()));
+    state.counters["rows"] = rows;
+    return rows;
+}
+
+void floorBench(benchmark::State& state, const std::function<void()>& floor)
+{
+    StatementCount n;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        floor();
+        state.SetIterationTime(secondsSince(t0));
+    }
+    reportStatements(state, static_cast<double>(n.count()));
+}
+
+long long stepThrough(db::Statement& st)
+{
+    long long rows = 0;
+    while (st.next()) {
+        for (int c = 0; c < st.columnCount(); ++c) benchmark::DoNotOptimize(st.text(c));
+        ++rows;
+    }
+    benchmark::DoNotOptimize(rows);
+    return rows;
 }
 
 std::optional<db::ServerConfig> benchServer()

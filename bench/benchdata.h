@@ -20,6 +20,13 @@
 #include <string>
 #include <vector>
 
+namespace jxc {
+class TF_DataModule;
+}
+namespace jxc::db {
+class Statement;
+}
+
 namespace jxc::bench {
 
 struct DataSetSpec {
@@ -192,5 +199,32 @@ benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int ite
 using Routine = std::function<void(benchmark::State&)>;
 void registerRoutine(FloorReporter& reporter, const std::string& name, const Routine& routine, const Routine& floor,
                      int iterations, double targetMicroseconds, double maxRatio = 1.5);
+
+// Registers `routine` as "<prefix><name>" and `floor` as "floor:<prefix><name>", each timed
+// `iterations` times after `use` made the engine's data module the current one.
+void addWithFloor(const std::string& prefix, const std::function<void()>& use, const std::string& name, const Routine& routine,
+                  const Routine& floor, int iterations);
+
+// An engine a program runs on: "" for SQLite or "server:", and its data module.
+struct EngineModule {
+    std::string prefix;
+    TF_DataModule* module = nullptr;
+};
+// The engines: `sqlite` on the set `open` opens there (printed "data set: <file>") and, where
+// JXC_BENCH_ENGINE=pg names a server, `server` on the set `openServer` opens on it (printed
+// "server data set: <name>"). The data module in use is SQLite's afterwards.
+std::vector<EngineModule> openEngines(TF_DataModule& sqlite, TF_DataModule& server,
+                                      const std::function<QString(db::Connection&)>& open,
+                                      const std::function<QString(db::Connection&, const db::ServerConfig&)>& openServer);
+// `f` run with `module` as the data module in use.
+Routine onModule(TF_DataModule* module, const Routine& f);
+
+// A window's search timed once an iteration with the statements it runs: `search` runs the
+// command and returns the rows it listed. Returns the rows of the last run (also reported).
+int searchBench(benchmark::State& state, const std::function<int()>& search);
+// A floor timed once an iteration with the statements it runs.
+void floorBench(benchmark::State& state, const std::function<void()>& floor);
+// Steps through a bound statement's rows, every column read once; returns how many there were.
+long long stepThrough(db::Statement& st);
 
 }  // namespace jxc::bench

@@ -1,7 +1,9 @@
 #include "benchdocs.h"
 
+#include "core/datamodule.h"
 #include "docframe/forms/docwindow.h"
 #include "docframe/forms/querytab.h"
+#include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/grid/dbgrid.h"
 
@@ -21,17 +23,105 @@ double seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 }  // namespace
 
-void addWithFloor(const std::string& prefix, const std::function<void()>& use, const std::string& name, const Routine& routine,
-                  const Routine& floor, int iterations)
+void readGoods(db::Connection& c, QStringList& codes, QStringList& barcodes)
 {
-    auto on = [use](const Routine& f) {
-        return [use, f](benchmark::State& st) {
-            use();
-            f(st);
-        };
+    db::Query q(&c, {});
+    q.open(QStringLiteral("select g_sn,g_sptm from jxc_goods where g_sn<>'00000000' order by id"));
+    for (q.first(); !q.eof(); q.next()) {
+        codes << q.field(QStringLiteral("g_sn")).asString();
+        barcodes << q.field(QStringLiteral("g_sptm")).asString();
+    }
+}
+
+QString scanCandidate(int i, const QStringList& barcodes)
+{
+    return i % 3 == 0 ? barcodes[(i * 131) % barcodes.size()]
+           : i % 3 == 1 ? QStringLiteral("DW%1").arg((i * 17) % 5000)
+                        : QStringLiteral("TM%1").arg((i * 17) % 5000);
+}
+
+FoundCode findCode(db::Connection& c, const QString& code)
+{
+    db::Statement find(c, QStringLiteral("select g_sn,'' as dw_name,1 as g_zhxs from jxc_goods where g_sptm=? "
+                                         "union all select g_sn,dw_name,g_zhxs from jxc_goodsdw where g_sptm=? "
+                                         "union all select g_sn,'',1 from jxc_goodstm where g_sptm=?"),
+                       db::Statement::Quiet);
+    find.bind(1, code).bind(2, code).bind(3, code);
+    find.next();
+    return {find.text(0), find.real(2)};
+}
+
+void readLinesBack(db::Connection& c, const QString& lineTable, const QString& number)
+{
+    db::Statement read(c, QStringLiteral("select b.*,a.g_name from jxc_goods a,%1 b where a.g_sn=b.g_sn and b.gl_djh=? "
+                                         "order by b.id").arg(lineTable),
+                       db::Statement::Quiet);
+    read.bind(1, number);
+    const int n = read.columnCount();
+    while (read.next())
+        for (int col = 0; col < n; ++col) benchmark::DoNotOptimize(read.text(col));
+}
+
+DocumentRows documentRows(const QString& lineTable, const QString& headerTable, const QString& draftInsert,
+                          const QStringList& goods)
+{
+    DocumentRows rows;
+    rows.draft = [draftInsert, &goods](const QString& number, int n) {
+        db::Connection& c = F_DataModule->ADOConn;
+        db::Transaction tx(c);
+        db::Statement ins(c, draftInsert);
+        for (int i = 0; i < n; ++i) ins.bind(1, number).bind(2, goods[(i * 37) % goods.size()]).runAgain();
+        tx.commit();
     };
-    timed(benchmark::RegisterBenchmark((prefix + name).c_str(), on(routine)), iterations);
-    timed(benchmark::RegisterBenchmark(("floor:" + prefix + name).c_str(), on(floor)), iterations);
+    rows.remove = [lineTable, headerTable](const QString& number) {
+        db::Connection& c = F_DataModule->ADOConn;
+        db::Transaction tx(c);
+        for (const QString& t : {lineTable, headerTable, QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_ysyfk")})
+            c.exec(QStringLiteral("delete from %1 where gl_djh=?").arg(t), {number});
+        c.exec(QStringLiteral("delete from jxc_log where log_note like ?"), {QStringLiteral("%") + number + QStringLiteral("%")});
+        tx.commit();
+    };
+    rows.removeLastLine = [lineTable](const QString& number) {
+        F_DataModule->ADOConn.exec(QStringLiteral("delete from %1 where id=(select max(id) from %1 where gl_djh=?)").arg(lineTable),
+                                   {number});
+    };
+    return rows;
+}
+
+void showWindow(docframe::DocWindow* w)
+{
+    w->resize(1366, 720);
+    w->show();
+    w->FormActivate();
+    QApplication::processEvents();
+}
+
+void addOnEngine(const EngineModule& engine, const std::function<void()>& select, const std::string& name,
+                 const Routine& routine, const Routine& floor, int iterations)
+{
+    TF_DataModule* module = engine.module;
+    addWithFloor(engine.prefix, [select, module] {
+        select();
+        F_DataModule = module;
+    }, name, routine, floor, iterations);
+}
+
+void addQueryViews(const AddRoutine& add, const std::vector<QueryViewRoutine>& views,
+                   const std::function<docframe::QueryTab*()>& tab, std::shared_ptr<const docframe::QuerySource> source)
+{
+    for (const QueryViewRoutine& v : views) {
+        const docframe::QueryView view = v.view;
+        add(v.name, [tab, view](benchmark::State& s) { queryTabBench(s, tab(), view); },
+            [source, view](benchmark::State& s) { queryFloor(s, F_DataModule->ADOConn, *source, view); }, 5);
+    }
+}
+
+void setQueryViewGoals(FloorReporter& reporter, const std::vector<QueryViewRoutine>& views)
+{
+    for (const QueryViewRoutine& v : views) {
+        reporter.setTarget(v.name, v.target, 0);
+        reporter.setInformation(std::string("server:") + v.name);
+    }
 }
 
 void windowScanBench(benchmark::State& state, docframe::DocWindow* w, const QString& number, const std::function<QString(int)>& code,

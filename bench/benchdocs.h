@@ -9,9 +9,12 @@
 #include "docframe/queryviews.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace jxc::docframe {
 class DocWindow;
@@ -27,10 +30,57 @@ struct DocumentRows {
     std::function<void(const QString& number)> removeLastLine;
 };
 
-// Registers `routine` as "<prefix><name>" and `floor` as "floor:<prefix><name>", each timed
-// `iterations` times after `use` made the engine's data module the current one.
-void addWithFloor(const std::string& prefix, const std::function<void()>& use, const std::string& name, const Routine& routine,
-                  const Routine& floor, int iterations);
+// The set's goods codes and barcodes in id order, the discount goods left out.
+void readGoods(db::Connection& c, QStringList& codes, QStringList& barcodes);
+
+// The i-th code a scan types: goods barcodes (of `barcodes`), extra-unit and extra barcodes in turn.
+QString scanCandidate(int i, const QStringList& barcodes);
+
+// A scan's floor: the code looked up in the goods, extra-unit and extra-barcode tables at once
+// (the goods code and the unit's factor)...
+struct FoundCode {
+    QString goods;
+    double factor = 1;
+};
+FoundCode findCode(db::Connection& c, const QString& code);
+// ...and the document's lines read back with their goods, every column once.
+void readLinesBack(db::Connection& c, const QString& lineTable, const QString& number);
+
+// A kind's rows by plain statements on the data module in use: `draftInsert` writes one of the
+// operator's draft lines bound to the number and a goods code (37 apart in `goods`, read when the
+// lines are made); removing takes the document out of `lineTable` and `headerTable`, the stock and
+// partner ledgers and the log; removing the last line takes the newest line of the number.
+DocumentRows documentRows(const QString& lineTable, const QString& headerTable, const QString& draftInsert,
+                          const QStringList& goods);
+
+// A document window built for an engine: shown at 1366x720 and activated once.
+void showWindow(docframe::DocWindow* w);
+template <class W>
+W* shownWindow(W* w)
+{
+    showWindow(w);
+    return w;
+}
+
+// Registers a routine and its floor on `engine`: run with its data module in use, after `select`
+// made it the program's current engine.
+void addOnEngine(const EngineModule& engine, const std::function<void()>& select, const std::string& name,
+                 const Routine& routine, const Routine& floor, int iterations);
+using AddRoutine = std::function<void(const std::string& name, const Routine& routine, const Routine& floor, int iterations)>;
+
+// The query tab's views over all time, each through the tab's own command beside the statement of
+// the kind's query source, with its time goal (the window reads every row into the grid's data
+// set; the floor only steps through them, so no ratio holds).
+struct QueryViewRoutine {
+    const char* name;
+    docframe::QueryView view;
+    double target;
+};
+// Registers the views through `add` (one engine's); `tab` is the query tab of the engine in use.
+void addQueryViews(const AddRoutine& add, const std::vector<QueryViewRoutine>& views,
+                   const std::function<docframe::QueryTab*()>& tab, std::shared_ptr<const docframe::QuerySource> source);
+// The views' goals on SQLite; the server's figures stand beside them for information.
+void setQueryViewGoals(FloorReporter& reporter, const std::vector<QueryViewRoutine>& views);
 
 // The window's scan: `number` with 100 draft lines on screen, then `code`(k) typed into the
 // barcode box and taken through the window's command, one after another; the added line is

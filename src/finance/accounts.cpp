@@ -335,8 +335,10 @@ cmd::Outcome AccountService::modify(qint64 id, const RegistrationInput& in)
 void AccountService::postLedger(const Registration& r)
 {
     db::Connection& c = currentDb();
-    const QString bal = posting::getBalanceAt(c, r.partner, cfg_.side, r.date);
-    const double running = posting::keep8(bal.toDouble() + r.due - r.paid);
+    // The new rows follow the partner's last row up to their date; the rows up to that one keep
+    // their balances, so the re-chain starts there.
+    const posting::ChainPoint last = posting::lastRowUpTo(c, r.partner, cfg_.side, r.date);
+    const double running = posting::keep8(last.balance + r.due - r.paid);
     const QString ins = QStringLiteral(
         "insert into jxc_ysyfk (gl_djh,gl_djh2,k_rq,k_ghskh,k_type,a_name,u_sn,k_djlx,k_djtxt,k_fkfs,k_yfje,k_sfje,"
         "k_yhje,k_qcje,k_note,k_flag,k_ljje) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -358,7 +360,7 @@ void AccountService::postLedger(const Registration& r)
                {cfg_.roundFlag, wn, r.date, due, cfg_.side == posting::Side::Customer ? due : 0.0, r.maker, r.partner,
                 r.partnerName, note, r.maker, today(), roundId, r.number});
     }
-    posting::recalcBalances(c, r.partner, cfg_.side, r.date);
+    posting::recalcBalancesAfter(c, r.partner, cfg_.side, r.date, last);
 }
 
 cmd::Outcome AccountService::audit(qint64 id, const cmd::Answers& answers, bool ask)

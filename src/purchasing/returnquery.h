@@ -1,18 +1,15 @@
 #pragma once
-// The statements of the return window's query tab: audited returns (their stored, negative
-// amounts), per-goods totals of their lines, the returns' stock-ledger rows with positive
-// quantities and amounts, the return's own lines under a document and a goods item's return rows.
-// The one search text matches the number, the supplier's name or its short code.
+// The statements of the return window's query tab, on the purchase return's tables: the search
+// text matches the number, the supplier's name or its short code; a return's own lines are what
+// the supplier was sent, as entered.
 
-#include "docframe/queryviews.h"
+#include "docframe/returnquery.h"
 
 namespace jxc::purchasing {
 
-class ReturnQuery : public docframe::QuerySource {
+class ReturnQuery : public docframe::ReturnQuerySource {
 public:
-    docframe::QuerySql list(docframe::QueryView view, const docframe::QueryFilter& f) const override;
-    docframe::QuerySql documentDetail(const QString& number) const override;
-    docframe::QuerySql goodsDetail(const QString& goods, const docframe::QueryFilter& f) const override;
+    ReturnQuery();
 };
 
 }  // namespace jxc::purchasing

@@ -2,94 +2,10 @@
 
 namespace jxc::sales {
 
-namespace {
-
-using docframe::QueryFilter;
-using docframe::QuerySql;
-
-// The number, the customer's name or short code contains the typed text; nothing when none was
-// typed.
-void matchText(QuerySql& q, const QueryFilter& f)
+SalesReturnQuery::SalesReturnQuery()
+    : ReturnQuerySource({QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"), QStringLiteral("jxc_khxx"),
+                         QStringLiteral("kh"), QStringLiteral("销售退货"), QStringLiteral("xt"), false, QStringLiteral(",g.g_kc,g.g_bz")})
 {
-    if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or b.kh_name like ? escape '\\' or b.kh_jm like ? escape '\\')");
-    const QString p = f.partnerPattern();
-    q.params << p << p << p;
 }
-
-QuerySql documents(const QueryFilter& f)
-{
-    QuerySql q;
-    q.sql = QStringLiteral(
-        "select a.gl_djh,a.kh_sn,a.th_xsrq,a.th_yfje as yfje,a.th_sfje as sfje,"
-        "coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0) as wfje,0 as yhje,'销售退货' as gtype,a.th_note,a.a_name,"
-        "a.th_checker,a.th_chkrq,b.kh_name,b.kh_jm "
-        "from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn "
-        "where a.th_status=1 and a.th_xsrq>=? and a.th_xsrq<=?");
-    q.params << f.from << f.to;
-    matchText(q, f);
-    q.sql += QStringLiteral(" order by a.gl_djh desc");
-    return q;
-}
-
-// Base quantities (lines in different units add up only in the base unit) and amounts per goods
-// item, in the order the goods were created; a goods item deleted since keeps its totals.
-QuerySql goodsTotals(const QueryFilter& f)
-{
-    QuerySql q;
-    q.sql = QStringLiteral(
-        "select t.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
-        "select l.g_sn,sum(l.th_zsl) as sl,sum(l.th_zje) as zje "
-        "from jxc_xsthd a join jxc_khxx b on a.kh_sn=b.kh_sn cross join jxc_xsthsp l "
-        "where l.gl_djh=a.gl_djh and a.th_status=1 and a.th_xsrq>=? and a.th_xsrq<=?");
-    q.params << f.from << f.to;
-    matchText(q, f);
-    q.sql += QStringLiteral(" group by l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by coalesce(g.id,0),t.g_sn");
-    return q;
-}
-
-// The returns' ledger rows read as returned: quantities and amounts positive.
-QuerySql returnRows(const QueryFilter& f, const QString& goods)
-{
-    QuerySql q;
-    q.sql = QStringLiteral(
-        "select a.id,a.gl_kdrq,a.gl_djh,a.g_sn,a.g_name,a.gl_dj,-a.gl_sl as sl,-a.gl_zje as zje,a.dw_name,a.gg_name,"
-        "a.color_name,a.t_ph,a.gl_checker,a.gl_chkrq,a.ghs_name "
-        "from jxc_goodslist a where a.gl_flag='xt' and a.gl_kdrq>=? and a.gl_kdrq<=?");
-    q.params << f.from << f.to;
-    if (!goods.isEmpty()) {
-        q.sql += QStringLiteral(" and a.g_sn=?");
-        q.params << goods;
-    }
-    if (!f.partner.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or a.ghs_name like ? escape '\\')");
-        q.params << f.partnerPattern() << f.partnerPattern();
-    }
-    q.sql += QStringLiteral(" order by a.id");
-    return q;
-}
-
-}  // namespace
-
-QuerySql SalesReturnQuery::list(docframe::QueryView view, const QueryFilter& f) const
-{
-    switch (view) {
-    case docframe::QueryView::Documents: return documents(f);
-    case docframe::QueryView::GoodsTotals: return goodsTotals(f);
-    case docframe::QueryView::Lines: return returnRows(f, {});
-    }
-    return documents(f);
-}
-
-// The return's own lines, as entered.
-QuerySql SalesReturnQuery::documentDetail(const QString& number) const
-{
-    return {QStringLiteral("select a.id,a.gl_djh,a.g_sn,a.th_dj,a.th_sl,a.th_zje,a.dw_name,a.t_ph,a.a_name,"
-                           "g.g_name,g.gg_name,g.color_name,g.g_sccs,g.g_kc,g.g_bz "
-                           "from jxc_xsthsp a left join jxc_goods g on g.g_sn=a.g_sn where a.gl_djh=? order by a.id"),
-            {number}};
-}
-
-QuerySql SalesReturnQuery::goodsDetail(const QString& goods, const QueryFilter& f) const { return returnRows(f, goods); }
 
 }  // namespace jxc::sales

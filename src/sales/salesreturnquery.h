@@ -1,18 +1,15 @@
 #pragma once
-// The statements of the customer return's query tab: audited returns (their stored, negative
-// amounts), per-goods totals of their lines, the returns' stock-ledger rows with positive
-// quantities and amounts, a return's own lines and a goods item's return rows. The one search
-// text matches the number, the customer's name or its short code.
+// The statements of the customer return's query tab, on the customer return's tables: the search
+// text matches the number, the customer's name or its short code; the ledger rows carry the
+// customer's name themselves, and a return's own lines show the goods' stock and note too.
 
-#include "docframe/queryviews.h"
+#include "docframe/returnquery.h"
 
 namespace jxc::sales {
 
-class SalesReturnQuery : public docframe::QuerySource {
+class SalesReturnQuery : public docframe::ReturnQuerySource {
 public:
-    docframe::QuerySql list(docframe::QueryView view, const docframe::QueryFilter& f) const override;
-    docframe::QuerySql documentDetail(const QString& number) const override;
-    docframe::QuerySql goodsDetail(const QString& goods, const docframe::QueryFilter& f) const override;
+    SalesReturnQuery();
 };
 
 }  // namespace jxc::sales

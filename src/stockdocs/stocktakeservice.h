@@ -21,7 +21,6 @@ const docframe::PendingKind& stockTakePendingKind();
 
 inline const QString kCountDuplicateText = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
 inline const QString kCountNegativeText = QStringLiteral("数量不能为负数！");
-inline const QString kAuditSelectedStockTakeQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
 
 // The save's two guards for a stock take dated `date` ("yyyy-MM-dd"): "" when neither applies.
 // Business on the day itself, whatever its time, is before the count; another stock take of the

@@ -45,6 +45,48 @@ TEST_F(Accounts, RegistrationsChainByDateAndCancelRechains)
     EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), 99.5);
 }
 
+struct ChainPointCase {
+    const char* name;
+    AccountKind registration;
+    AccountKind audited;  // the kind of the registration audited on the busy day
+    const char* side;
+    double amount;
+    double roundOff;
+    const char* balances;
+    double master;
+};
+
+void PrintTo(const ChainPointCase& k, std::ostream* os) { *os << k.name; }
+
+class ChainPoint : public FinanceTest, public ::testing::WithParamInterface<ChainPointCase> {};
+
+// An audit chains its rows on from the partner's last row up to its date: that row's stored
+// balance is where it starts, and the rows up to it are neither read again nor rewritten (a busy
+// partner's day is not re-chained whole for each registration); its own rows and the later
+// dates follow. The first row of 07-05 stores 1 where the chain from 0 would give 80.
+TEST_P(ChainPoint, AnAuditStartsFromTheLastRowUpToItsDate)
+{
+    const ChainPointCase& k = GetParam();
+    const QString side = QString::fromLatin1(k.side);
+    AccountService reg(k.registration), audited(k.audited);
+    const qint64 first = addAudited(reg, QStringLiteral("2024-07-05"), 80);
+    addAudited(reg, QStringLiteral("2024-07-25"), 40);
+    c().exec(QStringLiteral("update jxc_ysyfk set k_ljje=1 where gl_djh=?"), {number(first)});
+    addAudited(audited, QStringLiteral("2024-07-05"), k.amount, k.roundOff);
+    EXPECT_EQ(balances(side), QString::fromLatin1(k.balances));
+    EXPECT_DOUBLE_EQ(master(side), k.master);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ChainPoint,
+    ::testing::Values(
+        // 1; 1+20 = 21; 21+40 = 61
+        ChainPointCase{"Registration", AccountKind::Receivable, AccountKind::Receivable, "kh", 20, 0, "1,21,61", 61},
+        // 1; 1-20 = -19; the round-off -19-0.5 = -19.5; -19.5+40 = 20.5
+        ChainPointCase{"PaymentWithRoundOff", AccountKind::Payable, AccountKind::Payment, "ghs", 20, 0.5,
+                       "1,-19,-19.5,20.5", 20.5}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 struct RoundOffCase {
     AccountKind registration;
     AccountKind payment;

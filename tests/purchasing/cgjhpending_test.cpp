@@ -58,6 +58,36 @@ protected:
     QString statusOf(const QString& no) { return status(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), no); }
 };
 
+class CgjhPendingColumns : public CgjhPendingTest, public ::testing::WithParamInterface<bool> {};
+
+// The list's and the lines' figures follow the right to see purchase prices: the amounts and the
+// price show only with it, the quantity always; price and quantity can be changed in the grid, the
+// amounts sum in the footers with the money decimals, the number column counts.
+TEST_P(CgjhPendingColumns, TheAmountsFollowThePriceRight)
+{
+    const bool right = GetParam();
+    savePending(100, 0);
+    showCostPrice = right;
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        for (const char* f : {"j_yfje", "j_sfje", "wfje"})
+            EXPECT_EQ(t->cxGrid2View->column(QString::fromLatin1(f))->visible(), right) << f;
+        for (const char* f : {"jh_dj", "jh_zje"}) EXPECT_EQ(t->cxGrid3View->column(QString::fromLatin1(f))->visible(), right) << f;
+        EXPECT_TRUE(t->cxGrid3View->column(QStringLiteral("jh_sl"))->visible());
+        EXPECT_FALSE(t->cxGrid2View->column(QStringLiteral("ghs_sn"))->visible());
+        for (const char* f : {"jh_dj", "jh_sl"}) EXPECT_FALSE(t->cxGrid3View->column(QString::fromLatin1(f))->readOnly()) << f;
+        EXPECT_TRUE(t->cxGrid3View->column(QStringLiteral("jh_zje"))->readOnly());
+        EXPECT_EQ(t->cxGrid2View->footerText(QStringLiteral("gl_djh")), QStringLiteral("记录数：1"));
+        EXPECT_EQ(t->cxGrid2View->footerText(QStringLiteral("j_yfje")), QStringLiteral("100.00"));
+        EXPECT_EQ(t->cxGrid3View->footerText(QStringLiteral("jh_zje")), QStringLiteral("100.00"));
+        EXPECT_EQ(t->cxGrid3View->footerText(QStringLiteral("jh_sl")), QStringLiteral("8.00"));
+    });
+    showCostPrice = true;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, CgjhPendingColumns, ::testing::Values(true, false),
+                         [](const auto& i) { return std::string(i.param ? "WithPriceRight" : "WithoutPriceRight"); });
+
 TEST_F(CgjhPendingTest, TheSupplierFilterByKeysLimitsWhatAuditingAllAudits)
 {
     const QString a = savePending(100, 0);

@@ -9,6 +9,7 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "docframe/forms/laterdate.h"
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -376,7 +377,7 @@ TEST_F(CgjhWindowTest, AFutureDateIsAskedAndLeavingThePickerRedrawsTheNumber)
         w->dateCg->setDate(QDate(2024, 3, 9));
         EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-05"));
         dialogs->queueAnswer(ui::Answer::Yes);
-        w->futureDateState = QStringLiteral("0");
+        w->laterDate->forget();
         w->dateCg->setDate(QDate(2024, 3, 9));
         EXPECT_EQ(w->dateText(), QStringLiteral("2024-03-09"));
         w->tSptm->setFocus();

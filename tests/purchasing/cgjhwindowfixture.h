@@ -17,15 +17,7 @@
 
 #include <functional>
 
-class QDateTimeEdit;
-
 namespace jxc::test {
-
-// A day of the month shown clicked in a date box's calendar, dropped down by Alt+Down from the
-// box: the button pressed and let go on the day's cell. The calendar is closed afterwards.
-// `closedByQuestion`: the calendar closes before the button is let go, as it does on a desktop
-// when the question about a later date comes up over it.
-void clickCalendarDay(QDateTimeEdit* box, const QString& day, bool closedByQuestion = false);
 
 class PurchaseWindowTest : public ReceiptTest {
 protected:

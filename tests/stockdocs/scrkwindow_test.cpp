@@ -291,6 +291,10 @@ TEST_F(ScrkWindowTest, TheReworksF2AddsOnEveryTabAndAPendingReturnIsAuditedWithI
         // 9 back from a stock of 8 without negative stock: refused, the return stays pending.
         dialogs->queueAnswer(ui::Answer::Yes);
         pending->btnRCheckClick();
+        // Asked first as every pending list of the internal documents asks.
+        const QStringList asked = dialogs->texts();
+        ASSERT_GE(asked.size(), 2);
+        EXPECT_EQ(asked[asked.size() - 2], QStringLiteral("您确定要审核当前选中的单据吗！"));
         EXPECT_EQ(dialogs->lastText(), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“P1”：不能退货！"));
         EXPECT_TRUE(pending->hasRows());
         w->cxPage->setCurrentIndex(0);

@@ -1,7 +1,11 @@
 #include "support/keyboard.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,31 @@ void typeInto(QLineEdit* edit, const QString& text)
         QApplication::sendEvent(edit, &e);
     }
     QApplication::processEvents();
+}
+
+void clickCalendarDay(QDateTimeEdit* box, const QString& day, bool closedByQuestion)
+{
+    box->setFocus();
+    QApplication::processEvents();
+    pressWith(Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget* calendar = box->calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    QModelIndex cell;
+    for (int r = 1; r < days->model()->rowCount() && !cell.isValid(); ++r)
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            if (days->model()->index(r, c).data().toString() == day) cell = days->model()->index(r, c);
+    ASSERT_TRUE(cell.isValid()) << day.toStdString();
+    const QPointF at = days->visualRect(cell).center();
+    const QPointF global = days->viewport()->mapToGlobal(at);
+    if (closedByQuestion) calendar->window()->hide();
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(days->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(days->viewport(), &release);
+    QApplication::processEvents();
+    EXPECT_FALSE(calendar->isVisible());
 }
 
 }  // namespace jxc::test

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QDateTimeEdit;
+
 #include <gtest/gtest.h>
 
 namespace jxc::test {
@@ -26,6 +28,11 @@ bool pressUntil(const std::function<bool()>& there, int key, Qt::KeyboardModifie
 void scan(const QString& code);
 // Text typed into a box that has the focus, key by key.
 void typeInto(QLineEdit* edit, const QString& text);
+// A day of the month shown clicked in a date box's calendar, dropped down by Alt+Down from the
+// box: the button pressed and let go on the day's cell. The calendar is closed afterwards.
+// `closedByQuestion`: the calendar closes before the button is let go, as it does on a desktop
+// when the question about a later date comes up over it.
+void clickCalendarDay(QDateTimeEdit* box, const QString& day, bool closedByQuestion = false);
 #ifdef JXC_TEST_SOURCE_DIR
 // The shipped skin of that name put on the whole program as the program does ("" back to none).
 inline void useSkin(const char* skin)

@@ -1,6 +1,7 @@
 #include "docframe/forms/docwindow.h"
 
 #include "core/dbo.h"
+#include "docframe/forms/laterdate.h"
 #include "docframe/forms/pendingtab.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
@@ -14,10 +15,8 @@
 #include "platform/ui/kit.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,7 +36,10 @@ DocWindow::DocWindow(DocWindowSpec spec, DocumentService& service) : spec_(std::
     lines_ = new db::Query(&currentDb(), QStringLiteral("Q_Lines"), this);
 }
 
-DocWindow::~DocWindow() = default;
+DocWindow::~DocWindow()
+{
+    if (laterDate) laterDate->release();
+}
 
 void DocWindow::build()
 {
@@ -257,10 +259,7 @@ void DocWindow::buildEntryTab()
     ui::wire(btnSelePartner, &QToolButton::clicked, this, &DocWindow::btnSelePartnerClick);
     ui::wire(tPartner, &QLineEdit::textEdited, this, [this] { tPartnerKeyUp(); });
     ui::wire(dateCg, &QDateTimeEdit::dateChanged, this, &DocWindow::dateCgChange);
-    dateCg->installEventFilter(this);
-    // The calendar closing up puts a refused later date back: the click that chose the day sets
-    // it once more when the button is let go, after the question was answered.
-    if (QCalendarWidget* calendar = dateCg->calendarWidget()) calendar->window()->installEventFilter(this);
+    laterDate = new LaterDateGuard(dateCg, [this] { dateCgCloseUp(); }, [this] { dateCgExit(); });
 }
 
 void DocWindow::buildPartnerPanel()
@@ -411,7 +410,6 @@ void DocWindow::FormActivate()
 void DocWindow::resetForNewDocument()
 {
     keepOnActivate = QStringLiteral("0");
-    futureDateState = QStringLiteral("1");  // the dates set here ask nothing
     scCaller.clear();
     dlgFlag2.clear();
     djCaller = service_.kind().entryKey;
@@ -431,12 +429,12 @@ void DocWindow::resetForNewDocument()
     applyColumnRules();
 
     if (!spec_.keepDateSetting || csDjrq != QLatin1String("1") || fromMenuFlag == QLatin1String("0")) {
-        dateCg->setDate(fmt::today());
+        laterDate->setQuietly(fmt::today());
     }
     if (spec_.keepDateSetting && csDjrq == QLatin1String("1") && fromMenuFlag == QLatin1String("0")) fromMenuFlag.clear();
     setNumber(service_.proposeNumber(dateText()));
     openGridViewData(number());
-    futureDateState = QStringLiteral("0");
+    laterDate->forget();
     updateBottomJe();
     setPartnerList();
 
@@ -649,41 +647,13 @@ void DocWindow::FormClose()
     if (spec_.partner.query) spec_.partner.query->close();
 }
 
-void DocWindow::dateCgChange()
-{
-    const QString chosen = dateText();
-    const QString today = fmt::dateText(fmt::today());
-    // Refused: the calendar may choose the day again when the button that picked it is let go
-    // after the answer (the question had closed it already); that day stays refused.
-    if (futureDateState == QLatin1String("1") && chosen > today) {
-        dateCg->setDate(fmt::today());
-        return;
-    }
-    if (futureDateState != QLatin1String("0")) return;
-    if (chosen <= today) return;
-    const QString q = QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("大于计算机的当前日期：") + today + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("确认继续吗？");
-    if (ui::askYesNo(q)) {
-        futureDateState = QStringLiteral("2");
-    } else {
-        futureDateState = QStringLiteral("1");
-        dateCg->setDate(fmt::today());
-    }
-}
+void DocWindow::dateCgChange() { laterDate->changed(); }
 
-void DocWindow::dateCgCloseUp()
-{
-    if (futureDateState == QLatin1String("1")) dateCg->setDate(fmt::today());
-    futureDateState = QStringLiteral("0");
-}
+void DocWindow::dateCgCloseUp() { laterDate->closedUp(); }
 
 void DocWindow::dateCgExit()
 {
-    if (futureDateState == QLatin1String("1")) {
-        dateCg->setDate(fmt::today());
-    }
-    futureDateState = QStringLiteral("0");
+    laterDate->closedUp();
     // A number for the new date; a failure keeps the number as it was.
     const QString old = number();
     QString fresh;
@@ -697,24 +667,6 @@ void DocWindow::dateCgExit()
         openGridViewData(fresh);
         updateBottomJe();
     }
-}
-
-bool DocWindow::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == dateCg && e->type() == QEvent::FocusOut) {
-        // The calendar popup takes the focus while it is open, and so does the question about a
-        // later date or another window: none of that is leaving the picker for another control.
-        auto* fe = static_cast<QFocusEvent*>(e);
-        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
-            ui::guarded([this] { dateCgExit(); });
-    }
-    if ((e->type() == QEvent::Hide || e->type() == QEvent::Show) && dateCg && dateCg->calendarWidget() &&
-        o == dateCg->calendarWidget()->window()) {
-        // Dropped down again, a later day is asked about again.
-        if (e->type() == QEvent::Show) futureDateState = QStringLiteral("0");
-        else ui::guarded([this] { dateCgCloseUp(); });
-    }
-    return Form::eventFilter(o, e);
 }
 
 void DocWindow::setPartnerList()

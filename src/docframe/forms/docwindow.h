@@ -45,6 +45,7 @@ class ButtonRow;
 
 namespace jxc::docframe {
 
+class LaterDateGuard;
 class PendingTab;
 
 // The partner of the document (D3): its list, lookup fields, windows and texts. Without a table
@@ -203,7 +204,7 @@ public:
 
     // Window flags.
     QString keepOnActivate = QStringLiteral("0");  // "1": the next activation keeps the entry
-    QString futureDateState = QStringLiteral("0");  // "1" a later date refused, "2" accepted
+    LaterDateGuard* laterDate = nullptr;  // the question about a later date and its answer
     QString suspendActivate;  // "1" while documents print in a row: activation changes nothing
 
 protected:
@@ -254,7 +255,6 @@ protected:
     ui::KeyMap& pendingKeys() { return pendingKeys_; }
     ui::KeyMap& queryKeys() { return queryKeys_; }
     ui::KeyMap& fourthKeys() { return fourthKeys_; }
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildEntryTab();

@@ -5,15 +5,13 @@
 #include "core/forms/uifont.h"
 #include "core/handover.h"
 #include "core/numbering.h"
+#include "docframe/forms/laterdate.h"
 #include "platform/app/messages.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/kit.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,28 +72,20 @@ TF_ModiDateJh::TF_ModiDateJh()
     lay->addLayout(row);
     resize(420, 200);
 
-    ui::wire(dateCg, &QDateEdit::dateChanged, this, [this] {
-        if (!settingDate_) dateCgChange();
-    });
+    laterDate = new LaterDateGuard(dateCg, [this] { dateCgCloseUp(); }, [this] { dateCgExit(); });
+    ui::wire(dateCg, &QDateEdit::dateChanged, this, &TF_ModiDateJh::dateCgChange);
     ui::wire(dateCg, &QDateEdit::editingFinished, this, [this] {
         if (!dateCg->hasFocus()) dateCgCloseUp();
     });
-    dateCg->installEventFilter(this);
-    // The calendar closing up puts a refused later date back: the click that chose the day sets
-    // it once more when the button is let go, after the question was answered.
-    if (QCalendarWidget* calendar = dateCg->calendarWidget()) calendar->window()->installEventFilter(this);
     keys().defaultAction([this] { btnSaveClick(); }).enterMovesFocus();
     closeOnEscape();
     setTabOrder(comGhs, dateCg);
     setTabOrder(dateCg, tnote);
 }
 
-void TF_ModiDateJh::setDateQuietly(const QDate& d)
-{
-    settingDate_ = true;
-    dateCg->setDate(d);
-    settingDate_ = false;
-}
+TF_ModiDateJh::~TF_ModiDateJh() { laterDate->release(); }
+
+void TF_ModiDateJh::setDateQuietly(const QDate& d) { laterDate->setQuietly(d); }
 
 void TF_ModiDateJh::setDocument(const QString& number, const QString& date, const QString& note, const QString& table,
                                 const QString& nameColumn, const QString& keyColumn, const QString& where,
@@ -133,40 +123,15 @@ QString TF_ModiDateJh::note() const { return tnote->text(); }
 void TF_ModiDateJh::FormActivate()
 {
     applyUiFontSize(this);
-    futureState_ = 0;
+    laterDate->forget();
     initialDate_ = dateText();
     initialNumber_ = gldjh->text();
     comGhs->setFocus();
 }
 
-void TF_ModiDateJh::dateCgChange()
-{
-    const QString chosen = dateText();
-    const QString today = fmt::dateText(fmt::today());
-    // Refused: the calendar may choose the day again when the button that picked it is let go
-    // after the answer (the question had closed it already); that day stays refused.
-    if (futureState_ == 1 && chosen > today) {
-        setDateQuietly(fmt::today());
-        return;
-    }
-    if (futureState_ != 0) return;
-    if (chosen <= today) return;
-    const QString q = QStringLiteral("您选择的日期：") + chosen + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("大于计算机的当前日期：") + today + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("确认继续吗？");
-    if (ui::askYesNo(q)) {
-        futureState_ = 2;
-    } else {
-        futureState_ = 1;
-        setDateQuietly(fmt::today());
-    }
-}
+void TF_ModiDateJh::dateCgChange() { laterDate->changed(); }
 
-void TF_ModiDateJh::dateCgCloseUp()
-{
-    if (futureState_ == 1) setDateQuietly(fmt::today());
-    futureState_ = 0;
-}
+void TF_ModiDateJh::dateCgCloseUp() { laterDate->closedUp(); }
 
 void TF_ModiDateJh::dateCgExit()
 {
@@ -174,8 +139,7 @@ void TF_ModiDateJh::dateCgExit()
         gldjh->setText(initialNumber_);
         return;
     }
-    if (futureState_ == 1) setDateQuietly(fmt::today());
-    futureState_ = 0;
+    laterDate->closedUp();
     if (dateText() == initialDate_) {
         gldjh->setText(initialNumber_);
         return;
@@ -192,23 +156,6 @@ void TF_ModiDateJh::btnSaveClick()
     if (dateCg->hasFocus()) dateCgExit();
     dateDlgFlag = QStringLiteral("1");
     closeForm();
-}
-
-bool TF_ModiDateJh::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == dateCg && e->type() == QEvent::FocusOut) {
-        // The calendar popup takes the focus while it is open, and so does the question about a
-        // later date: neither is leaving the box for another control.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) ui::guarded([this] { dateCgExit(); });
-    }
-    if ((e->type() == QEvent::Hide || e->type() == QEvent::Show) && dateCg && dateCg->calendarWidget() &&
-        o == dateCg->calendarWidget()->window()) {
-        // Dropped down again, a later day is asked about again.
-        if (e->type() == QEvent::Show) futureState_ = 0;
-        else ui::guarded([this] { dateCgCloseUp(); });
-    }
-    return Form::eventFilter(o, e);
 }
 
 }  // namespace jxc::docframe

@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace jxc::docframe {
 
+class LaterDateGuard;
+
 // The line table whose numbers a prefix draws from; "" for a prefix the dialog does not know.
 QString lineTableOfPrefix(const QString& prefix);
 
@@ -26,6 +28,7 @@ class TF_ModiDateJh : public ui::Form {
     Q_OBJECT
 public:
     TF_ModiDateJh();
+    ~TF_ModiDateJh() override;
     QString className() const override { return QStringLiteral("TF_ModiDateJh"); }
 
     // The document: its number, date ("yyyy-MM-dd"), note, and its partner among the enabled ones
@@ -52,9 +55,9 @@ public:
     QLineEdit* tnote = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnExit = nullptr;
+    LaterDateGuard* laterDate = nullptr;  // the question about a later date and its answer
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     QLabel* partnerLabel = nullptr;
     // The fields' grid (label column 0, field column 1; rows 0 to 3 taken): a derived dialog adds
     // its fields below.
@@ -65,8 +68,6 @@ protected:
 private:
     QString initialNumber_;
     QString initialDate_;
-    int futureState_ = 0;  // 0 none, 1 answered No, 2 answered Yes
-    bool settingDate_ = false;
 };
 
 extern ui::FormInstance<TF_ModiDateJh> F_ModiDateJh;

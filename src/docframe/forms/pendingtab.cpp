@@ -1,6 +1,7 @@
 #include "docframe/forms/pendingtab.h"
 
 #include "core/dbo.h"
+#include "core/forms/gridformat.h"
 #include "docframe/forms/printinrow.h"
 #include "core/forms/searchkey.h"
 #include "core/handover.h"
@@ -420,9 +421,9 @@ void PendingTab::afterLineChange(qint64 focusId)
     if (focusId > 0) cxGrid3View->locate(QStringLiteral("id"), focusId);
 }
 
-void PendingTab::btnAddClick()
+void PendingTab::addThrough(QPushButton* button, const std::function<void(const QString&)>& open)
 {
-    if (!hasRows() || !btnAdd->isEnabled()) return;
+    if (!hasRows() || !button || !button->isEnabled()) return;
     const QString number = currentNumber();
     if (!service_.isPending(number)) {
         showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
@@ -430,7 +431,7 @@ void PendingTab::btnAddClick()
     }
     djCaller = service_.doc().pendingKey;
     try {
-        openPicker(number);
+        open(number);
     } catch (...) {
         djCaller = service_.doc().entryKey;
         throw;
@@ -439,23 +440,14 @@ void PendingTab::btnAddClick()
     afterLineChange(0);
 }
 
+void PendingTab::btnAddClick()
+{
+    addThrough(btnAdd, [this](const QString& number) { openPicker(number); });
+}
+
 void PendingTab::btnZpAdd2Click()
 {
-    if (!hasRows() || !btnZpAdd2 || !btnZpAdd2->isEnabled()) return;
-    const QString number = currentNumber();
-    if (!service_.isPending(number)) {
-        showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
-        return;
-    }
-    djCaller = service_.doc().pendingKey;
-    try {
-        openGiftPicker(number);
-    } catch (...) {
-        djCaller = service_.doc().entryKey;
-        throw;
-    }
-    djCaller = service_.doc().entryKey;
-    afterLineChange(0);
+    addThrough(btnZpAdd2, [this](const QString& number) { openGiftPicker(number); });
 }
 
 void PendingTab::btnTab2ModiClick()
@@ -529,7 +521,7 @@ void PendingTab::auditRows(const QList<std::pair<QString, QString>>& rows)
 
 void PendingTab::auditSelected()
 {
-    if (!ui::askYesNo(kAuditOneQuestion)) return;
+    if (!ui::askYesNo(spec_.auditOneQuestion)) return;
     checkDj(currentNumber());
 }
 
@@ -631,6 +623,51 @@ void PendingTab::btn_LxdyClick()
 void PendingTab::btn_ExportClick()
 {
     if (hasRows()) cxGrid2View->exportWithDialog();
+}
+
+namespace {
+
+void addColumns(grid::DBGrid* g, const PendingColumns& columns)
+{
+    for (const PendingColumn& c : columns) {
+        if (c.kind == PendingColumn::Kind::Hidden) {
+            g->addColumn(c.field)->setVisible(false);
+            continue;
+        }
+        grid::Column* col = g->addColumn(c.field, c.caption, c.width);
+        if (&c == &columns.first()) col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+        else if (c.sum) col->setSummary(grid::SummaryKind::Sum);
+        if (c.kind != PendingColumn::Kind::Text) col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c.editable) col->setReadOnly(false);
+    }
+    g->setAutoColumnWidth(true);
+}
+
+void applyFormats(grid::DBGrid* g, const PendingColumns& columns, bool moneyShown)
+{
+    for (const PendingColumn& c : columns) {
+        grid::Column* col = g->column(c.field);
+        if (c.kind == PendingColumn::Kind::Money) {
+            setMoneyColumnFormat(col);
+            if (c.sum) setMoneySummaryFormat(col);
+            col->setVisible(moneyShown);
+        } else if (c.kind == PendingColumn::Kind::Quantity) {
+            setQtyColumnFormat(col);
+            if (c.sum) setQtySummaryFormat(col);
+        }
+    }
+}
+
+}  // namespace
+
+void PendingTab::addListColumns(grid::DBGrid* g) { addColumns(g, spec_.listColumns); }
+
+void PendingTab::addLineColumns(grid::DBGrid* g) { addColumns(g, spec_.lineColumns); }
+
+void PendingTab::applyColumnFormats(bool moneyShown)
+{
+    applyFormats(cxGrid2View, spec_.listColumns, moneyShown);
+    applyFormats(cxGrid3View, spec_.lineColumns, moneyShown);
 }
 
 }  // namespace jxc::docframe

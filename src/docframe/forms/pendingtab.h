@@ -55,6 +55,20 @@ struct PendingMenuItem {
 
 class TF_ModiDateJh;
 
+// A column of a pending list or of its line grid, as a kind declares it. The first column counts
+// the rows ("记录数：0"); money and quantities are right-aligned and take their formats, their
+// footers too where they are summed; money shows only to whom the kind's right lets see it.
+struct PendingColumn {
+    enum class Kind { Text, Money, Quantity, Hidden };
+    QString field;
+    QString caption;
+    int width = 0;
+    Kind kind = Kind::Text;
+    bool sum = false;
+    bool editable = false;  // changed in the grid
+};
+using PendingColumns = QList<PendingColumn>;
+
 struct PendingTabSpec {
     QString partnerFieldLabel;   // "供货商名称："; "": the list has no partner field
     QString partnerLabel;        // "供货商：" above the lines; "": no partner shown there
@@ -71,6 +85,8 @@ struct PendingTabSpec {
     int auditRight = 2;          // 审核数据 and the audit of the selected document
     int addRight = 16;           // 新增商品
     int deleteRight = 17;        // 删除单据, 删除商品
+    // The question before the audit of the selected document.
+    QString auditOneQuestion = kAuditOneQuestion;
     QString printTemplate;       // "cgjhdsh.fr3"
     QString printDataset;        // "cgjhaaa"
     // "连续打印" (PrintInRow in the buttons): how one listed document prints.
@@ -86,6 +102,9 @@ struct PendingTabSpec {
     QList<PendingCommand> buttons{PendingCommand::View,  PendingCommand::Delete, PendingCommand::ChangeDate,
                                   PendingCommand::Audit, PendingCommand::Print,  PendingCommand::Export,
                                   PendingCommand::Exit};
+    // The list's and the line grid's columns; empty where the kind adds its own.
+    PendingColumns listColumns;
+    PendingColumns lineColumns;
     QList<PendingMenuItem> listPopup{{PendingCommand::AuditOne, QStringLiteral("单据审核(&W)")},
                                      {PendingCommand::View, QStringLiteral("查看单据(&X)")},
                                      {PendingCommand::Delete, QStringLiteral("删除单据(&Y)")},
@@ -176,10 +195,13 @@ public:
 protected:
     // Builds the tab; the kind's constructor calls it once.
     void build();
-    virtual void addListColumns(grid::DBGrid* g) = 0;
-    virtual void addLineColumns(grid::DBGrid* g) = 0;
+    // By default the spec's columns.
+    virtual void addListColumns(grid::DBGrid* g);
+    virtual void addLineColumns(grid::DBGrid* g);
     // Column visibility and formats (price rights, settings).
     virtual void applyColumnRules() {}
+    // The formats of the spec's columns; money shown when `moneyShown`.
+    void applyColumnFormats(bool moneyShown);
     // The audit of one listed document (`checkDj`); Done when it was audited now.
     virtual cmd::Outcome checkDj(const QString& number);
     // 审核数据 over the listed (number, date) rows, in list order: by default the hook and checkDj
@@ -211,6 +233,9 @@ private:
     void applyRights();
     void setLineButtons();
     void afterLineChange(qint64 focusId);
+    // Lines added to the selected pending document through `open` (a picker) while the pending
+    // key is the caller, when `button` is enabled and the document is still pending.
+    void addThrough(QPushButton* button, const std::function<void(const QString&)>& open);
     void popupAt(grid::DBGrid* g, QMenu* m, const QPoint& global);
     void runCommand(PendingCommand c);
 

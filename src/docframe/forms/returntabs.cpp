@@ -47,6 +47,30 @@ PendingTabSpec returnPendingSpec(const ReturnSide& side, std::function<TF_ModiDa
     s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
                  PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&Y)")}, {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
+    using K = PendingColumn::Kind;
+    s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {side.dateColumn, QStringLiteral("开单日期"), 85},
+                     {QStringLiteral("th_yfje"), side.payableCaption, 90, K::Money, true},
+                     {QStringLiteral("th_sfje"), side.paidCaption, 90, K::Money, true},
+                     {QStringLiteral("wfje"), QStringLiteral("未付金额"), 90, K::Money, true},
+                     {side.nameColumn, side.partner + QStringLiteral("名称"), 160},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                     {QStringLiteral("th_note"), QStringLiteral("备注"), 160}};
+    for (const QString& hidden : {QStringLiteral("id"), side.codeColumn, QStringLiteral("ck_sn"), QStringLiteral("th_status"),
+                                  QStringLiteral("th_checker"), QStringLiteral("th_chkrq"), QStringLiteral("th_jsfs")})
+        s.listColumns.append({hidden, {}, 0, K::Hidden});
+    s.lineColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                     {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
+                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
+                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
+                     {QStringLiteral("th_dj"), QStringLiteral("单价"), 75, K::Money},
+                     {QStringLiteral("th_sl"), QStringLiteral("数量"), 65, K::Quantity, true},
+                     {QStringLiteral("th_zje"), QStringLiteral("总金额"), 85, K::Money, true},
+                     {QStringLiteral("t_ph"), QStringLiteral("备注"), 90},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
+                     {QStringLiteral("id"), {}, 0, K::Hidden}};
     return s;
 }
 
@@ -160,61 +184,11 @@ ReturnPendingTab::ReturnPendingTab(DocWindow& window, ReturnSide side, PendingSe
 {
 }
 
-void ReturnPendingTab::addListColumns(grid::DBGrid* g)
-{
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(side_.dateColumn, QStringLiteral("开单日期"), 85);
-    const std::pair<const char*, QString> amounts[] = {{"th_yfje", side_.payableCaption}, {"th_sfje", side_.paidCaption}, {"wfje", QStringLiteral("未付金额")}};
-    for (const auto& [field, caption] : amounts) {
-        grid::Column* c = g->addColumn(QString::fromLatin1(field), caption, 90);
-        c->setSummary(grid::SummaryKind::Sum);
-        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    g->addColumn(side_.nameColumn, side_.partner + QStringLiteral("名称"), 160);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    g->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 160);
-    for (const QString& hidden : {QStringLiteral("id"), side_.codeColumn, QStringLiteral("ck_sn"), QStringLiteral("th_status"),
-                                  QStringLiteral("th_checker"), QStringLiteral("th_chkrq"), QStringLiteral("th_jsfs")})
-        g->addColumn(hidden)->setVisible(false);
-    g->setAutoColumnWidth(true);
-}
-
-void ReturnPendingTab::addLineColumns(grid::DBGrid* g)
-{
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 75);
-    g->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 65)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 85)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 60);
-    for (const char* f : {"th_dj", "th_sl", "th_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addColumn(QStringLiteral("id"))->setVisible(false);
-    g->setAutoColumnWidth(true);
-}
-
 void ReturnPendingTab::applyColumnRules()
 {
     const bool amounts = amountsShown(side_);
-    grid::DBGrid* list = cxGrid2View;
-    for (const char* f : {"th_yfje", "th_sfje", "wfje"}) {
-        grid::Column* c = list->column(QString::fromLatin1(f));
-        setMoneyColumnFormat(c);
-        setMoneySummaryFormat(c);
-        c->setVisible(amounts);
-    }
+    applyColumnFormats(amounts);
     grid::DBGrid* lines = cxGrid3View;
-    for (const char* f : {"th_dj", "th_zje"}) {
-        setMoneyColumnFormat(lines->column(QString::fromLatin1(f)));
-        lines->column(QString::fromLatin1(f))->setVisible(amounts);
-    }
-    setMoneySummaryFormat(lines->column(QStringLiteral("th_zje")));
-    setQtyColumnFormat(lines->column(QStringLiteral("th_sl")));
-    setQtySummaryFormat(lines->column(QStringLiteral("th_sl")));
     lines->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
     lines->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
     if (side_.pendingPrintNeedsAmounts && btn_Prin) btn_Prin->setEnabled(amounts);

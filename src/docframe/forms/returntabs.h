@@ -44,8 +44,6 @@ public:
                      std::function<TF_ModiDateJh*()> dateDialog = {});
 
 protected:
-    void addListColumns(grid::DBGrid* g) override;
-    void addLineColumns(grid::DBGrid* g) override;
     void applyColumnRules() override;
     cmd::Outcome changeCell(qint64, const QString&, const QString&) override { return cmd::Outcome::nothing(); }
 

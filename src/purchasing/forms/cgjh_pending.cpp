@@ -31,6 +31,31 @@ docframe::PendingTabSpec receiptPendingSpec()
     s.changeDateCaption = QStringLiteral("修改");
     s.partnerNameColumn = QStringLiteral("ghs_name");
     s.partnerWhere = QStringLiteral("where coalesce(ghs_forbid,0)=0");
+    using K = docframe::PendingColumn::Kind;
+    s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 85},
+                     {QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 90, K::Money, true},
+                     {QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90, K::Money, true},
+                     {QStringLiteral("wfje"), QStringLiteral("未付金额"), 90, K::Money, true},
+                     {QStringLiteral("ghs_name"), QStringLiteral("供货商"), 160},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                     {QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 90},
+                     {QStringLiteral("j_note"), QStringLiteral("备注"), 160}};
+    for (const char* hidden : {"j_yhje", "id", "ghs_sn", "ck_sn", "j_status", "j_checker", "j_chkrq", "j_th", "j_fkfs", "j_jsfs"})
+        s.listColumns.append({QString::fromLatin1(hidden), {}, 0, K::Hidden});
+    s.lineColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                     {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
+                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
+                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
+                     {QStringLiteral("jh_dj"), QStringLiteral("单价"), 75, K::Money, false, true},
+                     {QStringLiteral("jh_sl"), QStringLiteral("数量"), 65, K::Quantity, true, true},
+                     {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 85, K::Money, true},
+                     {QStringLiteral("t_lh"), QStringLiteral("产品料号"), 75},
+                     {QStringLiteral("t_ph"), QStringLiteral("备注"), 90},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
+                     {QStringLiteral("id"), {}, 0, K::Hidden}};
     return s;
 }
 
@@ -42,62 +67,10 @@ CgjhPendingTab::CgjhPendingTab(TF_Cgjh& window, purchasing::ReceiptService& rece
     build();
 }
 
-void CgjhPendingTab::addListColumns(grid::DBGrid* g)
-{
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 85);
-    for (const auto& [field, caption] : {std::pair{"j_yfje", "应付金额"}, std::pair{"j_sfje", "实付金额"}, std::pair{"wfje", "未付金额"}}) {
-        grid::Column* c = g->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 90);
-        c->setSummary(grid::SummaryKind::Sum);
-        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 160);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    g->addColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 90);
-    g->addColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 160);
-    for (const char* hidden : {"j_yhje", "id", "ghs_sn", "ck_sn", "j_status", "j_checker", "j_chkrq", "j_th", "j_fkfs", "j_jsfs"})
-        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
-    g->setAutoColumnWidth(true);
-}
-
-void CgjhPendingTab::addLineColumns(grid::DBGrid* g)
-{
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45);
-    g->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 75)->setReadOnly(false);
-    grid::Column* qty = g->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 65);
-    qty->setReadOnly(false);
-    qty->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 85)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_lh"), QStringLiteral("产品料号"), 75);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 60);
-    for (const char* f : {"jh_dj", "jh_sl", "jh_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addColumn(QStringLiteral("id"))->setVisible(false);
-    g->setAutoColumnWidth(true);
-}
-
 void CgjhPendingTab::applyColumnRules()
 {
-    grid::DBGrid* list = cxGrid2View;
-    for (const char* f : {"j_yfje", "j_sfje", "wfje"}) {
-        grid::Column* c = list->column(QString::fromLatin1(f));
-        setMoneyColumnFormat(c);
-        setMoneySummaryFormat(c);
-        c->setVisible(showCostPrice);
-    }
+    applyColumnFormats(showCostPrice);
     grid::DBGrid* lines = cxGrid3View;
-    setMoneyColumnFormat(lines->column(QStringLiteral("jh_dj")));
-    setMoneyColumnFormat(lines->column(QStringLiteral("jh_zje")));
-    setMoneySummaryFormat(lines->column(QStringLiteral("jh_zje")));
-    setQtyColumnFormat(lines->column(QStringLiteral("jh_sl")));
-    setQtySummaryFormat(lines->column(QStringLiteral("jh_sl")));
-    lines->column(QStringLiteral("jh_dj"))->setVisible(showCostPrice);
-    lines->column(QStringLiteral("jh_zje"))->setVisible(showCostPrice);
     lines->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
     lines->column(QStringLiteral("t_lh"))->setVisible(isTrueFlag(csCs021));
     lines->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));

@@ -18,8 +18,6 @@ public:
     CgjhPendingTab(TF_Cgjh& window, purchasing::ReceiptService& receipts);
 
 protected:
-    void addListColumns(grid::DBGrid* g) override;
-    void addLineColumns(grid::DBGrid* g) override;
     void applyColumnRules() override;
     void auditSelected() override;
     void openPicker(const QString& number) override;

@@ -40,6 +40,32 @@ docframe::PendingTabSpec salesPendingSpec()
     using C = docframe::PendingCommand;
     s.buttons = {C::View, C::Delete, C::Exit, C::Print, C::PrintInRow, C::Audit, C::Export, C::ChangeDate};
     s.printInRow = salesPreview();
+    using K = docframe::PendingColumn::Kind;
+    s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 85},
+                     {QStringLiteral("ls_yfje"), QStringLiteral("应收金额"), 90, K::Money, true},
+                     {QStringLiteral("ls_sfje"), QStringLiteral("实收金额"), 90, K::Money, true},
+                     {QStringLiteral("wfje"), QStringLiteral("未付金额"), 90, K::Money, true},
+                     {QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 90},
+                     {QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                     {QStringLiteral("ls_note"), QStringLiteral("备注"), 160}};
+    for (const char* hidden : {"ls_yhje", "id", "kh_sn", "ck_sn", "ls_status", "ls_checker", "ls_chkrq", "ls_th", "ls_jsfs", "ls_lr"})
+        s.listColumns.append({QString::fromLatin1(hidden), {}, 0, K::Hidden});
+    s.lineColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                     {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
+                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
+                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
+                     {QStringLiteral("ls_dj"), QStringLiteral("单价"), 75, K::Money, false, true},
+                     {QStringLiteral("ls_sl"), QStringLiteral("数量"), 65, K::Quantity, true, true},
+                     {QStringLiteral("ls_zje"), QStringLiteral("总金额"), 85, K::Money, true},
+                     {QStringLiteral("ls_zcb"), QStringLiteral("总成本"), 80, K::Money, true},
+                     {QStringLiteral("t_ph"), QStringLiteral("备注"), 90},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
+                     {QStringLiteral("id"), {}, 0, K::Hidden},
+                     {QStringLiteral("t_zp"), {}, 0, K::Hidden}};
     return s;
 }
 
@@ -52,63 +78,14 @@ SpxsPendingTab::SpxsPendingTab(TF_Spxs& window, sales::SalesService& sales) : Pe
     build();
 }
 
-void SpxsPendingTab::addListColumns(grid::DBGrid* g)
-{
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 85);
-    for (const auto& [field, caption] : {std::pair{"ls_yfje", "应收金额"}, std::pair{"ls_sfje", "实收金额"}, std::pair{"wfje", "未付金额"}}) {
-        grid::Column* c = g->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 90);
-        c->setSummary(grid::SummaryKind::Sum);
-        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    g->addColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 90);
-    g->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    g->addColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 160);
-    for (const char* hidden : {"ls_yhje", "id", "kh_sn", "ck_sn", "ls_status", "ls_checker", "ls_chkrq", "ls_th", "ls_jsfs", "ls_lr"})
-        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
-    g->setAutoColumnWidth(true);
-}
-
-void SpxsPendingTab::addLineColumns(grid::DBGrid* g)
-{
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45);
-    g->addColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 75)->setReadOnly(false);
-    grid::Column* qty = g->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 65);
-    qty->setReadOnly(false);
-    qty->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 85)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("ls_zcb"), QStringLiteral("总成本"), 80)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 60);
-    for (const char* f : {"ls_dj", "ls_sl", "ls_zje", "ls_zcb"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const char* hidden : {"id", "t_zp"}) g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
-    g->setAutoColumnWidth(true);
-}
-
 void SpxsPendingTab::applyColumnRules()
 {
     grid::DBGrid* list = cxGrid2View;
     // Sales stamped with their time need room for it.
     list->column(QStringLiteral("ls_xsrq"))->setWidth(isTrueFlag(csCs014) ? 135 : 85);
-    for (const char* f : {"ls_yfje", "ls_sfje", "wfje"}) {
-        grid::Column* c = list->column(QString::fromLatin1(f));
-        setMoneyColumnFormat(c);
-        setMoneySummaryFormat(c);
-        c->setVisible(showSalePrice);
-    }
+    applyColumnFormats(showSalePrice);
     grid::DBGrid* lines = cxGrid3View;
-    for (const char* f : {"ls_dj", "ls_zje", "ls_zcb"}) setMoneyColumnFormat(lines->column(QString::fromLatin1(f)));
-    for (const char* f : {"ls_zje", "ls_zcb"}) setMoneySummaryFormat(lines->column(QString::fromLatin1(f)));
-    setQtyColumnFormat(lines->column(QStringLiteral("ls_sl")));
-    setQtySummaryFormat(lines->column(QStringLiteral("ls_sl")));
-    lines->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
-    lines->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
+    // The cost shows to whom costs are shown, whoever sees the sales prices.
     lines->column(QStringLiteral("ls_zcb"))->setVisible(showCostPrice);
     lines->column(QStringLiteral("ls_dj"))->setReadOnly(!isFlagNotOff(csXgdj));
     lines->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));

@@ -19,8 +19,6 @@ public:
     sales::SalesPendingService& pendingSales() { return pending_; }
 
 protected:
-    void addListColumns(grid::DBGrid* g) override;
-    void addLineColumns(grid::DBGrid* g) override;
     void applyColumnRules() override;
     cmd::Outcome checkDj(const QString& number) override;
     void openPicker(const QString& number) override;

@@ -73,14 +73,24 @@ docframe::DocWindowSpec requisitionWindowSpec()
     return s;
 }
 
+DeptDocValues requisitionValues(stockdocs::RequisitionService& requisitions)
+{
+    DeptDocValues v;
+    v.projectCaller = QStringLiteral("bmly");
+    v.printCode = QStringLiteral("LY");
+    v.printKey = QStringLiteral("bmly");
+    // Without the right to see costs the template without prices.
+    v.printFile = [] { return showCostPrice ? QStringLiteral("bmlyd.fr3") : QStringLiteral("bmlyd2.fr3"); };
+    v.fourthKeyLabel = QStringLiteral("单据号/商品信息/备注：");
+    v.setProject = [&requisitions](const QString& project) { requisitions.setProject(project); };
+    return v;
+}
+
 }  // namespace
 
-TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
+TF_Bmly::TF_Bmly() : DeptDocWindow(requisitionWindowSpec(), requisitions_, requisitionValues(requisitions_))
 {
     build();
-    // The department is chosen in its panel, never typed.
-    tPartner->setReadOnly(true);
-    tPartner->setMaxLength(16);
     // Sixteen characters at most: narrow enough for the project box beside it on a 1024-wide screen.
     tPartner->setMinimumWidth(110);
     tPartner->setMaximumWidth(240);
@@ -91,24 +101,7 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
         btnSelePartnerClick();
         return true;
     });
-    setPendingTab(new BmlyPendingTab(*this, pending_, requisitions_));
-    queryTab = new docframe::QueryTab(this, spec().partner, requisitionQueryTabSpec(this), query_, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
-    buildFourthTab();
-    refuseSearchSigns(tnote);
-    tnote->setMaxLength(100);
-    // F5 saves the entry's document whichever tab shows (the pending tab has no partner panel).
-    pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    bindInternalQueryKeys(queryTab, queryKeys(), [this] { btnOKClick(); });
-    // While the department panel shows, F2 goes to its search box.
-    keys().on(Qt::Key_F2, [this] {
-        if (partnerPanelShown()) {
-            tkey->setFocus();
-            return;
-        }
-        if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
-    });
+    buildTabs(new BmlyPendingTab(*this, pending_, requisitions_), requisitionQueryTabSpec(this), query_);
     // F3 issues a kit on the entry tab, with the right to add goods; the requisition has no F9.
     keys().on(Qt::Key_F3, [this] {
         if (!partnerPanelShown() && cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddNewClick();
@@ -116,19 +109,9 @@ TF_Bmly::TF_Bmly() : DocWindow(requisitionWindowSpec(), requisitions_)
     keys().on(Qt::Key_F9, [] {});
 }
 
-void TF_Bmly::buildFourthTab()
+void TF_Bmly::buildFourthTab(QWidget* tab, QVBoxLayout* lay)
 {
-    QWidget* tab = cxTab4;
-    Q_Bmlycx2 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx2"), this);
-    auto* lay = fourthLayout();
-    search4_ = addInternalSearchRow(tab, lay, QStringLiteral("单据号/商品信息/备注："), fourthKeys(), [this] { btnSearch4Click(); },
-                                    [this] { btnOKClick(); });
-    tdate41 = search4_.from;
-    tdate42 = search4_.to;
-    tKey4 = search4_.key;
-    tBmmc4 = search4_.department;
     SpeedButton1 = search4_.picker.button;
-    deptPanel4 = search4_.picker.panel;
     auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
     buttons->add(QStringLiteral("查看单据"), this, &TF_Bmly::btn_ChaKan4Click);
     buttons->add(QStringLiteral("打印"), this, &TF_Bmly::btn_Prin4Click);
@@ -205,20 +188,13 @@ void TF_Bmly::addBottomFields(QHBoxLayout* row)
 void TF_Bmly::resetEntry()
 {
     btnAddNew->setEnabled(btnAddNew->isEnabled() && isWindowBuilt(kKitPicker));
-    resetInternalQuery(queryTab);
-    fillProjectBox(comXm);
-    tsfje->setText(moneyText(0));
-    search4_.reset();
+    DeptDocWindow::resetEntry();
 }
 
 void TF_Bmly::applyColumnRules()
 {
-    applyInternalLineRules(cxGridView, QStringLiteral("ly"));
-    tsfje->setVisible(showCostPrice);
-    const bool projects = isTrueFlag(csCs026);
-    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) w->setVisible(projects);
+    DeptDocWindow::applyColumnRules();
     grid::DBGrid* c = cxGrid42View;
-    c->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
     for (const char* f : {"ly_sl", "ly_hhsl", "ly_qxsl"}) {
         setQtyColumnFormat(c->column(QString::fromLatin1(f)));
         setQtySummaryFormat(c->column(QString::fromLatin1(f)));
@@ -226,12 +202,6 @@ void TF_Bmly::applyColumnRules()
 }
 
 void TF_Bmly::bottomTotals() { tsfje->setText(moneyText(stockdocs::RequisitionService::linesTotal(number()))); }
-
-void TF_Bmly::fillSaveInput(docframe::SaveInput&) const
-{
-    // The project box's text is saved whether the box shows or not.
-    requisitions_.setProject(comXm->currentText());
-}
 
 void TF_Bmly::FormActivate()
 {
@@ -262,15 +232,6 @@ bool TF_Bmly::FormCloseQuery()
     toBmlyDjh.clear();
     return DocWindow::FormCloseQuery();
 }
-
-void TF_Bmly::FormClose()
-{
-    DocWindow::FormClose();
-    Q_Bmlycx2->close();
-    search4_.close();
-}
-
-void TF_Bmly::btnXmClick() { pickProject(comXm, QStringLiteral("bmly")); }
 
 cmd::Outcome TF_Bmly::scanBarcode(QString& number, const QString& code)
 {
@@ -314,10 +275,6 @@ void TF_Bmly::openNewGoods()
     tnote->setText(stockdocs::RequisitionService::kitNote(picker->kitName(), fmt::floatToText(picker->sets())));
 }
 
-void TF_Bmly::queryTabShown() { queryTab->enter(); }
-
-void TF_Bmly::fourthTabShown() { btnSearch4Click(); }
-
 void TF_Bmly::btnSearch4Click()
 {
     const docframe::QuerySql q = stockdocs::RequisitionQuery::lineSummary(
@@ -354,28 +311,6 @@ void TF_Bmly::btn_Prin4Click()
 void TF_Bmly::btn_Export4Click()
 {
     if (cxGrid42View->rowCount() > 0) cxGrid42View->exportWithDialog();
-}
-
-bool TF_Bmly::setPrinPara(report::Report& r, const QString& n, const QString& mode)
-{
-    // Without the right to see costs the template without prices.
-    const QString file = showCostPrice ? QStringLiteral("bmlyd.fr3") : QStringLiteral("bmlyd2.fr3");
-    if (!loadDocumentPrint(r, n, QStringLiteral("LY"), file)) return false;
-    if (mode == QLatin1String("2")) setPrintVariables(r, n, QStringLiteral("bmly"));
-    else setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
-    return true;
-}
-
-void TF_Bmly::previewSaved(const QString& n)
-{
-    previewPrint([&](report::Report& r) { return setPrinPara(r, n, QStringLiteral("2")); });
-}
-
-void TF_Bmly::printEntry(bool preview)
-{
-    if (!hasLines()) return;
-    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number(), QStringLiteral("1")); });
-    setButtons();
 }
 
 }  // namespace jxc

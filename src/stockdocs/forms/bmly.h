@@ -7,8 +7,7 @@
 // Four tabs: entry, "待审核领用单", "部门领用查询" and "综合查询" (audited requisition lines with
 // what was returned and written off).
 
-#include "docframe/forms/docwindow.h"
-#include "stockdocs/forms/internaldoc.h"
+#include "stockdocs/forms/deptdoc.h"
 #include "stockdocs/requisitionpending.h"
 #include "stockdocs/requisitionquery.h"
 #include "stockdocs/requisitionservice.h"
@@ -31,44 +30,24 @@ namespace jxc {
 
 class PartnerFilterPanel;
 
-class TF_Bmly : public docframe::DocWindow {
+class TF_Bmly : public DeptDocWindow {
     Q_OBJECT
 public:
     TF_Bmly();
 
     void FormActivate() override;
     bool FormCloseQuery() override;
-    void FormClose() override;
 
-    void btnXmClick();
     // "综合查询".
-    void btnSearch4Click();
+    void btnSearch4Click() override;
     void btn_ChaKan4Click();
     void btn_Prin4Click();
     void btn_Export4Click();
 
-    // The print of the requisition on screen (mode "1") and of a saved one (mode "2").
-    bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
-    void previewSaved(const QString& number);
-
     stockdocs::RequisitionService& requisitions() { return requisitions_; }
     stockdocs::RequisitionPendingService& pendingService() { return pending_; }
 
-    QLabel* lXm = nullptr;
-    QComboBox* comXm = nullptr;
-    QToolButton* btnXm = nullptr;
-    QLabel* lZje = nullptr;
-    QLabel* tsfje = nullptr;
-    docframe::QueryTab* queryTab = nullptr;
-    // "综合查询".
-    QDateEdit* tdate41 = nullptr;
-    QDateEdit* tdate42 = nullptr;
-    QLineEdit* tKey4 = nullptr;
-    QLineEdit* tBmmc4 = nullptr;
     QPushButton* SpeedButton1 = nullptr;    // the department list of "综合查询"
-    PartnerFilterPanel* deptPanel4 = nullptr;
-    grid::DBGrid* cxGrid42View = nullptr;
-    db::Query* Q_Bmlycx2 = nullptr;
 
 protected:
     void addGridColumns() override;
@@ -77,7 +56,7 @@ protected:
     void resetEntry() override;
     void applyColumnRules() override;
     void bottomTotals() override;
-    void fillSaveInput(docframe::SaveInput& in) const override;
+    void buildFourthTab(QWidget* tab, QVBoxLayout* layout) override;
     cmd::Outcome scanBarcode(QString& number, const QString& code) override;
     void openPicker() override;
     void openLineEditor() override;
@@ -85,14 +64,9 @@ protected:
     // The frame's second add command is the kit issue here ("材料套料领用(F3)").
     void openNewGoods() override;
     bool changeCell(qint64, const QString&, const QString&) override { return false; }
-    void printEntry(bool preview) override;
-    void queryTabShown() override;
-    void fourthTabShown() override;
 
 private:
-    void buildFourthTab();
     void takeWholeReceipt();
-    InternalSearchRow search4_;
     mutable stockdocs::RequisitionService requisitions_;
     stockdocs::RequisitionPendingService pending_;
     stockdocs::RequisitionQuery query_;

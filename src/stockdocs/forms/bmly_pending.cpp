@@ -11,12 +11,13 @@ namespace jxc {
 
 using docframe::PendingCommand;
 
-docframe::PendingTabSpec requisitionPendingSpec()
+docframe::PendingTabSpec internalPendingSpec()
 {
     docframe::PendingTabSpec s;
     s.keyFieldName = QStringLiteral("tchkKey");
     s.searchButtonName = QStringLiteral("btnSearch3");
     s.partnerPanel = false;
+    s.auditOneQuestion = kAuditSelectedQuestion;
     s.explanation = {QStringLiteral("“待审核”的入库单只有变成“已审核”状态后，"),
                      QStringLiteral("才会使库存量、帐务等信息发生变化。“已审核”状态的单据"),
                      QStringLiteral("不允许再修改，“待审核”的单据允许修改")};
@@ -38,7 +39,7 @@ docframe::PendingTabSpec requisitionPendingSpec()
 
 BmlyPendingTab::BmlyPendingTab(TF_Bmly& window, stockdocs::RequisitionPendingService& pending,
                                stockdocs::RequisitionService& entry)
-    : PendingTab(window, requisitionPendingSpec(), pending, entry), bmly_(window)
+    : PendingTab(window, internalPendingSpec(), pending, entry), bmly_(window)
 {
     build();
 }
@@ -96,12 +97,6 @@ void applyInternalPendingColumnRules(grid::DBGrid* list, grid::DBGrid* lines)
     setQtySummaryFormat(lines->column(QStringLiteral("ly_sl")));
     lines->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
     lines->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
-}
-
-void BmlyPendingTab::auditSelected()
-{
-    if (!ui::askYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-    checkDj(currentNumber());
 }
 
 void BmlyPendingTab::openPicker(const QString& number) { runBmlyAdd(bmly_, number, true); }

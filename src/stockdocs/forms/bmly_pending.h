@@ -11,10 +11,11 @@ namespace jxc {
 
 class TF_Bmly;
 
-// The values and columns the internal documents' pending tabs share (requisition and return):
-// the settings of the requisition's tab, the header list (number, date, total, department, project,
-// operator, note) and the line grid, with their formats and rights.
-docframe::PendingTabSpec requisitionPendingSpec();
+// The values and columns the internal documents' pending tabs share: the settings of the
+// requisition's tab, which the return's and the production's start from; the header list
+// (number, date, total, department, project, operator, note) and the line grid of the requisition
+// and its return, with their formats and rights.
+docframe::PendingTabSpec internalPendingSpec();
 void addInternalPendingListColumns(grid::DBGrid* g);
 void addInternalPendingLineColumns(grid::DBGrid* g);
 void applyInternalPendingColumnRules(grid::DBGrid* list, grid::DBGrid* lines);
@@ -28,7 +29,6 @@ protected:
     void addListColumns(grid::DBGrid* g) override;
     void addLineColumns(grid::DBGrid* g) override;
     void applyColumnRules() override;
-    void auditSelected() override;
     void openPicker(const QString& number) override;
     void openLineEditor(const QString& number, qint64 lineId, const QString& goods) override;
     cmd::Outcome changeCell(qint64, const QString&, const QString&) override { return cmd::Outcome::nothing(); }

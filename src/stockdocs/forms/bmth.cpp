@@ -67,49 +67,33 @@ docframe::DocWindowSpec returnWindowSpec()
     return s;
 }
 
+DeptDocValues returnValues(stockdocs::RequisitionReturnService& returns)
+{
+    DeptDocValues v;
+    v.projectCaller = QStringLiteral("bmth");
+    v.printCode = QStringLiteral("LT");
+    v.printKey = QStringLiteral("bmly");
+    v.printFile = [] { return QStringLiteral("bmthd.fr3"); };
+    v.fourthKeyLabel = QStringLiteral("单据号/单据备注查询：");
+    v.setProject = [&returns](const QString& project) { returns.setProject(project); };
+    return v;
+}
+
 }  // namespace
 
-TF_Bmth::TF_Bmth() : DocWindow(returnWindowSpec(), returns_)
+TF_Bmth::TF_Bmth() : DeptDocWindow(returnWindowSpec(), returns_, returnValues(returns_))
 {
     build();
     // The entry grid has no right-click menu: its lines come only from the picker.
     cxGridView->setPopupMenu(nullptr);
-    tPartner->setReadOnly(true);
-    tPartner->setMaxLength(16);
     tPartner->setFocusPolicy(Qt::ClickFocus);
-    setPendingTab(new BmthPendingTab(*this, pending_, returns_));
-    queryTab = new docframe::QueryTab(this, spec().partner, returnQueryTabSpec(this), query_, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
-    buildFourthTab();
-    refuseSearchSigns(tnote);
-    tnote->setMaxLength(100);
-    // F5 saves the entry's document whichever tab shows.
-    pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
-    bindInternalQueryKeys(queryTab, queryKeys(), [this] { btnOKClick(); });
-    keys().on(Qt::Key_F2, [this] {
-        if (partnerPanelShown()) {
-            tkey->setFocus();
-            return;
-        }
-        if (cxPage->currentWidget() == cxTab1 && btnAddOld->isEnabled()) btnAddOldClick();
-    });
+    buildTabs(new BmthPendingTab(*this, pending_, returns_), returnQueryTabSpec(this), query_);
 }
 
-void TF_Bmth::buildFourthTab()
+void TF_Bmth::buildFourthTab(QWidget* tab, QVBoxLayout* lay)
 {
-    QWidget* tab = cxTab4;
     Q_Bmlycx1 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx1"), this);
-    Q_Bmlycx2 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx2"), this);
-    auto* lay = fourthLayout();
-    search4_ = addInternalSearchRow(tab, lay, QStringLiteral("单据号/单据备注查询："), fourthKeys(), [this] { btnSearch4Click(); },
-                                    [this] { btnOKClick(); });
-    tdate41 = search4_.from;
-    tdate42 = search4_.to;
-    tKey4 = search4_.key;
-    tBmmc4 = search4_.department;
     btnBm4 = search4_.picker.button;
-    deptPanel4 = search4_.picker.panel;
     auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
     btn_Zdrk4 = buttons->add(QStringLiteral("整单退回"), this, &TF_Bmth::btn_Zdrk4Click);
     btn_Qxck = buttons->add(QStringLiteral("取消退回"), this, &TF_Bmth::btn_QxckClick);
@@ -192,22 +176,11 @@ void TF_Bmth::addBottomFields(QHBoxLayout* row)
     setTabOrder(tnote, comXm);
 }
 
-void TF_Bmth::resetEntry()
-{
-    resetInternalQuery(queryTab);
-    fillProjectBox(comXm);
-    tsfje->setText(moneyText(0));
-    search4_.reset();
-}
-
 void TF_Bmth::applyColumnRules()
 {
-    applyInternalLineRules(cxGridView, QStringLiteral("ly"));
-    tsfje->setVisible(showCostPrice);
+    DeptDocWindow::applyColumnRules();
     lZje->setVisible(showCostPrice);
     const bool projects = isTrueFlag(csCs026);
-    for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) w->setVisible(projects);
-    cxGrid42View->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
     cxGrid41View->column(QStringLiteral("xm_name"))->setVisible(projects);
     for (const char* f : {"zsl", "hhsl", "dtsl"}) {
         setQtyColumnFormat(cxGrid41View->column(QString::fromLatin1(f)));
@@ -230,12 +203,6 @@ void TF_Bmth::bottomTotals()
     tsfje->setText(moneyText(stockdocs::RequisitionReturnService::linesTotal(number())));
 }
 
-void TF_Bmth::fillSaveInput(docframe::SaveInput&) const
-{
-    // The project box's text is saved whether the box shows or not.
-    returns_.setProject(comXm->currentText());
-}
-
 void TF_Bmth::FormActivate()
 {
     DocWindow::FormActivate();
@@ -245,14 +212,10 @@ void TF_Bmth::FormActivate()
 
 void TF_Bmth::FormClose()
 {
-    DocWindow::FormClose();
+    DeptDocWindow::FormClose();
     Q_Bmlycx1->close();
-    Q_Bmlycx2->close();
-    search4_.close();
     dlgFlag2.clear();
 }
-
-void TF_Bmth::btnXmClick() { pickProject(comXm, QStringLiteral("bmth")); }
 
 void TF_Bmth::openPicker() { runBmthAdd(*this, number(), false); }
 
@@ -263,10 +226,6 @@ void TF_Bmth::openLineEditor()
     runBmthSele(*this, QStringLiteral("bmly"), cxGridView->value(row, QStringLiteral("id2")).toLongLong(), currentLineId(),
                 number());
 }
-
-void TF_Bmth::queryTabShown() { queryTab->enter(); }
-
-void TF_Bmth::fourthTabShown() { btnSearch4Click(); }
 
 void TF_Bmth::btnSearch4Click()
 {
@@ -329,26 +288,6 @@ void TF_Bmth::btn_QxckClick()
 void TF_Bmth::btn_Export4Click()
 {
     if (cxGrid41View->rowCount() > 0) cxGrid41View->exportWithDialog();
-}
-
-bool TF_Bmth::setPrinPara(report::Report& r, const QString& n, const QString& mode)
-{
-    if (!loadDocumentPrint(r, n, QStringLiteral("LT"), QStringLiteral("bmthd.fr3"))) return false;
-    if (mode == QLatin1String("2")) setPrintVariables(r, n, QStringLiteral("bmly"));
-    else setOnScreenVariables(r, n, dateText(), tPartner->text().trimmed(), tnote->text());
-    return true;
-}
-
-void TF_Bmth::previewSaved(const QString& n)
-{
-    previewPrint([&](report::Report& r) { return setPrinPara(r, n, QStringLiteral("2")); });
-}
-
-void TF_Bmth::printEntry(bool preview)
-{
-    if (!hasLines()) return;
-    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number(), QStringLiteral("1")); });
-    setButtons();
 }
 
 }  // namespace jxc

@@ -5,8 +5,7 @@
 // project box sits beside the total. Four tabs: entry, "待审核退回单", "部门退回查询" and
 // "待退回单据查询" (the open requisitions, with the whole return and the write-off of the rest).
 
-#include "docframe/forms/docwindow.h"
-#include "stockdocs/forms/internaldoc.h"
+#include "stockdocs/forms/deptdoc.h"
 #include "stockdocs/returnpending.h"
 #include "stockdocs/returnquery.h"
 #include "stockdocs/returnservice.h"
@@ -29,7 +28,7 @@ namespace jxc {
 
 class PartnerFilterPanel;
 
-class TF_Bmth : public docframe::DocWindow {
+class TF_Bmth : public DeptDocWindow {
     Q_OBJECT
 public:
     TF_Bmth();
@@ -37,59 +36,35 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    void btnXmClick();
     // "待退回单据查询".
-    void btnSearch4Click();
+    void btnSearch4Click() override;
     void setDjcx();
     void btn_Zdrk4Click();
     void btn_QxckClick();
     void btn_Export4Click();
 
-    // The print of the return on screen (mode "1") and of a saved one (mode "2").
-    bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
-    void previewSaved(const QString& number);
-
     stockdocs::RequisitionReturnService& returns() { return returns_; }
     stockdocs::RequisitionReturnPendingService& pendingService() { return pending_; }
 
-    QLabel* lXm = nullptr;
-    QComboBox* comXm = nullptr;
-    QToolButton* btnXm = nullptr;
-    QLabel* lZje = nullptr;
-    QLabel* tsfje = nullptr;
-    docframe::QueryTab* queryTab = nullptr;
     // "待退回单据查询".
-    QDateEdit* tdate41 = nullptr;
-    QDateEdit* tdate42 = nullptr;
-    QLineEdit* tKey4 = nullptr;
-    QLineEdit* tBmmc4 = nullptr;
     QPushButton* btnBm4 = nullptr;
-    PartnerFilterPanel* deptPanel4 = nullptr;
     QPushButton* btn_Zdrk4 = nullptr;
     QPushButton* btn_Qxck = nullptr;
     grid::DBGrid* cxGrid41View = nullptr;
-    grid::DBGrid* cxGrid42View = nullptr;
     db::Query* Q_Bmlycx1 = nullptr;
-    db::Query* Q_Bmlycx2 = nullptr;
 
 protected:
     void addGridColumns() override;
     void addBottomFields(QHBoxLayout* row) override;
-    void resetEntry() override;
     void applyColumnRules() override;
     void bottomTotals() override;
-    void fillSaveInput(docframe::SaveInput& in) const override;
+    void buildFourthTab(QWidget* tab, QVBoxLayout* layout) override;
     cmd::Outcome scanBarcode(QString&, const QString&) override { return cmd::Outcome::nothing(); }
     void openPicker() override;
     void openLineEditor() override;
     bool changeCell(qint64, const QString&, const QString&) override { return false; }
-    void printEntry(bool preview) override;
-    void queryTabShown() override;
-    void fourthTabShown() override;
 
 private:
-    void buildFourthTab();
-    InternalSearchRow search4_;
     QString selectedRequisition() const;
     mutable stockdocs::RequisitionReturnService returns_;
     stockdocs::RequisitionReturnPendingService pending_;

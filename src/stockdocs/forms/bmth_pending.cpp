@@ -13,7 +13,7 @@ namespace {
 
 docframe::PendingTabSpec returnPendingSpec()
 {
-    docframe::PendingTabSpec s = requisitionPendingSpec();
+    docframe::PendingTabSpec s = internalPendingSpec();
     s.auditRight = 8;
     s.printTemplate = QStringLiteral("bmthdsh.fr3");
     s.printDataset = QStringLiteral("bmthdsh");
@@ -34,12 +34,6 @@ void BmthPendingTab::addListColumns(grid::DBGrid* g) { addInternalPendingListCol
 void BmthPendingTab::addLineColumns(grid::DBGrid* g) { addInternalPendingLineColumns(g); }
 
 void BmthPendingTab::applyColumnRules() { applyInternalPendingColumnRules(cxGrid2View, cxGrid3View); }
-
-void BmthPendingTab::auditSelected()
-{
-    if (!ui::askYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-    checkDj(currentNumber());
-}
 
 void BmthPendingTab::openPicker(const QString& number) { runBmthAdd(bmth_, number, true); }
 

@@ -1,4 +1,5 @@
 #include "stockdocs/forms/dept.h"
+#include "stockdocs/forms/internaldoc.h"
 
 #include "core/datamodule.h"
 #include "core/dbo.h"
@@ -36,24 +37,8 @@ TF_Dept::TF_Dept()
     keyLabel->setBuddy(tKey);
     top->addWidget(tKey, 1);
     lay->addLayout(top);
-    cxGrid = new grid::DBGrid(this);
-    cxGrid->setQuery(&departments());
-    cxGrid->setFooterVisible(true);
-    cxGrid->setAutoColumnWidth(true);
-    cxGrid->addColumn(QStringLiteral("de_sn"), QStringLiteral("部门编号"), 90)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    cxGrid->addColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 240);
-    cxGrid->addColumn(QStringLiteral("id"))->setVisible(false);
-    lay->addWidget(cxGrid, 1);
-    auto* row = new ui::ButtonRow(this);
-    btnAdd = row->add(QStringLiteral("增加"), this, &TF_Dept::btnAddClick);
-    btnModi = row->add(QStringLiteral("修改"), this, &TF_Dept::btnModiClick);
-    btnDel = row->add(QStringLiteral("删除"), this, &TF_Dept::btnDelClick);
-    btnOK = row->add(QStringLiteral("确定"), this, &TF_Dept::btnOKClick);
-    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-    lay->addLayout(row);
+    buildList(lay, &departments(), QStringLiteral("de_sn"), QStringLiteral("部门编号"), QStringLiteral("de_name"), QStringLiteral("部门名称"));
     ui::wire(tKey, &QLineEdit::textChanged, this, &TF_Dept::tKeyChange);
-    ui::wire(cxGrid, &grid::DBGrid::cellDoubleClicked, this, &TF_Dept::btnOKClick);
     closeOnEscape();
 }
 
@@ -71,12 +56,6 @@ void TF_Dept::tKeyChange()
 {
     cxGrid->setFilter(grid::Filter::containsAny({QStringLiteral("de_name"), QStringLiteral("de_sn")}, tKey->text().trimmed()));
     if (cxGrid->rowCount() > 0 && cxGrid->focusedRow() < 0) cxGrid->setFocusedRow(0);
-}
-
-qint64 TF_Dept::currentId() const
-{
-    const int row = cxGrid->focusedRow();
-    return row < 0 || cxGrid->rowCount() == 0 ? 0 : cxGrid->value(row, QStringLiteral("id")).toLongLong();
 }
 
 void TF_Dept::btnAddClick()

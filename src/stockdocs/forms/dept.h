@@ -4,6 +4,7 @@
 // "部门信息" (add or rename, by dlgFlag "add" / "modi"). Both are created for each use and freed.
 
 #include "platform/ui/form.h"
+#include "stockdocs/forms/internaldoc.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,7 +15,7 @@ class DBGrid;
 
 namespace jxc {
 
-class TF_Dept : public ui::Form {
+class TF_Dept : public DictionaryWindow {
     Q_OBJECT
 public:
     TF_Dept();
@@ -23,15 +24,10 @@ public:
     void FormActivate() override;
     void FormClose() override;
     void tKeyChange();
-    void btnAddClick();
-    void btnModiClick();
-    void btnDelClick();
-    void btnOKClick();
-    qint64 currentId() const;
-
-    QLineEdit* tKey = nullptr;
-    grid::DBGrid* cxGrid = nullptr;
-    QPushButton *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnExit = nullptr;
+    void btnAddClick() override;
+    void btnModiClick() override;
+    void btnDelClick() override;
+    void btnOKClick() override;
 };
 
 class TF_Dept_Sele : public ui::Form {

@@ -288,4 +288,32 @@ void setOnScreenVariables(report::Report& r, const QString& number, const QStrin
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
 }
 
+void DictionaryWindow::buildList(QBoxLayout* layout, db::Query* query, const QString& codeField, const QString& codeCaption,
+                                 const QString& nameField, const QString& nameCaption)
+{
+    cxGrid = new grid::DBGrid(this);
+    cxGrid->setQuery(query);
+    cxGrid->setFooterVisible(true);
+    cxGrid->setAutoColumnWidth(true);
+    cxGrid->addColumn(codeField, codeCaption, 90)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
+    cxGrid->addColumn(nameField, nameCaption, 240);
+    cxGrid->addColumn(QStringLiteral("id"))->setVisible(false);
+    layout->addWidget(cxGrid, 1);
+    auto* row = new ui::ButtonRow(this);
+    btnAdd = row->add(QStringLiteral("增加"), this, [this] { btnAddClick(); });
+    btnModi = row->add(QStringLiteral("修改"), this, [this] { btnModiClick(); });
+    btnDel = row->add(QStringLiteral("删除"), this, [this] { btnDelClick(); });
+    btnOK = row->add(QStringLiteral("确定"), this, [this] { btnOKClick(); });
+    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    layout->addLayout(row);
+    ui::wire(cxGrid, &grid::DBGrid::cellDoubleClicked, this, [this] { btnOKClick(); });
+}
+
+qint64 DictionaryWindow::currentId() const
+{
+    const int row = cxGrid->focusedRow();
+    return row < 0 || cxGrid->rowCount() == 0 ? 0 : cxGrid->value(row, QStringLiteral("id")).toLongLong();
+}
+
 }  // namespace jxc

@@ -5,6 +5,8 @@
 // operator's lines, the project box beside it, and the print variables of a document still on screen (its header is not
 // saved yet, so the window's fields give them).
 
+#include "platform/ui/form.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,6 +22,9 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
+namespace jxc::db {
+class Query;
+}
 namespace jxc::grid {
 class DBGrid;
 }
@@ -36,6 +41,10 @@ class KeyMap;
 }
 
 namespace jxc {
+
+// The question before the audit of the document selected in a pending list, in every window of
+// this module.
+inline const QString kAuditSelectedQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
 
 // "总金额：" and its value label (red, bold) for the bottom row.
 QLabel* makeTotalLabel(QWidget* owner, QLabel** caption);
@@ -108,6 +117,29 @@ struct InternalSearchRow {
 };
 InternalSearchRow addInternalSearchRow(QWidget* tab, QBoxLayout* layout, const QString& keyLabel, ui::KeyMap& keys,
                                        std::function<void()> search, std::function<void()> f5);
+
+// A dictionary window (departments, projects): its search box and, below it, the list over a
+// query with the code and name columns and the hidden id, and the buttons "增加", "修改", "删除",
+// "确定" and "退出(Esc)" (a double click is "确定"). Each dictionary gives its query, columns and
+// commands, and its own search row.
+class DictionaryWindow : public ui::Form {
+    Q_OBJECT
+public:
+    virtual void btnAddClick() = 0;
+    virtual void btnModiClick() = 0;
+    virtual void btnDelClick() = 0;
+    virtual void btnOKClick() = 0;
+    // The id of the focused row; 0 without one.
+    qint64 currentId() const;
+
+    QLineEdit* tKey = nullptr;
+    grid::DBGrid* cxGrid = nullptr;
+    QPushButton *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnExit = nullptr;
+
+protected:
+    void buildList(QBoxLayout* layout, db::Query* query, const QString& codeField, const QString& codeCaption,
+                   const QString& nameField, const QString& nameCaption);
+};
 
 // The document prints. loadDocumentPrint: the print data of `number` (kind `code`, "LT") under
 // the template `file` as frxDBDataset1; false, the data closed, when the template is missing.

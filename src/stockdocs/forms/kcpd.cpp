@@ -1,4 +1,5 @@
 #include "stockdocs/forms/kcpd.h"
+#include "stockdocs/forms/internaldoc.h"
 
 #include "core/datamodule.h"
 #include "core/dbo.h"
@@ -151,6 +152,7 @@ docframe::PendingTabSpec stockTakePendingSpec()
 {
     docframe::PendingTabSpec s;
     s.partnerPanel = false;
+    s.auditOneQuestion = kAuditSelectedQuestion;
     // Stock takes are looked up by their number alone.
     s.keyLabel = QStringLiteral("单据编号：");
     s.keyHint = QStringLiteral("输入单据号进行查询");
@@ -234,11 +236,6 @@ protected:
         cmd::Outcome o;
         ui::guarded([&] { o = pending_.auditAll(numbers); });
         if (o.isDone() && !o.message.isEmpty()) ui::showInfo(o.message);
-    }
-    void auditSelected() override
-    {
-        if (!ui::askYesNo(stockdocs::kAuditSelectedStockTakeQuestion)) return;
-        checkDj(currentNumber());
     }
     void openPicker(const QString& number) override { runKcpdAdd(kcpd_, number, true); }
     void openLineEditor(const QString& number, qint64 lineId, const QString& goods) override

@@ -5,6 +5,7 @@
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
 #include "stockdocs/forms/modidately.h"
+#include "stockdocs/forms/bmly_pending.h"
 #include "stockdocs/forms/scrk.h"
 
 #include <QPushButton>
@@ -17,25 +18,12 @@ using docframe::PendingCommand;
 
 docframe::PendingTabSpec productionPendingSpec(bool rework)
 {
-    docframe::PendingTabSpec s;
-    s.keyFieldName = QStringLiteral("tchkKey");
+    docframe::PendingTabSpec s = internalPendingSpec();
     s.searchButtonName = QStringLiteral("btnSearch2");
-    s.partnerPanel = false;
-    s.explanation = {QStringLiteral("“待审核”的入库单只有变成“已审核”状态后，"),
-                     QStringLiteral("才会使库存量、帐务等信息发生变化。“已审核”状态的单据"),
-                     QStringLiteral("不允许再修改，“待审核”的单据允许修改")};
     s.rightColumn = QStringLiteral("cggl");
     s.auditRight = rework ? 8 : 6;
-    s.addRight = 0;
-    s.deleteRight = 0;
     s.printTemplate = rework ? QStringLiteral("sctkdsh.fr3") : QStringLiteral("scrkdsh.fr3");
     s.printDataset = rework ? QStringLiteral("sctkdsh") : QStringLiteral("scrkdsh");
-    s.changeDateCaption = QStringLiteral("更改");
-    s.partnerNameColumn = QStringLiteral("de_name");
-    s.partnerWhere = QStringLiteral("where 1=1");
-    s.dateDialog = [] { return F_ModiDateLy.get(); };
-    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
-                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&Y)")}, {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
     return s;
 }
@@ -98,12 +86,6 @@ void ScrkPendingTab::applyColumnRules()
     lines->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
     // The list print shows costs: only to whom costs are shown.
     if (btn_Prin) btn_Prin->setEnabled(showCostPrice);
-}
-
-void ScrkPendingTab::auditSelected()
-{
-    if (!ui::askYesNo(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-    checkDj(currentNumber());
 }
 
 void ScrkPendingTab::openPicker(const QString& number) { runScrkAdd(scrk_, number, true); }

@@ -20,7 +20,6 @@ protected:
     void addListColumns(grid::DBGrid* g) override;
     void addLineColumns(grid::DBGrid* g) override;
     void applyColumnRules() override;
-    void auditSelected() override;
     void openPicker(const QString& number) override;
     void openLineEditor(const QString& number, qint64 lineId, const QString& goods) override;
     cmd::Outcome changeCell(qint64, const QString&, const QString&) override { return cmd::Outcome::nothing(); }

@@ -45,25 +45,9 @@ TF_Xmgl::TF_Xmgl()
     btnSearch->setAutoDefault(false);
     top->addWidget(btnSearch);
     lay->addLayout(top);
-    cxGrid = new grid::DBGrid(this);
-    cxGrid->setQuery(&projects());
-    cxGrid->setFooterVisible(true);
-    cxGrid->setAutoColumnWidth(true);
-    cxGrid->addColumn(QStringLiteral("xm_sn"), QStringLiteral("项目代码"), 90)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    cxGrid->addColumn(QStringLiteral("xm_name"), QStringLiteral("项目名称"), 240);
-    cxGrid->addColumn(QStringLiteral("id"))->setVisible(false);
-    lay->addWidget(cxGrid, 1);
-    auto* row = new ui::ButtonRow(this);
-    btnAdd = row->add(QStringLiteral("增加"), this, &TF_Xmgl::btnAddClick);
-    btnModi = row->add(QStringLiteral("修改"), this, &TF_Xmgl::btnModiClick);
-    btnDel = row->add(QStringLiteral("删除"), this, &TF_Xmgl::btnDelClick);
-    btnOK = row->add(QStringLiteral("确定"), this, &TF_Xmgl::btnOKClick);
-    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-    lay->addLayout(row);
+    buildList(lay, &projects(), QStringLiteral("xm_sn"), QStringLiteral("项目代码"), QStringLiteral("xm_name"), QStringLiteral("项目名称"));
     ui::wire(btnSearch, &QPushButton::clicked, this, &TF_Xmgl::btnSearchClick);
     ui::wire(tKey, &QLineEdit::returnPressed, this, &TF_Xmgl::btnSearchClick);
-    ui::wire(cxGrid, &grid::DBGrid::cellDoubleClicked, this, &TF_Xmgl::btnOKClick);
     keys().on(Qt::Key_F2, [this] { btnSearchClick(); });
     closeOnEscape();
 }
@@ -84,12 +68,6 @@ void TF_Xmgl::btnSearchClick()
 {
     cxGrid->setFilter(grid::Filter::containsAny({QStringLiteral("xm_name"), QStringLiteral("xm_sn")}, tKey->text().trimmed()));
     if (cxGrid->rowCount() > 0) cxGrid->setFocusedRow(0);
-}
-
-qint64 TF_Xmgl::currentId() const
-{
-    const int row = cxGrid->focusedRow();
-    return row < 0 || cxGrid->rowCount() == 0 ? 0 : cxGrid->value(row, QStringLiteral("id")).toLongLong();
 }
 
 QString TF_Xmgl::currentName() const

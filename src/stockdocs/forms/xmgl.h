@@ -4,6 +4,7 @@
 // and its two dialogs are kept for the whole run; the dialogs work on the list's current row.
 
 #include "platform/ui/form.h"
+#include "stockdocs/forms/internaldoc.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,7 +16,7 @@ class DBGrid;
 
 namespace jxc {
 
-class TF_Xmgl : public ui::Form {
+class TF_Xmgl : public DictionaryWindow {
     Q_OBJECT
 public:
     TF_Xmgl();
@@ -24,21 +25,17 @@ public:
     void FormActivate() override;
     void FormClose() override;
     void btnSearchClick();
-    void btnAddClick();
-    void btnModiClick();
-    void btnDelClick();
-    void btnOKClick();
+    void btnAddClick() override;
+    void btnModiClick() override;
+    void btnDelClick() override;
+    void btnOKClick() override;
 
-    qint64 currentId() const;
     QString currentName() const;
 
     // The name "确定" picked ("" when the list closed otherwise).
     QString picked;
 
-    QLineEdit* tKey = nullptr;
-    grid::DBGrid* cxGrid = nullptr;
-    QPushButton *btnSearch = nullptr, *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr,
-                *btnExit = nullptr;
+    QPushButton* btnSearch = nullptr;
 };
 
 class TF_Xmgl_Add : public ui::Form {
