@@ -277,6 +277,19 @@ TEST_F(StockTakeTest, ImportCountsEachGoodsOnce)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
 }
 
+// A count no wider than the line editor's nine characters: 1e300 or 1e9 is no number.
+TEST_F(StockTakeTest, ImportTakesNoCountWiderThanTheEditor)
+{
+    for (const char* g : {"K1", "K2", "K3"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
+    stockdocs::StockTakeLineImport import(service);
+    import.setDocument(service.proposeNumber(day()), day());
+    import.stage({{QStringLiteral("1e300"), QStringLiteral("K1")},
+                  {QStringLiteral("1000000000"), QStringLiteral("K2")},
+                  {QStringLiteral("999999999"), QStringLiteral("K3")}});
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,ts_dzl,ts_note from jxc_tempspxf where a_name='admin' order by id")),
+              QStringLiteral("K1:2:数量不是有效数字,K2:2:数量不是有效数字,K3:0:可顺利导入"));
+}
+
 // A whole store's sheet: its goods are looked up and its rows written in batches, and each row
 // keeps its own goods, count and book stock across the batches' edges. Codes match as the
 // catalogue compares them (case aside), so a code repeated in another case is a repeat.
