@@ -661,6 +661,7 @@ TEST(WindowKit, ANumberBoxShowsItsWholeFigureAndTakesNoMoreTypedThanItsWidth)
         }
     };
     jxc::grid::CurrencyEdit money;
+    money.setMaximumWidth(110);  // as the sales window's total
     jxc::fmt::NumberFormat f;
     f.displayFormat = QStringLiteral("\uFFE5,0.00;-\uFFE5,0.00");
     f.decimalPlaces = 2;
@@ -668,6 +669,9 @@ TEST(WindowKit, ANumberBoxShowsItsWholeFigureAndTakesNoMoreTypedThanItsWidth)
     money.setFormat(f);
     money.setValue(19999999999980.0);
     EXPECT_EQ(money.text(), QStringLiteral("\uFFE5") + QStringLiteral("19,999,999,999,980.00"));
+    // ... and the box is wide enough to show it all, not its last digits.
+    EXPECT_GT(money.minimumWidth(), money.fontMetrics().horizontalAdvance(money.text()));
+    EXPECT_GE(money.maximumWidth(), money.minimumWidth());
     money.commit();
     EXPECT_EQ(money.value(), 19999999999980.0);
     EXPECT_EQ(money.maxLength(), 15);

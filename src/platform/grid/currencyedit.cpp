@@ -2,6 +2,9 @@
 
 #include "platform/format/numtext.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 namespace jxc::grid {
 
 EntryValidator::EntryValidator(QObject* parent) : QDoubleValidator(parent), maxChars_(fmt::kEntryChars)
@@ -68,6 +71,21 @@ void CurrencyEdit::commitPendingEdit()
 void CurrencyEdit::showValue()
 {
     setText(editing_ ? (value_ == 0.0 ? QString() : fmt::floatToText(value_)) : displayText());
+    fitText();
+}
+
+// A box narrower than its figure grows to it, whatever width its window gave it: a line edit
+// scrolls a text that does not fit, and a total would be read without its leading digits.
+void CurrencyEdit::fitText()
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QMargins m = textMargins();
+    // The line edit keeps 2 pixels clear on either side of its text.
+    const QSize text(fontMetrics().horizontalAdvance(this->text()) + m.left() + m.right() + 4, fontMetrics().height());
+    const int need = style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, this).width();
+    if (need > maximumWidth()) setMaximumWidth(need);
+    if (need > width() && need > minimumWidth()) setMinimumWidth(need);
 }
 
 void CurrencyEdit::focusInEvent(QFocusEvent* e)

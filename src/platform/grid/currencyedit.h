@@ -62,6 +62,7 @@ protected:
 private:
     void commitText();
     void showValue();
+    void fitText();
     EntryValidator* validator_;
     fmt::NumberFormat format_;
     double value_ = 0.0;
