@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,26 @@ TEST_F(BmlyWindowTest, AScannerEntersARequisitionByKeysAlone)
     });
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_zje from jxc_bmlyd")), 9);
     csBarcode.clear();
+}
+
+// "添加(F8)" of the department panel opens the department list: the list's own right holds here
+// as on its tile, whoever reaches it.
+TEST_F(BmlyWindowTest, TheDepartmentPanelsAddNeedsTheDepartmentListsRight)
+{
+    for (const char* qtcz : {"1110111111111111", "0001000000000000"}) {
+        c().exec(QStringLiteral("update jxc_role set qtcz=? where r_sn=?"), {QString::fromLatin1(qtcz), adminRole});
+        dialogs->shown.clear();
+        dialogs->modalsShown.clear();
+        onModal(QStringLiteral("TF_Dept"), [](ui::Form* f) { f->closeForm(); });
+        run([&](TF_Bmly* w) {
+            w->btnSelePartner->click();
+            ASSERT_TRUE(w->partnerPanelShown());
+            press(w, Qt::Key_F8);
+        });
+        const bool granted = qtcz[3] == '1';
+        EXPECT_EQ(dialogs->modalsShown.contains(QStringLiteral("TF_Dept")), granted) << qtcz;
+        EXPECT_EQ(dialogs->texts(), granted ? QStringList() : QStringList{QStringLiteral("您没有权限进行部门管理！")}) << qtcz;
+    }
 }
 
 // Kit K is 3 x A (average 2.346, stock 20) and 3 x G1 (4.50, stock 10) per set.

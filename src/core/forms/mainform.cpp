@@ -589,6 +589,21 @@ void TF_MainForm::refreshTooltips()
     }
 }
 
+QString TF_MainForm::applyStartupSkin()
+{
+    // A start-up database without its skin table still leads to the login, with the default skin.
+    QString skin;
+    try {
+        skin = getSqlValue(QStringLiteral("select skin_name from jxc_skin order by id limit 1"));
+    } catch (const std::exception&) {
+        skin.clear();
+    }
+    if (skin.isEmpty()) skin = kDefaultSkin;
+    if (applySkinHook()) applySkinHook()(skin);
+    else F_Skin.get()->ChangeSkin(skin);
+    return skin;
+}
+
 void TF_MainForm::FormShow()
 {
     if (firstShown) return;
@@ -598,15 +613,7 @@ void TF_MainForm::FormShow()
     homeUrl_Left->setText(QStringLiteral("　OrlentaKestrova"));
     refreshTooltips();
 
-    // A start-up database without its skin table still leads to the login, with the default skin.
-    try {
-        startupSkin = getSqlValue(QStringLiteral("select skin_name from jxc_skin order by id limit 1"));
-    } catch (const std::exception&) {
-        startupSkin.clear();
-    }
-    if (startupSkin.isEmpty()) startupSkin = kDefaultSkin;
-    if (applySkinHook()) applySkinHook()(startupSkin);
-    else F_Skin.get()->ChangeSkin(startupSkin);
+    startupSkin = applyStartupSkin();
 
     if (loginHook()) {
         if (!loginHook()()) {
@@ -709,12 +716,8 @@ void TF_MainForm::btn_Menu1_Btn1Click()
     openWindowOrSay(g->window, g->keep);
     // Whole-receipt return and whole-receipt requisition: the purchase window left a number.
     if (!toThDjh.isEmpty()) openWindow(QStringLiteral("TF_Cgth"), Keep::Kept);
-    if (!toBmlyDjh.isEmpty()) {
-        // The requisition is a function of its own: the hand-over does not bypass its right.
-        const WindowGate* req = findGate(QStringLiteral("btn_Menu2_Btn5"));
-        if (gateGranted(*req)) openWindow(req->window, req->keep);
-        else dispMsg(req->refusal);
-    }
+    // The requisition is a function of its own: opening it checks its right.
+    if (!toBmlyDjh.isEmpty()) openWindow(QStringLiteral("TF_Bmly"), Keep::Kept);
     toThDjh.clear();
     toBmlyDjh.clear();
 }
@@ -766,7 +769,10 @@ void TF_MainForm::Timer1Timer()
 {
     Timer1.setEnabled(false);
     if (csMryt != QStringLiteral("0") && csMryt != QStringLiteral("False")) showTipOfTheDay();
-    if (csTx != QStringLiteral("0") && csTx != QStringLiteral("False")) openWindow(QStringLiteral("TF_Kcbj"), Keep::Freed);
+    // The reminders come unasked: an operator without their right is not shown them, nor told so.
+    const QString reminders = QStringLiteral("TF_Kcbj");
+    if (csTx != QStringLiteral("0") && csTx != QStringLiteral("False") && windowRefusal(reminders).isEmpty())
+        openWindow(reminders, Keep::Freed);
 }
 
 void TF_MainForm::TimeremailTimer()
