@@ -147,6 +147,7 @@ std::function<void()>& TF_MainForm::sendMailHook()
 TF_MainForm::TF_MainForm()
 {
     setObjectName(QStringLiteral("F_MainForm"));
+    ui::Form::setMainForm(this);
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("Kestrova管理系统"));
     setMinimumSize(1024, 680);
