@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "platform/format/numtext.h"
+#include "posting/amountcheck.h"
 #include "posting/auditcommand.h"
 #include "posting/rounding.h"
 
@@ -223,6 +224,10 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
     in.number = number;
     writeHeader(in, number, payable, s);
     balance(in, number, payable, s);
+    {
+        const QString unholdable = posting::unholdableNumbers(currentDb(), kind_.type->type, number, QStringLiteral("保存"));
+        if (!unholdable.isEmpty()) return cmd::Outcome::refused(unholdable);
+    }
 
     QString message;
     if (s.auditOnSave) {

@@ -96,7 +96,8 @@ public:
     // Saves the draft as a pending document (and audits it with audit on save): refuses without
     // lines or partner, asks its question, then in one transaction redraws the number when a
     // saved header or another operator's lines hold it (moving the operator's drafts), writes the
-    // header over the operator's lines under the final number, balances, logs or audits. A stock
+    // header over the operator's lines under the final number, balances, logs or audits; a line
+    // or total the books cannot hold (posting::unholdableNumbers) refuses it all. A stock
     // question of the audit rolls everything back and is returned; a refused audit leaves the
     // document saved and pending, and its text comes back in the Done outcome's message (as does
     // a refusal of the audit hook). `savedNumber` receives the final number.

@@ -15,9 +15,9 @@ QString lineImportSummary(const LineImportCounts& c)
         .arg(c.failed);
 }
 
-bool readLineSheet(const QString& path, std::vector<QStringList>* rows)
+bool readLineSheet(const QString& path, std::vector<QStringList>* rows, QString* refusal)
 {
-    std::optional<masterdata::ImportSheet> s = masterdata::readFirstSheet(path);
+    std::optional<masterdata::ImportSheet> s = masterdata::readFirstSheet(path, refusal);
     if (!s) return false;
     *rows = std::move(s->rows);
     return true;
@@ -30,12 +30,13 @@ QString LineImport::cell(const QStringList& cells, int i) { return i < cells.siz
 cmd::Outcome LineImport::readFile(const QString& path)
 {
     std::vector<QStringList> rows;
-    if (!readLineSheet(path, &rows)) {
+    QString refusal;
+    if (!readLineSheet(path, &rows, &refusal)) {
         reset();
         db::Transaction tx(currentDb());
         clearTempSpxf();
         tx.commit();
-        return cmd::Outcome::refused(kLineNotExcelText);
+        return cmd::Outcome::refused(refusal);
     }
     stage(rows);
     return cmd::Outcome::done();

@@ -57,15 +57,17 @@ struct LineImportCounts {
 // "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败4条\r\n\r\n重复的商品不能导入！"
 QString lineImportSummary(const LineImportCounts& c);
 
-// The sheet rows below the header row as texts; false when the file is not a readable workbook.
-bool readLineSheet(const QString& path, std::vector<QStringList>* rows);
+// The sheet rows below the header row as texts; false when the file is not a readable workbook,
+// with the text to show in `refusal`: kLineNotExcelText, or the reader's for a workbook too large.
+bool readLineSheet(const QString& path, std::vector<QStringList>* rows, QString* refusal = nullptr);
 
 class LineImport {
 public:
     virtual ~LineImport();
 
     // "打开文件": clears the operator's scratch rows and stages the workbook. Refused with
-    // kLineNotExcelText when the file is not a workbook (the earlier rows are gone then too).
+    // kLineNotExcelText when the file is not a workbook, with the reader's text when it is too
+    // large to read (the earlier rows are gone then too).
     cmd::Outcome readFile(const QString& path);
     // Stages sheet rows already read, in one transaction.
     void stage(const std::vector<QStringList>& rows);

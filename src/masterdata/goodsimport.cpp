@@ -136,24 +136,34 @@ QString getImportFieldId(const QString& caption, const QString& table)
         {table, caption});
 }
 
-std::optional<ImportSheet> readFirstSheet(const QString& path)
+std::optional<ImportSheet> readFirstSheet(const QString& path, QString* refusal)
 {
+    const auto refuse = [&](const QString& text) -> std::optional<ImportSheet> {
+        if (refusal) *refusal = text;
+        return std::nullopt;
+    };
     try {
         const QStringList sheets = excel::sheetNames(path);
-        if (sheets.isEmpty()) return std::nullopt;
+        if (sheets.isEmpty()) return refuse(kNotExcelText);
         excel::SheetData data = excel::readSheet(path, sheets.first());
         ImportSheet s;
         s.columns = data.columns;
         s.rows.reserve(data.rows.size());
-        for (const auto& r : data.rows) {
+        // Row by row, each read row let go as soon as it is copied: the sheet is never held twice.
+        for (auto& r : data.rows) {
             QStringList cells;
             cells.reserve(static_cast<qsizetype>(r.size()));
             for (const QVariant& v : r) cells << v.toString();
+            std::vector<QVariant>().swap(r);
             s.rows.push_back(std::move(cells));
         }
         return s;
+    } catch (const excel::TooLargeError& e) {
+        return refuse(e.message());
     } catch (const db::DbError&) {
-        return std::nullopt;
+        return refuse(kNotExcelText);
+    } catch (const std::bad_alloc&) {
+        return refuse(excel::tooLargeText(path, QStringLiteral("读取它需要的内存超过了本机能够提供的内存！")));
     }
 }
 
@@ -168,8 +178,9 @@ QString importSummary(const ImportCounts& c)
 
 cmd::Outcome GoodsImport::readColumns(const QString& path)
 {
-    std::optional<ImportSheet> s = readFirstSheet(path);
-    if (!s) return cmd::Outcome::refused(kNotExcelText);
+    QString refusal;
+    std::optional<ImportSheet> s = readFirstSheet(path, &refusal);
+    if (!s) return cmd::Outcome::refused(refusal);
     path_ = path;
     sheet_ = std::move(*s);
 

@@ -42,8 +42,10 @@ struct ImportSheet {
     QStringList columns;
     std::vector<QStringList> rows;
 };
-// Reads the first sheet; nullopt when the file is not a readable workbook.
-std::optional<ImportSheet> readFirstSheet(const QString& path);
+// Reads the first sheet; nullopt when the file is not a readable workbook, with what the import
+// shows in `refusal`: kNotExcelText, or the reader's text for a workbook too large to read
+// (which is also what a read that runs out of memory gives).
+std::optional<ImportSheet> readFirstSheet(const QString& path, QString* refusal = nullptr);
 
 // The three counts of a run and the closing message built from them.
 struct ImportCounts {

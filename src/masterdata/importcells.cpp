@@ -1,6 +1,7 @@
 #include "masterdata/importcells.h"
 
 #include "core/dbo.h"
+#include "platform/format/numtext.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ std::optional<double> cellNumber(const QString& trimmedCell)
     if (trimmedCell.isEmpty()) return 0.0;
     bool ok = false;
     const double v = trimmedCell.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+    if (!ok || !fmt::isEntryNumber(v)) return std::nullopt;
     return v;
 }
 

@@ -9,7 +9,8 @@
 namespace jxc::masterdata {
 
 // A trimmed cell as a number: "" -> 0, "12.5" -> 12.5, "0.00" -> 0, "1e3" -> 1000; nullopt for a
-// text that is not a finite number ("abc", "12元", "nan").
+// text that is not a finite number ("abc", "12元", "nan") or one wider than an entry box takes
+// ("1e300", "1000000000": see fmt::isEntryNumber), which each import refuses as no number.
 std::optional<double> cellNumber(const QString& trimmedCell);
 
 bool goodsCodeTaken(const QString& code);

@@ -46,8 +46,9 @@ QString PartnerImport::table() const { return partnerSideInfo(side_).table; }
 
 cmd::Outcome PartnerImport::readColumns(const QString& path)
 {
-    std::optional<ImportSheet> s = readFirstSheet(path);
-    if (!s) return cmd::Outcome::refused(kNotExcelText);
+    QString refusal;
+    std::optional<ImportSheet> s = readFirstSheet(path, &refusal);
+    if (!s) return cmd::Outcome::refused(refusal);
     sheet_ = std::move(*s);
     listed_.clear();
     db::Transaction tx(currentDb());

@@ -67,9 +67,9 @@ cmd::Outcome directImport(const SideRows& rows, int noteColumn, SideCounts* coun
 
 }  // namespace
 
-std::optional<SideRows> readSideRows(const QString& path)
+std::optional<SideRows> readSideRows(const QString& path, QString* refusal)
 {
-    std::optional<ImportSheet> s = readFirstSheet(path);
+    std::optional<ImportSheet> s = readFirstSheet(path, refusal);
     if (!s) return std::nullopt;
     SideRows rows = std::move(s->rows);
     for (QStringList& r : rows)
@@ -86,8 +86,9 @@ QString sideSummary(const SideCounts& c)
 
 cmd::Outcome StagedImport::stageFile(const QString& path)
 {
-    std::optional<SideRows> rows = readSideRows(path);
-    if (!rows) return cmd::Outcome::refused(kNotExcelText);
+    QString refusal;
+    std::optional<SideRows> rows = readSideRows(path, &refusal);
+    if (!rows) return cmd::Outcome::refused(refusal);
     stage(*rows);
     return cmd::Outcome::done();
 }

@@ -30,9 +30,10 @@ inline const QString kSideMismatch = QStringLiteral("1");
 inline const QString kSideError = QStringLiteral("2");
 inline const QString kSideOkText = QStringLiteral("可顺利导入");
 
-// The sheet rows below the header, each cell trimmed; nullopt for a file that is not a workbook.
+// The sheet rows below the header, each cell trimmed; nullopt for a file that is not a workbook,
+// with the text to show in `refusal` (see readFirstSheet).
 using SideRows = std::vector<QStringList>;
-std::optional<SideRows> readSideRows(const QString& path);
+std::optional<SideRows> readSideRows(const QString& path, QString* refusal = nullptr);
 
 struct SideCounts {
     int total = 0;

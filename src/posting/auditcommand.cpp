@@ -1,6 +1,7 @@
 #include "posting/auditcommand.h"
 
 #include "platform/db/dberror.h"
+#include "posting/amountcheck.h"
 #include "posting/postdocument.h"
 #include "posting/renumber.h"
 #include "platform/db/statement.h"
@@ -85,6 +86,9 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     }
     sendWrite(c, deletePending, {number});
 
+    // After the audit dialogs' edits: what is posted must be figures the books hold.
+    const QString unholdable = unholdableNumbers(c, type, number, QStringLiteral("审核"));
+    if (!unholdable.isEmpty()) return cmd::Outcome::refused(unholdable);
     postDocument(c, x, type, h);
     tx.commit();
     return cmd::Outcome::done();

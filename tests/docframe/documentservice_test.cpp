@@ -146,6 +146,20 @@ TEST_F(FrameServiceTest, TheSaveRefusesOrIsDeclinedWithoutWritingAnything)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {no}), 1);
 }
 
+// A draft whose amount the books cannot hold (1e300 x 1e300 is infinite) is not saved: the header
+// the save wrote in its transaction is rolled back with it, and the draft stays to be corrected.
+TEST_F(FrameServiceTest, TheSaveRefusesADraftTheBooksCannotHold)
+{
+    const QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G1"), 1e300, 1e300);
+    const cmd::Outcome o = save(input(no), {true});
+    EXPECT_EQ(o.status, cmd::Status::Refused);
+    EXPECT_EQ(o.message, QStringLiteral("单据：CT24030510001 中有超出范围的数量或金额，不能保存！"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {no}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log")), 0);
+}
+
 TEST_F(FrameServiceTest, ASavedHeaderOrAnotherOperatorsLinesUnderTheNumberMoveOnlyOwnDrafts)
 {
     const QString no = QStringLiteral("CT24030510001");

@@ -444,6 +444,21 @@ const BadInput kBadInputs[] = {
          writeXlsxParts(p, R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)");
      },
      "太大", "数据"},
+    // Limits of the reader that hold whatever the file's size: a text or tag the XML reader would
+    // hold whole, and nesting it would keep a level of for each.
+    {"TextRunTooLong",
+     [](const QString& d, QString& p) {
+         p = d + S("/a.xlsx");
+         writeXlsxParts(p, R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + QByteArray(2 << 20, 'x') + "</t></is></c></row>");
+     },
+     "文件太大", "数据"},
+    {"NestedTooDeep",
+     [](const QString& d, QString& p) {
+         p = d + S("/a.xlsx");
+         writeXlsxParts(p, R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2">)" + QByteArray("<x>").repeated(300) +
+                               QByteArray("</x>").repeated(300) + "</c></row>");
+     },
+     "文件太大", "数据"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Excel, ExcelBadInput, ::testing::ValuesIn(kBadInputs),

@@ -269,6 +269,27 @@ TEST_F(GridTest, EditsGoThroughTheValidatorAndAreWritten)
     EXPECT_FALSE(grid.view()->model()->flags(grid.view()->model()->index(0, 1)) & Qt::ItemIsEditable);
 }
 
+// A footer shows its whole figure: a sum wider than its column widens the column, in a grid of
+// fixed widths and in one that shares its width, instead of losing its leading digits.
+TEST_F(GridTest, AFooterSumWiderThanItsColumnIsShownWhole)
+{
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared width" : "own widths");
+        grid.setAutoColumnWidth(shared);
+        grid.setFooterVisible(true);
+        grid.resize(400, 200);
+        grid.column(QStringLiteral("je"))->setWidth(40);
+        c.exec(QStringLiteral("update jxc_t set je=? where g_sn='1001'"), {999999999980.0});
+        q.open(QStringLiteral("select * from jxc_t order by id"));
+        const QString shown = grid.footerText(QStringLiteral("je"));
+        // 999999999980 + 1234.5 - 3 + 20 + 0.25
+        EXPECT_EQ(shown, QStringLiteral("1,000,000,001,231.75"));
+        const QFontMetrics fm(grid.font());
+        EXPECT_GE(grid.view()->horizontalHeader()->sectionSize(3), fm.horizontalAdvance(shown) + 6);
+        c.exec(QStringLiteral("update jxc_t set je=10.5 where g_sn='1001'"));
+    }
+}
+
 TEST_F(GridTest, SortLocateFocusAndSelection)
 {
     grid.sortBy(QStringLiteral("je"), Qt::DescendingOrder);
@@ -719,6 +740,20 @@ TEST_F(GridKeysTest, KeysTypedRightAfterAClickReachTheCell)
         key(Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(stored("sl", k.sn), QStringLiteral("35"));
+    }
+}
+
+// A number cell takes what the line editors take: nine characters. "999999999999" typed into the
+// quantity of a sales line stored a quantity of a trillion.
+TEST_F(GridKeysTest, ANumberCellTakesNoMoreThanTheLineEditorsNineCharacters)
+{
+    for (const auto& [col, field] : {std::pair{1, "sl"}, std::pair{2, "je"}}) {
+        SCOPED_TRACE(field);
+        focusCell(0, col);
+        type(QStringLiteral("999999999999"));
+        key(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(stored(field, "1001"), QStringLiteral("999999999"));
     }
 }
 

@@ -729,6 +729,49 @@ TEST(WindowKit, CommittingANumberFieldOutOfFocusKeepsItsValue)
     }
 }
 
+// A money box shows the whole figure the program puts in it, however wide (its width bound cut
+// "¥19,999,999,999,980.00" to "¥19,999,999,999", which reads as nineteen billion); the width binds
+// only what is typed: a 15-character money box and a 9-character quantity box take no more.
+TEST(WindowKit, ANumberBoxShowsItsWholeFigureAndTakesNoMoreTypedThanItsWidth)
+{
+    const auto typeInto = [](QLineEdit& box, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(&box, &press);
+        }
+    };
+    jxc::grid::CurrencyEdit money;
+    money.setMaximumWidth(110);  // as the sales window's total
+    jxc::fmt::NumberFormat f;
+    f.displayFormat = QStringLiteral("\uFFE5,0.00;-\uFFE5,0.00");
+    f.decimalPlaces = 2;
+    f.maxLength = 15;
+    money.setFormat(f);
+    money.setValue(19999999999980.0);
+    EXPECT_EQ(money.text(), QStringLiteral("\uFFE5") + QStringLiteral("19,999,999,999,980.00"));
+    // ... and the box is wide enough to show it all, not its last digits.
+    EXPECT_GT(money.minimumWidth(), money.fontMetrics().horizontalAdvance(money.text()));
+    EXPECT_GE(money.maximumWidth(), money.minimumWidth());
+    money.commit();
+    EXPECT_EQ(money.value(), 19999999999980.0);
+    EXPECT_EQ(money.maxLength(), 15);
+    money.clear();
+    typeInto(money, QStringLiteral("12345678901234567"));
+    EXPECT_EQ(money.text(), QStringLiteral("123456789012345"));
+
+    jxc::grid::CurrencyEdit qty;
+    qty.setMaxLength(9);
+    EXPECT_EQ(qty.maxLength(), 9);
+    qty.clear();
+    typeInto(qty, QStringLiteral("999999999999"));
+    EXPECT_EQ(qty.text(), QStringLiteral("999999999"));
+    qty.commit();
+    EXPECT_EQ(qty.value(), 999999999.0);
+    // A wider value set by the program is shown whole too.
+    qty.setValue(1234567890.5);
+    EXPECT_EQ(qty.text(), QStringLiteral("1234567890.5"));
+}
+
 // Enter on a check box is not the check box's key (Space toggles it): the window's default button
 // takes it, and where Enter moves on, it moves on from the check box.
 TEST(WindowKit, EnterOnACheckBoxPressesTheDefaultButtonOrMovesOn)

@@ -61,6 +61,46 @@ TEST_F(PostingsTest, ReceiptsSaleBackDatedReceiptAndCancelOfTheMiddleOne)
               QStringLiteral("取消审核采购入库单：CJ24030210001"));
 }
 
+// A receipt or sale whose figures the books cannot hold is refused by the audit, nothing posted:
+// 1e300 x 1e300 and 2 x 1e308 overflow to infinite amounts, 1e12 x 1e12 is wider than an amount
+// column.
+struct UnholdableCase {
+    const char* name;
+    DocType type;
+    double qty;
+    double price;
+};
+
+void PrintTo(const UnholdableCase& k, std::ostream* os) { *os << k.name; }
+
+class UnholdableAudit : public DocTest, public ::testing::WithParamInterface<UnholdableCase> {};
+
+TEST_P(UnholdableAudit, IsRefusedAndPostsNothing)
+{
+    const UnholdableCase& k = GetParam();
+    addGoods(QStringLiteral("G1"), 0.0, 5.0);
+    const QString no = k.type == DocType::CJ ? QStringLiteral("CJ24030110001") : QStringLiteral("XS24030110001");
+    if (k.type == DocType::CJ)
+        writeReceipt(no, QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), k.qty, k.price}}, 0);
+    else
+        writeSale(no, QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), k.qty, k.price, 1, 1}}, 0);
+    const cmd::Outcome o = audit(no);
+    EXPECT_EQ(o.status, cmd::Status::Refused);
+    EXPECT_EQ(o.message, QStringLiteral("单据：%1 中有超出范围的数量或金额，不能审核！").arg(no));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk")), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 5);
+    const QString status = k.type == DocType::CJ ? QStringLiteral("select j_status from jxc_jhd where gl_djh=?")
+                                                 : QStringLiteral("select ls_status from jxc_lsxsd where gl_djh=?");
+    EXPECT_EQ(text(status, {no}), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, UnholdableAudit,
+                         ::testing::Values(UnholdableCase{"InfiniteReceipt", DocType::CJ, 1e300, 1e300},
+                                           UnholdableCase{"ReceiptWiderThanTheColumns", DocType::CJ, 1e12, 1e12},
+                                           UnholdableCase{"InfiniteSale", DocType::XS, 2, 1e308}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PostingsTest, ReturnAboveCostSaleToZeroAndAReceiptThatResetsTheAverage)
 {
     addGoods(QStringLiteral("G2"));

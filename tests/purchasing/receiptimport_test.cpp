@@ -84,6 +84,23 @@ TEST_F(ReceiptServiceImport, EachRowGetsTheVerdictOfTheLastRuleThatApplies)
     EXPECT_EQ(lines(no).size(), 2);
 }
 
+// A cell holds no number the line editors' nine characters could not: 1e300 x 1e300 would book an
+// infinite payable, 1e9 a figure no box shows whole. 999999999 is the widest that is taken.
+TEST_F(ReceiptServiceImport, NumbersWiderThanTheEntryBoxesAreNotNumbers)
+{
+    addGoods(u"10000003"_s, 0.0, 0.0, 1.0);
+    addGoods(u"10000004"_s, 0.0, 0.0, 1.0);
+    imp.stage({{u"10000001"_s, u"测试商品"_s, u"1e300"_s, u"1e300"_s},
+               {u"10000002"_s, u"螺母"_s, u"1"_s, u"1000000000"_s},
+               {u"10000003"_s, QString(), u"-1e300"_s, u"1"_s},
+               {u"10000004"_s, QString(), u"999999999"_s, u"999999999"_s}});
+    EXPECT_EQ(staged(), (QStringList{u"10000001 2 单价不是有效数字 0x0=0"_s, u"10000002 2 数量不是有效数字 1x0=0"_s,
+                                     u"10000003 2 单价不是有效数字 0x1=0"_s,
+                                     // 999999999 x 999999999 = 999999998000000001, kept to 15 digits.
+                                     u"10000004 1 商品名称和编号不一致 999999999x999999999=999999998000000000"_s}));
+    EXPECT_EQ(imp.counts().failed, 3);
+}
+
 TEST_F(ReceiptServiceImport, AmountsAndDefaultPricesFollowTheSettings)
 {
     struct Case {

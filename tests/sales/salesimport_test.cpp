@@ -59,6 +59,18 @@ TEST_F(SalesImportTest, RowsAreJudgedStagedAndTheImportableOnesBecomeLines)
     EXPECT_EQ(imp.importRows().message, docframe::kLineNoDataText);
 }
 
+// No quantity or price wider than the line editors' nine characters.
+TEST_F(SalesImportTest, NumbersWiderThanTheEntryBoxesAreNotNumbers)
+{
+    imp.setSale(proposal(), today(), QStringLiteral("K2"));
+    imp.stage({
+        {QStringLiteral("H"), QStringLiteral("H"), QStringLiteral("1e300"), QString(), QStringLiteral("1")},
+        {QStringLiteral("G"), QStringLiteral("G"), QStringLiteral("1"), QString(), QStringLiteral("1e300")},
+    });
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,ghs_sn,ts_note from jxc_tempspxf where a_name=? order by id"), {adminName}),
+              QStringLiteral("H:2:单价不是有效数字,G:2:数量不是有效数字"));
+}
+
 TEST_F(SalesImportTest, GoodsOnTheOperatorsDraftsAreRepeatsAndAnotherOperatorsNumberIsLeft)
 {
     const QString no = proposal();

@@ -323,6 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRowCase{"CountedAgainNegative", "-2", "K1", "数量不能为负数"},
                     CountRowCase{"CountedAgainNotANumber", "abc", "K1", "数量不是有效数字"},
                     CountRowCase{"UnknownCodeEmptyCount", "", "NOPE", "商品编号不正确"},
+                    // No count wider than the line editor's nine characters.
+                    CountRowCase{"FarTooLarge", "1e300", "K2", "数量不是有效数字"},
+                    CountRowCase{"TenDigits", "1000000000", "K2", "数量不是有效数字"},
+                    CountRowCase{"NineDigits", "999999999", "K2", "可顺利导入"},
                     CountRowCase{"ZeroIsACount", "0", "K2", "可顺利导入"}),
     [](const testing::TestParamInfo<CountRowCase>& i) { return std::string(i.param.name); });
 

@@ -182,9 +182,10 @@ void SideImportForm::btnImportClick()
     }
     const QString path = ui::dialogs().openFileName(QStringLiteral("打开"), kFileFilter, {});
     if (path.isEmpty()) return;
-    const std::optional<SideRows> rows = readSideRows(path);
+    QString refusal;
+    const std::optional<SideRows> rows = readSideRows(path, &refusal);
     if (!rows) {
-        ui::showInfo(kNotExcelText);
+        ui::showInfo(refusal);
         return;
     }
     const cmd::Outcome out = importRows(*rows);

@@ -15,6 +15,12 @@
 
 namespace jxc::excel {
 
+QString tooLargeText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("无法读取Excel文件：%1\r\n\r\n文件太大，不能导入：%2\r\n\r\n请把数据分成几个较小的文件后再导入。")
+        .arg(QFileInfo(path).fileName(), reason);
+}
+
 namespace detail {
 
 void failRead(const QString& path, const QString& reason)
@@ -44,53 +50,75 @@ QString cellName(int row, int col)
     return letters + QString::number(row + 1);
 }
 
-void SheetBuilder::add(int row, int col, QString text)
+void failTooLarge(const QString& path, const QString& reason) { throw TooLargeError(tooLargeText(path, reason), path); }
+
+void SheetBuilder::add(int row, int col, QString text, bool shared)
 {
     if (text.isEmpty()) return;
     if (text.size() > kMaxCellChars) {
-        failRead(path_, QStringLiteral("工作表“%1”的单元格%2内容过长（超过%3个字符）！")
-                            .arg(sheet_, cellName(row, col))
-                            .arg(kMaxCellChars));
+        failTooLarge(path_, QStringLiteral("工作表“%1”的单元格%2内容过长（超过%3个字符）！")
+                                .arg(sheet_, cellName(row, col))
+                                .arg(kMaxCellChars));
     }
-    if (!cells_.empty()) {
-        const Cell& last = cells_.back();
-        if (row < last.row || (row == last.row && col <= last.col)) ordered_ = false;
+    if (++cells_ > kMaxSheetCells) {
+        failTooLarge(path_, QStringLiteral("工作表“%1”的单元格超过%2个！").arg(sheet_).arg(kMaxSheetCells));
     }
-    cells_.push_back({row, col, std::move(text)});
-}
+    if (!shared) textBytes_ += textBytes(text.size());
 
-// A sparse sheet with a far-away cell would otherwise ask for billions of empty cells.
-constexpr qint64 kMaxTableCells = 20'000'000;
+    if (firstRow_ < 0) {
+        firstRow_ = lastRow_ = row;
+        minCol_ = maxCol_ = col;
+    } else if (row < firstRow_) {
+        rows_.insert(rows_.begin(), static_cast<size_t>(firstRow_ - row), {});
+        firstRow_ = row;
+    }
+    lastRow_ = std::max(lastRow_, row);
+    minCol_ = std::min(minCol_, col);
+    maxCol_ = std::max(maxCol_, col);
+    // A sparse sheet with a far-away cell would otherwise ask for billions of empty cells.
+    const qint64 table = qint64(maxCol_ - minCol_ + 1) * (qint64(lastRow_) - firstRow_ + 1);
+    if (table > kMaxTableCells) {
+        failTooLarge(path_, QStringLiteral("工作表“%1”的行列范围超过%2个单元格！").arg(sheet_).arg(kMaxTableCells));
+    }
+    const qint64 held = baseBytes_ + textBytes_ + table * qint64(sizeof(QVariant)) +
+                        (qint64(lastRow_) - firstRow_ + 1) * qint64(sizeof(std::vector<QVariant>));
+    if (held > kMaxHeldBytes) {
+        failTooLarge(path_, QStringLiteral("工作表“%1”的内容超过%2MB！").arg(sheet_).arg(kMaxHeldBytes >> 20));
+    }
+
+    const auto at = static_cast<size_t>(row - firstRow_);
+    if (at >= rows_.size()) rows_.resize(at + 1);
+    std::vector<QVariant>& cells = rows_[at];
+    if (static_cast<size_t>(col) >= cells.size()) {
+        // Rows are mostly as wide as the ones before: one allocation per row.
+        if (cells.empty()) cells.reserve(static_cast<size_t>(maxCol_) + 1);
+        cells.resize(static_cast<size_t>(col) + 1);
+    }
+    // Later cells of the same position win, as they would on a second write.
+    cells[static_cast<size_t>(col)] = QVariant(std::move(text));
+}
 
 SheetData SheetBuilder::finish()
 {
-    if (cells_.empty()) {
+    if (cells_ == 0) {
         failRead(path_, QStringLiteral("工作表“%1”没有标题行，第一行应当是各列的名称！").arg(sheet_));
     }
-    if (!ordered_) {
-        // Later cells of the same position win, as they would on a second write.
-        std::stable_sort(cells_.begin(), cells_.end(),
-                         [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
-    }
-    int minCol = cells_.front().col, maxCol = minCol;
-    for (const Cell& c : cells_) {
-        minCol = std::min(minCol, c.col);
-        maxCol = std::max(maxCol, c.col);
-    }
-    const int headerRow = cells_.front().row;
-    const int lastRow = cells_.back().row;
-    const int width = maxCol - minCol + 1;
-    if (qint64(width) * (qint64(lastRow) - headerRow + 1) > kMaxTableCells) {
-        failRead(path_, QStringLiteral("工作表“%1”太大，不能导入！").arg(sheet_));
+    const auto width = static_cast<size_t>(maxCol_ - minCol_ + 1);
+    const QVariant empty{QString()};
+    for (std::vector<QVariant>& r : rows_) {
+        r.resize(static_cast<size_t>(maxCol_) + 1);
+        r.erase(r.begin(), r.begin() + minCol_);
+        for (QVariant& v : r) {
+            if (!v.isValid()) v = empty;
+        }
     }
 
     SheetData out;
-    std::vector<QString> header(width);
-    auto it = cells_.begin();
-    for (; it != cells_.end() && it->row == headerRow; ++it) header[it->col - minCol] = std::move(it->text);
     QSet<QString> taken;
-    for (int c = 0; c < width; ++c) {
-        QString name = header[c].isEmpty() ? QStringLiteral("F%1").arg(c + 1) : header[c];
+    const std::vector<QVariant>& header = rows_.front();
+    for (size_t c = 0; c < width; ++c) {
+        const QString text = header[c].toString();
+        QString name = text.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : text;
         if (taken.contains(name.toLower())) {
             int n = 1;
             while (taken.contains((name + QString::number(n)).toLower())) ++n;
@@ -99,15 +127,9 @@ SheetData SheetBuilder::finish()
         taken.insert(name.toLower());
         out.columns << name;
     }
-
-    const QVariant empty{QString()};
-    out.rows.reserve(static_cast<size_t>(lastRow - headerRow));
-    for (int r = headerRow + 1; r <= lastRow; ++r) {
-        std::vector<QVariant> row(width, empty);
-        for (; it != cells_.end() && it->row == r; ++it) row[it->col - minCol] = std::move(it->text);
-        out.rows.push_back(std::move(row));
-    }
-    cells_.clear();
+    rows_.erase(rows_.begin());
+    out.rows = std::move(rows_);
+    rows_.clear();
     return out;
 }
 

@@ -12,6 +12,8 @@
 // gives them as numbers), empty and missing cells as "".
 // Any fault throws db::DbError with a Chinese message and nothing is returned half read.
 
+#include "platform/db/dberror.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,5 +33,25 @@ SheetData readSheet(const QString& path, const QString& sheet);
 
 // The longest text a cell may hold (Excel's own limit); a longer cell is refused.
 constexpr int kMaxCellChars = 32767;
+
+// How much a sheet may hold. A workbook of a few megabytes whose parts are mostly repeats expands
+// to billions of cells or characters; these bounds are checked while the file is read, so such a
+// file is refused as soon as one is passed, and any read stays well inside 1 GB of memory. A real
+// workbook of goods or document lines is far below every one of them.
+constexpr qint64 kMaxPartBytes = qint64(512) << 20;     // one XML part, inflated
+constexpr qint64 kMaxSheetCells = 4'000'000;            // cells with a value
+constexpr qint64 kMaxTableCells = 8'000'000;            // columns x rows from the header row down
+constexpr qint64 kMaxSharedStrings = 4'000'000;
+constexpr qint64 kMaxHeldBytes = qint64(600) << 20;     // what the texts and the table take in memory
+
+// A workbook refused because it is too large to read (a limit above passed, or no memory left for
+// it). The message names the file and says that it is too large, never that it is not Excel.
+class TooLargeError : public db::DbError {
+public:
+    using db::DbError::DbError;
+};
+
+// The message of a TooLargeError for `path`, with the limit that was passed.
+QString tooLargeText(const QString& path, const QString& reason);
 
 }  // namespace jxc::excel

@@ -16,6 +16,7 @@
 
 #include <minizip/unzip.h>
 
+#include <functional>
 #include <memory>
 
 namespace jxc::excel::detail {
@@ -25,6 +26,11 @@ namespace {
 // Excel's sheet limits; a reference beyond them comes from a damaged file.
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxCols = 16384;
+// The XML reader holds a whole text or tag in memory before it hands it on, and a level of
+// nesting for each open element. A cell's text of 32767 characters, each written as a character
+// reference, is some 330 KB; Excel writes a handful of levels.
+constexpr qint64 kMaxXmlRun = 1 << 20;
+constexpr int kMaxXmlDepth = 256;
 
 // The zip package, one part open at a time.
 class Package {
@@ -50,7 +56,7 @@ private:
 // One part of the package as a stream for QXmlStreamReader, inflated as it is read.
 class PartDevice : public QIODevice {
 public:
-    PartDevice(Package& pkg, const QString& part) : pkg_(pkg)
+    PartDevice(Package& pkg, const QString& part) : pkg_(pkg), part_(part)
     {
         if (!pkg.has(part)) failNotWorkbook(pkg.path());
         const int rc = unzOpenCurrentFile(pkg.handle());
@@ -64,12 +70,23 @@ public:
         if (isOpen()) unzCloseCurrentFile(pkg_.handle());
     }
     bool isSequential() const override { return true; }
-    // After the XML is read: the end of the part must match its checksum.
+    const QString& part() const { return part_; }
+    const QString& path() const { return pkg_.path(); }
+    // Why the part was cut off while it was read, "" while it was not: the XML reader then sees
+    // the part end early, and the reason must win over the parse error that follows.
+    const QString& tooLarge() const { return tooLarge_; }
+    void failIfTooLarge() const
+    {
+        if (!tooLarge_.isEmpty()) failTooLarge(pkg_.path(), tooLarge_);
+    }
+    // After the XML is read: the end of the part must match its checksum. What follows the
+    // document's end is read within the same limits.
     void finish()
     {
-        char rest[256];
-        while (unzReadCurrentFile(pkg_.handle(), rest, sizeof rest) > 0) {
+        char rest[4096];
+        while (readData(rest, sizeof rest) > 0) {
         }
+        failIfTooLarge();
         const int rc = unzCloseCurrentFile(pkg_.handle());
         QIODevice::close();
         if (rc != UNZ_OK || failed_) failNotWorkbook(pkg_.path());
@@ -78,34 +95,133 @@ public:
 protected:
     qint64 readData(char* data, qint64 max) override
     {
+        if (!tooLarge_.isEmpty()) return -1;
         const int n = unzReadCurrentFile(pkg_.handle(), data, static_cast<unsigned>(std::min<qint64>(max, 1 << 20)));
         if (n < 0) {
             failed_ = true;
             return -1;
+        }
+        inflated_ += n;
+        if (inflated_ > kMaxPartBytes) return cut(QStringLiteral("“%1”解压后超过%2MB！").arg(part_).arg(kMaxPartBytes >> 20));
+        for (int i = 0; i < n; ++i) {
+            if (data[i] == '<') {
+                run_ = 0;
+            } else if (++run_ > kMaxXmlRun) {
+                return cut(QStringLiteral("“%1”中有超过%2KB的一段文字或标记！").arg(part_).arg(kMaxXmlRun >> 10));
+            }
         }
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    qint64 cut(const QString& why)
+    {
+        tooLarge_ = why;
+        return -1;
+    }
     Package& pkg_;
+    QString part_;
+    QString tooLarge_;
+    qint64 inflated_ = 0;
+    qint64 run_ = 0;
     bool failed_ = false;
+};
+
+// The XML of a part, read token by token with its depth counted: every reader of a part goes
+// through next(), so that no nesting, text or part passes the limits unnoticed.
+class PartXml {
+public:
+    PartXml(Package& pkg, const QString& part) : dev_(pkg, part), xml_(&dev_) {}
+    QXmlStreamReader::TokenType next()
+    {
+        const auto token = xml_.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth_ > kMaxXmlDepth) {
+                failTooLarge(path(), QStringLiteral("“%1”的元素嵌套超过%2层！").arg(dev_.part()).arg(kMaxXmlDepth));
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth_;
+        } else if (token == QXmlStreamReader::Invalid) {
+            dev_.failIfTooLarge();
+        }
+        return token;
+    }
+    bool atEnd() const { return xml_.atEnd(); }
+    QStringView name() const { return xml_.name(); }
+    QXmlStreamAttributes attributes() const { return xml_.attributes(); }
+    QStringView text() const { return xml_.text(); }
+    bool isCharacters() const { return xml_.isCharacters(); }
+    const QString& path() const { return path_; }
+    // The text of the current element with its children's, at most `maxChars` characters; a
+    // longer text is refused as soon as it passes the bound, with `what` named.
+    template <typename What>
+    QString elementText(qsizetype maxChars, const What& what)
+    {
+        QString text;
+        for (int level = 1; level > 0 && !atEnd();) {
+            const auto token = next();
+            if (token == QXmlStreamReader::StartElement) {
+                ++level;
+            } else if (token == QXmlStreamReader::EndElement) {
+                --level;
+            } else if (token == QXmlStreamReader::Characters) {
+                if (text.size() + xml_.text().size() > maxChars) failTooLarge(path(), what());
+                if (text.isEmpty())
+                    text = xml_.text().toString();
+                else
+                    text += xml_.text();
+            }
+        }
+        // A text grown by appending keeps room for twice its length: thousands of long texts
+        // would take twice the memory they need.
+        if (text.capacity() > text.size()) text.squeeze();
+        return text;
+    }
+    void skipElement()
+    {
+        for (int level = 1; level > 0 && !atEnd();) {
+            const auto token = next();
+            if (token == QXmlStreamReader::StartElement) ++level;
+            else if (token == QXmlStreamReader::EndElement) --level;
+        }
+    }
+    // After the last token: a malformed part is a damaged file, a part cut off a file too large.
+    void finish()
+    {
+        dev_.failIfTooLarge();
+        if (xml_.hasError()) failNotWorkbook(path());
+        dev_.finish();
+    }
+
+private:
+    PartDevice dev_;
+    QXmlStreamReader xml_;
+    QString path_ = dev_.path();
+    int depth_ = 0;
 };
 
 // Reads a part with `handle` called on every start element; a malformed part is a damaged file.
 template <typename Handler>
 void parsePart(Package& pkg, const QString& part, Handler handle)
 {
-    PartDevice dev(pkg, part);
-    QXmlStreamReader xml(&dev);
+    PartXml xml(pkg, part);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement) handle(xml);
+        if (xml.next() == QXmlStreamReader::StartElement) handle(xml);
     }
-    if (xml.hasError()) failNotWorkbook(pkg.path());
-    dev.finish();
+    xml.finish();
 }
 
-QString attr(const QXmlStreamReader& xml, QStringView name)
+// The lists a workbook's own parts give (relationships, sheets, number formats, cell styles):
+// Excel keeps each to some tens of thousands.
+constexpr qsizetype kMaxListed = 65536;
+
+void checkListed(const PartXml& xml, qsizetype count, const QString& part)
+{
+    if (count > kMaxListed) failTooLarge(xml.path(), QStringLiteral("“%1”的条目超过%2个！").arg(part).arg(kMaxListed));
+}
+
+QString attr(const PartXml& xml, QStringView name)
 {
     for (const QXmlStreamAttribute& a : xml.attributes()) {
         if (a.name() == name) return a.value().toString();
@@ -132,8 +248,9 @@ QHash<QString, Relationship> relationships(Package& pkg, const QString& part)
     const QString relsPart = part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
     QHash<QString, Relationship> rels;
     if (!pkg.has(relsPart)) return rels;
-    parsePart(pkg, relsPart, [&](QXmlStreamReader& xml) {
+    parsePart(pkg, relsPart, [&](PartXml& xml) {
         if (xml.name() != u"Relationship" || attr(xml, u"TargetMode") == u"External") return;
+        checkListed(xml, rels.size() + 1, relsPart);
         const QString type = attr(xml, u"Type");
         rels.insert(attr(xml, u"Id"), {type.mid(type.lastIndexOf(QLatin1Char('/')) + 1), resolve(part, attr(xml, u"Target"))});
     });
@@ -159,7 +276,7 @@ Workbook openWorkbook(Package& pkg)
     const auto rels = relationships(pkg, main);
 
     Workbook wb;
-    parsePart(pkg, main, [&](QXmlStreamReader& xml) {
+    parsePart(pkg, main, [&](PartXml& xml) {
         if (xml.name() == u"workbookPr") {
             const QString v = attr(xml, u"date1904");
             wb.date1904 = v == u"1" || v == u"true";
@@ -167,6 +284,7 @@ Workbook openWorkbook(Package& pkg)
             // Chart sheets hold no cells and are no tables.
             const auto rel = rels.constFind(attr(xml, u"id"));
             if (rel == rels.cend() || rel->type != u"worksheet") return;
+            checkListed(xml, wb.names.size() + 1, main);
             wb.names << attr(xml, u"name");
             wb.parts << rel->target;
         }
@@ -178,35 +296,55 @@ Workbook openWorkbook(Package& pkg)
     return wb;
 }
 
+// Names a text in the refusal of one longer than a cell may hold; built only then.
+using Where = std::function<QString()>;
+
+QString tooLongText(const Where& where) { return QStringLiteral("%1内容过长（超过%2个字符）！").arg(where()).arg(kMaxCellChars); }
+
 // The text of a string item (<si> or <is>): its runs joined, phonetic guides left out.
-QString stringItem(QXmlStreamReader& xml)
+QString stringItem(PartXml& xml, const Where& where)
 {
-    const QString end = xml.name().toString();
+    const auto tooLong = [&] { return tooLongText(where); };
     QString text;
     int phonetic = 0;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+    for (int level = 1; level > 0 && !xml.atEnd();) {
+        const auto token = xml.next();
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"rPh") {
                 ++phonetic;
+                ++level;
             } else if (xml.name() == u"t") {
-                const QString t = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                const QString t = xml.elementText(kMaxCellChars, tooLong);
                 if (!phonetic) text += t;
+                if (text.size() > kMaxCellChars) failTooLarge(xml.path(), tooLong());
+            } else {
+                ++level;
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (xml.name() == u"rPh") --phonetic;
-            if (xml.name() == end) break;
+            --level;
         }
     }
+    if (text.capacity() > text.size()) text.squeeze();
     return text;
 }
 
-std::vector<QString> sharedStrings(Package& pkg, const QString& part)
+// The shared strings, and in `heldBytes` the memory they take.
+std::vector<QString> sharedStrings(Package& pkg, const QString& part, qint64& heldBytes)
 {
     std::vector<QString> strings;
     if (part.isEmpty() || !pkg.has(part)) return strings;
-    parsePart(pkg, part, [&](QXmlStreamReader& xml) {
-        if (xml.name() == u"si") strings.push_back(stringItem(xml));
+    parsePart(pkg, part, [&](PartXml& xml) {
+        if (xml.name() != u"si") return;
+        if (qint64(strings.size()) >= kMaxSharedStrings) {
+            failTooLarge(xml.path(), QStringLiteral("共享字符串超过%1个！").arg(kMaxSharedStrings));
+        }
+        const size_t n = strings.size() + 1;
+        strings.push_back(stringItem(xml, [n] { return QStringLiteral("第%1个共享字符串").arg(n); }));
+        heldBytes += qint64(sizeof(QString)) + textBytes(strings.back().size());
+        if (heldBytes > kMaxHeldBytes) {
+            failTooLarge(xml.path(), QStringLiteral("共享字符串超过%1MB！").arg(kMaxHeldBytes >> 20));
+        }
     });
     return strings;
 }
@@ -262,16 +400,17 @@ std::vector<DateKind> cellStyles(Package& pkg, const QString& part)
     if (part.isEmpty() || !pkg.has(part)) return kinds;
     QHash<int, DateKind> custom;
     bool inCellXfs = false;
-    PartDevice dev(pkg, part);
-    QXmlStreamReader xml(&dev);
+    PartXml xml(pkg, part);
     while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+        const auto token = xml.next();
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"numFmt") {
+                checkListed(xml, custom.size() + 1, part);
                 custom.insert(attr(xml, u"numFmtId").toInt(), formatKind(attr(xml, u"formatCode")));
             } else if (xml.name() == u"cellXfs") {
                 inCellXfs = true;
             } else if (inCellXfs && xml.name() == u"xf") {
+                checkListed(xml, qsizetype(kinds.size()) + 1, part);
                 const int id = attr(xml, u"numFmtId").toInt();
                 kinds.push_back(custom.contains(id) ? custom.value(id) : builtinKind(id));
             }
@@ -279,8 +418,7 @@ std::vector<DateKind> cellStyles(Package& pkg, const QString& part)
             inCellXfs = false;
         }
     }
-    if (xml.hasError()) failNotWorkbook(pkg.path());
-    dev.finish();
+    xml.finish();
     return kinds;
 }
 
@@ -319,26 +457,28 @@ QString numberText(const QString& v, DateKind kind, bool date1904)
     return serialText(d, kind, date1904);
 }
 
-// One <c> element: its value as the cell shows it.
-QString cellText(QXmlStreamReader& xml, const SheetContext& ctx, const QString& path)
+// One <c> element: its value as the cell shows it; `shared` tells a copy of a shared string.
+// `where` names the cell in a refusal.
+QString cellText(PartXml& xml, const SheetContext& ctx, const Where& where, bool& shared)
 {
+    shared = false;
     const QString type = attr(xml, u"t");
     const int style = attr(xml, u"s").toInt();
     QString value;
     bool inlineText = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+    for (int level = 1; level > 0 && !xml.atEnd();) {
+        const auto token = xml.next();
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"v") {
-                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                value = xml.elementText(kMaxCellChars, [&] { return tooLongText(where); });
             } else if (xml.name() == u"is") {
-                value = stringItem(xml);
+                value = stringItem(xml, where);
                 inlineText = true;
             } else {
-                xml.skipCurrentElement();  // the formula and extensions
+                xml.skipElement();  // the formula and extensions
             }
-        } else if (token == QXmlStreamReader::EndElement && xml.name() == u"c") {
-            break;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --level;
         }
     }
     if (inlineText || type == u"str" || type == u"e") return value;
@@ -346,7 +486,8 @@ QString cellText(QXmlStreamReader& xml, const SheetContext& ctx, const QString& 
     if (type == u"s") {
         bool ok = false;
         const int index = value.toInt(&ok);
-        if (!ok || index < 0 || static_cast<size_t>(index) >= ctx.strings.size()) failNotWorkbook(path);
+        if (!ok || index < 0 || static_cast<size_t>(index) >= ctx.strings.size()) failNotWorkbook(xml.path());
+        shared = true;
         return ctx.strings[static_cast<size_t>(index)];
     }
     if (type == u"b") return value == u"1" || value == u"true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
@@ -374,13 +515,14 @@ SheetData readXlsxSheet(const QString& path, const QString& sheet)
     const Workbook wb = openWorkbook(pkg);
     const qsizetype index = wb.names.indexOf(sheet);
     if (index < 0) failMissingSheet(path, sheet);
-    const std::vector<QString> strings = sharedStrings(pkg, wb.sharedStrings);
+    qint64 heldBytes = 0;
+    const std::vector<QString> strings = sharedStrings(pkg, wb.sharedStrings, heldBytes);
     const std::vector<DateKind> styles = cellStyles(pkg, wb.styles);
     const SheetContext ctx{strings, styles, wb.date1904};
 
-    SheetBuilder builder(path, sheet);
+    SheetBuilder builder(path, sheet, heldBytes);
     int row = -1, col = -1;
-    parsePart(pkg, wb.parts[index], [&](QXmlStreamReader& xml) {
+    parsePart(pkg, wb.parts[index], [&](PartXml& xml) {
         if (xml.name() == u"row") {
             // Rows and cells may leave out their position; they then follow the previous one.
             const QString r = attr(xml, u"r");
@@ -400,7 +542,10 @@ SheetData readXlsxSheet(const QString& path, const QString& sheet)
                 failNotWorkbook(path);
             }
             if (row < 0) failNotWorkbook(path);
-            builder.add(row, col, cellText(xml, ctx, path));
+            bool shared = false;
+            QString text = cellText(
+                xml, ctx, [&] { return QStringLiteral("工作表“%1”的单元格%2").arg(sheet, cellName(row, col)); }, shared);
+            builder.add(row, col, std::move(text), shared);
         }
     });
     return builder.finish();

@@ -59,6 +59,8 @@ double round8(double v)
     return r == 0.0 ? 0.0 : r;
 }
 
+bool isEntryNumber(double v) { return std::isfinite(v) && std::fabs(v) <= kEntryLimit; }
+
 double textToFloat(const QString& text, double fallback, bool* ok)
 {
     const QString t = text.trimmed();

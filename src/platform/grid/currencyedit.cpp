@@ -2,26 +2,40 @@
 
 #include "platform/format/numtext.h"
 
-#include <QDoubleValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace jxc::grid {
 
-CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
+EntryValidator::EntryValidator(QObject* parent) : QDoubleValidator(parent), maxChars_(fmt::kEntryChars)
+{
+    setNotation(QDoubleValidator::StandardNotation);
+    setLocale(QLocale::c());
+}
+
+QValidator::State EntryValidator::validate(QString& input, int& pos) const
+{
+    if (input.size() > maxChars_) return Invalid;
+    return QDoubleValidator::validate(input, pos);
+}
+
+CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent), validator_(new EntryValidator(this))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* v = new QDoubleValidator(this);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    v->setLocale(QLocale::c());
-    setValidator(v);
+    validator_->setMaxChars(32767);
+    setValidator(validator_);
     connect(this, &QLineEdit::editingFinished, this, [this] { commitText(); });
     showValue();
 }
 
+void CurrencyEdit::setMaxLength(int n) { validator_->setMaxChars(n > 0 ? n : 32767); }
+
+int CurrencyEdit::maxLength() const { return validator_->maxChars(); }
+
 void CurrencyEdit::setFormat(const fmt::NumberFormat& f)
 {
     format_ = f;
-    auto* v = static_cast<QDoubleValidator*>(const_cast<QValidator*>(validator()));
-    v->setDecimals(f.decimalPlaces >= 0 ? f.decimalPlaces : 1000);
+    validator_->setDecimals(f.decimalPlaces >= 0 ? f.decimalPlaces : 1000);
     setMaxLength(f.maxLength > 0 ? f.maxLength : 32767);
     showValue();
 }
@@ -57,6 +71,21 @@ void CurrencyEdit::commitPendingEdit()
 void CurrencyEdit::showValue()
 {
     setText(editing_ ? (value_ == 0.0 ? QString() : fmt::floatToText(value_)) : displayText());
+    fitText();
+}
+
+// A box narrower than its figure grows to it, whatever width its window gave it: a line edit
+// scrolls a text that does not fit, and a total would be read without its leading digits.
+void CurrencyEdit::fitText()
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QMargins m = textMargins();
+    // The line edit keeps 2 pixels clear on either side of its text.
+    const QSize text(fontMetrics().horizontalAdvance(this->text()) + m.left() + m.right() + 4, fontMetrics().height());
+    const int need = style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, this).width();
+    if (need > maximumWidth()) setMaximumWidth(need);
+    if (need > width() && need > minimumWidth()) setMinimumWidth(need);
 }
 
 void CurrencyEdit::focusInEvent(QFocusEvent* e)

@@ -6,9 +6,26 @@
 #include "platform/format/formatfloat.h"
 #include "platform/ui/keymap.h"
 
+#include <QDoubleValidator>
 #include <QLineEdit>
 
 namespace jxc::grid {
+
+// What a clerk may type as a number, in the number boxes and in the grids' number cells alike:
+// plain decimal notation (no exponent, no grouping), at most the format's decimal places, and no
+// more characters than the box's width (fmt::kEntryChars, 9, unless the box gives its own). The
+// width binds the typing only: a wider value the program puts in the box is shown whole and may
+// be shortened, never cut.
+class EntryValidator : public QDoubleValidator {
+public:
+    explicit EntryValidator(QObject* parent = nullptr);
+    int maxChars() const { return maxChars_; }
+    void setMaxChars(int n) { maxChars_ = n; }
+    State validate(QString& input, int& pos) const override;
+
+private:
+    int maxChars_;
+};
 
 class CurrencyEdit : public QLineEdit, public ui::PendingEdit {
     Q_OBJECT
@@ -17,6 +34,12 @@ public:
 
     const fmt::NumberFormat& format() const { return format_; }
     void setFormat(const fmt::NumberFormat& f);
+
+    // The most characters a clerk types (the box's width); a value the program sets is shown
+    // whole however wide it is (QLineEdit's own maximum would cut "¥19,999,999,999,980.00" to
+    // "¥19,999,999,999"). Hides QLineEdit's: every box of the windows is a CurrencyEdit*.
+    void setMaxLength(int n);
+    int maxLength() const;
 
     double value() const { return value_; }
     void setValue(double v);
@@ -39,6 +62,8 @@ protected:
 private:
     void commitText();
     void showValue();
+    void fitText();
+    EntryValidator* validator_;
     fmt::NumberFormat format_;
     double value_ = 0.0;
     bool editing_ = false;

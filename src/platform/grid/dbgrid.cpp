@@ -251,8 +251,8 @@ void DBGrid::setAutoWidthKeepsOwnWidths(bool on)
 void DBGrid::fitColumns()
 {
     // Shares in proportion to the columns' own widths: equal shares cut names and the count's
-    // "记录数：" in narrow grids while a unit column stands half empty. A column with a count or
-    // a text under it keeps room for that text (and a few more digits) whatever its share.
+    // "记录数：" in narrow grids while a unit column stands half empty. A column with a footer
+    // keeps room for its whole text (a count a few more digits) whatever its share.
     if (!autoWidth_ || fitting_) return;
     int room = view_->viewport()->width();
     QHeaderView* h = view_->horizontalHeader();
@@ -283,7 +283,7 @@ void DBGrid::fitColumns()
     for (size_t k = 0; k < n; ++k) {
         const Column* c = columns_[static_cast<size_t>(shown[static_cast<qsizetype>(k)])].get();
         floors[k] = smallest;
-        if (!footer_->isHidden() && (c->summaryKind() == SummaryKind::Count || c->summaryKind() == SummaryKind::Text)) {
+        if (!footer_->isHidden() && c->summaryKind() != SummaryKind::None) {
             const QString text = footerText(c->fieldName()) + (c->summaryKind() == SummaryKind::Count ? QStringLiteral("000") : QString());
             floors[k] = std::max(floors[k], fm.horizontalAdvance(text) + 12);
         }
@@ -305,10 +305,28 @@ void DBGrid::fitColumns()
     fitting_ = false;
 }
 
+void DBGrid::fitFooters()
+{
+    if (footer_->isHidden()) return;
+    if (autoWidth_) {
+        fitColumns();
+        return;
+    }
+    const QFontMetrics fm = footer_->fontMetrics();
+    QHeaderView* h = view_->horizontalHeader();
+    for (int i = 0; i < columnCount(); ++i) {
+        const Column* c = columns_[static_cast<size_t>(i)].get();
+        if (c->summaryKind() == SummaryKind::None || h->isSectionHidden(i)) continue;
+        const int need = fm.horizontalAdvance(footerText(c->fieldName())) + 12;
+        if (h->sectionSize(i) < need) h->resizeSection(i, need);
+    }
+}
+
 void DBGrid::setFooterVisible(bool on)
 {
     footer_->setVisible(on);
     fitColumns();
+    fitFooters();
     updateStrips();
 }
 
@@ -446,6 +464,7 @@ void DBGrid::recomputeSummaries()
             sums_[i] = fmt::round8(s);
         }
     }
+    fitFooters();
     updateStrips();
 }
 

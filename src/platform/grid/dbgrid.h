@@ -247,7 +247,11 @@ public:
     double summaryValue(const QString& field) const;
     QString footerText(const QString& field) const;
     // Paints the footer again (a SummaryKind::Given text changed).
-    void refreshFooter() { updateStrips(); }
+    void refreshFooter()
+    {
+        fitFooters();
+        updateStrips();
+    }
 
     void setPopupMenu(QMenu* m) { popup_ = m; }
     QMenu* popupMenu() const { return popup_; }
@@ -312,6 +316,9 @@ private:
     void onViewCurrentChanged();
     void updateStrips();
     void fitColumns();  // auto width: the view's width shared by the columns' own widths
+    // A footer's figure is shown whole, never cut to its last digits: a column narrower than its
+    // footer's text is widened to it (with auto width, through the shares' floors).
+    void fitFooters();
     QString cellText(int row, int col) const;
 
     db::Query* query_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/format/numtext.h"
+#include "platform/grid/currencyedit.h"
 #include "platform/grid/gridexport.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -227,16 +228,28 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         cb->addItems(c->comboItems());
         return cb;
     }
-    auto* w = QStyledItemDelegate::createEditor(parent, option, index);
+    // A number cell is edited as the number boxes are, as text: the item views' own editor for a
+    // number (a spin box) takes any magnitude and steps the value on the arrow keys.
+    QWidget* w = nullptr;
+    if (isNumericEditor(c->editor())) {
+        auto* le = new QLineEdit(parent);
+        le->setFrame(false);
+        le->setAlignment(c->alignment());
+        w = le;
+    } else {
+        w = QStyledItemDelegate::createEditor(parent, option, index);
+    }
     if (auto* le = qobject_cast<QLineEdit*>(w)) {
         if (isNumericEditor(c->editor())) {
-            auto* v = new QDoubleValidator(le);
-            v->setNotation(QDoubleValidator::StandardNotation);
-            v->setLocale(QLocale::c());
+            // The cell takes what the line editors take: a stored value wider than that is shown
+            // whole, and only what is typed is bounded.
+            auto* v = new EntryValidator(le);
             if (c->format().decimalPlaces >= 0) v->setDecimals(c->format().decimalPlaces);
+            if (c->format().maxLength > 0) v->setMaxChars(c->format().maxLength);
             le->setValidator(v);
+        } else if (c->format().maxLength > 0) {
+            le->setMaxLength(c->format().maxLength);
         }
-        if (c->format().maxLength > 0) le->setMaxLength(c->format().maxLength);
     }
     return w;
 }

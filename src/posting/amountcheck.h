@@ -1,0 +1,22 @@
+#pragma once
+// Whether a goods document holds only numbers the books can hold. The save and the audit ask it
+// inside their transaction, after everything they write to the document and before they post:
+// a quantity, price or amount that is not finite (an overflow, a value from outside the entry
+// boxes) or wider than the 20 digits an amount column keeps before the point would post an
+// infinite payable, ledger amount or average cost, so the command is refused and rolled back.
+
+#include "platform/db/connection.h"
+#include "posting/doctypes.h"
+
+#include <QString>
+
+namespace jxc::posting {
+
+// The largest magnitude an amount column holds (numeric(28,8): 20 digits before the point).
+constexpr double kLargestHeldAmount = 1e20;
+
+// "" when every number of the header and lines of `number` is one the books hold; otherwise the
+// refusal, "单据：<number> 中有超出范围的数量或金额，不能<action>！".
+QString unholdableNumbers(db::Connection& c, DocType type, const QString& number, const QString& action);
+
+}  // namespace jxc::posting
