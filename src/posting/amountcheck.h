@@ -15,8 +15,26 @@ namespace jxc::posting {
 // The largest magnitude an amount column holds (numeric(28,8): 20 digits before the point).
 constexpr double kLargestHeldAmount = 1e20;
 
-// "" when every number of the header and lines of `number` is one the books hold; otherwise the
-// refusal, "单据：<number> 中有超出范围的数量或金额，不能<action>！".
+// The check as one statement, so that on a server it can go out with the command's writes and be
+// read with a later answer: its one row counts the header's and lines' numbers out of range.
+class UnholdableCheck {
+public:
+    UnholdableCheck(db::Connection& c, DocType type, const QString& number);
+    ~UnholdableCheck();
+    UnholdableCheck(const UnholdableCheck&) = delete;
+    UnholdableCheck& operator=(const UnholdableCheck&) = delete;
+    // Sends the statement ahead (on a file it runs when read).
+    void send();
+    // "" when every number is one the books hold; otherwise the refusal,
+    // "单据：<number> 中有超出范围的数量或金额，不能<action>！".
+    QString refusal(const QString& action);
+
+private:
+    struct Impl;
+    Impl* d_;
+};
+
+// The check sent and read at once.
 QString unholdableNumbers(db::Connection& c, DocType type, const QString& number, const QString& action);
 
 }  // namespace jxc::posting

@@ -86,10 +86,14 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     }
     sendWrite(c, deletePending, {number});
 
-    // After the audit dialogs' edits: what is posted must be figures the books hold.
-    const QString unholdable = unholdableNumbers(c, type, number, QStringLiteral("审核"));
-    if (!unholdable.isEmpty()) return cmd::Outcome::refused(unholdable);
+    // After the audit dialogs' edits: what is posted must be figures the books hold. The check goes
+    // out with the writes before it and is read once the posting has had its answers; a figure
+    // out of range refuses the audit and the whole transaction is rolled back.
+    UnholdableCheck held(c, type, number);
+    held.send();
     postDocument(c, x, type, h);
+    if (const QString unholdable = held.refusal(QStringLiteral("审核")); !unholdable.isEmpty())
+        return cmd::Outcome::refused(unholdable);
     tx.commit();
     return cmd::Outcome::done();
 }
