@@ -284,6 +284,7 @@ void setOnScreenVariables(report::Report& r, const QString& number, const QStrin
         {"gldjh", number},         {"qtyFormat", qty.displayFormat}, {"comName", companyName},  {"comTele", companyTele},
         {"comLxr", companyContact}, {"comNote", companyNote},        {"comAddress", companyAddress}, {"jhDate", date},
         {"deName", department},    {"checker", QString()},           {"chkrq", QString()},       {"Note", note},
+        {"aName", adminName},
     };
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
 }
