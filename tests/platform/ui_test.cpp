@@ -622,6 +622,46 @@ TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
     f.showModal();
 }
 
+// Money always has its places: a field being typed into shows 59.2 as "59.20" (no sign, no
+// grouping, so it can be typed over), and taking the focus and leaving it changes nothing.
+TEST(WindowKit, ANumberFieldBeingTypedInShowsAllItsPlaces)
+{
+    struct Case {
+        const char* pattern;
+        int places;
+        double value;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& k : {Case{"\uFFE5,0.00;-\uFFE5,0.00", 2, 59.2, "59.20", "\uFFE559.20"},
+                          Case{"\uFFE5,0.00;-\uFFE5,0.00", 2, -1234.5, "-1234.50", "-\uFFE51,234.50"},
+                          Case{"#0.000;-#.000", 3, 6, "6.000", "6.000"}, Case{"#;-#", 0, 6, "6", "6"}}) {
+        SCOPED_TRACE(k.typed);
+        QWidget win;
+        auto* lay = new QVBoxLayout(&win);
+        auto* other = new QLineEdit(&win);
+        auto* box = new jxc::grid::CurrencyEdit(&win);
+        lay->addWidget(other);
+        lay->addWidget(box);
+        jxc::fmt::NumberFormat f;
+        f.displayFormat = QString::fromUtf8(k.pattern);
+        f.decimalPlaces = k.places;
+        box->setFormat(f);
+        box->setValue(k.value);
+        win.show();
+        win.activateWindow();
+        QApplication::processEvents();
+        box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.typed));
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.shown));
+        EXPECT_EQ(box->value(), k.value);
+    }
+}
+
 // A number field out of focus shows its value through its pattern; taking its text as the value
 // then (a save that commits every field) keeps the value, also where the pattern shows a currency
 // sign, grouping or fewer places. Text put into the field otherwise is still taken.

@@ -29,13 +29,6 @@
 
 namespace jxc {
 
-QString moneyText(double v)
-{
-    fmt::NumberFormat f;
-    setMoneyColumnFormat(f);
-    return fmt::formatFloat(f.displayFormat, v);
-}
-
 void addInternalLineColumns(grid::DBGrid* g, const QString& prefix, const QString& qtyCaption, const QStringList& hidden)
 {
     const QString price = prefix + QStringLiteral("_dj");
