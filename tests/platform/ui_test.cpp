@@ -45,6 +45,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QTemporaryDir>
+#include <QThread>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace jxc::ui;
@@ -819,6 +823,37 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
         }
     }
     qApp->setStyleSheet(previous);
+}
+
+// The file dialogs (export, import, backup folder) list kinds and dates in Chinese on a machine
+// whose locale is not: "文件夹" and "xlsx 文件" rather than "Folder", "2026/12/13 20:01" rather than
+// "13 Dec 2026".
+TEST(Translations, FileDialogsListKindsAndDatesInChinese)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
+    QFile book(dir.filePath(QStringLiteral("商品.xlsx")));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.close();
+    QFileDialog d(nullptr, QStringLiteral("导出"), dir.path());
+    jxc::ui::speakChinese(d);
+    auto* list = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* m = list->model();
+    const QModelIndex root = list->rootIndex();
+    for (int i = 0; i < 200 && m->rowCount(root) < 2; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(m->rowCount(root), 2);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    for (int r = 0; r < 2; ++r) {
+        const QString name = m->index(r, 0, root).data().toString();
+        const QFileInfo fi(dir.filePath(name));
+        EXPECT_EQ(m->index(r, 2, root).data().toString(), fi.isDir() ? QStringLiteral("文件夹") : QStringLiteral("xlsx 文件")) << name.toStdString();
+        EXPECT_EQ(m->index(r, 3, root).data().toString(), chinese.toString(fi.lastModified(), QLocale::ShortFormat)) << name.toStdString();
+    }
+    EXPECT_EQ(d.labelText(QFileDialog::LookIn), QStringLiteral("查找范围："));
 }
 
 // A date box's calendar names the month in Chinese on a machine whose locale is not, while the box
