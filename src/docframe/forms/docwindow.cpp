@@ -348,6 +348,12 @@ void DocWindow::bindKeys()
             partnerOKClick();
             return true;
         }
+        // Enter on a line opens its editor in every document window, as a double click does; in a
+        // cell being typed into it ends the typing.
+        if (f == cxGridView->view() && hasLines()) {
+            btnModiClick();
+            return true;
+        }
         return false;
     });
     // Up and Down in the partner box move the panel's row.

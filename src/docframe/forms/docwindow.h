@@ -246,6 +246,9 @@ protected:
 
     // Refuses adding goods while no partner is chosen, where the kind wants one (D3).
     bool partnerReadyForGoods();
+    // After lines were added or changed: the lines read again, the line `focusId` current (the
+    // last one, the newest, without), the totals.
+    void afterLinesChanged(qint64 focusId = -1);
     // The layout of the kind's tabs.
     QVBoxLayout* pendingLayout() const { return pendingLayout_; }
     QVBoxLayout* queryLayout() const { return queryLayout_; }
@@ -265,7 +268,6 @@ private:
     void placeBarcodePanel();
     void resetForNewDocument();
     void cxPageChange(int index);
-    void afterLinesChanged(qint64 focusId = -1);
     void applyPartnerFilter();
 
     DocWindowSpec spec_;
