@@ -192,6 +192,36 @@ TEST_F(CgjhWindowTest, TheGridsCellsAndTheLineEditorChangeALine)
     });
 }
 
+// The picker leads the clerk through its three steps, each named just left of its control, and says
+// what to do with goods the catalogue lacks beside "添加新商品".
+TEST_F(CgjhWindowTest, ThePickerNamesItsStepsAndWhatTheNewGoodsButtonIsFor)
+{
+    run([&](TF_Cgjh* w) {
+        onModal(QStringLiteral("TF_Cgjh_Add"), [](ui::Form* f) {
+            auto* p = static_cast<TF_Cgjh_Add*>(f);
+            QApplication::processEvents();
+            auto labelLeftOf = [p](const QString& text, QWidget* control) {
+                for (QLabel* l : p->findChildren<QLabel*>()) {
+                    if (l->text() != text) continue;
+                    const QRect a(l->mapTo(p, QPoint(0, 0)), l->size());
+                    const QRect b(control->mapTo(p, QPoint(0, 0)), control->size());
+                    return a.right() <= b.left() && a.top() < b.bottom() && b.top() < a.bottom();
+                }
+                return false;
+            };
+            EXPECT_TRUE(labelLeftOf(QStringLiteral("步骤一："), p->lSearch));
+            EXPECT_TRUE(labelLeftOf(QStringLiteral("步骤二："), p->btnSele));
+            EXPECT_TRUE(labelLeftOf(QStringLiteral("步骤三："), p->btnOK));
+            EXPECT_TRUE(labelLeftOf(QStringLiteral("如果是新的商品项目,即商品名称不在列表中,请点"), p->btnAdd));
+            QStringList texts;
+            for (QLabel* l : p->findChildren<QLabel*>()) texts << l->text();
+            EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品")))
+                << texts.join(u'|').toStdString();
+        });
+        w->btnAddOldClick();
+    });
+}
+
 TEST_F(CgjhWindowTest, ThePickerStagesByKeysAndItsEditorProposesTheLastQuantity)
 {
     run([&](TF_Cgjh* w) {

@@ -276,6 +276,7 @@ void DocWindow::buildPartnerPanel()
     auto* keyLabel = top->add(new QLabel(p.panelLabel, RzPanelPartner));
     tkey = top->add(new QLineEdit(RzPanelPartner));
     tkey->setMinimumWidth(160);
+    tkey->setToolTip(p.panelHint);
     refuseSearchSigns(tkey);
     keyLabel->setBuddy(tkey);
     if (!p.addWindow.isEmpty()) btnPartnerAdd = top->add(QStringLiteral("添加(F8)"), this, &DocWindow::partnerAddClick);

@@ -53,6 +53,7 @@ struct PartnerSpec {
     QString label;         // "供货商："
     QString panelLabel;    // "查找供货商(F2)："
     QString hint;          // the partner box's tooltip
+    QString panelHint;     // the panel's search box's tooltip
     db::Query* query = nullptr;  // the data module's list query the partner windows read
     QString table;         // "jxc_ghsxx"
     QString prefix;        // "ghs_": <prefix>sn, name, jm, tele, address

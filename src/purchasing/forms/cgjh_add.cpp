@@ -7,6 +7,10 @@
 #include "platform/app/messages.h"
 #include "purchasing/forms/cgjh_sele.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
 namespace jxc {
 
 namespace {
@@ -20,7 +24,22 @@ docframe::PickerSpec receiptPickerSpec()
     s.partnerCheck = QStringLiteral("只显示当前供货商的商品信息");
     s.multiAdd = true;
     s.canAddNewGoods = hasRight(QStringLiteral("cggl"), 18) && hasRight(QStringLiteral("cggl"), 1);
+    s.hints = QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品　　"
+                             "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
     return s;
+}
+
+// Puts `label` just before `w` in the row that holds it.
+void labelBefore(QWidget* form, QWidget* w, const QString& text)
+{
+    for (QBoxLayout* row : form->findChildren<QBoxLayout*>()) {
+        const int at = row->indexOf(w);
+        if (at < 0) continue;
+        auto* label = new QLabel(text, w->parentWidget());
+        label->setObjectName(QStringLiteral("lStep"));
+        row->insertWidget(at, label);
+        return;
+    }
 }
 
 }  // namespace
@@ -43,6 +62,12 @@ TF_Cgjh_Add::TF_Cgjh_Add(purchasing::ReceiptService& service, const QString& num
     : GoodsPicker(receiptPickerSpec(), service, number, date, supplier, intoPending), receipts_(service)
 {
     build();
+    // The three steps of a pick: find the goods, add them, confirm; and what to do with goods the
+    // catalogue does not have yet.
+    labelBefore(this, lSearch, QStringLiteral("步骤一："));
+    labelBefore(this, btnSele, QStringLiteral("步骤二："));
+    labelBefore(this, btnOK, QStringLiteral("步骤三："));
+    if (btnAdd->isVisibleTo(this)) labelBefore(this, btnAdd, QStringLiteral("如果是新的商品项目,即商品名称不在列表中,请点"));
 }
 
 QString TF_Cgjh_Add::goodsSql(bool byPartner, bool byClass, const QString& order) const
