@@ -450,10 +450,10 @@ int main(int argc, char** argv)
         }
     }
     // The summary writes and reads back what its floor only sums; the detail adds the goods and
-    // class and the grid: their time goals hold (1 s and 100 ms), not a ratio.
+    // class and the grid: their time goals hold (1 s, 1.5 s on the server, and 100 ms), not a ratio.
     for (const auto& r : summaries) {
         reporter.setTarget(r.name, 1000000, 0);
-        reporter.setInformation(std::string("server:") + r.name);
+        reporter.setTarget(std::string("server:") + r.name, 1500000, 0);
     }
     for (const auto& r : details) {
         reporter.setTarget(r.name, 100000, 0);

@@ -28,6 +28,8 @@ const QStringList kColumns{QStringLiteral("g_sn"),    QStringLiteral("hz_kc"),  
 // (and sales of negative quantity), requisition returns, production; signed: stock takes and
 // opening entries; outbound at their size: sales, purchase returns, requisitions, rework returns.
 // At cost, the sales side (customer returns, sales) counts its cost instead of its amount.
+// Sales come first in each case: they are most of a shop's ledger, and a row stops at the kind it
+// matches (over the generated ledger this takes a quarter off the pass).
 //
 // Each sum names the kind once in a simple case: the ledger's million rows pass through four of
 // them, and a chain of in-lists per row cost more than the reading itself.
@@ -38,20 +40,20 @@ QString sumsSelect(bool atCost)
     // (on the server a case-blind comparison folds both sides of each of the million rows' tests).
     const QString kind = QStringLiteral("cast(l.gl_flag as text)");
     const QString inQty = QStringLiteral(
-        "sum(case l.gl_flag when 'cj' then abs(l.gl_sl) when 'xt' then abs(l.gl_sl) when 'lt' then abs(l.gl_sl) "
-        "when 'sc' then abs(l.gl_sl) when 'xs' then (case when l.gl_sl<0 then -l.gl_sl else 0 end) "
+        "sum(case l.gl_flag when 'xs' then (case when l.gl_sl<0 then -l.gl_sl else 0 end) when 'cj' then abs(l.gl_sl) "
+        "when 'xt' then abs(l.gl_sl) when 'lt' then abs(l.gl_sl) when 'sc' then abs(l.gl_sl) "
         "when 'pd' then l.gl_sl when 'qc' then l.gl_sl else 0 end)");
     const QString inAmount = QStringLiteral(
-        "sum(case l.gl_flag when 'cj' then abs(l.gl_zje) when 'xt' then %1 when 'lt' then abs(l.gl_zje) "
-        "when 'sc' then abs(l.gl_zje) when 'xs' then (case when l.gl_sl<0 then %2 else 0 end) "
+        "sum(case l.gl_flag when 'xs' then (case when l.gl_sl<0 then %1 else 0 end) when 'cj' then abs(l.gl_zje) "
+        "when 'xt' then %2 when 'lt' then abs(l.gl_zje) when 'sc' then abs(l.gl_zje) "
         "when 'pd' then l.gl_zje when 'qc' then l.gl_zje else 0 end)")
                                  .arg(salesSide, salesSide);
     const QString outQty = QStringLiteral(
-        "sum(case l.gl_flag when 'ct' then abs(l.gl_sl) when 'ly' then abs(l.gl_sl) when 'st' then abs(l.gl_sl) "
-        "when 'xs' then (case when l.gl_sl>0 then l.gl_sl else 0 end) else 0 end)");
+        "sum(case l.gl_flag when 'xs' then (case when l.gl_sl>0 then l.gl_sl else 0 end) when 'ct' then abs(l.gl_sl) "
+        "when 'ly' then abs(l.gl_sl) when 'st' then abs(l.gl_sl) else 0 end)");
     const QString outAmount = QStringLiteral(
-        "sum(case l.gl_flag when 'ct' then abs(l.gl_zje) when 'ly' then abs(l.gl_zje) when 'st' then abs(l.gl_zje) "
-        "when 'xs' then (case when l.gl_sl>0 then %1 else 0 end) else 0 end)")
+        "sum(case l.gl_flag when 'xs' then (case when l.gl_sl>0 then %1 else 0 end) when 'ct' then abs(l.gl_zje) "
+        "when 'ly' then abs(l.gl_zje) when 'st' then abs(l.gl_zje) else 0 end)")
                                   .arg(salesSide);
     // Driven from the goods, each item's rows of the period are one range of the ledger's goods
     // index, which also carries the summed columns: the plan holds with or without the engine's

@@ -630,6 +630,21 @@ void TF_MainForm::refreshTooltips()
     }
 }
 
+QString TF_MainForm::applyStartupSkin()
+{
+    // A start-up database without its skin table still leads to the login, with the default skin.
+    QString skin;
+    try {
+        skin = getSqlValue(QStringLiteral("select skin_name from jxc_skin order by id limit 1"));
+    } catch (const std::exception&) {
+        skin.clear();
+    }
+    if (skin.isEmpty()) skin = kDefaultSkin;
+    if (applySkinHook()) applySkinHook()(skin);
+    else F_Skin.get()->ChangeSkin(skin);
+    return skin;
+}
+
 void TF_MainForm::FormShow()
 {
     if (firstShown) return;
@@ -639,15 +654,7 @@ void TF_MainForm::FormShow()
     homeUrl_Left->setText(QStringLiteral("　OrlentaKestrova"));
     refreshTooltips();
 
-    // A start-up database without its skin table still leads to the login, with the default skin.
-    try {
-        startupSkin = getSqlValue(QStringLiteral("select skin_name from jxc_skin order by id limit 1"));
-    } catch (const std::exception&) {
-        startupSkin.clear();
-    }
-    if (startupSkin.isEmpty()) startupSkin = kDefaultSkin;
-    if (applySkinHook()) applySkinHook()(startupSkin);
-    else F_Skin.get()->ChangeSkin(startupSkin);
+    startupSkin = applyStartupSkin();
 
     if (loginHook()) {
         if (!loginHook()()) {

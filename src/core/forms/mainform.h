@@ -39,6 +39,8 @@ public:
     // start-up login (false = the operator gave up, the program ends). The login hook also serves
     // the re-login button, with dlgFlag "hb".
     static std::function<void(const QString& skinName)>& applySkinHook();
+    // Applies the start-up database's skin (or the default one) and returns its name.
+    static QString applyStartupSkin();
     static std::function<bool()>& loginHook();
     // The daily report mail (the mail form's sendmail), run by the mail timer.
     static std::function<void()>& sendMailHook();

@@ -58,12 +58,15 @@ bool startProgram()
         return false;
     }
 
-    F_MainForm = new TF_MainForm();
-    // The login of the first show and of the re-login button; giving up at start-up ends the program.
-    TF_MainForm::loginHook() = [] { return TF_Login::execute(); };
     createDataModule();
     ui::guarded([] { F_DataModule->DataModuleCreate(); });
     if (programEnding()) return false;
+    // The skin goes on before the main window is built: styling its many controls over again at
+    // the first show made the wait between the loading window and the login window visible.
+    ui::guarded([] { TF_MainForm::applyStartupSkin(); });
+    F_MainForm = new TF_MainForm();
+    // The login of the first show and of the re-login button; giving up at start-up ends the program.
+    TF_MainForm::loginHook() = [] { return TF_Login::execute(); };
     F_MainForm->show();
     return !programEnding();
 }

@@ -32,8 +32,8 @@ bool loadSkinFile(const QString& name)
 {
     QFile f(TF_Skin::skinFile(name));
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QString sheet = QString::fromUtf8(f.readAll());
-    if (qApp) qApp->setStyleSheet(ui::completeSkinSheet(sheet));
+    const QString sheet = ui::completeSkinSheet(QString::fromUtf8(f.readAll()));
+    if (qApp && qApp->styleSheet() != sheet) qApp->setStyleSheet(sheet);
     current() = name;
     return true;
 }
