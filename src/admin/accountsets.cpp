@@ -202,7 +202,7 @@ cmd::Outcome restoreAccountSet(qint64 id, const QString& file)
     try {
         db::Connection set;
         set.open(win::dataPath(s->dbName));
-        db::restoreFrom(set, file.trimmed(), {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
+        restoreSetFrom(set, file.trimmed());
     } catch (const db::DbError& e) {
         return cmd::Outcome::refused(restoreFailedText(file.trimmed(), e.message()));
     }

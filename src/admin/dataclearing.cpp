@@ -5,6 +5,7 @@
 #include "core/createtable.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/windowregistry.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
 
@@ -12,6 +13,10 @@ namespace jxc::admin {
 
 cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Answers& answers)
 {
+    // The clearing is the data-clearing window's function, whichever window runs it (the
+    // first-use guide is open to everyone through the help hub).
+    if (const QString refusal = windowRefusal(QStringLiteral("TF_Sjql")); !refusal.isEmpty())
+        return cmd::Outcome::refused(refusal);
     if (auto q = answers.ask(question)) return *q;
     db::Connection& c = currentDb();
     db::Transaction tx(c);

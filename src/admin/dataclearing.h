@@ -21,7 +21,7 @@ inline const QString kClearDone = QStringLiteral("删除完成！");
 inline const QString kGuideClearQuestion = QStringLiteral("您确定要进行数据清理操做吗？");
 inline const QString kGuideSkipQuestion = QStringLiteral("您确定不清除任何数据，准备进行下一步吗？");
 
-// Clears at `level` once `question` is answered Yes.
+// Clears at `level` once `question` is answered Yes; refused without the right of data clearing.
 cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Answers& answers);
 
 // The copy of the set in use into the program folder before a clearing or a settlement:

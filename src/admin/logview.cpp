@@ -5,13 +5,13 @@
 #include "core/rights.h"
 #include "core/textsafe.h"
 #include "core/windowregistry.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 namespace jxc::admin {
 
 void openLog(db::Query& q, const QDate& from, const QDate& to, const QString& key)
 {
-    const QString pattern = masterdata::likeContains(safeSqlText(key.trimmed()));
+    const QString pattern = db::likeContains(safeSqlText(key.trimmed()));
     openSql(q,
             QStringLiteral("select * from jxc_log where log_time>=? and log_time<=? and "
                            "(log_note like ? escape '\\' or a_name like ? escape '\\') order by id desc"),

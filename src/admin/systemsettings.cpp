@@ -3,6 +3,7 @@
 #include "core/createtable.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
+#include "core/windowregistry.h"
 #include "platform/db/query.h"
 #include "posting/rounding.h"
 
@@ -273,12 +274,21 @@ bool mailWanted(const MailSettings& mail)
     return mail.attach[0] || mail.attach[1] || mail.attach[2] || mail.attach[3];
 }
 
-void saveGuideCompany(const CompanyInfo& co, db::Connection& c)
+cmd::Outcome saveGuideCompany(const CompanyInfo& co, db::Connection& c)
 {
+    const db::Params typed{cut(stored(co.name), 64), cut(stored(co.shortName), 16), stored(co.tele), cut(stored(co.address), 128)};
     db::Transaction tx(c);
-    c.exec(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_address=?"),
-           {cut(stored(co.name), 64), cut(stored(co.shortName), 16), stored(co.tele), cut(stored(co.address), 128)});
+    db::Query q(&c, QStringLiteral("guideCompany"));
+    q.open(QStringLiteral("select c_name,c_jc,c_tele,c_address from jxc_company order by id limit 1"));
+    bool same = !q.isEmpty();
+    for (int i = 0; same && i < typed.size(); ++i) same = q.field(i).asString() == typed.at(i).toString();
+    // Passing the page with the company as it stands needs no right; changing it is the settings
+    // window's function.
+    if (same) return cmd::Outcome::nothing();
+    if (const QString refusal = windowRefusal(QStringLiteral("TF_Xtcs")); !refusal.isEmpty()) return cmd::Outcome::refused(refusal);
+    c.exec(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_address=?"), typed);
     tx.commit();
+    return cmd::Outcome::done();
 }
 
 cmd::Outcome saveXtcs(XtcsValues& values, db::Connection& c)

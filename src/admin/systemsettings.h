@@ -100,8 +100,9 @@ std::optional<QString> checkMail(const MailSettings& mail);
 cmd::Outcome saveXtcs(XtcsValues& values, db::Connection& c = currentDb());
 
 // The guide's company page: full name, short name, telephone and address written into the company
-// row with the sanitising and the lengths of the settings window; one transaction.
-void saveGuideCompany(const CompanyInfo& company, db::Connection& c = currentDb());
+// row with the sanitising and the lengths of the settings window; one transaction. Nothing when
+// the row already holds them; a change is refused without the settings window's right.
+cmd::Outcome saveGuideCompany(const CompanyInfo& company, db::Connection& c = currentDb());
 
 // Whether the daily mail is configured: what the save writes to e_send.
 bool mailWanted(const MailSettings& mail);

@@ -1,10 +1,12 @@
 #include "core/backup.h"
 
 #include "core/dbo.h"
+#include "core/schemacatalog.h"
 #include "core/settings.h"
 #include "core/sysupdate.h"
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/db/connection.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace jxc {
 
@@ -69,17 +72,73 @@ BackupResult backupDatabase(const QString& setName)
     return r;
 }
 
+namespace {
+
+const QStringList kSetTables{QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")};
+
+// What a database lacks of this version's tables and columns, in words; empty when nothing.
+QString missingLayout(db::Connection& c)
+{
+    for (const TableDef& t : schemaCatalog()) {
+        if (!c.tableExists(t.name)) return QStringLiteral("缺少数据表 %1").arg(t.name);
+        for (const ColumnDef& col : t.columns)
+            if (!c.columnExists(t.name, col.name)) return QStringLiteral("数据表 %1 缺少字段 %2").arg(t.name, col.name);
+    }
+    return {};
+}
+
+}  // namespace
+
+void restoreSetFrom(db::Connection& target, const QString& file)
+{
+    db::checkRestoreSource(target, file, kSetTables);
+    // The backup is brought to this version's layout in a copy of its own first, and judged there:
+    // the set is replaced only by data this version can work with, and the file stays as it was.
+    QTemporaryDir work;
+    const QString copy = work.filePath(QStringLiteral("restore.mdb"));
+    {
+        db::Connection from;
+        from.openFile(file);
+        if (!work.isValid() || !from.backupTo(copy))
+            throw db::DbError(QStringLiteral("恢复文件 %1 没能读出，当前数据没有改变").arg(file), target.fileName());
+    }
+    {
+        db::Connection c;
+        c.openFile(copy);
+        const QString key = c.columnExists(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_employdate"))
+                                ? db::scalarText(c, QStringLiteral("select max(cs_employdate) from jxc_xtcs"))
+                                : QString();
+        if (key > kSchemaKey)
+            throw db::DbError(QStringLiteral("恢复文件 %1 来自较新版本的程序（数据版本 %2，本程序的数据版本 %3），"
+                                             "本程序不能使用，请用新版本的程序恢复")
+                                  .arg(file, key, kSchemaKey),
+                              target.fileName());
+        bool upgraded = true;
+        try {
+            runUpgradeSteps(c);
+            createMissingIndexes(c);
+        } catch (const db::DbError&) {
+            upgraded = false;
+        }
+        const QString missing = missingLayout(c);
+        if (!missing.isEmpty())
+            throw db::DbError(QStringLiteral("恢复文件 %1 不是本版本可用的数据（%2）").arg(file, missing), target.fileName());
+        if (!upgraded)
+            throw db::DbError(QStringLiteral("恢复文件 %1 的数据不能转换为本版本的数据结构").arg(file), target.fileName());
+    }
+    db::restoreFrom(target, copy, kSetTables);
+}
+
 RestoreResult restoreDatabase(const QString& file)
 {
     RestoreResult r;
     try {
-        db::restoreFrom(currentDb(), file, {QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")});
+        restoreSetFrom(currentDb(), file);
     } catch (const db::DbError& e) {
         r.message = e.message();
         return r;
     }
-    // A copy from an older version gets this version's tables; the settings of the copy apply now.
-    upgradeDatabase();
+    // The copy already has this version's tables; the settings of the copy apply now.
     loadSettings();
     r.done = true;
     return r;

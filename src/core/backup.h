@@ -36,10 +36,15 @@ struct RestoreResult {
     QString message;  // why nothing was restored (empty when done)
 };
 
-// Replaces the current account set by the backup file `file`: a file that is not a sound copy of an
-// account set (no jxc_xtcs or jxc_admin), or the set's own database, is refused with the set
-// untouched; so is any failure during the copy. Once replaced, the set is brought to this version's
-// tables and the settings cache is read again.
+// Replaces the database of `target` by the backup file `file`, brought to this version's tables
+// first in a copy of its own. Refused, with `target` and the file untouched, when the file is not a
+// sound copy of an account set (no jxc_xtcs or jxc_admin) or is the target itself, when its schema
+// key is later than this version's (a newer program wrote it), and when even after the upgrade it
+// lacks a table or column of this version; so is any failure during the copy. Throws DbError
+// saying why in words for the user.
+void restoreSetFrom(db::Connection& target, const QString& file);
+
+// restoreSetFrom on the current account set; once replaced, the settings cache is read again.
 RestoreResult restoreDatabase(const QString& file);
 
 // Deletes the stamped backup files of `folder` whose modification time lies more than back_days

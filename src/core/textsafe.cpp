@@ -37,6 +37,14 @@ constexpr SignRule kRules[] = {
     {u'"', u'\u201C', u'\u201C', kKeep},
 };
 
+// The controls that reorder how text is shown (embeddings, overrides, isolates, direction marks):
+// a stored name must read as it is stored, so they go like the other control characters.
+bool isBidiControl(char16_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
+           c == 0x061C;
+}
+
 // Every rule maps one sign to one character (or none), and no replacement is itself a sign of the
 // table, so a single pass gives the same text as replacing sign after sign in the table's order.
 QString sanitise(const QString& text, char16_t SignRule::*column)
@@ -44,6 +52,7 @@ QString sanitise(const QString& text, char16_t SignRule::*column)
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
+        if (isBidiControl(c.unicode())) continue;
         char16_t to = kKeep;
         for (const SignRule& r : kRules) {
             if (r.sign == c.unicode()) {

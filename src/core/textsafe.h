@@ -8,7 +8,8 @@ namespace jxc {
 
 // The strict sanitiser for names, notes, search keys and the login password: the ASCII signs
 // ' ? % ! $ & , ( ) + - / @ ~ " become full-width look-alikes, ^ and ` are dropped.
-// "O'Neil (A-1)" -> "O‘Neil （A－1）". Blanks are kept; callers trim.
+// "O'Neil (A-1)" -> "O‘Neil （A－1）". Blanks are kept; callers trim. All three sanitisers drop the
+// direction controls (U+202A-U+202E, U+2066-U+2069, U+200E, U+200F, U+061C).
 QString safeSqlText(const QString& text);
 // The name sanitiser: as safeSqlText, but ( ) + - / stay, since names, telephone numbers and
 // addresses use them. "O'Neil (A-1)" -> "O‘Neil (A-1)".

@@ -33,6 +33,16 @@ WindowGate stockQuery(const char* button, const char* glyph, int panel, const ch
     return g;
 }
 
+// Windows that no tile opens but whose function is one of the right positions: the backup of the
+// first-use guide keeps the backup settings of 备份/恢复数据库.
+const std::vector<WindowGate>& untiledGates()
+{
+    static const std::vector<WindowGate> gates{
+        gate("", "", 0, "qtcz", {10}, QStringLiteral("备份/恢复数据库！"), "TF_Backup2", Keep::Freed),
+    };
+    return gates;
+}
+
 std::map<QString, WindowFactory>& factories()
 {
     static std::map<QString, WindowFactory> f;
@@ -132,6 +142,21 @@ bool gateGranted(const WindowGate& gate)
 }
 
 QString refusalText(const QString& functionName) { return QStringLiteral("您没有权限进行") + functionName; }
+
+const WindowGate* windowGate(const QString& className)
+{
+    if (className.isEmpty()) return nullptr;
+    for (const auto* table : {&windowGates(), &untiledGates()})
+        for (const WindowGate& g : *table)
+            if (g.window == className) return &g;
+    return nullptr;
+}
+
+QString windowRefusal(const QString& className)
+{
+    const WindowGate* g = windowGate(className);
+    return !g || gateGranted(*g) ? QString() : refusalText(g->refusal);
+}
 
 void registerWindow(const QString& className, WindowFactory factory) { factories()[className] = std::move(factory); }
 

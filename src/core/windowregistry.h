@@ -6,7 +6,9 @@
 // one grants it, the function name of the refusal ("您没有权限进行" + name),
 // the window class it opens and whether that window is kept between uses or freed after it
 // closes. The module that builds a window registers its factory here by class name, in its
-// register<Module>Windows() that main() calls; a button whose window is not registered opens nothing. Widget-free: windows are only named and handed over.
+// register<Module>Windows() that main() calls; a button whose window is not registered opens nothing.
+// A window's gate holds wherever the window is opened from, not only on its button: opening it
+// through the registry checks the gate's right. Widget-free: windows are only named and handed over.
 
 #include <QString>
 
@@ -45,6 +47,17 @@ bool gateGranted(const WindowGate& gate);
 
 // "您没有权限进行" + the function name.
 QString refusalText(const QString& functionName);
+
+// The gate of a window class wherever it is opened from (a tile, the help hub, the first-use
+// guide, a hand-over, a key): the gate of the tile that opens it, or the row of a window that
+// no tile opens. Null for a window that needs no right of its own.
+const WindowGate* windowGate(const QString& className);
+
+// The refusal ("您没有权限进行" + function) when the logged-in operator may not use the function
+// of `className`; empty when it may, or when the window needs no right. Commands that are not
+// window openings but belong to a window's function (the data clearing of the first-use guide)
+// ask the same question of that window.
+QString windowRefusal(const QString& className);
 
 // How to reach a window class's one instance: `instance` creates it on first use and returns it,
 // `release` destroys it and clears the global (for windows freed after use).

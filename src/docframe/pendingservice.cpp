@@ -5,23 +5,12 @@
 #include "core/oplog.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
+#include "platform/db/likepattern.h"
 #include "posting/rounding.h"
 
 namespace jxc::docframe {
 
 using posting::col;
-
-namespace {
-
-// "%text%" for a bound LIKE with "escape '\'": typed wildcards match themselves.
-QString containsPattern(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
-
-}  // namespace
 
 QString nextFreeNumber(const DocKind& kind, const QString& date)
 {
@@ -55,8 +44,8 @@ QVariantList PendingService::listParams(const QString& partner, const QString& k
     QString n = safeSqlText(partner.trimmed());
     if (kind_.allPartnersTexts.contains(n)) n.clear();
     const QString k = safeSqlText(key.trimmed());
-    const QString pn = containsPattern(n);
-    const QString pk = containsPattern(k);
+    const QString pn = db::likeContains(n);
+    const QString pk = db::likeContains(k);
     return {pn, pn, pn, pk, pk};
 }
 

@@ -5,6 +5,7 @@
 // all values are bound.
 
 #include "platform/db/connection.h"
+#include "platform/db/likepattern.h"
 #include "platform/db/query.h"
 
 #include <QDate>
@@ -27,9 +28,9 @@ struct QueryFilter {
     // stand for no filter ("全部供货商", "当前供货商").
     static QueryFilter make(const QDate& from, const QDate& to, const QString& partnerText,
                             const QStringList& anyPartner);
-    // "%partner%" for a LIKE.
-    QString partnerPattern() const { return QStringLiteral("%") + partner + QStringLiteral("%"); }
-    QString keyPattern() const { return QStringLiteral("%") + key + QStringLiteral("%"); }
+    // "%partner%" for a " like ? escape '\'": a typed _ or % matches only itself.
+    QString partnerPattern() const { return db::likeContains(partner); }
+    QString keyPattern() const { return db::likeContains(key); }
 };
 
 struct QuerySql {

@@ -21,6 +21,9 @@ namespace jxc::finance {
 
 namespace {
 
+// A registration's note is stored as every other typed note is: sanitised, trimmed.
+QString storedNote(const QString& typed) { return safeSqlText(typed.trimmed()); }
+
 AccountConfig customerSide(AccountKind kind)
 {
     AccountConfig c{};
@@ -301,7 +304,7 @@ cmd::Outcome AccountService::add(const RegistrationInput& in, qint64* id, QStrin
                           "k_yhje,k_qcje,k_ljje,k_mlje,k_flag,k_note,k_check,k_checker,k_chkrq,a_name,u_sn,gl_djh2) "
                           "values (?,?,?,?,?,?,?,?,?,0,0,0,?,?,?,?,'','',?,'','')"),
            {no, in.date, in.partner, cfg_.sideCode, cfg_.prefix, cfg_.djtxt, cfg_.fkfs, due, paid, round,
-            cfg_.payment ? -1 : 1, in.note.trimmed(), false, adminName});
+            cfg_.payment ? -1 : 1, storedNote(in.note), false, adminName});
     const qint64 newId = c.lastInsertId();
     writeLog(c, adminName, cfg_.logAdd + name + QStringLiteral("，金额：") + amountText(in.amount));
     tx.commit();
@@ -321,10 +324,10 @@ cmd::Outcome AccountService::modify(qint64 id, const RegistrationInput& in)
     if (cfg_.payment)
         c.exec(QStringLiteral("update jxc_ysyfk_dj set a_name=?,k_fkfs='',u_sn='',k_sfje=?,k_note=?,k_rq=?,k_mlje=? "
                               "where id=?"),
-               {adminName, posting::keep8(in.amount), in.note.trimmed(), in.date, posting::keep8(in.roundOff), id});
+               {adminName, posting::keep8(in.amount), storedNote(in.note), in.date, posting::keep8(in.roundOff), id});
     else
         c.exec(QStringLiteral("update jxc_ysyfk_dj set a_name=?,u_sn='',k_yfje=?,k_note=?,k_rq=? where id=?"),
-               {adminName, posting::keep8(in.amount), in.note.trimmed(), in.date, id});
+               {adminName, posting::keep8(in.amount), storedNote(in.note), in.date, id});
     writeLog(c, adminName, cfg_.logModify + r.partnerName + QStringLiteral("，金额：") + amountText(in.amount));
     tx.commit();
     return cmd::Outcome::done();

@@ -3,7 +3,7 @@
 #include "core/dbo.h"
 #include "core/settings.h"
 #include "masterdata/goodspicture.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 #include "platform/format/numtext.h"
 
 #include <QFile>
@@ -33,7 +33,7 @@ QString searchCondition(const QString& prefix, const QString& key, db::Params& p
     QStringList ors;
     for (const QString& col : searchColumns()) {
         ors << QStringLiteral("%1%2 like ? escape '\\'").arg(prefix, col);
-        params << likeContains(key);
+        params << db::likeContains(key);
     }
     return QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
@@ -127,7 +127,7 @@ void GoodsCatalog::setListSql(bool withKey, const QString& classSn)
     if (m_listSearched) b.sql += searchCondition(QStringLiteral("a."), key, b.params);
     if (!classSn.isEmpty()) {
         b.sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
-        b.params << likePrefix(classSn);
+        b.params << db::likePrefix(classSn);
     }
     m_where = b;
     m_order = QStringLiteral(" order by a.g_sn");
@@ -271,7 +271,7 @@ double GoodsCatalog::footerStockSum(const db::Query& list) const
         if (!m_filterKey.isEmpty()) sql += searchCondition({}, m_filterKey, p);
         if (!m_classSn.isEmpty()) {
             sql += QStringLiteral(" and gc_sn like ? escape '\\'");
-            p << likePrefix(m_classSn);
+            p << db::likePrefix(m_classSn);
         }
         sum += getSqlValue(sql, p).toDouble();
     }
@@ -285,7 +285,7 @@ double GoodsCatalog::footerStockSum() const
     if (!m_filterKey.isEmpty()) sql += searchCondition({}, m_filterKey, p);
     if (!m_classSn.isEmpty()) {
         sql += QStringLiteral(" and gc_sn like ? escape '\\'");
-        p << likePrefix(m_classSn);
+        p << db::likePrefix(m_classSn);
     }
     return getSqlValue(sql, p).toDouble();
 }

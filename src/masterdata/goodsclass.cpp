@@ -2,7 +2,7 @@
 
 #include "core/dbo.h"
 #include "core/numbering.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 #include <vector>
 
@@ -85,7 +85,7 @@ cmd::Outcome deleteGoodsClass(int key, const cmd::Answers& answers)
             return cmd::Outcome::nothing();
         const QString sn = q.field(QStringLiteral("gc_sn")).asString();
         if (!getSqlValue(QStringLiteral("select g_sn from jxc_goods where gc_sn like ? escape '\\' limit 1"),
-                         {likePrefix(sn)})
+                         {db::likePrefix(sn)})
                  .isEmpty())
             return cmd::Outcome::refused(kClassHasGoods);
         return std::nullopt;
@@ -104,7 +104,7 @@ cmd::Outcome deleteGoodsClass(int key, const cmd::Answers& answers)
 QString findGoodsClassByTyping(const QString& text)
 {
     if (text.isEmpty()) return {};
-    const QString pattern = likePrefix(text);
+    const QString pattern = db::likePrefix(text);
     return getSqlValue(QStringLiteral("select gc_name from jxc_goodsclass where (gc_jm like ? escape '\\' or "
                                       "gc_name like ? escape '\\') and gc_pid<>0 order by id limit 1"),
                        {pattern, pattern});

@@ -3,7 +3,7 @@
 #include "core/dbo.h"
 #include "core/numbering.h"
 #include "masterdata/goodsclass.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 #include <optional>
 
@@ -115,7 +115,7 @@ cmd::Outcome moveGoodsClass(qint64 sourceId, qint64 targetId, ClassMovePosition 
         db::Query deep(&currentDb(), {});
         deep.open(QStringLiteral("select gc_name from jxc_goodsclass where length(gc_sn)+?>? and gc_sn like ? "
                                  "escape '\\' order by id limit 1"),
-                  {int(target->sn.size()), kMovedCodeLimit, likePrefix(source->sn)});
+                  {int(target->sn.size()), kMovedCodeLimit, db::likePrefix(source->sn)});
         if (!deep.isEmpty())
             return cmd::Outcome::refused(classTooDeepAfterMoveText(deep.field(QStringLiteral("gc_name")).asString()));
     }
@@ -138,7 +138,7 @@ void setClassSN(const QString& oldSn, const QString& newSn)
     if (oldSn.isEmpty() || oldSn == newSn) return;
     db::Query q(&currentDb(), {});
     q.open(QStringLiteral("select id,gc_sn from jxc_goodsclass where gc_sn like ? escape '\\' order by id"),
-           {likePrefix(oldSn)});
+           {db::likePrefix(oldSn)});
     for (q.first(); !q.eof(); q.next()) {
         const QString previous = q.field(QStringLiteral("gc_sn")).asString();
         const QString code = newSn + previous.mid(oldSn.size());

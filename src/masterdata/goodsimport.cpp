@@ -6,6 +6,7 @@
 #include "core/numbering.h"
 #include "core/pycomm.h"
 #include "core/settings.h"
+#include "core/textsafe.h"
 #include "masterdata/addgoods.h"
 #include "masterdata/importcells.h"
 #include "platform/db/dberror.h"
@@ -75,6 +76,12 @@ public:
     {
         if (!has(field)) return {};
         return maxChars > 0 ? trimmed(field).left(maxChars) : trimmed(field);
+    }
+    // A mapped text column as the goods window stores a typed one (name sanitiser).
+    QVariant namedOrNull(const QString& field) const
+    {
+        if (!has(field)) return {};
+        return safeNameText(trimmed(field));
     }
 
 private:
@@ -334,7 +341,8 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
             fail(kBarcodeExistsText);
             continue;
         }
-        const QString name = quoteless(trimmedName.left(128));
+        // Sanitised as a typed name is, so that what the clerk types finds what was imported.
+        const QString name = safeNameText(trimmedName).left(128);
         if (o.uniqueName &&
             !getSqlValue(QStringLiteral("select g_name from jxc_goods where g_name=? limit 1"), {name}).isEmpty()) {
             fail(kNameExistsText);
@@ -372,7 +380,10 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
             total = stock * average;
 
         const QString unit = row.raw(QStringLiteral("dw_name"));
-        const QVariant spec = row.textOrNull(QStringLiteral("gg_name"), 64);
+        // The specification as the goods window stores a typed one (the light sanitiser).
+        const QVariant spec = row.has(QStringLiteral("gg_name"))
+                                  ? QVariant(safeBasicText(row.trimmed(QStringLiteral("gg_name"))).left(64))
+                                  : QVariant();
         const QVariant color = row.textOrNull(QStringLiteral("color_name"), 64);
         const QVariant minStock = row.has(QStringLiteral("g_zdkc"))
                                       ? QVariant(static_cast<qlonglong>(std::llround(num.value(QStringLiteral("g_zdkc")))))
@@ -388,7 +399,7 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
                     "values (?,?,?,1,?,?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,?,?,?,?,?,0,'',NULL,1,0,0,0,?,0,?,0,NULL,NULL,0,"
                     "?,?,?,?,?,0)"),
                 {code, name, jm, unit, keep8(purchase), keep8(num.value(QStringLiteral("g_sj"))), minStock,
-                 row.textOrNull(QStringLiteral("g_sccs")), row.textOrNull(QStringLiteral("g_bz")), stock,
+                 row.namedOrNull(QStringLiteral("g_sccs")), row.namedOrNull(QStringLiteral("g_bz")), stock,
                  keep8(purchase), keep8(purchase), barcode, keep8(average), supplier, classCid.toInt(), classSn, unit,
                  spec, color, keep8(total), shelf, keep8(num.value(QStringLiteral("g_sj1"))),
                  keep8(num.value(QStringLiteral("g_sj2"))), keep8(num.value(QStringLiteral("g_sj3"))),

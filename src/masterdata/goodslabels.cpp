@@ -3,7 +3,7 @@
 #include "core/dbo.h"
 #include "core/numbering.h"
 #include "core/textsafe.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 #include <optional>
 
@@ -109,7 +109,7 @@ BoundSql priceTagsSql(const QString& searchText, const QString& classSn, bool sh
     BoundSql b{kPriceTagSelect + QStringLiteral(" and a.g_sn<>?"), {company, kBuiltinGoodsSn}};
     const QString text = searchText.trimmed();
     if (!text.isEmpty()) {
-        const QString pattern = likeContains(text);
+        const QString pattern = db::likeContains(text);
         b.sql += QStringLiteral(" and (a.g_name like ? escape '\\' or a.g_sn like ? escape '\\' or a.g_jm like ? escape '\\' "
                                 "or a.gg_name like ? escape '\\')");
         b.params << pattern << pattern << pattern << pattern;

@@ -11,7 +11,7 @@ using docframe::QuerySql;
 void matchSupplier(QuerySql& q, const QueryFilter& f)
 {
     if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (b.ghs_sn like ? or b.ghs_name like ? or b.ghs_jm like ?)");
+    q.sql += QStringLiteral(" and (b.ghs_sn like ? escape '\\' or b.ghs_name like ? escape '\\' or b.ghs_jm like ? escape '\\')");
     const QString p = f.partnerPattern();
     q.params << p << p << p;
 }

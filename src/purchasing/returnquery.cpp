@@ -12,7 +12,7 @@ using docframe::QuerySql;
 void matchText(QuerySql& q, const QueryFilter& f, const QString& number)
 {
     if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (%1 like ? or b.ghs_name like ? or b.ghs_jm like ?)").arg(number);
+    q.sql += QStringLiteral(" and (%1 like ? escape '\\' or b.ghs_name like ? escape '\\' or b.ghs_jm like ? escape '\\')").arg(number);
     const QString p = f.partnerPattern();
     q.params << p << p << p;
 }
@@ -63,7 +63,7 @@ QuerySql returnRows(const QueryFilter& f, const QString& goods)
         q.params << goods;
     }
     if (!f.partner.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? or b.ghs_name like ?)");
+        q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or b.ghs_name like ? escape '\\')");
         q.params << f.partnerPattern() << f.partnerPattern();
     }
     q.sql += QStringLiteral(" order by a.id");

@@ -2,7 +2,7 @@
 
 #include "core/datepreset.h"
 #include "core/textsafe.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 namespace jxc::reports {
 
@@ -16,7 +16,7 @@ QString keyCondition(const QString& typed, const QStringList& columns, db::Param
     QStringList likes;
     for (const QString& c : columns) {
         likes << c + QStringLiteral(" like ? escape '\\'");
-        p << masterdata::likeContains(key);
+        p << db::likeContains(key);
     }
     return QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
@@ -63,7 +63,7 @@ LedgerReportSql grossProfitSummarySql(const LedgerReportInput& in)
                   QStringLiteral(") d where a.gc_sn=b.gc_sn and a.g_sn=d.g_sn and c.kh_sn=d.ghs_sn");
     if (!in.classCode.isEmpty()) {
         sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
-        p << masterdata::likePrefix(in.classCode);
+        p << db::likePrefix(in.classCode);
     }
     sql += QStringLiteral(" order by a.g_sn desc,c.kh_sn");
     out.sql = sql;

@@ -2,7 +2,7 @@
 
 #include "core/datepreset.h"
 #include "core/textsafe.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 #include <functional>
 
@@ -68,7 +68,7 @@ QString keyCondition(const QString& alias, const QString& key, bool exact, db::P
             p << key;
         } else {
             parts << QStringLiteral("%1.%2 like ? escape '\\'").arg(alias, QLatin1String(col));
-            p << masterdata::likeContains(key);
+            p << db::likeContains(key);
         }
     }
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -87,7 +87,7 @@ LedgerReportSql openingSql(const LedgerDetailOptions& o, const QString& key, con
     if (!key.isEmpty()) sql += keyCondition(QStringLiteral("a"), key, o.exact, out.params);
     if (!gc.isEmpty()) {
         sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
-        out.params << masterdata::likePrefix(gc);
+        out.params << db::likePrefix(gc);
     }
     out.sql = sql + QStringLiteral(" order by a.g_sn,a.gl_kdrq,a.id");
     return out;
@@ -139,7 +139,7 @@ LedgerReportSql ledgerDetailSql(const LedgerDetailOptions& o, const LedgerReport
         if (!key.isEmpty()) sql += keyCondition(QStringLiteral("g"), key, o.exact, p);
         if (!in.classCode.isEmpty()) {
             sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
-            p << masterdata::likePrefix(in.classCode);
+            p << db::likePrefix(in.classCode);
         }
         sql += QLatin1Char(')');
     }

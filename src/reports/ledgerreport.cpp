@@ -2,7 +2,7 @@
 
 #include "core/datepreset.h"
 #include "core/textsafe.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 namespace jxc::reports {
 
@@ -45,7 +45,7 @@ LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportIn
             p << in.classCode;
         } else {
             sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
-            p << masterdata::likePrefix(in.classCode);
+            p << db::likePrefix(in.classCode);
         }
     }
 
@@ -55,7 +55,7 @@ LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportIn
         QStringList likes;
         for (const QString& c : q.keyColumns) {
             likes << QStringLiteral("a.%1 like ? escape '\\'").arg(c);
-            p << masterdata::likeContains(key);
+            p << db::likeContains(key);
         }
         sql += QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }

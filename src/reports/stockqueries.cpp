@@ -2,7 +2,7 @@
 
 #include "core/datepreset.h"
 #include "core/textsafe.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
 namespace jxc::reports {
 
@@ -15,7 +15,7 @@ QString keyCondition(const QString& key, const QStringList& columns, db::Params&
     QStringList likes;
     for (const QString& c : columns) {
         likes << c + QStringLiteral(" like ? escape '\\'");
-        p << masterdata::likeContains(key);
+        p << db::likeContains(key);
     }
     return QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
@@ -35,7 +35,7 @@ LedgerReportSql stockQuerySql(const StockQueryInput& in)
         "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_sn<>'00000000' and coalesce(a.g_jy,0)=0");
     if (!in.classCode.isEmpty()) {
         sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
-        p << masterdata::likePrefix(in.classCode);
+        p << db::likePrefix(in.classCode);
     }
     sql += keyCondition(safeSqlText(in.key.trimmed()),
                         {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),

@@ -3,7 +3,7 @@
 #include "core/datepreset.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 #include "platform/db/connection.h"
 #include "platform/db/rowinsert.h"
 #include "platform/db/statement.h"
@@ -78,7 +78,7 @@ QString keyCondition(const QString& alias, const QString& key, db::Params& p)
     QStringList parts;
     for (const char* col : {"g_sn", "g_jm", "g_name", "gg_name"}) {
         parts << QStringLiteral("%1.%2 like ? escape '\\'").arg(alias, QLatin1String(col));
-        p << masterdata::likeContains(key);
+        p << db::likeContains(key);
     }
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
@@ -169,7 +169,7 @@ LedgerReportSql stockSummarySql(const StockSummaryInput& in)
     sql += keyCondition(QStringLiteral("b"), safeSqlText(in.key.trimmed()), p);
     if (!in.classCode.isEmpty()) {
         sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
-        p << masterdata::likePrefix(in.classCode);
+        p << db::likePrefix(in.classCode);
     }
     out.sql = sql + QStringLiteral(" order by b.g_sn");
     return out;

@@ -3,6 +3,7 @@
 #include "core/datepreset.h"
 #include "core/dbo.h"
 #include "core/textsafe.h"
+#include "platform/db/likepattern.h"
 
 namespace jxc::sales {
 
@@ -14,8 +15,8 @@ SqlWithParams paymentRecordsSql(const PaymentRecordFilter& f)
     out.params = {periodStartText(f.from), periodEndText(f.to)};
     const QString k = safeSqlText(f.key.trimmed());
     if (!k.isEmpty()) {
-        out.sql += QStringLiteral("and (gl_djh like ? or a_name like ?) ");
-        const QString pattern = QLatin1Char('%') + k + QLatin1Char('%');
+        out.sql += QStringLiteral("and (gl_djh like ? escape '\\' or a_name like ? escape '\\') ");
+        const QString pattern = db::likeContains(k);
         out.params << pattern << pattern;
     }
     if (f.wallet == Wallet::WeChat) out.sql += QStringLiteral("and (trade_type like '%weixin%' or coalesce(trade_type,'')='') ");

@@ -11,7 +11,7 @@ using docframe::QuerySql;
 void matchCustomer(QuerySql& q, const QueryFilter& f, const char* alias)
 {
     if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (%1.kh_sn like ? or %1.kh_jm like ? or %1.kh_name like ?)").arg(QLatin1String(alias));
+    q.sql += QStringLiteral(" and (%1.kh_sn like ? escape '\\' or %1.kh_jm like ? escape '\\' or %1.kh_name like ? escape '\\')").arg(QLatin1String(alias));
     const QString p = f.partnerPattern();
     q.params << p << p << p;
 }

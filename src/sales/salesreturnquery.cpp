@@ -12,7 +12,7 @@ using docframe::QuerySql;
 void matchText(QuerySql& q, const QueryFilter& f)
 {
     if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (a.gl_djh like ? or b.kh_name like ? or b.kh_jm like ?)");
+    q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or b.kh_name like ? escape '\\' or b.kh_jm like ? escape '\\')");
     const QString p = f.partnerPattern();
     q.params << p << p << p;
 }
@@ -62,7 +62,7 @@ QuerySql returnRows(const QueryFilter& f, const QString& goods)
         q.params << goods;
     }
     if (!f.partner.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? or a.ghs_name like ?)");
+        q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or a.ghs_name like ? escape '\\')");
         q.params << f.partnerPattern() << f.partnerPattern();
     }
     q.sql += QStringLiteral(" order by a.id");

@@ -35,7 +35,9 @@ LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
     if (exists && g.field(QStringLiteral("g_name")).asString() != name) v.set(docframe::kLineWarning, docframe::kNameMismatchText);
     if (!exists) v.set(docframe::kLineRefused, docframe::kGoodsMissingText);
     if (!price) v.set(docframe::kLineRefused, kImportPriceNotNumberText);
-    if (!qty)
+    if (qtyText.isEmpty())
+        v.set(docframe::kLineRefused, kImportQtyEmptyText);
+    else if (!qty)
         v.set(docframe::kLineRefused, kImportQtyNotNumberText);
     else if (posting::sign8(*qty) <= 0)
         v.set(docframe::kLineRefused, kImportQtyNotPositiveText);

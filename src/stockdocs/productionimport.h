@@ -2,8 +2,9 @@
 // The production receipt's line import, widget-free: the purchase receipt's model workbook, columns
 // goods code, goods name, price, quantity and line note. A price of 0 (or empty) of a goods item
 // the catalogue knows becomes its average cost, its last purchase or production price (cs_cgdj
-// "1") or its preset purchase price (cs_cgdj "2"). A code the catalogue does not know, an empty,
-// zero or negative quantity and a price or quantity that is not a number are not imported; a name
+// "1") or its preset purchase price (cs_cgdj "2"). A code the catalogue does not know, an empty
+// quantity ("数量不能为空"), a zero or negative one and a price or quantity that is not a number are
+// not imported; a name
 // that differs from the catalogue's is imported with a warning. The good rows join the operator's
 // drafts under the receipt's number (redrawn when another operator holds it) as production lines.
 

@@ -2,6 +2,7 @@
 
 #include "core/dbo.h"
 #include "core/textsafe.h"
+#include "platform/db/likepattern.h"
 #include "posting/rounding.h"
 #include "stockdocs/requisitionservice.h"
 
@@ -31,9 +32,8 @@ QString RequisitionPendingService::listSql() const
 
 QVariantList RequisitionPendingService::listParams(const QString&, const QString& key) const
 {
-    QString k = safeSqlText(key.trimmed());
-    k.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QString p = QLatin1Char('%') + k + QLatin1Char('%');
+    const QString k = safeSqlText(key.trimmed());
+    const QString p = db::likeContains(k);
     return {p, p};
 }
 

@@ -1,5 +1,7 @@
 #include "stockdocs/requisitionquery.h"
 
+#include "platform/db/likepattern.h"
+
 namespace jxc::stockdocs {
 
 namespace {
@@ -12,12 +14,12 @@ using docframe::QuerySql;
 void matchDepartmentAndKey(QuerySql& q, const QueryFilter& f, const QString& department, const QStringList& keys)
 {
     if (!f.partner.isEmpty()) {
-        q.sql += QStringLiteral(" and ") + department + QStringLiteral(" like ?");
+        q.sql += QStringLiteral(" and ") + department + QStringLiteral(" like ? escape '\\'");
         q.params << f.partnerPattern();
     }
     if (f.key.isEmpty() || keys.isEmpty()) return;
     QStringList ors;
-    for (const QString& k : keys) ors << k + QStringLiteral(" like ?");
+    for (const QString& k : keys) ors << k + QStringLiteral(" like ? escape '\\'");
     q.sql += QStringLiteral(" and (") + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
     for (int i = 0; i < ors.size(); ++i) q.params << f.keyPattern();
 }
@@ -107,13 +109,13 @@ QuerySql RequisitionQuery::lineSummary(const QString& from, const QString& to, c
         "select a.ly_rq,a.ly_checker,a.ly_chkrq,a.ly_note,c.de_name,b.gl_djh,b.g_sn,b.ly_sl,b.ly_hhsl,b.ly_qxsl,b.ly_dj,b.ly_zje,"
         "b.gl_djh2,b.a_name,b.t_ph,b.id,a.id as rid,d.g_name,b.dw_name,d.color_name,d.gg_name "
         "from jxc_bmlyd a,jxc_bmlysp b,jxc_dept c,jxc_goods d where a.de_sn=c.de_sn and a.gl_djh=b.gl_djh and b.g_sn=d.g_sn "
-        "and a.ly_flag=1 and a.ly_status=1 and a.ly_rq>=? and a.ly_rq<=? and (a.gl_djh like ? or a.ly_note like ? or "
-        "d.g_sn like ? or d.g_jm like ? or d.g_name like ?)");
-    const QString k = QLatin1Char('%') + key + QLatin1Char('%');
+        "and a.ly_flag=1 and a.ly_status=1 and a.ly_rq>=? and a.ly_rq<=? and (a.gl_djh like ? escape '\\' or a.ly_note like ? escape '\\' or "
+        "d.g_sn like ? escape '\\' or d.g_jm like ? escape '\\' or d.g_name like ? escape '\\')");
+    const QString k = db::likeContains(key);
     q.params << from << to << k << k << k << k << k;
     if (!department.isEmpty()) {
-        q.sql += QStringLiteral(" and c.de_name like ?");
-        q.params << QLatin1Char('%') + department + QLatin1Char('%');
+        q.sql += QStringLiteral(" and c.de_name like ? escape '\\'");
+        q.params << db::likeContains(department);
     }
     q.sql += QStringLiteral(" order by a.ly_rq desc,b.gl_djh desc,b.id");
     return q;

@@ -1,5 +1,7 @@
 #include "stockdocs/returnquery.h"
 
+#include "platform/db/likepattern.h"
+
 namespace jxc::stockdocs {
 
 namespace {
@@ -20,13 +22,13 @@ QuerySql RequisitionReturnQuery::openRequisitions(const QString& from, const QSt
                 "sum(coalesce(m.ly_hhsl,0)*m.g_zhxs) as hhsl,sum(coalesce(m.ly_qxsl,0)*m.g_zhxs) as qxsl "
                 "from jxc_bmlysp m,jxc_bmlyd n where m.gl_djh=n.gl_djh and n.ly_status=1 and n.ly_flag=1 and %1 "
                 "group by n.gl_djh) d on a.gl_djh=d.gl_djh where a.ly_status=1 and a.ly_flag=1 and a.ly_rq>=? and a.ly_rq<=? "
-                "and (a.gl_djh like ? or a.ly_note like ? or a.xm_name like ?)")
+                "and (a.gl_djh like ? escape '\\' or a.ly_note like ? escape '\\' or a.xm_name like ? escape '\\')")
                 .arg(QLatin1String(kOpen));
-    const QString k = QLatin1Char('%') + key + QLatin1Char('%');
+    const QString k = db::likeContains(key);
     q.params << from << to << k << k << k;
     if (!department.isEmpty()) {
-        q.sql += QStringLiteral(" and c.de_name like ?");
-        q.params << QLatin1Char('%') + department + QLatin1Char('%');
+        q.sql += QStringLiteral(" and c.de_name like ? escape '\\'");
+        q.params << db::likeContains(department);
     }
     q.sql += QStringLiteral(" order by a.id desc");
     return q;

@@ -71,11 +71,14 @@ LineVerdict StockTakeLineImport::stageRow(const QStringList& cells)
         v.set(docframe::kLineRefused, kCountNotNumberText);
     else if (posting::sign8(*qty) < 0)
         v.set(docframe::kLineRefused, kCountBelowZeroText);
-    if (!exists)
-        v.set(docframe::kLineRefused, kCountGoodsUnknownText);
-    else if (counted_.contains(folded(code)))
-        v.set(docframe::kLineRefused, docframe::kRepeatedGoodsText);
-    if (v.importable()) counted_.insert(folded(code));
+    if (!exists) v.set(docframe::kLineRefused, kCountGoodsUnknownText);
+    // A row refused for its own cells says so; only a row that could be counted is a repeat.
+    if (v.importable()) {
+        if (counted_.contains(folded(code)))
+            v.set(docframe::kLineRefused, docframe::kRepeatedGoodsText);
+        else
+            counted_.insert(folded(code));
+    }
 
     const QVariant counted = qtyText.isEmpty() || !qty ? QVariant() : QVariant(posting::keep8(*qty));
     staged_.push_back({code.left(32), exists ? posting::keep8(found->second.price) : 0.0, counted,

@@ -2,8 +2,9 @@
 // The stock take's import of counted quantities, widget-free: column 0 the counted quantity,
 // column 1 the goods code. Each row captures the goods item's book stock as it is read. A row is
 // not imported when its quantity is empty, not a number or below 0 (0 is a count), when the code
-// names no goods item, or when the goods item is on the stock take already (any operator's line)
-// or was named by an earlier good row of the workbook: a goods item is counted once. The good
+// names no goods item, or, for a row otherwise good, when the goods item is on the stock take
+// already (any operator's line) or was named by an earlier good row of the workbook: a goods item
+// is counted once, and a row with a bad count says its own fault rather than the repeat. The good
 // rows join the operator's lines under the stock take's number (redrawn when another operator
 // holds it).
 

@@ -5,6 +5,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
+#include "platform/db/likepattern.h"
 #include "platform/db/query.h"
 #include "posting/auditcommand.h"
 #include "posting/rounding.h"
@@ -189,9 +190,8 @@ QString StockTakePendingService::listSql() const
 
 QVariantList StockTakePendingService::listParams(const QString&, const QString& key) const
 {
-    QString k = safeSqlText(key.trimmed());
-    k.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return {QLatin1Char('%') + k + QLatin1Char('%')};
+    const QString k = safeSqlText(key.trimmed());
+    return {db::likeContains(k)};
 }
 
 QString StockTakePendingService::linesSql() const

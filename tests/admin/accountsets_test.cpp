@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -140,6 +141,20 @@ TEST_F(AccountSets, ASetIsCopiedToAFileAndBack)
     db::Connection set;
     set.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
     EXPECT_EQ(db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn='X'")), QStringLiteral("0"));
+    // A backup a newer version wrote is refused, in words, and the set stays as it is.
+    const QString newer = folder + QStringLiteral("/newer.DAT");
+    ASSERT_TRUE(QFile::copy(path, newer));
+    {
+        db::Connection copy;
+        copy.openFile(newer);
+        copy.exec(QStringLiteral("update jxc_xtcs set cs_employdate='2099-01-01'"));
+    }
+    set.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('Y','after the restore')"));
+    const cmd::Outcome refused = restoreAccountSet(id, newer);
+    EXPECT_FALSE(refused.isDone());
+    EXPECT_TRUE(refused.message.startsWith(QStringLiteral("恢复失败！"))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("较新版本"))) << refused.message.toStdString();
+    EXPECT_EQ(db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn='Y'")), QStringLiteral("1"));
     // The set in use is restored from the backup window only.
     EXPECT_EQ(restoreAccountSet(idOf(QStringLiteral("100001")), path).message, kSetInUseNotRestored);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), 1);

@@ -130,6 +130,8 @@ TEST_F(SettingsWindow, OtherRolesDoNotSeeTheMailButSavingKeepsIt)
 {
     c().exec(QStringLiteral("update jxc_email set e_lx=1,e_email='manager@example.org',e_smtp='smtp.example.org',"
                             "e_sqpwd='Pw',e_fj2=1,e_send=1,e_date='2024-03-04'"));
+    // A role of its own that holds the settings (其它操作 position 5) and nothing else.
+    c().exec(QStringLiteral("insert into jxc_role (r_sn,r_name,qtcz) values ('100002','设置员','0000100000000000')"));
     adminRole = QStringLiteral("100002");
     open([this](TF_Xtcs* f) {
         EXPECT_TRUE(f->gbMail->isHidden());

@@ -1,4 +1,6 @@
 #include "core/backup.h"
+#include "core/schemacatalog.h"
+#include "core/sysupdate.h"
 #include "core/startupdb.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
@@ -260,6 +262,96 @@ TEST_F(RestoreTest, WhatIsNotASoundCopyOfAnAccountSetIsRefusedAndTheSetUntouched
         EXPECT_FALSE(r.message.isEmpty()) << c.what;
         EXPECT_EQ(db::databaseSums(currentDb()), before) << c.what;
     }
+}
+
+// Backups of another version or of a foreign hand, each a copy of this set changed by a few
+// statements: a newer program's backup (a later schema key, a table this version does not know) and
+// one that lacks what this version needs are refused in words before anything is replaced; an older
+// version's backup is brought up to date.
+struct OtherBackup {
+    const char* name;
+    std::vector<const char*> changes;  // run on the copy
+    const char* refusal;               // a part of the reason; nullptr: restored
+};
+
+void PrintTo(const OtherBackup& c, std::ostream* os) { *os << c.name; }
+
+class RestoreOther : public RestoreTest, public ::testing::WithParamInterface<OtherBackup> {};
+
+TEST_P(RestoreOther, RefusedBeforeAnythingIsReplacedOrRestoredWhole)
+{
+    const OtherBackup& k = GetParam();
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    {
+        db::Connection copy;
+        copy.openFile(copyPath());
+        for (const char* sql : k.changes) copy.exec(QString::fromUtf8(sql));
+    }
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-06','admin','later')"));
+    const db::DatabaseSums before = db::databaseSums(currentDb());
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    if (k.refusal) {
+        EXPECT_FALSE(r.done);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(k.refusal))) << r.message.toStdString();
+        EXPECT_TRUE(db::databaseSums(currentDb()) == before) << "the set changed";
+        return;
+    }
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='later'")), QStringLiteral("0"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select cs_employdate from jxc_xtcs")), kSchemaKey);
+    // Every table and column of this version is there, and the set works on.
+    for (const TableDef& t : schemaCatalog()) {
+        ASSERT_TRUE(currentDb().tableExists(t.name)) << t.name.toStdString();
+        for (const ColumnDef& col : t.columns)
+            EXPECT_TRUE(currentDb().columnExists(t.name, col.name)) << t.name.toStdString() << "." << col.name.toStdString();
+    }
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-07','admin','after')"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, RestoreOther,
+    ::testing::Values(
+        OtherBackup{"NewerSchemaKey", {"update jxc_xtcs set cs_employdate='2099-01-01'"}, "较新版本"},
+        OtherBackup{"NewerWithATableThisVersionDoesNotKnow",
+                    {"update jxc_xtcs set cs_employdate='2099-01-01'", "create table jxc_future (id integer primary key, v text)"},
+                    "较新版本"},
+        // This version's key, so no upgrade step stands in for what is missing.
+        OtherBackup{"GoodsWithoutAColumn",
+                    {"update jxc_xtcs set cs_employdate='2023-06-05'", "alter table jxc_goods drop column g_bz"},
+                    "数据表 jxc_goods 缺少字段 g_bz"},
+        OtherBackup{"WithoutATable", {"update jxc_xtcs set cs_employdate='2023-06-05'", "drop table jxc_bqjl"},
+                    "缺少数据表 jxc_bqjl"},
+        // The upgrade step of 2023-04-27 adds the contact note the older copy lacks.
+        OtherBackup{"OlderVersion", {"update jxc_xtcs set cs_employdate='2023-04-01'", "alter table jxc_company drop column c_note"}, nullptr}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A foreign hand's table "x; drop table …" is one more table, its index "a, b" one more index, and
+// an index on an expression, which has no column to rebuild it by, is left out; none stops the
+// restore.
+TEST_F(RestoreTest, OddNamesOfAForeignBackupStayNames)
+{
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    {
+        db::Connection copy;
+        copy.openFile(copyPath());
+        copy.exec(QStringLiteral("create table \"x; drop table jxc_goods; --\" (id integer primary key autoincrement, \"v w\" text)"));
+        copy.exec(QStringLiteral("insert into \"x; drop table jxc_goods; --\" (\"v w\") values ('kept')"));
+        copy.exec(QStringLiteral("create index \"odd index\" on jxc_goods (lower(g_name))"));
+        copy.exec(QStringLiteral("create index \"a, b\" on \"x; drop table jxc_goods; --\" (\"v w\" desc)"));
+    }
+    const QString goods = getSqlValue(QStringLiteral("select count(*) from jxc_goods"));
+    const RestoreResult r = restoreDatabase(copyPath());
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_goods")), goods);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select \"v w\" from \"x; drop table jxc_goods; --\"")), QStringLiteral("kept"));
+    QStringList indexes;
+    for (const QString& t : {QStringLiteral("jxc_goods"), QStringLiteral("x; drop table jxc_goods; --")})
+        for (const auto& ix : db::tableShape(currentDb(), t).indexes) indexes << ix.first;
+    EXPECT_TRUE(indexes.contains(QStringLiteral("a, b"))) << indexes.join(u'|').toStdString();
+    EXPECT_FALSE(indexes.contains(QStringLiteral("odd index")));
 }
 
 TEST_F(RestoreTest, TheSetsOwnFileIsRefused)

@@ -12,11 +12,13 @@
 #include "platform/win/programdir.h"
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -335,6 +337,30 @@ TEST_F(LoginTest, TheWindowShowsItsPictureAndIsWideEnoughForItsCaption)
         auto* f = static_cast<TF_Login*>(form);
         ASSERT_NE(f->Image1->pixmap().isNull(), true);
         EXPECT_GE(f->width(), f->fontMetrics().horizontalAdvance(f->windowTitle()) + 60);
+        f->btnCancelClick();
+    });
+    TF_Login::execute();
+}
+
+// Choosing another operator shows or hides the hint "初始密码为空" without moving anything: the
+// password box and the buttons stay under the clerk's mouse.
+TEST_F(LoginTest, TheHintKeepsItsRoomWhetherShownOrNot)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        auto place = [f] {
+            QApplication::processEvents();
+            return QList<QRect>{QRect(f->tpwd->mapTo(f, QPoint()), f->tpwd->size()),
+                                QRect(f->btnOK->mapTo(f, QPoint()), f->btnOK->size()), f->rect()};
+        };
+        f->comAdmin->setCurrentIndex(f->comAdmin->findText(QStringLiteral("admin")));
+        ASSERT_EQ(f->lMsg->text(), QStringLiteral("初始密码为空"));
+        const QList<QRect> withHint = place();
+        f->comAdmin->setCurrentIndex(f->comAdmin->findText(QStringLiteral("张三")));
+        ASSERT_TRUE(f->lMsg->text().isEmpty());
+        EXPECT_EQ(place(), withHint);
+        f->comAdmin->setCurrentIndex(f->comAdmin->findText(QStringLiteral("admin")));
+        EXPECT_EQ(place(), withHint);
         f->btnCancelClick();
     });
     TF_Login::execute();

@@ -65,6 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("  *#1 ; = "), QStringLiteral("  *#1 ; = ")},
         SanitiseCase{"ChineseKept", QStringLiteral("华为（手机）"), QStringLiteral("华为（手机）"),
                      QStringLiteral("华为（手机）"), QStringLiteral("华为（手机）")},
+        // The direction controls would show a stored name reversed ("‮gnp.exe" reads "exe.png"):
+        // every one of them is dropped, by each sanitiser.
+        SanitiseCase{"BidiOverrides", QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u202Ef"), QStringLiteral("abcdef"),
+                     QStringLiteral("abcdef"), QStringLiteral("abcdef")},
+        SanitiseCase{"BidiIsolates", QStringLiteral("\u2066x\u2067y\u2068z\u2069"), QStringLiteral("xyz"),
+                     QStringLiteral("xyz"), QStringLiteral("xyz")},
+        SanitiseCase{"BidiMarks", QStringLiteral("1\u200E2\u200F3\u061C4"), QStringLiteral("1234"),
+                     QStringLiteral("1234"), QStringLiteral("1234")},
+        SanitiseCase{"JoinersKept", QStringLiteral("a\u200Db\u200Cc"), QStringLiteral("a\u200Db\u200Cc"),
+                     QStringLiteral("a\u200Db\u200Cc"), QStringLiteral("a\u200Db\u200Cc")},
         SanitiseCase{"Empty", QString(), QString(), QString(), QString()}));
 
 struct MoneyCase {

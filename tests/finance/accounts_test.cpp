@@ -182,6 +182,43 @@ TEST_F(Accounts, ModifyAndAuditReadTheStoredRow)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);     // no round-off left
 }
 
+// The note of every kind of registration is stored as every other typed note: the quote and the
+// signs full-width, the direction controls gone, on add and on modify alike.
+class RegistrationNotes : public FinanceTest, public ::testing::WithParamInterface<AccountKind> {};
+
+TEST_P(RegistrationNotes, AreSanitisedLikeEveryOtherNote)
+{
+    AccountService s(GetParam());
+    finance::RegistrationInput in;
+    in.partner = QStringLiteral("100001");
+    in.date = QStringLiteral("2024-07-10");
+    in.amount = 30;
+    in.note = QStringLiteral("  O'Neil \u202E50%  ");
+    qint64 id = 0;
+    ASSERT_TRUE(s.add(in, &id).isDone());
+    EXPECT_EQ(text(QStringLiteral("select k_note from jxc_ysyfk_dj where id=?"), {id}),
+              QStringLiteral("O\u2018Neil 50\uFF05"));
+    in.note = QStringLiteral("a'b\u2066c");
+    ASSERT_TRUE(s.modify(id, in).isDone());
+    EXPECT_EQ(text(QStringLiteral("select k_note from jxc_ysyfk_dj where id=?"), {id}), QStringLiteral("a\u2018bc"));
+}
+
+std::string kindName(const ::testing::TestParamInfo<AccountKind>& i)
+{
+    switch (i.param) {
+    case AccountKind::Receivable: return "Receivable";
+    case AccountKind::Payable: return "Payable";
+    case AccountKind::Collection: return "Collection";
+    case AccountKind::Payment: break;
+    }
+    return "Payment";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RegistrationNotes,
+                         ::testing::Values(AccountKind::Receivable, AccountKind::Payable, AccountKind::Collection,
+                                           AccountKind::Payment),
+                         kindName);
+
 // 7 rows of which 3 audited: n 7, m 4. Two pending rows that came to share a number each get their
 // own ledger row, and the cancel of one leaves the other's.
 TEST_F(Accounts, AuditAllAuditsEachPendingRowOnce)

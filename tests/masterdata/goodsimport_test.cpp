@@ -202,6 +202,27 @@ TEST_F(GoodsImportTest, CodesOfTheFileWithoutAutomaticNumbering)
     EXPECT_EQ(text(u"select g_name from jxc_goods where g_sn='B2'"_s), u"O‘Neil");
 }
 
+// An imported name, maker, note and specification are stored as the goods window stores them typed: the signs
+// full-width, the direction controls gone; so a typed search or a typed repeat of the name meets it.
+TEST_F(GoodsImportTest, ImportedTextsAreSanitisedAsTypedOnesAre)
+{
+    const QString path = book(basic + QStringList{u"生产厂商"_s, u"备注"_s, u"规格型号"_s},
+                              {{u" 50% A&B, $1! \u202E(x) "_s, u"个"_s, u""_s, u""_s, u"O'Neil & Co"_s, u"\u2066a,b"_s,
+                                u"10%\u202Dx`"_s}});
+    GoodsImportOptions o = inDefaultClass();
+    o.uniqueName = true;
+    ASSERT_TRUE(importBook(path, o).isDone());
+    const QString stored = u"50\uFF05 A\uFF06B\uFF0C \uFFE51\uFF01 (x)"_s;
+    EXPECT_EQ(goods(u"20000001"_s, u"g_name"_s), stored);
+    EXPECT_EQ(goods(u"20000001"_s, u"g_sccs"_s), u"O\u2018Neil \uFF06 Co"_s);
+    EXPECT_EQ(goods(u"20000001"_s, u"g_bz"_s), u"a\uFF0Cb"_s);
+    EXPECT_EQ(goods(u"20000001"_s, u"gg_name"_s), u"10\uFF05x"_s);
+    EXPECT_EQ(text(u"select g_name from jxc_goodslist where g_sn='20000001'"_s), stored);
+    // The same name a second time is the same name.
+    importBook(path, o);
+    EXPECT_EQ(count(u"select count(*) from jxc_goods where g_name=?"_s, {stored}), 1);
+}
+
 TEST_F(GoodsImportTest, AutomaticNumberingIgnoresTheCodesOfTheFile)
 {
     const QString path = book(basic + QStringList{u"商品编号"_s}, {{u"x"_s, u"个"_s, u""_s, u""_s, u"X1"_s},

@@ -33,6 +33,7 @@ void MasterdataTest::SetUp()
 {
     DataModuleTest::SetUp();
     adminName = QStringLiteral("admin");
+    adminRole = QStringLiteral("100001");
     moneyDecimals = 2;
     qtyDecimals = 2;
     totalDecimals = QStringLiteral("2");
@@ -43,6 +44,7 @@ void MasterdataTest::TearDown()
     db::Connection::setStatementHook({});
     resetSettings();
     adminName.clear();
+    adminRole.clear();
     DataModuleTest::TearDown();
 }
 

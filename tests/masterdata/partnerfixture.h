@@ -18,10 +18,12 @@ protected:
         resetSettings();
         moneyDecimals = 2;
         adminName = QStringLiteral("admin");
+        adminRole = QStringLiteral("100001");
     }
     void TearDown() override
     {
         adminName.clear();
+        adminRole.clear();
         resetSettings();
         DataModuleTest::TearDown();
     }

@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/likepattern.h"
 #include "platform/db/pgengine.h"
 #include "platform/db/query.h"
 #include "platform/db/rowinsert.h"
@@ -362,6 +363,48 @@ TEST_F(DbTest, TextComparesWithoutCaseAlsoInLikeAndNumbersReadAlike)
     EXPECT_EQ(scalarText(c, QStringLiteral("select count(*)*2 from t")), QStringLiteral("8"));
     EXPECT_EQ(scalarText(c, QStringLiteral("select round(?*3,8)"), {1.0 / 3.0}), QStringLiteral("1"));
     EXPECT_EQ(scalarText(c, QStringLiteral("select round(qty,8) from t where id=1")), QStringLiteral("25"));
+}
+
+// A typed key matches itself on both engines: _ and % are no wildcards, a backslash is a sign,
+// and letters still match in any case.
+TEST_F(DbTest, ATypedKeyInALikeMatchesOnlyItself)
+{
+    for (const char* name : {"A_1", "AB1", "50%", "500", "a\\b", "ab", "x_Y%z"})
+        c.exec(QStringLiteral("insert into t (name) values (?)"), {QString::fromLatin1(name)});
+    struct Case {
+        const char* typed;
+        const char* contains;  // the names a contains search finds, in id order
+        const char* prefix;    // the names a prefix search finds
+    };
+    const Case cases[] = {
+        {"A_1", "A_1", "A_1"},    {"_", "A_1,x_Y%z", ""},  {"%", "50%,x_Y%z", ""}, {"0%", "50%", ""},
+        {"a\\", "a\\b", "a\\b"}, {"\\b", "a\\b", ""},      {"X_y%", "x_Y%z", "x_Y%z"}, {"b1", "AB1", ""},
+    };
+    for (const Case& k : cases) {
+        const QString typed = QString::fromLatin1(k.typed);
+        for (const auto& [pattern, expected] : {std::pair{likeContains(typed), k.contains},
+                                                std::pair{likePrefix(typed), k.prefix}}) {
+            Query q(&c, {});
+            q.open(QStringLiteral("select name from t where name like ? escape '\\' order by id"), {pattern});
+            QStringList found;
+            for (q.first(); !q.eof(); q.next()) found << q.field(QStringLiteral("name")).asString();
+            EXPECT_EQ(found.join(u','), QString::fromLatin1(expected)) << k.typed << " as " << pattern.toStdString();
+        }
+    }
+}
+
+// A server whose default reads '\' as the start of an escape reads the LIKE escape of the
+// program's statements alike.
+TEST_F(DbTest, TheLikeEscapeReadsAlikeWhateverTheServersDefault)
+{
+    if (c.engine() != EngineKind::PostgreSQL) GTEST_SKIP() << "a server setting";
+    const QString database = scalarText(c, QStringLiteral("select current_database()"));
+    c.exec(QStringLiteral("alter database \"%1\" set standard_conforming_strings=off").arg(database));
+    c.exec(QStringLiteral("insert into t (name) values ('A_1'),('AB1')"));
+    Connection other;
+    other.open(path);
+    EXPECT_EQ(scalarText(other, QStringLiteral("select count(*) from t where name like ? escape '\\'"), {likeContains(QStringLiteral("A_1"))}),
+              QStringLiteral("1"));
 }
 
 TEST_F(DbTest, UpsertUpdatesTheRowWithTheSameKey)

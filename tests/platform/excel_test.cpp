@@ -5,6 +5,7 @@
 #include "platform/excel/readers.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
+#include "support/zippart.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,6 +24,7 @@
 
 using namespace jxc;
 using namespace jxc::excel;
+using jxc::test::zipPart;
 
 // Readable failures: texts as UTF-8 rather than bytes.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -505,21 +507,6 @@ TEST(ExcelWrite, UnwritablePlaceGivesAMessage)
             EXPECT_TRUE(e.message().startsWith(S("无法写入Excel文件：a.xls"))) << e.message().toStdString();
         }
     }
-}
-
-// One part of a zip package as text.
-QString zipPart(const QString& path, const char* part)
-{
-    unzFile z = unzOpen64(QFile::encodeName(path).constData());
-    if (!z) return {};
-    QByteArray data;
-    if (unzLocateFile(z, part, 1) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
-        char buf[4096];
-        for (int n; (n = unzReadCurrentFile(z, buf, sizeof buf)) > 0;) data.append(buf, n);
-        unzCloseCurrentFile(z);
-    }
-    unzClose(z);
-    return QString::fromUtf8(data);
 }
 
 TEST(ExcelWrite, XlsxHeaderIsBoldAndWidthsSet)

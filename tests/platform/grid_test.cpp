@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/skinsheet.h"
+#include "support/zippart.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +23,7 @@
 
 using namespace jxc;
 using namespace jxc::grid;
+using jxc::test::zipPart;
 
 namespace {
 
@@ -512,6 +514,37 @@ TEST_F(GridTest, ExportsEveryShownRowReadBackAlike)
         EXPECT_EQ(d.rows[1][2].toString(), QStringLiteral("1234.5")) << name;
         EXPECT_EQ(d.rows[2][2].toString(), QStringLiteral("20")) << name;
     }
+}
+
+// A banded grid's workbook reads on its own: the band row stands above the captions, each band
+// over its own columns, merged there, in both formats.
+TEST_F(GridTest, ExportKeepsTheBandRowAboveTheCaptions)
+{
+    grid.column(QStringLiteral("g_name"))->setBand(grid.addBand(QStringLiteral("商品")));
+    const int in = grid.addBand(QStringLiteral("本期入库"));
+    grid.column(QStringLiteral("sl"))->setBand(in);
+    grid.column(QStringLiteral("je"))->setBand(in);
+    for (const char* name : {"bands.xlsx", "bands.xls"}) {
+        const QString file = dir.path() + QLatin1Char('/') + QLatin1String(name);
+        grid.exportToFile(file);
+        const excel::SheetData d = excel::readSheet(file, excel::sheetNames(file).value(0));
+        // 编码 has no band: its band cell is empty and the reader names it by position.
+        EXPECT_EQ(d.columns, (QStringList{QStringLiteral("F1"), QStringLiteral("商品"), QStringLiteral("本期入库"), QStringLiteral("F4")})) << name;
+        ASSERT_EQ(d.rows.size(), 6u) << name;
+        QStringList captions;
+        for (const QVariant& v : d.rows[0]) captions << v.toString();
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("金额")})) << name;
+        EXPECT_EQ(d.rows[2][1].toString(), QStringLiteral("螺母")) << name;
+        EXPECT_EQ(d.rows[2][3].toString(), QStringLiteral("1234.5")) << name;
+    }
+    // The merge of 本期入库 over 数量 and 金额 (columns 2 and 3 of row 0), and no merge of the
+    // one-column band.
+    QFile xls(dir.path() + QStringLiteral("/bands.xls"));
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    const QByteArray merged("\xE5\x00\x0A\x00\x01\x00\x00\x00\x00\x00\x02\x00\x03\x00", 14);
+    EXPECT_TRUE(xls.readAll().contains(merged));
+    const QString sheet = zipPart(dir.path() + QStringLiteral("/bands.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells>"))) << sheet.toStdString();
 }
 
 TEST_F(GridTest, ExportAsksForTheFileName)

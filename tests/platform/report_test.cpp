@@ -22,6 +22,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -1077,6 +1082,65 @@ TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
     EXPECT_EQ(again.templ().bands[1].objects.at(2).maxLines, 2);
     EXPECT_EQ(again.templ().bands[size_t(master) + 1].columns, 4);
     EXPECT_DOUBLE_EQ(again.templ().bands[size_t(master) + 1].columnGap, 2.5);
+}
+
+// The designer behaves as the other windows: it opens with the focus in its property table,
+// its title names the template, a line clicked in the outline opens no edit row, and Esc closes
+// it from the outline and the property table alike, asking about changes first.
+TEST_F(ReportWindowTest, DesignerClosesByEscFromAnyControl)
+{
+    const QString path = dir->file(QStringLiteral("report/cgjh.fr3"));
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(assetsReport(QStringLiteral("cgjh.fr3")), path));
+    ASSERT_TRUE(rep.loadFromFile(path));
+    auto pressEsc = [] {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(at, &e);
+        QApplication::processEvents();
+    };
+    for (const char* where : {"outline", "properties", "changed"}) {
+        SCOPED_TRACE(where);
+        bool open = true;
+        QElapsedTimer clock;
+        qint64 opening = -1;
+        dialogs->onModal(QStringLiteral("TF_ReportDesigner"), [&](ui::Form* f) {
+            opening = clock.elapsed();
+            f->activateWindow();
+            QApplication::processEvents();
+            auto* d = static_cast<DesignerForm*>(f);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("报表设计 - cgjh.fr3"));
+            EXPECT_TRUE(d->properties()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == d->properties());
+            QTreeWidget* tree = d->outline();
+            tree->setFocus();
+            QTreeWidgetItem* line = tree->topLevelItem(0)->child(0);
+            const QRect r = tree->visualItemRect(line);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                      QEvent::MouseButtonRelease}) {
+                const QPointF at(r.center());
+                QMouseEvent e(type, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(tree->viewport(), &e);
+            }
+            EXPECT_EQ(tree->currentItem(), line);
+            for (QLineEdit* editor : tree->viewport()->findChildren<QLineEdit*>()) EXPECT_FALSE(editor->isVisible()) << "an edit row opened";
+            if (QString::fromLatin1(where) != QLatin1String("outline")) d->properties()->setFocus();
+            if (QString::fromLatin1(where) == QLatin1String("changed")) {
+                dialogs->queueAnswer(ui::Answer::No);  // "报表已修改，是否保存？"
+                ASSERT_TRUE(d->setProperty(QStringLiteral("名称"), QStringLiteral("标题带")));
+                tree->setFocus();
+            }
+            pressEsc();
+            open = f->isVisible();
+        });
+        clock.start();
+        rep.designReport();
+        EXPECT_FALSE(open);
+        EXPECT_LT(opening, 1000);
+    }
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("报表已修改，是否保存？")});
+    EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(u'\n').toStdString();
 }
 
 TEST_F(ReportWindowTest, DesignerLeftWithoutSavingKeepsTheFile)

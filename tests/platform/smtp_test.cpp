@@ -178,6 +178,25 @@ TEST_F(Smtp, StartTlsWhenOfferedAndTheCertificateIsChecked)
     }
 }
 
+TEST_F(Smtp, AStartTlsOfferedAndRefusedEndsTheSendBeforeTheLogin)
+{
+    test::SmtpServerOptions o;
+    o.refuseStartTls = true;
+    test::FakeSmtpServer server(o);
+    const net::SmtpResult r = net::sendMail(account(server), message());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("未发送"))) << r.error.toStdString();
+    EXPECT_TRUE(server.mails().empty());
+    const QByteArrayList commands = server.commands();
+    ASSERT_TRUE(commands.contains("STARTTLS"));
+    // Nothing after the refused STARTTLS: no login, no sender, no mail.
+    EXPECT_EQ(commands.last(), QByteArray("STARTTLS"));
+    for (const QByteArray& line : commands) {
+        EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
+        EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
+    }
+}
+
 TEST(SmtpText, LongSubjectsBecomeShortEncodedWords)
 {
     const QString subject = QString(40, QChar(0x6570)) + QStringLiteral(" 日数据报表 ") + QString(3, QChar(0x1F4CA));

@@ -31,6 +31,9 @@
 #include <QPrinter>
 #include <QTranslator>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -166,6 +169,53 @@ TEST(FormOffscreen, UnscriptedQuestionsAreRecordedNotHung)
     EXPECT_EQ(askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？")), Answer::Cancel);
     EXPECT_EQ(d.unexpected.size(), 2);
 }
+
+// The real question boxes answer to Y, N and C typed alone, the letters their buttons show.
+struct QuestionKeyCase {
+    const char* name;
+    BoxKind kind;
+    int key;
+    Answer answer;
+};
+
+class QuestionKeys : public testing::TestWithParam<QuestionKeyCase> {};
+
+TEST_P(QuestionKeys, ALetterAnswersTheBox)
+{
+    setDialogs(nullptr);
+    QStringList captions;
+    bool unanswered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) captions << b->text();
+        // Typed where the focus stands: on the default button 是 as the box opens.
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box->defaultButton();
+        QKeyEvent e(QEvent::KeyPress, GetParam().key, Qt::NoModifier, QString(QChar(GetParam().key)).toLower());
+        QApplication::sendEvent(at, &e);
+        // A letter that answers nothing leaves the box up: close it so the test cannot hang.
+        QTimer::singleShot(1000, box, [box, &unanswered] {
+            unanswered = true;
+            box->done(0);
+        });
+    });
+    const Answer a = dialogs().messageBox(GetParam().kind, QStringLiteral("信息提醒"), QStringLiteral("是否保存？"));
+    EXPECT_FALSE(unanswered);
+    EXPECT_EQ(a, GetParam().answer);
+    QStringList wanted{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")};
+    if (GetParam().kind == BoxKind::YesNoCancel) wanted << QStringLiteral("取消(&C)");
+    captions.sort();
+    wanted.sort();
+    EXPECT_EQ(captions, wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuestionKeys,
+                         testing::Values(QuestionKeyCase{"YesNoByN", BoxKind::YesNo, Qt::Key_N, Answer::No},
+                                         QuestionKeyCase{"YesNoByY", BoxKind::YesNo, Qt::Key_Y, Answer::Yes},
+                                         QuestionKeyCase{"ThreeWayByN", BoxKind::YesNoCancel, Qt::Key_N, Answer::No},
+                                         QuestionKeyCase{"ThreeWayByC", BoxKind::YesNoCancel, Qt::Key_C, Answer::Cancel},
+                                         QuestionKeyCase{"ThreeWayByY", BoxKind::YesNoCancel, Qt::Key_Y, Answer::Yes}),
+                         [](const testing::TestParamInfo<QuestionKeyCase>& i) { return std::string(i.param.name); });
 
 // The windows name their filters as "描述|*.a;*.b|…"; Qt's dialog must end up filtering by the
 // patterns, or the folder of workbooks looks empty.
@@ -581,6 +631,36 @@ TEST(FormPlacement, TheFrameIsFittedIntoTheAvailableArea)
     }
 }
 
+// A kept window opens centred on the main window, at the same place each time; once the clerk
+// moved it, it opens where it was left.
+TEST(FormPlacement, AKeptWindowOpensWhereItOpenedBefore)
+{
+    ScriptedDialogs d;
+    Form main;
+    main.setGeometry(60, 40, 600, 420);
+    Form::setMainForm(&main);
+    main.show();
+    TF_Sample f;
+    f.resize(240, 120);
+    std::vector<QRect> seen;
+    const QPoint clerk(30, 25);  // the frame's corner
+    int opens = 0;
+    d.onModal(QStringLiteral("TF_Sample"), [&](Form* w) {
+        seen.push_back(w->frameGeometry());
+        if (++opens == 3) w->move(clerk);  // the clerk drags it aside
+    });
+    for (int i = 0; i < 5; ++i) f.showModal();
+    Form::setMainForm(nullptr);
+    ASSERT_EQ(seen.size(), 5u);
+    // Centred on the main window, to a pixel or two of its frame.
+    EXPECT_LE((seen[0].center() - main.geometry().center()).manhattanLength(), 4) << seen[0].center().x() << "," << seen[0].center().y();
+    EXPECT_EQ(f.size(), QSize(240, 120));
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(seen[3].topLeft(), clerk);
+    EXPECT_EQ(seen[4].topLeft(), clerk);
+}
+
 // F5 pressed while the clerk is still in a number field or a grid cell acts on what was typed:
 // the typed text reaches the value (and its change signal) before the window's action runs.
 TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
@@ -854,6 +934,39 @@ TEST(Translations, FileDialogsListKindsAndDatesInChinese)
         EXPECT_EQ(m->index(r, 3, root).data().toString(), chinese.toString(fi.lastModified(), QLocale::ShortFormat)) << name.toStdString();
     }
     EXPECT_EQ(d.labelText(QFileDialog::LookIn), QStringLiteral("查找范围："));
+}
+
+// A line chosen in a plain outline (the report designer's bands and objects) keeps the selection
+// colour under its text while the outline has the focus, in every skin: its text was drawn in the
+// selection's text colour on the list's own ground and the line read blank, like an empty edit box.
+TEST(SkinSheet, TheChosenLineOfAFocusedOutlineReadsInEverySkin)
+{
+    const QString previous = qApp->styleSheet();
+    for (const QString& skin : jxc::test::shippedSkins()) {
+        SCOPED_TRACE(skin.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(skin));
+        QTreeWidget tree;
+        tree.setHeaderLabel(QStringLiteral("带区和对象"));
+        auto* page = new QTreeWidgetItem(&tree, {QStringLiteral("页面")});
+        for (const char* t : {"文本 [comName]", "文本 供货商：[ghsName]", "直线"}) new QTreeWidgetItem(page, {QString::fromUtf8(t)});
+        tree.expandAll();
+        tree.resize(320, 200);
+        tree.show();
+        tree.activateWindow();
+        QApplication::processEvents();
+        QTreeWidgetItem* line = page->child(1);
+        tree.setCurrentItem(line);
+        tree.setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(tree.hasFocus());
+        const QRect r = tree.visualItemRect(line);
+        const QImage shot = tree.viewport()->grab().toImage();
+        // The ground at the line's right end, clear of its text and of the dashed focus mark.
+        const QColor ground = shot.pixelColor(r.right() - 6, r.center().y());
+        const QColor text = tree.palette().color(QPalette::HighlightedText);
+        EXPECT_GE(jxc::test::contrast(ground, text), 3.0) << ground.name().toStdString() << " under " << text.name().toStdString();
+    }
+    qApp->setStyleSheet(previous);
 }
 
 // A date box's calendar names the month in Chinese on a machine whose locale is not, while the box

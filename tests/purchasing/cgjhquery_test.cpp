@@ -121,22 +121,25 @@ TEST_F(CgjhQueryTest, ThreeViewsByRadioAndTheDetailFollowsTheRow)
     });
 }
 
-// The receipt window's query tab goes back to the document view whenever it is entered; the
-// period typed stays until the next activation.
-TEST_F(CgjhQueryTest, EnteringTheTabAgainShowsTheDocumentView)
+// The receipt window's query tab keeps the view the clerk chose when it is entered again, and
+// queries it; the period typed stays until the next activation.
+TEST_F(CgjhQueryTest, EnteringTheTabAgainKeepsTheChosenView)
 {
     run([&](TF_Cgjh* w, QueryTab* t) {
         t->radios[2]->click();
         ASSERT_EQ(t->view(), QueryView::Lines);
+        ASSERT_EQ(t->listGrid(QueryView::Lines)->rowCount(), 4);
         t->tdate1->setDate(QDate(2024, 2, 1));
         w->cxPage->setCurrentIndex(0);
         QApplication::processEvents();
         w->cxPage->setCurrentIndex(2);
         QApplication::processEvents();
-        EXPECT_EQ(t->view(), QueryView::Documents);
-        EXPECT_TRUE(t->radios[0]->isChecked());
+        EXPECT_EQ(t->view(), QueryView::Lines);
+        EXPECT_TRUE(t->radios[2]->isChecked());
+        EXPECT_FALSE(t->radios[0]->isChecked());
         EXPECT_EQ(t->tdate1->date(), QDate(2024, 2, 1));
-        EXPECT_EQ(t->listGrid(QueryView::Documents)->rowCount(), 3);
+        // Queried again over the period typed: the line of 2024-02-29 joins the four of March.
+        EXPECT_EQ(t->listGrid(QueryView::Lines)->rowCount(), 5);
     });
 }
 

@@ -12,6 +12,8 @@
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
+#include "platform/grid/dbtreeview.h"
+#include "platform/db/query.h"
 #include "purchasing/forms/cgjh.h"
 #include "purchasing/forms/cgjh_add.h"
 #include "purchasing/forms/cgjh_sele.h"
@@ -285,6 +287,105 @@ TEST_F(CgjhWindowTest, ThePickerStagesByKeysAndItsEditorProposesTheLastQuantity)
         dialogs->queueAnswer(ui::Answer::No);
     });
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+}
+
+// Over 50,000 goods the picker reads a screenful, not the catalogue, and everything still works
+// as over three: the search and the class narrow the list in the database (letters in either
+// case, % and _ as themselves), Enter goes from the box to the list and from there to the editor,
+// F8 stages the selection, the end of the list is read when it is scrolled to, and F5 hands the
+// staged lines to the receipt.
+TEST_F(CgjhWindowTest, ThePickerOver50000GoodsReadsOnDemandAndKeepsItsKeys)
+{
+    c().exec(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
+                            "('1001','批量类别','PLLB',3,1,3)"));
+    // P100000 to P149999 after G2, G1 and G3 in the list's order (g_cgpl desc, g_sn).
+    c().exec(QStringLiteral(
+        "with recursive n(i) as (select 100000 union all select i+1 from n where i<149999) "
+        "insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,dw_name,gc_sn,g_cgpl,g_jy,g_kc,g_jj) "
+        "select 'P'||cast(i as varchar(8)),'批量商品'||cast(i as varchar(8)),'PLSP'||cast(i as varchar(8)),"
+        "'TM'||cast(i as varchar(8)),'个','1001',0,0,0,1 from n"));
+    run([&](TF_Cgjh* w) {
+        onModal(QStringLiteral("TF_Cgjh_Add"), [this](ui::Form* f) {
+            auto* p = static_cast<TF_Cgjh_Add*>(f);
+            db::Query* list = p->goodsGrid1->query();
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 50003);
+            ASSERT_TRUE(list->isOnDemand());
+            EXPECT_LE(list->blocksRead(), 2);
+            EXPECT_EQ(p->goodsGrid1->footerText(QStringLiteral("g_name")), QStringLiteral("50003"));
+            EXPECT_EQ(p->goodsGrid1->value(3, QStringLiteral("g_name")).toString(), QStringLiteral("批量商品100000"));
+            // Scrolled to the end: the last rows are read, not those between.
+            p->goodsGrid1->setFocusedRow(50002);
+            EXPECT_EQ(p->goodsGrid1->value(50002, QStringLiteral("g_name")).toString(), QStringLiteral("批量商品149999"));
+            EXPECT_LE(list->blocksRead(), 4);
+
+            typeInto(p->tkey, QStringLiteral("p14999"));
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 10);
+            EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("g_sn")).toString(), QStringLiteral("P149990"));
+            p->tkey->setText(QStringLiteral("TM12345_"));
+            p->hcjSx();
+            EXPECT_EQ(p->goodsGrid1->rowCount(), 0);
+            p->tkey->clear();
+            typeInto(p->tkey, QStringLiteral("批量商品12345"));
+            EXPECT_EQ(p->goodsGrid1->rowCount(), 10);  // 123450 to 123459
+
+            // Enter to the list, Enter there to the editor for its first goods.
+            press(Qt::Key_Return);
+            EXPECT_EQ(p->goodsGrid1->focusedRow(), 0);
+            onModal(QStringLiteral("TF_Cgjh_Sele"), [](ui::Form* f) {
+                auto* e = static_cast<TF_Cgjh_Sele*>(f);
+                e->tsl->selectAll();
+                typeInto(e->tsl, QStringLiteral("4"));
+                press(Qt::Key_F5);
+            });
+            press(Qt::Key_Return);
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            EXPECT_EQ(p->stagedGrid->value(0, QStringLiteral("g_name")).toString(), QStringLiteral("批量商品123450"));
+
+            // The class tab lists its class from the database; F8 stages the selected rows.
+            p->cxPage->setCurrentIndex(1);
+            ASSERT_TRUE(p->classTree->selectByText(QStringLiteral("批量类别")));
+            p->cxPageChange();
+            EXPECT_TRUE(p->goodsGrid2->query()->isOnDemand());
+            EXPECT_EQ(p->goodsGrid2->rowCount(), 10);
+            p->tkey->clear();
+            p->hcjSx();
+            EXPECT_EQ(p->goodsGrid2->rowCount(), 50002);  // G2, G3 and the 50,000
+            p->goodsGrid2->clearSelection();
+            for (int r = 40000; r < 40003; ++r) p->goodsGrid2->selectRow(r);
+            p->activateWindow();
+            QApplication::processEvents();
+            p->goodsGrid2->view()->setFocus();
+            press(Qt::Key_F8);
+            EXPECT_EQ(p->stagedGrid->rowCount(), 4);
+            EXPECT_LE(p->goodsGrid2->query()->blocksRead(), 3);
+            press(Qt::Key_F5);
+        });
+        press(Qt::Key_F2);
+        EXPECT_EQ(w->cxGridView->rowCount(), 4);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+}
+
+// With the search on Enter the database is asked when Enter is pressed, not on every key.
+TEST_F(CgjhWindowTest, ThePickerSearchesOnEnterWhenTheSettingSaysSo)
+{
+    csHcj = QStringLiteral("1");
+    run([&](TF_Cgjh*) {
+        onModal(QStringLiteral("TF_Cgjh_Add"), [](ui::Form* f) {
+            auto* p = static_cast<TF_Cgjh_Add*>(f);
+            EXPECT_EQ(p->lSearch->text(), QStringLiteral("输入商品编号或名称,回车查询："));
+            typeInto(p->tkey, QStringLiteral("g2"));
+            EXPECT_EQ(p->goodsGrid1->rowCount(), 3);
+            press(Qt::Key_Return);
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("g_sn")).toString(), QStringLiteral("G2"));
+            EXPECT_TRUE(p->goodsGrid1->isAncestorOf(QApplication::focusWidget()));
+            EXPECT_EQ(p->goodsGrid1->focusedRow(), 0);
+        });
+        press(Qt::Key_F2);
+    });
+    csHcj.clear();
 }
 
 TEST_F(CgjhWindowTest, AFailedSaveIsShownRollsBackAndLeavesSaveUsable)

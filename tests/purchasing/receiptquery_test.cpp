@@ -77,6 +77,9 @@ TEST_F(ReceiptQueryTest, SupplierTextMatchesCodeNameOrShortCode)
         // Typed signs are sanitised and bound: they find nothing and break nothing.
         {"东'方", ""},
         {"%", ""},
+        // A typed _ is itself, not any one sign: no code, name or short code holds one.
+        {"S_", ""},
+        {"_", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(list(QueryView::Documents, march(QString::fromUtf8(c.typed)), "djh"), std::string(c.numbers)) << c.typed;

@@ -189,6 +189,10 @@ TEST_F(ReturnQueryTest, GoodsAndLineViewsShowWhatWasReturnedPositive)
     EXPECT_EQ(list(QueryView::GoodsTotals, march(), "g_sn,sl,zje"), "G1:8:100,G2:2:20");
     EXPECT_EQ(list(QueryView::GoodsTotals, march(QStringLiteral("东方")), "g_sn,sl,zje"), "G1:4:50,G2:1:10");
     EXPECT_EQ(list(QueryView::Lines, march(QStringLiteral("东方")), "gl_djh,g_sn,sl,zje"), "CT24030510001:G1:4:50,CT24030510001:G2:1:10");
+    // A typed _ is itself: "S_" is no supplier's code, name or number.
+    EXPECT_EQ(list(QueryView::Documents, march(QStringLiteral("S_")), "gl_djh"), "");
+    EXPECT_EQ(list(QueryView::GoodsTotals, march(QStringLiteral("S_")), "g_sn"), "");
+    EXPECT_EQ(list(QueryView::Lines, march(QStringLiteral("S_")), "gl_djh"), "");
     const docframe::QuerySql detail = query.goodsDetail(QStringLiteral("G2"), march());
     EXPECT_EQ(rows(QStringLiteral("select gl_djh,sl,zje from (%1) x").arg(detail.sql), detail.params),
               QStringLiteral("CT24030110001:1:10,CT24030510001:1:10"));

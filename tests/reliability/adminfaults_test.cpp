@@ -8,6 +8,7 @@
 #include "admin/operators.h"
 #include "admin/rightpositions.h"
 #include "admin/roles.h"
+#include "admin/systemsettings.h"
 #include "core/loginstate.h"
 #include "support/posting/postingfixture.h"
 
@@ -98,6 +99,15 @@ TEST_F(AdminFaults, PasswordChangeLogClearingAndNote)
             return cmd::Outcome::done();
         });
     EXPECT_EQ(text(QStringLiteral("select bq_txt from jxc_bqjl")), QStringLiteral("<p>乙</p>"));
+}
+
+// The first-use guide's company page, which checks the settings right before it writes.
+TEST_F(AdminFaults, GuideCompanyPage)
+{
+    everyStatementFails([](const cmd::Answers&) {
+        return saveGuideCompany({QStringLiteral("星河贸易"), QStringLiteral("星河"), QStringLiteral("021-1"), {}, QStringLiteral("东街"), {}});
+    });
+    EXPECT_EQ(text(QStringLiteral("select c_name from jxc_company")), QStringLiteral("星河贸易"));
 }
 
 }  // namespace

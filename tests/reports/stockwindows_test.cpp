@@ -58,6 +58,7 @@ protected:
         F_Bbsj.free();
         curKhSn.clear();
         toJxcmxGoodsSn.clear();
+        adminRole.clear();
         EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(u"; "_s).toStdString();
         ReportTest::TearDown();
     }
@@ -185,6 +186,7 @@ public:
 
 TEST_F(StockWindows, DetailOpensTheLedgerOfTheRowsItemAndFreesIt)
 {
+    adminRole = u"100001"_s;  // the detail is the ledger-detail report: its right is needed
     goods("9000001", 3, 0);
     QPointer<DetailStandIn> detail;
     int released = 0;
@@ -216,6 +218,7 @@ TEST_F(StockWindows, DetailOpensTheLedgerOfTheRowsItemAndFreesIt)
 
 TEST_F(StockWindows, DetailShowsOnlyThatItemsLedgerUnderItsCaption)
 {
+    adminRole = u"100001"_s;
     ledger({"cj", "CJ240302100001", "2024-03-02", "1000001"});
     ledger({"cj", "CJ240302100002", "2024-03-02", "1000002"});
     ledger({"xs", "XS240303100001", "2024-03-03", "1000001"});

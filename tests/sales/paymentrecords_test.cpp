@@ -65,6 +65,8 @@ TEST_F(PaymentRecords, ByWalletAndKey)
         {Wallet::All, QStringLiteral("0510"), QStringLiteral("XS24030510002=19.99,XS24030510001=20.8"), 40.79},
         {Wallet::WeChat, QStringLiteral("张三"), QStringLiteral("XS24030410001=5,XS24030510001=20.8"), 25.8},
         {Wallet::Alipay, QStringLiteral("张三"), QString(), 0},
+        // A typed _ is itself: "0510_" is no number's part.
+        {Wallet::All, QStringLiteral("0510_"), QString(), 0},
     };
     for (const auto& c : cases) {
         double sum = -1;

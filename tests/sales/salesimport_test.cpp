@@ -76,4 +76,32 @@ TEST_F(SalesImportTest, GoodsOnTheOperatorsDraftsAreRepeatsAndAnotherOperatorsNu
     EXPECT_EQ(amounts(no), QStringLiteral("H:12"));
 }
 
+// One row for goods G, which the operator's draft of the sale holds already: a row with a bad
+// cell says its own fault, and only a row that could otherwise be imported is the repeat.
+struct RepeatRowCase {
+    const char* name;
+    const char* price;
+    const char* qty;
+    const char* verdict;
+};
+
+class SalesImportRepeatRows : public SalesImportTest, public testing::WithParamInterface<RepeatRowCase> {};
+
+TEST_P(SalesImportRepeatRows, EachRowSaysItsOwnFault)
+{
+    const QString no = proposal();
+    draft(no, QStringLiteral("G"), 1, 7.5);
+    imp.setSale(no, today(), QStringLiteral("K1"));
+    imp.stage({{QStringLiteral("G"), QStringLiteral("G"), QString::fromUtf8(GetParam().price), QString(), QString::fromUtf8(GetParam().qty)}});
+    EXPECT_EQ(rows(QStringLiteral("select ts_note from jxc_tempspxf where a_name=?"), {adminName}), QString::fromUtf8(GetParam().verdict));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SalesImportRepeatRows,
+                         testing::Values(RepeatRowCase{"Repeat", "7", "1", "重复的商品"}, RepeatRowCase{"EmptyQuantity", "7", "", "数量不能为空"},
+                                         RepeatRowCase{"ZeroQuantity", "7", "0", "数量不能为零或负数"},
+                                         RepeatRowCase{"QuantityNotANumber", "7", "abc", "数量不是有效数字"},
+                                         RepeatRowCase{"PriceNotANumber", "七", "1", "单价不是有效数字"},
+                                         RepeatRowCase{"NegativePrice", "-7", "1", "单价不能为负数"}),
+                         [](const testing::TestParamInfo<RepeatRowCase>& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -85,6 +85,18 @@ TEST_F(SalesQueryTest, TheDocumentViewListsAuditedSalesUpToTheLastSecondOfTheEnd
               QStringLiteral("H:3:30,G:1:0"));
 }
 
+// What the clerk types in the customer box is what is searched: "A_1" is not "AB1".
+TEST_F(SalesQueryTest, TheCustomerBoxTakesAnUnderscoreAsItself)
+{
+    c().exec(QStringLiteral("update jxc_khxx set kh_name='A_1商行',kh_jm='A_1' where kh_sn='K1'"));
+    c().exec(QStringLiteral("update jxc_khxx set kh_name='AB1商行',kh_jm='AB1' where kh_sn='K2'"));
+    EXPECT_EQ(listed(query.list(QueryView::Documents, march(QStringLiteral("A_1"))), {QStringLiteral("djh")}),
+              QStringLiteral("XS24030510001"));
+    // K1's sale alone: G 2 and H 1.
+    EXPECT_EQ(listed(query.list(QueryView::GoodsTotals, march(QStringLiteral("a_1"))), {QStringLiteral("g_sn"), QStringLiteral("sl")}),
+              QStringLiteral("G:2,H:1"));
+}
+
 TEST_F(SalesQueryTest, TheGoodsViewSumsTheLinesInTheirOwnUnits)
 {
     // H: 1 箱 on XS1 and 3 瓶 on XS2 add up to 4 as they stand; G: 2 and the gift 1.

@@ -360,6 +360,9 @@ TEST_F(SalesReturnTest, QueryViewsShowTheAuditedReturnsByPeriodAndCustomer)
     EXPECT_EQ(view(V::Documents, QStringLiteral("2024-04-01"), QStringLiteral("40110"), QStringLiteral("gl_djh")),
               QStringLiteral("XT24040110001"));
     EXPECT_EQ(view(V::Documents, QStringLiteral("2024-04-01"), QStringLiteral("nobody"), QStringLiteral("gl_djh")), QString());
+    // A typed _ is itself, in the document and the line view alike.
+    EXPECT_EQ(view(V::Documents, QStringLiteral("2024-04-01"), QStringLiteral("4011_"), QStringLiteral("gl_djh")), QString());
+    EXPECT_EQ(view(V::Lines, QStringLiteral("2024-04-01"), QStringLiteral("4011_"), QStringLiteral("gl_djh")), QString());
     EXPECT_EQ(view(V::GoodsTotals, QStringLiteral("2024-04-01"), {}, QStringLiteral("g_sn,sl,zje")), QStringLiteral("G:3:45,H:3:36"));
     EXPECT_EQ(view(V::Lines, QStringLiteral("2024-04-01"), {}, QStringLiteral("gl_djh,g_sn,sl,zje")),
               QStringLiteral("XT24030510001:G:2:30,XT24040110001:G:1:15,XT24040110001:H:3:36"));

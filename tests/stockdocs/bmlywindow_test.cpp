@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,26 @@ TEST_F(BmlyWindowTest, AScannerEntersARequisitionByKeysAlone)
     csBarcode.clear();
 }
 
+// "添加(F8)" of the department panel opens the department list: the list's own right holds here
+// as on its tile, whoever reaches it.
+TEST_F(BmlyWindowTest, TheDepartmentPanelsAddNeedsTheDepartmentListsRight)
+{
+    for (const char* qtcz : {"1110111111111111", "0001000000000000"}) {
+        c().exec(QStringLiteral("update jxc_role set qtcz=? where r_sn=?"), {QString::fromLatin1(qtcz), adminRole});
+        dialogs->shown.clear();
+        dialogs->modalsShown.clear();
+        onModal(QStringLiteral("TF_Dept"), [](ui::Form* f) { f->closeForm(); });
+        run([&](TF_Bmly* w) {
+            w->btnSelePartner->click();
+            ASSERT_TRUE(w->partnerPanelShown());
+            press(w, Qt::Key_F8);
+        });
+        const bool granted = qtcz[3] == '1';
+        EXPECT_EQ(dialogs->modalsShown.contains(QStringLiteral("TF_Dept")), granted) << qtcz;
+        EXPECT_EQ(dialogs->texts(), granted ? QStringList() : QStringList{QStringLiteral("您没有权限进行部门管理！")}) << qtcz;
+    }
+}
+
 // Kit K is 3 x A (average 2.346, stock 20) and 3 x G1 (4.50, stock 10) per set.
 TEST_F(BmlyWindowTest, F3IssuesAKitFromThePickerAtCost)
 {
@@ -302,16 +323,17 @@ TEST_F(BmlyWindowTest, BothQueryTabsTakeTheirDepartmentFromTheListAndTheKeyFromA
         EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
         q->tdate1->setDate(QDate(2024, 1, 1));
         q->tdate2->setDate(QDate(2024, 1, 31));
-        // Back on the tab: the department stays, the key box and its label start again, and so
-        // does the period (this month up to today).
+        // Back on the tab: the department and the view chosen stay, the key box starts again,
+        // and so does the period (this month up to today), which the view is queried over.
         w->cxPage->setCurrentIndex(0);
         w->cxPage->setCurrentIndex(2);
         EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
         EXPECT_TRUE(q->tKey->text().isEmpty());
-        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        EXPECT_EQ(q->view(), docframe::QueryView::GoodsTotals);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
         EXPECT_EQ(q->tdate1->date(), QDate(2024, 3, 1));
         EXPECT_EQ(q->tdate2->date(), QDate(2024, 3, 5));
-        EXPECT_EQ(docs->rowCount(), 1);
+        EXPECT_EQ(q->listGrid(docframe::QueryView::GoodsTotals)->rowCount(), 1);
 
         // "综合查询": its own department button and list; F5 takes the row there too.
         w->cxPage->setCurrentIndex(3);

@@ -234,6 +234,92 @@ TEST_F(BmthWindowTest, AReturnIsPickedBoundedSavedAuditedAndItsRestWrittenOff)
 
 // The cost the editor shows (with the currency sign, and grouped from a thousand on) is the cost
 // staged: a refused quantity and a second F5 keep it.
+// Lines picked again onto a draft that already returns most of what is open: the confirmation is
+// refused with the engine's text, whether by "确定" or by the close question's Yes, and the picker
+// stays open with its staged line; the draft keeps what it had.
+TEST_F(BmthWindowTest, AReturnOverWhatIsOpenIsRefusedAndThePickerKeepsItsLine)
+{
+    const auto pick = [&](double boxes) {
+        onModal(QStringLiteral("TF_Bmth_Sele"), [boxes](ui::Form* e) {
+            auto* s = static_cast<TF_Bmth_Sele*>(e);
+            s->tsl->setValue(boxes);
+            s->btnOKClick();
+        });
+    };
+    run([&](TF_Bmth* w) {
+        const QString no = w->number();
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            p->goodsGrid1->setFocusedRow(0);
+            pick(2);
+            p->btnSeleClick();
+            p->btnOKClick();
+        });
+        w->btnAddOldClick();
+        ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh=?"), {no}), 1);
+
+        // 2 boxes on the draft and 2 more staged: 4 of the 3 still open.
+        const QString refusal = QStringLiteral("单据：%1 的商品“G1”退回数量不能大于剩余数量！").arg(no);
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            p->goodsGrid1->setFocusedRow(0);
+            pick(2);
+            p->btnSeleClick();
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            p->btnOKClick();
+            EXPECT_EQ(dialogs->lastText(), refusal);
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_EQ(p->stagedGrid->rowCount(), 1);
+            dialogs->queueAnswer(ui::Answer::Yes);
+            p->btnCancelClick();
+            EXPECT_EQ(dialogs->lastText(), refusal);
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_EQ(p->stagedGrid->rowCount(), 1);
+            // No: the staged line goes and the picker closes.
+            dialogs->queueAnswer(ui::Answer::No);
+            p->btnCancelClick();
+            EXPECT_FALSE(p->isVisible());
+        });
+        w->btnAddOldClick();
+        EXPECT_EQ(rows(QStringLiteral("select ly_sl from jxc_bmlysp where gl_djh=?"), {no}), QStringLiteral("2"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+        // The window closes without saving the draft.
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+// The same refusal from the pending tab: a pending return of 2 boxes, 2 more picked into it.
+TEST_F(BmthWindowTest, APickIntoAPendingReturnOverWhatIsOpenIsRefusedAndThePickerKeepsItsLine)
+{
+    const QString no = QStringLiteral("LT24030410001");
+    writeRequisitionReturn(no, QStringLiteral("2024-03-04"),
+                           {{QStringLiteral("G1"), 2, 30, 6, 0, {}, kLy, lineId(QStringLiteral("jxc_bmlysp"), kLy)}});
+    run([&](TF_Bmth* w) {
+        w->cxPage->setCurrentIndex(1);
+        docframe::PendingTab* pending = w->pendingTab();
+        ASSERT_TRUE(pending->hasRows());
+        onModal(QStringLiteral("TF_Bmth_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Bmth_Add*>(f);
+            ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            p->goodsGrid1->setFocusedRow(0);
+            onModal(QStringLiteral("TF_Bmth_Sele"), [](ui::Form* e) {
+                auto* s = static_cast<TF_Bmth_Sele*>(e);
+                s->tsl->setValue(2);
+                s->btnOKClick();
+            });
+            p->btnSeleClick();
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            p->btnOKClick();
+            EXPECT_EQ(dialogs->lastText(), QStringLiteral("单据：%1 的商品“G1”退回数量不能大于剩余数量！").arg(no));
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_EQ(p->stagedGrid->rowCount(), 1);
+            dialogs->queueAnswer(ui::Answer::No);
+        });
+        pending->btnAddClick();
+        EXPECT_EQ(rows(QStringLiteral("select ly_sl from jxc_bmlysp where gl_djh=?"), {no}), QStringLiteral("2"));
+    });
+}
+
 TEST_F(BmthWindowTest, TheEditorKeepsTheShownCostThroughARefusedQuantity)
 {
     csHbfh = QStringLiteral("￥");
@@ -355,12 +441,13 @@ TEST_F(BmthWindowTest, TheQueryAndOpenRequisitionTabsTakeTheDepartmentFromThePan
         q->radios[1]->setChecked(true);
         EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
         q->tKey->setText(QStringLiteral("G1"));
-        // Coming back to the tab empties the key and keeps the department.
+        // Coming back to the tab empties the key and keeps the department and the view chosen.
         w->cxPage->setCurrentIndex(0);
         w->cxPage->setCurrentIndex(2);
         EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
         EXPECT_TRUE(q->tKey->text().isEmpty());
-        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
+        EXPECT_EQ(q->view(), docframe::QueryView::GoodsTotals);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
         w->cxPage->setCurrentIndex(0);
     });
 }

@@ -91,6 +91,17 @@ TEST_P(InternalQuery, DepartmentAndKeyBoxesFilterApartAndTheSummaryDetailKeepsTo
     EXPECT_EQ(list(QueryView::GoodsTotals, june(QStringLiteral("生产"), QStringLiteral("P2")), "g_sn,de_sn"), QString());
 }
 
+// A typed _ is no wildcard, in the department box and in the key box.
+TEST_P(InternalQuery, AnUnderscoreTypedInEitherBoxIsSearchedAsItself)
+{
+    c().exec(QStringLiteral("update jxc_dept set de_name='A_1部' where de_sn='100002'"));
+    c().exec(QStringLiteral("update jxc_dept set de_name='AB1部' where de_sn='100003'"));
+    EXPECT_EQ(list(QueryView::Documents, june(QStringLiteral("A_1")), "gl_djh,de_name"), no(1) + QStringLiteral(":A_1部"));
+    // "1000_" as a pattern would take every number "…10001", "…10002", "…10003".
+    EXPECT_EQ(list(QueryView::Documents, june({}, QStringLiteral("1000_")), "gl_djh,de_name"), QString());
+    EXPECT_EQ(list(QueryView::GoodsTotals, june({}, QStringLiteral("P_")), "g_sn,de_sn"), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, InternalQuery,
     testing::Values(KindCase{"Requisition", "LY", "update jxc_bmlyd set ly_status=1",

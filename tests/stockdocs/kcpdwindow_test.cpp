@@ -303,7 +303,8 @@ TEST_F(KcpdWindowTest, TheImportReadsChecksAndImportsByKeys)
             press(im->btnNext, Qt::Key_Return);
             EXPECT_EQ(im->gbSecond->title(), QStringLiteral("选择要导入的 数据"));
             ASSERT_EQ(im->cxGrid->rowCount(), 3);
-            EXPECT_EQ(im->cxGrid->value(1, QStringLiteral("ts_note")).toString(), QStringLiteral("重复的商品"));
+            // The goods stands on the good row above, but the row's own fault is its count.
+            EXPECT_EQ(im->cxGrid->value(1, QStringLiteral("ts_note")).toString(), stockdocs::kCountNotNumberText);
             QTableView* v = im->cxGrid->view();
             const int col = im->cxGrid->shownFields().indexOf(QStringLiteral("ts_note"));
             ASSERT_GE(col, 0);

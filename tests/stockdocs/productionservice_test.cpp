@@ -244,6 +244,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProductionImportPrices,
                          testing::Values(PriceCase{"Average", "0", 4}, PriceCase{"LastPrice", "1", 6}, PriceCase{"PresetPrice", "2", 7}),
                          [](const testing::TestParamInfo<PriceCase>& i) { return std::string(i.param.name); });
 
+// One row of the production import and its verdict, the later rule overriding the earlier.
+struct ProductionRowCase {
+    const char* name;
+    const char* code;
+    const char* goodsName;
+    const char* price;
+    const char* qty;
+    const char* verdict;
+};
+
+class ProductionImportRows : public ProductionServiceTest, public testing::WithParamInterface<ProductionRowCase> {};
+
+TEST_P(ProductionImportRows, EachRowSaysItsOwnFault)
+{
+    const ProductionRowCase& r = GetParam();
+    stockdocs::ProductionLineImport import{receipt};
+    import.setDocument(QStringLiteral("SC24061210001"), kDate);
+    import.stage({{QString::fromUtf8(r.code), QString::fromUtf8(r.goodsName), QString::fromUtf8(r.price), QString::fromUtf8(r.qty), {}}});
+    EXPECT_EQ(text(QStringLiteral("select ts_note from jxc_tempspxf where a_name='admin'")), QString::fromUtf8(r.verdict));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProductionImportRows,
+    testing::Values(ProductionRowCase{"Correct", "P1", "P1", "5", "2", "可顺利导入"},
+                    ProductionRowCase{"OtherName", "P1", "别名", "5", "2", "商品名称和编号不一致"},
+                    ProductionRowCase{"UnknownCode", "NONE", "NONE", "5", "2", "商品不存在"},
+                    ProductionRowCase{"EmptyQuantity", "P1", "P1", "5", "", "数量不能为空"},
+                    ProductionRowCase{"UnknownCodeEmptyQuantity", "NONE", "NONE", "5", "", "数量不能为空"},
+                    ProductionRowCase{"ZeroQuantity", "P1", "P1", "5", "0", "数量不能为零或负数"},
+                    ProductionRowCase{"NegativeQuantity", "P1", "P1", "5", "-2", "数量不能为零或负数"},
+                    ProductionRowCase{"QuantityNotANumber", "P1", "P1", "5", "abc", "数量不是有效数字"},
+                    ProductionRowCase{"EmptyPriceIsTheDefault", "P1", "P1", "", "2", "可顺利导入"}),
+    [](const testing::TestParamInfo<ProductionRowCase>& i) { return std::string(i.param.name); });
+
 TEST_F(ProductionServiceTest, ImportRowsHaveTheirVerdictAndTheGoodOnesBecomeReceiptLines)
 {
     stockdocs::ProductionLineImport import{receipt};
@@ -258,7 +292,7 @@ TEST_F(ProductionServiceTest, ImportRowsHaveTheirVerdictAndTheGoodOnesBecomeRece
                   {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("五元"), QStringLiteral("1"), {}},
                   {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("一"), {}}});
     EXPECT_EQ(rows(QStringLiteral("select ts_dzl,ts_note from jxc_tempspxf order by id")),
-              QStringLiteral("0:可顺利导入,1:商品名称和编号不一致,2:商品不存在,2:数量不能为零或负数,2:数量不能为零或负数,"
+              QStringLiteral("0:可顺利导入,1:商品名称和编号不一致,2:商品不存在,2:数量不能为空,2:数量不能为零或负数,"
                              "2:单价不是有效数字,2:数量不是有效数字"));
     const cmd::Outcome o = import.importRows();
     ASSERT_TRUE(o.isDone());

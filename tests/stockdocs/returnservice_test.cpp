@@ -8,6 +8,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "stockdocs/returnpending.h"
+#include "stockdocs/requisitionquery.h"
 #include "stockdocs/returnquery.h"
 #include "stockdocs/returnservice.h"
 
@@ -115,6 +116,16 @@ TEST_F(ReturnServiceTest, BoxesReturnedThroughTheEditorSavedAuditedAndListed)
     // The open-requisition tab: 18 taken, 12 back, 6 open; its line 3 / 2.
     const docframe::QuerySql open = stockdocs::RequisitionReturnQuery::openRequisitions(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31 23:59:59"), {}, {});
     EXPECT_EQ(pick(open.sql, open.params, "gl_djh,zsl,hhsl,dtsl"), QStringLiteral("LY24030210001 18 12 6"));
+    // Its key and department boxes take a typed _ as itself.
+    const QString march = QStringLiteral("2024-03-01"), end = QStringLiteral("2024-03-31 23:59:59");
+    for (const auto& [key, department] : {std::pair{QStringLiteral("1000_"), QString()}, std::pair{QString(), QStringLiteral("默_")}}) {
+        const docframe::QuerySql q = stockdocs::RequisitionReturnQuery::openRequisitions(march, end, key, department);
+        EXPECT_EQ(rows(q.sql, q.params), QString()) << key.toStdString() << department.toStdString();
+        const docframe::QuerySql lines = stockdocs::RequisitionQuery::lineSummary(march, end, key, department);
+        EXPECT_EQ(rows(lines.sql, lines.params), QString()) << key.toStdString() << department.toStdString();
+    }
+    const docframe::QuerySql lines = stockdocs::RequisitionQuery::lineSummary(march, end, QStringLiteral("10001"), {});
+    EXPECT_NE(rows(lines.sql, lines.params), QString());
     const docframe::QuerySql openLines = stockdocs::RequisitionReturnQuery::openLinesOf(kLy);
     EXPECT_EQ(pick(openLines.sql, openLines.params, "ly_sl,ly_hhsl"), QStringLiteral("3 2"));
 

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "platform/db/statement.h"
 #include "stockdocs/stocktakeimport.h"
+#include "stockdocs/stocktakequery.h"
 #include "stockdocs/stocktakeservice.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,22 @@ TEST_F(StockTakeTest, CountPostsOnlyDifferencesAtTheAverage)
     EXPECT_EQ(stock(QStringLiteral("G3")), 4);
     EXPECT_EQ(stock(QStringLiteral("G4")), 1);
     EXPECT_EQ(lastLog(), QStringLiteral("库存盘点单通过PD24062010001审核，共2个商品"));
+}
+
+// The query tab's number box: a typed _ is itself, so "1000_" is no audited stock take's number.
+TEST_F(StockTakeTest, TheQueryBoxTakesAnUnderscoreAsItself)
+{
+    for (const char* no : {"PD24062010001", "PD24062010002"})
+        c().exec(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_rq,pd_status,pd_sl,kc_sl) values (?,?,1,0,0)"),
+                 {QString::fromLatin1(no), day()});
+    const stockdocs::StockTakeQuery query;
+    auto numbers = [&](const QString& typed) {
+        const docframe::QueryFilter f{QStringLiteral("2024-06-01"), QStringLiteral("2024-06-30 23:59:59"), typed};
+        const docframe::QuerySql q = query.list(docframe::QueryView::Documents, f);
+        return rows(QStringLiteral("select gl_djh from (") + q.sql + QStringLiteral(") t order by 1"), q.params);
+    };
+    EXPECT_EQ(numbers(QStringLiteral("10001")), QStringLiteral("PD24062010001"));
+    EXPECT_EQ(numbers(QStringLiteral("1000_")), QString());
 }
 
 // The supplier a surplus or shortage is booked under is the goods item's main one; quantities
@@ -276,6 +293,38 @@ TEST_F(StockTakeTest, ImportCountsEachGoodsOnce)
     EXPECT_EQ(lines(import.number()), QStringLiteral("K2 7 3"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
 }
+
+// One row for a goods item already on the stock take: a row with a bad count or code says its own
+// fault; only a row that could otherwise be counted is the repeat.
+struct CountRowCase {
+    const char* name;
+    const char* qty;
+    const char* code;
+    const char* verdict;
+};
+
+class StockTakeImportRows : public StockTakeTest, public testing::WithParamInterface<CountRowCase> {};
+
+TEST_P(StockTakeImportRows, EachRowSaysItsOwnFault)
+{
+    for (const char* g : {"K1", "K2"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
+    const QString no = service.proposeNumber(day());
+    c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'K1',1,3,'admin')"), {no});
+    stockdocs::StockTakeLineImport import(service);
+    import.setDocument(no, day());
+    import.stage({{QString::fromUtf8(GetParam().qty), QString::fromUtf8(GetParam().code)}});
+    EXPECT_EQ(text(QStringLiteral("select ts_note from jxc_tempspxf where a_name='admin'")), QString::fromUtf8(GetParam().verdict));
+    EXPECT_EQ(import.counts().failed, QString::fromUtf8(GetParam().verdict) == docframe::kLineOkText ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockTakeImportRows,
+    testing::Values(CountRowCase{"CountedAgain", "4", "K1", "重复的商品"}, CountRowCase{"CountedAgainEmpty", "", "K1", "数量不能为空"},
+                    CountRowCase{"CountedAgainNegative", "-2", "K1", "数量不能为负数"},
+                    CountRowCase{"CountedAgainNotANumber", "abc", "K1", "数量不是有效数字"},
+                    CountRowCase{"UnknownCodeEmptyCount", "", "NOPE", "商品编号不正确"},
+                    CountRowCase{"ZeroIsACount", "0", "K2", "可顺利导入"}),
+    [](const testing::TestParamInfo<CountRowCase>& i) { return std::string(i.param.name); });
 
 // A whole store's sheet: its goods are looked up and its rows written in batches, and each row
 // keeps its own goods, count and book stock across the batches' edges. Codes match as the

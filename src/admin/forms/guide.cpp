@@ -2,7 +2,6 @@
 
 #include "admin/dataclearing.h"
 #include "admin/systemsettings.h"
-#include "admin/forms/backupwindows.h"
 #include "core/dbo.h"
 #include "core/forms/uifont.h"
 #include "core/forms/windowopen.h"
@@ -19,8 +18,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace jxc {
 
@@ -334,7 +331,11 @@ void TF_Guide::btnNext2Click()
     co.shortName = tjc->text();
     co.tele = ttele->text();
     co.address = taddress->text();
-    admin::saveGuideCompany(co);
+    const cmd::Outcome r = admin::saveGuideCompany(co);
+    if (r.status == cmd::Status::Refused) {
+        ui::showInfo(r.message);
+        return;
+    }
     showPage(3);
 }
 
@@ -354,12 +355,7 @@ void TF_Guide::btnNext3Click()
     showPage(4);
 }
 
-void TF_Guide::lblBackupClick()
-{
-    auto w = std::make_unique<TF_Backup2>();
-    w->FormCreate();
-    w->showModal();
-}
+void TF_Guide::lblBackupClick() { openWindowOrSay(QStringLiteral("TF_Backup2"), Keep::Freed); }
 
 void TF_Guide::openSetup(const QString& className) { openWindowOrSay(className, Keep::Freed); }
 

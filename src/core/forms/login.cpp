@@ -74,6 +74,7 @@ void TF_Login::FormActivate()
 {
     ui::guarded([this] {
         applyUiFontSize(this);
+        keepHintRoom();
         setWindowTitle(productTitle() + QStringLiteral(" ---- 操作员登录"));
         // The window sizes itself by its few fields: the caption must not be cut off. Window
         // managers draw captions in bold, beside an icon and three buttons.
@@ -110,6 +111,17 @@ void TF_Login::FormActivate()
     ztListFilling = QStringLiteral("0");
     // A box shown while the window was first laid out must not leave it at a default size.
     adjustSize();
+}
+
+void TF_Login::keepHintRoom()
+{
+    // The hint keeps a line's room when it says nothing, so that choosing another operator moves
+    // neither the password box nor the buttons from under the clerk's mouse.
+    const QString said = lMsg->text();
+    lMsg->setMinimumHeight(0);
+    lMsg->setText(QStringLiteral("初始密码为空"));
+    lMsg->setMinimumHeight(lMsg->sizeHint().height());
+    lMsg->setText(said);
 }
 
 QString TF_Login::ztListUnreadableText()

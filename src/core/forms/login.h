@@ -47,6 +47,9 @@ public:
     bool ztListUnreadable = false;  // the account-set list could not be read: no login possible
     QString setUnopenable;          // why the chosen account set cannot be opened; "": it opened
     static QString ztListUnreadableText();
+
+private:
+    void keepHintRoom();
 };
 
 extern ui::FormInstance<TF_Login> F_Login;

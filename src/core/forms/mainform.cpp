@@ -147,6 +147,7 @@ std::function<void()>& TF_MainForm::sendMailHook()
 TF_MainForm::TF_MainForm()
 {
     setObjectName(QStringLiteral("F_MainForm"));
+    ui::Form::setMainForm(this);
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("Kestrova管理系统"));
     setMinimumSize(1024, 680);
@@ -757,12 +758,8 @@ void TF_MainForm::btn_Menu1_Btn1Click()
     openWindowOrSay(g->window, g->keep);
     // Whole-receipt return and whole-receipt requisition: the purchase window left a number.
     if (!toThDjh.isEmpty()) openWindow(QStringLiteral("TF_Cgth"), Keep::Kept);
-    if (!toBmlyDjh.isEmpty()) {
-        // The requisition is a function of its own: the hand-over does not bypass its right.
-        const WindowGate* req = findGate(QStringLiteral("btn_Menu2_Btn5"));
-        if (gateGranted(*req)) openWindow(req->window, req->keep);
-        else dispMsg(req->refusal);
-    }
+    // The requisition is a function of its own: opening it checks its right.
+    if (!toBmlyDjh.isEmpty()) openWindow(QStringLiteral("TF_Bmly"), Keep::Kept);
     toThDjh.clear();
     toBmlyDjh.clear();
 }
@@ -814,7 +811,10 @@ void TF_MainForm::Timer1Timer()
 {
     Timer1.setEnabled(false);
     if (csMryt != QStringLiteral("0") && csMryt != QStringLiteral("False")) showTipOfTheDay();
-    if (csTx != QStringLiteral("0") && csTx != QStringLiteral("False")) openWindow(QStringLiteral("TF_Kcbj"), Keep::Freed);
+    // The reminders come unasked: an operator without their right is not shown them, nor told so.
+    const QString reminders = QStringLiteral("TF_Kcbj");
+    if (csTx != QStringLiteral("0") && csTx != QStringLiteral("False") && windowRefusal(reminders).isEmpty())
+        openWindow(reminders, Keep::Freed);
 }
 
 void TF_MainForm::TimeremailTimer()

@@ -4,10 +4,19 @@
 
 namespace jxc {
 
+bool mayOpenWindow(const QString& className)
+{
+    const QString refusal = windowRefusal(className);
+    if (refusal.isEmpty()) return true;
+    ui::showInfo(refusal);
+    return false;
+}
+
 int openWindow(const QString& className, Keep keep)
 {
     const WindowFactory* f = findWindow(className);
     if (!f || !f->instance) return -1;
+    if (!mayOpenWindow(className)) return -1;
     // Copied: the window may register or unregister others while it is open.
     const WindowFactory factory = *f;
     ui::Form* form = factory.instance();

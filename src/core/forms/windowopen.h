@@ -7,7 +7,12 @@
 
 namespace jxc {
 
-// Shows the registered window modally; returns its result, or -1 when the window is not built.
+// Whether the logged-in operator may use the function of `className` (its gate in the gate
+// table); when not, says "您没有权限进行…" and returns false.
+bool mayOpenWindow(const QString& className);
+
+// Shows the registered window modally; returns its result, or -1 when the window is not built or
+// the operator lacks its right (said in a box), whoever asks for it.
 int openWindow(const QString& className, Keep keep);
 // openWindow for a function the user asked for: a window not built yet says so in a box.
 int openWindowOrSay(const QString& className, Keep keep);

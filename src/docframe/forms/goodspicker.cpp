@@ -7,6 +7,7 @@
 #include "core/forms/uifont.h"
 #include "core/handover.h"
 #include "core/settings.h"
+#include "docframe/goodslist.h"
 #include "platform/app/messages.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -53,7 +54,8 @@ void GoodsPicker::buildGoodsGrid(grid::DBGrid* g)
     g->setMultiSelect(spec_.multiSelect);
     g->setAutoColumnWidth(true);
     g->setFooterVisible(true);
-    if (!spec_.localSort && !spec_.localLists) g->setSortMode(grid::SortMode::Requery);
+    // A list read on demand sorts in the database: sorting it in memory would read every row.
+    if (listsOnDemand() || !spec_.localSort) g->setSortMode(grid::SortMode::Requery);
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, spec_.goodsFooter);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160)->setSummary(grid::SummaryKind::Count, QStringLiteral("0"));
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -332,15 +334,28 @@ void GoodsPicker::FormActivate()
     }
 }
 
-void GoodsPicker::cxPageChange()
+bool GoodsPicker::listsOnDemand() const { return spec_.keyField == u"g_sn"; }
+
+void GoodsPicker::openGoodsList()
 {
     const bool byPartner = chkPartner && chkPartner->isChecked();
-    if (cxPage->currentIndex() == 0) {
-        goods1_->open(goodsSql(byPartner, false, order1_), goodsParams(byPartner, false, {}));
-    } else {
-        const QString cls = classes_->isOpen() && !classes_->isEmpty() ? classes_->field(QStringLiteral("gc_sn")).asString() : QString();
-        goods2_->open(goodsSql(byPartner, true, order2_), goodsParams(byPartner, true, cls));
+    const bool byClass = cxPage->currentIndex() == 1;
+    const QString cls = byClass && classes_->isOpen() && !classes_->isEmpty() ? classes_->field(QStringLiteral("gc_sn")).asString()
+                                                                                : QString();
+    db::Query* q = byClass ? goods2_ : goods1_;
+    const QString sql = goodsSql(byPartner, byClass, byClass ? order2_ : order1_);
+    const QVariantList params = goodsParams(byPartner, byClass, cls);
+    if (listsOnDemand()) q->openOnDemand(goodsListOnDemand(sql, params, tkey->text().trimmed()));
+    else q->open(sql, params);
+}
+
+void GoodsPicker::cxPageChange()
+{
+    if (listsOnDemand()) {
+        hcjSx();
+        return;
     }
+    openGoodsList();
     hcjSx();
 }
 
@@ -354,13 +369,14 @@ void GoodsPicker::goodsSortChanged(grid::DBGrid* g, const QString& field, Qt::So
 
 void GoodsPicker::hcjSx()
 {
-    // The match ignores letter case either way.
-    const QString key = spec_.localLists ? tkey->text().trimmed() : tkey->text().trimmed().toUpper();
     grid::DBGrid* g = shownGoodsGrid();
-    g->setFilter(grid::Filter::containsAny(
-        {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("g_sptm"),
-         QStringLiteral("gg_name"), QStringLiteral("color_name")},
-        key));
+    if (listsOnDemand()) {
+        // The goods lists are searched by the database; a first screenful is all that is read.
+        openGoodsList();
+    } else {
+        // The match ignores letter case either way.
+        g->setFilter(grid::Filter::containsAny(goodsSearchColumns(), tkey->text().trimmed().toUpper()));
+    }
     // A goods found is the one F8 adds.
     if (g->rowCount() > 0 && g->focusedRow() < 0) g->setFocusedRow(0);
 }
@@ -391,12 +407,12 @@ void GoodsPicker::btnSeleClick()
     }
     if (goods.isEmpty()) return;
     curGoodsSn = goods.first();
-    double stock = 0;
-    for (int row = 0; row < g->rowCount(); ++row) {
-        if (g->value(row, spec_.keyField).toString() != curGoodsSn) continue;
-        stock = g->value(row, QStringLiteral("kc_sl")).toDouble();
-        break;
+    // The one goods is the selected row or else the focused one: its listed stock.
+    int row = g->focusedRow();
+    for (int r : g->selectedRows()) {
+        if (g->value(r, spec_.keyField).toString() == curGoodsSn) row = r;
     }
+    const double stock = row >= 0 ? g->value(row, QStringLiteral("kc_sl")).toDouble() : 0.0;
     if (!admitOne(curGoodsSn, stock)) {
         curGoodsSn.clear();
         return;
@@ -470,16 +486,22 @@ void GoodsPicker::btnDelAllClick()
 void GoodsPicker::btnOKClick()
 {
     if (spec_.emptyConfirmStays && stagedGrid->rowCount() == 0) return;
-    // A pending document audited elsewhere meanwhile takes no lines: said, and the picker closes.
-    if (intoPending_) {
-        const cmd::Outcome o = service_.confirmStagedInto(number_);
-        if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
-    } else {
-        service_.confirmStaged(number_, date_);
-    }
+    if (!confirmStagedLines()) return;
     openStaged();
     confirmed_ = true;
     accept();
+}
+
+bool GoodsPicker::confirmStagedLines()
+{
+    const cmd::Outcome o = intoPending_ ? service_.confirmStagedInto(number_) : service_.confirmStaged(number_, date_);
+    if (o.status != cmd::Status::Refused) return true;
+    // A refused confirmation (a return over what is open, a pending document audited elsewhere)
+    // wrote nothing: said, and the picker stays open with the staged lines for the clerk to correct
+    // or to delete.
+    ui::showInfo(o.message);
+    openStaged();
+    return false;
 }
 
 void GoodsPicker::btnCancelClick() { closeForm(); }
@@ -490,8 +512,7 @@ bool GoodsPicker::FormCloseQuery()
     const ui::Answer a = ui::askYesNoCancel(spec_.closeQuestion);
     if (a == ui::Answer::Cancel) return false;
     if (a == ui::Answer::Yes) {
-        if (intoPending_) service_.confirmStagedInto(number_);
-        else service_.confirmStaged(number_, date_);
+        if (!confirmStagedLines()) return false;
     } else {
         clearTempSpxf();
     }

@@ -57,8 +57,7 @@ struct PickerSpec {
     // The search label; "" for the frame's by cs_hcj.
     QString searchLabel;
     bool f8Adds = true;          // F8 adds the selected goods
-    // The goods lists sort and search in memory: a sort re-queries nothing, the search follows
-    // every change whatever cs_hcj says.
+    // The search follows every change of the box whatever cs_hcj says.
     bool localLists = false;
     // The goods lists' popup: the add item, and an item for new goods ("": none).
     QString goodsMenuAdd = QStringLiteral("加入选中商品(&Z)");
@@ -70,9 +69,12 @@ struct PickerSpec {
     // The staged grid shows the discount rate (ts_dzl) and the discounted price (g_sj).
     bool stagedRates = false;
     // The field a list row stands for: the goods code, or a kind's own key (a document line's id)
-    // that the kind's staging and line editor take instead.
+    // that the kind's staging and line editor take instead. Goods lists are read on demand (a
+    // screenful at a time, searched and sorted by the database); a kind's own rows are read whole
+    // and searched in memory.
     QString keyField = QStringLiteral("g_sn");
-    // The lists sort in memory by the grid's own column sorting, the query not run again.
+    // The lists sort in memory by the grid's own column sorting, the query not run again (the lists
+    // of a kind's own rows; goods lists are read on demand and sort in the database).
     bool localSort = false;
     // Non-empty: the class area is two tabs, "分类列表" (the tree) and this one, the same classes
     // as a flat list of names; a click in either lists the class's goods.
@@ -143,7 +145,8 @@ public:
 protected:
     // Builds the window; the kind's constructor calls it.
     void build();
-    // V3/V4: the list's SQL and values.
+    // V3/V4: the list's SQL and values. A goods list is "select <the goods row> from jxc_goods a
+    // where ... order by ...", its columns those of jxc_goods with the stock as kc_sl.
     virtual QString goodsSql(bool byPartner, bool byClass, const QString& order) const = 0;
     virtual QVariantList goodsParams(bool byPartner, bool byClass, const QString& classSn) const = 0;
     // P5: " order by ..." for a sorted column, "" when the field is not sortable.
@@ -174,6 +177,11 @@ protected:
     DocumentService& service() const { return service_; }
 
 private:
+    // The staged rows into the document; false when the service refused them (said, nothing written).
+    bool confirmStagedLines();
+    bool listsOnDemand() const;
+    // The shown tab's list opened anew: its class, the partner box and, on demand, the search.
+    void openGoodsList();
     void buildGoodsGrid(grid::DBGrid* g);
     void goodsSortChanged(grid::DBGrid* g, const QString& field, Qt::SortOrder order);
     QStringList selectedGoods(grid::DBGrid* g) const;

@@ -358,10 +358,7 @@ void QueryTab::enter()
     if (tKey) tKey->clear();
     else tPartner->clear();
     if (spec_.periodOnEnter) resetPeriod();
-    if (!spec_.keepViewOnEnter && view() != QueryView::Documents) {
-        radios[0]->setChecked(true);  // queries through the radio
-        return;
-    }
+    // The view the clerk chose last stays: coming back to the tab queries it again.
     btnSearchClick();
 }
 

@@ -63,8 +63,6 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side)
     s.rightColumn = side.rightColumn;
     s.cancelRight = 13;
     s.periodFromPreviousMonth = true;
-    // The view chosen stays when the tab is entered again; the activation chooses the document view.
-    s.keepViewOnEnter = true;
 
     QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");

@@ -8,7 +8,7 @@
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
 #include "core/loginstate.h"
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 #include "masterdata/quotes.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -161,7 +161,7 @@ void TF_Khbj::btnSearchClick()
     openSql(F_DataModule->Q_Khbj,
             QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,c.kh_name from jxc_khbj a,jxc_goods b,jxc_khxx c "
                            "where a.g_sn=b.g_sn and a.kh_sn=c.kh_sn and c.kh_name like ? escape '\\' order by a.id"),
-            {masterdata::likeContains(tname2->text().trimmed())});
+            {db::likeContains(tname2->text().trimmed())});
 }
 
 void TF_Khbj::tname1Change()

@@ -19,6 +19,33 @@ namespace {
 
 using Columns = std::vector<std::pair<QString, ColumnType>>;
 
+// A name read from a database, as an identifier in the statements the copy builds: quoted, so a
+// foreign file's table "x; drop table y" is one name and nothing else, and in lower case, the form
+// the server gives an unquoted name (SQLite ignores the case of names).
+QString ident(const QString& name) { return QLatin1Char('"') + name.toLower().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+// The columns of an index as the engine lists them ("a, b", the server's possibly quoted), each
+// as an identifier; empty when one is an expression, which has no name to rebuild it by.
+QString indexColumns(const QString& listed)
+{
+    QStringList out;
+    for (QString c : listed.split(QLatin1Char(','))) {
+        c = c.trimmed();
+        // "g_sn DESC": the order goes along as it is.
+        QString order;
+        for (const QLatin1String word : {QLatin1String(" asc"), QLatin1String(" desc")})
+            if (c.endsWith(word, Qt::CaseInsensitive)) {
+                order = word;
+                c = c.chopped(word.size()).trimmed();
+            }
+        if (c.size() >= 2 && c.startsWith(QLatin1Char('"')) && c.endsWith(QLatin1Char('"')))
+            c = c.mid(1, c.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        if (c.isEmpty() || c.contains(QLatin1Char('('))) return {};
+        out << ident(c) + order;
+    }
+    return out.join(QLatin1Char(','));
+}
+
 QString idColumn(const Columns& cols)
 {
     for (const auto& c : cols)
@@ -31,10 +58,10 @@ bool hasId(const Columns& cols) { return !idColumn(cols).isEmpty(); }
 QString selectAll(const QString& table, const Columns& cols)
 {
     QStringList names;
-    for (const auto& c : cols) names << c.first;
+    for (const auto& c : cols) names << ident(c.first);
     const QString id = idColumn(cols);
     return QStringLiteral("select %1 from %2%3")
-        .arg(names.join(QLatin1Char(',')), table, id.isEmpty() ? QString() : QStringLiteral(" order by ") + id);
+        .arg(names.join(QLatin1Char(',')), ident(table), id.isEmpty() ? QString() : QStringLiteral(" order by ") + ident(id));
 }
 
 // One row as bytes both engines give alike: each value by its column's schema type.
@@ -111,7 +138,7 @@ CopyResult copyDatabase(Connection& from, Connection& to)
     try {
         Transaction target(to);
         for (const QString& t : to.tables()) {
-            Statement st(to, QStringLiteral("select count(*) from %1").arg(t), Statement::Quiet);
+            Statement st(to, QStringLiteral("select count(*) from %1").arg(ident(t)), Statement::Quiet);
             if (st.next() && st.integer(0) > 0) {
                 r.message = QStringLiteral("目标数据库 %1 已有数据（表 %2），未复制").arg(to.fileName(), t);
                 return r;
@@ -122,20 +149,24 @@ CopyResult copyDatabase(Connection& from, Connection& to)
         for (const QString& t : tables) {
             const Columns cols = from.engine_->columns(t);
             if (cols.empty()) continue;
-            if (to.tableExists(t)) to.exec(QStringLiteral("drop table %1").arg(t));
+            if (to.tableExists(t)) to.exec(QStringLiteral("drop table %1").arg(ident(t)));
             QStringList decls, names, marks;
             for (const auto& [name, type] : cols) {
-                decls << name + QLatin1Char(' ') + to.columnDecl(type);
-                names << name;
+                decls << ident(name) + QLatin1Char(' ') + to.columnDecl(type);
+                names << ident(name);
                 marks << QStringLiteral("?");
             }
-            to.exec(createTableSql(to, t, decls));
-            for (const auto& [name, columns] : from.engine_->indexes(t))
-                to.exec(QStringLiteral("create index %1 on %2 (%3)").arg(name, t, columns));
+            to.exec(createTableSql(to, ident(t), decls));
+            // An index speeds reads and changes no result: one on an expression, which the other
+            // engine may not read alike, is left out.
+            for (const auto& [name, columns] : from.engine_->indexes(t)) {
+                const QString list = indexColumns(columns);
+                if (!list.isEmpty()) to.exec(QStringLiteral("create index %1 on %2 (%3)").arg(ident(name), ident(t), list));
+            }
 
             Statement read(from, selectAll(t, cols), Statement::Quiet);
             Statement write(to, QStringLiteral("insert into %1 (%2) values (%3)")
-                                    .arg(t, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                                    .arg(ident(t), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
             while (read.next()) {
                 for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
                     const int k = i + 1;
@@ -163,7 +194,7 @@ CopyResult copyDatabase(Connection& from, Connection& to)
                 ++r.rows;
             }
             if (hasId(cols)) {
-                Statement max(to, QStringLiteral("select coalesce(max(id),0) from %1").arg(t), Statement::Quiet);
+                Statement max(to, QStringLiteral("select coalesce(max(id),0) from %1").arg(ident(t)), Statement::Quiet);
                 max.next();
                 to.engine_->setLastId(t, std::max(from.engine_->lastId(t), max.integer(0)));
             }
@@ -191,7 +222,7 @@ CopyResult copyDatabase(Connection& from, Connection& to)
     return r;
 }
 
-void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables)
+void checkRestoreSource(Connection& target, const QString& source, const QStringList& requiredTables)
 {
     if (!target.isOpen()) throw DbError(QStringLiteral("数据库未连接"), target.fileName());
     if (target.transactionDepth() > 0)
@@ -206,22 +237,27 @@ void restoreFrom(Connection& target, const QString& source, const QStringList& r
     Connection from;
     try {
         from.openFile(source);
-        const QString check = from.integrityCheck();
-        if (check != QLatin1String("ok")) throw DbError(check.left(200), source);
-    } catch (const DbError& e) {
-        throw DbError(QStringLiteral("恢复文件 %1 不是完好的数据库：%2").arg(source, e.message()), target.fileName());
+        if (from.integrityCheck() != QLatin1String("ok")) throw DbError(QString(), source);
+    } catch (const DbError&) {
+        throw DbError(QStringLiteral("恢复文件 %1 不是完好的数据库").arg(source), target.fileName());
     }
     for (const QString& t : requiredTables)
         if (!from.tableExists(t))
             throw DbError(QStringLiteral("恢复文件 %1 不是本系统的数据（缺少表 %2）").arg(source, t), target.fileName());
+}
 
+void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables)
+{
+    checkRestoreSource(target, source, requiredTables);
+    Connection from;
+    from.openFile(source);
     {
         // One transaction around both steps: tables the source lacks go too (the target becomes the
         // source, nothing of it stays), and a failed copy brings every dropped table back.
         Transaction tx(target);
-        for (const QString& t : target.tables()) target.exec(QStringLiteral("drop table %1").arg(t));
+        for (const QString& t : target.tables()) target.exec(QStringLiteral("drop table %1").arg(ident(t)));
         const CopyResult r = copyDatabase(from, target);
-        if (!r.ok) throw DbError(r.message, target.fileName());
+        if (!r.ok) throw DbError(QStringLiteral("恢复文件的数据没能复制，当前数据没有改变：") + r.message, target.fileName());
         tx.commit();
     }
     // The copy's own refresh ran inside the transaction, where it does nothing.

@@ -48,11 +48,17 @@ struct CopyResult {
     qint64 rows = 0;
 };
 
-// Copies every table of `from` into `to`, in one transaction on `to`, and compares the row count
+// Copies every table of `from` into `to`, in one transaction on `to`, names quoted (a foreign
+// file's odd table names stay names) and indexes on expressions left out, and compares the row count
 // and checksum of every table on both sides before it commits. A target that holds any row is
 // refused and left as it is; on any failure nothing of the copy stays in the target. `from` is
 // read inside one transaction of its own, so its writers wait and the copy is one moment's state.
 CopyResult copyDatabase(Connection& from, Connection& to);
+
+// The checks of restoreFrom before it replaces anything: `target` open and outside a transaction,
+// `source` an SQLite file that opens, passes the consistency check, holds every table of
+// `requiredTables` and is not the target itself. Throws DbError saying why, in words for the user.
+void checkRestoreSource(Connection& target, const QString& source, const QStringList& requiredTables);
 
 // Replaces the whole database of `target` by the one in the SQLite file `source` (a copy
 // Connection::backupTo wrote). The file must open, pass the consistency check, hold every table of

@@ -215,6 +215,9 @@ public:
                          "s'; SET idle_in_transaction_session_timeout='" + QByteArray::number(kIdleInTransactionSeconds) +
                          "s'; " + kServerKeepalives;
         if (PQserverVersion(conn_) >= 120000) set += " SET tcp_user_timeout=30000;";
+        // Texts read as SQLite reads them, whatever the server's own default: the LIKE patterns'
+        // escape sign '\' is one backslash, not the start of an escape.
+        set += " SET standard_conforming_strings=on;";
         PQclear(simple(set));
     }
 
@@ -716,7 +719,8 @@ private:
     // The sequence behind a table's id column, "" when it has none.
     QByteArray identitySequence(const QString& table)
     {
-        const QByteArray t = table.toLower().toUtf8();
+        // The function reads its argument as a (possibly qualified) name: quoted, any table's is one.
+        const QByteArray t = quoteIdent(table.toLower()).toUtf8();
         const char* values[1] = {t.constData()};
         flush();
         PGresult* r = PQexecParams(conn_, "SELECT coalesce(pg_get_serial_sequence($1, 'id'), '')", 1, nullptr, values,

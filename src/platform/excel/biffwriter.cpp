@@ -17,6 +17,7 @@ namespace {
 constexpr int kMaxRecordData = 8224;
 constexpr quint16 kCellXf = 15;    // the first cell format after the 15 style formats
 constexpr quint16 kHeaderXf = 16;  // the same in bold
+constexpr quint16 kBandXf = 17;    // bold and centred over its merged columns
 
 void put16(QByteArray& b, quint16 v)
 {
@@ -90,13 +91,13 @@ QByteArray font(bool bold)
     return b;
 }
 
-QByteArray xf(quint16 font, bool style)
+QByteArray xf(quint16 font, bool style, bool centred = false)
 {
     QByteArray b;
     put16(b, font);
     put16(b, 0);                         // General
     put16(b, style ? 0xFFF5 : 0x0001);   // locked; a style format has no parent
-    b.append('\x20');                    // bottom aligned
+    b.append(centred ? '\x22' : '\x20');  // bottom aligned, centred or by the cell's kind
     b.append('\0');
     b.append('\0');
     b.append(style ? '\0' : '\xF8');     // a cell format sets all its attributes
@@ -188,9 +189,16 @@ QByteArray biffWorkbook(const TableData& table, const QString& sheet)
         record(cells, 0x00FD, b);  // LABELSST
     };
     quint16 row = 0;
+    if (!table.bands.empty()) {
+        for (const TableData::Band& b : table.bands) {
+            putCell(row, static_cast<quint16>(b.first), outCell(b.caption), kBandXf);
+            lastCol = std::max<quint16>(lastCol, static_cast<quint16>(b.last + 1));
+        }
+        ++row;
+    }
     if (!table.headers.isEmpty()) {
         for (qsizetype c = 0; c < table.headers.size(); ++c) {
-            putCell(0, static_cast<quint16>(c), outCell(table.headers[c]), kHeaderXf);
+            putCell(row, static_cast<quint16>(c), outCell(table.headers[c]), kHeaderXf);
         }
         ++row;
     }
@@ -216,6 +224,7 @@ QByteArray biffWorkbook(const TableData& table, const QString& sheet)
     for (int i = 0; i < 15; ++i) record(out, 0x00E0, xf(0, true));
     record(out, 0x00E0, xf(0, false));
     record(out, 0x00E0, xf(5, false));
+    if (!table.bands.empty()) record(out, 0x00E0, xf(5, false, true));
     b.clear();
     put16(b, 0x8000);  // built-in style "Normal" on format 0
     b.append('\0');
@@ -269,6 +278,23 @@ QByteArray biffWorkbook(const TableData& table, const QString& sheet)
     put16(b, 0x06B6);  // grid lines, headings, zeros shown; the selected sheet
     for (int i = 0; i < 8; ++i) put16(b, i == 3 ? 0x40 : 0);
     record(out, 0x023E, b);  // WINDOW2
+    // The bands' merged ranges, at most 1,027 to a record.
+    std::vector<const TableData::Band*> merged;
+    for (const TableData::Band& band : table.bands) {
+        if (band.last > band.first) merged.push_back(&band);
+    }
+    for (size_t from = 0; from < merged.size(); from += 1027) {
+        const size_t n = std::min<size_t>(1027, merged.size() - from);
+        b.clear();
+        put16(b, static_cast<quint16>(n));
+        for (size_t i = from; i < from + n; ++i) {
+            put16(b, 0);
+            put16(b, 0);
+            put16(b, static_cast<quint16>(merged[i]->first));
+            put16(b, static_cast<quint16>(merged[i]->last));
+        }
+        record(out, 0x00E5, b);  // MERGEDCELLS
+    }
     record(out, 0x000A, {});  // EOF
     return out;
 }

@@ -59,7 +59,7 @@ namespace {
 // Refuses a table that the format cannot hold, before anything is written.
 void checkFits(const QString& path, const TableData& t, qsizetype maxRows, qsizetype maxCols, const QString& format)
 {
-    const qsizetype rows = static_cast<qsizetype>(t.rows.size()) + (t.headers.isEmpty() ? 0 : 1);
+    const qsizetype rows = static_cast<qsizetype>(t.rows.size()) + (t.headers.isEmpty() ? 0 : 1) + (t.bands.empty() ? 0 : 1);
     if (rows > maxRows) {
         failWrite(path, QStringLiteral("共%1行，超过了%2格式最多的%3行！").arg(rows).arg(format).arg(maxRows));
     }
@@ -76,8 +76,13 @@ void checkFits(const QString& path, const TableData& t, qsizetype maxRows, qsize
                                 .arg(kMaxCellChars));
         }
     };
-    for (qsizetype c = 0; c < t.headers.size(); ++c) checkText(t.headers[c], 0, c);
-    const qsizetype first = t.headers.isEmpty() ? 0 : 1;
+    const qsizetype bandRows = t.bands.empty() ? 0 : 1;
+    for (const TableData::Band& b : t.bands) {
+        if (b.first < 0 || b.last < b.first || b.last >= maxCols) failWrite(path, QStringLiteral("带区“%1”的列不正确！").arg(b.caption));
+        checkText(b.caption, 0, b.first);
+    }
+    for (qsizetype c = 0; c < t.headers.size(); ++c) checkText(t.headers[c], bandRows, c);
+    const qsizetype first = bandRows + (t.headers.isEmpty() ? 0 : 1);
     for (size_t r = 0; r < t.rows.size(); ++r) {
         for (size_t c = 0; c < t.rows[r].size(); ++c) checkText(t.rows[r][c], first + r, c);
     }
@@ -108,6 +113,9 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(sheet).toUtf8().constData());
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);
+    lxw_format* band = workbook_add_format(wb);
+    format_set_bold(band);
+    format_set_align(band, LXW_ALIGN_CENTER);
     lxw_format* red = workbook_add_format(wb);
     format_set_bold(red);
     format_set_font_color(red, LXW_COLOR_RED);
@@ -126,6 +134,16 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
         return LXW_NO_ERROR;
     };
     lxw_row_t row = 0;
+    if (!table.bands.empty()) {
+        for (const TableData::Band& b : table.bands) {
+            if (err != LXW_NO_ERROR) break;
+            const auto first = static_cast<lxw_col_t>(b.first), last = static_cast<lxw_col_t>(b.last);
+            // A range of one cell is no merge to the library.
+            err = first == last ? put(row, first, b.caption, band)
+                                : worksheet_merge_range(ws, row, first, row, last, b.caption.toUtf8().constData(), band);
+        }
+        ++row;
+    }
     if (!table.headers.isEmpty()) {
         for (qsizetype c = 0; err == LXW_NO_ERROR && c < table.headers.size(); ++c) {
             const bool required = std::find(table.redHeaders.begin(), table.redHeaders.end(), c) != table.redHeaders.end();

@@ -1,6 +1,7 @@
 #pragma once
 // Writing workbooks: the grid exports and the daily mail's attachments. One sheet, a bold header
-// row, column widths, and below it the rows: numbers as numbers, everything else as text.
+// row (with a band row above it when the table has bands), column widths, and below it the rows:
+// numbers as numbers, everything else as text.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,14 @@ struct TableData {
                                               // dates "yyyy-MM-dd", anything else its text
     std::vector<int> redHeaders;              // header cells drawn red (.xlsx): the columns a model
                                               // workbook requires
+    // Captions over groups of columns ("上期结存" over its 数量 and 金额), written as a bold row
+    // above the headers, each caption merged over its columns; none when empty.
+    struct Band {
+        QString caption;
+        int first = 0;  // columns, counted from 0
+        int last = 0;
+    };
+    std::vector<Band> bands;
 };
 
 // Writes the table as an ".xlsx" (Office Open XML) workbook with one sheet. The file appears

@@ -772,6 +772,15 @@ ExportTable DBGrid::exportTable() const
         const int i = columnIndex(f);
         const Column* c = columns_[static_cast<size_t>(i)].get();
         if (c->editor() == EditorKind::Image) continue;
+        // A column moved out of its band's run opens a run of its own, as the band strip draws
+        // the band over the run's columns only.
+        const int at = static_cast<int>(cols.size());
+        if (c->band() >= 0 && c->band() < bands_.size()) {
+            if (!t.bands.empty() && t.bands.back().last == at - 1 && columns_[static_cast<size_t>(cols.back())]->band() == c->band())
+                t.bands.back().last = at;
+            else
+                t.bands.push_back({bands_.value(c->band()), at, at});
+        }
         cols.push_back(i);
         t.headers << c->caption();
         t.widths << view_->horizontalHeader()->sectionSize(i);

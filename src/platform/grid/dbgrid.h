@@ -148,6 +148,13 @@ struct ExportCell {
     QString numberFormat;
 };
 struct ExportTable {
+    // A band over a run of neighbouring exported columns, first and last counted from 0.
+    struct Band {
+        QString caption;
+        int first = 0;
+        int last = 0;
+    };
+    std::vector<Band> bands;  // none when the grid has no bands
     QStringList headers;
     QList<int> widths;  // pixels
     std::vector<std::vector<ExportCell>> rows;

@@ -27,6 +27,7 @@ void writeWorkbook(const QString& path, const ExportTable& table)
 {
     excel::TableData data;
     data.headers = table.headers;
+    for (const ExportTable::Band& b : table.bands) data.bands.push_back({b.caption, b.first, b.last});
     data.widths.assign(table.widths.begin(), table.widths.end());
     data.rows.reserve(table.rows.size());
     for (const auto& row : table.rows) {

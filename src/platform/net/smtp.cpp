@@ -11,6 +11,12 @@
 
 #include <memory>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 namespace jxc::net {
 
 namespace {
@@ -169,6 +175,54 @@ QByteArray composeMail(const SmtpAccount& account, const MailMessage& message, c
     return m;
 }
 
+namespace {
+
+// Watches the exchange for the server's answer to STARTTLS. libcurl's "TLS when offered" goes on in
+// clear text when the server refuses the STARTTLS it offered, and would send the login and the mail
+// next: the connection is shut here, before that next command leaves.
+struct TlsGuard {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    bool asked = false;
+    bool refused = false;
+    QByteArray answer;  // the server's reply to STARTTLS when it was not "220"
+};
+
+int onSocket(void* clientp, curl_socket_t fd, curlsocktype)
+{
+    static_cast<TlsGuard*>(clientp)->socket = fd;
+    return CURL_SOCKOPT_OK;
+}
+
+int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp)
+{
+    auto* g = static_cast<TlsGuard*>(clientp);
+    if (type == CURLINFO_HEADER_OUT) {
+        g->asked = QByteArray(data, static_cast<qsizetype>(size)).trimmed().toUpper() == "STARTTLS";
+        return 0;
+    }
+    if (type != CURLINFO_HEADER_IN || !g->asked) return 0;
+    for (const QByteArray& raw : QByteArray(data, static_cast<qsizetype>(size)).split('\n')) {
+        const QByteArray line = raw.trimmed();
+        // Only the last line of the reply ("454 ...", not "454-...") decides.
+        if (line.isEmpty() || (line.size() > 3 && line.at(3) == '-')) continue;
+        g->asked = false;
+        if (line.startsWith("220")) break;
+        g->refused = true;
+        g->answer = line.left(120);
+        if (g->socket != CURL_SOCKET_BAD) {
+#ifdef _WIN32
+            shutdown(g->socket, SD_BOTH);
+#else
+            shutdown(g->socket, SHUT_RDWR);
+#endif
+        }
+        break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, const SmtpOptions& options)
 {
     SmtpResult r;
@@ -211,8 +265,15 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
-    // TLS whenever the server offers it; a certificate that does not check out ends the send.
+    // TLS whenever the server offers it; a certificate that does not check out ends the send, and
+    // so does a refused STARTTLS (the guard), so that nothing leaves in clear once TLS was offered.
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    TlsGuard guard;
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &onSocket);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &guard);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onExchange);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &guard);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caBundle.isEmpty()) {
@@ -231,6 +292,11 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
 
     const CURLcode rc = curl_easy_perform(c);
+    if (guard.refused) {
+        r.error = QStringLiteral("邮件服务器提供了加密连接（STARTTLS），却没有完成加密（%1）：为保护密码和邮件，未发送。")
+                      .arg(QString::fromLatin1(guard.answer));
+        return r;
+    }
     if (rc == CURLE_OK) {
         r.ok = true;
         return r;

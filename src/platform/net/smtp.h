@@ -3,7 +3,8 @@
 // multipart/mixed body with the text as UTF-8 and each attachment as a base64 part, the subject
 // and the file names encoded for non-ASCII text (RFC 2047 and RFC 2231), marked high priority.
 // The connection turns to TLS whenever the server offers STARTTLS, and then the server's
-// certificate and host name are always checked; the login uses the method the server offers
+// certificate and host name are always checked (a server that offers STARTTLS and then refuses it
+// gets neither the login nor the mail); the login uses the method the server offers
 // (LOGIN or PLAIN). Time-outs are bounded. A network failure is a result, never an exception, and
 // no password or mail text is logged.
 

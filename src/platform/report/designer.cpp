@@ -4,7 +4,9 @@
 #include "platform/ui/kit.h"
 #include "platform/ui/dialogs.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QTimer>
 
 #include <cmath>
 #include <QLabel>
@@ -65,7 +67,9 @@ QString objectCaption(const ReportObject& o)
 
 DesignerForm::DesignerForm(Report* report, QWidget* parent) : ui::Form(parent), report_(report)
 {
-    setWindowTitle(QStringLiteral("报表设计 - ") + (report->fileName().isEmpty() ? QStringLiteral("新报表") : report->fileName()));
+    // The template by its name: a whole path says nothing more and pushes the name out of view.
+    setWindowTitle(QStringLiteral("报表设计 - ") +
+                   (report->fileName().isEmpty() ? QStringLiteral("新报表") : QFileInfo(report->fileName()).fileName()));
     resize(1200, 800);
     auto* lay = new QVBoxLayout(this);
     auto* bar = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
@@ -135,7 +139,17 @@ DesignerForm::DesignerForm(Report* report, QWidget* parent) : ui::Form(parent), 
     });
     rebuildOutline();
     rebuildProperties();
-    refreshPreview();
+}
+
+void DesignerForm::FormShow()
+{
+    // The window comes up at once and the page follows: laying out a template over a large print
+    // data set takes a while, and a clerk's keys meanwhile reached the window behind.
+    preview_->clear();
+    QTimer::singleShot(0, this, [this] { refreshPreview(); });
+    // The first key goes to the property table, where Enter edits and Esc closes as elsewhere.
+    props_->setFocus();
+    if (props_->rowCount() > 0) props_->setCurrentCell(0, 1);
 }
 
 Template& DesignerForm::t()

@@ -42,6 +42,7 @@ public:
     QTableWidget* properties() const { return props_; }
     QLabel* previewView() const { return preview_; }
 
+    void FormShow() override;
     bool FormCloseQuery() override;
 
 private:

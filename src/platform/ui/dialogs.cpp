@@ -72,6 +72,9 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
+    // A question answers to the letters a clerk knows from message boxes: Y, N and C, typed alone
+    // or with Alt, wherever the focus stands in the box.
+    const QString yesText = QStringLiteral("是(&Y)"), noText = QStringLiteral("否(&N)"), cancelText = QStringLiteral("取消(&C)");
     QPushButton* ok = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
@@ -83,15 +86,15 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
         box.setDefaultButton(ok);
         break;
     case BoxKind::YesNo:
-        yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+        yes = box.addButton(yesText, QMessageBox::YesRole);
+        no = box.addButton(noText, QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
         break;
     case BoxKind::YesNoCancel:
-        yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
-        cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        yes = box.addButton(yesText, QMessageBox::YesRole);
+        no = box.addButton(noText, QMessageBox::NoRole);
+        cancel = box.addButton(cancelText, QMessageBox::RejectRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(cancel);
         break;

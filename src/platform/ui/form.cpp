@@ -104,6 +104,71 @@ FormWatcher* watcher()
 
 void watchApplication() { watcher(); }
 
+namespace {
+QPointer<Form>& mainFormRef()
+{
+    static QPointer<Form> main;
+    return main;
+}
+}  // namespace
+
+void Form::setMainForm(Form* main) { mainFormRef() = main; }
+Form* Form::mainForm() { return mainFormRef(); }
+
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible() && isWindow()) placeBeforeShow();
+    if (!visible && isVisible() && isWindow() && !placed_.isNull()) {
+        // Moved since it was placed: the clerk put it there, and it opens there next time.
+        if (geometry().topLeft() != placed_.topLeft()) clerkPlace_ = geometry();
+        setAttribute(Qt::WA_Moved, false);
+    }
+    QDialog::setVisible(visible);
+}
+
+void Form::placeBeforeShow()
+{
+    // The main window keeps its own place, and a window placed by its code before the show is
+    // left where it was put.
+    if (this == mainForm() || testAttribute(Qt::WA_Moved)) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    ensurePolished();
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    place();
+}
+
+void Form::place()
+{
+    const QSize size = this->size();
+    Form* main = mainForm();
+    const QScreen* s = main && main->isVisible() ? main->screen() : screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    QPoint wanted;
+    if (!clerkPlace_.isNull()) {
+        wanted = clerkPlace_.topLeft();
+    } else {
+        const QRect anchor = main && main->isVisible() ? main->frameGeometry() : s->availableGeometry();
+        wanted = anchor.center() - QPoint(size.width() / 2, size.height() / 2);
+    }
+    const QRect available = s->availableGeometry();
+    const QRect fitted = fitFrame(QRect(wanted, size), {}, available, minimumSize());
+    requested_ = fitted.topLeft() - managerShift_;
+    setGeometry(QRect(requested_, fitted.size()));
+    placed_ = QRect(fitted.topLeft(), fitted.size());
+    measuring_ = true;
+}
+
+void Form::notePlaced()
+{
+    if (!measuring_) return;
+    measuring_ = false;
+    // A window manager that puts the client below its title bar moves every placed window by
+    // the same step: asked for one step less, the window stands where it was meant to.
+    managerShift_ += geometry().topLeft() - placed_.topLeft();
+    placed_ = geometry();
+}
+
 Form::Form(QWidget* parent) : QDialog(parent)
 {
     watcher();
@@ -189,10 +254,14 @@ void Form::keepFrameOnScreen()
         return;
     }
     setProperty("jxcFrameLooks", 0);
+    notePlaced();
     const QRect available = s->availableGeometry();
     if (available.contains(frame)) return;
     const QRect fitted = fitFrame(client, margins, available, minimumSize());
-    if (fitted != client) setGeometry(fitted);
+    if (fitted != client) {
+        setGeometry(fitted);
+        placed_ = fitted;  // the program's own move, not the clerk's
+    }
 }
 
 void Form::showEvent(QShowEvent* e)
@@ -203,6 +272,9 @@ void Form::showEvent(QShowEvent* e)
     if (e->spontaneous()) return;  // the window system re-showing a window is no new show
     FormShow();
     runActivate();
+    // A window that sized itself as it was shown is centred again at its size, before it is
+    // mapped.
+    if (measuring_ && clerkPlace_.isNull() && size() != placed_.size()) place();
 }
 
 bool Form::event(QEvent* e)

@@ -69,6 +69,13 @@ public:
     // Returns the client geometry.
     static QRect fitFrame(const QRect& client, const QMargins& margins, const QRect& available, const QSize& minimum);
 
+    // The program's main window, which the other windows open centred on; a window opened while
+    // it is hidden (the login) is centred on its screen.
+    static void setMainForm(Form* main);
+    static Form* mainForm();
+
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -82,6 +89,17 @@ private:
     // around it reaches outside (shown, or restored from maximised, at a size made for a larger
     // screen). A window without a frame (offscreen, frameless) is left alone.
     void keepFrameOnScreen();
+    // Where the window opens: where the clerk last left it, else centred on the main window; the
+    // same place every time, whatever the window manager adds on mapping it.
+    void placeBeforeShow();
+    void place();
+    // Called once the window manager has placed the window: learns its shift.
+    void notePlaced();
+    QPoint requested_;       // the client position asked for at the last show
+    QPoint managerShift_;    // what the window manager added to it
+    QRect placed_;           // where the window stood once shown, before the clerk touched it
+    QRect clerkPlace_;       // where the clerk last left it; null until moved
+    bool measuring_ = false;
     KeyMap keys_;
     int activations_ = 0;
     int modalChildren_ = 0;

@@ -162,7 +162,8 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
                               : QString();
     // The control that has the focus is marked in every skin: a keyboard-only clerk must see where
     // the next key goes. Fields carry the skin's own focus colour; buttons and lists get it too, a
-    // list's current cell a dashed frame that reads on the selection colour, a tab bar its current page.
+    // list's current cell a dashed frame that reads on the selection colour (which the frame's own
+    // rule would otherwise paint over with the list's ground), a tab bar its current page.
     const QString view = ruleFor(sheet, QLatin1StringView("QTableView"));
     static const QRegularExpression selBg(QStringLiteral(R"((?:^|;)\s*selection-background-color\s*:\s*(#[0-9a-fA-F]{3,8}|[a-z]+))"));
     const QColor selection(selBg.match(view).captured(1));
@@ -178,6 +179,7 @@ QPushButton:focus { border: 2px solid %1; }
 QToolButton:focus { border-color: %1; }
 QAbstractItemView:focus { border: 2px solid %1; }
 QAbstractItemView::item:focus { border: 1px dashed %2; }
+QAbstractItemView::item:selected:focus { background: palette(highlight); color: palette(highlighted-text); }
 QTabBar::tab:selected:focus { border-top: 2px solid %1; border-left-color: %1; border-right-color: %1; }
 )").arg(mark.name(), cellMark.name());
     // Disabled menu items and check boxes in the frame colour, unless the skin says otherwise: a

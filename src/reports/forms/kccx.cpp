@@ -6,6 +6,7 @@
 #include "core/forms/gridmsg.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
+#include "core/forms/windowopen.h"
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
@@ -260,6 +261,8 @@ void TF_Kccx::btn_MxClick()
     if (cxGrid1->rowCount() == 0 || row < 0) return;
     const WindowFactory* f = findWindow(s(u"TF_Jxcmx"));
     if (!f || !f->instance) return;
+    // The detail is the ledger-detail report: its right holds here too.
+    if (!mayOpenWindow(s(u"TF_Jxcmx"))) return;
     const WindowFactory detail = *f;
     toJxcmxGoodsSn = cxGrid1->value(row, s(u"g_sn")).toString();
     const QString name = cxGrid1->value(row, s(u"g_name")).toString();

@@ -186,10 +186,12 @@ void FakeSmtpServer::serve(int fd)
         const QByteArray arg = space < 0 ? QByteArray() : line.mid(space + 1);
         if (verb == "EHLO" || verb == "HELO") {
             QByteArrayList lines{"127.0.0.1 hello"};
-            if (options_.startTls && !session.tls) lines << "STARTTLS";
+            if ((options_.startTls || options_.refuseStartTls) && !session.tls) lines << "STARTTLS";
             if (!options_.authMechanisms.isEmpty()) lines << "AUTH " + options_.authMechanisms.join(' ');
             lines << "8BITMIME";
             for (qsizetype i = 0; i < lines.size(); ++i) say("250" + QByteArray(i + 1 < lines.size() ? "-" : " ") + lines[i]);
+        } else if (verb == "STARTTLS" && options_.refuseStartTls) {
+            say("454 TLS not available due to temporary reason");
         } else if (verb == "STARTTLS" && options_.startTls && !session.tls) {
             say("220 go ahead");
             std::unique_ptr<TlsSession> tls = TlsSession::accept(*options_.startTls, fd, 5000);

@@ -31,6 +31,8 @@ struct SmtpServerOptions {
     int lifetimeMs = 20000;    // the server stops by itself after this
     // Offered after EHLO when set: STARTTLS with this certificate (testcert.h).
     const TlsServerContext* startTls = nullptr;
+    // Offers STARTTLS and answers it "454", as a server whose TLS is out of order does.
+    bool refuseStartTls = false;
 };
 
 struct SmtpSession {

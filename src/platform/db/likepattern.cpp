@@ -1,6 +1,6 @@
-#include "masterdata/likepattern.h"
+#include "platform/db/likepattern.h"
 
-namespace jxc::masterdata {
+namespace jxc::db {
 
 QString likeEscaped(const QString& text)
 {
@@ -13,4 +13,4 @@ QString likeEscaped(const QString& text)
     return out;
 }
 
-}  // namespace jxc::masterdata
+}  // namespace jxc::db
