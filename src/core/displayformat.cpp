@@ -1,6 +1,7 @@
 #include "core/displayformat.h"
 
 #include "core/settings.h"
+#include "platform/format/numtext.h"
 
 namespace jxc {
 
@@ -109,6 +110,13 @@ void setQtyBandSummaryFormat(QString& pattern)
 {
     if (!inRange(qtyDecimals)) return;
     pattern = qtyPattern(qtyDecimals, true);
+}
+
+QString moneyText(double value)
+{
+    fmt::NumberFormat f;
+    setMoneyColumnFormat(f);
+    return f.displayFormat.isEmpty() ? fmt::floatToText(value) : fmt::formatFloat(f.displayFormat, value);
 }
 
 }  // namespace jxc

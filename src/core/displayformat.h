@@ -26,4 +26,7 @@ void setMoneyBandSummaryFormat(QString& summaryPattern);
 void setQtyBandColumnFormat(fmt::NumberFormat& column);
 void setQtyBandSummaryFormat(QString& summaryPattern);
 
+// A money value as its editor and column show it ("￥59.20"), for the labels that show money.
+QString moneyText(double value);
+
 }  // namespace jxc

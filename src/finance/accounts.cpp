@@ -1,6 +1,7 @@
 #include "finance/accounts.h"
 
 #include "core/dbo.h"
+#include "core/displayformat.h"
 #include "core/loginstate.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
@@ -262,7 +263,7 @@ QString AccountService::balanceLabel(const QString& partner) const
                                                  "order by k_rq desc,id desc limit 1"));
     st.bind(1, partner).bind(2, cfg_.sideCode);
     if (!st.next()) return {};
-    return fmt::floatToText(posting::roundTo(st.real(0), 2));
+    return moneyText(posting::roundTo(st.real(0), 2));
 }
 
 QString AccountService::listSql(bool onePartner) const

@@ -108,7 +108,8 @@ public:
     Registration read(qint64 id) const;
     // The partner's name ("" when the code is not in the partner table).
     QString partnerName(const QString& partner) const;
-    // The dialog's balance label: the partner's latest balance to 2 places, "" without a row.
+    // The dialog's balance label: the partner's latest balance to 2 places as money is shown
+    // ("￥6.00"), "" without a row.
     QString balanceLabel(const QString& partner) const;
 
     // The list of the period (d1 .. d2 both 'yyyy-MM-dd'), optionally of one partner, newest first.

@@ -276,12 +276,14 @@ PrintVariables printVariables(db::Connection& conn, const QString& number, const
         set("checker", h[c.checker]);
         set("chkrq", h[c.checkDate]);
         set("Note", h[c.note]);
+        set("aName", h[c.maker]);
         break;
     }
     case DocType::PD: {
         const Row h(conn, QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
         set("jhDate", h[c.date]);
         set("Note", h[c.note]);
+        set("aName", h[c.maker]);
         break;
     }
     }

@@ -6,6 +6,7 @@
 #include "core/forms/xtsd.h"
 #include "core/handover.h"
 #include "core/mainwin_support.h"
+#include "support/keyboard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace jxc;
 using namespace jxc::test;
@@ -477,16 +480,19 @@ class MainFormSize : public MainFormTest, public ::testing::WithParamInterface<Q
 TEST_P(MainFormSize, TilesNeverOverlapAndTheTitleIsNeverCovered)
 {
     companyShortName = QStringLiteral("一个名字相当长的贸易有限公司名称");
+    test::useSkin("iMaginary");
     form->setWindowState(Qt::WindowNoState);
     form->show();
     form->Timer1.setEnabled(false);
     form->resize(GetParam());
+    std::vector<int> firstColumn;
     for (int n = 1; n <= 6; ++n) {
         form->showPanel(n);
         QApplication::processEvents();
         QWidget* panel = form->panel(n);
         const QRect inside = panel->rect();
         std::vector<QRect> rects;
+        int left = inside.right();
         for (QToolButton* b : panel->findChildren<QToolButton*>()) {
             if (!b->isVisibleTo(panel) || !b->property("tile").toBool()) continue;
             const QRect r(b->mapTo(panel, QPoint(0, 0)), b->size());
@@ -494,24 +500,32 @@ TEST_P(MainFormSize, TilesNeverOverlapAndTheTitleIsNeverCovered)
             EXPECT_TRUE(r.left() >= inside.left() && r.right() <= inside.right()) << n << " " << b->objectName().toStdString();
             for (const QRect& o : rects) EXPECT_FALSE(r.intersects(o)) << n << " " << b->objectName().toStdString();
             rects.push_back(r);
+            left = std::min(left, r.left());
         }
         EXPECT_FALSE(rects.empty());
+        firstColumn.push_back(left);
     }
+    // However few tiles a panel has, they start at the left as every other panel's.
+    for (int n = 2; n <= 6; ++n) EXPECT_EQ(firstColumn[static_cast<size_t>(n - 1)], firstColumn[0]) << "panel " << n;
     QWidget* top = form->RzPanel_Top;
     const QRect title(form->lTitle->mapTo(top, QPoint(0, 0)), form->lTitle->size());
     for (QToolButton* b : top->findChildren<QToolButton*>())
         EXPECT_FALSE(title.intersects(QRect(b->mapTo(top, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
-    // From a common 1366 wide screen up, the program's name is shown whole (the title takes the
-    // room the buttons leave, not its minimum).
-    if (GetParam().width() >= 1366) {
-        EXPECT_TRUE(form->lTitle->text().startsWith(productTitle())) << form->lTitle->text().toStdString();
-    }
+    // From the smallest screen up, the program's name and the company are shown whole, in the
+    // skin's size or smaller, on two lines where one is too short (the title takes the room the
+    // buttons leave, not its minimum).
+    EXPECT_EQ(QString(form->lTitle->text()).replace(u'\n', QStringLiteral("  ")),
+              productTitle() + QStringLiteral("  ·  ") + companyShortName);
+    const QFontMetrics fm(form->lTitle->font());
+    for (const QString& line : form->lTitle->text().split(u'\n'))
+        EXPECT_LE(fm.horizontalAdvance(line), form->lTitle->width()) << line.toStdString();
     // Shortened, the title still says whose it is in its tooltip.
     if (form->lTitle->text() != form->lTitle->toolTip() && !form->lTitle->toolTip().isEmpty()) {
         EXPECT_TRUE(form->lTitle->text().endsWith(QChar(0x2026)));
     }
     form->hide();
     companyShortName.clear();
+    test::useSkin("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainFormSize, ::testing::Values(QSize(1024, 680), QSize(1366, 730), QSize(1920, 1040)),

@@ -89,7 +89,8 @@ TEST_F(AccountWindow, AddWithAuditOnSaveAndTheDialogsPartner)
     // Dated before the list's period: saved and audited all the same, not listed.
     playDialog(QStringLiteral("TF_Yskdj_Sele"), QDate(2024, 1, 10), 20);
     w->btn_AddClick();
-    EXPECT_EQ(shownBalance, QStringLiteral("80"));
+    // The balance reads as money does everywhere, with its two places.
+    EXPECT_EQ(shownBalance, QStringLiteral("￥80.00"));
     EXPECT_EQ(w->cxGrid1->rowCount(), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where k_check<>0")), 2);
     EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), 100);

@@ -141,6 +141,39 @@ TEST_F(GridTest, AutoWidthSharesTheViewByTheColumnsOwnWidths)
     grid.hide();
 }
 
+// One rule for every grid: numbers (a display format, a number editor, a sum under the column)
+// stand right, texts left, unless the window set an alignment of its own.
+TEST_F(GridTest, NumbersStandRightAndTextsLeftByTheColumnsKind)
+{
+    grid.addColumn(QStringLiteral("g_jy"), QStringLiteral("件数"))->setSummary(SummaryKind::Sum);
+    grid.addColumn(QStringLiteral("id"), QStringLiteral("序号"))->setAlignment(Qt::AlignCenter);
+    auto align = [&](int column) {
+        return Qt::Alignment(grid.view()->model()->index(0, column).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(align(0), Qt::AlignLeft);   // 编码
+    EXPECT_EQ(align(1), Qt::AlignLeft);   // 名称 with its count
+    EXPECT_EQ(align(2), Qt::AlignRight);  // 数量 by its format
+    EXPECT_EQ(align(3), Qt::AlignRight);  // 金额
+    EXPECT_EQ(align(4), Qt::AlignRight);  // a sum without a format
+    EXPECT_EQ(align(5), Qt::AlignHCenter);
+}
+
+// A narrow auto-width grid never cuts an amount: "￥1,234.50" stays whole while the names give way.
+TEST_F(GridTest, AutoWidthNeverCutsAnAmount)
+{
+    grid.setFooterVisible(true);
+    grid.setAutoColumnWidth(true);
+    grid.column(QStringLiteral("je"))->setWidth(40);
+    grid.resize(330, 240);
+    grid.show();
+    QApplication::processEvents();
+    QHeaderView* h = grid.view()->horizontalHeader();
+    const QFontMetrics fm = grid.view()->fontMetrics();
+    EXPECT_GE(h->sectionSize(3) - 6, fm.horizontalAdvance(grid.displayText(1, QStringLiteral("je"))));
+    EXPECT_GE(h->sectionSize(2) - 6, fm.horizontalAdvance(grid.displayText(1, QStringLiteral("sl"))));
+    grid.hide();
+}
+
 // A grid that keeps its columns' own widths (60, 120, 80, 80) shares a wider view as any auto-width
 // grid, but a narrower one scrolls: no column goes below its own width.
 TEST_F(GridTest, AutoWidthKeepingOwnWidthsScrollsInsteadOfCutting)

@@ -48,6 +48,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QTemporaryDir>
+#include <QThread>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace jxc::ui;
@@ -702,6 +706,46 @@ TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
     f.showModal();
 }
 
+// Money always has its places: a field being typed into shows 59.2 as "59.20" (no sign, no
+// grouping, so it can be typed over), and taking the focus and leaving it changes nothing.
+TEST(WindowKit, ANumberFieldBeingTypedInShowsAllItsPlaces)
+{
+    struct Case {
+        const char* pattern;
+        int places;
+        double value;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& k : {Case{"\uFFE5,0.00;-\uFFE5,0.00", 2, 59.2, "59.20", "\uFFE559.20"},
+                          Case{"\uFFE5,0.00;-\uFFE5,0.00", 2, -1234.5, "-1234.50", "-\uFFE51,234.50"},
+                          Case{"#0.000;-#.000", 3, 6, "6.000", "6.000"}, Case{"#;-#", 0, 6, "6", "6"}}) {
+        SCOPED_TRACE(k.typed);
+        QWidget win;
+        auto* lay = new QVBoxLayout(&win);
+        auto* other = new QLineEdit(&win);
+        auto* box = new jxc::grid::CurrencyEdit(&win);
+        lay->addWidget(other);
+        lay->addWidget(box);
+        jxc::fmt::NumberFormat f;
+        f.displayFormat = QString::fromUtf8(k.pattern);
+        f.decimalPlaces = k.places;
+        box->setFormat(f);
+        box->setValue(k.value);
+        win.show();
+        win.activateWindow();
+        QApplication::processEvents();
+        box->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.typed));
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(box->text(), QString::fromUtf8(k.shown));
+        EXPECT_EQ(box->value(), k.value);
+    }
+}
+
 // A number field out of focus shows its value through its pattern; taking its text as the value
 // then (a save that commits every field) keeps the value, also where the pattern shows a currency
 // sign, grouping or fewer places. Text put into the field otherwise is still taken.
@@ -902,6 +946,37 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
         }
     }
     qApp->setStyleSheet(previous);
+}
+
+// The file dialogs (export, import, backup folder) list kinds and dates in Chinese on a machine
+// whose locale is not: "文件夹" and "xlsx 文件" rather than "Folder", "2026/12/13 20:01" rather than
+// "13 Dec 2026".
+TEST(Translations, FileDialogsListKindsAndDatesInChinese)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
+    QFile book(dir.filePath(QStringLiteral("商品.xlsx")));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.close();
+    QFileDialog d(nullptr, QStringLiteral("导出"), dir.path());
+    jxc::ui::speakChinese(d);
+    auto* list = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* m = list->model();
+    const QModelIndex root = list->rootIndex();
+    for (int i = 0; i < 200 && m->rowCount(root) < 2; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(m->rowCount(root), 2);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    for (int r = 0; r < 2; ++r) {
+        const QString name = m->index(r, 0, root).data().toString();
+        const QFileInfo fi(dir.filePath(name));
+        EXPECT_EQ(m->index(r, 2, root).data().toString(), fi.isDir() ? QStringLiteral("文件夹") : QStringLiteral("xlsx 文件")) << name.toStdString();
+        EXPECT_EQ(m->index(r, 3, root).data().toString(), chinese.toString(fi.lastModified(), QLocale::ShortFormat)) << name.toStdString();
+    }
+    EXPECT_EQ(d.labelText(QFileDialog::LookIn), QStringLiteral("查找范围："));
 }
 
 // A line chosen in a plain outline (the report designer's bands and objects) keeps the selection

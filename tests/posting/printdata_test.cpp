@@ -265,6 +265,30 @@ TEST_F(PrintDataTest, ReturnsAndPurchaseCapitals)
     EXPECT_TRUE(printVariables(c(), QStringLiteral("CT1"), QStringLiteral("other")).values.empty());
 }
 
+// The internal documents name their maker under 制单人, as the purchase and sales documents do.
+struct MakerCase {
+    const char* name;
+    const char* key;
+    const char* insert;
+};
+class InternalMakerTest : public PrintDataTest, public ::testing::WithParamInterface<MakerCase> {};
+
+TEST_P(InternalMakerTest, PrintsTheMaker)
+{
+    c().exec(QStringLiteral("insert into jxc_dept (de_sn,de_name) values ('D1','车间')"));
+    c().exec(QString::fromUtf8(GetParam().insert));
+    const PrintVariables v = printVariables(c(), QStringLiteral("DOC1"), QString::fromLatin1(GetParam().key));
+    EXPECT_EQ(v.value(QStringLiteral("aName")), QStringLiteral("王五"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InternalMakerTest,
+    ::testing::Values(
+        MakerCase{"ProductionReceipt", "scrk", "insert into jxc_scrkd (gl_djh,de_sn,sc_rq,a_name) values ('DOC1','D1','2024-03-05','王五')"},
+        MakerCase{"Requisition", "bmly", "insert into jxc_bmlyd (gl_djh,de_sn,ly_rq,a_name) values ('DOC1','D1','2024-03-05','王五')"},
+        MakerCase{"StockTake", "kcpd", "insert into jxc_kcpd (gl_djh,pd_rq,a_name) values ('DOC1','2024-03-05','王五')"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PrintDataTest, ChooserSetsTheTemplateAtTheClick)
 {
     cgjhReport = QStringLiteral("cgjh2.fr3");

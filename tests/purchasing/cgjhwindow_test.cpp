@@ -195,6 +195,46 @@ TEST_F(CgjhWindowTest, TheGridsCellsAndTheLineEditorChangeALine)
     });
 }
 
+// The picker leads the clerk through its three steps, each named just left of its control, and says
+// what to do with goods the catalogue lacks beside "添加新商品".
+TEST_F(CgjhWindowTest, ThePickerNamesItsStepsAndWhatTheNewGoodsButtonIsFor)
+{
+    run([&](TF_Cgjh* w) {
+        onModal(QStringLiteral("TF_Cgjh_Add"), [](ui::Form* f) {
+            auto* p = static_cast<TF_Cgjh_Add*>(f);
+            QApplication::processEvents();
+            auto labelLeftOf = [p](const QString& text, QWidget* control) {
+                for (QLabel* l : p->findChildren<QLabel*>()) {
+                    if (l->text() != text) continue;
+                    const QRect a(l->mapTo(p, QPoint(0, 0)), l->size());
+                    const QRect b(control->mapTo(p, QPoint(0, 0)), control->size());
+                    return a.right() <= b.left() && a.top() < b.bottom() && b.top() < a.bottom();
+                }
+                return false;
+            };
+            EXPECT_TRUE(labelLeftOf(QStringLiteral("步骤一："), p->lSearch));
+            EXPECT_TRUE(labelLeftOf(QStringLiteral("步骤二："), p->btnSele));
+            EXPECT_TRUE(labelLeftOf(QStringLiteral("步骤三："), p->btnOK));
+            EXPECT_TRUE(labelLeftOf(QStringLiteral("如果是新的商品项目,即商品名称不在列表中,请点"), p->btnAdd));
+            // With them the picker still fits a 1024 wide screen, every button whole.
+            EXPECT_LE(p->minimumSizeHint().width(), 1024);
+            p->resize(1024, 700);
+            QApplication::processEvents();
+            for (QWidget* b : std::initializer_list<QWidget*>{p->btnAdd, p->btnSele, p->btnModi, p->btnDel, p->btnOK, p->btnCancel}) {
+                const QRect r(b->mapTo(p, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(p->rect().contains(r)) << b->objectName().toStdString() << " " << b->property("text").toString().toStdString();
+                EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << b->property("text").toString().toStdString();
+                EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->property("text").toString().toStdString();
+            }
+            QStringList texts;
+            for (QLabel* l : p->findChildren<QLabel*>()) texts << l->text();
+            EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品")))
+                << texts.join(u'|').toStdString();
+        });
+        w->btnAddOldClick();
+    });
+}
+
 TEST_F(CgjhWindowTest, ThePickerStagesByKeysAndItsEditorProposesTheLastQuantity)
 {
     run([&](TF_Cgjh* w) {

@@ -389,6 +389,8 @@ TEST_F(SalesReturnTest, TheConfirmationShowsTheAmountsPositiveAndAuditsWithThePa
         EXPECT_DOUBLE_EQ(d->tsfje->value(), 30.0);
         EXPECT_EQ(d->tnote->text(), QStringLiteral("破损"));
         EXPECT_EQ(QApplication::focusWidget(), d->tsfje);
+        // The paid amount to type over has its two places too.
+        EXPECT_EQ(d->tsfje->text(), QStringLiteral("30.00"));
         d->tsfje->selectAll();
         test::typeInto(d->tsfje, QStringLiteral("25"));
         test::press(Qt::Key_F5);

@@ -20,6 +20,7 @@
 #include "support/keyboard.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -328,6 +329,36 @@ TEST_F(SpxsWindowTest, TheWindowFitsAt1024)
         dialogs->queueAnswer(ui::Answer::No);
     });
     for (QString* s : {&csYsdh, &csWxzf, &csMchid, &csKey}) s->clear();
+}
+
+// After the gift picker the new gift line is the current one, as after any pick, so that Enter
+// or the menu key acts on it; Enter on a line opens its editor.
+TEST_F(SpxsWindowTest, TheGiftJustAddedIsTheCurrentLineAndEnterEditsIt)
+{
+    draft(QStringLiteral("XS24030510001"), QStringLiteral("G"), 2, 7.5);
+    draft(QStringLiteral("XS24030510001"), QStringLiteral("H"), 1, 12);
+    run([&](TF_Spxs* w) {
+        ASSERT_EQ(w->cxGridView->rowCount(), 2);
+        w->cxGridView->setFocusedRow(0);
+        ASSERT_TRUE(w->btnZpAdd->isEnabled());
+        dialogs->onModal(QStringLiteral("TF_Spxs_Add2"), [&](ui::Form*) {
+            draft(QStringLiteral("XS24030510001"), QStringLiteral("G"), 1, 0, QStringLiteral("(赠品)"));
+        });
+        w->btnZpAddClick();
+        ASSERT_EQ(w->cxGridView->rowCount(), 3);
+        EXPECT_EQ(w->cxGridView->focusedRow(), 2);
+        EXPECT_EQ(w->cxGridView->value(w->cxGridView->focusedRow(), QStringLiteral("t_zp")).toString(), QStringLiteral("(赠品)"));
+        w->activateWindow();
+        QApplication::processEvents();
+        w->cxGridView->view()->setFocus();
+        QApplication::processEvents();
+        bool editing = false;
+        dialogs->onModal(QStringLiteral("TF_Spxs_Sele"), [&](ui::Form*) { editing = true; });
+        dialogs->onModal(QStringLiteral("TF_Spxs_Sele2"), [&](ui::Form*) { editing = true; });
+        press(Qt::Key_Return);
+        EXPECT_TRUE(editing);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
 }
 
 TEST_F(SpxsWindowTest, TabComesRoundEveryControlOfTheEntryTab)

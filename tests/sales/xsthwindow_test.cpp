@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTableView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QCoreApplication>
@@ -271,6 +272,24 @@ TEST_F(XsthWindowTest, PickedGoodsAreSavedAuditedFromTheConfirmationAndQueried)
     EXPECT_EQ(text(QStringLiteral("select log_note from jxc_log where log_note like ? order by id"), {QStringLiteral("增加未审核顾客退货单%")}),
               QStringLiteral("增加未审核顾客退货单XT24030510001，共1种商品"));
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G")), 22.0);
+}
+
+// Enter on a line of the entry grid opens its editor, as in the sale and as the menu key's 修改商品.
+TEST_F(XsthWindowTest, EnterOnALineOpensItsEditor)
+{
+    c().exec(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_zhje,th_dzl,th_zsl,g_zhxs,a_name,dw_name) "
+                            "values ('XT24030510001','G',15,2,30,30,1,2,1,?,'个')"),
+             {adminName});
+    run([&](TF_Xsth* w) {
+        ASSERT_EQ(w->cxGridView->rowCount(), 1);
+        w->cxGridView->view()->setFocus();
+        QApplication::processEvents();
+        QString editing;
+        onModal(QStringLiteral("TF_Xsth_Sele"), [&](ui::Form* f) { editing = f->windowTitle(); });
+        press(Qt::Key_Return);
+        EXPECT_EQ(editing, QStringLiteral("商品信息(销售退货)"));
+        dialogs->queueAnswer(ui::Answer::No);
+    });
 }
 
 TEST_F(XsthWindowTest, AWholeSaleArrivesFilledAndAVanishedOneLeavesAnEmptyReturn)

@@ -125,6 +125,8 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
         QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget(), &f2);
         EXPECT_EQ(QApplication::focusWidget(), w->tkey);
+        // Its search box says what it searches.
+        EXPECT_EQ(w->tkey->toolTip(), QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
         EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_Bmly_Add")));
         w->partnerFilter(QStringLiteral("生产"));
         w->partnerOKClick();

@@ -498,7 +498,7 @@ TEST_F(BmthWindowTest, TheReturnOnScreenSavedPendingAndListedIsPrinted)
         w->tnote->setText(QStringLiteral("屏幕上的"));
         const QString entry = previewText([&] { w->btnPrin_X->trigger(); });
         for (const QString& t : {QStringLiteral("LT24030510001"), QStringLiteral("默认部门"), QStringLiteral("扳手"),
-                                 QStringLiteral("屏幕上的"), QStringLiteral("2024-03-05")})
+                                 QStringLiteral("屏幕上的"), QStringLiteral("2024-03-05"), QStringLiteral("制单人：admin")})
             EXPECT_TRUE(entry.contains(t)) << t.toStdString();
         EXPECT_EQ(w->keepOnActivate, QStringLiteral("0"));
 

@@ -16,6 +16,7 @@
 #include "masterdata/forms/masterdatawindows.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
+#include "platform/report/preview.h"
 #include "stockdocs/forms/scrk.h"
 #include "stockdocs/forms/scrk_add.h"
 #include "stockdocs/forms/scrk_sele.h"
@@ -183,9 +184,17 @@ TEST_F(ScrkWindowTest, ADepartmentsProductsAreReceivedAndDefectiveOnesReturnedAt
         ASSERT_EQ(docs->rowCount(), 1);
         EXPECT_EQ(docs->value(0, QStringLiteral("zsl")).toString(), QStringLiteral("-5"));
         EXPECT_EQ(docs->value(0, QStringLiteral("zje")).toString(), QStringLiteral("-23"));
-        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [](ui::Form*) {});
+        // The print names its maker under 制单人 as the purchase and sales documents do.
+        QString html;
+        dialogs->onModal(QStringLiteral("TF_ReportPreview"), [&](ui::Form* p) {
+            const QString path = dir->file(QStringLiteral("preview.html"));
+            static_cast<report::PreviewForm*>(p)->exportTo(report::PreviewForm::Export::Html, path);
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) html = QString::fromUtf8(file.readAll());
+        });
         docs->setFocusedRow(0);
         w->queryTab->btnViewClick();
+        EXPECT_TRUE(html.contains(QStringLiteral("制单人：admin"))) << html.toStdString();
         w->cxPage->setCurrentIndex(0);
     });
     EXPECT_EQ(rows(QStringLiteral("select gl_djh,sc_yfje,sc_flag,sc_status,ghs_sn from jxc_scrkd where sc_flag=-1")),

@@ -376,8 +376,8 @@ QWidget* TF_MainForm::buildPanel(int n)
     cv->addSpacing(4);
     cv->addWidget(rule);
     cv->addSpacing(18);
-    // The tiles wrap into as many columns as the panel's width holds, centred; the panel scrolls
-    // only when even then they do not fit its height.
+    // The tiles wrap into as many columns as the panel's width holds, from the left however few
+    // they are; the panel scrolls only when even then they do not fit its height.
     auto* scroll = new QScrollArea(centre);
     scroll->setObjectName(QStringLiteral("tileScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -393,7 +393,6 @@ QWidget* TF_MainForm::buildPanel(int n)
     grid->setVerticalSpacing(kTileSpacing);
     auto* centring = new QHBoxLayout;
     centring->setContentsMargins(0, 0, 0, 0);
-    centring->addStretch(1);
     centring->addLayout(grid);
     centring->addStretch(1);
     auto* tv = new QVBoxLayout(tileArea);
@@ -543,9 +542,45 @@ void TF_MainForm::layoutTiles(int n)
 
 void TF_MainForm::elideTitle()
 {
-    const QString shown = lTitle->fontMetrics().elidedText(titleText_, Qt::ElideRight, lTitle->width());
+    // The name is shown whole on every screen from 1024 wide: in the skin's size where it fits,
+    // else smaller, then with the company on a second line; cut with "…" only where even that
+    // does not fit.
+    if (fittingTitle_) return;
+    fittingTitle_ = true;
+    if (titleSkinSize_ <= 0) {
+        lTitle->ensurePolished();
+        titleSkinSize_ = lTitle->font().pointSizeF();
+    }
+    const int room = lTitle->width();
+    const int height = RzPanel_Top->contentsRect().height() - RzPanel_Top->layout()->contentsMargins().top() -
+                       RzPanel_Top->layout()->contentsMargins().bottom() - homeUrl->sizeHint().height();
+    const qsizetype dot = titleText_.indexOf(QStringLiteral("  ·  "));
+    const QStringList twoLines{titleText_.left(dot), titleText_.mid(dot + 2)};
+    QFont f = lTitle->font();
+    QString shown;
+    auto fits = [&](const QStringList& lines) {
+        const QFontMetrics fm(f);
+        if (fm.lineSpacing() * lines.size() > height) return false;
+        for (const QString& l : lines)
+            if (fm.horizontalAdvance(l) > room) return false;
+        return true;
+    };
+    for (qreal size = titleSkinSize_; size >= 10 && shown.isEmpty(); size -= 0.5) {
+        f.setPointSizeF(size);
+        if (fits({titleText_})) shown = titleText_;
+        else if (dot > 0 && fits(twoLines)) shown = twoLines.join(u'\n');
+    }
+    if (shown.isEmpty() || titleSkinSize_ <= 0) {
+        if (titleSkinSize_ > 0) f.setPointSizeF(titleSkinSize_);
+        shown = QFontMetrics(f).elidedText(titleText_, Qt::ElideRight, room);
+    }
+    const QString sheet = titleSkinSize_ > 0 && f.pointSizeF() < titleSkinSize_
+                              ? QStringLiteral("font-size: %1pt;").arg(f.pointSizeF())
+                              : QString();
+    if (lTitle->styleSheet() != sheet) lTitle->setStyleSheet(sheet);
     lTitle->setText(shown);
-    lTitle->setToolTip(shown == titleText_ ? QString() : titleText_);
+    lTitle->setToolTip(QString(shown).replace(u'\n', QStringLiteral("  ")) == titleText_ ? QString() : titleText_);
+    fittingTitle_ = false;
 }
 
 void TF_MainForm::changeEvent(QEvent* e)
@@ -553,7 +588,13 @@ void TF_MainForm::changeEvent(QEvent* e)
     ui::Form::changeEvent(e);
     if (e->type() != QEvent::StyleChange) return;
     // The top bar's icons take the text colour of the skin, once the buttons have their new style.
-    QTimer::singleShot(0, this, [this] { colourTopIcons(); });
+    // The title is fitted again from the new skin's size.
+    QTimer::singleShot(0, this, [this] {
+        colourTopIcons();
+        lTitle->setStyleSheet({});
+        titleSkinSize_ = 0;
+        elideTitle();
+    });
 }
 
 void TF_MainForm::colourTopIcons()

@@ -137,6 +137,8 @@ private:
     std::map<int, int> perRow_;
     std::map<int, QScrollArea*> scrolls_;
     QString titleText_;
+    qreal titleSkinSize_ = 0;  // the skin's point size of the title, 0: not read yet
+    bool fittingTitle_ = false;
     int currentPanel_ = 0;
     bool exitConfirmed_ = false;
     QPixmap bg_;

@@ -102,7 +102,7 @@ void CheckDialog::FormActivate()
     partner_->setText(document_.partnerName);
     sh_rq->setText(document_.date);
     a_name->setText(document_.maker);
-    sh_yfje->setText(fmt::formatFloat(QStringLiteral("#,0.00;-#,0.00"), document_.payable));
+    sh_yfje->setText(moneyText(document_.payable));
     setMoneyEditFormat(tsfje);
     tsfje->setValue(document_.paid);
     tnote->setText(document_.note);

@@ -275,6 +275,7 @@ void DocWindow::buildPartnerPanel()
     auto* keyLabel = top->add(new QLabel(p.panelLabel, RzPanelPartner));
     tkey = top->add(new QLineEdit(RzPanelPartner));
     tkey->setMinimumWidth(160);
+    tkey->setToolTip(p.panelHint);
     refuseSearchSigns(tkey);
     keyLabel->setBuddy(tkey);
     if (!p.addWindow.isEmpty()) btnPartnerAdd = top->add(QStringLiteral("添加(F8)"), this, &DocWindow::partnerAddClick);
@@ -345,6 +346,12 @@ void DocWindow::bindKeys()
         }
         if ((f == tPartner || f == tkey) && panel()) {
             partnerOKClick();
+            return true;
+        }
+        // Enter on a line opens its editor in every document window, as a double click does; in a
+        // cell being typed into it ends the typing.
+        if (f == cxGridView->view() && hasLines()) {
+            btnModiClick();
             return true;
         }
         return false;

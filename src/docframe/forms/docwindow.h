@@ -54,6 +54,7 @@ struct PartnerSpec {
     QString label;         // "供货商："
     QString panelLabel;    // "查找供货商(F2)："
     QString hint;          // the partner box's tooltip
+    QString panelHint;     // the panel's search box's tooltip
     db::Query* query = nullptr;  // the data module's list query the partner windows read
     QString table;         // "jxc_ghsxx"
     QString prefix;        // "ghs_": <prefix>sn, name, jm, tele, address
@@ -247,6 +248,9 @@ protected:
 
     // Refuses adding goods while no partner is chosen, where the kind wants one (D3).
     bool partnerReadyForGoods();
+    // After lines were added or changed: the lines read again, the line `focusId` current (the
+    // last one, the newest, without), the totals.
+    void afterLinesChanged(qint64 focusId = -1);
     // The layout of the kind's tabs.
     QVBoxLayout* pendingLayout() const { return pendingLayout_; }
     QVBoxLayout* queryLayout() const { return queryLayout_; }
@@ -265,7 +269,6 @@ private:
     void placeBarcodePanel();
     void resetForNewDocument();
     void cxPageChange(int index);
-    void afterLinesChanged(qint64 focusId = -1);
     void applyPartnerFilter();
 
     DocWindowSpec spec_;

@@ -122,9 +122,7 @@ void ReturnWindow::applyColumnRules()
 
 void ReturnWindow::showDue(double amount)
 {
-    fmt::NumberFormat f;
-    setMoneyColumnFormat(f);
-    due_->setText(fmt::formatFloat(f.displayFormat, amount));
+    due_->setText(moneyText(amount));
     due_->setProperty("amount", amount);
 }
 

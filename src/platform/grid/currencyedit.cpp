@@ -70,8 +70,16 @@ void CurrencyEdit::commitPendingEdit()
 
 void CurrencyEdit::showValue()
 {
-    setText(editing_ ? (value_ == 0.0 ? QString() : fmt::floatToText(value_)) : displayText());
+    setText(editing_ ? (value_ == 0.0 ? QString() : plainText()) : displayText());
     fitText();
+}
+
+QString CurrencyEdit::plainText() const
+{
+    // To type over, without sign or grouping, but with all its places: 59.2 as money reads "59.20".
+    const int n = format_.decimalPlaces;
+    if (n < 0) return fmt::floatToText(value_);
+    return fmt::formatFloat(n > 0 ? QStringLiteral("0.") + QString(n, QLatin1Char('0')) : QStringLiteral("0"), value_);
 }
 
 // A box narrower than its figure grows to it, whatever width its window gave it: a line edit

@@ -1,5 +1,6 @@
 #pragma once
-// CurrencyEdit: a number editor. While it has the focus it shows the plain number to type over;
+// CurrencyEdit: a number editor. While it has the focus it shows the plain number to type over,
+// with its decimal places;
 // otherwise the value through its display pattern (formatFloat notation). Decimal places and the
 // maximum length come from its NumberFormat, which the display-format routines fill.
 
@@ -64,6 +65,7 @@ private:
     void showValue();
     void fitText();
     EntryValidator* validator_;
+    QString plainText() const;
     fmt::NumberFormat format_;
     double value_ = 0.0;
     bool editing_ = false;

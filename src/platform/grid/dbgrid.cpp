@@ -274,6 +274,7 @@ void DBGrid::fitColumns()
     if (keepOwnWidths_ && room < declared) room = declared;
     fitting_ = true;
     const QFontMetrics fm = footer_->fontMetrics();
+    const QFontMetrics cellMetrics = view_->fontMetrics();
     // A skin's title padding raises the header's smallest section; a share below it would be
     // widened by the header and push the last column behind a scroll bar.
     const int smallest = std::max(16, h->minimumSectionSize());
@@ -286,6 +287,12 @@ void DBGrid::fitColumns()
         if (!footer_->isHidden() && c->summaryKind() != SummaryKind::None) {
             const QString text = footerText(c->fieldName()) + (c->summaryKind() == SummaryKind::Count ? QStringLiteral("000") : QString());
             floors[k] = std::max(floors[k], fm.horizontalAdvance(text) + 12);
+        }
+        // A price or an amount is read whole or not at all ("￥200.…" is no price): a number
+        // column keeps room for four digits before the point.
+        if (!c->format().displayFormat.isEmpty() && c->summaryKind() != SummaryKind::Count) {
+            const QString widest = fmt::formatFloat(c->format().displayFormat, 9999.99);
+            floors[k] = std::max(floors[k], cellMetrics.horizontalAdvance(widest) + 12);
         }
         widths[k] = std::max(floors[k], static_cast<int>(static_cast<qint64>(room) * std::max(c->width(), 1) / declared));
         total += widths[k];

@@ -68,8 +68,11 @@ public:
     Column& setWidth(int w);
     bool visible() const { return visible_; }
     Column& setVisible(bool v);
-    Qt::Alignment alignment() const { return align_; }
+    // Numbers stand right and texts left in every grid, unless the window set an alignment.
+    Qt::Alignment alignment() const;
     Column& setAlignment(Qt::Alignment a);
+    // A money or quantity column: a number editor, a display format or a sum under it.
+    bool isNumber() const;
 
     // Display format, decimal places, editor class; the display-format routines fill it.
     fmt::NumberFormat& format() { return format_; }
@@ -116,6 +119,7 @@ private:
     int width_ = 80;
     bool visible_ = true;
     Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
+    bool alignSet_ = false;
     fmt::NumberFormat format_;
     EditorKind editor_ = EditorKind::Text;
     bool readOnly_ = true;

@@ -73,7 +73,24 @@ void Column::changed() { grid_->columnChanged(this); }
 Column& Column::setCaption(const QString& c) { caption_ = c; changed(); return *this; }
 Column& Column::setWidth(int w) { width_ = w; changed(); return *this; }
 Column& Column::setVisible(bool v) { visible_ = v; changed(); return *this; }
-Column& Column::setAlignment(Qt::Alignment a) { align_ = a; changed(); return *this; }
+Column& Column::setAlignment(Qt::Alignment a)
+{
+    align_ = a;
+    alignSet_ = true;
+    changed();
+    return *this;
+}
+
+Qt::Alignment Column::alignment() const
+{
+    if (alignSet_) return align_;
+    return isNumber() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+bool Column::isNumber() const
+{
+    return isNumericEditor(editor_) || format_.currencyEditor || !format_.displayFormat.isEmpty() || summaryKind_ == SummaryKind::Sum;
+}
 Column& Column::setDisplayFormat(const QString& pattern) { format_.displayFormat = pattern; changed(); return *this; }
 Column& Column::setFormat(const fmt::NumberFormat& f) { format_ = f; changed(); return *this; }
 Column& Column::setEditor(EditorKind k) { editor_ = k; changed(); return *this; }

@@ -3,9 +3,13 @@
 #include "platform/ui/form.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -123,19 +127,56 @@ QString qtFileFilter(const QString& filter)
 
 namespace {
 
-// The file dialog with its words in Chinese, as the rest of the program speaks: the platform
-// carries no translation of its own dialog.
+// The file list's kind and date columns as a Chinese Explorer shows them. Qt's file list names its
+// kinds with texts its Chinese translation lacks and writes dates in the system's locale, which on
+// a machine without a Chinese one is English.
+class ChineseFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const QVariant v = QIdentityProxyModel::data(index, role);
+        if (role != Qt::DisplayRole) return v;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files) return v;
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 2) {
+            if (files->isDir(source)) return QStringLiteral("文件夹");
+            const QString suffix = files->fileInfo(source).suffix();
+            return suffix.isEmpty() ? QStringLiteral("文件") : suffix + QStringLiteral(" 文件");
+        }
+        if (index.column() == 3) {
+            const QDateTime t = files->lastModified(source);
+            return t.isValid() ? QLocale(QLocale::Chinese, QLocale::China).toString(t, QLocale::ShortFormat) : QString();
+        }
+        return v;
+    }
+};
+
+}  // namespace
+
+void speakChinese(QFileDialog& d)
+{
+    // Qt's own dialog: the platform's would neither take the list below nor speak Chinese.
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setProxyModel(new ChineseFileList(&d));
+    d.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+}
+
+namespace {
+
+// The file dialog with its words in Chinese, as the rest of the program speaks.
 QString runFileDialog(const QString& caption, const QString& filter, const QString& initial, bool save)
 {
     const QString title = !caption.isEmpty() ? caption : save ? QStringLiteral("另存为") : QStringLiteral("打开");
     QFileDialog d(Form::activeForm(), title, QString(), qtFileFilter(filter));
+    speakChinese(d);
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    d.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
     d.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
     d.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
     d.setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存") : QStringLiteral("打开"));
-    d.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     if (!initial.isEmpty()) {
         const QFileInfo fi(initial);
         if (fi.isDir()) {
@@ -167,12 +208,11 @@ QString QtDialogs::folderName(const QString& caption, const QString& dir)
 {
     ModalScope scope;
     QFileDialog d(Form::activeForm(), caption, dir);
+    speakChinese(d);
     d.setFileMode(QFileDialog::Directory);
     d.setOption(QFileDialog::ShowDirsOnly);
-    d.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
     d.setLabelText(QFileDialog::FileName, QStringLiteral("文件夹："));
     d.setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
-    d.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     if (d.exec() != QDialog::Accepted) return {};
     return d.selectedFiles().value(0);
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace jxc::ui {
@@ -42,6 +43,10 @@ void setDialogs(Dialogs* d);
 // "描述 (*.a *.b);;描述 (*.c)". A description that already ends in "(…)" is shown without it, so
 // "(*.xlsx)|*.xlsx" reads "(*.xlsx)". A filter already in Qt's form passes unchanged.
 QString qtFileFilter(const QString& filter);
+
+// A file dialog in Chinese throughout: its captions, and in its list the kinds ("文件夹", "xlsx 文件")
+// and the dates ("2026/12/13 20:01", the Chinese short form) that Qt's own translations leave in English.
+void speakChinese(QFileDialog& d);
 
 // Real dialogs through Qt.
 class QtDialogs : public Dialogs {

@@ -303,8 +303,8 @@ void TF_Spxs::btnKitClick()
     tnote->setText(sales::kitNote(picker->kitName(), sets));
     tnote->setCursorPosition(0);  // the narrow box shows the kit's name, not the note's tail
     setNumber(n);
-    openGridViewData(n);
-    updateBottomJe();
+    // The lines just added are the current ones, as after any pick.
+    afterLinesChanged();
 }
 
 void TF_Spxs::btnZpAddClick()
@@ -312,8 +312,7 @@ void TF_Spxs::btnZpAddClick()
     if (!btnZpAdd->isEnabled()) return;
     djCaller = sales_.kind().entryKey;
     openWindowOrSay(kGiftPicker, Keep::Freed);
-    openGridViewData(number());
-    updateBottomJe();
+    afterLinesChanged();
 }
 
 void TF_Spxs::btnAddNew2Click()
@@ -327,8 +326,7 @@ void TF_Spxs::btnAddNew2Click()
         dlgFlag.clear();
         curGoodsSn.clear();
     }
-    openGridViewData(number());
-    updateBottomJe();
+    afterLinesChanged();
 }
 
 void TF_Spxs::btnWxskClick()

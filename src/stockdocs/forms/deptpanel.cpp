@@ -28,6 +28,7 @@ docframe::PartnerSpec departmentPanel(const QString& label)
     p.label = label;
     p.panelLabel = QStringLiteral("查找部门F2)：");
     p.hint = QStringLiteral("点击右边的按钮选择部门");
+    p.panelHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
     p.query = &F_DataModule->Q_Dept2;
     p.table = QStringLiteral("jxc_dept");
     p.prefix = QStringLiteral("de_");

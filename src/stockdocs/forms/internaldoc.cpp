@@ -29,13 +29,6 @@
 
 namespace jxc {
 
-QString moneyText(double v)
-{
-    fmt::NumberFormat f;
-    setMoneyColumnFormat(f);
-    return fmt::formatFloat(f.displayFormat, v);
-}
-
 void addInternalLineColumns(grid::DBGrid* g, const QString& prefix, const QString& qtyCaption, const QStringList& hidden)
 {
     const QString price = prefix + QStringLiteral("_dj");
@@ -284,6 +277,7 @@ void setOnScreenVariables(report::Report& r, const QString& number, const QStrin
         {"gldjh", number},         {"qtyFormat", qty.displayFormat}, {"comName", companyName},  {"comTele", companyTele},
         {"comLxr", companyContact}, {"comNote", companyNote},        {"comAddress", companyAddress}, {"jhDate", date},
         {"deName", department},    {"checker", QString()},           {"chkrq", QString()},       {"Note", note},
+        {"aName", adminName},
     };
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
 }

@@ -5,6 +5,7 @@
 // operator's lines, the project box beside it, and the print variables of a document still on screen (its header is not
 // saved yet, so the window's fields give them).
 
+#include "core/displayformat.h"
 #include "platform/ui/form.h"
 
 #include <QList>
@@ -57,8 +58,6 @@ struct ProjectAndTotal {
     QLabel* tsfje = nullptr;
 };
 ProjectAndTotal addProjectAndTotal(QWidget* owner, QHBoxLayout* row);
-// The value as the money column shows it.
-QString moneyText(double v);
 
 // The entry grid: goods, unit, spec and colour, the price `<prefix>_dj`, the quantity
 // `<prefix>_sl` under `qtyCaption`, the cost `<prefix>_zje` and the note; then `hidden`, in order.

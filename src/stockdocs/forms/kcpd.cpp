@@ -425,6 +425,7 @@ bool TF_Kcpd::setPrinPara(report::Report& r, const QString& n, const QString& mo
         {"comAddress", companyAddress},
         {"jhDate", dateText()},
         {"Note", tnote->text()},
+        {"aName", adminName},
     };
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
     return true;
