@@ -3,7 +3,11 @@
 #include "core/bizhelpers.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/textsafe.h"
 #include "masterdata/goodsimport.h"
+#include "masterdata/importcells.h"
+#include "platform/db/query.h"
+#include "posting/rounding.h"
 
 namespace jxc::docframe {
 
@@ -80,5 +84,83 @@ QString LineImport::previewSql() const
 }
 
 QVariantList LineImport::previewParams() const { return {adminName}; }
+
+double GoodsLineImport::total(double v) const
+{
+    return settings_.ownTotals ? posting::roundTo(v, settings_.totalDecimals) : posting::keep8(v);
+}
+
+void GoodsLineImport::beforeStage()
+{
+    settings_ = EntrySettings::current();
+    seen_.clear();
+}
+
+LineVerdict GoodsLineImport::stageRow(const QStringList& cells)
+{
+    const int qtyColumn = kind_.rateColumn ? 4 : 3;
+    const QString code = cell(cells, 0);
+    const QString name = cell(cells, 1);
+    const QString priceText = cell(cells, 2);
+    const QString qtyText = cell(cells, qtyColumn);
+
+    db::Query g(&currentDb(), {});
+    g.open(QStringLiteral("select g_name,dw_name,g_sptm,g_pjjj from jxc_goods where g_sn=? order by id limit 1"), {code});
+    GoodsRow row;
+    row.code = code.left(32);
+    row.note = safeSqlText(cell(cells, qtyColumn + 1)).left(64);
+    row.exists = !g.isEmpty();
+
+    std::optional<double> price = masterdata::cellNumber(priceText);
+    const std::optional<double> qty = masterdata::cellNumber(qtyText);
+    if (row.exists && price && posting::sign8(*price) == 0) price = priceForZero(code);
+    if (kind_.rateColumn) {
+        const std::optional<double> rate = masterdata::cellNumber(cell(cells, 3));
+        if (rate && posting::sign8(*rate) != 0) row.rate = posting::keep8(*rate);
+    }
+
+    LineVerdict& v = row.verdict;
+    if (row.exists && g.field(QStringLiteral("g_name")).asString() != name) v.set(kLineWarning, kNameMismatchText);
+    if (!row.exists) v.set(kLineRefused, kGoodsMissingText);
+    if (qtyText.isEmpty())
+        v.set(kLineRefused, kQtyEmptyText);
+    else if (!qty)
+        v.set(kLineRefused, kQtyNotNumberText);
+    else if (posting::sign8(*qty) <= 0)
+        v.set(kLineRefused, kQtyNotPositiveText);
+    if (!price)
+        v.set(kLineRefused, kPriceNotNumberText);
+    else if (posting::sign8(*price) < 0)
+        v.set(kLineRefused, kPriceNegativeText);
+    if (v.importable()) {
+        const bool onDrafts =
+            !getSqlValue(QStringLiteral("select g_sn from %1 where gl_djh=? and a_name=? and g_sn=? limit 1").arg(kind_.lineTable),
+                         {number_, adminName, code})
+                 .isEmpty();
+        if (onDrafts || seen_.contains(code))
+            v.set(kLineRefused, kRepeatedGoodsText);
+        else
+            seen_.insert(code);
+    }
+
+    row.price = posting::keep8(price.value_or(0.0));
+    row.qty = posting::keep8(qty.value_or(0.0));
+    if (row.exists) {
+        row.unit = g.field(QStringLiteral("dw_name")).asString();
+        row.barcode = g.field(QStringLiteral("g_sptm")).asString();
+        row.cost = posting::keep8(g.field(QStringLiteral("g_pjjj")).asFloat());
+    }
+    writeRow(row);
+    return v;
+}
+
+void GoodsLineImport::transfer()
+{
+    // Inside the import's transaction: a refusal here would be an error, and there is none.
+    service_.addLines(number_, date_, [this](const QString& n) {
+        execSql(kind_.transferSql, {n, adminName});
+        return cmd::Outcome::done();
+    });
+}
 
 }  // namespace jxc::docframe

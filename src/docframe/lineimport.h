@@ -11,12 +11,15 @@
 // a read completed and are reset after an import, so "导入" without a fresh read never reports a
 // result.
 
+#include "docframe/documentservice.h"
 #include "platform/app/command.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
 #include <vector>
 
 namespace jxc::docframe {
@@ -109,6 +112,71 @@ protected:
 
 private:
     LineImportCounts counts_;
+};
+
+// What a purchase or sales line import declares: its sheet and its tables.
+struct GoodsImportKind {
+    // A discount-rate column stands between price and quantity: code, name, price, rate,
+    // quantity, note instead of code, name, price, quantity, note.
+    bool rateColumn = false;
+    // The document's line table, where the operator's drafts of the document stand.
+    QString lineTable;
+    // Moves the importable scratch rows onto the line table, bound to the number and the operator.
+    QString transferSql;
+};
+
+// A checked goods row, before the kind writes its scratch row.
+struct GoodsRow {
+    QString code;      // cut to the 32 characters of its column
+    QString note;      // sanitised, cut to the 64 characters of its column
+    bool exists = false;
+    QString unit;
+    QString barcode;
+    double cost = 0.0;   // the moving average
+    double price = 0.0;
+    double qty = 0.0;
+    double rate = 1.0;   // empty, 0 or not a number is 1
+    LineVerdict verdict;
+};
+
+// The goods-row import of a document being entered. Verdicts, the later overriding the earlier:
+// "可顺利导入" 0; "商品名称和编号不一致" 1; "商品不存在", "数量不能为空", "数量不是有效数字",
+// "数量不能为零或负数", "单价不是有效数字", "单价不能为负数" 2; and, for a row still importable,
+// "重复的商品" 2 when its goods stands on an earlier importable row or on the operator's drafts
+// of the document (the first row wins). An empty price is 0 and a price of 0 becomes the kind's
+// price for the goods. The lines then go under the document's number, drawn again when another
+// operator's lines hold it (the operator's earlier drafts move along).
+class GoodsLineImport : public LineImport {
+public:
+    // After an import, the number the lines went under.
+    const QString& number() const { return number_; }
+
+protected:
+    GoodsLineImport(DocumentService& service, GoodsImportKind kind) : service_(service), kind_(std::move(kind)) {}
+
+    void setDocument(const QString& number, const QString& date)
+    {
+        number_ = number;
+        date_ = date;
+    }
+    // The price of a goods in the catalogue whose row gives 0.
+    virtual double priceForZero(const QString& code) = 0;
+    // Writes the row's scratch row.
+    virtual void writeRow(const GoodsRow& row) = 0;
+    // A line total: rounded to the total decimals with cs_zjews, else as stored.
+    double total(double v) const;
+
+    void beforeStage() override;
+    LineVerdict stageRow(const QStringList& cells) final;
+    void transfer() override;
+
+private:
+    DocumentService& service_;
+    const GoodsImportKind kind_;
+    QString number_;
+    QString date_;
+    EntrySettings settings_;
+    QSet<QString> seen_;
 };
 
 }  // namespace jxc::docframe
