@@ -10,6 +10,29 @@
 
 namespace jxc::docframe {
 
+double checkedPaid(double paid)
+{
+    const EntrySettings s = EntrySettings::current();
+    return s.ownTotals ? posting::roundTo(paid, s.totalDecimals) : posting::keep8(paid);
+}
+
+QString checkedNote(const QString& note) { return safeNameText(note.trimmed()).left(200); }
+
+posting::HeaderEdit returnCheckEdit(posting::DocType type, const ReturnCheck& in)
+{
+    const posting::DocTypeInfo& t = posting::docTypeInfo(type);
+    const QString header = posting::col(t.header);
+    const QString find = QStringLiteral("select id from %1 where gl_djh=? and %2=1 order by id desc limit 1").arg(header, posting::col(t.h.status));
+    const QString store = QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(header, posting::col(t.h.paid), posting::col(t.h.note));
+    const double paid = checkedPaid(in.paid);
+    const QString note = checkedNote(in.note);
+    const QString number = in.number;
+    return [find, store, number, paid, note] {
+        const qint64 id = getSqlValue(find, {number}).toLongLong();
+        currentDb().exec(store, {posting::keep8(-paid), note, id});
+    };
+}
+
 using posting::col;
 
 QString nextFreeNumber(const DocKind& kind, const QString& date)

@@ -10,6 +10,7 @@
 // The header's amounts follow the lines the same way for every kind (updateHeaderAmounts).
 
 #include "docframe/documentservice.h"
+#include "posting/auditcommand.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,24 @@ inline const QString kAuditAllQuestion =
     QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
 inline const QString kAuditOneQuestion = QStringLiteral("您的操作将审核当前选中的单据，确认吗？");
 inline const QString kDeletePendingQuestion = QStringLiteral("您确定要删除“待审核”单据吗！");
+
+// The paid amount as a confirmed audit stores it: rounded to the total decimals with cs_zjews.
+double checkedPaid(double paid);
+// The note as a confirmed audit stores it: sanitised and cut to 200 characters.
+QString checkedNote(const QString& note);
+
+// What a return's confirmation dialog hands to the audit: the paid amount as the operator reads
+// it (positive), the note as typed.
+struct ReturnCheck {
+    QString number;
+    double paid = 0;
+    QString note;
+};
+
+// The header edit of a return's confirmed audit, whose rest always goes to the partner's
+// account: run inside the audit's transaction right after the header is marked audited, it
+// stores minus the checked paid amount and the checked note; the payable stays as saved.
+posting::HeaderEdit returnCheckEdit(posting::DocType type, const ReturnCheck& in);
 
 // The pending side of a kind (D10).
 struct PendingKind {

@@ -2,7 +2,6 @@
 
 #include "core/dbo.h"
 #include "core/settings.h"
-#include "core/textsafe.h"
 #include "posting/context.h"
 #include "posting/discount.h"
 #include "posting/rounding.h"
@@ -29,14 +28,6 @@ const docframe::PendingKind& receiptPendingKind()
 }
 
 ReceiptPendingService::ReceiptPendingService() : PendingService(receiptPendingKind()) {}
-
-double checkedPaid(double paid)
-{
-    const docframe::EntrySettings s = docframe::EntrySettings::current();
-    return s.ownTotals ? posting::roundTo(paid, s.totalDecimals) : keep8(paid);
-}
-
-QString checkedNote(const QString& note) { return safeNameText(note.trimmed()).left(200); }
 
 posting::HeaderEdit checkedHeaderEdit(const CheckInput& given)
 {

@@ -30,10 +30,8 @@ struct CheckInput {
     QString note;        // as typed
 };
 
-// The paid amount as the audit stores it: rounded to the total decimals with cs_zjews.
-double checkedPaid(double paid);
-// The note as the audit stores it: sanitised and cut to 200 characters.
-QString checkedNote(const QString& note);
+using docframe::checkedNote;
+using docframe::checkedPaid;
 
 // The header edit of the dialog's audit, run inside the audit's transaction right after the
 // header is marked audited: paid, settlement and note; settled by the amount paid the difference

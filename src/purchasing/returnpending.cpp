@@ -1,8 +1,6 @@
 #include "purchasing/returnpending.h"
 
 #include "core/dbo.h"
-#include "core/settings.h"
-#include "posting/rounding.h"
 #include "purchasing/receiptpending.h"
 #include "purchasing/returnservice.h"
 
@@ -25,21 +23,9 @@ const docframe::PendingKind& returnPendingKind()
 
 ReturnPendingService::ReturnPendingService() : PendingService(returnPendingKind()) {}
 
-posting::HeaderEdit checkedReturnHeaderEdit(const ReturnCheckInput& given)
-{
-    const double paid = checkedPaid(given.paid);
-    const QString note = checkedNote(given.note);
-    const QString number = given.number;
-    return [number, paid, note] {
-        const qint64 id =
-            getSqlValue(QStringLiteral("select id from jxc_thd where gl_djh=? and th_status=1 order by id desc limit 1"), {number}).toLongLong();
-        currentDb().exec(QStringLiteral("update jxc_thd set th_sfje=?,th_note=? where id=?"), {posting::keep8(-paid), note, id});
-    };
-}
-
 cmd::Outcome auditCheckedReturn(const ReturnCheckInput& in, const cmd::Answers& answers)
 {
-    return posting::auditDocument(currentDb(), posting::DocType::CT, in.number, answers, checkedReturnHeaderEdit(in));
+    return posting::auditDocument(currentDb(), posting::DocType::CT, in.number, answers, docframe::returnCheckEdit(posting::DocType::CT, in));
 }
 
 }  // namespace jxc::purchasing

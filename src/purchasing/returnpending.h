@@ -19,19 +19,9 @@ public:
     ReturnPendingService();
 };
 
-// What the return's confirmation dialog hands to the audit: the amounts as the operator reads
-// them (positive), the note as typed.
-struct ReturnCheckInput {
-    QString number;
-    double paid = 0;
-    QString note;
-};
+using ReturnCheckInput = docframe::ReturnCheck;
 
-// The header edit of the dialog's audit, run inside the audit's transaction right after the
-// header is marked audited: th_sfje = -paid (rounded as the receipt's), the note; th_yfje stays.
-posting::HeaderEdit checkedReturnHeaderEdit(const ReturnCheckInput& in);
-
-// The dialog's audit without the window: the audit command with that header edit.
+// The dialog's audit without the window: the audit command with the return's header edit.
 cmd::Outcome auditCheckedReturn(const ReturnCheckInput& in, const cmd::Answers& answers = {});
 
 }  // namespace jxc::purchasing

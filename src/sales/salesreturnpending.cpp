@@ -1,9 +1,6 @@
 #include "sales/salesreturnpending.h"
 
 #include "core/dbo.h"
-#include "core/settings.h"
-#include "core/textsafe.h"
-#include "posting/rounding.h"
 #include "sales/salespending.h"
 #include "sales/salesreturn.h"
 
@@ -26,26 +23,12 @@ const docframe::PendingKind& salesReturnPendingKind()
 
 SalesReturnPendingService::SalesReturnPendingService() : PendingService(salesReturnPendingKind()) {}
 
-posting::HeaderEdit checkedSalesReturnEdit(const SalesReturnCheck& given)
-{
-    const docframe::EntrySettings s = docframe::EntrySettings::current();
-    const double paid = s.ownTotals ? posting::roundTo(given.paid, s.totalDecimals) : posting::keep8(given.paid);
-    const QString note = safeNameText(given.note.trimmed()).left(200);
-    const QString number = given.number;
-    return [number, paid, note] {
-        const qint64 id =
-            getSqlValue(QStringLiteral("select id from jxc_xsthd where gl_djh=? and th_status=1 order by id desc limit 1"), {number})
-                .toLongLong();
-        currentDb().exec(QStringLiteral("update jxc_xsthd set th_sfje=?,th_note=? where id=?"), {posting::keep8(-paid), note, id});
-    };
-}
-
 cmd::Outcome auditCheckedSalesReturn(const SalesReturnCheck& in, const cmd::Answers& answers)
 {
     const QString date = getSqlValue(QStringLiteral("select th_xsrq from jxc_xsthd where gl_djh=? order by id limit 1"), {in.number});
     const QString allowed = posting::checkAuditAllowed(in.number, date.left(10));
     if (allowed != QLatin1String("ok")) return cmd::Outcome::refused(allowed);
-    return posting::auditDocument(currentDb(), posting::DocType::XT, in.number, answers, checkedSalesReturnEdit(in));
+    return posting::auditDocument(currentDb(), posting::DocType::XT, in.number, answers, docframe::returnCheckEdit(posting::DocType::XT, in));
 }
 
 }  // namespace jxc::sales

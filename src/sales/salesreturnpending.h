@@ -19,20 +19,10 @@ public:
     SalesReturnPendingService();
 };
 
-// What the confirmation dialog hands to the audit: the paid amount as the operator reads it
-// (positive), the note as typed.
-struct SalesReturnCheck {
-    QString number;
-    double paid = 0;
-    QString note;
-};
-
-// The header edit of the dialog's audit, run right after the header is marked audited:
-// th_sfje = -paid (rounded to the total decimals with cs_zjews), the note; th_yfje stays.
-posting::HeaderEdit checkedSalesReturnEdit(const SalesReturnCheck& in);
+using SalesReturnCheck = docframe::ReturnCheck;
 
 // The dialog's audit without the window: the hook's answer first, then the engine's audit with
-// that header edit.
+// the return's header edit.
 cmd::Outcome auditCheckedSalesReturn(const SalesReturnCheck& in, const cmd::Answers& answers = {});
 
 }  // namespace jxc::sales

@@ -5,6 +5,7 @@
 #include "core/forms/uifont.h"
 #include "core/numbering.h"
 #include "docframe/forms/pendingtab.h"
+#include "docframe/pendingservice.h"
 #include "platform/app/messages.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/currencyedit.h"
@@ -153,6 +154,11 @@ void showCheckDialog(CheckDialog& dlg, const PendingTab& tab)
     dlg.setDocument(d);
     dlg.FormCreate();
     dlg.showModal();
+}
+
+cmd::Outcome CheckDialog::audit(const QString& number, double paid, int, const QString& note)
+{
+    return posting::runAudit(kind_.type, number, returnCheckEdit(kind_.type, {number, paid, note}));
 }
 
 }  // namespace jxc::docframe

@@ -69,8 +69,9 @@ protected:
     QLabel* partnerLabel() const { return partner_; }
     // The paid amount as the audit takes it: the kind's rounding; shown back before the audit.
     virtual double checkedPaid(double paid) const { return paid; }
-    // The audit with the confirmed values: paid already checked, note as typed.
-    virtual cmd::Outcome audit(const QString& number, double paid, int settlement, const QString& note) = 0;
+    // The audit with the confirmed values: paid already checked, note as typed. By default a
+    // return's, its rest always to the partner's account: minus the paid amount and the note.
+    virtual cmd::Outcome audit(const QString& number, double paid, int settlement, const QString& note);
 
 private:
     Kind kind_;

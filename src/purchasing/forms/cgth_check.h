@@ -12,9 +12,6 @@ class TF_Cgth_Check : public PurchaseCheckDialog {
 public:
     TF_Cgth_Check();
     QString className() const override { return QStringLiteral("TF_Cgth_Check"); }
-
-protected:
-    cmd::Outcome audit(const QString& number, double paid, int settlement, const QString& note) override;
 };
 
 }  // namespace jxc

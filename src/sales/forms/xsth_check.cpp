@@ -1,8 +1,5 @@
 #include "sales/forms/xsth_check.h"
 
-#include "posting/forms/auditflow.h"
-#include "sales/salesreturnpending.h"
-
 namespace jxc {
 
 TF_Xsth_Check::TF_Xsth_Check()
@@ -15,12 +12,6 @@ TF_Xsth_Check::TF_Xsth_Check()
                    .noteLength = 200})
 {
     kh_name = partnerLabel();
-}
-
-cmd::Outcome TF_Xsth_Check::audit(const QString& number, double paid, int, const QString& note)
-{
-    const sales::SalesReturnCheck in{number, paid, note};
-    return posting::runAudit(posting::DocType::XT, number, sales::checkedSalesReturnEdit(in));
 }
 
 }  // namespace jxc

@@ -16,9 +16,6 @@ public:
     QString className() const override { return QStringLiteral("TF_Xsth_Check"); }
 
     QLabel* kh_name = nullptr;
-
-protected:
-    cmd::Outcome audit(const QString& number, double paid, int settlement, const QString& note) override;
 };
 
 }  // namespace jxc
