@@ -112,6 +112,11 @@ struct PendingTabSpec {
                                      {PendingCommand::Print, QStringLiteral("打印(&Z)")}};
 };
 
+// The partner texts of an entry window's pending list, from the partner's noun: "供货商" gives
+// "供货商名称：" and "供货商：", and the filter panel's "全部供货商", "当前供货商", "查询全部供货商",
+// "查询当前列表中的供货商" and "供货商名称".
+void setPartnerNoun(PendingTabSpec& s, const QString& noun);
+
 class PendingTab : public QWidget {
     Q_OBJECT
 public:

@@ -16,10 +16,7 @@ namespace {
 docframe::PendingTabSpec receiptPendingSpec()
 {
     docframe::PendingTabSpec s;
-    s.partnerFieldLabel = QStringLiteral("供货商名称：");
-    s.partnerLabel = QStringLiteral("供货商：");
-    s.filter = {QStringLiteral("全部供货商"), QStringLiteral("当前供货商"), QStringLiteral("查询全部供货商"),
-                QStringLiteral("查询当前列表中的供货商"), QStringLiteral("供货商名称")};
+    docframe::setPartnerNoun(s, QStringLiteral("供货商"));
     s.explanation = {QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"), QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
                      QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
     s.rightColumn = QStringLiteral("cggl");

@@ -21,10 +21,7 @@ namespace {
 docframe::PendingTabSpec salesPendingSpec()
 {
     docframe::PendingTabSpec s;
-    s.partnerFieldLabel = QStringLiteral("客户名称：");
-    s.partnerLabel = QStringLiteral("客户：");
-    s.filter = {QStringLiteral("全部客户"), QStringLiteral("当前客户"), QStringLiteral("查询全部客户"),
-                QStringLiteral("查询当前列表中的客户"), QStringLiteral("客户名称")};
+    docframe::setPartnerNoun(s, QStringLiteral("客户"));
     s.explanation = {QStringLiteral("“待审核”的销售单不会使库存减少，"), QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"),
                      QStringLiteral("帐务，且不允许修改。")};
     s.rightColumn = QStringLiteral("xsgl");

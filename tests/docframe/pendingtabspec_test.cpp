@@ -1,0 +1,47 @@
+// The pending lists' partner texts as the entry windows show them, derived from the partner's noun.
+
+#include "docframe/forms/pendingtab.h"
+
+#include <gtest/gtest.h>
+
+using namespace jxc;
+
+namespace {
+
+struct NounCase {
+    const char* name;
+    const char* noun;
+    const char* fieldLabel;
+    const char* label;
+    const char* all;
+    const char* current;
+    const char* allCaption;
+    const char* currentCaption;
+    const char* nameCaption;
+};
+
+class PartnerNounTest : public testing::TestWithParam<NounCase> {};
+
+TEST_P(PartnerNounTest, GivesTheListsLabelsAndTheFilterPanelsTexts)
+{
+    const NounCase& c = GetParam();
+    docframe::PendingTabSpec s;
+    docframe::setPartnerNoun(s, QString::fromUtf8(c.noun));
+    EXPECT_EQ(s.partnerFieldLabel, QString::fromUtf8(c.fieldLabel));
+    EXPECT_EQ(s.partnerLabel, QString::fromUtf8(c.label));
+    EXPECT_EQ(s.filter.all, QString::fromUtf8(c.all));
+    EXPECT_EQ(s.filter.current, QString::fromUtf8(c.current));
+    EXPECT_EQ(s.filter.allCaption, QString::fromUtf8(c.allCaption));
+    EXPECT_EQ(s.filter.currentCaption, QString::fromUtf8(c.currentCaption));
+    EXPECT_EQ(s.filter.nameCaption, QString::fromUtf8(c.nameCaption));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PartnerNounTest,
+    testing::Values(NounCase{"Receipt", "供货商", "供货商名称：", "供货商：", "全部供货商", "当前供货商", "查询全部供货商",
+                             "查询当前列表中的供货商", "供货商名称"},
+                    NounCase{"Sale", "客户", "客户名称：", "客户：", "全部客户", "当前客户", "查询全部客户", "查询当前列表中的客户",
+                             "客户名称"}),
+    [](const testing::TestParamInfo<NounCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
