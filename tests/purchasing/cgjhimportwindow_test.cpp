@@ -129,6 +129,9 @@ TEST_F(CgjhImportWindowTest, LinesAreImportedIntoTheReceiptByKeysAlone)
             EXPECT_EQ(im->pages->currentIndex(), 1);
             EXPECT_EQ(im->gbSecond->title(), u"选择要导入的 商品"_s);
             ASSERT_EQ(im->cxGrid->rowCount(), 3);
+            QStringList heads;
+            for (int c = 1; c <= 7; ++c) heads << im->cxGrid->view()->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_EQ(heads, (QStringList{u"商品编号"_s, u"商品名称"_s, u"单位"_s, u"规格型号"_s, u"单价"_s, u"数量"_s, u"提示信息"_s}));
             EXPECT_EQ(im->cxGrid->value(1, u"ts_note"_s).toString(), u"商品名称和编号不一致"_s);
             EXPECT_EQ(im->cxGrid->value(1, u"g_name"_s).toString(), u"螺母"_s);
             EXPECT_EQ(im->cxGrid->value(2, u"ts_note"_s).toString(), u"数量不能为空"_s);

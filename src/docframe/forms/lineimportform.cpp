@@ -3,6 +3,7 @@
 #include "core/bizhelpers.h"
 #include "core/datamodule.h"
 #include "core/forms/uifont.h"
+#include "docframe/forms/docwindow.h"
 #include "masterdata/forms/importicons.h"
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
@@ -138,6 +139,26 @@ LineImportForm::LineImportForm(Texts texts)
 void LineImportForm::addStatusColumn()
 {
     cxGrid->addColumn(engine().statusField(), QStringLiteral(" "), 28)->setEditor(grid::EditorKind::Image).setImages(sideImportIcons());
+}
+
+void LineImportForm::addGoodsRowColumns()
+{
+    addStatusColumn();
+    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
+    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
+    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
+}
+
+void LineImportForm::showImportedLines(DocWindow& window, const QString& number)
+{
+    window.setNumber(number);
+    window.openGridViewData(number);
+    window.updateBottomJe();
+    window.setButtons();
 }
 
 QString LineImportForm::templatePath() const

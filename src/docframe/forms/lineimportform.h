@@ -21,6 +21,8 @@ class DBGrid;
 
 namespace jxc::docframe {
 
+class DocWindow;
+
 class LineImportForm : public ui::Form {
     Q_OBJECT
 public:
@@ -54,6 +56,12 @@ protected:
     // The first preview column: the status symbols over the kind's status field. Called from the
     // kind's constructor, where its engine exists.
     void addStatusColumn();
+    // The preview of a goods-row import (GoodsLineImport): the status column, then goods code,
+    // name, unit, model, price, quantity and the verdict.
+    void addGoodsRowColumns();
+    // The document window after a goods-row import: the number the lines went under, its lines,
+    // totals and buttons.
+    static void showImportedLines(DocWindow& window, const QString& number);
     // Before a workbook is read: the kind takes what its checks need (the document's number).
     virtual void beforeRead() {}
     // Before "导入" runs: the same for the transfer. False stops the import.

@@ -1,7 +1,6 @@
 #include "sales/forms/spxs_import.h"
 
 #include "core/handover.h"
-#include "platform/grid/dbgrid.h"
 #include "sales/forms/saleswindows.h"
 #include "sales/forms/spxs.h"
 
@@ -13,14 +12,7 @@ TF_Spxs_Import::TF_Spxs_Import() : LineImportForm({QStringLiteral("销售单数�
 {
     setObjectName(QStringLiteral("F_Spxs_Import"));
     gbSecond->setTitle(QStringLiteral("选择要导入的商品"));
-    addStatusColumn();
-    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
-    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
+    addGoodsRowColumns();
 }
 
 void TF_Spxs_Import::takeSale()
@@ -39,11 +31,7 @@ bool TF_Spxs_Import::beforeImport()
 
 void TF_Spxs_Import::afterImport()
 {
-    TF_Spxs* sale = salesWindow();
-    sale->setNumber(import_.number());
-    sale->openGridViewData(import_.number());
-    sale->updateBottomJe();
-    sale->setButtons();
+    showImportedLines(*salesWindow(), import_.number());
 }
 
 }  // namespace jxc
