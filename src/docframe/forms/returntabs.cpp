@@ -1,5 +1,6 @@
 #include "docframe/forms/returntabs.h"
 
+#include "posting/forms/cancelflow.h"
 #include "core/forms/gridformat.h"
 #include "core/settings.h"
 #include "platform/grid/dbgrid.h"
@@ -76,7 +77,7 @@ PendingTabSpec returnPendingSpec(const ReturnSide& side, std::function<TF_ModiDa
 
 }  // namespace
 
-QueryTabSpec returnQuerySpec(const ReturnSide& side)
+QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QString&)> viewDocument)
 {
     const QString partnerName = side.partner + QStringLiteral("名称");
     QueryTabSpec s;
@@ -175,6 +176,8 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side)
     l.reportDataset = side.reportPrefix + QStringLiteral("mxb");
 
     s.amountsShown = side.amountsShown;
+    s.viewDocument = std::move(viewDocument);
+    s.cancelAudit = [type = side.type](const QString& number) { return posting::runCancelAudit(type, number); };
     return s;
 }
 

@@ -5,6 +5,7 @@
 // in the partner side, the header's date column, the right column, the templates' names and the
 // right that shows amounts, which ReturnSide holds.
 
+#include "posting/doctypes.h"
 #include "docframe/forms/pendingtab.h"
 #include "docframe/forms/querytab.h"
 
@@ -13,6 +14,7 @@
 namespace jxc::docframe {
 
 struct ReturnSide {
+    posting::DocType type{};  // CT: the kind whose audit the query tab cancels
     QString partner;       // "供货商": "供货商名称", "供货商/单据号：", "供货商信息：", "供货商编号"
     QString codeColumn;    // "ghs_sn"
     QString nameColumn;    // "ghs_name"
@@ -30,9 +32,9 @@ struct ReturnSide {
     QString paidName;
 };
 
-// The query tab "退货查询" of a return: its views, columns, footers and list prints. The window
-// adds how a document is viewed and how its audit is cancelled.
-QueryTabSpec returnQuerySpec(const ReturnSide& side);
+// The query tab "退货查询" of a return: its views, columns, footers and list prints, and the
+// cancel of a listed return's audit; the window gives how a saved return is viewed.
+QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QString&)> viewDocument);
 
 // The pending tab of a return: a plain partner field (no filter panel), the return's columns
 // without in-grid edits and the commands of both returns. The window's tab adds the audit of the

@@ -50,7 +50,7 @@ docframe::DocWindowSpec cgthWindowSpec()
 
 TF_Cgth::TF_Cgth() : ReturnWindow(cgthWindowSpec(), returns_, cgthSide())
 {
-    buildReturn([this] { return new CgthPendingTab(*this, returns_); }, returnQueryTabSpec(this), returnQuery_);
+    buildReturn([this] { return new CgthPendingTab(*this, returns_); }, docframe::returnQuerySpec(cgthSide(), [this](const QString& n) { previewSaved(n); }), returnQuery_);
     yfje = dueLabel();
     tsfje = paidEdit();
     // F5 saves also while the panel shows (the list tabs' F5 is the frame's); F9 edits the

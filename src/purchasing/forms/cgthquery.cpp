@@ -1,14 +1,13 @@
 #include "purchasing/forms/cgthquery.h"
 
 #include "core/settings.h"
-#include "posting/forms/cancelflow.h"
-#include "purchasing/forms/cgth.h"
 
 namespace jxc {
 
 docframe::ReturnSide cgthSide()
 {
     docframe::ReturnSide s;
+    s.type = posting::DocType::CT;
     s.partner = QStringLiteral("供货商");
     s.codeColumn = QStringLiteral("ghs_sn");
     s.nameColumn = QStringLiteral("ghs_name");
@@ -20,14 +19,6 @@ docframe::ReturnSide cgthSide()
     s.paidCaption = QStringLiteral("实收金额");
     s.dueName = QStringLiteral("yfje");
     s.amountsShown = [] { return showCostPrice; };
-    return s;
-}
-
-docframe::QueryTabSpec returnQueryTabSpec(TF_Cgth* window)
-{
-    docframe::QueryTabSpec s = docframe::returnQuerySpec(cgthSide());
-    s.viewDocument = [window](const QString& number) { window->previewSaved(number); };
-    s.cancelAudit = [](const QString& number) { return posting::cancelAuditPurchaseReturn(number); };
     return s;
 }
 

@@ -53,7 +53,7 @@ docframe::DocWindowSpec xsthWindowSpec()
 TF_Xsth::TF_Xsth() : ReturnWindow(xsthWindowSpec(), returns_, xsthSide())
 {
     // F2 stays each tab's own: goods on the entry, the search on the two lists.
-    buildReturn([this] { return new XsthPendingTab(*this, returns_); }, xsthQueryTabSpec(this), returnQuery_);
+    buildReturn([this] { return new XsthPendingTab(*this, returns_); }, docframe::returnQuerySpec(xsthSide(), [this](const QString& n) { previewSaved(n); }), returnQuery_);
     lysje = dueLabel();
     tssje = paidEdit();
     tPartner->setMaxLength(32);

@@ -1,14 +1,13 @@
 #include "sales/forms/xsthquery.h"
 
 #include "core/settings.h"
-#include "posting/forms/cancelflow.h"
-#include "sales/forms/xsth.h"
 
 namespace jxc {
 
 docframe::ReturnSide xsthSide()
 {
     docframe::ReturnSide s;
+    s.type = posting::DocType::XT;
     s.partner = QStringLiteral("客户");
     s.codeColumn = QStringLiteral("kh_sn");
     s.nameColumn = QStringLiteral("kh_name");
@@ -23,14 +22,6 @@ docframe::ReturnSide xsthSide()
     // Prices, amounts and the list prints, the pending one too, go with the right to see sales prices.
     s.amountsShown = [] { return showSalePrice; };
     s.pendingPrintNeedsAmounts = true;
-    return s;
-}
-
-docframe::QueryTabSpec xsthQueryTabSpec(TF_Xsth* window)
-{
-    docframe::QueryTabSpec s = docframe::returnQuerySpec(xsthSide());
-    s.viewDocument = [window](const QString& number) { window->previewSaved(number); };
-    s.cancelAudit = [](const QString& number) { return posting::cancelAuditSalesReturn(number); };
     return s;
 }
 
