@@ -326,7 +326,7 @@ EditorTarget editorTarget(const QString& mode)
 {
     if (mode.endsWith(QLatin1String("_add"))) return EditorTarget::NewStaged;
     if (mode.endsWith(QLatin1String("_modi"))) return EditorTarget::Staged;
-    if (mode.endsWith(QLatin1String("_modi2"))) return EditorTarget::Pending;
+    if (mode.endsWith(QLatin1String("_modi2")) || mode.endsWith(QLatin1String("_modish"))) return EditorTarget::Pending;
     return EditorTarget::Entry;
 }
 
@@ -347,7 +347,8 @@ void writeEditorStatement(const DocKind& k, const EditorRow& r)
 {
     QVariantList values{r.price, r.qty, r.amount, r.note, r.totalQty, r.factor, r.unit, r.barcode};
     const bool staged = r.target == EditorTarget::NewStaged || r.target == EditorTarget::Staged;
-    QStringList columns = editorColumns(k, staged);
+    QStringList columns = editorColumns(k, staged) + r.extraColumns;
+    values << r.extraValues;
     if (r.target == EditorTarget::NewStaged) {
         // The discount rate means nothing to a line editor; 1 keeps the row in the picker's staged list.
         columns << QStringLiteral("g_sn") << QStringLiteral("a_name") << r.stagedExtraColumns;

@@ -54,8 +54,8 @@ struct SaveInput {
 class PendingService;
 
 // Where a line editor's confirm writes, by the ending of its mode: "_add" a new staged row of the
-// picker, "_modi" a staged row, "_modi2" a line of a saved pending document (the editing operator
-// takes it over), anything else the operator's own line on the entry tab.
+// picker, "_modi" a staged row, "_modi2" or "_modish" a line of a saved pending document (the
+// editing operator takes it over), anything else the operator's own line on the entry tab.
 enum class EditorTarget { NewStaged, Staged, Pending, Entry };
 EditorTarget editorTarget(const QString& mode);
 
@@ -73,6 +73,9 @@ struct EditorRow {
     QString note;
     QString unit;
     QString barcode;
+    // Columns of the kind beyond these, named alike on staged rows and lines, on every target.
+    QStringList extraColumns;
+    QVariantList extraValues;
     // A new staged row's own columns beyond these (what a return line is staged against).
     QStringList stagedExtraColumns;
     QVariantList stagedExtraValues;
