@@ -353,8 +353,9 @@ void writeEditorStatement(const DocKind& k, const EditorRow& r)
         // The discount rate means nothing to a line editor; 1 keeps the row in the picker's staged list.
         columns << QStringLiteral("g_sn") << QStringLiteral("a_name") << r.stagedExtraColumns;
         values << r.goods << adminName << r.stagedExtraValues;
-        QStringList marks(values.size(), QStringLiteral("?"));
-        execSql(QStringLiteral("insert into jxc_tempspxf (%1,ts_dzl) values (%2,1)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        const QStringList marks(values.size(), QStringLiteral("?"));
+        execSql(QStringLiteral("insert into jxc_tempspxf (%1,ts_dzl) values (%2,1)")
+                    .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                 values);
         return;
     }
