@@ -7,6 +7,7 @@
 #include "core/oplog.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
+#include "docframe/pendingservice.h"
 #include "platform/format/numtext.h"
 #include "posting/amountcheck.h"
 #include "posting/auditcommand.h"
@@ -319,6 +320,77 @@ cmd::Outcome DocumentService::confirmStaged(QString& number, const QString& date
         insertStaged(n);
         return cmd::Outcome::done();
     });
+}
+
+EditorTarget editorTarget(const QString& mode)
+{
+    if (mode.endsWith(QLatin1String("_add"))) return EditorTarget::NewStaged;
+    if (mode.endsWith(QLatin1String("_modi"))) return EditorTarget::Staged;
+    if (mode.endsWith(QLatin1String("_modi2")) || mode.endsWith(QLatin1String("_modish"))) return EditorTarget::Pending;
+    return EditorTarget::Entry;
+}
+
+namespace {
+
+// The staged row's and the line's columns of an editor's values, in the order they are bound;
+// note, unit and barcode are named alike on both.
+QStringList editorColumns(const DocKind& k, bool staged)
+{
+    if (staged)
+        return {QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_zje"), QStringLiteral("t_ph"),
+                QStringLiteral("ts_zsl"), QStringLiteral("g_zhxs"), QStringLiteral("dw_name"), QStringLiteral("g_sptm")};
+    return {k.linePrice(), k.lineQty(), k.lineAmount(), QStringLiteral("t_ph"), k.lineTotalQty(), col(k.type->l.factor),
+            QStringLiteral("dw_name"), QStringLiteral("g_sptm")};
+}
+
+void writeEditorStatement(const DocKind& k, const EditorRow& r)
+{
+    QVariantList values{r.price, r.qty, r.amount, r.note, r.totalQty, r.factor, r.unit, r.barcode};
+    const bool staged = r.target == EditorTarget::NewStaged || r.target == EditorTarget::Staged;
+    QStringList columns = editorColumns(k, staged) + r.extraColumns;
+    values << r.extraValues;
+    if (r.target == EditorTarget::NewStaged) {
+        // The discount rate means nothing to a line editor; 1 keeps the row in the picker's staged list.
+        columns << QStringLiteral("g_sn") << QStringLiteral("a_name") << r.stagedExtraColumns;
+        values << r.goods << adminName << r.stagedExtraValues;
+        const QStringList marks(values.size(), QStringLiteral("?"));
+        execSql(QStringLiteral("insert into jxc_tempspxf (%1,ts_dzl) values (%2,1)")
+                    .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                values);
+        return;
+    }
+    const QString owner = staged ? QStringLiteral("a_name") : col(k.type->l.owner);
+    QString where = QStringLiteral(" where id=? and %1=?").arg(owner);
+    if (r.target == EditorTarget::Pending) {
+        columns << owner;
+        values << adminName << r.id << r.number;
+        where = QStringLiteral(" where id=? and gl_djh=?");
+    } else {
+        values << r.id << adminName;
+    }
+    for (QString& c : columns) c += QStringLiteral("=?");
+    execSql(QStringLiteral("update %1 set %2").arg(staged ? QStringLiteral("jxc_tempspxf") : k.lines(), columns.join(QLatin1Char(',')))
+                + where,
+            values);
+}
+
+}  // namespace
+
+cmd::Outcome DocumentService::writeEditorRow(EditorRow row, PendingService& pending, const std::function<cmd::Outcome(EditorRow&)>& fill)
+{
+    auto write = [&]() -> cmd::Outcome {
+        if (fill) {
+            const cmd::Outcome o = fill(row);
+            if (!o.isDone()) return o;
+        }
+        writeEditorStatement(kind_, row);
+        return cmd::Outcome::done();
+    };
+    if (row.target == EditorTarget::Pending) return pending.changeLines(row.number, write);
+    db::Transaction tx(currentDb());
+    const cmd::Outcome o = write();
+    if (o.isDone()) tx.commit();
+    return o;
 }
 
 cmd::Outcome DocumentService::confirmStagedInto(const QString& number)

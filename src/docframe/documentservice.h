@@ -51,6 +51,36 @@ struct SaveInput {
     QString number2;       // the partner's own number, where the kind has one
 };
 
+class PendingService;
+
+// Where a line editor's confirm writes, by the ending of its mode: "_add" a new staged row of the
+// picker, "_modi" a staged row, "_modi2" or "_modish" a line of a saved pending document (the
+// editing operator takes it over), anything else the operator's own line on the entry tab.
+enum class EditorTarget { NewStaged, Staged, Pending, Entry };
+EditorTarget editorTarget(const QString& mode);
+
+// What a line editor writes, alike on every kind; the columns are the kind's.
+struct EditorRow {
+    EditorTarget target = EditorTarget::Entry;
+    qint64 id = 0;     // the staged row or the line changed
+    QString number;    // the pending document's number
+    QString goods;     // a new staged row's goods
+    double price = 0;
+    double qty = 0;
+    double amount = 0;
+    double totalQty = 0;
+    double factor = 1;
+    QString note;
+    QString unit;
+    QString barcode;
+    // Columns of the kind beyond these, named alike on staged rows and lines, on every target.
+    QStringList extraColumns;
+    QVariantList extraValues;
+    // A new staged row's own columns beyond these (what a return line is staged against).
+    QStringList stagedExtraColumns;
+    QVariantList stagedExtraValues;
+};
+
 class DocumentService {
 public:
     explicit DocumentService(const DocKind& kind);
@@ -123,6 +153,12 @@ public:
     // The same onto a saved pending document: its number stays. A kind with a pending service
     // runs it through that service (the document re-checked, its header amounts following).
     virtual cmd::Outcome confirmStagedInto(const QString& number);
+
+    // A line editor's confirm: writes `row` where its target says, in one transaction; a pending
+    // document's line through `pending` (the document re-checked, its header amounts following).
+    // `fill`, run first inside that transaction, may settle the values from what it reads there or
+    // refuse; anything but Done writes nothing.
+    cmd::Outcome writeEditorRow(EditorRow row, PendingService& pending, const std::function<cmd::Outcome(EditorRow&)>& fill = {});
 
 protected:
     // Save hooks, run inside the save's transaction.

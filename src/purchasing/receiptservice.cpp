@@ -179,33 +179,13 @@ cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
             return cmd::Outcome::done();
         });
     }
-    if (l.mode == QLatin1String("cgjh_modish")) {
-        ReceiptPendingService pending;
-        return pending.changeLines(l.number, [&] {
-            execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_sl=?,jh_zje=?,t_ph=?,g_zhxs=?,jh_zsl=?,dw_name=?,g_sptm=?,t_lh=?,"
-                                   "a_name=? where id=? and gl_djh=?"),
-                    {p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, adminName, l.id, l.number});
-            return cmd::Outcome::done();
-        });
-    }
-    db::Transaction tx(currentDb());
-    if (l.mode == QLatin1String("cgjh")) {
-        execSql(QStringLiteral("update jxc_jhsp set jh_dj=?,jh_sl=?,jh_zje=?,t_ph=?,g_zhxs=?,jh_zsl=?,dw_name=?,g_sptm=?,t_lh=? "
-                               "where id=?"),
-                {p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, l.id});
-    } else if (l.mode == QLatin1String("cgjh_add")) {
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,t_lh) "
-                               "values (?,?,?,?,1,?,?,?,?,?,?,?)"),
-                {l.goods, p, qty, t, adminName, note, factor, totalQty, l.unit, barcode, partNo});
-    } else if (l.mode == QLatin1String("cgjh_modi")) {
-        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,t_ph=?,g_zhxs=?,ts_zsl=?,dw_name=?,g_sptm=?,t_lh=? "
-                               "where id=? and a_name=?"),
-                {p, qty, t, note, factor, totalQty, l.unit, barcode, partNo, l.id, adminName});
-    } else {
+    if (!QStringList{QStringLiteral("cgjh"), QStringLiteral("cgjh_add"), QStringLiteral("cgjh_modi"), QStringLiteral("cgjh_modish")}
+             .contains(l.mode))
         return cmd::Outcome::nothing();
-    }
-    tx.commit();
-    return cmd::Outcome::done();
+    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, p, qty, t, totalQty, factor, note, l.unit,
+                            barcode, {QStringLiteral("t_lh")}, {partNo}, {}, {}};
+    ReceiptPendingService pending;
+    return writeEditorRow(row, pending);
 }
 
 void ReceiptService::stageRow(const QString& goods, double qty, const EntrySettings& s)

@@ -71,32 +71,14 @@ cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answ
     const QString barcode = getUnitBarcode(l.goods, l.unit);
     const QString note = safeSqlText(l.note.trimmed());
 
-    if (l.mode == QLatin1String("cgth_modish")) {
-        // Audited elsewhere meanwhile: its lines are books now, and nothing is written.
-        return ReturnPendingService().changeLines(l.number, [&] {
-            execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=?,a_name=? "
-                                   "where id=? and gl_djh=?"),
-                    {p, qty, amount, note, factor, totalQty, l.unit, barcode, adminName, l.id, l.number});
-            return cmd::Outcome::done();
-        });
-    }
-    db::Transaction tx(currentDb());
-    if (l.mode == QLatin1String("cgth")) {
-        execSql(QStringLiteral("update jxc_thsp set th_dj=?,th_sl=?,th_zje=?,t_ph=?,g_zhxs=?,th_zsl=?,dw_name=?,g_sptm=? where id=?"),
-                {p, qty, amount, note, factor, totalQty, l.unit, barcode, l.id});
-    } else if (l.mode == QLatin1String("cgth_add")) {
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,g_xlh) "
-                               "values (?,?,?,?,1,?,?,?,?,?,?,'')"),
-                {l.goods, p, qty, amount, adminName, note, factor, totalQty, l.unit, barcode});
-    } else if (l.mode == QLatin1String("cgth_modi")) {
-        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,t_ph=?,g_zhxs=?,ts_zsl=?,dw_name=?,g_sptm=? "
-                               "where id=? and a_name=?"),
-                {p, qty, amount, note, factor, totalQty, l.unit, barcode, l.id, adminName});
-    } else {
+    if (!QStringList{QStringLiteral("cgth"), QStringLiteral("cgth_add"), QStringLiteral("cgth_modi"), QStringLiteral("cgth_modish")}
+             .contains(l.mode))
         return cmd::Outcome::nothing();
-    }
-    tx.commit();
-    return cmd::Outcome::done();
+    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, p, qty, amount, totalQty, factor, note, l.unit,
+                            barcode, {}, {}, {QStringLiteral("g_xlh")}, {QString()}};
+    // A pending return audited elsewhere meanwhile has books for lines: nothing is written.
+    ReturnPendingService pending;
+    return writeEditorRow(row, pending);
 }
 
 cmd::Outcome ReturnService::stageDefaults(const QStringList& goods, const std::function<bool(const QString&)>& askShortage)

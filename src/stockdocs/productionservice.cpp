@@ -82,36 +82,10 @@ cmd::Outcome ProductionService::writeEditorLine(ProductionLine& l)
             return cmd::Outcome::done();
         });
     }
-    const QVariantList common{price, qty, amount, note, keep8(qty * factor), factor, l.unit, barcode};
-    if (l.mode == QLatin1String("scrk_add")) {
-        db::Transaction tx(currentDb());
-        execSql(QStringLiteral("insert into jxc_tempspxf (ts_dj,ts_sl,ts_zje,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,g_sn,a_name,ts_dzl) "
-                               "values (?,?,?,?,?,?,?,?,?,?,1)"),
-                common + QVariantList{l.goods, adminName});
-        tx.commit();
-        return cmd::Outcome::done();
-    }
-    if (l.mode == QLatin1String("scrk_modi")) {
-        db::Transaction tx(currentDb());
-        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,t_ph=?,ts_zsl=?,g_zhxs=?,dw_name=?,g_sptm=? "
-                               "where id=? and a_name=?"),
-                common + QVariantList{l.id, adminName});
-        tx.commit();
-        return cmd::Outcome::done();
-    }
-    const QString set = QStringLiteral("update jxc_scrksp set sc_dj=?,sc_sl=?,sc_zje=?,t_ph=?,sc_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?");
-    if (l.mode == QLatin1String("scrk_modi2")) {
-        // The editing operator becomes the line's operator.
-        ProductionPendingService pending(rework_);
-        return pending.changeLines(l.number, [&] {
-            execSql(set + QStringLiteral(",a_name=? where id=? and gl_djh=?"), common + QVariantList{adminName, l.id, l.number});
-            return cmd::Outcome::done();
-        });
-    }
-    db::Transaction tx(currentDb());
-    execSql(set + QStringLiteral(" where id=? and a_name=?"), common + QVariantList{l.id, adminName});
-    tx.commit();
-    return cmd::Outcome::done();
+    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, price, qty, amount, keep8(qty * factor), factor,
+                            note, l.unit, barcode, {}, {}};
+    ProductionPendingService pending(rework_);
+    return writeEditorRow(row, pending);
 }
 
 cmd::Outcome ProductionService::stageBatch(const QStringList& goods)

@@ -76,37 +76,10 @@ cmd::Outcome RequisitionService::writeEditorLine(const RequisitionLine& l)
     const double qty = keep8(l.qty);
     const double amount = lineAmount(price, qty, s);
     const QString note = safeSqlText(l.note.trimmed()).left(64);
-    const QVariantList common{qty, price, amount, note, keep8(qty * factor), factor, l.unit, barcode};
-
-    if (l.mode == QLatin1String("bmly_add")) {
-        db::Transaction tx(currentDb());
-        // The discount rate means nothing here; 1 keeps the row in the picker's staged list.
-        execSql(QStringLiteral("insert into jxc_tempspxf (ts_sl,ts_dj,ts_zje,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,g_sn,a_name,ts_dzl) "
-                               "values (?,?,?,?,?,?,?,?,?,?,1)"),
-                common + QVariantList{l.goods, adminName});
-        tx.commit();
-        return cmd::Outcome::done();
-    }
-    if (l.mode == QLatin1String("bmly_modi")) {
-        db::Transaction tx(currentDb());
-        execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?,ts_dj=?,ts_zje=?,t_ph=?,ts_zsl=?,g_zhxs=?,dw_name=?,g_sptm=? "
-                               "where id=? and a_name=?"),
-                common + QVariantList{l.id, adminName});
-        tx.commit();
-        return cmd::Outcome::done();
-    }
-    const QString set = QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?");
-    if (l.mode == QLatin1String("bmly_modi2")) {
-        RequisitionPendingService pending;
-        return pending.changeLines(l.number, [&] {
-            execSql(set + QStringLiteral(",a_name=? where id=? and gl_djh=?"), common + QVariantList{adminName, l.id, l.number});
-            return cmd::Outcome::done();
-        });
-    }
-    db::Transaction tx(currentDb());
-    execSql(set + QStringLiteral(" where id=? and a_name=?"), common + QVariantList{l.id, adminName});
-    tx.commit();
-    return cmd::Outcome::done();
+    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, price, qty, amount, keep8(qty * factor), factor,
+                            note, l.unit, barcode, {}, {}};
+    RequisitionPendingService pending;
+    return writeEditorRow(row, pending);
 }
 
 void RequisitionService::stageGoods(const QString& goods, const QString& date)

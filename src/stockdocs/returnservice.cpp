@@ -108,43 +108,29 @@ cmd::Outcome RequisitionReturnService::writeEditorLine(const ReturnLine& l)
 {
     if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kQtyNotPositiveText);
     const EntrySettings s = EntrySettings::current();
-    auto write = [&]() -> cmd::Outcome {
+    docframe::EditorRow row;
+    row.target = docframe::editorTarget(l.mode);
+    row.id = l.id;
+    row.number = l.number;
+    RequisitionReturnPendingService pending;
+    return writeEditorRow(row, pending, [&](docframe::EditorRow& r) {
         // The bound is read inside the command's transaction.
         const OpenLine src = openLine(l.sourceLine);
         if (keep8(l.qty) > src.open()) return cmd::Outcome::refused(kReturnAboveOpenText);
-        const double qty = keep8(l.qty);
-        const double price = keep8(l.price);
-        const QString note = safeSqlText(l.note.trimmed()).left(60);
-        const QVariantList common{qty, price, lineAmount(price, qty, s), note, keep8(qty * src.factor), src.factor, src.unit,
-                                  src.barcode};
-        if (l.mode == QLatin1String("bmly_add")) {
-            // The discount rate means nothing here; 1 keeps the row in the picker's staged list.
-            execSql(QStringLiteral("insert into jxc_tempspxf (ts_sl,ts_dj,ts_zje,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,g_sn,a_name,"
-                                   "ts_dzl,ghs_sn,t_zp) values (?,?,?,?,?,?,?,?,?,?,1,?,?)"),
-                    common + QVariantList{src.goods, adminName, QString::number(src.id), src.requisition});
-        } else if (l.mode == QLatin1String("bmly_modi")) {
-            execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?,ts_dj=?,ts_zje=?,t_ph=?,ts_zsl=?,g_zhxs=?,dw_name=?,g_sptm=? "
-                                   "where id=? and a_name=?"),
-                    common + QVariantList{l.id, adminName});
-        } else if (l.mode == QLatin1String("bmly_modi2")) {
-            execSql(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?,"
-                                   "a_name=? where id=? and gl_djh=?"),
-                    common + QVariantList{adminName, l.id, l.number});
-        } else {
-            execSql(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=? "
-                                   "where id=? and a_name=?"),
-                    common + QVariantList{l.id, adminName});
-        }
+        r.qty = keep8(l.qty);
+        r.price = keep8(l.price);
+        r.amount = lineAmount(r.price, r.qty, s);
+        r.note = safeSqlText(l.note.trimmed()).left(60);
+        r.totalQty = keep8(r.qty * src.factor);
+        r.factor = src.factor;
+        r.unit = src.unit;
+        r.barcode = src.barcode;
+        // A staged return remembers the line and the requisition it returns against.
+        r.goods = src.goods;
+        r.stagedExtraColumns = {QStringLiteral("ghs_sn"), QStringLiteral("t_zp")};
+        r.stagedExtraValues = {QString::number(src.id), src.requisition};
         return cmd::Outcome::done();
-    };
-    if (l.mode == QLatin1String("bmly_modi2")) {
-        RequisitionReturnPendingService pending;
-        return pending.changeLines(l.number, write);
-    }
-    db::Transaction tx(currentDb());
-    const cmd::Outcome o = write();
-    if (o.isDone()) tx.commit();
-    return o;
+    });
 }
 
 cmd::Outcome RequisitionReturnService::stageLines(const QList<qint64>& lines)

@@ -6,6 +6,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "docframe/documentservice.h"
+#include "docframe/pendingservice.h"
 
 #include <gtest/gtest.h>
 
@@ -258,5 +259,85 @@ TEST_F(FrameServiceTest, StagedRowsBecomeLinesInStagingOrderUnderTheResolvedNumb
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='other'")), 1);
 }
+
+// A line editor's confirm by its mode: which row it writes, in which columns, and that a refusal
+// of its fill writes nothing. Every target has a row of another operator beside it that must stay.
+struct EditorCase {
+    const char* mode;
+    const char* staged;  // jxc_tempspxf afterwards: a_name dj sl zje ph zsl zhxs dw tm dzl
+    const char* lines;   // jxc_thsp afterwards: gl_djh a_name dj sl zje ph zsl zhxs dw tm
+};
+
+class LineEditorTest : public FrameServiceTest, public ::testing::WithParamInterface<EditorCase> {
+protected:
+    QString staged() { return rows(QStringLiteral("select a_name,ts_dj,ts_sl,ts_zje,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,ts_dzl "
+                                                  "from jxc_tempspxf order by id")); }
+    QString lineRows() { return rows(QStringLiteral("select gl_djh,a_name,th_dj,th_sl,th_zje,t_ph,th_zsl,g_zhxs,dw_name,g_sptm "
+                                                    "from jxc_thsp order by id")); }
+};
+
+TEST_P(LineEditorTest, WritesTheTargetRowInTheKindsColumnsOrNothing)
+{
+    for (const QString& op : {QStringLiteral("admin"), QStringLiteral("other")})
+        c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,g_zhxs,ts_zsl,t_ph,dw_name,g_sptm) "
+                                "values ('G1',1,1,1,1,?,1,1,'','','')"),
+                 {op});
+    c().exec(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name,th_zsl,g_zhxs,t_ph,dw_name,g_sptm) "
+                            "values ('CT24030510001','G1',1,1,1,'admin',1,1,'','',''),('CT24030510001','G1',1,1,1,'other',1,1,'','','')"));
+    adminName = QStringLiteral("other");
+    writePurchaseReturn(QStringLiteral("CT24030510002"), QStringLiteral("2024-03-05"), {{QStringLiteral("G2"), 1, 4}});
+    adminName = QStringLiteral("admin");
+    const QString stagedBefore = staged();
+    const QString linesBefore = lineRows();
+
+    const docframe::EditorTarget target = docframe::editorTarget(QString::fromLatin1(GetParam().mode));
+    docframe::EditorRow row;
+    row.target = target;
+    row.number = QStringLiteral("CT24030510002");
+    row.goods = QStringLiteral("G2");
+    row.id = text(target == docframe::EditorTarget::Staged ? QStringLiteral("select min(id) from jxc_tempspxf")
+                  : target == docframe::EditorTarget::Pending ? QStringLiteral("select id from jxc_thsp where gl_djh='CT24030510002'")
+                                                              : QStringLiteral("select min(id) from jxc_thsp"))
+                 .toLongLong();
+    docframe::PendingKind pk{&service.kind(), QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_"), {}, QStringLiteral("删除："), {}};
+    docframe::PendingService pending(pk);
+
+    const auto refuse = [](docframe::EditorRow&) { return cmd::Outcome::refused(QStringLiteral("不行")); };
+    EXPECT_FALSE(service.writeEditorRow(row, pending, refuse).isDone());
+    EXPECT_EQ(staged(), stagedBefore);
+    EXPECT_EQ(lineRows(), linesBefore);
+
+    // The fill settles the values inside the transaction.
+    const auto fill = [](docframe::EditorRow& r) {
+        r.price = 2.5;
+        r.qty = 4;
+        r.amount = 10;
+        r.totalQty = 8;
+        r.factor = 2;
+        r.note = QStringLiteral("说明");
+        r.unit = QStringLiteral("盒");
+        r.barcode = QStringLiteral("69");
+        return cmd::Outcome::done();
+    };
+    ASSERT_TRUE(service.writeEditorRow(row, pending, fill).isDone());
+    EXPECT_EQ(staged().toStdString(), GetParam().staged);
+    EXPECT_EQ(lineRows().toStdString(), GetParam().lines);
+    if (target == docframe::EditorTarget::Pending)  // the header follows its lines
+        EXPECT_EQ(text(QStringLiteral("select th_yfje from jxc_thd where gl_djh='CT24030510002'")).toDouble(), -10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEditorTest,
+    ::testing::Values(
+        EditorCase{"cgth_add", "admin:1:1:1::1:1:::1,other:1:1:1::1:1:::1,admin:2.5:4:10:说明:8:2:盒:69:1",
+                   "CT24030510001:admin:1:1:1::1:1::,CT24030510001:other:1:1:1::1:1::,CT24030510002:other:4:1:4::1:1::"},
+        EditorCase{"cgth_modi", "admin:2.5:4:10:说明:8:2:盒:69:1,other:1:1:1::1:1:::1",
+                   "CT24030510001:admin:1:1:1::1:1::,CT24030510001:other:1:1:1::1:1::,CT24030510002:other:4:1:4::1:1::"},
+        EditorCase{"cgth_modi2", "admin:1:1:1::1:1:::1,other:1:1:1::1:1:::1",
+                   "CT24030510001:admin:1:1:1::1:1::,CT24030510001:other:1:1:1::1:1::,CT24030510002:admin:2.5:4:10:说明:8:2:盒:69"},
+        EditorCase{"cgth_modish", "admin:1:1:1::1:1:::1,other:1:1:1::1:1:::1",
+                   "CT24030510001:admin:1:1:1::1:1::,CT24030510001:other:1:1:1::1:1::,CT24030510002:admin:2.5:4:10:说明:8:2:盒:69"},
+        EditorCase{"cgth", "admin:1:1:1::1:1:::1,other:1:1:1::1:1:::1",
+                   "CT24030510001:admin:2.5:4:10:说明:8:2:盒:69,CT24030510001:other:1:1:1::1:1::,CT24030510002:other:4:1:4::1:1::"}));
 
 }  // namespace
