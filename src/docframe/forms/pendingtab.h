@@ -200,12 +200,12 @@ public:
 protected:
     // Builds the tab; the kind's constructor calls it once.
     void build();
-    // By default the spec's columns.
+    // By default the columns the tab declares (listColumns, lineColumns).
     virtual void addListColumns(grid::DBGrid* g);
     virtual void addLineColumns(grid::DBGrid* g);
     // Column visibility and formats (price rights, settings).
     virtual void applyColumnRules() {}
-    // The formats of the spec's columns; money shown when `moneyShown`.
+    // The formats of the declared columns; money shown when `moneyShown`.
     void applyColumnFormats(bool moneyShown);
     // The audit of one listed document (`checkDj`); Done when it was audited now.
     virtual cmd::Outcome checkDj(const QString& number);
