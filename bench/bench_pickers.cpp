@@ -35,11 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Engine {
-    std::string prefix;
-    TF_DataModule* module = nullptr;
-};
-
 db::Connection& conn() { return F_DataModule->ADOConn; }
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -202,14 +197,12 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     TF_DataModule sqlite, server;
-    std::vector<Engine> engines{{"", &sqlite}};
-    const QString file = bench::openCatalogueSet(sqlite.ADOConn);
-    std::printf("data set: %s\n", qPrintable(file));
-    if (const auto s = bench::benchServer()) {
-        std::printf("server data set: %s\n", qPrintable(bench::openServerFileCopy(server.ADOConn, *s, file)));
-        engines.push_back({"server:", &server});
-    }
-    for (Engine& e : engines) createMissingIndexes(e.module->ADOConn);
+    // The server reads a copy of the catalogue file.
+    QString file;
+    std::vector<bench::EngineModule> engines = bench::openEngines(
+        sqlite, server, [&file](db::Connection& c) { return file = bench::openCatalogueSet(c); },
+        [&file](db::Connection& c, const db::ServerConfig& s) { return bench::openServerFileCopy(c, s, file); });
+    for (bench::EngineModule& e : engines) createMissingIndexes(e.module->ADOConn);
     F_DataModule = &sqlite;
     bench::useFactoryDecimals();
     adminName = QStringLiteral("admin");
@@ -220,8 +213,8 @@ int main(int argc, char** argv)
     const std::string keystroke = "picker/keystroke in the search box (2nd and 3rd character)";
     const std::string first = "picker/first character in the search box";
     const std::string cls = "picker/class picked (about 200 goods)";
-    for (Engine& e : engines) {
-        Engine* engine = &e;
+    for (bench::EngineModule& e : engines) {
+        bench::EngineModule* engine = &e;
         auto add = [engine](const std::string& name, const bench::Routine& routine, const bench::Routine& floor, int iterations) {
             bench::addWithFloor(engine->prefix, [engine] { F_DataModule = engine->module; }, name, routine, floor, iterations);
         };
