@@ -10,6 +10,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
 #include "platform/ui/keymap.h"
+#include "posting/forms/viewdocument.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,15 +153,8 @@ bool ReturnWindow::FormCloseQuery()
 void ReturnWindow::printEntry(bool preview)
 {
     if (!hasLines()) return;
-    report::Report r;
-    // The entry stays on screen however the print window comes back; the flag is consumed here.
-    keepOnActivate = QStringLiteral("1");
-    if (setPrinPara(r, number())) {
-        if (preview) r.showReport();
-        else r.print(true);
-    }
-    keepOnActivate = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
+    // The entry stays on screen however the print window comes back.
+    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number()); });
     setButtons();
 }
 
