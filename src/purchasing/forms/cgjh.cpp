@@ -74,22 +74,11 @@ void TF_Cgjh::queryTabShown() { queryTab->enter(); }
 
 void TF_Cgjh::addGridColumns()
 {
-    grid::DBGrid* g = cxGridView;
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, QStringLiteral("合计："));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    g->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80)->setReadOnly(false);
-    grid::Column* qty = g->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70);
-    qty->setReadOnly(false);
-    qty->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_lh"), QStringLiteral("产品料号"), 80);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
-    for (const char* f : {"jh_dj", "jh_sl", "jh_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addGoodsColumns(QStringLiteral("jh_"), true);
+    cxGridView->addColumn(QStringLiteral("t_lh"), QStringLiteral("产品料号"), 80);
+    cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
     for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "t_scrq"})
-        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+        cxGridView->addColumn(QString::fromLatin1(hidden))->setVisible(false);
 }
 
 void TF_Cgjh::addBottomFields(QHBoxLayout* row)
@@ -130,17 +119,10 @@ void TF_Cgjh::resetEntry()
 
 void TF_Cgjh::applyColumnRules()
 {
-    grid::DBGrid* g = cxGridView;
-    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
-    g->column(QStringLiteral("t_lh"))->setVisible(isTrueFlag(csCs021));
-    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    applyGoodsColumnRules(QStringLiteral("jh_"), showCostPrice);
+    cxGridView->column(QStringLiteral("t_lh"))->setVisible(isTrueFlag(csCs021));
     setMoneyEditFormat(tsfje);
     setMoneyEditFormat(tyfje);
-    for (const char* f : {"jh_dj", "jh_zje"}) setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
-    setMoneySummaryFormat(g->column(QStringLiteral("jh_zje")));
-    setQtyColumnFormat(g->column(QStringLiteral("jh_sl")));
-    setQtySummaryFormat(g->column(QStringLiteral("jh_sl")));
-    for (const char* f : {"jh_dj", "jh_zje"}) g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
     for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tsfje}) w->setVisible(showCostPrice);
 }
 
