@@ -43,8 +43,6 @@ PendingTabSpec returnPendingSpec(const ReturnSide& side, std::function<TF_ModiDa
     s.printTemplate = side.reportPrefix + QStringLiteral("dsh.fr3");
     s.printDataset = side.reportPrefix + QStringLiteral("dsh");
     s.changeDateCaption = QStringLiteral("更改");
-    s.partnerNameColumn = side.nameColumn;
-    s.partnerWhere = QStringLiteral("where coalesce(%1,0)=0").arg(side.forbidColumn);
     s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
                  PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&Y)")}, {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
