@@ -206,8 +206,12 @@ cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
         c.exec(sql, p);
     }
     // Opening: the last row before the period, of the items listed (with "统计本期" only those
-    // already in the work table).
-    {
+    // already in the work table). A period from the ledger's first day on (all time) has none, and
+    // one look at the date index spares a search per goods item.
+    db::Statement before(c, QStringLiteral("select 1 from jxc_goodslist where gl_kdrq<? limit 1"));
+    before.bind(1, d1);
+    if (before.next()) {
+        before.reset();
         // The row found lies before the period; saying so of x as well lets the server read only
         // those rows (none over all time) instead of hashing the whole ledger against the goods.
         db::Params p{who, d1, d1};
