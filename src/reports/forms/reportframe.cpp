@@ -253,30 +253,19 @@ QWidget* ReportWindow::buildQueryBar()
 
 void ReportWindow::buildClassPanel()
 {
-    RzPanel_GClass = new QFrame(this);
-    RzPanel_GClass->setFrameShape(QFrame::StyledPanel);
-    RzPanel_GClass->setAutoFillBackground(true);
-    RzPanel_GClass->setProperty("floatPanel", true);
-    auto* lay = new QVBoxLayout(RzPanel_GClass);
-    DBTreeView = new grid::DBTreeView(RzPanel_GClass);
-    DBTreeView->setQuery(&F_DataModule->Q_GClass5, QStringLiteral("gc_key"), QStringLiteral("gc_pid"),
-                         QStringLiteral("gc_name"));
-    lay->addWidget(DBTreeView, 1);
-    auto* row = new ui::ButtonRow(RzPanel_GClass);
-    btnOk2 = row->add(QStringLiteral("确定"), this, &ReportWindow::btnOk2Click);
-    btnExit2 = row->add(QStringLiteral("退出"), this, &ReportWindow::btnExit2Click);
-    btnOk2->setAutoDefault(false);
-    btnExit2->setAutoDefault(false);
-    lay->addLayout(row);
+    const ClassPanel panel = makeClassPanel(this, [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
+    RzPanel_GClass = panel.frame;
+    DBTreeView = panel.tree;
+    btnOk2 = panel.ok;
+    btnExit2 = panel.exit;
     if (spec_.classPickOnClick)
         ui::wire(DBTreeView, &grid::DBTreeView::nodeClicked, this, &ReportWindow::btnOk2Click);
     else
         ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &ReportWindow::btnOk2Click);
     if (spec_.classTreeMarks)
         ui::wire(DBTreeView, &QTreeWidget::currentItemChanged, this,
-                 [this](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(current); });
+                 [this](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(DBTreeView, current); });
     DBTreeView->installEventFilter(this);
-    RzPanel_GClass->hide();
 }
 
 void ReportWindow::buildGrid()
@@ -415,17 +404,7 @@ void ReportWindow::resetClassTree()
 {
     RzPanel_GClass->hide();
     tsplb->clear();
-    db::Query& classes = F_DataModule->Q_GClass5;
-    classes.setConnection(&currentDb());
-    openSql(classes, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
-    DBTreeView->reload();
-    if (spec_.classTreeMarks) markClassTree(nullptr);
-    // The first leaf brings its branch into view; the root, whose code is empty, filters nothing.
-    if (QTreeWidgetItem* leaf = DBTreeView->firstChildlessNode()) {
-        for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent()) up->setExpanded(true);
-        DBTreeView->setCurrentItem(leaf);
-    }
-    DBTreeView->selectByIndex(0);
+    reloadClassTree(DBTreeView, spec_.classTreeMarks);
 }
 
 void ReportWindow::FormClose()
@@ -451,9 +430,8 @@ void ReportWindow::btnSearch2Click()
     lastInput_.counterparty = counterparty();
     lastInput_.key = tKey->text();
     if (DBTreeView) {
-        const db::Query& classes = F_DataModule->Q_GClass5;
         const bool named = !spec_.classOnlyWhileNamed || !tsplb->text().trimmed().isEmpty();
-        if (named && classes.isOpen() && !classes.isEmpty()) lastInput_.classCode = classes.field(QStringLiteral("gc_sn")).asString();
+        if (named) lastInput_.classCode = currentClassCode();
     }
     if (summaryChosen()) {
         last_ = spec_.summary->sql(lastInput_);
@@ -546,44 +524,23 @@ void ReportWindow::btn_ExportClick()
 
 void ReportWindow::btnGhsSeleClick() { RzPanel_Ghs->showAll(); }
 
-void ReportWindow::placeClassPanel()
-{
-    const QPoint below = tsplb->mapTo(this, QPoint(0, tsplb->height() + 2));
-    const int w = 280;
-    const int x = std::clamp(below.x(), 10, std::max(10, width() - w - 10));
-    RzPanel_GClass->setGeometry(x, below.y(), w, std::max(160, std::min(height() - below.y() - 10, 360)));
-    RzPanel_GClass->raise();
-}
-
 void ReportWindow::tsplbClick()
 {
     if (!RzPanel_GClass) return;
-    placeClassPanel();
-    RzPanel_GClass->show();
-    DBTreeView->setFocus();
+    showClassPanel(this, tsplb, RzPanel_GClass, DBTreeView);
 }
 
 void ReportWindow::btnOk2Click()
 {
     tsplb->setText(DBTreeView->currentText());
-    hideClassPanel();
+    hideClassPanel(RzPanel_GClass, tsplb);
     btnSearch2Click();
 }
-
-void ReportWindow::markClassTree(QTreeWidgetItem* current) { reports::markClassTree(DBTreeView, current); }
 
 void ReportWindow::btnExit2Click()
 {
     // The class clicked stays the tree's current one, and the next query uses it.
-    hideClassPanel();
-}
-
-void ReportWindow::hideClassPanel()
-{
-    // The focus goes back to the class box: left to itself it would fall on the first button of
-    // the row (取消审核, 导出, …), which the clerk's next Enter or Space would press.
-    if (RzPanel_GClass->isAncestorOf(QApplication::focusWidget())) tsplb->setFocus();
-    RzPanel_GClass->hide();
+    hideClassPanel(RzPanel_GClass, tsplb);
 }
 
 bool ReportWindow::eventFilter(QObject* o, QEvent* e)
