@@ -18,11 +18,11 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
 #include "reports/forms/classmarks.h"
+#include "reports/forms/partnerbox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -178,17 +178,13 @@ void ReportWindow::build()
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     const bool customers = isCustomerSide(spec_.side);
-    PartnerFilterList list = customers ? PartnerFilterList::of(QStringLiteral("jxc_khxx"), QStringLiteral("kh_"),
-                                                               QStringLiteral("coalesce(kh_forbid,0)=0"))
-                                       : PartnerFilterList::of(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_"),
-                                                               QStringLiteral("coalesce(ghs_forbid,0)=0"));
+    PartnerFilterList list = sidePartners(customers, &counterparty());
     list.departments = spec_.side != CounterpartySide::CustomersOnly;
-    list.filterFields = customers ? QStringList{QStringLiteral("name"), QStringLiteral("jm")}
-                                  : QStringList{QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("sn")};
-    list.current = &counterparty();
     PartnerFilterTexts texts;
     texts.nameCaption = customers ? QStringLiteral("客户名称") : QStringLiteral("供货商名称");
     RzPanel_Ghs = new PartnerFilterPanel(this, tGhsName, list, texts, [this] { btnSearch2Click(); });
+    // F5 is not the window's key here: it filters the list as any other key does.
+    new PartnerBoxKeys(tGhsName, RzPanel_Ghs, nullptr, false);
     if (spec_.query.classFilter != ClassFilter::None) buildClassPanel();
 
     // Esc closes the whole window, also while a panel is open; F2 queries. Nothing else.
@@ -214,7 +210,6 @@ QWidget* ReportWindow::buildQueryBar()
     tGhsName->setObjectName(QStringLiteral("tGhsName"));
     tGhsName->setMinimumWidth(60);
     who->setBuddy(tGhsName);
-    tGhsName->installEventFilter(this);
     row->addWidget(tGhsName, 1);
     btnGhsSele = ui::pickButton(bar);
     ui::wire(btnGhsSele, &QPushButton::clicked, this, &ReportWindow::btnGhsSeleClick);
@@ -545,30 +540,12 @@ void ReportWindow::btnExit2Click()
 
 bool ReportWindow::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == tGhsName && e->type() == QEvent::KeyPress && RzPanel_Ghs->shown()) {
-        // The list is worked from the box: arrows move its row, Enter takes it.
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Down || k == Qt::Key_Up) {
-            RzPanel_Ghs->moveRow(k == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            RzPanel_Ghs->ok();
-            return true;
-        }
-    } else if (o == tGhsName && e->type() == QEvent::FocusOut) {
-        RzPanel_Ghs->fieldLeft(static_cast<QFocusEvent*>(e));
-    } else if (o == DBTreeView && e->type() == QEvent::KeyPress) {
+    if (o == DBTreeView && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             btnOk2Click();
             return true;
         }
-    } else if (o == tGhsName && e->type() == QEvent::KeyRelease) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        const bool moves = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Up || k == Qt::Key_Down ||
-                           k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F2;
-        if (!moves) RzPanel_Ghs->fieldEdited();
     } else if (o == tsplb && e->type() == QEvent::MouseButtonRelease) {
         tsplbClick();
     } else if (o == tsplb && e->type() == QEvent::KeyPress) {
