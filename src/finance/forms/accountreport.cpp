@@ -20,6 +20,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
 #include "posting/forms/viewdocument.h"
+#include "reports/forms/jxctj.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -135,16 +136,9 @@ void RecomputeDialog::btnSaveClick()
     const QString partner = report_->partner();
     const QString date = ksrq->text();
     const posting::Side side = report_->side();
-    const cmd::Outcome o = cmd::run(
-        [&](const cmd::Answers& a) { return recomputeBalances(side, name, name.isEmpty() ? QString() : partner, date, a); });
-    if (o.status == cmd::Status::Declined) {
-        closeForm();
-        return;
-    }
-    if (!o.isDone()) return;
-    recomputed = true;
-    ui::showInfo(o.message);
-    closeForm();
+    reports::runRepair(
+        this, [&](const cmd::Answers& a) { return recomputeBalances(side, name, name.isEmpty() ? QString() : partner, date, a); },
+        [this] { recomputed = true; });
 }
 
 // ---- report window ------------------------------------------------------------------------------
