@@ -410,39 +410,36 @@ QString QueryTab::currentListValue(QueryView v, const QString& field) const
 void QueryTab::showDocumentDetail()
 {
     const QueryView v = QueryView::Documents;
-    const QueryViewSpec& s = spec_.views[at(v)];
-    db::Query* detail = detailQueries_[at(v)];
-    const QString number = currentListValue(v, s.documentField);
-    if (number.isEmpty()) {
-        detail->close();
-        if (detailLabels_[at(v)]) detailLabels_[at(v)]->clear();
-        return;
-    }
-    QStringList label;
-    for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
-    const QuerySql q = source_.documentDetail(number);
-    detail->setConnection(&currentDb());
-    detail->open(q.sql, q.params);
+    const QString number = currentListValue(v, spec_.views[at(v)].documentField);
+    showDetail(v, number, [&] { return source_.documentDetail(number); });
 }
 
 void QueryTab::showGoodsDetail()
 {
     const QueryView v = QueryView::GoodsTotals;
     const QueryViewSpec& s = spec_.views[at(v)];
-    db::Query* detail = detailQueries_[at(v)];
     const QString goods = currentListValue(v, QStringLiteral("g_sn"));
-    if (goods.isEmpty()) {
+    showDetail(v, goods, [&] {
+        return s.detailGroupField.isEmpty()
+                   ? source_.goodsDetail(goods, lastFilter_)
+                   : source_.goodsDetailInGroup(goods, currentListValue(v, s.detailGroupField), lastFilter_);
+    });
+}
+
+void QueryTab::showDetail(QueryView v, const QString& key, const std::function<QuerySql()>& sql)
+{
+    const QueryViewSpec& s = spec_.views[at(v)];
+    db::Query* detail = detailQueries_[at(v)];
+    QLabel* label = detailLabels_[at(v)];
+    if (key.isEmpty()) {
         detail->close();
-        if (detailLabels_[at(v)]) detailLabels_[at(v)]->clear();
+        if (label) label->clear();
         return;
     }
-    QStringList label;
-    for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
-    const QuerySql q = s.detailGroupField.isEmpty()
-                           ? source_.goodsDetail(goods, lastFilter_)
-                           : source_.goodsDetailInGroup(goods, currentListValue(v, s.detailGroupField), lastFilter_);
+    QStringList parts;
+    for (const QString& f : s.detailLabelFields) parts << currentListValue(v, f);
+    if (label) label->setText(parts.join(s.detailLabelSeparator));
+    const QuerySql q = sql();
     detail->setConnection(&currentDb());
     detail->open(q.sql, q.params);
 }

@@ -224,6 +224,9 @@ private:
     // The document number the current view's row stands for; "" without rows.
     QString currentDocument() const;
     QString currentListValue(QueryView v, const QString& field) const;
+    // The detail of view `v` follows its current row `key`: emptied without one, else labelled
+    // and filled by `sql`.
+    void showDetail(QueryView v, const QString& key, const std::function<QuerySql()>& sql);
 
     DocWindow* window_;
     QueryTabSpec spec_;
