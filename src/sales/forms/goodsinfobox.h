@@ -1,13 +1,17 @@
 #pragma once
-// What the sales line editors (sale, gift, customer return) share: the goods' facts at the top
-// (code, name, specification, unit, maker, colour, stock and note, read-only, two pairs a row), the
-// price box with its level button, and the goods' earlier sales below.
+// What the sales line editors (sale, gift, customer return) share besides the goods' facts at the
+// top (docframe/forms/goodsfacts.h, in the sales captions): the price box with its level button,
+// and the goods' earlier sales below.
+
+#include "docframe/forms/editorhandover.h"
+#include "sales/salesline.h"
+
+#include <QDialog>
 
 #include <functional>
 
 class QBoxLayout;
 class QHBoxLayout;
-class QLabel;
 class QToolButton;
 class QWidget;
 
@@ -23,14 +27,6 @@ namespace ui {
 class Form;
 }
 
-struct GoodsInfoLabels {
-    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gkc, *gbz;
-    QLabel* lColor;  // the colour's caption, hidden with the colour
-};
-
-// Adds the box to `lay` and returns its value labels.
-GoodsInfoLabels addGoodsInfoBox(QWidget* parent, QBoxLayout* lay);
-
 // The price box with the level button "…" beside it, in one row for the editor's grid.
 struct PriceLevelRow {
     grid::CurrencyEdit* price;
@@ -45,5 +41,20 @@ void bindLevelButtonKeys(ui::Form* form, const PriceLevelRow& r, std::function<v
 // The goods' earlier sales over `history` (date, number, price, quantity with its sum, amount),
 // added to `lay` with the room left.
 grid::DBGrid* addSalesHistoryGrid(QWidget* parent, QBoxLayout* lay, db::Query* history);
+// The history's formats of the day and its prices and amounts shown only to who may see sale prices.
+void showSalesHistoryColumns(grid::DBGrid* g);
+
+// Shows a sale's line editor (the sale's or the gift's) in `mode` for `goods` on `sale`, `rowId`
+// the row it changes; returns whether it wrote.
+template <class Editor>
+bool runSaleLineEditor(const QString& mode, const QString& goods, const sales::SaleContext& sale, qint64 rowId)
+{
+    const docframe::EditorHandover handover(mode, goods);
+    Editor e;
+    e.sale = sale;
+    e.rowId = rowId;
+    e.FormCreate();
+    return e.showModal() == QDialog::Accepted;
+}
 
 }  // namespace jxc

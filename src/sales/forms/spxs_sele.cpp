@@ -9,6 +9,7 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -45,7 +46,7 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
     auto* lay = new QVBoxLayout(this);
 
-    static_cast<GoodsInfoLabels&>(*this) = addGoodsInfoBox(this, lay);
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsBox(this, lay, docframe::kSalesFacts);
 
     auto* input = new QGroupBox(this);
     auto* g = new QGridLayout(input);
@@ -193,17 +194,7 @@ void TF_Spxs_Sele::FormActivate()
     lCbj->setVisible(costShown);
     tcbj->setVisible(costShown);
 
-    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
-    gsn->setText(v("g_sn"));
-    gname->setText(v("g_name"));
-    ggname->setText(v("gg_name"));
-    dwname->setText(v("dw_name"));
-    gsccs->setText(v("g_sccs"));
-    colorname->setText(v("color_name"));
-    gkc->setText(v("g_kc"));
-    gbz->setText(v("g_bz"));
-    q.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
     const bool addMode = dlgFlag == sales::mode::kStagedAdd || dlgFlag == sales::mode::kEntryNew;
     tgsj->setValue(sales::proposedPrice(sale.customer, curGoodsSn, false));
     tdzl->setValue(1);
@@ -244,14 +235,9 @@ void TF_Spxs_Sele::FormActivate()
     setQtyEditFormat(tsl);
     tsl->setMaxLength(9);
     tzje->setMaxLength(14);
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_dj")));
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_zje")));
-    setQtyColumnFormat(cxGridView->column(QStringLiteral("ls_sl")));
-    setQtySummaryFormat(cxGridView->column(QStringLiteral("ls_sl")));
+    showSalesHistoryColumns(cxGridView);
 
     for (QWidget* w : std::initializer_list<QWidget*>{lNote, tnote}) w->setVisible(isTrueFlag(csPossk));
-    cxGridView->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
-    cxGridView->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
     for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgsj, btnSpsj}) w->setVisible(showSalePrice);
     const bool priceChanges = isFlagNotOff(csXgdj);
     for (QWidget* w : std::initializer_list<QWidget*>{lTotal, tzje, lYuan}) w->setVisible(showSalePrice && priceChanges);
@@ -259,7 +245,6 @@ void TF_Spxs_Sele::FormActivate()
     btnSpsj->setEnabled(priceChanges);
     for (QWidget* w : std::initializer_list<QWidget*>{lDw, comDw}) w->setVisible(isTrueFlag(csFzdw));
     for (QWidget* w : std::initializer_list<QWidget*>{lRate, tdzl}) w->setVisible(isTrueFlag(csJhzk) && showSalePrice);
-    for (QWidget* w : std::initializer_list<QWidget*>{lColor, colorname}) w->setVisible(isTrueFlag(csYs));
     amounts_->hold(false);
 }
 
@@ -324,16 +309,7 @@ void TF_Spxs_Sele::btnOKClick()
 
 bool runSpxsSele(const QString& mode, const QString& goods, const sales::SaleContext& sale, qint64 rowId)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
-    TF_Spxs_Sele e;
-    e.sale = sale;
-    e.rowId = rowId;
-    e.FormCreate();
-    const int r = e.showModal();
-    dlgFlag.clear();
-    curGoodsSn.clear();
-    return r == QDialog::Accepted;
+    return runSaleLineEditor<TF_Spxs_Sele>(mode, goods, sale, rowId);
 }
 
 }  // namespace jxc

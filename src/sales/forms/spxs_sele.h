@@ -6,6 +6,7 @@
 // sales picker ("spxs_add", "spxs_modi"), the entry's current line ("spxs"), a new entry line
 // ("spxs_new") or the current line of a pending sale ("spxs_modish"). Created for each use.
 
+#include "docframe/forms/goodsfacts.h"
 #include "platform/ui/form.h"
 #include "sales/forms/goodsinfobox.h"
 #include "sales/salesline.h"
@@ -30,7 +31,7 @@ class AmountCoupling;
 namespace jxc {
 
 // The goods facts (gsn … gbz, lColor) come from the shared box.
-class TF_Spxs_Sele : public ui::Form, public GoodsInfoLabels {
+class TF_Spxs_Sele : public ui::Form, public docframe::GoodsFacts {
     Q_OBJECT
 public:
     // The sale and the row from the sales window by djCaller and dlgFlag; a picker sets both

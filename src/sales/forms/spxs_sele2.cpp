@@ -6,6 +6,7 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/kit.h"
@@ -28,7 +29,7 @@ TF_Spxs_Sele2::TF_Spxs_Sele2()
     history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
     auto* lay = new QVBoxLayout(this);
 
-    static_cast<GoodsInfoLabels&>(*this) = addGoodsInfoBox(this, lay);
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsBox(this, lay, docframe::kSalesFacts);
 
     auto* input = new QGroupBox(this);
     auto* g = new QGridLayout(input);
@@ -75,17 +76,7 @@ TF_Spxs_Sele2::TF_Spxs_Sele2()
 void TF_Spxs_Sele2::FormActivate()
 {
     applyUiFontSize(this);
-    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
-    gsn->setText(v("g_sn"));
-    gname->setText(v("g_name"));
-    ggname->setText(v("gg_name"));
-    dwname->setText(v("dw_name"));
-    gsccs->setText(v("g_sccs"));
-    colorname->setText(v("color_name"));
-    gkc->setText(v("g_kc"));
-    gbz->setText(v("g_bz"));
-    q.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
     tsl->setValue(1);
     tnote->clear();
     lLh->setVisible(isTrueFlag(csCs021));
@@ -113,17 +104,10 @@ void TF_Spxs_Sele2::FormActivate()
                                   "order by a.id desc limit 10")
                        .arg(byCustomer ? QStringLiteral(" and b.kh_sn=?") : QString()),
                    sales::historyParams(curGoodsSn, sale.customer, byCustomer));
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_dj")));
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_zje")));
-    setQtyColumnFormat(cxGridView->column(QStringLiteral("ls_sl")));
-    setQtySummaryFormat(cxGridView->column(QStringLiteral("ls_sl")));
-    cxGridView->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
-    cxGridView->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
+    showSalesHistoryColumns(cxGridView);
 
     lNote->setVisible(isFlagNotOff(csPossk));
     tnote->setVisible(isFlagNotOff(csPossk));
-    lColor->setVisible(isTrueFlag(csYs));
-    colorname->setVisible(isTrueFlag(csYs));
     setQtyEditFormat(tsl);
     tsl->setFocus();
     tsl->selectAll();
@@ -149,16 +133,7 @@ void TF_Spxs_Sele2::btnOKClick()
 
 bool runSpxsSele2(const QString& mode, const QString& goods, const sales::SaleContext& sale, qint64 rowId)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
-    TF_Spxs_Sele2 e;
-    e.sale = sale;
-    e.rowId = rowId;
-    e.FormCreate();
-    const int r = e.showModal();
-    dlgFlag.clear();
-    curGoodsSn.clear();
-    return r == QDialog::Accepted;
+    return runSaleLineEditor<TF_Spxs_Sele2>(mode, goods, sale, rowId);
 }
 
 }  // namespace jxc

@@ -5,6 +5,7 @@
 // existing staged row of the gift picker ("spxs_add", "spxs_modi"), the entry's current line
 // ("spxs") or the current line of a pending sale ("spxs_modish"). Created for each use.
 
+#include "docframe/forms/goodsfacts.h"
 #include "platform/ui/form.h"
 #include "sales/forms/goodsinfobox.h"
 #include "sales/salesline.h"
@@ -24,7 +25,7 @@ class DBGrid;
 namespace jxc {
 
 // The goods facts (gsn … gbz, lColor) come from the shared box.
-class TF_Spxs_Sele2 : public ui::Form, public GoodsInfoLabels {
+class TF_Spxs_Sele2 : public ui::Form, public docframe::GoodsFacts {
     Q_OBJECT
 public:
     TF_Spxs_Sele2();

@@ -7,6 +7,8 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
+#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -40,7 +42,7 @@ TF_Xsth_Sele::TF_Xsth_Sele()
     history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
     auto* lay = new QVBoxLayout(this);
 
-    static_cast<GoodsInfoLabels&>(*this) = addGoodsInfoBox(this, lay);
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsBox(this, lay, docframe::kSalesFacts);
 
     auto* input = new QGroupBox(this);
     auto* g = new QGridLayout(input);
@@ -120,17 +122,7 @@ void TF_Xsth_Sele::FormActivate()
 {
     applyUiFontSize(this);
     mode_ = dlgFlag;
-    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
-    gsn->setText(v("g_sn"));
-    gname->setText(v("g_name"));
-    ggname->setText(v("gg_name"));
-    dwname->setText(v("dw_name"));
-    gsccs->setText(v("g_sccs"));
-    colorname->setText(v("color_name"));
-    gkc->setText(v("g_kc"));
-    gbz->setText(v("g_bz"));
-    q.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
 
     fillUnitComboBox(comDw, curGoodsSn);
     tsl->setValue(1);
@@ -150,20 +142,14 @@ void TF_Xsth_Sele::FormActivate()
     setMoneyEditFormat(tgsj);
     setQtyEditFormat(tsl);
     tsl->setMaxLength(9);
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_dj")));
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_zje")));
-    setQtyColumnFormat(cxGridView->column(QStringLiteral("ls_sl")));
-    setQtySummaryFormat(cxGridView->column(QStringLiteral("ls_sl")));
+    showSalesHistoryColumns(cxGridView);
 
     for (QWidget* w : std::initializer_list<QWidget*>{lNote, tnote}) w->setVisible(isTrueFlag(csPossk));
-    cxGridView->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
-    cxGridView->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
     for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgsj, btnSpsj}) w->setVisible(showSalePrice);
     const bool priceChanges = isFlagNotOff(csXgdj);
     tgsj->setEnabled(priceChanges);
     btnSpsj->setEnabled(priceChanges);
     for (QWidget* w : std::initializer_list<QWidget*>{lDw, comDw}) w->setVisible(isTrueFlag(csFzdw));
-    for (QWidget* w : std::initializer_list<QWidget*>{lColor, colorname}) w->setVisible(isTrueFlag(csYs));
     tsl->setFocus();
     tsl->selectAll();
 }
@@ -210,18 +196,14 @@ void TF_Xsth_Sele::btnOKClick()
 bool runXsthSele(const QString& mode, const QString& goods, qint64 rowId, const QString& customer, const QString& date,
                  const QString& pendingNumber)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
+    const docframe::EditorHandover handover(mode, goods);
     TF_Xsth_Sele e;
     e.rowId = rowId;
     e.customer = customer;
     e.date = date;
     e.pendingNumber = pendingNumber;
     e.FormCreate();
-    const int r = e.showModal();
-    dlgFlag.clear();
-    curGoodsSn.clear();
-    return r == QDialog::Accepted;
+    return e.showModal() == QDialog::Accepted;
 }
 
 }  // namespace jxc

@@ -7,6 +7,7 @@
 // ("xsth_modish", only while it is pending). No stock test: a return only raises stock. Created
 // for each use.
 
+#include "docframe/forms/goodsfacts.h"
 #include "platform/ui/form.h"
 #include "sales/forms/goodsinfobox.h"
 
@@ -27,7 +28,7 @@ class DBGrid;
 namespace jxc {
 
 // The goods facts (gsn … gbz, lColor) come from the shared box.
-class TF_Xsth_Sele : public ui::Form, public GoodsInfoLabels {
+class TF_Xsth_Sele : public ui::Form, public docframe::GoodsFacts {
     Q_OBJECT
 public:
     TF_Xsth_Sele();
