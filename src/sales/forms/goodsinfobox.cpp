@@ -1,16 +1,70 @@
 #include "sales/forms/goodsinfobox.h"
 
+#include "core/dbo.h"
 #include "core/forms/gridformat.h"
 #include "core/settings.h"
+#include "platform/db/query.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
-#include "platform/ui/form.h"
+#include "platform/ui/kit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace jxc {
+
+SaleLineEditor::SaleLineEditor(const QString& caption, int width, int height)
+{
+    setWindowTitle(caption);
+    resize(width, height);
+    history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
+    lay_ = new QVBoxLayout(this);
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsBox(this, lay_, docframe::kSalesFacts);
+    input = new QGroupBox(this);
+    inputGrid = new QGridLayout(input);
+}
+
+QLabel* SaleLineEditor::place(const QString& caption, QWidget* box, int row, int col, int span)
+{
+    auto* label = new QLabel(caption, input);
+    label->setBuddy(box);
+    inputGrid->addWidget(label, row, col);
+    inputGrid->addWidget(box, row, col + 1, 1, span);
+    return label;
+}
+
+QLabel* SaleLineEditor::place(const QString& caption, QLayout* box, QWidget* buddy, int row, int col, int span)
+{
+    auto* label = new QLabel(caption, input);
+    label->setBuddy(buddy);
+    inputGrid->addWidget(label, row, col);
+    inputGrid->addLayout(box, row, col + 1, 1, span);
+    return label;
+}
+
+void SaleLineEditor::finishLayout(const std::function<QList<QPushButton*>(ui::ButtonRow*)>& before)
+{
+    inputGrid->setColumnStretch(1, 1);
+    inputGrid->setColumnStretch(3, 1);
+    lay_->addWidget(input);
+    cxGridView = addSalesHistoryGrid(this, lay_, history_);
+    auto* row = new ui::ButtonRow(this);
+    QList<QPushButton*> buttons = before ? before(row) : QList<QPushButton*>{};
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, [this] { btnOKClick(); });
+    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    buttons << btnOK << btnCancel;
+    for (QPushButton* b : buttons) b->setAutoDefault(false);
+    lay_->addLayout(row);
+    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
+    closeOnEscape();
+}
+
+void SaleLineEditor::FormClose() { history_->close(); }
 
 PriceLevelRow addPriceLevelRow(QWidget* parent)
 {
