@@ -1,6 +1,7 @@
 // What the internal documents' windows share, kind by kind: the pending tab's columns under the
-// cost right and the settings. Clock pinned to 2024-03-05, operator "admin" with every right of
-// the modules.
+// cost right and the settings, and the line import onto the entry (its preview columns, the
+// lines and number the window shows afterwards). Clock pinned to 2024-03-05, operator "admin"
+// with every right of the modules.
 
 #include "support/posting/docfixture.h"
 
@@ -8,12 +9,16 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/docwindow.h"
+#include "docframe/forms/lineimportform.h"
 #include "docframe/forms/pendingtab.h"
 #include "masterdata/forms/masterdatawindows.h"
+#include "platform/db/query.h"
+#include "platform/excel/workbookwriter.h"
 #include "platform/grid/dbgrid.h"
 #include "stockdocs/forms/stockdocswindows.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -105,6 +110,67 @@ INSTANTIATE_TEST_SUITE_P(Kinds, InternalPendingColumns,
                                            PendingColumnsCase{"TF_Scrk", "sc_yfje", {"sc_dj", "sc_zje"}, "sc_sl", false},
                                            PendingColumnsCase{"TF_Sctk", "sc_yfje", {"sc_dj", "sc_zje"}, "sc_sl", false}),
                          [](const auto& info) { return std::string(info.param.window).substr(3); });
+
+struct ImportCase {
+    const char* window;
+    const char* importForm;
+    std::vector<QVariant> row;             // the sheet row of G1
+    QStringList previewFields;             // after the status column
+    const char* message;                   // the closing message
+    const char* lineQuery;                 // the operator's lines afterwards
+    const char* lines;
+};
+
+class InternalLineImport : public InternalWindowTest, public ::testing::WithParamInterface<ImportCase> {};
+
+// A workbook read and imported from the entry: the preview shows the kind's columns, and the
+// window then shows the line under its number with its total.
+TEST_P(InternalLineImport, JoinsTheEntryAndTheWindowShowsItsLines)
+{
+    const ImportCase& k = GetParam();
+    excel::TableData t;
+    t.headers = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+    t.rows = {k.row};
+    const QString path = dir->file(QStringLiteral("lines.xlsx"));
+    excel::writeXlsx(path, t);
+    run(QString::fromLatin1(k.window), [&](docframe::DocWindow* w) {
+        const QString number = w->number();
+        dialogs->onModal(QString::fromLatin1(k.importForm), [&](ui::Form* f) {
+            auto* im = static_cast<docframe::LineImportForm*>(f);
+            dialogs->queueFile(path);
+            im->btnOpenClick();
+            im->btnNext3Click();
+            QStringList shown = im->cxGrid->shownFields();
+            shown.removeFirst();
+            EXPECT_EQ(shown, k.previewFields);
+            ASSERT_EQ(im->cxGrid->rowCount(), 1);
+            im->btnImportClick();
+        });
+        w->btnInOutClick();
+        EXPECT_EQ(dialogs->lastText().toStdString(), k.message);
+        EXPECT_EQ(rows(QString::fromLatin1(k.lineQuery), {number}).toStdString(), k.lines);
+        EXPECT_EQ(w->number(), number);
+        ASSERT_TRUE(w->hasLines());
+        EXPECT_EQ(w->cxGridView->rowCount(), 1);
+        EXPECT_TRUE(w->btnDel->isVisible());
+        // Closing with the imported lines unsaved: they are dropped.
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, InternalLineImport,
+    ::testing::Values(ImportCase{"TF_Bmly", "TF_Bmly_Import", {QStringLiteral("G1"), QStringLiteral("扳手"), 2, QStringLiteral("甲")},
+                                 {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("gg_name"),
+                                  QStringLiteral("ts_sl"), QStringLiteral("t_ph"), QStringLiteral("ts_note")},
+                                 "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条",
+                                 "select g_sn,ly_sl,ly_dj,t_ph from jxc_bmlysp where gl_djh=?", "G1:2:4.5:甲"},
+                      ImportCase{"TF_Scrk", "TF_Scrk_Import", {QStringLiteral("G1"), QStringLiteral("扳手"), 3, 2, QStringLiteral("乙")},
+                                 {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("gg_name"),
+                                  QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("t_ph"), QStringLiteral("ts_note")},
+                                 "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n重复的商品不能导入！",
+                                 "select g_sn,sc_sl,sc_dj,t_ph from jxc_scrksp where gl_djh=?", "G1:2:3:乙"}),
+    [](const auto& info) { return std::string(info.param.window).substr(3); });
 
 }  // namespace
 }  // namespace jxc::test

@@ -213,8 +213,8 @@ void runKcpdSele(TF_Kcpd& window, const QString& mode, const QString& goods, qin
 // TF_Kcpd_Import
 
 TF_Kcpd_Import::TF_Kcpd_Import(TF_Kcpd* window)
-    : LineImportForm({QStringLiteral("盘点数据导入"), QStringLiteral("库存盘点模板.xlsx")}), window_(window),
-      import_(window->stockTakes())
+    : InternalLineImportForm({QStringLiteral("盘点数据导入"), QStringLiteral("库存盘点模板.xlsx")}, window,
+                             window->stockTakes())
 {
     setObjectName(QStringLiteral("F_Kcpd_Import"));
     gbSecond->setTitle(QStringLiteral("选择要导入的 数据"));
@@ -235,32 +235,9 @@ TF_Kcpd_Import::TF_Kcpd_Import(TF_Kcpd* window)
             steps->insertWidget(steps->indexOf(l) + 1, note);
         }
     }
-    addStatusColumn();
-    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
-    cxGrid->addColumn(QStringLiteral("g_dw"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    // The line imports' columns: the price is the goods' sales price, the quantity the count.
-    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
-}
-
-void TF_Kcpd_Import::beforeRead() { import_.setDocument(window_->number(), window_->dateText()); }
-
-bool TF_Kcpd_Import::beforeImport()
-{
-    import_.setDocument(window_->number(), window_->dateText());
-    return true;
-}
-
-void TF_Kcpd_Import::afterImport()
-{
-    // The import may have drawn a new number for the operator's lines.
-    const QString n = import_.number();
-    window_->setNumber(n);
-    window_->openGridViewData(n);
-    window_->updateBottomJe();
+    // The line imports' columns, the unit as the count's preview names it: the price is the
+    // goods' sales price, the quantity the count.
+    addGoodsRowColumns({.unitField = QStringLiteral("g_dw")});
 }
 
 }  // namespace jxc

@@ -9,8 +9,8 @@
 //   take's line ("kcpd_modi2"). 0 is a count; below 0 is refused.
 // - TF_Kcpd_Import "盘点数据导入": counted quantities from a workbook onto the entry's stock take.
 
-#include "docframe/forms/lineimportform.h"
 #include "platform/ui/form.h"
+#include "stockdocs/forms/internalimport.h"
 #include "stockdocs/forms/internalpicker.h"
 #include "stockdocs/stocktakeimport.h"
 
@@ -69,21 +69,11 @@ private:
     double stock_ = 0;
 };
 
-class TF_Kcpd_Import : public docframe::LineImportForm {
+class TF_Kcpd_Import : public InternalLineImportForm<stockdocs::StockTakeLineImport> {
     Q_OBJECT
 public:
     explicit TF_Kcpd_Import(TF_Kcpd* window);
     QString className() const override { return QStringLiteral("TF_Kcpd_Import"); }
-
-protected:
-    docframe::LineImport& engine() override { return import_; }
-    void beforeRead() override;
-    bool beforeImport() override;
-    void afterImport() override;
-
-private:
-    TF_Kcpd* window_;
-    stockdocs::StockTakeLineImport import_;
 };
 
 }  // namespace jxc
