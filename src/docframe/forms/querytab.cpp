@@ -186,7 +186,7 @@ void QueryTab::buildButtons()
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-grid::DBGrid* QueryTab::makeGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns)
+grid::DBGrid* makeQueryGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns)
 {
     auto* g = new grid::DBGrid(parent);
     g->setQuery(q);
@@ -226,7 +226,7 @@ QWidget* QueryTab::buildView(QueryView v)
     const QueryViewSpec& s = spec_.views[at(v)];
     auto* split = new QSplitter(Qt::Vertical, this);
     split->setChildrenCollapsible(false);
-    grid::DBGrid* list = makeGrid(split, listQueries_[at(v)], s.columns);
+    grid::DBGrid* list = makeQueryGrid(split, listQueries_[at(v)], s.columns);
     if (!s.gridName.isEmpty()) list->setObjectName(s.gridName);
     lists_[at(v)] = list;
     if (v == QueryView::Documents) list->setFilterRowVisible(true);
@@ -246,7 +246,7 @@ QWidget* QueryTab::buildView(QueryView v)
         detailLabels_[at(v)] = new QLabel(bottom);
         head->addWidget(detailLabels_[at(v)], 1);
         lay->addLayout(head);
-        grid::DBGrid* detail = makeGrid(bottom, detailQueries_[at(v)], s.detailColumns);
+        grid::DBGrid* detail = makeQueryGrid(bottom, detailQueries_[at(v)], s.detailColumns);
         if (!s.detailGridName.isEmpty()) detail->setObjectName(s.detailGridName);
         details_[at(v)] = detail;
         lay->addWidget(detail, 1);
@@ -336,43 +336,44 @@ void QueryTab::applyRights()
     }
 }
 
+void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts)
+{
+    for (const QueryColumn& c : columns) {
+        grid::Column* col = g->column(c.field);
+        bool shown = c.visible;
+        switch (c.rule) {
+        case ColumnRule::Plain: break;
+        case ColumnRule::Money:
+            shown = shown && amounts;
+            setMoneyColumnFormat(col);
+            if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
+            break;
+        case ColumnRule::Qty:
+            setQtyColumnFormat(col);
+            if (c.footer == ColumnFooter::Sum) setQtySummaryFormat(col);
+            break;
+        case ColumnRule::Colour: shown = shown && isTrueFlag(csYs); break;
+        case ColumnRule::Number2: shown = shown && isTrueFlag(csYsdh); break;
+        case ColumnRule::PartNo: shown = shown && isTrueFlag(csCs021); break;
+        case ColumnRule::Note: shown = shown && isFlagNotOff(csPossk); break;
+        case ColumnRule::Cost:
+            shown = shown && showCostPrice;
+            setMoneyColumnFormat(col);
+            if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
+            break;
+        case ColumnRule::Shelf: shown = shown && isTrueFlag(csHuojia); break;
+        case ColumnRule::Project: shown = shown && isTrueFlag(csCs026); break;
+        }
+        col->setVisible(shown);
+    }
+}
+
 void QueryTab::applyColumnRules()
 {
     const bool amounts = !spec_.amountsShown || spec_.amountsShown();
-    auto apply = [&](grid::DBGrid* g, const QList<QueryColumn>& columns) {
-        if (!g) return;
-        for (const QueryColumn& c : columns) {
-            grid::Column* col = g->column(c.field);
-            bool shown = c.visible;
-            switch (c.rule) {
-            case ColumnRule::Plain: break;
-            case ColumnRule::Money:
-                shown = shown && amounts;
-                setMoneyColumnFormat(col);
-                if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
-                break;
-            case ColumnRule::Qty:
-                setQtyColumnFormat(col);
-                if (c.footer == ColumnFooter::Sum) setQtySummaryFormat(col);
-                break;
-            case ColumnRule::Colour: shown = shown && isTrueFlag(csYs); break;
-            case ColumnRule::Number2: shown = shown && isTrueFlag(csYsdh); break;
-            case ColumnRule::PartNo: shown = shown && isTrueFlag(csCs021); break;
-            case ColumnRule::Note: shown = shown && isFlagNotOff(csPossk); break;
-            case ColumnRule::Cost:
-                shown = shown && showCostPrice;
-                setMoneyColumnFormat(col);
-                if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
-                break;
-            case ColumnRule::Shelf: shown = shown && isTrueFlag(csHuojia); break;
-            case ColumnRule::Project: shown = shown && isTrueFlag(csCs026); break;
-            }
-            col->setVisible(shown);
-        }
-    };
     for (size_t i = 0; i < 3; ++i) {
-        apply(lists_[i], spec_.views[i].columns);
-        apply(details_[i], spec_.views[i].detailColumns);
+        if (lists_[i]) applyQueryColumnRules(lists_[i], spec_.views[i].columns, amounts);
+        if (details_[i]) applyQueryColumnRules(details_[i], spec_.views[i].detailColumns, amounts);
     }
 }
 
