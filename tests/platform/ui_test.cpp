@@ -33,6 +33,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QDir>
 #include <QRegularExpression>
@@ -659,6 +660,24 @@ TEST(FormPlacement, AKeptWindowOpensWhereItOpenedBefore)
     EXPECT_EQ(seen[2], seen[0]);
     EXPECT_EQ(seen[3].topLeft(), clerk);
     EXPECT_EQ(seen[4].topLeft(), clerk);
+}
+
+// A window without a frame around it (frameless, or on a display without a window manager) that
+// grows past its screen as it is shown, as a list over many goods sizing itself does, is fitted
+// into the screen's available area: none is left wider than a 1024 screen.
+TEST(FormPlacement, AWindowWithoutAFrameIsFittedIntoItsScreen)
+{
+    Form f;
+    f.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    f.resize(300, 200);
+    f.show();
+    const QRect available = f.screen()->availableGeometry();
+    f.resize(available.width() + 380, 300);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_LE(f.width(), available.width());
+    EXPECT_TRUE(available.contains(f.geometry())) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
 }
 
 // F5 pressed while the clerk is still in a number field or a grid cell acts on what was typed:
