@@ -74,12 +74,6 @@ struct QueryColumn {
     QString footerLabel;  // Count and Label: the text instead of "记录数："
 };
 
-// A grid over `q` with `columns`: captions, widths and footers, numbers right-aligned.
-grid::DBGrid* makeQueryGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
-// The columns' formats, and their visibility by their rules and settings; money shows when
-// `amounts`.
-void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts);
-
 struct QueryViewSpec {
     QString radioCaption;  // "单据表"; "": the kind has no such view (its radio is not shown)
     QString filterLabel;   // the filter box's label while the view is chosen; "": the tab's
@@ -241,5 +235,11 @@ private:
     QStackedWidget* stack_ = nullptr;
     QueryFilter lastFilter_;
 };
+
+// A grid over `q` with `columns`: captions, widths and footers, numbers right-aligned.
+grid::DBGrid* makeQueryGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
+// The columns' formats, and their visibility by their rules and settings; money shows when
+// `amounts`.
+void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts);
 
 }  // namespace jxc::docframe

@@ -44,19 +44,13 @@ using docframe::QueryColumn;
 
 docframe::DocWindowSpec stockTakeWindowSpec()
 {
-    docframe::DocWindowSpec s;
-    s.className = QStringLiteral("TF_Kcpd");
-    s.caption = QStringLiteral("库存盘点");
-    s.tabCaptions = {QStringLiteral("库存盘点单"), QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询")};
-    s.dateLabel = QStringLiteral("开单日期：");
+    docframe::DocWindowSpec s = internalWindowSpec(QStringLiteral("TF_Kcpd"), QStringLiteral("库存盘点"),
+                                                   {QStringLiteral("库存盘点单"), QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询")});
     s.addOldCaption = QStringLiteral("产品添加(F2)");
     s.importCaption = QStringLiteral("盘点数据导入");
     s.rightColumn = QStringLiteral("kcgl");
     s.addRight = 1;
-    s.queryRight = 0;
-    s.keepDateSetting = false;
     s.barcodePanel = false;
-    s.deleteAllOfGoods = true;
     return s;
 }
 
