@@ -41,6 +41,32 @@ size_t at(QueryView v) { return static_cast<size_t>(v); }
 
 }  // namespace
 
+QueryColumn column(const char* field, const char* caption, int width, ColumnRule rule, ColumnFooter footer, bool visible,
+                   const char* footerLabel)
+{
+    return column(QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, QString::fromUtf8(footerLabel));
+}
+
+QueryColumn column(const QString& field, const QString& caption, int width, ColumnRule rule, ColumnFooter footer, bool visible,
+                   const QString& footerLabel)
+{
+    return {field, caption, width, rule, footer, visible, footerLabel};
+}
+
+QList<QueryColumn> goodsTotalsColumns(const QString& countLabel)
+{
+    return {column(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100, ColumnRule::Plain, ColumnFooter::Label, true, countLabel),
+            column("g_name", "商品名称", 180, ColumnRule::Plain, ColumnFooter::Number),
+            column("dw_name", "单位", 50),
+            column("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+            column("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+            column("g_kc", "库存数量", 80, ColumnRule::Qty),
+            column("gg_name", "规格型号", 90),
+            column("color_name", "颜色", 60, ColumnRule::Colour),
+            column("g_bz", "备注", 120),
+            column("g_sccs", "生产厂商", 100, ColumnRule::Plain, ColumnFooter::None, false)};
+}
+
 QueryTab::QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec spec, const QuerySource& source,
                    ui::KeyMap& keys)
     : QWidget(window), window_(window), spec_(std::move(spec)), source_(source)
@@ -411,39 +437,36 @@ QString QueryTab::currentListValue(QueryView v, const QString& field) const
 void QueryTab::showDocumentDetail()
 {
     const QueryView v = QueryView::Documents;
-    const QueryViewSpec& s = spec_.views[at(v)];
-    db::Query* detail = detailQueries_[at(v)];
-    const QString number = currentListValue(v, s.documentField);
-    if (number.isEmpty()) {
-        detail->close();
-        if (detailLabels_[at(v)]) detailLabels_[at(v)]->clear();
-        return;
-    }
-    QStringList label;
-    for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
-    const QuerySql q = source_.documentDetail(number);
-    detail->setConnection(&currentDb());
-    detail->open(q.sql, q.params);
+    const QString number = currentListValue(v, spec_.views[at(v)].documentField);
+    showDetail(v, number, [&] { return source_.documentDetail(number); });
 }
 
 void QueryTab::showGoodsDetail()
 {
     const QueryView v = QueryView::GoodsTotals;
     const QueryViewSpec& s = spec_.views[at(v)];
-    db::Query* detail = detailQueries_[at(v)];
     const QString goods = currentListValue(v, QStringLiteral("g_sn"));
-    if (goods.isEmpty()) {
+    showDetail(v, goods, [&] {
+        return s.detailGroupField.isEmpty()
+                   ? source_.goodsDetail(goods, lastFilter_)
+                   : source_.goodsDetailInGroup(goods, currentListValue(v, s.detailGroupField), lastFilter_);
+    });
+}
+
+void QueryTab::showDetail(QueryView v, const QString& key, const std::function<QuerySql()>& sql)
+{
+    const QueryViewSpec& s = spec_.views[at(v)];
+    db::Query* detail = detailQueries_[at(v)];
+    QLabel* label = detailLabels_[at(v)];
+    if (key.isEmpty()) {
         detail->close();
-        if (detailLabels_[at(v)]) detailLabels_[at(v)]->clear();
+        if (label) label->clear();
         return;
     }
-    QStringList label;
-    for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
-    const QuerySql q = s.detailGroupField.isEmpty()
-                           ? source_.goodsDetail(goods, lastFilter_)
-                           : source_.goodsDetailInGroup(goods, currentListValue(v, s.detailGroupField), lastFilter_);
+    QStringList parts;
+    for (const QString& f : s.detailLabelFields) parts << currentListValue(v, f);
+    if (label) label->setText(parts.join(s.detailLabelSeparator));
+    const QuerySql q = sql();
     detail->setConnection(&currentDb());
     detail->open(q.sql, q.params);
 }
