@@ -9,6 +9,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/format/datetime.h"
 #include "platform/format/formatfloat.h"
+#include "docframe/forms/docwindow.h"
 #include "docframe/forms/querytab.h"
 #include "masterdata/forms/partnerfilter.h"
 #include "platform/report/report.h"
@@ -28,6 +29,18 @@
 #include <QToolButton>
 
 namespace jxc {
+
+docframe::DocWindowSpec internalWindowSpec(const QString& className, const QString& caption, const QStringList& tabCaptions)
+{
+    docframe::DocWindowSpec s;
+    s.className = className;
+    s.caption = caption;
+    s.tabCaptions = tabCaptions;
+    s.dateLabel = QStringLiteral("开单日期：");
+    s.keepDateSetting = false;
+    s.deleteAllOfGoods = true;
+    return s;
+}
 
 void addInternalLineColumns(grid::DBGrid* g, const QString& prefix, const QString& qtyCaption, const QStringList& hidden)
 {

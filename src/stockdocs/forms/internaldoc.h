@@ -36,6 +36,7 @@ class Report;
 namespace jxc::docframe {
 class QueryTab;
 struct QueryTabSpec;
+struct DocWindowSpec;
 }
 namespace jxc::ui {
 class ButtonRow;
@@ -47,6 +48,10 @@ namespace jxc {
 // The question before the audit of the document selected in a pending list, in every window of
 // this module.
 inline const QString kAuditSelectedQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+
+// The window values every internal document starts from: "开单日期：", a date never carried over
+// from the last document whatever cs_djrq says, and "删除" taking every line of the selected goods.
+docframe::DocWindowSpec internalWindowSpec(const QString& className, const QString& caption, const QStringList& tabCaptions);
 
 // "总金额：" and its value label (red, bold) for the bottom row.
 QLabel* makeTotalLabel(QWidget* owner, QLabel** caption);
