@@ -18,6 +18,7 @@
 #include "stockdocs/forms/stockdocswindows.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -110,6 +111,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, InternalPendingColumns,
                                            PendingColumnsCase{"TF_Scrk", "sc_yfje", {"sc_dj", "sc_zje"}, "sc_sl", false},
                                            PendingColumnsCase{"TF_Sctk", "sc_yfje", {"sc_dj", "sc_zje"}, "sc_sl", false}),
                          [](const auto& info) { return std::string(info.param.window).substr(3); });
+
+class InternalEntryTotal : public InternalWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+// The entry's total shows with the right to see costs, and its caption with it: without the right
+// the requisition left "总金额：" standing beside nothing.
+TEST_P(InternalEntryTotal, ItsCaptionFollowsTheFigure)
+{
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "may see costs" : "may not see costs");
+        showCostPrice = on;
+        run(QString::fromLatin1(GetParam()), [&](docframe::DocWindow* w) {
+            auto* total = w->findChild<QLabel*>(QStringLiteral("tsfje"));
+            ASSERT_NE(total, nullptr);
+            QLabel* caption = nullptr;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("总金额：")) caption = l;
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(!total->isHidden(), on);
+            EXPECT_EQ(!caption->isHidden(), on);
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InternalEntryTotal, ::testing::Values("TF_Bmly", "TF_Bmth", "TF_Scrk", "TF_Sctk"),
+                         [](const auto& info) { return std::string(info.param).substr(3); });
 
 struct ImportCase {
     const char* window;

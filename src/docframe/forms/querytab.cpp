@@ -67,6 +67,26 @@ QList<QueryColumn> goodsTotalsColumns(const QString& countLabel)
             column("g_sccs", "生产厂商", 100, ColumnRule::Plain, ColumnFooter::None, false)};
 }
 
+std::array<QueryViewSpec, 3> documentViews(const QString& reportPrefix, const QString& numberField)
+{
+    std::array<QueryViewSpec, 3> v;
+    const QString names[] = {QStringLiteral("djb"), QStringLiteral("hzb"), QStringLiteral("mxb")};
+    const QString captions[] = {QStringLiteral("单据表"), QStringLiteral("汇总表"), QStringLiteral("明细表")};
+    for (size_t i = 0; i < v.size(); ++i) {
+        v[i].radioCaption = captions[i];
+        v[i].documentField = QStringLiteral("gl_djh");
+        v[i].reportTemplate = reportPrefix + names[i] + QStringLiteral(".fr3");
+        v[i].reportDataset = reportPrefix + names[i];
+    }
+    v[0].documentField = numberField;
+    v[0].detailCaption = QStringLiteral("单据的详细信息：");
+    v[1].detailCaption = QStringLiteral("单据详细信息：");
+    v[1].detailLabelFields = {QStringLiteral("g_name")};
+    v[1].documentFromDetail = true;
+    v[1].listOpensDocument = false;
+    return v;
+}
+
 QueryTab::QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec spec, const QuerySource& source,
                    ui::KeyMap& keys)
     : QWidget(window), window_(window), spec_(std::move(spec)), source_(source)

@@ -125,6 +125,13 @@ struct QueryViewSpec {
     bool printsGridFilter = false;  // the rows the operator filtered in the grid, nothing else
 };
 
+// The three views as the goods documents' query tabs have them, their lists printed under the
+// kind's report prefix ("cgjh": cgjhdjb, cgjhhzb and cgjhmxb): "单据表", the audited documents
+// with "单据的详细信息：" below, the document's number in `numberField`; "汇总表", the per-goods totals
+// with the goods' rows below under its name, a row of these opening its document; "明细表", the
+// ledger rows. The kind adds the columns and what else it has.
+std::array<QueryViewSpec, 3> documentViews(const QString& reportPrefix, const QString& numberField);
+
 // A whole-document hand-over ("整单退货"): the selected document's number is left in `handover`
 // and the window closes.
 struct WholeDocumentCommand {

@@ -75,8 +75,8 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QS
     s.cancelRight = 13;
     s.periodFromPreviousMonth = true;
 
+    s.views = documentViews(side.reportPrefix, QStringLiteral("gl_djh"));
     QueryViewSpec& d = s.views[0];
-    d.radioCaption = QStringLiteral("单据表");
     // The amounts as the returns store them: negative.
     d.columns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Label, true, "单据合计："),
                  column(side.dateColumn, QStringLiteral("开单日期"), 90, ColumnRule::Plain, ColumnFooter::Number),
@@ -90,7 +90,6 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QS
                  column("th_chkrq", "审核日期", 90),
                  column("gtype", "单据类型", 70, ColumnRule::Plain, ColumnFooter::None, false),
                  column(side.codeColumn(), side.partner + QStringLiteral("编号"), 70, ColumnRule::Plain, ColumnFooter::None, false)};
-    d.detailCaption = QStringLiteral("单据的详细信息：");
     d.detailLabelFields = {QStringLiteral("gl_djh"), side.nameColumn()};
     d.detailLabelSeparator = QStringLiteral("  ");
     d.detailColumns = {column("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Count),
@@ -103,17 +102,12 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QS
                        column("color_name", "颜色", 60, ColumnRule::Colour),
                        column("t_ph", "备注", 100, ColumnRule::Note),
                        column("a_name", "操作员", 70)};
-    d.documentField = QStringLiteral("gl_djh");
-    d.reportTemplate = side.reportPrefix + QStringLiteral("djb.fr3");
-    d.reportDataset = side.reportPrefix + QStringLiteral("djb");
 
     // The ledger names every partner in ghs_name, a customer too.
     const QString ledgerName = QStringLiteral("ghs_name");
     QueryViewSpec& g = s.views[1];
-    g.radioCaption = QStringLiteral("汇总表");
     g.columns = goodsTotalsColumns(QStringLiteral("品种合计："));
     g.detailCaption = QStringLiteral("商品退货明细：");
-    g.detailLabelFields = {QStringLiteral("g_name")};
     g.detailColumns = {column(ledgerName, partnerName, 160, ColumnRule::Plain, ColumnFooter::Count),
                        column("gl_kdrq", "开单日期", 90),
                        column("gl_djh", "单据号", 120),
@@ -126,14 +120,8 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QS
                        column("gl_checker", "审核人", 70),
                        column("gl_chkrq", "审核日期", 90),
                        column("t_ph", "备注", 100, ColumnRule::Note)};
-    g.documentField = QStringLiteral("gl_djh");
-    g.documentFromDetail = true;
-    g.listOpensDocument = false;
-    g.reportTemplate = side.reportPrefix + QStringLiteral("hzb.fr3");
-    g.reportDataset = side.reportPrefix + QStringLiteral("hzb");
 
     QueryViewSpec& l = s.views[2];
-    l.radioCaption = QStringLiteral("明细表");
     l.columns = {column("gl_kdrq", "开单日期", 90, ColumnRule::Plain, ColumnFooter::Count),
                  column("gl_djh", "单据号", 120),
                  column("g_sn", "商品编号", 100),
@@ -148,9 +136,6 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QS
                  column("gl_chkrq", "审核日期", 90),
                  column("t_ph", "备注", 100, ColumnRule::Note),
                  column("color_name", "颜色", 60, ColumnRule::Colour)};
-    l.documentField = QStringLiteral("gl_djh");
-    l.reportTemplate = side.reportPrefix + QStringLiteral("mxb.fr3");
-    l.reportDataset = side.reportPrefix + QStringLiteral("mxb");
 
     s.amountsShown = side.amountsShown;
     s.viewDocument = std::move(viewDocument);

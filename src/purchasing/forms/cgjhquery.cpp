@@ -21,8 +21,8 @@ docframe::QueryTabSpec receiptQueryTabSpec(TF_Cgjh* window)
     s.rightColumn = QStringLiteral("cggl");
     s.cancelRight = 12;
 
+    s.views = docframe::documentViews(QStringLiteral("cgjh"), QStringLiteral("djh"));
     docframe::QueryViewSpec& d = s.views[0];
-    d.radioCaption = QStringLiteral("单据表");
     d.columns = {column("ghs_name", "供货商名称", 160, ColumnRule::Plain, ColumnFooter::Count),
                  column("rq", "日期", 90),
                  column("djh", "单据号", 120),
@@ -39,7 +39,6 @@ docframe::QueryTabSpec receiptQueryTabSpec(TF_Cgjh* window)
                  column("ghs_sn", "供货商编号", 70, ColumnRule::Plain, ColumnFooter::None, false),
                  column("u_sn", "u_sn", 50, ColumnRule::Plain, ColumnFooter::None, false),
                  column("dsort", "dsort", 40, ColumnRule::Plain, ColumnFooter::None, false)};
-    d.detailCaption = QStringLiteral("单据的详细信息：");
     d.detailLabelFields = {QStringLiteral("djh"), QStringLiteral("ghs_name")};
     d.detailColumns = {column("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Count),
                        column("g_name", "商品名称", 180),
@@ -52,19 +51,13 @@ docframe::QueryTabSpec receiptQueryTabSpec(TF_Cgjh* window)
                        column("t_lh", "产品料号", 80, ColumnRule::PartNo),
                        column("t_ph", "备注", 100, ColumnRule::Note),
                        column("a_name", "操作员", 70)};
-    d.documentField = QStringLiteral("djh");
-    d.reportTemplate = QStringLiteral("cgjhdjb.fr3");
-    d.reportDataset = QStringLiteral("cgjhdjb");
     d.titleVariable = QStringLiteral("bTitle");
     d.titleValue = QStringLiteral("供货商采购业务单据表");
     d.printNeedsRows = true;
     d.printsGridFilter = true;
 
     docframe::QueryViewSpec& g = s.views[1];
-    g.radioCaption = QStringLiteral("汇总表");
     g.columns = docframe::goodsTotalsColumns();
-    g.detailCaption = QStringLiteral("单据详细信息：");
-    g.detailLabelFields = {QStringLiteral("g_name")};
     g.detailColumns = {column("ghs_name", "供货商名称", 160, ColumnRule::Plain, ColumnFooter::Count),
                        column("gl_kdrq", "开单日期", 90),
                        column("gl_djh", "单据号", 120),
@@ -77,14 +70,8 @@ docframe::QueryTabSpec receiptQueryTabSpec(TF_Cgjh* window)
                        column("gl_checker", "审核人", 70),
                        column("gl_chkrq", "审核日期", 90),
                        column("t_ph", "备注", 100, ColumnRule::Note)};
-    g.documentField = QStringLiteral("gl_djh");
-    g.documentFromDetail = true;
-    g.listOpensDocument = false;
-    g.reportTemplate = QStringLiteral("cgjhhzb.fr3");
-    g.reportDataset = QStringLiteral("cgjhhzb");
 
     docframe::QueryViewSpec& l = s.views[2];
-    l.radioCaption = QStringLiteral("明细表");
     l.columns = {column("gl_kdrq", "开单日期", 90, ColumnRule::Plain, ColumnFooter::Count),
                  column("gl_djh", "单据号", 120),
                  column("g_sn", "商品编号", 100),
@@ -101,9 +88,6 @@ docframe::QueryTabSpec receiptQueryTabSpec(TF_Cgjh* window)
                  column("gl_chkrq", "审核日期", 90),
                  column("t_ph", "备注", 100, ColumnRule::Note),
                  column("color_name", "颜色", 60, ColumnRule::Plain, ColumnFooter::None, false)};
-    l.documentField = QStringLiteral("gl_djh");
-    l.reportTemplate = QStringLiteral("cgjhmxb.fr3");
-    l.reportDataset = QStringLiteral("cgjhmxb");
 
     s.wholeCommands = {{QStringLiteral("整单退货"), QStringLiteral("整单退货只能在单据表进行！"), &toThDjh, {3, 4, 13}},
                        {QStringLiteral("整单领用"), QStringLiteral("整单领用只能在单据表进行！"), &toBmlyDjh, {}}};

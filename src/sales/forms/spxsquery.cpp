@@ -35,8 +35,8 @@ docframe::QueryTabSpec salesQueryTabSpec()
     s.rightColumn = QStringLiteral("xsgl");
     s.cancelRight = 12;
 
+    s.views = docframe::documentViews(QStringLiteral("spxs"), QStringLiteral("djh"));
     docframe::QueryViewSpec& d = s.views[0];
-    d.radioCaption = QStringLiteral("单据表");
     d.gridName = QStringLiteral("cxGrid11");
     d.detailGridName = QStringLiteral("cxGrid12");
     d.columns = {column("kh_name", "客户名称", 160, ColumnRule::Plain, ColumnFooter::Count),
@@ -56,7 +56,6 @@ docframe::QueryTabSpec salesQueryTabSpec()
                  hidden("fktype", "付款类型"),
                  hidden("u_sn", "u_sn"),
                  hidden("dsort", "dsort")};
-    d.detailCaption = QStringLiteral("单据的详细信息：");
     d.detailLabelFields = {QStringLiteral("djh"), QStringLiteral("kh_name")};
     d.detailColumns = {column("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Count),
                        column("g_name", "商品名称", 170),
@@ -73,9 +72,6 @@ docframe::QueryTabSpec salesQueryTabSpec()
                        column("hj_name", "货架", 70, ColumnRule::Shelf),
                        column("t_ph", "备注", 100, ColumnRule::Note),
                        column("a_name", "操作员", 70)};
-    d.documentField = QStringLiteral("djh");
-    d.reportTemplate = QStringLiteral("spxsdjb.fr3");
-    d.reportDataset = QStringLiteral("spxsdjb");
     d.titleVariable = QStringLiteral("bTitle");
     d.titleValue = QStringLiteral("销售单据");
     d.titleAnyPartner = QStringLiteral("所有客户");
@@ -83,7 +79,6 @@ docframe::QueryTabSpec salesQueryTabSpec()
     d.printsGridFilter = true;
 
     docframe::QueryViewSpec& g = s.views[1];
-    g.radioCaption = QStringLiteral("汇总表");
     g.gridName = QStringLiteral("cxGrid33");
     g.detailGridName = QStringLiteral("cxGrid34");
     g.columns = {column("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Count),
@@ -96,8 +91,6 @@ docframe::QueryTabSpec salesQueryTabSpec()
                  column("color_name", "颜色", 60, ColumnRule::Colour),
                  column("g_bz", "备注", 120),
                  hidden("g_sccs", "生产厂商")};
-    g.detailCaption = QStringLiteral("单据详细信息：");
-    g.detailLabelFields = {QStringLiteral("g_name")};
     g.detailColumns = {column("ghs_name", "客户名称", 160, ColumnRule::Plain, ColumnFooter::Count),
                        column("gl_djh", "单据号", 120),
                        column("gl_kdrq", "开单日期", kStampWidth),
@@ -110,14 +103,8 @@ docframe::QueryTabSpec salesQueryTabSpec()
                        column("gl_checker", "审核人", 70),
                        column("gl_chkrq", "审核日期", 90),
                        column("t_ph", "备注", 100, ColumnRule::Note)};
-    g.documentField = QStringLiteral("gl_djh");
-    g.documentFromDetail = true;
-    g.listOpensDocument = false;
-    g.reportTemplate = QStringLiteral("spxshzb.fr3");
-    g.reportDataset = QStringLiteral("spxshzb");
 
     docframe::QueryViewSpec& l = s.views[2];
-    l.radioCaption = QStringLiteral("明细表");
     l.gridName = QStringLiteral("cxGrid5");
     l.columns = {column("gl_kdrq", "开单日期", kStampWidth, ColumnRule::Plain, ColumnFooter::Label),
                  column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Number),
@@ -143,9 +130,6 @@ docframe::QueryTabSpec salesQueryTabSpec()
                  hidden("lrl", "毛利率"),
                  hidden("ck_name", "仓库"),
                  hidden("u_name", "经办人")};
-    l.documentField = QStringLiteral("gl_djh");
-    l.reportTemplate = QStringLiteral("spxsmxb.fr3");
-    l.reportDataset = QStringLiteral("spxsmxb");
 
     s.wholeCommands = {{QStringLiteral("整单退货"), QStringLiteral("整单退货只能在单据表进行！"), &toThDjh, {3, 4, 13}}};
     s.amountsShown = [] { return showSalePrice; };

@@ -136,7 +136,6 @@ void TF_Bmth::addBottomFields(QHBoxLayout* row)
 void TF_Bmth::applyColumnRules()
 {
     DeptDocWindow::applyColumnRules();
-    lZje->setVisible(showCostPrice);
     docframe::applyQueryColumnRules(cxGrid41View, openRequisitionColumns(), showCostPrice);
     docframe::applyQueryColumnRules(cxGrid42View, openLineColumns(), showCostPrice);
 }

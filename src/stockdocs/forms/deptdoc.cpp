@@ -80,6 +80,7 @@ void DeptDocWindow::resetEntry()
 void DeptDocWindow::applyColumnRules()
 {
     applyInternalLineRules(cxGridView, QStringLiteral("ly"));
+    lZje->setVisible(showCostPrice);
     tsfje->setVisible(showCostPrice);
     const bool projects = isTrueFlag(csCs026);
     for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) w->setVisible(projects);
