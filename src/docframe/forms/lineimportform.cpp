@@ -124,7 +124,7 @@ void LineImportForm::addStatusColumn()
     cxGrid->addColumn(engine().statusField(), QStringLiteral(" "), 28)->setEditor(grid::EditorKind::Image).setImages(sideImportIcons());
 }
 
-void LineImportForm::addGoodsRowColumns()
+void LineImportForm::addGoodsRowColumns(const std::optional<ExtraColumn>& beforeVerdict)
 {
     addStatusColumn();
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
@@ -133,6 +133,7 @@ void LineImportForm::addGoodsRowColumns()
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
     cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (beforeVerdict) cxGrid->addColumn(beforeVerdict->field, beforeVerdict->caption, beforeVerdict->width);
     cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
 }
 

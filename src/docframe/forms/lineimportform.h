@@ -10,6 +10,8 @@
 #include "docframe/lineimport.h"
 #include "platform/ui/form.h"
 
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -57,8 +59,14 @@ protected:
     // kind's constructor, where its engine exists.
     void addStatusColumn();
     // The preview of a goods-row import (GoodsLineImport): the status column, then goods code,
-    // name, unit, model, price, quantity and the verdict.
-    void addGoodsRowColumns();
+    // name, unit, model, price, quantity, the kind's own `before the verdict` field (its caption
+    // and width) where it has one, and the verdict.
+    struct ExtraColumn {
+        QString field;
+        QString caption;
+        int width = 0;
+    };
+    void addGoodsRowColumns(const std::optional<ExtraColumn>& beforeVerdict = std::nullopt);
     // The document window after a goods-row import: the number the lines went under, its lines,
     // totals and buttons.
     static void showImportedLines(DocWindow& window, const QString& number);

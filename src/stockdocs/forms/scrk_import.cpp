@@ -13,15 +13,7 @@ TF_Scrk_Import::TF_Scrk_Import(TF_Scrk* window)
 {
     setObjectName(QStringLiteral("F_Scrk_Import"));
     gbSecond->setTitle(QStringLiteral("选择要导入的 商品"));
-    addStatusColumn();
-    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
-    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
-    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
+    addGoodsRowColumns(ExtraColumn{QStringLiteral("t_ph"), QStringLiteral("备注"), 100});
 }
 
 void TF_Scrk_Import::beforeRead() { import_.setDocument(window_->number(), window_->dateText()); }
