@@ -6,6 +6,7 @@
 // saved yet, so the window's fields give them).
 
 #include "core/displayformat.h"
+#include "platform/app/command.h"
 #include "platform/ui/form.h"
 #include "posting/forms/viewdocument.h"
 
@@ -142,9 +143,22 @@ public:
     QPushButton *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnExit = nullptr;
 
 protected:
+    // The search row on `layout`: "caption" and the key box tKey (16 characters, no search
+    // signs). Returned so that a window can add its own search button.
+    QHBoxLayout* buildSearchRow(QBoxLayout* layout, const QString& caption);
+    // "删除": the focused row, unless `refusal` of its `codeField` says why not, once `question`
+    // is answered yes; then the list is read again.
+    void deleteFocused(const QString& codeField, const std::function<QString(const QString& code)>& refusal,
+                       const QString& question, const std::function<cmd::Outcome(qint64 id)>& remove);
     void buildList(QBoxLayout* layout, db::Query* query, const QString& codeField, const QString& codeCaption,
                    const QString& nameField, const QString& nameCaption);
 };
+
+// The add and rename dialogs of a dictionary, titled `title`: one name box captioned `caption`
+// (at most `maxLength` characters, no search signs) over "保存(F5)", which runs `save` as F5
+// does, and "退出(Esc)", which closes as Esc does.
+void buildNameDialog(ui::Form* f, const QString& title, const QString& caption, int maxLength, QLineEdit*& name,
+                     QPushButton*& btnSave, QPushButton*& btnExit, const std::function<void()>& save);
 
 // The variables of the document on screen: number, quantity format, company, date, department,
 // note, an empty checker and check date.
