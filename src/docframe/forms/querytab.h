@@ -74,6 +74,24 @@ struct QueryColumn {
     QString footerLabel;  // Count and Label: the text instead of "记录数："
 };
 
+// A column as the kinds' tables write it: the field in Latin-1, the caption and the footer's text
+// in UTF-8; or both as texts.
+QueryColumn column(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
+                   ColumnFooter footer = ColumnFooter::None, bool visible = true, const char* footerLabel = "");
+QueryColumn column(const QString& field, const QString& caption, int width, ColumnRule rule = ColumnRule::Plain,
+                   ColumnFooter footer = ColumnFooter::None, bool visible = true, const QString& footerLabel = {});
+
+// The per-goods view's columns of a kind that totals by goods alone: the code over the count's
+// label (`countLabel`, else "记录数："), the name over the count, unit, quantity and amount summed,
+// stock, model, colour, the goods' note, the manufacturer hidden.
+QList<QueryColumn> goodsTotalsColumns(const QString& countLabel = {});
+
+// A grid over `q` with `columns`: captions, widths and footers, numbers right-aligned.
+grid::DBGrid* makeQueryGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
+// The columns' formats, and their visibility by their rules and settings; money shows when
+// `amounts`.
+void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts);
+
 struct QueryViewSpec {
     QString radioCaption;  // "单据表"; "": the kind has no such view (its radio is not shown)
     QString filterLabel;   // the filter box's label while the view is chosen; "": the tab's
@@ -215,7 +233,6 @@ private:
     void buildButtons();
     void tabToCheckedView();
     QWidget* buildView(QueryView v);
-    grid::DBGrid* makeGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
     QMenu* makePopup(grid::DBGrid* g);
     void bindKeys(ui::KeyMap& keys);
     void applyColumnRules();
@@ -224,6 +241,9 @@ private:
     // The document number the current view's row stands for; "" without rows.
     QString currentDocument() const;
     QString currentListValue(QueryView v, const QString& field) const;
+    // The detail of view `v` follows its current row `key`: emptied without one, else labelled
+    // and filled by `sql`.
+    void showDetail(QueryView v, const QString& key, const std::function<QuerySql()>& sql);
 
     DocWindow* window_;
     QueryTabSpec spec_;
