@@ -3,13 +3,13 @@
 #include "core/datepreset.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
-#include "platform/db/likepattern.h"
 #include "platform/db/connection.h"
 #include "platform/db/rowinsert.h"
 #include "platform/db/statement.h"
 #include "posting/doctypes.h"
 #include "posting/rounding.h"
 #include "reports/costsync.h"
+#include "reports/sqlparts.h"
 
 #include <cmath>
 #include <cstring>
@@ -120,13 +120,9 @@ const QString kDiscountSums = QStringLiteral(
 // The goods condition of the key over the goods item's code, short code, name and size.
 QString keyCondition(const QString& alias, const QString& key, db::Params& p)
 {
-    if (key.isEmpty()) return {};
-    QStringList parts;
-    for (const char* col : {"g_sn", "g_jm", "g_name", "gg_name"}) {
-        parts << QStringLiteral("%1.%2 like ? escape '\\'").arg(alias, QLatin1String(col));
-        p << db::likeContains(key);
-    }
-    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    QStringList columns;
+    for (const char* col : {"g_sn", "g_jm", "g_name", "gg_name"}) columns << alias + QLatin1Char('.') + QLatin1String(col);
+    return containsKey(columns, key, p);
 }
 
 // The row of each goods item that holds its stock at a point: the last one by date and id among
@@ -246,10 +242,7 @@ LedgerReportSql stockSummarySql(const StockSummaryInput& in)
         "where 1=1");
     p << in.operatorName;
     sql += keyCondition(QStringLiteral("b"), safeSqlText(in.key.trimmed()), p);
-    if (!in.classCode.isEmpty()) {
-        sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
-        p << db::likePrefix(in.classCode);
-    }
+    if (!in.classCode.isEmpty()) sql += classAndBelow(QStringLiteral("b.gc_sn"), in.classCode, p);
     out.sql = sql + QStringLiteral(" order by b.g_sn");
     return out;
 }
