@@ -39,6 +39,20 @@ double typedNumber(const QString& text, bool* ok)
     return good ? v : 0.0;
 }
 
+DocKind documentKind(posting::DocType type, const QString& entryKey, const QString& pendingKey, const QString& queryTab,
+                     const QString& pendingLog)
+{
+    DocKind k;
+    k.type = &posting::docTypeInfo(type);
+    k.entryKey = entryKey;
+    k.pendingKey = pendingKey;
+    k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
+                                      "\r\n\r\n单据”面板中，进行修改及审核操作！");
+    k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“%1”中取消审核！").arg(queryTab);
+    k.pendingLog = pendingLog;
+    return k;
+}
+
 DocumentService::DocumentService(const DocKind& kind) : kind_(kind) {}
 
 DocumentService::~DocumentService() = default;

@@ -53,6 +53,12 @@ struct SaveInput {
 
 class PendingService;
 
+// A kind's descriptor with what every kind gives alike: its entry in the catalogue of document
+// kinds, the caller keys of its entry and pending tabs, the save's two questions (the audit's
+// names the query tab where an audit is cancelled) and the log of a pending save.
+DocKind documentKind(posting::DocType type, const QString& entryKey, const QString& pendingKey, const QString& queryTab,
+                     const QString& pendingLog);
+
 // Where a line editor's confirm writes, by the ending of its mode: "_add" a new staged row of the
 // picker, "_modi" a staged row, "_modi2" or "_modish" a line of a saved pending document (the
 // editing operator takes it over), anything else the operator's own line on the entry tab.

@@ -15,12 +15,10 @@ using docframe::EntrySettings;
 using posting::keep8;
 using posting::roundTo;
 
-docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& extra)
+docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& queryTab, const QString& pendingLog,
+                               const QString& extra)
 {
-    docframe::DocKind k;
-    k.type = &posting::docTypeInfo(type);
-    k.entryKey = key;
-    k.pendingKey = key + QStringLiteral("_wsh");
+    docframe::DocKind k = docframe::documentKind(type, key, key + QStringLiteral("_wsh"), queryTab, pendingLog);
     k.partnerRefusal = QStringLiteral("请选择供货商！");
     const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm") + (extra.isEmpty() ? QString() : u',' + extra);
     k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zsl") + common;
@@ -31,13 +29,13 @@ docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const 
 const docframe::DocKind& receiptKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k = purchaseKind(posting::DocType::CJ, QStringLiteral("cgjh"), QStringLiteral("t_lh"));
+        docframe::DocKind k = purchaseKind(posting::DocType::CJ, QStringLiteral("cgjh"), QStringLiteral("采购入库查询"),
+                                           QStringLiteral("增加未审核进货单"), QStringLiteral("t_lh"));
         k.headerSign = 1;
         k.totalSkipsDiscountGoods = true;
+        // The receipt's own words: a purchase order, not a document.
         k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
                                           "可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购入库查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核进货单");
         return k;
     }();
     return kind;

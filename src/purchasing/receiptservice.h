@@ -18,10 +18,12 @@ namespace jxc::purchasing {
 
 // The receipt window's kind.
 // The values the purchase kinds share: the tables and columns of `type`, the caller keys `key`
-// (entry) and `key` + "_wsh" (pending), the supplier refusal, and the picker's staged rows as
+// (entry) and `key` + "_wsh" (pending), the save's questions naming the query tab `queryTab`, the
+// log of a pending save, the supplier refusal, and the picker's staged rows as
 // the lines' price, quantity, amount and base quantity with the common columns and `extra`
 // columns of the same name on both sides.
-docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& extra = {});
+docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& queryTab, const QString& pendingLog,
+                               const QString& extra = {});
 
 const docframe::DocKind& receiptKind();
 

@@ -21,15 +21,12 @@ using posting::roundTo;
 const docframe::DocKind& returnKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k = purchaseKind(posting::DocType::CT, QStringLiteral("cgth"));
+        docframe::DocKind k = purchaseKind(posting::DocType::CT, QStringLiteral("cgth"), QStringLiteral("退货查询"),
+                                           QStringLiteral("增加未审核退货单"));
         k.headerSign = -1;
         // A return sends back what the receipt booked, its discount line included.
         k.totalSkipsDiscountGoods = false;
         k.fixedSettlement = 1;
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
-                                          "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“退货查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核退货单");
         return k;
     }();
     return kind;

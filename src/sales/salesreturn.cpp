@@ -20,19 +20,13 @@ using posting::roundTo;
 const docframe::DocKind& salesReturnKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::XT);
-        k.entryKey = QStringLiteral("xsth");
-        k.pendingKey = QStringLiteral("xsth_wsh");
+        docframe::DocKind k = docframe::documentKind(posting::DocType::XT, QStringLiteral("xsth"), QStringLiteral("xsth_wsh"),
+                                                     QStringLiteral("退货查询"), QStringLiteral("增加未审核顾客退货单"));
         k.headerSign = -1;
         // A return gives back what the sale booked, its discount line included.
         k.totalSkipsDiscountGoods = false;
         k.fixedSettlement = 1;
         k.partnerRefusal = QStringLiteral("请选择客户！");
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
-                                          "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“退货查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核顾客退货单");
         // The discounted amount of a return line is its amount.
         const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,g_xlh");
         k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_dzl,ts_zje,ts_zje,ts_zsl,ts_cbj,ts_zcb") + common;

@@ -20,18 +20,13 @@ using posting::roundTo;
 const docframe::DocKind& productionKind(bool rework)
 {
     static const auto make = [](bool r) {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(r ? posting::DocType::ST : posting::DocType::SC);
-        k.entryKey = QStringLiteral("scrk");
-        k.pendingKey = r ? QStringLiteral("sctk_wsh") : QStringLiteral("scrk_wsh");
+        // The rework return asks the same, its query tab's name included.
+        docframe::DocKind k = docframe::documentKind(r ? posting::DocType::ST : posting::DocType::SC, QStringLiteral("scrk"),
+                                                     r ? QStringLiteral("sctk_wsh") : QStringLiteral("scrk_wsh"), QStringLiteral("生产入库查询"),
+                                                     r ? QStringLiteral("增加次品返工商品") : QStringLiteral("增加未审核生产入库单"));
         k.headerSign = r ? -1 : 1;
         k.totalSkipsDiscountGoods = false;
         k.partnerRefusal = QStringLiteral("请选择生产部门！");
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
-                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
-        // The rework return asks the same, its query tab's name included.
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“生产入库查询”中取消审核！");
-        k.pendingLog = r ? QStringLiteral("增加次品返工商品") : QStringLiteral("增加未审核生产入库单");
         k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,%1,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm").arg(r ? -1 : 1);
         k.lineColumnsFromStaged = QStringLiteral("sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,t_ph,g_zhxs,sc_zsl,dw_name,g_sptm");
         return k;

@@ -22,16 +22,10 @@ using posting::roundTo;
 const docframe::DocKind& requisitionKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::LY);
-        k.entryKey = QStringLiteral("bmly");
-        k.pendingKey = QStringLiteral("bmlysh");
+        docframe::DocKind k = docframe::documentKind(posting::DocType::LY, QStringLiteral("bmly"), QStringLiteral("bmlysh"),
+                                                     QStringLiteral("部门领用查询"), QStringLiteral("增加未审核部门领用单"));
         k.totalSkipsDiscountGoods = false;
         k.partnerRefusal = QStringLiteral("请选择领用部门！");
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
-                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“部门领用查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核部门领用单");
         k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zsl,g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,1,''");
         k.lineColumnsFromStaged = QStringLiteral("ly_dj,ly_sl,ly_zje,ly_zsl,g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,ly_flag,gl_djh2");
         return k;

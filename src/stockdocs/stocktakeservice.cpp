@@ -17,15 +17,9 @@ using posting::keep8;
 const docframe::DocKind& stockTakeKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::PD);
-        k.entryKey = QStringLiteral("kcpd");
-        k.pendingKey = QStringLiteral("kcpd_wsh");
+        docframe::DocKind k = docframe::documentKind(posting::DocType::PD, QStringLiteral("kcpd"), QStringLiteral("kcpd_wsh"),
+                                                     QStringLiteral("库存盘点查询"), QStringLiteral("增加库存盘点单"));
         k.totalSkipsDiscountGoods = false;
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
-                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加库存盘点单");
         k.stagedColumns = QStringLiteral("ts_sl,ts_dj,g_sn,a_name");
         k.lineColumnsFromStaged = QStringLiteral("pd_sl,kc_sl,g_sn,a_name");
         k.stagedSkipsGoodsOnDocument = true;
