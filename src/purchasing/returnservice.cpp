@@ -52,27 +52,28 @@ double stockOf(const QString& goods)
 
 cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answers& answers)
 {
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kReturnQtyNotPositive);
-    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
-        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    docframe::EditorRow row;
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kReturnQtyNotPositive, &row.factor, &row.barcode);
+    if (!start.isDone()) return start;
     const EntrySettings s = EntrySettings::current();
-    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
-    const double qty = keep8(l.qty);
-    const double totalQty = keep8(qty * factor);
-    if (totalQty > keep8(stockOf(l.goods))) {
+    row.qty = keep8(l.qty);
+    row.totalQty = keep8(row.qty * row.factor);
+    if (row.totalQty > keep8(stockOf(l.goods))) {
         if (!isTrueFlag(csKc)) return cmd::Outcome::refused(kReturnShortageRefusal);
         if (auto q = answers.ask(kReturnShortageQuestion)) return *q;
     }
-    const double p = editorPrice(l.price, s.moneyDecimals);
-    const double amount = s.ownTotals ? roundTo(p * qty, s.totalDecimals) : keep8(p * qty);
-    const QString barcode = getUnitBarcode(l.goods, l.unit);
-    const QString note = safeSqlText(l.note.trimmed());
-
     if (!QStringList{QStringLiteral("cgth"), QStringLiteral("cgth_add"), QStringLiteral("cgth_modi"), QStringLiteral("cgth_modish")}
              .contains(l.mode))
         return cmd::Outcome::nothing();
-    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, p, qty, amount, totalQty, factor, note, l.unit,
-                            barcode, {}, {}, {QStringLiteral("g_xlh")}, {QString()}};
+    row.target = docframe::editorTarget(l.mode);
+    row.id = l.id;
+    row.number = l.number;
+    row.goods = l.goods;
+    row.price = editorPrice(l.price, s.moneyDecimals);
+    row.amount = s.ownTotals ? roundTo(row.price * row.qty, s.totalDecimals) : keep8(row.price * row.qty);
+    row.note = safeSqlText(l.note.trimmed());
+    row.unit = l.unit;
+    row.newColumns = {{QStringLiteral("g_xlh"), QString(), QString()}};
     // A pending return audited elsewhere meanwhile has books for lines: nothing is written.
     ReturnPendingService pending;
     return writeEditorRow(row, pending);

@@ -59,19 +59,19 @@ QString RequisitionService::editorStockMessage(double stock, double qty, double 
 
 cmd::Outcome RequisitionService::writeEditorLine(const RequisitionLine& l)
 {
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kQtyNotPositiveText);
-    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
-        return cmd::Outcome::refused(docframe::kNoGoodsText);
-    const EntrySettings s = EntrySettings::current();
-    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
-    if (posting::sign8(factor) <= 0) return cmd::Outcome::refused(QStringLiteral("单位换算系数不能为0，重新选择单位！"));
-    const QString barcode = getUnitBarcode(l.goods, l.unit);
-    const double price = keep8(l.price);
-    const double qty = keep8(l.qty);
-    const double amount = lineAmount(price, qty, s);
-    const QString note = safeSqlText(l.note.trimmed()).left(64);
-    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, price, qty, amount, keep8(qty * factor), factor,
-                            note, l.unit, barcode, {}, {}};
+    docframe::EditorRow row;
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kQtyNotPositiveText, &row.factor, &row.barcode);
+    if (!start.isDone()) return start;
+    row.target = docframe::editorTarget(l.mode);
+    row.id = l.id;
+    row.number = l.number;
+    row.goods = l.goods;
+    row.price = keep8(l.price);
+    row.qty = keep8(l.qty);
+    row.amount = lineAmount(row.price, row.qty, EntrySettings::current());
+    row.totalQty = keep8(row.qty * row.factor);
+    row.note = safeSqlText(l.note.trimmed()).left(64);
+    row.unit = l.unit;
     RequisitionPendingService pending;
     return writeEditorRow(row, pending);
 }

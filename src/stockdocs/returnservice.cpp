@@ -121,8 +121,8 @@ cmd::Outcome RequisitionReturnService::writeEditorLine(const ReturnLine& l)
         r.barcode = src.barcode;
         // A staged return remembers the line and the requisition it returns against.
         r.goods = src.goods;
-        r.stagedExtraColumns = {QStringLiteral("ghs_sn"), QStringLiteral("t_zp")};
-        r.stagedExtraValues = {QString::number(src.id), src.requisition};
+        r.newColumns = {{QStringLiteral("ghs_sn"), QString(), QString::number(src.id)},
+                        {QStringLiteral("t_zp"), QString(), src.requisition}};
         return cmd::Outcome::done();
     });
 }
