@@ -13,20 +13,24 @@ void ReturnQuerySource::matchText(QuerySql& q, const QueryFilter& f) const
     q.params << p << p << p;
 }
 
+// The audited returns of the period as `select` reads them, the typed text matched, then `tail`.
+QuerySql ReturnQuerySource::periodReturns(const QString& select, const QueryFilter& f, const QString& tail) const
+{
+    QuerySql q{select, {f.from, f.to}};
+    matchText(q, f);
+    q.sql += tail;
+    return q;
+}
+
 QuerySql ReturnQuerySource::documents(const QueryFilter& f) const
 {
-    QuerySql q;
-    q.sql = QStringLiteral(
-                "select a.gl_djh,a.%1_sn,a.%2,a.th_yfje as yfje,a.th_sfje as sfje,"
-                "coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0) as wfje,0 as yhje,'%3' as gtype,a.th_note,a.a_name,"
-                "a.th_checker,a.th_chkrq,b.%1_name,b.%1_jm "
-                "from %4 a join %5 b on a.%1_sn=b.%1_sn "
-                "where a.th_status=1 and a.%2>=? and a.%2<=?")
-                .arg(t_.partnerPrefix, t_.dateColumn, t_.kindText, t_.header, t_.partnerTable);
-    q.params << f.from << f.to;
-    matchText(q, f);
-    q.sql += QStringLiteral(" order by a.gl_djh desc");
-    return q;
+    return periodReturns(QStringLiteral("select a.gl_djh,a.%1_sn,a.%2,a.th_yfje as yfje,a.th_sfje as sfje,"
+                                        "coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0) as wfje,0 as yhje,'%3' as gtype,a.th_note,a.a_name,"
+                                        "a.th_checker,a.th_chkrq,b.%1_name,b.%1_jm "
+                                        "from %4 a join %5 b on a.%1_sn=b.%1_sn "
+                                        "where a.th_status=1 and a.%2>=? and a.%2<=?")
+                             .arg(t_.partnerPrefix, t_.dateColumn, t_.kindText, t_.header, t_.partnerTable),
+                         f, QStringLiteral(" order by a.gl_djh desc"));
 }
 
 // Base quantities (lines in different units add up only in the base unit) and amounts per goods
@@ -34,17 +38,13 @@ QuerySql ReturnQuerySource::documents(const QueryFilter& f) const
 // code.
 QuerySql ReturnQuerySource::goodsTotals(const QueryFilter& f) const
 {
-    QuerySql q;
-    q.sql = QStringLiteral(
-                "select t.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
-                "select l.g_sn,sum(l.th_zsl) as sl,sum(l.th_zje) as zje "
-                "from %1 a join %2 b on a.%3_sn=b.%3_sn cross join %4 l "
-                "where l.gl_djh=a.gl_djh and a.th_status=1 and a.%5>=? and a.%5<=?")
-                .arg(t_.header, t_.partnerTable, t_.partnerPrefix, t_.lines, t_.dateColumn);
-    q.params << f.from << f.to;
-    matchText(q, f);
-    q.sql += QStringLiteral(" group by l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by coalesce(g.id,0),t.g_sn");
-    return q;
+    return periodReturns(QStringLiteral("select t.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
+                                        "select l.g_sn,sum(l.th_zsl) as sl,sum(l.th_zje) as zje "
+                                        "from %1 a join %2 b on a.%3_sn=b.%3_sn cross join %4 l "
+                                        "where l.gl_djh=a.gl_djh and a.th_status=1 and a.%5>=? and a.%5<=?")
+                             .arg(t_.header, t_.partnerTable, t_.partnerPrefix, t_.lines, t_.dateColumn),
+                         f,
+                         QStringLiteral(" group by l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by coalesce(g.id,0),t.g_sn"));
 }
 
 // The returns' ledger rows read as returned: quantities and amounts positive.

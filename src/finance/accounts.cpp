@@ -16,6 +16,7 @@
 #include "posting/rounding.h"
 
 #include <cmath>
+#include <optional>
 
 namespace jxc::finance {
 
@@ -24,177 +25,121 @@ namespace {
 // A registration's note is stored as every other typed note is: sanitised, trimmed.
 QString storedNote(const QString& typed) { return safeSqlText(typed.trimmed()); }
 
-AccountConfig customerSide(AccountKind kind)
+// What one side of the partner ledger gives its two kinds: the partner table and the texts named
+// after the partner, and the round-off rows a collection or payment books.
+struct SideRow {
+    posting::Side side;
+    const char16_t* code;       // "kh": the ledger's k_type and the partner table's column prefix
+    const char16_t* table;      // "jxc_khxx"
+    const char16_t* partner;    // "客户"
+    const char16_t* balance;    // "应收金额："
+    const char16_t* roundPrefix;  // "YS": the round-off row's number and k_djlx
+    const char16_t* roundKind;  // "应收款": the round-off row books on the side's own account
+    const char16_t* roundNote;  // "收款单抹零登记："
+    const char16_t* roundFlag;  // "xs": the stock-ledger row that shows the amount forgiven
+};
+
+// What one kind gives of its own; its captions, questions, refusal and log texts are made from
+// its noun ("应收款": "增加应收款", "您确定要审核该应收款信息吗！", "应收款不能为0！" ...).
+struct KindRow {
+    AccountKind kind;
+    posting::Side side;
+    const char16_t* cls;         // "Yskdj": TF_Yskdj and its dialog TF_Yskdj_Sele
+    const char16_t* noun;        // "应收款"
+    const char16_t* prefix;      // "YS"
+    bool payment;
+    int auditRight;
+    int openRight;
+    const char16_t* rightText;   // "应收登记！"
+    const char16_t* amount;      // "应收金额": the grid column, and with "：" the dialog's label
+    const char16_t* deleteNoun;  // the delete question's noun where it is not the kind's own
+    const char16_t* draftNoun;   // the add and modify logs' noun where it is not the kind's own
+    const char16_t* singleTemplate;
+    const char16_t* listTemplate;
+    const char16_t* listDataset;
+};
+
+const SideRow kSides[] = {
+    {posting::Side::Customer, u"kh", u"jxc_khxx", u"客户", u"应收金额：", u"YS", u"应收款", u"收款单抹零登记：", u"xs"},
+    {posting::Side::Supplier, u"ghs", u"jxc_ghsxx", u"供货商", u"应付金额：", u"YF", u"应付款", u"付款单抹零登记：", u"cj"},
+};
+
+// Rows in the order of AccountKind.
+const KindRow kKinds[] = {
+    {AccountKind::Receivable, posting::Side::Customer, u"Yskdj", u"应收款", u"YS", false, 7, 1, u"应收登记！",
+     u"应收金额", nullptr, nullptr, u"ysyfysk.fr3", u"yskdjb.fr3", u"yskdj"},
+    {AccountKind::Payable, posting::Side::Supplier, u"Yfkdj", u"应付款", u"YF", false, 9, 4, u"应付登记！",
+     u"应付金额", nullptr, u"未审核应付款", u"ysyfyfk.fr3", u"yfkdjb.fr3", u"yfkdj"},
+    {AccountKind::Collection, posting::Side::Customer, u"Ysksk", u"收款", u"SK", true, 8, 2, u"收款登记！",
+     u"收款金额", u"应收款", nullptr, u"ysyfskd.fr3", u"skdjb.fr3", u"frxDBDataset1"},
+    {AccountKind::Payment, posting::Side::Supplier, u"Yfkfk", u"付款", u"FK", true, 10, 5, u"付款登记！",
+     u"付款金额", nullptr, nullptr, u"ysyffkd.fr3", u"fkdjb.fr3", u"frxDBDataset1"},
+};
+
+QString s(const char16_t* t) { return QString::fromUtf16(t); }
+
+const SideRow& sideRow(posting::Side side) { return kSides[side == posting::Side::Customer ? 0 : 1]; }
+
+AccountConfig configOf(const KindRow& k)
 {
+    const SideRow& sd = sideRow(k.side);
+    const QString noun = s(k.noun);
+    const QString partner = s(sd.partner);
+    const QString code = s(sd.code);
+    const QString roundKind = s(sd.roundKind);
     AccountConfig c{};
-    c.kind = kind;
-    c.side = posting::Side::Customer;
-    c.sideCode = QStringLiteral("kh");
-    c.partnerTable = QStringLiteral("jxc_khxx");
-    c.partnerSn = QStringLiteral("kh_sn");
-    c.partnerName = QStringLiteral("kh_name");
-    c.partnerJm = QStringLiteral("kh_jm");
-    c.partnerForbid = QStringLiteral("kh_forbid");
-    c.partnerLabel = QStringLiteral("客户名称：");
-    c.groupCaption = QStringLiteral("客户信息");
-    c.balanceLabel = QStringLiteral("应收金额：");
-    c.partnerColumnCaption = QStringLiteral("客户名称");
-    c.noPartner = QStringLiteral("请选择客户！");
-    c.roundPrefix = QStringLiteral("YS");
-    c.roundDjtxt = QStringLiteral("增加应收款(抹零)");
-    c.roundFkfs = QStringLiteral("应收款");
-    c.roundNote = QStringLiteral("收款单抹零登记：");
-    c.roundFlag = QStringLiteral("xs");
+    c.kind = k.kind;
+    c.side = k.side;
+    c.sideCode = code;
+    c.partnerTable = s(sd.table);
+    c.partnerSn = code + QStringLiteral("_sn");
+    c.partnerName = code + QStringLiteral("_name");
+    c.partnerJm = code + QStringLiteral("_jm");
+    c.partnerForbid = code + QStringLiteral("_forbid");
+    c.partnerLabel = partner + QStringLiteral("名称：");
+    c.groupCaption = partner + QStringLiteral("信息");
+    c.balanceLabel = s(sd.balance);
+    c.partnerColumnCaption = partner + QStringLiteral("名称");
+    c.noPartner = QStringLiteral("请选择") + partner + QStringLiteral("！");
+    c.roundPrefix = s(sd.roundPrefix);
+    c.roundDjtxt = QStringLiteral("增加") + roundKind + QStringLiteral("(抹零)");
+    c.roundFkfs = roundKind;
+    c.roundNote = s(sd.roundNote);
+    c.roundFlag = s(sd.roundFlag);
+
+    c.windowClass = QStringLiteral("TF_") + s(k.cls);
+    c.dialogClass = c.windowClass + QStringLiteral("_Sele");
+    c.caption = noun + QStringLiteral("登记");
+    c.addCaption = QStringLiteral("增加") + noun;
+    c.modiCaption = QStringLiteral("修改") + noun;
+    c.prefix = s(k.prefix);
+    // A registration books "增加应收款" on the account it names; a collection or payment is booked
+    // as itself and names no account.
+    c.djtxt = k.payment ? noun : c.addCaption;
+    c.fkfs = k.payment ? QString() : noun;
+    c.payment = k.payment;
+    c.auditRight = k.auditRight;
+    c.openRight = k.openRight;
+    c.rightText = s(k.rightText);
+    c.amountLabel = s(k.amount) + QStringLiteral("：");
+    c.amountCaption = s(k.amount);
+    c.zeroAmount = noun + QStringLiteral("不能为0！");
+    c.auditQuestion = QStringLiteral("您确定要审核该%1信息吗！").arg(noun);
+    c.cancelQuestion = QStringLiteral("您确定要取消审核该%1信息吗！").arg(noun);
+    c.deleteQuestion = QStringLiteral("您确定要删除该%1信息吗！").arg(k.deleteNoun ? s(k.deleteNoun) : noun);
+    const QString draftNoun = k.draftNoun ? s(k.draftNoun) : noun;
+    const QString whom = QStringLiteral("，") + partner + QStringLiteral("：");
+    c.logAdd = QStringLiteral("增加") + draftNoun + whom;
+    c.logModify = QStringLiteral("修改") + draftNoun + whom;
+    c.logAudit = QStringLiteral("审核") + noun + whom;
+    c.logCancel = QStringLiteral("取消审核") + noun + whom;
+    c.singleTemplate = s(k.singleTemplate);
+    c.listTemplate = s(k.listTemplate);
+    c.listDataset = s(k.listDataset);
     return c;
 }
 
-AccountConfig supplierSide(AccountKind kind)
-{
-    AccountConfig c{};
-    c.kind = kind;
-    c.side = posting::Side::Supplier;
-    c.sideCode = QStringLiteral("ghs");
-    c.partnerTable = QStringLiteral("jxc_ghsxx");
-    c.partnerSn = QStringLiteral("ghs_sn");
-    c.partnerName = QStringLiteral("ghs_name");
-    c.partnerJm = QStringLiteral("ghs_jm");
-    c.partnerForbid = QStringLiteral("ghs_forbid");
-    c.partnerLabel = QStringLiteral("供货商名称：");
-    c.groupCaption = QStringLiteral("供货商信息");
-    c.balanceLabel = QStringLiteral("应付金额：");
-    c.partnerColumnCaption = QStringLiteral("供货商名称");
-    c.noPartner = QStringLiteral("请选择供货商！");
-    c.roundPrefix = QStringLiteral("YF");
-    c.roundDjtxt = QStringLiteral("增加应付款(抹零)");
-    c.roundFkfs = QStringLiteral("应付款");
-    c.roundNote = QStringLiteral("付款单抹零登记：");
-    c.roundFlag = QStringLiteral("cj");
-    return c;
-}
-
-AccountConfig makeReceivable()
-{
-    AccountConfig c = customerSide(AccountKind::Receivable);
-    c.windowClass = QStringLiteral("TF_Yskdj");
-    c.dialogClass = QStringLiteral("TF_Yskdj_Sele");
-    c.caption = QStringLiteral("应收款登记");
-    c.addCaption = QStringLiteral("增加应收款");
-    c.modiCaption = QStringLiteral("修改应收款");
-    c.prefix = QStringLiteral("YS");
-    c.djtxt = QStringLiteral("增加应收款");
-    c.fkfs = QStringLiteral("应收款");
-    c.payment = false;
-    c.auditRight = 7;
-    c.openRight = 1;
-    c.rightText = QStringLiteral("应收登记！");
-    c.amountLabel = QStringLiteral("应收金额：");
-    c.amountCaption = QStringLiteral("应收金额");
-    c.zeroAmount = QStringLiteral("应收款不能为0！");
-    c.auditQuestion = QStringLiteral("您确定要审核该应收款信息吗！");
-    c.cancelQuestion = QStringLiteral("您确定要取消审核该应收款信息吗！");
-    c.deleteQuestion = QStringLiteral("您确定要删除该应收款信息吗！");
-    c.logAdd = QStringLiteral("增加应收款，客户：");
-    c.logModify = QStringLiteral("修改应收款，客户：");
-    c.logAudit = QStringLiteral("审核应收款，客户：");
-    c.logCancel = QStringLiteral("取消审核应收款，客户：");
-    c.singleTemplate = QStringLiteral("ysyfysk.fr3");
-    c.listTemplate = QStringLiteral("yskdjb.fr3");
-    c.listDataset = QStringLiteral("yskdj");
-    return c;
-}
-
-AccountConfig makePayable()
-{
-    AccountConfig c = supplierSide(AccountKind::Payable);
-    c.windowClass = QStringLiteral("TF_Yfkdj");
-    c.dialogClass = QStringLiteral("TF_Yfkdj_Sele");
-    c.caption = QStringLiteral("应付款登记");
-    c.addCaption = QStringLiteral("增加应付款");
-    c.modiCaption = QStringLiteral("修改应付款");
-    c.prefix = QStringLiteral("YF");
-    c.djtxt = QStringLiteral("增加应付款");
-    c.fkfs = QStringLiteral("应付款");
-    c.payment = false;
-    c.auditRight = 9;
-    c.openRight = 4;
-    c.rightText = QStringLiteral("应付登记！");
-    c.amountLabel = QStringLiteral("应付金额：");
-    c.amountCaption = QStringLiteral("应付金额");
-    c.zeroAmount = QStringLiteral("应付款不能为0！");
-    c.auditQuestion = QStringLiteral("您确定要审核该应付款信息吗！");
-    c.cancelQuestion = QStringLiteral("您确定要取消审核该应付款信息吗！");
-    c.deleteQuestion = QStringLiteral("您确定要删除该应付款信息吗！");
-    c.logAdd = QStringLiteral("增加未审核应付款，供货商：");
-    c.logModify = QStringLiteral("修改未审核应付款，供货商：");
-    c.logAudit = QStringLiteral("审核应付款，供货商：");
-    c.logCancel = QStringLiteral("取消审核应付款，供货商：");
-    c.singleTemplate = QStringLiteral("ysyfyfk.fr3");
-    c.listTemplate = QStringLiteral("yfkdjb.fr3");
-    c.listDataset = QStringLiteral("yfkdj");
-    return c;
-}
-
-AccountConfig makeCollection()
-{
-    AccountConfig c = customerSide(AccountKind::Collection);
-    c.windowClass = QStringLiteral("TF_Ysksk");
-    c.dialogClass = QStringLiteral("TF_Ysksk_Sele");
-    c.caption = QStringLiteral("收款登记");
-    c.addCaption = QStringLiteral("增加收款");
-    c.modiCaption = QStringLiteral("修改收款");
-    c.prefix = QStringLiteral("SK");
-    c.djtxt = QStringLiteral("收款");
-    c.payment = true;
-    c.auditRight = 8;
-    c.openRight = 2;
-    c.rightText = QStringLiteral("收款登记！");
-    c.amountLabel = QStringLiteral("收款金额：");
-    c.amountCaption = QStringLiteral("收款金额");
-    c.zeroAmount = QStringLiteral("收款不能为0！");
-    c.auditQuestion = QStringLiteral("您确定要审核该收款信息吗！");
-    c.cancelQuestion = QStringLiteral("您确定要取消审核该收款信息吗！");
-    c.deleteQuestion = QStringLiteral("您确定要删除该应收款信息吗！");
-    c.logAdd = QStringLiteral("增加收款，客户：");
-    c.logModify = QStringLiteral("修改收款，客户：");
-    c.logAudit = QStringLiteral("审核收款，客户：");
-    c.logCancel = QStringLiteral("取消审核收款，客户：");
-    c.singleTemplate = QStringLiteral("ysyfskd.fr3");
-    c.listTemplate = QStringLiteral("skdjb.fr3");
-    c.listDataset = QStringLiteral("frxDBDataset1");
-    return c;
-}
-
-AccountConfig makePayment()
-{
-    AccountConfig c = supplierSide(AccountKind::Payment);
-    c.windowClass = QStringLiteral("TF_Yfkfk");
-    c.dialogClass = QStringLiteral("TF_Yfkfk_Sele");
-    c.caption = QStringLiteral("付款登记");
-    c.addCaption = QStringLiteral("增加付款");
-    c.modiCaption = QStringLiteral("修改付款");
-    c.prefix = QStringLiteral("FK");
-    c.djtxt = QStringLiteral("付款");
-    c.payment = true;
-    c.auditRight = 10;
-    c.openRight = 5;
-    c.rightText = QStringLiteral("付款登记！");
-    c.amountLabel = QStringLiteral("付款金额：");
-    c.amountCaption = QStringLiteral("付款金额");
-    c.zeroAmount = QStringLiteral("付款不能为0！");
-    c.auditQuestion = QStringLiteral("您确定要审核该付款信息吗！");
-    c.cancelQuestion = QStringLiteral("您确定要取消审核该付款信息吗！");
-    c.deleteQuestion = QStringLiteral("您确定要删除该付款信息吗！");
-    c.logAdd = QStringLiteral("增加付款，供货商：");
-    c.logModify = QStringLiteral("修改付款，供货商：");
-    c.logAudit = QStringLiteral("审核付款，供货商：");
-    c.logCancel = QStringLiteral("取消审核付款，供货商：");
-    c.singleTemplate = QStringLiteral("ysyffkd.fr3");
-    c.listTemplate = QStringLiteral("fkdjb.fr3");
-    c.listDataset = QStringLiteral("frxDBDataset1");
-    return c;
-}
-
-const AccountConfig kConfigs[] = {makeReceivable(), makePayable(), makeCollection(), makePayment()};
+const AccountConfig kConfigs[] = {configOf(kKinds[0]), configOf(kKinds[1]), configOf(kKinds[2]), configOf(kKinds[3])};
 
 QString today() { return fmt::dateText(fmt::today()); }
 
@@ -306,31 +251,70 @@ cmd::Outcome AccountService::add(const RegistrationInput& in, qint64* id, QStrin
            {no, in.date, in.partner, cfg_.sideCode, cfg_.prefix, cfg_.djtxt, cfg_.fkfs, due, paid, round,
             cfg_.payment ? -1 : 1, storedNote(in.note), false, adminName});
     const qint64 newId = c.lastInsertId();
-    writeLog(c, adminName, cfg_.logAdd + name + QStringLiteral("，金额：") + amountText(in.amount));
+    log(c, cfg_.logAdd, name, in.amount);
     tx.commit();
     if (id) *id = newId;
     if (number) *number = no;
     return cmd::Outcome::done();
 }
 
+std::optional<cmd::Outcome> AccountService::refusal(const Registration& r, State wanted)
+{
+    if (!r.found) return cmd::Outcome::nothing(NotFound);
+    switch (wanted) {
+    case State::ToAudit:
+        if (r.audited) return cmd::Outcome::nothing(AlreadyAudited);
+        break;
+    case State::ToCancel:
+        if (!r.audited) return cmd::Outcome::nothing(AlreadyPending);
+        break;
+    case State::ToModify:
+        if (r.audited) return cmd::Outcome::refused(kAuditedNoModify, AlreadyAudited);
+        break;
+    case State::ToDelete:
+        if (r.audited) return cmd::Outcome::refused(kAuditedNoDelete, AlreadyAudited);
+        break;
+    }
+    return std::nullopt;
+}
+
+cmd::Outcome AccountService::guarded(qint64 id, State wanted, const QString* question, const cmd::Answers& answers,
+                                     const std::function<void(db::Connection&, const Registration&)>& write)
+{
+    if (question) {
+        // Asked only of a registration the command can still act on.
+        if (auto no = refusal(read(id), wanted)) return *no;
+        if (auto q = answers.ask(*question)) return *q;
+    }
+    db::Connection& c = currentDb();
+    db::Transaction tx(c);
+    // Read again inside: another workstation may have changed, audited or deleted it since the
+    // list showed it.
+    const Registration r = read(id);
+    if (auto no = refusal(r, wanted)) return *no;
+    write(c, r);
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+void AccountService::log(db::Connection& c, const QString& what, const QString& partnerName, double amount) const
+{
+    writeLog(c, adminName, what + partnerName + QStringLiteral("，金额：") + amountText(amount));
+}
+
 cmd::Outcome AccountService::modify(qint64 id, const RegistrationInput& in)
 {
     if (isZero(in.amount)) return cmd::Outcome::refused(cfg_.zeroAmount);
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    const Registration r = read(id);
-    if (!r.found) return cmd::Outcome::nothing(NotFound);
-    if (r.audited) return cmd::Outcome::refused(kAuditedNoModify, AlreadyAudited);
-    if (cfg_.payment)
-        c.exec(QStringLiteral("update jxc_ysyfk_dj set a_name=?,k_fkfs='',u_sn='',k_sfje=?,k_note=?,k_rq=?,k_mlje=? "
-                              "where id=?"),
-               {adminName, posting::keep8(in.amount), storedNote(in.note), in.date, posting::keep8(in.roundOff), id});
-    else
-        c.exec(QStringLiteral("update jxc_ysyfk_dj set a_name=?,u_sn='',k_yfje=?,k_note=?,k_rq=? where id=?"),
-               {adminName, posting::keep8(in.amount), storedNote(in.note), in.date, id});
-    writeLog(c, adminName, cfg_.logModify + r.partnerName + QStringLiteral("，金额：") + amountText(in.amount));
-    tx.commit();
-    return cmd::Outcome::done();
+    return guarded(id, State::ToModify, nullptr, {}, [&](db::Connection& c, const Registration& r) {
+        if (cfg_.payment)
+            c.exec(QStringLiteral("update jxc_ysyfk_dj set a_name=?,k_fkfs='',u_sn='',k_sfje=?,k_note=?,k_rq=?,k_mlje=? "
+                                  "where id=?"),
+                   {adminName, posting::keep8(in.amount), storedNote(in.note), in.date, posting::keep8(in.roundOff), id});
+        else
+            c.exec(QStringLiteral("update jxc_ysyfk_dj set a_name=?,u_sn='',k_yfje=?,k_note=?,k_rq=? where id=?"),
+                   {adminName, posting::keep8(in.amount), storedNote(in.note), in.date, id});
+        log(c, cfg_.logModify, r.partnerName, in.amount);
+    });
 }
 
 void AccountService::postLedger(const Registration& r)
@@ -364,95 +348,64 @@ void AccountService::postLedger(const Registration& r)
     posting::recalcBalancesAfter(c, r.partner, cfg_.side, r.date, last);
 }
 
-cmd::Outcome AccountService::audit(qint64 id, const cmd::Answers& answers, bool ask)
+void AccountService::markAudited(db::Connection& c, const Registration& r)
 {
-    {
-        const Registration r = read(id);
-        if (!r.found) return cmd::Outcome::nothing(NotFound);
-        if (r.audited) return cmd::Outcome::nothing(AlreadyAudited);
-    }
-    if (ask)
-        if (auto q = answers.ask(cfg_.auditQuestion)) return *q;
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    // Read again inside: another workstation may have changed or audited it since the list showed it.
-    const Registration r = read(id);
-    if (!r.found) return cmd::Outcome::nothing(NotFound);
-    if (r.audited) return cmd::Outcome::nothing(AlreadyAudited);
     postLedger(r);
     c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker=?,k_chkrq=? where id=?"),
-           {true, adminName, today(), id});
-    writeLog(c, adminName, cfg_.logAudit + r.partnerName + QStringLiteral("，金额：") + amountText(r.amount(cfg_.payment)));
-    tx.commit();
-    return cmd::Outcome::done();
+           {true, adminName, today(), r.id});
+    log(c, cfg_.logAudit, r.partnerName, r.amount(cfg_.payment));
+}
+
+cmd::Outcome AccountService::audit(qint64 id, const cmd::Answers& answers, bool ask)
+{
+    return guarded(id, State::ToAudit, ask ? &cfg_.auditQuestion : nullptr, answers,
+                   [&](db::Connection& c, const Registration& r) { markAudited(c, r); });
 }
 
 cmd::Outcome AccountService::cancel(qint64 id, const cmd::Answers& answers)
 {
-    {
-        const Registration r = read(id);
-        if (!r.found) return cmd::Outcome::nothing(NotFound);
-        if (!r.audited) return cmd::Outcome::nothing(AlreadyPending);
-    }
-    if (auto q = answers.ask(cfg_.cancelQuestion)) return *q;
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    const Registration r = read(id);
-    if (!r.found) return cmd::Outcome::nothing(NotFound);
-    if (!r.audited) return cmd::Outcome::nothing(AlreadyPending);
-    // Its own ledger row only: the one of its number, type and partner (two registrations that came
-    // to share a number each keep theirs; the one whose amounts match goes first).
-    const qint64 own = db::scalarText(c,
-                                      QStringLiteral("select id from jxc_ysyfk where k_ghskh=? and k_type=? and gl_djh=? "
-                                                     "and k_djlx=? order by case when k_rq=? and round(k_yfje,8)=? "
-                                                     "and round(k_sfje,8)=? then 0 else 1 end,id"),
-                                      {r.partner, cfg_.sideCode, r.number, r.djlx, r.date, posting::keep8(r.due),
-                                       posting::keep8(r.paid)})
-                           .toLongLong();
-    if (own > 0) c.exec(QStringLiteral("delete from jxc_ysyfk where id=?"), {own});
-    if (cfg_.payment) {
-        const qint64 round = db::scalarText(c,
-                                            QStringLiteral("select id from jxc_ysyfk where k_ghskh=? and k_type=? and gl_djh2=? "
-                                                           "and k_djlx=? order by case when round(k_yfje,8)=? then 0 else 1 end,id"),
-                                            {r.partner, cfg_.sideCode, r.number, cfg_.roundPrefix, posting::keep8(-r.roundOff)})
-                                 .toLongLong();
-        if (round > 0) {
-            c.exec(QStringLiteral("delete from jxc_goodslist where g_sn='00000000' and gl_flag=? and id2=? and gl_djh2=?"),
-                   {cfg_.roundFlag, round, r.number});
-            c.exec(QStringLiteral("delete from jxc_ysyfk where id=?"), {round});
+    return guarded(id, State::ToCancel, &cfg_.cancelQuestion, answers, [&](db::Connection& c, const Registration& r) {
+        // Its own ledger row only: the one of its number, type and partner (two registrations that came
+        // to share a number each keep theirs; the one whose amounts match goes first).
+        const qint64 own = db::scalarText(c,
+                                          QStringLiteral("select id from jxc_ysyfk where k_ghskh=? and k_type=? and gl_djh=? "
+                                                         "and k_djlx=? order by case when k_rq=? and round(k_yfje,8)=? "
+                                                         "and round(k_sfje,8)=? then 0 else 1 end,id"),
+                                          {r.partner, cfg_.sideCode, r.number, r.djlx, r.date, posting::keep8(r.due),
+                                           posting::keep8(r.paid)})
+                               .toLongLong();
+        if (own > 0) c.exec(QStringLiteral("delete from jxc_ysyfk where id=?"), {own});
+        if (cfg_.payment) {
+            const qint64 round = db::scalarText(c,
+                                                QStringLiteral("select id from jxc_ysyfk where k_ghskh=? and k_type=? and gl_djh2=? "
+                                                               "and k_djlx=? order by case when round(k_yfje,8)=? then 0 else 1 end,id"),
+                                                {r.partner, cfg_.sideCode, r.number, cfg_.roundPrefix, posting::keep8(-r.roundOff)})
+                                     .toLongLong();
+            if (round > 0) {
+                c.exec(QStringLiteral("delete from jxc_goodslist where g_sn='00000000' and gl_flag=? and id2=? and gl_djh2=?"),
+                       {cfg_.roundFlag, round, r.number});
+                c.exec(QStringLiteral("delete from jxc_ysyfk where id=?"), {round});
+            }
         }
-    }
-    posting::recalcBalances(c, r.partner, cfg_.side, r.date);
-    c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker='',k_chkrq='' where id=?"), {false, id});
-    writeLog(c, adminName, cfg_.logCancel + r.partnerName + QStringLiteral("，金额：") + amountText(r.amount(cfg_.payment)));
-    tx.commit();
-    return cmd::Outcome::done();
+        posting::recalcBalances(c, r.partner, cfg_.side, r.date);
+        c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker='',k_chkrq='' where id=?"), {false, id});
+        log(c, cfg_.logCancel, r.partnerName, r.amount(cfg_.payment));
+    });
 }
 
 cmd::Outcome AccountService::remove(qint64 id, const cmd::Answers& answers)
 {
-    {
-        const Registration r = read(id);
-        if (!r.found) return cmd::Outcome::nothing(NotFound);
-        if (r.audited) return cmd::Outcome::refused(kAuditedNoDelete, AlreadyAudited);
-    }
-    if (auto q = answers.ask(cfg_.deleteQuestion)) return *q;
-    db::Connection& c = currentDb();
-    db::Transaction tx(c);
-    const Registration r = read(id);
-    if (!r.found) return cmd::Outcome::nothing(NotFound);
-    if (r.audited) return cmd::Outcome::refused(kAuditedNoDelete, AlreadyAudited);
-    c.exec(QStringLiteral("delete from jxc_ysyfk_dj where id=?"), {id});
-    if (cfg_.payment && !r.number2.isEmpty()) {
-        if (cfg_.side == posting::Side::Customer) {
-            c.exec(QStringLiteral("update jxc_lsxsd set ls_hkje=ls_hkje-? where gl_djh=?"), {r.paid, r.number2});
-            c.exec(QStringLiteral("update jxc_lsxsd set ls_hkje=0 where ls_hkje<0 and gl_djh=?"), {r.number2});
-        } else {
-            c.exec(QStringLiteral("update jxc_jhd set j_hkje=j_hkje-? where gl_djh=?"), {r.paid, r.number2});
+    return guarded(id, State::ToDelete, &cfg_.deleteQuestion, answers, [&](db::Connection& c, const Registration& r) {
+        c.exec(QStringLiteral("delete from jxc_ysyfk_dj where id=?"), {id});
+        if (cfg_.payment && !r.number2.isEmpty()) {
+            if (cfg_.side == posting::Side::Customer) {
+                c.exec(QStringLiteral("update jxc_lsxsd set ls_hkje=ls_hkje-? where gl_djh=?"), {r.paid, r.number2});
+                c.exec(QStringLiteral("update jxc_lsxsd set ls_hkje=0 where ls_hkje<0 and gl_djh=?"), {r.number2});
+            } else {
+                c.exec(QStringLiteral("update jxc_jhd set j_hkje=j_hkje-? where gl_djh=?"), {r.paid, r.number2});
+            }
         }
-    }
-    tx.commit();
-    return cmd::Outcome::done();
+    });
 }
 
 cmd::Outcome AccountService::auditAll(const QList<qint64>& ids, const cmd::Answers& answers, int* audited)
@@ -465,11 +418,8 @@ cmd::Outcome AccountService::auditAll(const QList<qint64>& ids, const cmd::Answe
     int m = 0;
     for (qint64 id : ids) {
         const Registration r = read(id);
-        if (!r.found || r.audited) continue;
-        postLedger(r);
-        c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker=?,k_chkrq=? where id=?"),
-               {true, adminName, today(), id});
-        writeLog(c, adminName, cfg_.logAudit + r.partnerName + QStringLiteral("，金额：") + amountText(r.amount(cfg_.payment)));
+        if (refusal(r, State::ToAudit)) continue;
+        markAudited(c, r);
         ++m;
     }
     tx.commit();

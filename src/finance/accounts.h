@@ -13,6 +13,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+namespace jxc::db {
+class Connection;
+}
+
 namespace jxc::finance {
 
 enum class AccountKind { Receivable, Payable, Collection, Payment };
@@ -143,7 +150,16 @@ public:
     QString printSql() const;
 
 private:
+    // What a command needs of the registration it acts on.
+    enum class State { ToAudit, ToCancel, ToModify, ToDelete };
+    static std::optional<cmd::Outcome> refusal(const Registration& r, State wanted);
+    // A command on one registration: with a question, the state is checked and the question asked
+    // first; inside one transaction the registration is read again, checked, and `write` runs.
+    cmd::Outcome guarded(qint64 id, State wanted, const QString* question, const cmd::Answers& answers,
+                         const std::function<void(db::Connection&, const Registration&)>& write);
     void postLedger(const Registration& r);
+    void markAudited(db::Connection& c, const Registration& r);
+    void log(db::Connection& c, const QString& what, const QString& partnerName, double amount) const;
     const AccountConfig& cfg_;
 };
 

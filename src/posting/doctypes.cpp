@@ -8,6 +8,14 @@ constexpr const char* kPurchasePrint = "b.g_name,b.gg_name,b.color_name,b.g_sccs
 constexpr const char* kRequisitionPrint = "b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,c.gc_name";
 constexpr const char* kConfirm = "您的操作将取消当前选中的已审核单据：%1，确认吗？";
 constexpr DiscountRule kNoDiscount{false, "", "", ""};
+// Production receipts and rework returns share one header and line table, requisitions and
+// department returns one header table.
+constexpr HeaderColumns kProductionHeader{"gl_djh", "sc_rq", "de_sn", "sc_status", "sc_checker", "sc_chkrq", "sc_note",
+                                          "a_name", "sc_yfje", "sc_sfje", "sc_yhje", "", "", ""};
+constexpr LineColumns kProductionLines{"g_sn", "sc_sl", "sc_zsl", "g_zhxs", "sc_dj", "sc_zje", "", "",
+                                       "sc_zsl", "", "a_name", "", "", "t_ph,id2"};
+constexpr HeaderColumns kRequisitionHeader{"gl_djh", "ly_rq", "de_sn", "ly_status", "ly_checker", "ly_chkrq", "ly_note",
+                                           "a_name", "", "", "", "", "", "", "xm_name"};
 
 // Texts are the system's own. Rows in the order of DocType.
 const std::vector<DocTypeInfo> kTypes{
@@ -32,18 +40,14 @@ const std::vector<DocTypeInfo> kTypes{
      "采购退货单%1通过审核，共%2种商品", kConfirm, "”：退货将会出现负库存，是否继续？", "”：不能退货！",
      "cggl", 13, "您没有取消审核采购退货单的权限！", "取消审核采购退货单："},
     {DocType::SC, "SC", "sc", "生产入库单", "jxc_scrkd", "jxc_scrksp",
-     {"gl_djh", "sc_rq", "de_sn", "sc_status", "sc_checker", "sc_chkrq", "sc_note", "a_name", "sc_yfje", "sc_sfje",
-      "sc_yhje", "", "", ""},
-     {"g_sn", "sc_sl", "sc_zsl", "g_zhxs", "sc_dj", "sc_zje", "", "", "sc_zsl", "", "a_name", "", "", "t_ph,id2"},
+     kProductionHeader, kProductionLines,
      Side::Department, StockDirection::In, 1, true, GoodsReversal::BackOutAverageOrPrice, FifoRole::Layers,
      false, true, false, false, 1, 0, kNoDiscount,
      {"scrk", kPurchasePrint, true, false, " order by a.id", "打印生产入库单", 0, false},
      "生产入库单%1通过审核，共%2种商品", kConfirm, "”：出库将会出现负库存，是否继续？", "”：不能出库！",
      "cggl", 14, "您没有取消审核生产入库单的权限！", "取消审核生产入库单："},
     {DocType::ST, "ST", "st", "生产退库单", "jxc_scrkd", "jxc_scrksp",
-     {"gl_djh", "sc_rq", "de_sn", "sc_status", "sc_checker", "sc_chkrq", "sc_note", "a_name", "sc_yfje", "sc_sfje",
-      "sc_yhje", "", "", ""},
-     {"g_sn", "sc_sl", "sc_zsl", "g_zhxs", "sc_dj", "sc_zje", "", "", "sc_zsl", "", "a_name", "", "", "t_ph,id2"},
+     kProductionHeader, kProductionLines,
      Side::Department, StockDirection::Out, -1, true, GoodsReversal::BackOutAverage, FifoRole::ConsumeProductionFirst,
      true, false, false, false, -1, 0, kNoDiscount,
      {"scrk", kPurchasePrint, true, false, " order by a.id", "打印生产退回单", 0, false},
@@ -76,8 +80,7 @@ const std::vector<DocTypeInfo> kTypes{
      "顾客退货单%1通过审核，共%2种商品", kConfirm, "”：出库将会出现负库存，是否继续？", "”：不能出库！",
      "xsgl", 13, "您没有取消审核顾客退货单的权限！", "取消审核顾客退货单："},
     {DocType::LY, "LY", "ly", "部门领用单", "jxc_bmlyd", "jxc_bmlysp",
-     {"gl_djh", "ly_rq", "de_sn", "ly_status", "ly_checker", "ly_chkrq", "ly_note", "a_name", "", "", "", "", "", "",
-      "xm_name"},
+     kRequisitionHeader,
      {"g_sn", "ly_sl", "ly_zsl", "g_zhxs", "ly_dj", "ly_zje", "", "", "ly_zsl", "", "a_name", "", "", "t_ph,id2",
       "ly_hhsl", "ly_qxsl"},
      Side::Department, StockDirection::Out, 1, false, GoodsReversal::StockOnly, FifoRole::Consume,
@@ -86,8 +89,7 @@ const std::vector<DocTypeInfo> kTypes{
      "部门领用单%1通过审核，共%2种商品", kConfirm, "”：领用将会出现负库存，是否继续？", "”：不能领用！",
      "xsgl", 14, "您没有取消审核部门领用单的权限！", "取消审核部门领用单："},
     {DocType::LT, "LT", "lt", "部门退回单", "jxc_bmlyd", "jxc_bmlysp",
-     {"gl_djh", "ly_rq", "de_sn", "ly_status", "ly_checker", "ly_chkrq", "ly_note", "a_name", "", "", "", "", "", "",
-      "xm_name"},
+     kRequisitionHeader,
      {"g_sn", "ly_sl", "ly_zsl", "g_zhxs", "ly_dj", "ly_zje", "", "", "ly_zsl", "gl_djh2", "a_name", "", "ly_hhsl", "t_ph,id2"},
      Side::Department, StockDirection::In, -1, false, GoodsReversal::StockOnly, FifoRole::Layers,
      false, true, false, false, 0, 0, kNoDiscount,

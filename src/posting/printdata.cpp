@@ -178,6 +178,23 @@ QString negated(const QString& amount)
 
 }  // namespace
 
+std::vector<std::pair<QString, QString>> partnerPrintValues(db::Connection& c, Side side, const QString& code, bool withNote)
+{
+    // Variable and column, the customer's note last.
+    static const char* const supplier[][2] = {
+        {"ghsName", "ghs_name"}, {"ghsLxr", "ghs_lxr"}, {"ghsTele", "ghs_tele"}, {"ghsAddress", "ghs_address"}};
+    static const char* const customer[][2] = {
+        {"khName", "kh_name"}, {"khLxr", "kh_lxr"}, {"khTele", "kh_tele"}, {"khAddress", "kh_address"}, {"khNote", "kh_note"}};
+    const bool isCustomer = side == Side::Customer;
+    const Row p(c, isCustomer ? QStringLiteral("select * from jxc_khxx where kh_sn=?") : QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"),
+                {code});
+    const auto& fields = isCustomer ? customer : supplier;
+    const size_t count = isCustomer && withNote ? 5 : 4;
+    std::vector<std::pair<QString, QString>> values;
+    for (size_t i = 0; i < count; ++i) values.emplace_back(QString::fromLatin1(fields[i][0]), p[fields[i][1]]);
+    return values;
+}
+
 PrintVariables printVariables(db::Connection& conn, const QString& number, const QString& key)
 {
     PrintVariables v;
@@ -196,72 +213,40 @@ PrintVariables printVariables(db::Connection& conn, const QString& number, const
     setQtyColumnFormat(qty);
     set("qtyFormat", qty.displayFormat);
     const db::Params no{number};
-    auto supplier = [&set, &conn](const QString& sn) {
-        const Row g(conn, QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {sn});
-        set("ghsName", g["ghs_name"]);
-        set("ghsLxr", g["ghs_lxr"]);
-        set("ghsTele", g["ghs_tele"]);
-        set("ghsAddress", g["ghs_address"]);
-    };
-    auto customer = [&set, &conn](const QString& sn, bool withNote) {
-        const Row k(conn, QStringLiteral("select * from jxc_khxx where kh_sn=?"), {sn});
-        set("khName", k["kh_name"]);
-        set("khLxr", k["kh_lxr"]);
-        set("khTele", k["kh_tele"]);
-        set("khAddress", k["kh_address"]);
-        if (withNote) {
-            set("khNote", k["kh_note"]);
-        }
+    auto partner = [&v, &conn, t](const QString& sn, bool withNote) {
+        for (auto& value : partnerPrintValues(conn, t->side, sn, withNote)) v.values.push_back(std::move(value));
     };
     const QString header = QString::fromLatin1(t->header);
     switch (t->type) {
     case DocType::CJ:
-    case DocType::XS: {
-        const Row h(conn, QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
-        set("jhDate", h[c.date]);
-        set("Note", h[c.note]);
-        set("checker", h[c.checker]);
-        set("chkrq", h[c.checkDate]);
-        // A sale without a discount prints 0.
-        set("xxyh", t->side == Side::Customer && h[c.discount].isEmpty() ? QStringLiteral("0") : h[c.discount]);
-        set("xxyf", h[c.payable]);
-        set("xxsf", h[c.paid]);
-        set("aName", h[c.maker]);
-        set("gldjh2", h[c.number2]);
-        if (t->side == Side::Customer) {
-            customerBalances(conn, v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
-                             fmt::textToFloat(h[c.paid]));
-        }
-        set("yf", moneyToCapital(h[c.payable]));
-        set("sf", moneyToCapital(h[c.paid]));
-        if (t->side == Side::Customer) {
-            customer(h[c.partner], true);
-        } else {
-            supplier(h[c.partner]);
-        }
-        break;
-    }
+    case DocType::XS:
     case DocType::CT:
     case DocType::XT: {
+        const bool isReturn = t->type == DocType::CT || t->type == DocType::XT;
+        const bool customer = t->side == Side::Customer;
         const Row h(conn, QStringLiteral("select * from %1 where gl_djh=?").arg(header), no);
         set("jhDate", h[c.date]);
         set("Note", h[c.note]);
         set("checker", h[c.checker]);
         set("chkrq", h[c.checkDate]);
+        if (!isReturn) {
+            // A sale without a discount prints 0.
+            set("xxyh", customer && h[c.discount].isEmpty() ? QStringLiteral("0") : h[c.discount]);
+            set("xxyf", h[c.payable]);
+            set("xxsf", h[c.paid]);
+        }
         // The maker prints on a return as on a receipt or a sale.
         set("aName", h[c.maker]);
-        if (t->side == Side::Customer) {
-            // A customer return's amounts are stored negative and print positive.
+        if (!isReturn) set("gldjh2", h[c.number2]);
+        if (customer) {
             customerBalances(conn, v, h[c.partner], h[c.status], h[c.settlement], fmt::textToFloat(h[c.payable]),
                              fmt::textToFloat(h[c.paid]));
-            set("yf", moneyToCapital(negated(h[c.payable])));
-            set("sf", moneyToCapital(negated(h[c.paid])));
-            customer(h[c.partner], false);
-        } else {
-            set("yf", moneyToCapital(h[c.payable]));
-            set("sf", moneyToCapital(h[c.paid]));
-            supplier(h[c.partner]);
         }
+        // A customer return's amounts are stored negative and print positive.
+        const bool positive = isReturn && customer;
+        set("yf", moneyToCapital(positive ? negated(h[c.payable]) : h[c.payable]));
+        set("sf", moneyToCapital(positive ? negated(h[c.paid]) : h[c.paid]));
+        partner(h[c.partner], customer && !isReturn);
         break;
     }
     case DocType::SC:

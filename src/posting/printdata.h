@@ -3,6 +3,7 @@
 // Q_GoodsPrin is opened with them) and the report variables of a saved document's header.
 
 #include "platform/db/connection.h"
+#include "posting/doctypes.h"
 
 #include <QString>
 
@@ -39,5 +40,11 @@ struct PrintVariables {
 // The variables of document `number` for the key "cgjh", "cgth", "spxs", "xsth", "scrk", "bmly"
 // or "kcpd": the company values and the header's values; any other key gives none.
 PrintVariables printVariables(db::Connection& c, const QString& number, const QString& key);
+
+// A partner's print values by its code: a supplier's ghsName, ghsLxr, ghsTele and ghsAddress, a
+// customer's khName, khLxr, khTele, khAddress and, `withNote`, khNote; empty texts for a code no
+// partner has.
+std::vector<std::pair<QString, QString>> partnerPrintValues(db::Connection& c, Side side, const QString& code,
+                                                            bool withNote = false);
 
 }  // namespace jxc::posting

@@ -2,34 +2,11 @@
 
 #include "core/datepreset.h"
 #include "core/textsafe.h"
-#include "platform/db/likepattern.h"
+#include "reports/sqlparts.h"
 
 namespace jxc::reports {
 
 namespace {
-
-// " and (c1 like ? or c2 like ? ...)" over the key made safe; nothing for an empty key.
-QString keyCondition(const QString& typed, const QStringList& columns, db::Params& p)
-{
-    const QString key = safeSqlText(typed.trimmed());
-    if (key.isEmpty()) return {};
-    QStringList likes;
-    for (const QString& c : columns) {
-        likes << c + QStringLiteral(" like ? escape '\\'");
-        p << db::likeContains(key);
-    }
-    return QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
-
-QString flagsIn(const QStringList& flags, db::Params& p)
-{
-    QStringList parts;
-    for (const QString& f : flags) {
-        parts << QStringLiteral("gl_flag=?");
-        p << f;
-    }
-    return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
 
 const QStringList kSaleFlags{QStringLiteral("xs"), QStringLiteral("xt")};
 const QStringList kDeptFlags{QStringLiteral("ly"), QStringLiteral("lt")};
@@ -47,10 +24,10 @@ LedgerReportSql grossProfitSummarySql(const LedgerReportInput& in)
     db::Params& p = out.params;
     QString inner = QStringLiteral("select g_sn,ghs_sn,sum(gl_zcb) as glzcb,sum(gl_sl) as zsl,sum(gl_zje) as zje,"
                                    "sum(gl_lr) as zlr from jxc_goodslist where ");
-    inner += flagsIn(kSaleFlags, p) + QStringLiteral(" and gl_kdrq>=? and gl_kdrq<=?");
+    inner += equalsAny(QStringLiteral("gl_flag"), kSaleFlags, p) + QStringLiteral(" and gl_kdrq>=? and gl_kdrq<=?");
     p << periodStartText(in.from) << periodEndText(in.to);
-    inner += keyCondition(in.key, {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
-                                   QStringLiteral("ck_name")}, p);
+    inner += containsKey({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("ck_name")},
+                         safeSqlText(in.key.trimmed()), p);
     if (!in.counterparty.isEmpty()) {
         inner += QStringLiteral(" and ghs_sn=?");
         p << in.counterparty;
@@ -61,10 +38,7 @@ LedgerReportSql grossProfitSummarySql(const LedgerReportInput& in)
                   profitRateExpression(QStringLiteral("d.zlr"), QStringLiteral("d.zje")) +
                   QStringLiteral(" as lrl from jxc_goods a,jxc_goodsclass b,jxc_khxx c,(") + inner +
                   QStringLiteral(") d where a.gc_sn=b.gc_sn and a.g_sn=d.g_sn and c.kh_sn=d.ghs_sn");
-    if (!in.classCode.isEmpty()) {
-        sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
-        p << db::likePrefix(in.classCode);
-    }
+    if (!in.classCode.isEmpty()) sql += classAndBelow(QStringLiteral("b.gc_sn"), in.classCode, p);
     sql += QStringLiteral(" order by a.g_sn desc,c.kh_sn");
     out.sql = sql;
     return out;
@@ -77,18 +51,9 @@ LedgerReportSql shipmentCostSummarySql(const LedgerReportInput& in)
     QString inner = QStringLiteral("select g_sn,ghs_name,sum(gl_sl) as zsl,sum(gl_zcb) as zje from jxc_goodslist "
                                    "where gl_kdrq>=? and gl_kdrq<=?");
     p << periodStartText(in.from) << periodEndText(in.to);
-    inner += keyCondition(in.key, {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")}, p);
-    const QString& who = in.counterparty;
-    if (who.isEmpty()) {
-        inner += QStringLiteral(" and ") + flagsIn(kSaleFlags + kDeptFlags, p);
-    } else if (who.startsWith(QLatin1Char('d'))) {
-        // A department: its movements, stored under its bare code.
-        inner += QStringLiteral(" and ") + flagsIn(kDeptFlags, p) + QStringLiteral(" and ghs_sn=?");
-        p << who.mid(1);
-    } else {
-        inner += QStringLiteral(" and ") + flagsIn(kSaleFlags, p) + QStringLiteral(" and ghs_sn=?");
-        p << who;
-    }
+    inner += containsKey({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")},
+                         safeSqlText(in.key.trimmed()), p);
+    inner += counterpartyCondition(QString(), in.counterparty, kSaleFlags, kDeptFlags, p);
     inner += QStringLiteral(" group by g_sn,ghs_name");
     QString sql = QStringLiteral("select a.g_name,a.dw_name,a.gg_name,a.color_name,c.gc_name,b.g_sn,b.ghs_name,b.zsl,b.zje "
                                  "from jxc_goods a,jxc_goodsclass c,(") +

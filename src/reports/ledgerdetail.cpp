@@ -2,7 +2,7 @@
 
 #include "core/datepreset.h"
 #include "core/textsafe.h"
-#include "platform/db/likepattern.h"
+#include "reports/sqlparts.h"
 
 #include <functional>
 
@@ -61,17 +61,9 @@ QString signedCol(const Kind& k, const char* col)
 // The goods condition of the key over four columns of `alias`: equal or containing.
 QString keyCondition(const QString& alias, const QString& key, bool exact, db::Params& p)
 {
-    QStringList parts;
-    for (const char* col : {"g_sn", "g_jm", "g_name", "gg_name"}) {
-        if (exact) {
-            parts << QStringLiteral("%1.%2=?").arg(alias, QLatin1String(col));
-            p << key;
-        } else {
-            parts << QStringLiteral("%1.%2 like ? escape '\\'").arg(alias, QLatin1String(col));
-            p << db::likeContains(key);
-        }
-    }
-    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    QStringList columns;
+    for (const char* col : {"g_sn", "g_jm", "g_name", "gg_name"}) columns << alias + QLatin1Char('.') + QLatin1String(col);
+    return exact ? anyColumn(columns, QStringLiteral("=?"), key, p) : containsKey(columns, key, p);
 }
 
 LedgerReportSql openingSql(const LedgerDetailOptions& o, const QString& key, const QString& gc)
@@ -85,10 +77,7 @@ LedgerReportSql openingSql(const LedgerDetailOptions& o, const QString& key, con
         "where a.g_sn=b.g_sn and b.gc_sn=c.gc_sn and a.gl_flag='qc'");
     if (o.hideZero) sql += QStringLiteral(" and a.gl_sl<>0");
     if (!key.isEmpty()) sql += keyCondition(QStringLiteral("a"), key, o.exact, out.params);
-    if (!gc.isEmpty()) {
-        sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
-        out.params << db::likePrefix(gc);
-    }
+    if (!gc.isEmpty()) sql += classAndBelow(QStringLiteral("b.gc_sn"), gc, out.params);
     out.sql = sql + QStringLiteral(" order by a.g_sn,a.gl_kdrq,a.id");
     return out;
 }
@@ -137,10 +126,7 @@ LedgerReportSql ledgerDetailSql(const LedgerDetailOptions& o, const LedgerReport
     if (!key.isEmpty() || !in.classCode.isEmpty()) {
         sql += QStringLiteral(" and c.g_sn in (select g.g_sn from jxc_goods g where 1=1");
         if (!key.isEmpty()) sql += keyCondition(QStringLiteral("g"), key, o.exact, p);
-        if (!in.classCode.isEmpty()) {
-            sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
-            p << db::likePrefix(in.classCode);
-        }
+        if (!in.classCode.isEmpty()) sql += classAndBelow(QStringLiteral("g.gc_sn"), in.classCode, p);
         sql += QLatin1Char(')');
     }
     out.sql = sql + QStringLiteral(" order by c.g_sn,c.gl_kdrq,c.id");

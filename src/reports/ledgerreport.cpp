@@ -2,24 +2,9 @@
 
 #include "core/datepreset.h"
 #include "core/textsafe.h"
-#include "platform/db/likepattern.h"
+#include "reports/sqlparts.h"
 
 namespace jxc::reports {
-
-namespace {
-
-// "(a.gl_flag=? or a.gl_flag=?)" with the flags bound.
-QString flagCondition(const QStringList& flags, db::Params& params)
-{
-    QStringList parts;
-    for (const QString& f : flags) {
-        parts << QStringLiteral("a.gl_flag=?");
-        params << f;
-    }
-    return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
-
-}  // namespace
 
 LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportInput& in)
 {
@@ -44,33 +29,19 @@ LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportIn
             sql += QStringLiteral(" and b.gc_sn=?");
             p << in.classCode;
         } else {
-            sql += QStringLiteral(" and b.gc_sn like ? escape '\\'");
-            p << db::likePrefix(in.classCode);
+            sql += classAndBelow(QStringLiteral("b.gc_sn"), in.classCode, p);
         }
     }
 
     // The key passes the sanitiser as every typed search does: it decides what the search finds.
     const QString key = safeSqlText(in.key.trimmed());
-    if (!key.isEmpty() && !q.keyColumns.isEmpty()) {
-        QStringList likes;
-        for (const QString& c : q.keyColumns) {
-            likes << QStringLiteral("a.%1 like ? escape '\\'").arg(c);
-            p << db::likeContains(key);
-        }
-        sql += QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    if (!q.keyColumns.isEmpty()) {
+        QStringList columns;
+        for (const QString& c : q.keyColumns) columns << QStringLiteral("a.") + c;
+        sql += containsKey(columns, key, p);
     }
 
-    const QString& who = in.counterparty;
-    if (who.isEmpty()) {
-        sql += QStringLiteral(" and ") + flagCondition(q.partnerFlags + q.deptFlags, p);
-    } else if (who.startsWith(QLatin1Char('d')) && !q.deptFlags.isEmpty()) {
-        // A department: its movements, stored under its bare code.
-        sql += QStringLiteral(" and ") + flagCondition(q.deptFlags, p) + QStringLiteral(" and a.ghs_sn=?");
-        p << who.mid(1);
-    } else {
-        sql += QStringLiteral(" and ") + flagCondition(q.partnerFlags, p) + QStringLiteral(" and a.ghs_sn=?");
-        p << who;
-    }
+    sql += counterpartyCondition(QStringLiteral("a."), in.counterparty, q.partnerFlags, q.deptFlags, p);
 
     sql += in.orderBy.isEmpty() ? QStringLiteral(" order by ") + q.defaultOrder : in.orderBy;
     out.sql = sql;

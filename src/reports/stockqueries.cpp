@@ -2,25 +2,9 @@
 
 #include "core/datepreset.h"
 #include "core/textsafe.h"
-#include "platform/db/likepattern.h"
+#include "reports/sqlparts.h"
 
 namespace jxc::reports {
-
-namespace {
-
-// "(a.x like ? or a.y like ?)" with the key bound once per column; empty without a key.
-QString keyCondition(const QString& key, const QStringList& columns, db::Params& p)
-{
-    if (key.isEmpty()) return {};
-    QStringList likes;
-    for (const QString& c : columns) {
-        likes << c + QStringLiteral(" like ? escape '\\'");
-        p << db::likeContains(key);
-    }
-    return QStringLiteral(" and (") + likes.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
-
-}  // namespace
 
 LedgerReportSql stockQuerySql(const StockQueryInput& in)
 {
@@ -33,15 +17,11 @@ LedgerReportSql stockQuerySql(const StockQueryInput& in)
         "case when a.g_zhxs is null or a.g_zhxs=0 then null "
         "when a.g_kc>=0 then floor(a.g_kc/a.g_zhxs) else -floor(-a.g_kc/a.g_zhxs) end as fzkc "
         "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_sn<>'00000000' and coalesce(a.g_jy,0)=0");
-    if (!in.classCode.isEmpty()) {
-        sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
-        p << db::likePrefix(in.classCode);
-    }
-    sql += keyCondition(safeSqlText(in.key.trimmed()),
-                        {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
-                         QStringLiteral("a.gg_name"), QStringLiteral("a.dw_name"), QStringLiteral("a.color_name"),
-                         QStringLiteral("a.g_sptm")},
-                        p);
+    if (!in.classCode.isEmpty()) sql += classAndBelow(QStringLiteral("a.gc_sn"), in.classCode, p);
+    sql += containsKey({QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
+                        QStringLiteral("a.gg_name"), QStringLiteral("a.dw_name"), QStringLiteral("a.color_name"),
+                        QStringLiteral("a.g_sptm")},
+                       safeSqlText(in.key.trimmed()), p);
     if (in.stockRange) {
         sql += QStringLiteral(" and a.g_kc>=? and a.g_kc<=?");
         p << in.stockRange->first << in.stockRange->second;
@@ -56,9 +36,8 @@ LedgerReportSql stockAlarmSql(const QString& key)
     QString sql = QStringLiteral(
         "select g_sn,g_name,dw_name,gg_name,color_name,g_zdkc,g_kc as kc from jxc_goods "
         "where g_kc<g_zdkc and g_sn<>'00000000' and coalesce(g_jy,0)=0");
-    sql += keyCondition(safeSqlText(key.trimmed()),
-                        {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("gg_name")},
-                        out.params);
+    sql += containsKey({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("gg_name")},
+                       safeSqlText(key.trimmed()), out.params);
     out.sql = sql + QStringLiteral(" order by g_kc,g_sn");
     return out;
 }
@@ -137,7 +116,7 @@ LedgerReportSql documentQuerySql(const QDate& from, const QDate& to, const QStri
         if (!d.extraCondition.isEmpty()) s += QStringLiteral(" and ") + d.extraCondition;
         s += QStringLiteral(" and a.%1>=? and a.%1<=?").arg(d.dateColumn);
         p << periodStartText(from) << periodEndText(to);
-        s += keyCondition(k, {QStringLiteral("a.gl_djh"), QStringLiteral("a.") + d.noteColumn}, p);
+        s += containsKey({QStringLiteral("a.gl_djh"), QStringLiteral("a.") + d.noteColumn}, k, p);
         selects << s;
     }
     // The kinds cannot overlap, so nothing is to be removed between them; within a kind, by date

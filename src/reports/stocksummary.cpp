@@ -12,10 +12,18 @@
 #include "reports/costsync.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace jxc::reports {
 
 namespace {
+
+// The period's ledger rows, driven from the goods: each item's rows of the period are one range of
+// the ledger's goods index, which also carries the columns summed, so the plan holds with or
+// without the engine's statistics, for a month as for all time ("cross join" keeps that order on
+// SQLite). Bound: the period's first and last day, the discount goods.
+const QString kPeriodRows = QStringLiteral(
+    "from jxc_goods g cross join jxc_goodslist l where l.g_sn=g.g_sn and l.gl_kdrq>=? and l.gl_kdrq<=? and g.g_sn<>?");
 
 const QString kInsert = QStringLiteral(
     "insert into jxc_jxchz (g_sn,hz_kc,hz_kczje,hz_rksl,hz_rkzje,hz_cksl,hz_ckzje,hz_glkc,hz_glkczje,a_name) ");
@@ -27,17 +35,18 @@ const QStringList kColumns{QStringLiteral("g_sn"),    QStringLiteral("hz_kc"),  
 // The movements as the summary counts them. Inbound at their size: receipts, customer returns
 // (and sales of negative quantity), requisition returns, production; signed: stock takes and
 // opening entries; outbound at their size: sales, purchase returns, requisitions, rework returns.
-// At cost, the sales side (customer returns, sales) counts its cost instead of its amount.
-// Sales come first in each case: they are most of a shop's ledger, and a row stops at the kind it
-// matches (over the generated ledger this takes a quarter off the pass).
+// At cost, the sales side (customer returns, sales) counts its cost instead of its amount. The SQL
+// below and addMovement() say the same rule, one for the engine and one for the program.
 //
-// Each sum names the kind once in a simple case: the ledger's million rows pass through four of
-// them, and a chain of in-lists per row cost more than the reading itself.
+// Sales come first in each case: they are most of a shop's ledger, and a row stops at the kind it
+// matches. Each sum names the kind once in a simple case: the ledger's million rows pass through
+// four of them, and a chain of in-lists per row cost more than the reading itself.
 QString sumsSelect(bool atCost)
 {
     const QString salesSide = atCost ? QStringLiteral("abs(l.gl_zcb)") : QStringLiteral("abs(l.gl_zje)");
-    // The kinds are the program's own lower-case codes: compared as plain text, not case-blind
-    // (on the server a case-blind comparison folds both sides of each of the million rows' tests).
+    // The kinds are the program's own lower-case codes. On the server they are compared as plain
+    // text: a case-blind comparison would fold both sides of each of the million rows' tests. (A
+    // file compares them without regard to case whatever the cast, as it does every text.)
     const QString kind = QStringLiteral("cast(l.gl_flag as text)");
     const QString inQty = QStringLiteral(
         "sum(case l.gl_flag when 'xs' then (case when l.gl_sl<0 then -l.gl_sl else 0 end) when 'cj' then abs(l.gl_sl) "
@@ -55,14 +64,51 @@ QString sumsSelect(bool atCost)
         "sum(case l.gl_flag when 'xs' then (case when l.gl_sl>0 then %1 else 0 end) when 'ct' then abs(l.gl_zje) "
         "when 'ly' then abs(l.gl_zje) when 'st' then abs(l.gl_zje) else 0 end)")
                                   .arg(salesSide);
-    // Driven from the goods, each item's rows of the period are one range of the ledger's goods
-    // index, which also carries the summed columns: the plan holds with or without the engine's
-    // statistics, for a month as for all time ("cross join" keeps that order on SQLite).
     QString sums = QStringLiteral("%1,%2,%3,%4").arg(inQty, inAmount, outQty, outAmount);
     sums.replace(QStringLiteral("case l.gl_flag when"), QStringLiteral("case ") + kind + QStringLiteral(" when"));
-    return QStringLiteral("select g.g_sn,%1 from jxc_goods g cross join jxc_goodslist l "
-                          "where l.g_sn=g.g_sn and l.gl_kdrq>=? and l.gl_kdrq<=? and g.g_sn<>? group by g.g_sn")
-        .arg(sums);
+    return QStringLiteral("select g.g_sn,%1 ").arg(sums) + kPeriodRows + QStringLiteral(" group by g.g_sn");
+}
+
+void addMovement(GoodsMovements& m, const char* kind, int size, double qty, double amount, double cost, bool atCost)
+{
+    if (size != 2) return;
+    const double salesSide = std::abs(atCost ? cost : amount);
+    // Without regard to case, as the file's own comparison of the kinds (| 0x20 lowers A-Z and
+    // makes nothing else a lower-case letter).
+    switch (((kind[0] | 0x20) << 8) | (kind[1] | 0x20)) {
+    case ('x' << 8) | 's':
+        if (qty < 0) {
+            m.inQty -= qty;
+            m.inAmount += salesSide;
+        } else if (qty > 0) {
+            m.outQty += qty;
+            m.outAmount += salesSide;
+        }
+        break;
+    case ('x' << 8) | 't':
+        m.inQty += std::abs(qty);
+        m.inAmount += salesSide;
+        break;
+    case ('c' << 8) | 'j':
+    case ('l' << 8) | 't':
+    case ('s' << 8) | 'c':
+        m.inQty += std::abs(qty);
+        m.inAmount += std::abs(amount);
+        break;
+    case ('p' << 8) | 'd':
+    case ('q' << 8) | 'c':
+        m.inQty += qty;
+        m.inAmount += amount;
+        break;
+    case ('c' << 8) | 't':
+    case ('l' << 8) | 'y':
+    case ('s' << 8) | 't':
+        m.outQty += std::abs(qty);
+        m.outAmount += std::abs(amount);
+        break;
+    default:
+        break;
+    }
 }
 
 // The discount goods carries its totals only: what purchases and sales booked on it.
@@ -93,6 +139,37 @@ QString lastRowSql(const QString& bound)
 
 }  // namespace
 
+std::vector<GoodsMovements> periodMovements(db::Connection& c, const QString& from, const QString& to, bool atCost,
+                                            MovementSumming by)
+{
+    std::vector<GoodsMovements> out;
+    if (by == MovementSumming::ByEngine) {
+        db::Statement pass(c, sumsSelect(atCost));
+        pass.bindAll({from, to, posting::discountGoods()});
+        while (pass.next()) out.push_back({pass.text(0), pass.real(1), pass.real(2), pass.real(3), pass.real(4)});
+        return out;
+    }
+    // Item by item: the order is the goods index's own on a file, so it costs no sorting there.
+    db::Statement rows(c, QStringLiteral("select g.g_sn,l.gl_flag,l.gl_sl,l.gl_zje,l.gl_zcb ") + kPeriodRows +
+                              QStringLiteral(" order by g.g_sn"));
+    rows.bindAll({from, to, posting::discountGoods()});
+    QByteArray current;
+    GoodsMovements* m = nullptr;
+    while (rows.next()) {
+        int size = 0;
+        const char* goods = rows.utf8(0, &size);
+        if (!m || current.size() != size || std::memcmp(current.constData(), goods, static_cast<size_t>(size)) != 0) {
+            current = QByteArray(goods, size);
+            out.push_back({QString::fromUtf8(current)});
+            m = &out.back();
+        }
+        int kindSize = 0;
+        const char* kind = rows.utf8(1, &kindSize);
+        addMovement(*m, kind, kindSize, rows.real(2), rows.real(3), atCost ? rows.real(4) : 0.0, atCost);
+    }
+    return out;
+}
+
 cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
 {
     const QString d1 = periodStartText(in.from);
@@ -105,13 +182,11 @@ cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
     // for a plain read, but with one for an insert of what it reads, and the pass over the ledger
     // is most of the build's time there. The rows are few (one per goods item).
     {
-        QList<db::Params> sums;
-        db::Statement pass(c, sumsSelect(in.atCost));
-        pass.bindAll({d1, d2, posting::discountGoods()});
-        while (pass.next())
-            sums.append({pass.text(0), 0.0, 0.0, pass.real(1), pass.real(2), pass.real(3), pass.real(4), 0.0, 0.0, who});
+        const std::vector<GoodsMovements> moved = periodMovements(
+            c, d1, d2, in.atCost, c.rowsTravel() ? MovementSumming::ByEngine : MovementSumming::ByReading);
         db::RowInsert rows(c, QStringLiteral("jxc_jxchz"), kColumns);
-        for (const db::Params& r : sums) rows.add(r);
+        for (const GoodsMovements& m : moved)
+            rows.add({m.goods, 0.0, 0.0, m.inQty, m.inAmount, m.outQty, m.outAmount, 0.0, 0.0, who});
         rows.send();
     }
     c.exec(kInsert + kDiscountSums, {who, posting::discountGoods(), d1, d2});
@@ -131,8 +206,12 @@ cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in)
         c.exec(sql, p);
     }
     // Opening: the last row before the period, of the items listed (with "统计本期" only those
-    // already in the work table).
-    {
+    // already in the work table). A period from the ledger's first day on (all time) has none, and
+    // one look at the date index spares a search per goods item.
+    db::Statement before(c, QStringLiteral("select 1 from jxc_goodslist where gl_kdrq<? limit 1"));
+    before.bind(1, d1);
+    if (before.next()) {
+        before.reset();
         // The row found lies before the period; saying so of x as well lets the server read only
         // those rows (none over all time) instead of hashing the whole ledger against the goods.
         db::Params p{who, d1, d1};

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace jxc::reports {
 
 struct StockSummaryInput {
@@ -31,6 +33,20 @@ struct StockSummaryInput {
 // Deletes the operator's work rows and writes the period's sums, the closing and the opening
 // values. One transaction; Done.
 cmd::Outcome buildStockSummary(db::Connection& c, const StockSummaryInput& in);
+
+// One goods item's movements of a period in the summary's terms.
+struct GoodsMovements {
+    QString goods;
+    double inQty = 0, inAmount = 0, outQty = 0, outAmount = 0;
+};
+// Who sums the ledger rows of the period: the engine, in one grouped statement (a server, so that
+// only the sums travel), or the program from the rows it reads (a file, where each row's kind is
+// then worked out once). Both give the same sums, item by item.
+enum class MovementSumming { ByEngine, ByReading };
+// The movements of each goods item with ledger rows from `from` to `to` (texts as the ledger
+// stores its dates), the discount goods left out.
+std::vector<GoodsMovements> periodMovements(db::Connection& c, const QString& from, const QString& to, bool atCost,
+                                            MovementSumming by);
 
 // The read-back: g_sn, gl_kc, gl_kczje (opening), rksl, rkzje, cksl, ckzje, glkc, glkczje
 // (closing), at cost also cesl, ceje (differences), and gc_name, g_name, dw_name, gg_name,

@@ -44,4 +44,26 @@ INSTANTIATE_TEST_SUITE_P(
                              "客户名称"}),
     [](const testing::TestParamInfo<NounCase>& i) { return std::string(i.param.name); });
 
+// The leading line columns of an entry window's pending list: the kind's price and quantity typed
+// in the grid, its quantity and amount summed, money shown by the kind's right.
+TEST(EntryLineColumns, NameTheKindsPriceQuantityAndAmount)
+{
+    for (const char* prefix : {"jh_", "ls_"}) {
+        const QString p = QString::fromLatin1(prefix);
+        QStringList fields, editable, summed, money;
+        for (const docframe::PendingColumn& c : docframe::entryLineColumns(p)) {
+            fields << c.field;
+            if (c.editable) editable << c.field;
+            if (c.sum) summed << c.field;
+            if (c.kind == docframe::PendingColumn::Kind::Money) money << c.field;
+        }
+        EXPECT_EQ(fields, (QStringList{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gg_name"),
+                                       QStringLiteral("color_name"), QStringLiteral("dw_name"), p + QStringLiteral("dj"),
+                                       p + QStringLiteral("sl"), p + QStringLiteral("zje")}));
+        EXPECT_EQ(editable, (QStringList{p + QStringLiteral("dj"), p + QStringLiteral("sl")}));
+        EXPECT_EQ(summed, (QStringList{p + QStringLiteral("sl"), p + QStringLiteral("zje")}));
+        EXPECT_EQ(money, (QStringList{p + QStringLiteral("dj"), p + QStringLiteral("zje")}));
+    }
+}
+
 }  // namespace

@@ -390,6 +390,80 @@ TEST_F(Accounts, Recompute)
     EXPECT_EQ(rows(QStringLiteral("select ghs_lwje from jxc_ghsxx order by id")), QStringLiteral("0,0"));
 }
 
+// Every text and value of the four kinds, as the windows, questions and logs show them: the
+// collection's delete question names the receivable, the payable's add and modify logs a pending
+// payable.
+struct ConfigCase {
+    const char* name;
+    AccountKind kind;
+    std::vector<const char*> texts;
+};
+
+void PrintTo(const ConfigCase& k, std::ostream* os) { *os << k.name; }
+
+QStringList configTexts(const finance::AccountConfig& c)
+{
+    return {c.windowClass, c.dialogClass, c.caption, c.addCaption, c.modiCaption, c.sideCode, c.partnerTable,
+            c.partnerSn, c.partnerName, c.partnerJm, c.partnerForbid, c.prefix, c.djtxt,
+            c.fkfs.isNull() ? QStringLiteral("(null)") : c.fkfs, c.payment ? QStringLiteral("payment") : QStringLiteral("due"),
+            QString::number(c.auditRight), QString::number(c.openRight), c.rightText, c.partnerLabel, c.groupCaption,
+            c.amountLabel, c.balanceLabel, c.amountCaption, c.partnerColumnCaption, c.noPartner, c.zeroAmount,
+            c.auditQuestion, c.cancelQuestion, c.deleteQuestion, c.logAdd, c.logModify, c.logAudit, c.logCancel,
+            c.singleTemplate, c.listTemplate, c.listDataset, c.roundPrefix, c.roundDjtxt, c.roundFkfs, c.roundNote,
+            c.roundFlag};
+}
+
+class AccountConfigs : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(AccountConfigs, TextsAndValues)
+{
+    const ConfigCase& k = GetParam();
+    QStringList expected;
+    for (const char* t : k.texts) expected << QString::fromUtf8(t);
+    const finance::AccountConfig& c = finance::accountConfig(k.kind);
+    EXPECT_EQ(c.kind, k.kind);
+    EXPECT_EQ(c.side, k.kind == AccountKind::Receivable || k.kind == AccountKind::Collection ? posting::Side::Customer
+                                                                                              : posting::Side::Supplier);
+    EXPECT_EQ(configTexts(c).join(u'|'), expected.join(u'|'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AccountConfigs,
+    ::testing::Values(
+        ConfigCase{"Receivable", AccountKind::Receivable,
+                   {"TF_Yskdj", "TF_Yskdj_Sele", "应收款登记", "增加应收款", "修改应收款", "kh", "jxc_khxx", "kh_sn",
+                    "kh_name", "kh_jm", "kh_forbid", "YS", "增加应收款", "应收款", "due", "7", "1", "应收登记！",
+                    "客户名称：", "客户信息", "应收金额：", "应收金额：", "应收金额", "客户名称", "请选择客户！",
+                    "应收款不能为0！", "您确定要审核该应收款信息吗！", "您确定要取消审核该应收款信息吗！",
+                    "您确定要删除该应收款信息吗！", "增加应收款，客户：", "修改应收款，客户：", "审核应收款，客户：",
+                    "取消审核应收款，客户：", "ysyfysk.fr3", "yskdjb.fr3", "yskdj", "YS", "增加应收款(抹零)", "应收款",
+                    "收款单抹零登记：", "xs"}},
+        ConfigCase{"Payable", AccountKind::Payable,
+                   {"TF_Yfkdj", "TF_Yfkdj_Sele", "应付款登记", "增加应付款", "修改应付款", "ghs", "jxc_ghsxx", "ghs_sn",
+                    "ghs_name", "ghs_jm", "ghs_forbid", "YF", "增加应付款", "应付款", "due", "9", "4", "应付登记！",
+                    "供货商名称：", "供货商信息", "应付金额：", "应付金额：", "应付金额", "供货商名称", "请选择供货商！",
+                    "应付款不能为0！", "您确定要审核该应付款信息吗！", "您确定要取消审核该应付款信息吗！",
+                    "您确定要删除该应付款信息吗！", "增加未审核应付款，供货商：", "修改未审核应付款，供货商：",
+                    "审核应付款，供货商：", "取消审核应付款，供货商：", "ysyfyfk.fr3", "yfkdjb.fr3", "yfkdj", "YF",
+                    "增加应付款(抹零)", "应付款", "付款单抹零登记：", "cj"}},
+        ConfigCase{"Collection", AccountKind::Collection,
+                   {"TF_Ysksk", "TF_Ysksk_Sele", "收款登记", "增加收款", "修改收款", "kh", "jxc_khxx", "kh_sn",
+                    "kh_name", "kh_jm", "kh_forbid", "SK", "收款", "(null)", "payment", "8", "2", "收款登记！",
+                    "客户名称：", "客户信息", "收款金额：", "应收金额：", "收款金额", "客户名称", "请选择客户！",
+                    "收款不能为0！", "您确定要审核该收款信息吗！", "您确定要取消审核该收款信息吗！",
+                    "您确定要删除该应收款信息吗！", "增加收款，客户：", "修改收款，客户：", "审核收款，客户：",
+                    "取消审核收款，客户：", "ysyfskd.fr3", "skdjb.fr3", "frxDBDataset1", "YS", "增加应收款(抹零)",
+                    "应收款", "收款单抹零登记：", "xs"}},
+        ConfigCase{"Payment", AccountKind::Payment,
+                   {"TF_Yfkfk", "TF_Yfkfk_Sele", "付款登记", "增加付款", "修改付款", "ghs", "jxc_ghsxx", "ghs_sn",
+                    "ghs_name", "ghs_jm", "ghs_forbid", "FK", "付款", "(null)", "payment", "10", "5", "付款登记！",
+                    "供货商名称：", "供货商信息", "付款金额：", "应付金额：", "付款金额", "供货商名称", "请选择供货商！",
+                    "付款不能为0！", "您确定要审核该付款信息吗！", "您确定要取消审核该付款信息吗！",
+                    "您确定要删除该付款信息吗！", "增加付款，供货商：", "修改付款，供货商：", "审核付款，供货商：",
+                    "取消审核付款，供货商：", "ysyffkd.fr3", "fkdjb.fr3", "frxDBDataset1", "YF", "增加应付款(抹零)",
+                    "应付款", "付款单抹零登记：", "cj"}}),
+    [](const ::testing::TestParamInfo<ConfigCase>& i) { return std::string(i.param.name); });
+
 TEST_F(Accounts, ConfigurationByClassName)
 {
     for (const char* cls : {"TF_Yskdj", "TF_Yfkdj", "TF_Ysksk", "TF_Yfkfk", "TF_Yfkfk_Sele"}) {

@@ -37,9 +37,11 @@ protected:
     }
     void TearDown() override
     {
-        for (AccountKind k : {AccountKind::Receivable, AccountKind::Collection}) delete finance::accountListWindow(k);
+        for (AccountKind k : {AccountKind::Receivable, AccountKind::Payable, AccountKind::Collection})
+            delete finance::accountListWindow(k);
         csShdj.clear();
         curKhSn.clear();
+        curGhsSn.clear();
         adminRole.clear();
         csHbfh.clear();
         EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(QStringLiteral("; ")).toStdString();
@@ -149,6 +151,45 @@ TEST_F(AccountWindow, PartnerListHidesWhenTheBoxIsLeft)
     EXPECT_FALSE(w->picker->shown());
     EXPECT_TRUE(w->partner().isEmpty()) << "leaving the box picks nothing";
     w->close();
+}
+
+// The partner box works its list: typing shows it, Down moves its row, Enter takes it and
+// queries; with the list hidden Enter queries, and F5 (the window's "take the row") is no typing.
+TEST_F(AccountWindow, PartnerListIsWorkedFromTheBox)
+{
+    for (AccountKind kind : {AccountKind::Receivable, AccountKind::Payable}) {
+        AccountListWindow* w = open(kind);
+        const bool customers = kind == AccountKind::Receivable;
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->tName->setFocus();
+        EXPECT_EQ(w->tName->objectName(), customers ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
+        w->btnGhsSeleClick();
+        ASSERT_TRUE(w->picker->shown());
+        const grid::DBGrid* list = w->picker->grid;
+        ASSERT_EQ(list->rowCount(), 1) << "the disabled partner is not listed";
+        w->picker->exit();
+        QKeyEvent f5(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(w->tName, &f5);
+        EXPECT_FALSE(w->picker->shown());
+        QKeyEvent typed(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(w->tName, &typed);
+        ASSERT_TRUE(w->picker->shown());
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(w->tName, &down);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w->tName, &enter);
+        EXPECT_FALSE(w->picker->shown());
+        EXPECT_EQ(w->partner(), QStringLiteral("100001"));
+        EXPECT_EQ(w->tName->text(), customers ? QStringLiteral("客户甲") : QStringLiteral("供货商甲"));
+
+        // Hidden, Enter runs the query: a registration saved meanwhile shows.
+        add(w->service(), QStringLiteral("2024-03-02"), 12);
+        ASSERT_EQ(w->cxGrid1->rowCount(), 0);
+        QApplication::sendEvent(w->tName, &enter);
+        EXPECT_EQ(w->cxGrid1->rowCount(), 1);
+        w->close();
+    }
 }
 
 TEST_F(AccountWindow, TheNewRegistrationBecomesTheCurrentRow)

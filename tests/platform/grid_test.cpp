@@ -323,6 +323,27 @@ TEST_F(GridTest, AFooterSumWiderThanItsColumnIsShownWhole)
     }
 }
 
+// A line's amount is shown whole too: its cell carries the currency sign the footer's sum drops,
+// so a column just wide enough for the footer cut "￥999,999,999,980.00" to "￥999,999,999,98…".
+TEST_F(GridTest, ALineFigureAsWideAsTheSumIsShownWhole)
+{
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared width" : "own widths");
+        grid.setAutoColumnWidth(shared);
+        grid.setFooterVisible(true);
+        grid.resize(400, 200);
+        grid.column(QStringLiteral("je"))->setWidth(40);
+        c.exec(QStringLiteral("update jxc_t set je=? where g_sn='1001'"), {999999999980.0});
+        c.exec(QStringLiteral("update jxc_t set je=0 where g_sn<>'1001'"));
+        q.open(QStringLiteral("select * from jxc_t order by id"));
+        const QString cell = grid.displayText(0, QStringLiteral("je"));
+        EXPECT_EQ(cell, QStringLiteral("￥999,999,999,980.00"));
+        const QFontMetrics fm(grid.view()->font());
+        EXPECT_GE(grid.view()->horizontalHeader()->sectionSize(3), fm.horizontalAdvance(cell) + 6);
+        c.exec(QStringLiteral("update jxc_t set je=10.5 where g_sn='1001'"));
+    }
+}
+
 TEST_F(GridTest, SortLocateFocusAndSelection)
 {
     grid.sortBy(QStringLiteral("je"), Qt::DescendingOrder);

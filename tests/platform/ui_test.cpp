@@ -33,6 +33,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QMessageBox>
+#include <QScreen>
+#include <QProgressBar>
 #include <QTimer>
 #include <QDir>
 #include <QRegularExpression>
@@ -661,6 +663,24 @@ TEST(FormPlacement, AKeptWindowOpensWhereItOpenedBefore)
     EXPECT_EQ(seen[4].topLeft(), clerk);
 }
 
+// A window without a frame around it (frameless, or on a display without a window manager) that
+// grows past its screen as it is shown, as a list over many goods sizing itself does, is fitted
+// into the screen's available area: none is left wider than a 1024 screen.
+TEST(FormPlacement, AWindowWithoutAFrameIsFittedIntoItsScreen)
+{
+    Form f;
+    f.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    f.resize(300, 200);
+    f.show();
+    const QRect available = f.screen()->availableGeometry();
+    f.resize(available.width() + 380, 300);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_LE(f.width(), available.width());
+    EXPECT_TRUE(available.contains(f.geometry())) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
+}
+
 // F5 pressed while the clerk is still in a number field or a grid cell acts on what was typed:
 // the typed text reaches the value (and its change signal) before the window's action runs.
 TEST(WindowKit, AKeyActsOnWhatWasTypedLastInANumberFieldOrAGridCell)
@@ -1008,6 +1028,38 @@ TEST(SkinSheet, TheChosenLineOfAFocusedOutlineReadsInEverySkin)
         const QColor ground = shot.pixelColor(r.right() - 6, r.center().y());
         const QColor text = tree.palette().color(QPalette::HighlightedText);
         EXPECT_GE(jxc::test::contrast(ground, text), 3.0) << ground.name().toStdString() << " under " << text.name().toStdString();
+    }
+    qApp->setStyleSheet(previous);
+}
+
+// A progress bar (backup, restore) lies on the fields' ground in every skin, no white strip in a
+// dark window, and what it has done is seen on it.
+TEST(SkinSheet, ProgressBarsTakeTheFieldsGroundInEverySkin)
+{
+    const QString previous = qApp->styleSheet();
+    for (const QString& skin : jxc::test::shippedSkins()) {
+        SCOPED_TRACE(skin.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(skin));
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* field = new QLineEdit(&w);
+        auto* bar = new QProgressBar(&w);
+        bar->setRange(0, 100);
+        bar->setValue(40);
+        bar->setTextVisible(false);
+        lay->addWidget(field);
+        lay->addWidget(bar);
+        w.resize(360, 90);
+        w.show();
+        QApplication::processEvents();
+        const QImage fieldShot = field->grab().toImage();
+        const QImage barShot = bar->grab().toImage();
+        const QColor fieldGround = fieldShot.pixelColor(fieldShot.width() / 2, fieldShot.height() / 2);
+        const QColor empty = barShot.pixelColor(barShot.width() * 4 / 5, barShot.height() / 2);
+        const QColor done = barShot.pixelColor(barShot.width() / 5, barShot.height() / 2);
+        EXPECT_LT(jxc::test::contrast(empty, fieldGround), 1.3) << empty.name().toStdString() << " beside fields of "
+                                                                << fieldGround.name().toStdString();
+        EXPECT_GE(jxc::test::contrast(done, empty), 1.5) << done.name().toStdString() << " on " << empty.name().toStdString();
     }
     qApp->setStyleSheet(previous);
 }

@@ -1,15 +1,19 @@
 // Print lines and report variables of the goods documents, and the print-format chooser.
 
+#include "core/datamodule.h"
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "platform/report/report.h"
 #include "posting/forms/prinsele.h"
 #include "posting/forms/printvars.h"
+#include "posting/forms/viewdocument.h"
 #include "posting/printdata.h"
 #include "support/posting/postingfixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QRadioButton>
 
@@ -318,6 +322,88 @@ TEST_F(PrintDataTest, ChooserSetsTheTemplateAtTheClick)
     });
     choosePrintFormat(QStringLiteral("spxs"));
     EXPECT_EQ(spxsReport, QStringLiteral("spxs4.fr3"));
+}
+
+// A partner's print values by its code: a supplier's four, a customer's with the note only where
+// asked, empty texts under the same names for a code no partner has.
+struct PartnerValuesCase {
+    const char* name;
+    Side side;
+    const char* code;
+    bool withNote;
+    const char* expected;  // name=value;...
+};
+class PartnerPrintValuesTest : public PrintDataTest, public ::testing::WithParamInterface<PartnerValuesCase> {};
+
+TEST_P(PartnerPrintValuesTest, NamesThePartnersFields)
+{
+    c().exec(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_lxr,ghs_tele,ghs_address) values ('S1','厂','王','1','路')"));
+    c().exec(QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_lxr,kh_tele,kh_address,kh_note) values ('K1','客','李','2','街','备')"));
+    const auto& p = GetParam();
+    QStringList got;
+    for (const auto& [name, value] : partnerPrintValues(c(), p.side, QString::fromLatin1(p.code), p.withNote))
+        got << name + QLatin1Char('=') + value;
+    EXPECT_EQ(got.join(QLatin1Char(';')), QString::fromUtf8(p.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartnerPrintValuesTest,
+    ::testing::Values(PartnerValuesCase{"Supplier", Side::Supplier, "S1", false, "ghsName=厂;ghsLxr=王;ghsTele=1;ghsAddress=路"},
+                      PartnerValuesCase{"SupplierHasNoNote", Side::Supplier, "S1", true, "ghsName=厂;ghsLxr=王;ghsTele=1;ghsAddress=路"},
+                      PartnerValuesCase{"Customer", Side::Customer, "K1", false, "khName=客;khLxr=李;khTele=2;khAddress=街"},
+                      PartnerValuesCase{"CustomerWithNote", Side::Customer, "K1", true, "khName=客;khLxr=李;khTele=2;khAddress=街;khNote=备"},
+                      PartnerValuesCase{"UnknownSupplier", Side::Supplier, "S9", false, "ghsName=;ghsLxr=;ghsTele=;ghsAddress="}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One document's print by its row: the chooser only where the row's setting asks, the template
+// chosen there, the saved document's variables only where asked; a missing template loads
+// nothing and leaves no print data open.
+TEST_F(PrintDataTest, ADocumentPrintLoadsByItsRow)
+{
+    const QString assets = qEnvironmentVariable("JXC_TEST_BINARY_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    QDir().mkpath(dir->file(QStringLiteral("report")));
+    for (const char* t : {"cgjh.fr3", "cgjh2.fr3"}) {
+        const QString name = QStringLiteral("report/") + QString::fromLatin1(t);
+        ASSERT_TRUE(QFile::copy(assets + QStringLiteral("/app/") + name, dir->file(name))) << t;
+    }
+    c().exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_yfje,j_sfje,j_yhje,a_name,j_status) "
+                            "values ('CJ240305001','','2024-03-05',10,10,0,'张三',1)"));
+    c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_zje) values ('CJ240305001','G1',1,10,10)"));
+    int asked = 0;
+    dialogs->onModal(QStringLiteral("TF_PrinSele"), [&](ui::Form* f) {
+        ++asked;
+        auto* d = static_cast<TF_PrinSele*>(f);
+        d->rPrin2->click();
+        d->btnOKClick();
+    });
+    const DocumentPreview row = purchaseReceiptPreview();
+    const QString chooserSetting = csCs011;
+    cgjhReport = QStringLiteral("cgjh.fr3");
+    csCs011 = QStringLiteral("1");
+    report::Report saved;
+    ASSERT_TRUE(loadDocumentPrint(saved, row, QStringLiteral("CJ240305001"), true));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(cgjhReport, QStringLiteral("cgjh2.fr3"));
+    EXPECT_EQ(saved.variable(QStringLiteral("aName")), QStringLiteral("张三"));
+    EXPECT_TRUE(F_DataModule->Q_GoodsPrin.isOpen());
+    F_DataModule->Q_GoodsPrin.close();
+
+    csCs011 = QStringLiteral("0");
+    report::Report onScreen;
+    ASSERT_TRUE(loadDocumentPrint(onScreen, row, QStringLiteral("CJ240305001"), false));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(onScreen.hasVariable(QStringLiteral("aName")));
+    F_DataModule->Q_GoodsPrin.close();
+
+    report::Report missing;
+    EXPECT_FALSE(loadDocumentPrint(missing, previewRow(QStringLiteral("CJ"), QStringLiteral("cgjh9.fr3"), QStringLiteral("CJ"),
+                                                       QStringLiteral("cgjh")),
+                                   QStringLiteral("CJ240305001"), true));
+    EXPECT_FALSE(missing.hasVariable(QStringLiteral("aName")));
+    EXPECT_FALSE(F_DataModule->Q_GoodsPrin.isOpen());
+    EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("cgjh9.fr3"))) << dialogs->lastText().toStdString();
+    cgjhReport.clear();
+    csCs011 = chooserSetting;
 }
 
 }  // namespace

@@ -256,6 +256,24 @@ TEST_F(CgjhPendingTest, TheChangeDialogMovesTheReceiptToItsNewDateAndKeepsADisab
     EXPECT_EQ(dateDlgFlag, QString());
 }
 
+// The change dialog's supplier box offers the suppliers not forbidden, the receipt's own first.
+TEST_F(CgjhPendingTest, TheChangeDialogOffersTheSuppliersNotForbidden)
+{
+    savePending(100, 0);
+    c().exec(QStringLiteral("update jxc_ghsxx set ghs_forbid=1 where ghs_sn='S2'"));
+    QStringList offered;
+    run([&](TF_Cgjh* w) {
+        onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+            auto* d = static_cast<docframe::TF_ModiDateJh*>(f);
+            for (int i = 0; i < d->comGhs->count(); ++i) offered << d->comGhs->itemText(i);
+            press(Qt::Key_Escape);
+        });
+        pendingTab(w)->btn_Date->click();
+    });
+    EXPECT_TRUE(offered.contains(QStringLiteral("供货商S1"))) << offered.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("东方五金"))) << offered.join(QLatin1Char('|')).toStdString();
+}
+
 // A later day clicked in the change dialog's calendar and refused stays refused, and the number
 // shown stays the receipt's own; accepted, F5 moves the receipt to that day's number.
 TEST_F(CgjhPendingTest, TheChangeDialogsCalendarHoldsARefusedLaterDay)

@@ -290,6 +290,37 @@ TEST_F(CgjhWindowTest, ThePickerStagesByKeysAndItsEditorProposesTheLastQuantity)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
 }
 
+// The arrow down from the picker's search box goes into the list at its first goods, as Enter
+// does, and on down the list: it did nothing there, and the Enter that followed found no goods.
+TEST_F(CgjhWindowTest, ThePickersArrowDownGoesFromTheSearchIntoTheList)
+{
+    run([&](TF_Cgjh* w) {
+        onModal(QStringLiteral("TF_Cgjh_Add"), [this](ui::Form* f) {
+            auto* p = static_cast<TF_Cgjh_Add*>(f);
+            ASSERT_EQ(QApplication::focusWidget(), p->tkey);
+            ASSERT_GE(p->goodsGrid1->rowCount(), 2);
+            press(Qt::Key_Down);
+            EXPECT_EQ(QApplication::focusWidget(), p->goodsGrid1->view());
+            EXPECT_EQ(p->goodsGrid1->focusedRow(), 0);
+            press(Qt::Key_Down);
+            EXPECT_EQ(p->goodsGrid1->focusedRow(), 1);
+            const QString second = p->goodsGrid1->value(1, QStringLiteral("g_sn")).toString();
+            onModal(QStringLiteral("TF_Cgjh_Sele"), [](ui::Form*) { press(Qt::Key_F5); });
+            press(Qt::Key_Return);
+            ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+            EXPECT_EQ(p->stagedGrid->value(0, QStringLiteral("g_name")).toString(),
+                      p->goodsGrid1->value(1, QStringLiteral("g_name")).toString())
+                << second.toStdString();
+            p->activateWindow();
+            QApplication::processEvents();
+            press(Qt::Key_F5);
+        });
+        press(Qt::Key_F2);
+        EXPECT_EQ(w->cxGridView->rowCount(), 1);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
 // Over 50,000 goods the picker reads a screenful, not the catalogue, and everything still works
 // as over three: the search and the class narrow the list in the database (letters in either
 // case, % and _ as themselves), Enter goes from the box to the list and from there to the editor,

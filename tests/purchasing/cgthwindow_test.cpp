@@ -11,6 +11,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "masterdata/forms/masterdatawindows.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -258,6 +259,30 @@ TEST_F(CgthWindowTest, Screenshots)
         }
         dialogs->queueAnswer(ui::Answer::No);
     });
+}
+
+// A purchase line editor whose database fails as it opens (the goods it shows cannot be read): the
+// error goes on to the caller, and the mode and goods handed to the editor are gone with it, so
+// the next window does not read them as its own.
+TEST_F(CgthWindowTest, ALineEditorFailingAsItOpensLeavesNoModeBehind)
+{
+    const struct {
+        const char* editor;
+        std::function<void()> run;
+    } cases[] = {
+        {"TF_Cgjh_Sele", [] { runCgjhSele(QStringLiteral("cgjh_add"), QStringLiteral("G2"), 0, QString(), QStringLiteral("2024-03-05"), QString()); }},
+        {"TF_Cgth_Sele", [] { runCgthSele(QStringLiteral("cgth_add"), QStringLiteral("G2"), 0, QString()); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.editor);
+        onModal(QString::fromLatin1(k.editor), [](ui::Form*) {});
+        failAt(QStringLiteral("select * from jxc_goods where"), 1);
+        EXPECT_THROW(k.run(), db::DbError);
+        clearFailure();
+        EXPECT_TRUE(dialogs->modalsShown.contains(QString::fromLatin1(k.editor)));
+        EXPECT_TRUE(dlgFlag.isEmpty()) << dlgFlag.toStdString();
+        EXPECT_TRUE(curGoodsSn.isEmpty()) << curGoodsSn.toStdString();
+    }
 }
 
 }  // namespace

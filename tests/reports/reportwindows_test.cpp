@@ -126,6 +126,41 @@ TEST_F(ReportWindowTest, CounterpartyFollowsThePickNotTheTypedName)
     EXPECT_FALSE(w->isVisible());
 }
 
+// The list under the counterparty box is worked from the box: Down and Up move its row, Enter
+// takes it. With the list hidden Enter is the box's own, and F5, no key of this window, filters
+// the list as any typed key does.
+TEST_F(ReportWindowTest, CounterpartyListIsWorkedFromTheBox)
+{
+    ReportWindow* w = open(u"TF_Rktj"_s);
+    w->show();
+    w->btnGhsSeleClick();
+    ASSERT_TRUE(w->RzPanel_Ghs->shown());
+    grid::DBGrid* list = w->RzPanel_Ghs->grid;
+    ASSERT_GT(list->rowCount(), 2);
+    list->setFocusedRow(1);
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w->tGhsName, &e);
+        EXPECT_TRUE(e.isAccepted());
+    }
+    ASSERT_EQ(list->focusedRow(), 2);
+    const QString name = list->value(2, u"ghs_name"_s).toString();
+    const QString code = list->value(2, u"ghs_sn"_s).toString();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->tGhsName, &enter);
+    EXPECT_FALSE(w->RzPanel_Ghs->shown());
+    EXPECT_EQ(w->tGhsName->text(), name);
+    EXPECT_EQ(curGhsSn, code);
+
+    // Hidden, Enter picks nothing and the arrows leave the list alone.
+    curGhsSn = u"kept"_s;
+    QApplication::sendEvent(w->tGhsName, &enter);
+    EXPECT_EQ(curGhsSn, u"kept");
+    releaseKey(w->tGhsName, Qt::Key_F5);
+    EXPECT_TRUE(w->RzPanel_Ghs->shown());
+    w->close();
+}
+
 TEST_F(ReportWindowTest, CounterpartyListHidesWhenTheBoxIsLeft)
 {
     ReportWindow* w = open(u"TF_Rktj"_s);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace jxc;
 using namespace jxc::reports;
 using namespace Qt::StringLiterals;
@@ -127,6 +129,60 @@ TEST_F(StockSummaryTest, DiscountGoodsCarriesItsTotalsOnly)
              "('00000000','2024-07-04','xs','XS24070410001',0,-0.5,0,0),"
              "('00000000','2024-07-02','cj','CJ24070210001',0,-1,0,0)"_s);
     EXPECT_EQ(summary(july()), u"00000000 0/0 0/-1 0/-0.5 0/0; A 0/0 22/72 5/30 17/51");
+}
+
+// A file's summary sums the rows it reads, a server's has the engine sum them: every kind, sign
+// and gap in a row must come out alike both ways, at price and at cost, on either engine.
+TEST_F(StockSummaryTest, TheEngineAndTheProgramSumTheLedgerAlike)
+{
+    for (const char* sn : {"A", "B", "C"}) goods(QString::fromLatin1(sn));
+    struct Row {
+        const char* goods;
+        const char* date;
+        const char* kind;  // nullptr: no kind
+        QVariant qty, amount, cost;
+    };
+    const QVariant none;
+    std::vector<Row> rows{
+        {"A", "2024-07-01", "cj", 10, 30, none},     {"A", "2024-07-02", "xs", 4, 24, 12},
+        {"A", "2024-07-03", "xs", -1, -6, -3},       {"A", "2024-07-03", "xs", 0, 5, 1},
+        {"A", "2024-07-04", "xt", 2, 12, 6},         {"A", "2024-07-05", "ct", -3, -9, none},
+        {"A", "2024-07-06", "pd", -2, -6, none},     {"A", "2024-07-07", "qc", 5, 15, none},
+        {"B", "2024-07-01", "lt", 1, 2, none},       {"B", "2024-07-02", "sc", 7, 21, none},
+        {"B", "2024-07-03", "ly", 2, 6, none},       {"B", "2024-07-04", "st", 1, 3, none},
+        {"B", "2024-07-06", "zz", 9, 90, none},
+        {"B", "2024-07-07", nullptr, 9, 90, none},   {"B", "2024-07-08", "xs", none, 8, 4},
+        {"B", "2024-07-09", "xs", 3, none, none},    {"B", "2024-07-10", "pd", none, none, none},
+        {"C", "2024-06-30", "cj", 100, 300, none},   {"C", "2024-08-01 00:00:00", "xs", 1, 1, 1},
+        {"C", "2024-07-31 23:59:59", "xs", 2, 20, 8}, {"00000000", "2024-07-02", "xs", 1, -1, none},
+    };
+    // A file compares the kinds without regard to case, as it does every text; the server's sums
+    // compare the program's own lower-case codes as written.
+    if (!test::onServer()) rows.push_back({"B", "2024-07-05", "XS", 9, 90, 45});
+    int id = 0;
+    for (const Row& r : rows)
+        c().exec(u"insert into jxc_goodslist (g_sn,gl_kdrq,gl_flag,gl_djh,gl_sl,gl_zje,gl_zcb) values (?,?,?,?,?,?,?)"_s,
+                 {QString::fromLatin1(r.goods), QString::fromLatin1(r.date),
+                  r.kind ? QVariant(QString::fromLatin1(r.kind)) : none, u"T%1"_s.arg(++id), r.qty, r.amount, r.cost});
+    auto sums = [&](bool atCost, MovementSumming by) {
+        std::vector<GoodsMovements> m = periodMovements(c(), u"2024-07-01"_s, u"2024-07-31 23:59:59"_s, atCost, by);
+        std::sort(m.begin(), m.end(), [](const GoodsMovements& a, const GoodsMovements& b) { return a.goods < b.goods; });
+        QStringList out;
+        for (const GoodsMovements& g : m)
+            out << u"%1 %2/%3 %4/%5"_s.arg(g.goods).arg(g.inQty).arg(g.inAmount).arg(g.outQty).arg(g.outAmount);
+        return out.join(u"; "_s);
+    };
+    // A: in 10 (cj) + 1 (the sale of -1) + 2 (xt) - 2 (pd) + 5 (qc) = 16 for 30 + 6 + 12 - 6 + 15 = 57
+    // (at cost the sale and the xt row count 3 and 6: 48); out 4 (xs) + 3 (ct) for 24 + 9 (at cost
+    // 12 + 9). B: an unknown or missing kind and a missing figure count nothing. C: the
+    // period's bounds.
+    const bool file = !test::onServer();
+    EXPECT_EQ(sums(false, MovementSumming::ByEngine), file ? u"A 16/57 7/33; B 8/23 15/99; C 0/0 2/20"_s
+                                                            : u"A 16/57 7/33; B 8/23 6/9; C 0/0 2/20"_s);
+    EXPECT_EQ(sums(false, MovementSumming::ByReading), sums(false, MovementSumming::ByEngine));
+    EXPECT_EQ(sums(true, MovementSumming::ByEngine), file ? u"A 16/48 7/21; B 8/23 15/54; C 0/0 2/8"_s
+                                                           : u"A 16/48 7/21; B 8/23 6/9; C 0/0 2/8"_s);
+    EXPECT_EQ(sums(true, MovementSumming::ByReading), sums(true, MovementSumming::ByEngine));
 }
 
 TEST_F(StockSummaryTest, DifferenceCheckRepairsTheSaleAtTheLedgersCost)

@@ -20,6 +20,7 @@
 #include "reports/forms/kccx.h"
 #include "reports/forms/reportframe.h"
 #include "reports/forms/reportswindows.h"
+#include "support/keyboard.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -604,6 +606,43 @@ TEST_F(StockWindows, DesignerOnAMissingFileStartsAnEmptyA4ReportSavedUnderItsNam
     w->button(u"kcbjb.fr3"_s)->click();
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(dialogs->texts().isEmpty()) << "a missing file is no error here";
+}
+
+// The launcher's groups stand on the window's own ground in every skin (a light ground under a
+// dark skin's white group titles left them unreadable), and Esc closes it as it closes the other
+// windows.
+TEST_F(StockWindows, DesignerLauncherTakesTheSkinsGroundAndClosesOnEsc)
+{
+    TF_Bbsj* w = F_Bbsj.get();
+    const QStringList skins = test::shippedSkins();
+    ASSERT_GE(skins.size(), 20);
+    for (const QString& skin : skins) {
+        SCOPED_TRACE(skin.toStdString());
+        qApp->setStyleSheet(test::shippedSkinSheet(skin));
+        w->show();
+        QApplication::processEvents();
+        auto* group = w->findChild<QGroupBox*>();
+        ASSERT_NE(group, nullptr);
+        const QImage img = w->grab().toImage();
+        // Just left of the first group's frame, beside its title; and the window's own margin.
+        const QPoint beside = group->mapTo(w, QPoint(-2, group->height() / 2));
+        const QColor ground = img.pixelColor(beside), window = img.pixelColor(2, 2);
+        EXPECT_LT(test::contrast(ground, window), 1.1) << ground.name().toStdString() << " on a window of "
+                                                         << window.name().toStdString();
+        w->hide();
+    }
+    qApp->setStyleSheet({});
+
+    bool openAfterEsc = true;
+    dialogs->onModal(u"TF_Bbsj"_s, [&](ui::Form* f) {
+        QApplication::setActiveWindow(f);
+        w->button(u"sctkd.fr3"_s)->setFocus();
+        QApplication::processEvents();
+        test::press(Qt::Key_Escape);
+        openAfterEsc = f->isVisible();
+    });
+    w->showModal();
+    EXPECT_FALSE(openAfterEsc);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "masterdata/forms/masterdatawindows.h"
+#include "platform/db/dberror.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
@@ -23,6 +24,7 @@
 #include "sales/forms/spxs_pending.h"
 #include "sales/forms/spxs_sele.h"
 #include "sales/forms/spxs_sele2.h"
+#include "sales/forms/xsth_sele.h"
 #include "sales/salesline.h"
 #include "sales/salespicker.h"
 #include "support/keyboard.h"
@@ -436,5 +438,43 @@ TEST_F(SpxsPickerTest, Screenshots)
     });
     for (QString* s : {&csCs021, &csFzdw, &csCs002}) s->clear();
 }
+
+}  // namespace
+
+namespace {
+
+// A sales line editor whose database fails as it opens (the goods it shows cannot be read): the
+// error goes on to the caller, and the mode and goods handed to the editor are gone with it, so
+// the next window does not read them as its own.
+struct FailingEditorCase {
+    const char* name;
+    const char* editor;
+    std::function<void()> run;
+};
+
+class SpxsEditorFailure : public SpxsPickerTest, public testing::WithParamInterface<FailingEditorCase> {};
+
+TEST_P(SpxsEditorFailure, LeavesNoModeBehind)
+{
+    const FailingEditorCase& k = GetParam();
+    dialogs->onModal(QString::fromLatin1(k.editor), [](ui::Form*) {});
+    failAt(QStringLiteral("select * from jxc_goods where"), 1);
+    EXPECT_THROW(k.run(), db::DbError);
+    clearFailure();
+    EXPECT_TRUE(dialogs->modalsShown.contains(QString::fromLatin1(k.editor)));
+    EXPECT_TRUE(dlgFlag.isEmpty()) << dlgFlag.toStdString();
+    EXPECT_TRUE(curGoodsSn.isEmpty()) << curGoodsSn.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpxsEditorFailure,
+    testing::Values(
+        FailingEditorCase{"Sale", "TF_Spxs_Sele",
+                          [] { runSpxsSele(sales::mode::kStagedAdd, QStringLiteral("H"), sales::SaleContext{}, 0); }},
+        FailingEditorCase{"Gift", "TF_Spxs_Sele2",
+                          [] { runSpxsSele2(sales::mode::kStagedAdd, QStringLiteral("Z"), sales::SaleContext{}, 0); }},
+        FailingEditorCase{"CustomerReturn", "TF_Xsth_Sele",
+                          [] { runXsthSele(QStringLiteral("xsth_add"), QStringLiteral("H"), 0, QStringLiteral("K1"), QStringLiteral("2024-03-05")); }}),
+    [](const testing::TestParamInfo<FailingEditorCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -150,7 +150,11 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
                 auto* s = static_cast<TF_Bmly_Sele*>(e);
                 EXPECT_EQ(s->windowTitle(), QStringLiteral("领用商品设置"));
                 EXPECT_DOUBLE_EQ(s->tcbj->value(), 4.5);
-                EXPECT_EQ(s->lKc->text(), QStringLiteral("10"));
+                EXPECT_EQ(s->gkc->text(), QStringLiteral("10"));
+                // Colours are off: the colour's caption goes with its value.
+                ASSERT_FALSE(isTrueFlag(csYs));
+                EXPECT_FALSE(s->colorname->isVisibleTo(s));
+                EXPECT_FALSE(s->lColor->isVisibleTo(s));
                 s->tsl->setValue(2);
                 s->btnOKClick();
             });

@@ -1,6 +1,7 @@
 #include "docframe/forms/docwindow.h"
 
 #include "core/dbo.h"
+#include "core/forms/gridformat.h"
 #include "docframe/forms/laterdate.h"
 #include "docframe/forms/pendingtab.h"
 #include "core/forms/searchkey.h"
@@ -495,6 +496,43 @@ void DocWindow::updateBottomJe()
 {
     setButtons();
     bottomTotals();
+}
+
+void DocWindow::addGoodsColumns(const QString& prefix, bool typed)
+{
+    grid::DBGrid* g = cxGridView;
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, QStringLiteral("合计："));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    grid::Column* price = g->addColumn(prefix + QStringLiteral("dj"), QStringLiteral("单价"), 80);
+    grid::Column* qty = g->addColumn(prefix + QStringLiteral("sl"), QStringLiteral("数量"), 70);
+    qty->setSummary(grid::SummaryKind::Sum);
+    grid::Column* amount = g->addColumn(prefix + QStringLiteral("zje"), QStringLiteral("总金额"), 90);
+    amount->setSummary(grid::SummaryKind::Sum);
+    for (grid::Column* c : {price, qty, amount}) c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (typed) {
+        price->setReadOnly(false);
+        qty->setReadOnly(false);
+    }
+}
+
+void DocWindow::applyGoodsColumnRules(const QString& prefix, bool amountsShown)
+{
+    grid::DBGrid* g = cxGridView;
+    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    grid::Column* price = g->column(prefix + QStringLiteral("dj"));
+    grid::Column* qty = g->column(prefix + QStringLiteral("sl"));
+    grid::Column* amount = g->column(prefix + QStringLiteral("zje"));
+    setMoneyColumnFormat(price);
+    setMoneyColumnFormat(amount);
+    setMoneySummaryFormat(amount);
+    setQtyColumnFormat(qty);
+    setQtySummaryFormat(qty);
+    price->setVisible(amountsShown);
+    amount->setVisible(amountsShown);
 }
 
 void DocWindow::afterLinesChanged(qint64 focusId)

@@ -246,6 +246,13 @@ protected:
     virtual void queryTabShown() {}
     virtual void fourthTabShown() {}
 
+    // The goods columns of a purchase-side entry grid: 商品编号 over "合计：", name, unit, model,
+    // colour, then the price, quantity and amount of the line's `prefix` ("jh_": jh_dj, jh_sl,
+    // jh_zje) right-aligned, quantity and amount summed; price and quantity typed in the grid
+    // where `typed`. Their rules: colour by cs_ys, the note t_ph unless cs_possk is off, money and
+    // quantity formats, price and amount shown where `amountsShown`.
+    void addGoodsColumns(const QString& prefix, bool typed);
+    void applyGoodsColumnRules(const QString& prefix, bool amountsShown);
     // Refuses adding goods while no partner is chosen, where the kind wants one (D3).
     bool partnerReadyForGoods();
     // After lines were added or changed: the lines read again, the line `focusId` current (the

@@ -271,7 +271,13 @@ void GoodsPicker::build()
         }
         return false;
     });
-    keys().when(QKeyCombination(Qt::Key_Return), [this] {
+    const auto intoList = [this] {
+        grid::DBGrid* g = shownGoodsGrid();
+        g->view()->setFocus();
+        if (g->rowCount() > 0 && g->focusedRow() < 0) g->setFocusedRow(0);
+        return true;
+    };
+    keys().when(QKeyCombination(Qt::Key_Return), [this, intoList] {
         QWidget* f = QApplication::focusWidget();
         if (f == tkey) {
             if (spec_.enterStaysInSearch) {
@@ -279,10 +285,7 @@ void GoodsPicker::build()
                 return true;
             }
             if (isTrueFlag(csHcj)) hcjSx();
-            grid::DBGrid* g = shownGoodsGrid();
-            g->view()->setFocus();
-            if (g->rowCount() > 0 && g->focusedRow() < 0) g->setFocusedRow(0);
-            return true;
+            return intoList();
         }
         if (f && (goodsGrid1->isAncestorOf(f) || goodsGrid2->isAncestorOf(f))) {
             if (!spec_.enterStaysInSearch) btnSeleClick();
@@ -301,6 +304,9 @@ void GoodsPicker::build()
                 return true;
             });
         }
+    } else {
+        // The arrow down from the search box goes into the list as Enter does.
+        keys().when(QKeyCombination(Qt::Key_Down), [this, intoList] { return QApplication::focusWidget() == tkey && intoList(); });
     }
 }
 

@@ -141,24 +141,47 @@ void LineImportForm::addStatusColumn()
     cxGrid->addColumn(engine().statusField(), QStringLiteral(" "), 28)->setEditor(grid::EditorKind::Image).setImages(sideImportIcons());
 }
 
-void LineImportForm::addGoodsRowColumns()
+void LineImportForm::addGoodsRowColumns(const GoodsRowPreview& preview)
 {
     addStatusColumn();
     cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
-    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid->addColumn(preview.unitField, QStringLiteral("单位"), 50);
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (preview.price)
+        cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (preview.note) cxGrid->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
     cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
 }
 
-void LineImportForm::showImportedLines(DocWindow& window, const QString& number)
+DocumentLineImportForm::DocumentLineImportForm(Texts texts, DocWindow* window)
+    : LineImportForm(std::move(texts)), window_(window)
 {
-    window.setNumber(number);
-    window.openGridViewData(number);
-    window.updateBottomJe();
-    window.setButtons();
+}
+
+void DocumentLineImportForm::beforeRead()
+{
+    if (DocWindow* w = document()) takeDocument(w->number(), w->dateText());
+}
+
+bool DocumentLineImportForm::beforeImport()
+{
+    DocWindow* w = document();
+    if (!w) return false;
+    takeDocument(w->number(), w->dateText());
+    return true;
+}
+
+void DocumentLineImportForm::afterImport()
+{
+    DocWindow* w = document();
+    if (!w) return;
+    const QString n = importedNumber();
+    w->setNumber(n);
+    w->openGridViewData(n);
+    w->updateBottomJe();
+    w->setButtons();
 }
 
 QString LineImportForm::templatePath() const

@@ -23,6 +23,13 @@ namespace jxc::docframe {
 
 class DocWindow;
 
+// The preview columns of a goods-row import beyond code, name, model, quantity and verdict.
+struct GoodsRowPreview {
+    bool price = true;   // "单价" before the quantity
+    bool note = false;   // the line note "备注" after it
+    QString unitField = QStringLiteral("dw_name");
+};
+
 class LineImportForm : public ui::Form {
     Q_OBJECT
 public:
@@ -56,12 +63,9 @@ protected:
     // The first preview column: the status symbols over the kind's status field. Called from the
     // kind's constructor, where its engine exists.
     void addStatusColumn();
-    // The preview of a goods-row import (GoodsLineImport): the status column, then goods code,
-    // name, unit, model, price, quantity and the verdict.
-    void addGoodsRowColumns();
-    // The document window after a goods-row import: the number the lines went under, its lines,
-    // totals and buttons.
-    static void showImportedLines(DocWindow& window, const QString& number);
+    // The preview of a goods-row import: the status column, then goods code, name, unit, model,
+    // price, quantity, note and the verdict, as `preview` says.
+    void addGoodsRowColumns(const GoodsRowPreview& preview = {});
     // Before a workbook is read: the kind takes what its checks need (the document's number).
     virtual void beforeRead() {}
     // Before "导入" runs: the same for the transfer. False stops the import.
@@ -72,6 +76,32 @@ protected:
 private:
     void showStep(int index);
     void setLinkHovered(bool hovered);
+};
+
+// A line import onto the entry of a document window: the kind's engine takes the window's number
+// and date before a workbook is read and again before "导入" (without a window nothing is
+// imported); after an import the window shows the lines under the number they went to, with its
+// totals and buttons.
+class DocumentLineImportForm : public LineImportForm {
+    Q_OBJECT
+public:
+    // `window`: the document window, or nullptr where the kind finds it each time (document()).
+    DocumentLineImportForm(Texts texts, DocWindow* window);
+
+protected:
+    // The window whose entry takes the lines; nullptr while there is none.
+    virtual DocWindow* document() const { return window_; }
+    // The engine takes the document (and what else its checks need).
+    virtual void takeDocument(const QString& number, const QString& date) = 0;
+    // After an import, the number the lines went under.
+    virtual QString importedNumber() const = 0;
+
+    void beforeRead() final;
+    bool beforeImport() final;
+    void afterImport() final;
+
+private:
+    DocWindow* window_;
 };
 
 }  // namespace jxc::docframe

@@ -42,6 +42,20 @@ void setPartnerNoun(PendingTabSpec& s, const QString& noun)
                 QStringLiteral("查询当前列表中的") + noun, noun + QStringLiteral("名称")};
 }
 
+PendingColumns entryLineColumns(const QString& prefix)
+{
+    using K = PendingColumn::Kind;
+    return {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+            {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+            {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+            {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
+            {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
+            {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
+            {prefix + QStringLiteral("dj"), QStringLiteral("单价"), 75, K::Money, false, true},
+            {prefix + QStringLiteral("sl"), QStringLiteral("数量"), 65, K::Quantity, true, true},
+            {prefix + QStringLiteral("zje"), QStringLiteral("总金额"), 85, K::Money, true}};
+}
+
 using posting::col;
 
 PendingTab::PendingTab(DocWindow& window, PendingTabSpec spec, PendingService& service, DocumentService& entry)
@@ -576,8 +590,12 @@ QString PendingTab::changeSelected(const QString& number)
     dateDlgFlag.clear();
     TF_ModiDateJh* dlg = spec_.dateDialog ? spec_.dateDialog() : F_ModiDateJh.get();
     const QString& prefix = service_.kind().partnerPrefix;
-    dlg->setDocument(number, oldDate, currentField(col(h.note)), service_.kind().partnerTable, spec_.partnerNameColumn,
-                     prefix + QStringLiteral("sn"), spec_.partnerWhere, currentField(col(h.partner)));
+    const QString nameColumn = spec_.partnerNameColumn.isEmpty() ? prefix + QStringLiteral("name") : spec_.partnerNameColumn;
+    const QString where =
+        spec_.partnerWhere.isEmpty() ? QStringLiteral("where coalesce(%1forbid,0)=0").arg(prefix) : spec_.partnerWhere;
+    dlg->setDocument(number, oldDate, currentField(col(h.note)), service_.kind().partnerTable, nameColumn,
+                     prefix + QStringLiteral("sn"), where, currentField(col(h.partner)));
+    fillChangeDialog(*dlg);
     dlg->showModal();
     if (dateDlgFlag.isEmpty()) return {};
     dateDlgFlag.clear();
@@ -589,12 +607,17 @@ QString PendingTab::changeSelected(const QString& number)
     c.partnerCode = dlg->partnerCode();
     c.note = dlg->note();
     QString changed;
-    const cmd::Outcome o = service_.changeDocument(c, &changed);
+    const cmd::Outcome o = applyChange(c, *dlg, &changed);
     if (!o.isDone()) {
         showOutcome(o);
         return {};
     }
     return changed;
+}
+
+cmd::Outcome PendingTab::applyChange(const DocumentChange& change, TF_ModiDateJh&, QString* changed)
+{
+    return service_.changeDocument(change, changed);
 }
 
 void PendingTab::btn_ChaKanClick()

@@ -93,9 +93,10 @@ struct PendingTabSpec {
     std::optional<DocumentPreview> printInRow;
     QString changeDateCaption;   // "修改"
     QString giftCaption;         // "添加赠品": a line command adding gifts; "": none
-    // The change dialog's partner box: table, shown column, key column and condition.
-    QString partnerNameColumn;   // "ghs_name"
-    QString partnerWhere;        // "where ghs_forbid=0"
+    // The change dialog's partner box: shown column and condition; "" for the kind's partner
+    // prefix's name column and its partners not forbidden ("ghs_name", "where coalesce(ghs_forbid,0)=0").
+    QString partnerNameColumn;
+    QString partnerWhere;
     // The change dialog of the kind; nullptr: TF_ModiDateJh. Shown modally, kept by its owner.
     std::function<TF_ModiDateJh*()> dateDialog;
     // The command buttons (ChangeDate captioned changeDateCaption) and the list's popup, in order.
@@ -116,6 +117,11 @@ struct PendingTabSpec {
 // "供货商名称：" and "供货商：", and the filter panel's "全部供货商", "当前供货商", "查询全部供货商",
 // "查询当前列表中的供货商" and "供货商名称".
 void setPartnerNoun(PendingTabSpec& s, const QString& noun);
+
+// The leading columns of an entry window's pending lines: number, goods, the price and the
+// quantity typed in the grid, the amount; `prefix` names the line's own ("jh_": jh_dj, jh_sl,
+// jh_zje).
+PendingColumns entryLineColumns(const QString& prefix);
 
 class PendingTab : public QWidget {
     Q_OBJECT
@@ -223,8 +229,13 @@ protected:
     virtual void preview(const QString& number) = 0;
     // 修改 of the selected document: the kind's change dialog and command; returns the number the
     // document has afterwards, "" when nothing changed (a refusal is shown here). By default the
-    // date, partner and note through TF_ModiDateJh and changeDocument.
+    // change dialog (TF_ModiDateJh or the kind's) with the hooks below.
     virtual QString changeSelected(const QString& number);
+    // The kind's own values of the change dialog, set after the document's (a sale's amounts).
+    virtual void fillChangeDialog(TF_ModiDateJh& dlg) { (void)dlg; }
+    // The change the dialog confirmed, in one transaction: by default date, partner and note
+    // (changeDocument); `changed` receives the number the document has afterwards.
+    virtual cmd::Outcome applyChange(const DocumentChange& change, TF_ModiDateJh& dlg, QString* changed);
     // The gift line command: whether the kind's gift picker is there yet, and the picker itself.
     virtual bool giftPickerReady() const { return false; }
     virtual void openGiftPicker(const QString& number) { (void)number; }

@@ -41,6 +41,52 @@ size_t at(QueryView v) { return static_cast<size_t>(v); }
 
 }  // namespace
 
+QueryColumn column(const char* field, const char* caption, int width, ColumnRule rule, ColumnFooter footer, bool visible,
+                   const char* footerLabel)
+{
+    return column(QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, QString::fromUtf8(footerLabel));
+}
+
+QueryColumn column(const QString& field, const QString& caption, int width, ColumnRule rule, ColumnFooter footer, bool visible,
+                   const QString& footerLabel)
+{
+    return {field, caption, width, rule, footer, visible, footerLabel};
+}
+
+QList<QueryColumn> goodsTotalsColumns(const QString& countLabel)
+{
+    return {column(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100, ColumnRule::Plain, ColumnFooter::Label, true, countLabel),
+            column("g_name", "商品名称", 180, ColumnRule::Plain, ColumnFooter::Number),
+            column("dw_name", "单位", 50),
+            column("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+            column("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+            column("g_kc", "库存数量", 80, ColumnRule::Qty),
+            column("gg_name", "规格型号", 90),
+            column("color_name", "颜色", 60, ColumnRule::Colour),
+            column("g_bz", "备注", 120),
+            column("g_sccs", "生产厂商", 100, ColumnRule::Plain, ColumnFooter::None, false)};
+}
+
+std::array<QueryViewSpec, 3> documentViews(const QString& reportPrefix, const QString& numberField)
+{
+    std::array<QueryViewSpec, 3> v;
+    const QString names[] = {QStringLiteral("djb"), QStringLiteral("hzb"), QStringLiteral("mxb")};
+    const QString captions[] = {QStringLiteral("单据表"), QStringLiteral("汇总表"), QStringLiteral("明细表")};
+    for (size_t i = 0; i < v.size(); ++i) {
+        v[i].radioCaption = captions[i];
+        v[i].documentField = QStringLiteral("gl_djh");
+        v[i].reportTemplate = reportPrefix + names[i] + QStringLiteral(".fr3");
+        v[i].reportDataset = reportPrefix + names[i];
+    }
+    v[0].documentField = numberField;
+    v[0].detailCaption = QStringLiteral("单据的详细信息：");
+    v[1].detailCaption = QStringLiteral("单据详细信息：");
+    v[1].detailLabelFields = {QStringLiteral("g_name")};
+    v[1].documentFromDetail = true;
+    v[1].listOpensDocument = false;
+    return v;
+}
+
 QueryTab::QueryTab(DocWindow* window, const PartnerSpec& partner, QueryTabSpec spec, const QuerySource& source,
                    ui::KeyMap& keys)
     : QWidget(window), window_(window), spec_(std::move(spec)), source_(source)
@@ -160,7 +206,7 @@ void QueryTab::buildButtons()
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-grid::DBGrid* QueryTab::makeGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns)
+grid::DBGrid* makeQueryGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns)
 {
     auto* g = new grid::DBGrid(parent);
     g->setQuery(q);
@@ -200,7 +246,7 @@ QWidget* QueryTab::buildView(QueryView v)
     const QueryViewSpec& s = spec_.views[at(v)];
     auto* split = new QSplitter(Qt::Vertical, this);
     split->setChildrenCollapsible(false);
-    grid::DBGrid* list = makeGrid(split, listQueries_[at(v)], s.columns);
+    grid::DBGrid* list = makeQueryGrid(split, listQueries_[at(v)], s.columns);
     if (!s.gridName.isEmpty()) list->setObjectName(s.gridName);
     lists_[at(v)] = list;
     if (v == QueryView::Documents) list->setFilterRowVisible(true);
@@ -220,7 +266,7 @@ QWidget* QueryTab::buildView(QueryView v)
         detailLabels_[at(v)] = new QLabel(bottom);
         head->addWidget(detailLabels_[at(v)], 1);
         lay->addLayout(head);
-        grid::DBGrid* detail = makeGrid(bottom, detailQueries_[at(v)], s.detailColumns);
+        grid::DBGrid* detail = makeQueryGrid(bottom, detailQueries_[at(v)], s.detailColumns);
         if (!s.detailGridName.isEmpty()) detail->setObjectName(s.detailGridName);
         details_[at(v)] = detail;
         lay->addWidget(detail, 1);
@@ -310,43 +356,44 @@ void QueryTab::applyRights()
     }
 }
 
+void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts)
+{
+    for (const QueryColumn& c : columns) {
+        grid::Column* col = g->column(c.field);
+        bool shown = c.visible;
+        switch (c.rule) {
+        case ColumnRule::Plain: break;
+        case ColumnRule::Money:
+            shown = shown && amounts;
+            setMoneyColumnFormat(col);
+            if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
+            break;
+        case ColumnRule::Qty:
+            setQtyColumnFormat(col);
+            if (c.footer == ColumnFooter::Sum) setQtySummaryFormat(col);
+            break;
+        case ColumnRule::Colour: shown = shown && isTrueFlag(csYs); break;
+        case ColumnRule::Number2: shown = shown && isTrueFlag(csYsdh); break;
+        case ColumnRule::PartNo: shown = shown && isTrueFlag(csCs021); break;
+        case ColumnRule::Note: shown = shown && isFlagNotOff(csPossk); break;
+        case ColumnRule::Cost:
+            shown = shown && showCostPrice;
+            setMoneyColumnFormat(col);
+            if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
+            break;
+        case ColumnRule::Shelf: shown = shown && isTrueFlag(csHuojia); break;
+        case ColumnRule::Project: shown = shown && isTrueFlag(csCs026); break;
+        }
+        col->setVisible(shown);
+    }
+}
+
 void QueryTab::applyColumnRules()
 {
     const bool amounts = !spec_.amountsShown || spec_.amountsShown();
-    auto apply = [&](grid::DBGrid* g, const QList<QueryColumn>& columns) {
-        if (!g) return;
-        for (const QueryColumn& c : columns) {
-            grid::Column* col = g->column(c.field);
-            bool shown = c.visible;
-            switch (c.rule) {
-            case ColumnRule::Plain: break;
-            case ColumnRule::Money:
-                shown = shown && amounts;
-                setMoneyColumnFormat(col);
-                if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
-                break;
-            case ColumnRule::Qty:
-                setQtyColumnFormat(col);
-                if (c.footer == ColumnFooter::Sum) setQtySummaryFormat(col);
-                break;
-            case ColumnRule::Colour: shown = shown && isTrueFlag(csYs); break;
-            case ColumnRule::Number2: shown = shown && isTrueFlag(csYsdh); break;
-            case ColumnRule::PartNo: shown = shown && isTrueFlag(csCs021); break;
-            case ColumnRule::Note: shown = shown && isFlagNotOff(csPossk); break;
-            case ColumnRule::Cost:
-                shown = shown && showCostPrice;
-                setMoneyColumnFormat(col);
-                if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
-                break;
-            case ColumnRule::Shelf: shown = shown && isTrueFlag(csHuojia); break;
-            case ColumnRule::Project: shown = shown && isTrueFlag(csCs026); break;
-            }
-            col->setVisible(shown);
-        }
-    };
     for (size_t i = 0; i < 3; ++i) {
-        apply(lists_[i], spec_.views[i].columns);
-        apply(details_[i], spec_.views[i].detailColumns);
+        if (lists_[i]) applyQueryColumnRules(lists_[i], spec_.views[i].columns, amounts);
+        if (details_[i]) applyQueryColumnRules(details_[i], spec_.views[i].detailColumns, amounts);
     }
 }
 
@@ -410,39 +457,36 @@ QString QueryTab::currentListValue(QueryView v, const QString& field) const
 void QueryTab::showDocumentDetail()
 {
     const QueryView v = QueryView::Documents;
-    const QueryViewSpec& s = spec_.views[at(v)];
-    db::Query* detail = detailQueries_[at(v)];
-    const QString number = currentListValue(v, s.documentField);
-    if (number.isEmpty()) {
-        detail->close();
-        if (detailLabels_[at(v)]) detailLabels_[at(v)]->clear();
-        return;
-    }
-    QStringList label;
-    for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
-    const QuerySql q = source_.documentDetail(number);
-    detail->setConnection(&currentDb());
-    detail->open(q.sql, q.params);
+    const QString number = currentListValue(v, spec_.views[at(v)].documentField);
+    showDetail(v, number, [&] { return source_.documentDetail(number); });
 }
 
 void QueryTab::showGoodsDetail()
 {
     const QueryView v = QueryView::GoodsTotals;
     const QueryViewSpec& s = spec_.views[at(v)];
-    db::Query* detail = detailQueries_[at(v)];
     const QString goods = currentListValue(v, QStringLiteral("g_sn"));
-    if (goods.isEmpty()) {
+    showDetail(v, goods, [&] {
+        return s.detailGroupField.isEmpty()
+                   ? source_.goodsDetail(goods, lastFilter_)
+                   : source_.goodsDetailInGroup(goods, currentListValue(v, s.detailGroupField), lastFilter_);
+    });
+}
+
+void QueryTab::showDetail(QueryView v, const QString& key, const std::function<QuerySql()>& sql)
+{
+    const QueryViewSpec& s = spec_.views[at(v)];
+    db::Query* detail = detailQueries_[at(v)];
+    QLabel* label = detailLabels_[at(v)];
+    if (key.isEmpty()) {
         detail->close();
-        if (detailLabels_[at(v)]) detailLabels_[at(v)]->clear();
+        if (label) label->clear();
         return;
     }
-    QStringList label;
-    for (const QString& f : s.detailLabelFields) label << currentListValue(v, f);
-    if (detailLabels_[at(v)]) detailLabels_[at(v)]->setText(label.join(s.detailLabelSeparator));
-    const QuerySql q = s.detailGroupField.isEmpty()
-                           ? source_.goodsDetail(goods, lastFilter_)
-                           : source_.goodsDetailInGroup(goods, currentListValue(v, s.detailGroupField), lastFilter_);
+    QStringList parts;
+    for (const QString& f : s.detailLabelFields) parts << currentListValue(v, f);
+    if (label) label->setText(parts.join(s.detailLabelSeparator));
+    const QuerySql q = sql();
     detail->setConnection(&currentDb());
     detail->open(q.sql, q.params);
 }

@@ -74,6 +74,24 @@ struct QueryColumn {
     QString footerLabel;  // Count and Label: the text instead of "记录数："
 };
 
+// A column as the kinds' tables write it: the field in Latin-1, the caption and the footer's text
+// in UTF-8; or both as texts.
+QueryColumn column(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
+                   ColumnFooter footer = ColumnFooter::None, bool visible = true, const char* footerLabel = "");
+QueryColumn column(const QString& field, const QString& caption, int width, ColumnRule rule = ColumnRule::Plain,
+                   ColumnFooter footer = ColumnFooter::None, bool visible = true, const QString& footerLabel = {});
+
+// The per-goods view's columns of a kind that totals by goods alone: the code over the count's
+// label (`countLabel`, else "记录数："), the name over the count, unit, quantity and amount summed,
+// stock, model, colour, the goods' note, the manufacturer hidden.
+QList<QueryColumn> goodsTotalsColumns(const QString& countLabel = {});
+
+// A grid over `q` with `columns`: captions, widths and footers, numbers right-aligned.
+grid::DBGrid* makeQueryGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
+// The columns' formats, and their visibility by their rules and settings; money shows when
+// `amounts`.
+void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts);
+
 struct QueryViewSpec {
     QString radioCaption;  // "单据表"; "": the kind has no such view (its radio is not shown)
     QString filterLabel;   // the filter box's label while the view is chosen; "": the tab's
@@ -106,6 +124,13 @@ struct QueryViewSpec {
     bool printNeedsRows = false;
     bool printsGridFilter = false;  // the rows the operator filtered in the grid, nothing else
 };
+
+// The three views as the goods documents' query tabs have them, their lists printed under the
+// kind's report prefix ("cgjh": cgjhdjb, cgjhhzb and cgjhmxb): "单据表", the audited documents
+// with "单据的详细信息：" below, the document's number in `numberField`; "汇总表", the per-goods totals
+// with the goods' rows below under its name, a row of these opening its document; "明细表", the
+// ledger rows. The kind adds the columns and what else it has.
+std::array<QueryViewSpec, 3> documentViews(const QString& reportPrefix, const QString& numberField);
 
 // A whole-document hand-over ("整单退货"): the selected document's number is left in `handover`
 // and the window closes.
@@ -215,7 +240,6 @@ private:
     void buildButtons();
     void tabToCheckedView();
     QWidget* buildView(QueryView v);
-    grid::DBGrid* makeGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
     QMenu* makePopup(grid::DBGrid* g);
     void bindKeys(ui::KeyMap& keys);
     void applyColumnRules();
@@ -224,6 +248,9 @@ private:
     // The document number the current view's row stands for; "" without rows.
     QString currentDocument() const;
     QString currentListValue(QueryView v, const QString& field) const;
+    // The detail of view `v` follows its current row `key`: emptied without one, else labelled
+    // and filled by `sql`.
+    void showDetail(QueryView v, const QString& key, const std::function<QuerySql()>& sql);
 
     DocWindow* window_;
     QueryTabSpec spec_;

@@ -11,18 +11,6 @@ namespace jxc::docframe {
 
 namespace {
 
-QueryColumn col(const QString& field, const QString& caption, int width, ColumnRule rule = ColumnRule::Plain,
-                ColumnFooter footer = ColumnFooter::None, bool visible = true, const QString& footerLabel = {})
-{
-    return {field, caption, width, rule, footer, visible, footerLabel};
-}
-
-QueryColumn col(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
-                ColumnFooter footer = ColumnFooter::None, bool visible = true, const char* footerLabel = "")
-{
-    return col(QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, QString::fromUtf8(footerLabel));
-}
-
 bool amountsShown(const ReturnSide& side) { return !side.amountsShown || side.amountsShown(); }
 
 PendingTabSpec returnPendingSpec(const ReturnSide& side, std::function<TF_ModiDateJh*()> dateDialog)
@@ -43,8 +31,6 @@ PendingTabSpec returnPendingSpec(const ReturnSide& side, std::function<TF_ModiDa
     s.printTemplate = side.reportPrefix + QStringLiteral("dsh.fr3");
     s.printDataset = side.reportPrefix + QStringLiteral("dsh");
     s.changeDateCaption = QStringLiteral("更改");
-    s.partnerNameColumn = side.nameColumn;
-    s.partnerWhere = QStringLiteral("where coalesce(%1,0)=0").arg(side.forbidColumn);
     s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
                  PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&Y)")}, {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
@@ -54,10 +40,10 @@ PendingTabSpec returnPendingSpec(const ReturnSide& side, std::function<TF_ModiDa
                      {QStringLiteral("th_yfje"), side.payableCaption, 90, K::Money, true},
                      {QStringLiteral("th_sfje"), side.paidCaption, 90, K::Money, true},
                      {QStringLiteral("wfje"), QStringLiteral("未付金额"), 90, K::Money, true},
-                     {side.nameColumn, side.partner + QStringLiteral("名称"), 160},
+                     {side.nameColumn(), side.partner + QStringLiteral("名称"), 160},
                      {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
                      {QStringLiteral("th_note"), QStringLiteral("备注"), 160}};
-    for (const QString& hidden : {QStringLiteral("id"), side.codeColumn, QStringLiteral("ck_sn"), QStringLiteral("th_status"),
+    for (const QString& hidden : {QStringLiteral("id"), side.codeColumn(), QStringLiteral("ck_sn"), QStringLiteral("th_status"),
                                   QStringLiteral("th_checker"), QStringLiteral("th_chkrq"), QStringLiteral("th_jsfs")})
         s.listColumns.append({hidden, {}, 0, K::Hidden});
     s.lineColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
@@ -89,91 +75,67 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QS
     s.cancelRight = 13;
     s.periodFromPreviousMonth = true;
 
+    s.views = documentViews(side.reportPrefix, QStringLiteral("gl_djh"));
     QueryViewSpec& d = s.views[0];
-    d.radioCaption = QStringLiteral("单据表");
     // The amounts as the returns store them: negative.
-    d.columns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Label, true, "单据合计："),
-                 col(side.dateColumn, QStringLiteral("开单日期"), 90, ColumnRule::Plain, ColumnFooter::Number),
-                 col(side.nameColumn, partnerName, 160),
-                 col("yfje", "应付金额", 90, ColumnRule::Money, ColumnFooter::Sum),
-                 col("sfje", "实付金额", 90, ColumnRule::Money, ColumnFooter::Sum),
-                 col("wfje", "欠款金额", 90, ColumnRule::Money, ColumnFooter::Sum),
-                 col("a_name", "操作员", 70),
-                 col("th_note", "备注", 140),
-                 col("th_checker", "审核人", 70),
-                 col("th_chkrq", "审核日期", 90),
-                 col("gtype", "单据类型", 70, ColumnRule::Plain, ColumnFooter::None, false),
-                 col(side.codeColumn, side.partner + QStringLiteral("编号"), 70, ColumnRule::Plain, ColumnFooter::None, false)};
-    d.detailCaption = QStringLiteral("单据的详细信息：");
-    d.detailLabelFields = {QStringLiteral("gl_djh"), side.nameColumn};
+    d.columns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Label, true, "单据合计："),
+                 column(side.dateColumn, QStringLiteral("开单日期"), 90, ColumnRule::Plain, ColumnFooter::Number),
+                 column(side.nameColumn(), partnerName, 160),
+                 column("yfje", "应付金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 column("sfje", "实付金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 column("wfje", "欠款金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 column("a_name", "操作员", 70),
+                 column("th_note", "备注", 140),
+                 column("th_checker", "审核人", 70),
+                 column("th_chkrq", "审核日期", 90),
+                 column("gtype", "单据类型", 70, ColumnRule::Plain, ColumnFooter::None, false),
+                 column(side.codeColumn(), side.partner + QStringLiteral("编号"), 70, ColumnRule::Plain, ColumnFooter::None, false)};
+    d.detailLabelFields = {QStringLiteral("gl_djh"), side.nameColumn()};
     d.detailLabelSeparator = QStringLiteral("  ");
-    d.detailColumns = {col("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Count),
-                       col("g_name", "商品名称", 180),
-                       col("th_dj", "单价", 80, ColumnRule::Money),
-                       col("th_sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                       col("th_zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
-                       col("dw_name", "单位", 50),
-                       col("gg_name", "规格型号", 90),
-                       col("color_name", "颜色", 60, ColumnRule::Colour),
-                       col("t_ph", "备注", 100, ColumnRule::Note),
-                       col("a_name", "操作员", 70)};
-    d.documentField = QStringLiteral("gl_djh");
-    d.reportTemplate = side.reportPrefix + QStringLiteral("djb.fr3");
-    d.reportDataset = side.reportPrefix + QStringLiteral("djb");
+    d.detailColumns = {column("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Count),
+                       column("g_name", "商品名称", 180),
+                       column("th_dj", "单价", 80, ColumnRule::Money),
+                       column("th_sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                       column("th_zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                       column("dw_name", "单位", 50),
+                       column("gg_name", "规格型号", 90),
+                       column("color_name", "颜色", 60, ColumnRule::Colour),
+                       column("t_ph", "备注", 100, ColumnRule::Note),
+                       column("a_name", "操作员", 70)};
 
     // The ledger names every partner in ghs_name, a customer too.
     const QString ledgerName = QStringLiteral("ghs_name");
     QueryViewSpec& g = s.views[1];
-    g.radioCaption = QStringLiteral("汇总表");
-    g.columns = {col("g_sn", "商品编号", 100, ColumnRule::Plain, ColumnFooter::Label, true, "品种合计："),
-                 col("g_name", "商品名称", 180, ColumnRule::Plain, ColumnFooter::Number),
-                 col("dw_name", "单位", 50),
-                 col("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 col("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
-                 col("g_kc", "库存数量", 80, ColumnRule::Qty),
-                 col("gg_name", "规格型号", 90),
-                 col("color_name", "颜色", 60, ColumnRule::Colour),
-                 col("g_bz", "备注", 120),
-                 col("g_sccs", "生产厂商", 100, ColumnRule::Plain, ColumnFooter::None, false)};
+    g.columns = goodsTotalsColumns(QStringLiteral("品种合计："));
     g.detailCaption = QStringLiteral("商品退货明细：");
-    g.detailLabelFields = {QStringLiteral("g_name")};
-    g.detailColumns = {col(ledgerName, partnerName, 160, ColumnRule::Plain, ColumnFooter::Count),
-                       col("gl_kdrq", "开单日期", 90),
-                       col("gl_djh", "单据号", 120),
-                       col("gl_dj", "单价", 80, ColumnRule::Money),
-                       col("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                       col("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
-                       col("dw_name", "单位", 50),
-                       col("gg_name", "规格型号", 90),
-                       col("color_name", "颜色", 60, ColumnRule::Colour),
-                       col("gl_checker", "审核人", 70),
-                       col("gl_chkrq", "审核日期", 90),
-                       col("t_ph", "备注", 100, ColumnRule::Note)};
-    g.documentField = QStringLiteral("gl_djh");
-    g.documentFromDetail = true;
-    g.listOpensDocument = false;
-    g.reportTemplate = side.reportPrefix + QStringLiteral("hzb.fr3");
-    g.reportDataset = side.reportPrefix + QStringLiteral("hzb");
+    g.detailColumns = {column(ledgerName, partnerName, 160, ColumnRule::Plain, ColumnFooter::Count),
+                       column("gl_kdrq", "开单日期", 90),
+                       column("gl_djh", "单据号", 120),
+                       column("gl_dj", "单价", 80, ColumnRule::Money),
+                       column("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                       column("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                       column("dw_name", "单位", 50),
+                       column("gg_name", "规格型号", 90),
+                       column("color_name", "颜色", 60, ColumnRule::Colour),
+                       column("gl_checker", "审核人", 70),
+                       column("gl_chkrq", "审核日期", 90),
+                       column("t_ph", "备注", 100, ColumnRule::Note)};
 
     QueryViewSpec& l = s.views[2];
-    l.radioCaption = QStringLiteral("明细表");
-    l.columns = {col("gl_kdrq", "开单日期", 90, ColumnRule::Plain, ColumnFooter::Count),
-                 col("gl_djh", "单据号", 120),
-                 col("g_sn", "商品编号", 100),
-                 col("g_name", "商品名称", 160),
-                 col("gl_dj", "单价", 80, ColumnRule::Money),
-                 col("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 col("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
-                 col("dw_name", "单位", 50),
-                 col("gg_name", "规格型号", 90),
-                 col(ledgerName, partnerName, 140),
-                 col("gl_checker", "审核人", 70),
-                 col("gl_chkrq", "审核日期", 90),
-                 col("t_ph", "备注", 100, ColumnRule::Note),
-                 col("color_name", "颜色", 60, ColumnRule::Colour)};
-    l.documentField = QStringLiteral("gl_djh");
-    l.reportTemplate = side.reportPrefix + QStringLiteral("mxb.fr3");
-    l.reportDataset = side.reportPrefix + QStringLiteral("mxb");
+    l.columns = {column("gl_kdrq", "开单日期", 90, ColumnRule::Plain, ColumnFooter::Count),
+                 column("gl_djh", "单据号", 120),
+                 column("g_sn", "商品编号", 100),
+                 column("g_name", "商品名称", 160),
+                 column("gl_dj", "单价", 80, ColumnRule::Money),
+                 column("sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("zje", "总金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 column("dw_name", "单位", 50),
+                 column("gg_name", "规格型号", 90),
+                 column(ledgerName, partnerName, 140),
+                 column("gl_checker", "审核人", 70),
+                 column("gl_chkrq", "审核日期", 90),
+                 column("t_ph", "备注", 100, ColumnRule::Note),
+                 column("color_name", "颜色", 60, ColumnRule::Colour)};
 
     s.amountsShown = side.amountsShown;
     s.viewDocument = std::move(viewDocument);

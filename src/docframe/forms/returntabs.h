@@ -16,9 +16,7 @@ namespace jxc::docframe {
 struct ReturnSide {
     posting::DocType type{};  // CT: the kind whose audit the query tab cancels
     QString partner;       // "供货商": "供货商名称", "供货商/单据号：", "供货商信息：", "供货商编号"
-    QString codeColumn;    // "ghs_sn"
-    QString nameColumn;    // "ghs_name"
-    QString forbidColumn;  // "ghs_forbid"
+    QString partnerPrefix;  // "ghs_": the partner's code and name columns ghs_sn, ghs_name
     QString dateColumn;    // "th_thrq"
     QString rightColumn;   // "cggl"
     QString reportPrefix;  // "cgth": cgthdsh, cgthdjb, cgthhzb and cgthmxb
@@ -30,6 +28,9 @@ struct ReturnSide {
     // The entry's amount due and paid fields: their object names ("" leaves one unnamed).
     QString dueName;
     QString paidName;
+
+    QString codeColumn() const { return partnerPrefix + QStringLiteral("sn"); }
+    QString nameColumn() const { return partnerPrefix + QStringLiteral("name"); }
 };
 
 // The query tab "退货查询" of a return: its views, columns, footers and list prints, and the

@@ -10,6 +10,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
 #include "platform/ui/keymap.h"
+#include "posting/forms/viewdocument.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,19 +60,10 @@ void ReturnWindow::queryTabShown() { queryTab->enter(); }
 
 void ReturnWindow::addGridColumns()
 {
-    grid::DBGrid* g = cxGridView;
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, QStringLiteral("合计："));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    g->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80);
-    g->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
-    for (const char* f : {"th_dj", "th_sl", "th_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addGoodsColumns(QStringLiteral("th_"), false);
+    cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
     for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "g_xlh"})
-        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+        cxGridView->addColumn(QString::fromLatin1(hidden))->setVisible(false);
 }
 
 void ReturnWindow::addBottomFields(QHBoxLayout* row)
@@ -108,15 +100,8 @@ void ReturnWindow::resetEntry()
 void ReturnWindow::applyColumnRules()
 {
     const bool amounts = !side_.amountsShown || side_.amountsShown();
-    grid::DBGrid* g = cxGridView;
-    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
-    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    applyGoodsColumnRules(QStringLiteral("th_"), amounts);
     setMoneyEditFormat(paid_);
-    for (const char* f : {"th_dj", "th_zje"}) setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
-    setMoneySummaryFormat(g->column(QStringLiteral("th_zje")));
-    setQtyColumnFormat(g->column(QStringLiteral("th_sl")));
-    setQtySummaryFormat(g->column(QStringLiteral("th_sl")));
-    for (const char* f : {"th_dj", "th_zje"}) g->column(QString::fromLatin1(f))->setVisible(amounts);
     for (QWidget* w : std::initializer_list<QWidget*>{lYf, due_, lSf, paid_}) w->setVisible(amounts);
 }
 
@@ -152,15 +137,8 @@ bool ReturnWindow::FormCloseQuery()
 void ReturnWindow::printEntry(bool preview)
 {
     if (!hasLines()) return;
-    report::Report r;
-    // The entry stays on screen however the print window comes back; the flag is consumed here.
-    keepOnActivate = QStringLiteral("1");
-    if (setPrinPara(r, number())) {
-        if (preview) r.showReport();
-        else r.print(true);
-    }
-    keepOnActivate = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
+    // The entry stays on screen however the print window comes back.
+    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number()); });
     setButtons();
 }
 

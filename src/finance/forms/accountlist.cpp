@@ -26,8 +26,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -191,7 +189,7 @@ void AccountDialog::btnOKClick()
 
 // ---- list window --------------------------------------------------------------------------------
 
-AccountListWindow::AccountListWindow(AccountKind kind) : service_(kind)
+AccountListWindow::AccountListWindow(AccountKind kind) : PartnerLedgerForm(accountConfig(kind).side), service_(kind)
 {
     rows_ = new db::Query(&currentDb(), QStringLiteral("Q_Yskdj"), this);
     setWindowTitle(service_.config().caption);
@@ -199,11 +197,6 @@ AccountListWindow::AccountListWindow(AccountKind kind) : service_(kind)
 }
 
 AccountListWindow::~AccountListWindow() = default;
-
-QString& AccountListWindow::partner() const
-{
-    return service_.config().side == posting::Side::Customer ? curKhSn : curGhsSn;
-}
 
 db::Query& AccountListWindow::rows() const { return *rows_; }
 
@@ -223,28 +216,7 @@ void AccountListWindow::build()
     buttons->stretch();
     lay->addLayout(buttons);
 
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    btnMenu1 = addPeriodFields(row, bar, QStringLiteral("查询日期："), tdate11, tdate12, [this] { btnSearch1Click(); });
-    row->addSpacing(8);
-    auto* who = new QLabel(cfg.partnerLabel, bar);
-    row->addWidget(who);
-    tName = new QLineEdit(bar);
-    tName->setObjectName(cfg.side == posting::Side::Customer ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
-    tName->setToolTip(QStringLiteral("回车键开始查询"));
-    tName->setMinimumWidth(160);
-    who->setBuddy(tName);
-    tName->installEventFilter(this);
-    row->addWidget(tName, 1);
-    btnGhsSele = ui::pickButton(bar);
-    ui::wire(btnGhsSele, &QPushButton::clicked, this, &AccountListWindow::btnGhsSeleClick);
-    row->addWidget(btnGhsSele);
-    btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), bar);
-    ui::wire(btnSearch1, &QPushButton::clicked, this, &AccountListWindow::btnSearch1Click);
-    row->addWidget(btnSearch1);
-    row->addStretch(1);
-    lay->addWidget(bar);
+    addPartnerBar(lay, cfg.partnerLabel, 160, true);
 
     cxGrid1 = new grid::DBGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -283,42 +255,14 @@ void AccountListWindow::build()
     });
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
-    const bool customers = cfg.side == posting::Side::Customer;
-    PartnerFilterList list = customers ? PartnerFilterList::of(QStringLiteral("jxc_khxx"), QStringLiteral("kh_"),
-                                                               QStringLiteral("coalesce(kh_forbid,0)=0"))
-                                       : PartnerFilterList::of(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_"),
-                                                               QStringLiteral("coalesce(ghs_forbid,0)=0"));
-    list.filterFields = customers ? QStringList{QStringLiteral("name"), QStringLiteral("jm")}
-                                  : QStringList{QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("sn")};
-    list.current = &partner();
-    PartnerFilterTexts texts;
-    texts.nameCaption = cfg.partnerColumnCaption;
-    picker = new PartnerFilterPanel(this, tName, list, texts, [this] { btnSearch1Click(); });
-
-    // While the partner list is shown F5 takes its row and Esc hides it; else F2 queries, Esc closes.
-    keys().escape([this] {
-        if (picker->shown())
-            picker->exit();
-        else
-            closeForm();
-    });
-    keys().on(Qt::Key_F5, [this] {
-        if (picker->shown()) picker->ok();
-    });
-    keys().on(Qt::Key_F2, [this] { btnSearch1Click(); });
+    listPartners(cfg.partnerColumnCaption);
     resize(1000, 600);
 }
 
 void AccountListWindow::FormActivate()
 {
     applyUiFontSize(this);
-    partner().clear();
-    picker->hide();
-    const QDate today = fmt::today();
-    tdate11->setDate(QDate(today.year(), today.month(), 1));
-    tdate12->setDate(today);
-    tName->clear();
-    picker->reload();
+    resetQuery();
     btnSearch1Click();
     btn_Check->setEnabled(hasRight(QStringLiteral("wlzk"), service_.config().auditRight));
     const QString amountField = service_.config().payment ? QStringLiteral("k_sfje") : QStringLiteral("k_yfje");
@@ -345,8 +289,6 @@ void AccountListWindow::btnSearch1Click()
     openSql(q, service_.listSql(one), service_.listParams(dayText(tdate11), dayText(tdate12), one ? partner() : QString()));
     if (keep > 0) cxGrid1->locate(QStringLiteral("id"), keep);
 }
-
-void AccountListWindow::btnGhsSeleClick() { picker->showAll(); }
 
 qint64 AccountListWindow::currentId() const
 {
@@ -481,41 +423,11 @@ void AccountListWindow::btn_PrinClick()
 
 void AccountListWindow::btn_ExportClick() { cxGrid1->exportWithDialog(); }
 
-bool AccountListWindow::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == tName && e->type() == QEvent::KeyPress && picker->shown()) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Down || k == Qt::Key_Up) {
-            picker->moveRow(k == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            picker->ok();
-            return true;
-        }
-    } else if (o == tName && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            btnSearch1Click();
-            return true;
-        }
-    } else if (o == tName && e->type() == QEvent::KeyRelease) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        const bool moves = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Up || k == Qt::Key_Down ||
-                           k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F2 ||
-                           k == Qt::Key_F5;
-        if (!moves) picker->fieldEdited();
-    } else if (o == tName && e->type() == QEvent::FocusOut) {
-        picker->fieldLeft(static_cast<QFocusEvent*>(e));
-    }
-    return ui::Form::eventFilter(o, e);
-}
-
 // ---- kept instances -----------------------------------------------------------------------------
 
 namespace {
 
-QPointer<AccountListWindow>& keptWindow(AccountKind kind)
+QPointer<AccountListWindow>& keptList(AccountKind kind)
 {
     static QPointer<AccountListWindow> windows[4];
     return windows[static_cast<int>(kind)];
@@ -523,26 +435,12 @@ QPointer<AccountListWindow>& keptWindow(AccountKind kind)
 
 }  // namespace
 
-AccountListWindow* accountListWindow(AccountKind kind)
-{
-    QPointer<AccountListWindow>& w = keptWindow(kind);
-    if (!w) {
-        w = new AccountListWindow(kind);
-        w->FormCreate();
-    }
-    return w;
-}
+AccountListWindow* accountListWindow(AccountKind kind) { return keptWindow(keptList(kind), kind); }
 
 void registerAccountWindows()
 {
-    for (AccountKind kind : {AccountKind::Receivable, AccountKind::Payable, AccountKind::Collection, AccountKind::Payment}) {
-        registerWindow(accountConfig(kind).windowClass,
-                       {[kind] { return static_cast<ui::Form*>(accountListWindow(kind)); },
-                        [kind] {
-                            delete keptWindow(kind).data();
-                            keptWindow(kind).clear();
-                        }});
-    }
+    for (AccountKind kind : {AccountKind::Receivable, AccountKind::Payable, AccountKind::Collection, AccountKind::Payment})
+        registerKeptWindow(accountConfig(kind).windowClass, keptList(kind), kind);
 }
 
 }  // namespace jxc::finance

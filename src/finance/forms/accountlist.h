@@ -6,7 +6,7 @@
 // are kept between uses; every command runs through the account service.
 
 #include "finance/accounts.h"
-#include "platform/ui/form.h"
+#include "finance/forms/partnerledgerform.h"
 
 class QDateEdit;
 class QLabel;
@@ -15,9 +15,6 @@ class QMenu;
 class QPushButton;
 class QAction;
 
-namespace jxc {
-class PartnerFilterPanel;
-}
 namespace jxc::db {
 class Query;
 }
@@ -56,7 +53,7 @@ private:
     bool filling_ = false;
 };
 
-class AccountListWindow : public ui::Form {
+class AccountListWindow : public PartnerLedgerForm {
     Q_OBJECT
 public:
     explicit AccountListWindow(AccountKind kind);
@@ -67,8 +64,7 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    void btnSearch1Click();
-    void btnGhsSeleClick();
+    void btnSearch1Click() override;
     void btn_AddClick();
     void btn_ModiClick();
     void btn_DeleClick();
@@ -82,8 +78,6 @@ public:
     void unCheck();
     void prinDj(const QString& number);
 
-    // The chosen partner global (curKhSn / curGhsSn).
-    QString& partner() const;
     // The current row's id (0 on an empty list).
     qint64 currentId() const;
     // The dialog's mode: "add", "modi", or the number just saved.
@@ -97,13 +91,6 @@ public:
     QPushButton* btn_Export = nullptr;
     QPushButton* btn_Prin = nullptr;
     QPushButton* btn_Exit = nullptr;
-    QDateEdit* tdate11 = nullptr;
-    QDateEdit* tdate12 = nullptr;
-    QPushButton* btnMenu1 = nullptr;
-    QLineEdit* tName = nullptr;  // tKhName1 / tkey
-    QPushButton* btnGhsSele = nullptr;
-    QPushButton* btnSearch1 = nullptr;
-    PartnerFilterPanel* picker = nullptr;
     grid::DBGrid* cxGrid1 = nullptr;
     QMenu* barPopupMenu = nullptr;
     QAction* btnRAdd = nullptr;
@@ -113,9 +100,6 @@ public:
     AccountDialog* dialog = nullptr;
     // The registration the dialog was last saved for (the add's new id).
     qint64 savedId = 0;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void build();

@@ -20,13 +20,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
 #include "posting/forms/viewdocument.h"
+#include "reports/forms/jxctj.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -137,38 +136,29 @@ void RecomputeDialog::btnSaveClick()
     const QString partner = report_->partner();
     const QString date = ksrq->text();
     const posting::Side side = report_->side();
-    const cmd::Outcome o = cmd::run(
-        [&](const cmd::Answers& a) { return recomputeBalances(side, name, name.isEmpty() ? QString() : partner, date, a); });
-    if (o.status == cmd::Status::Declined) {
-        closeForm();
-        return;
-    }
-    if (!o.isDone()) return;
-    recomputed = true;
-    ui::showInfo(o.message);
-    closeForm();
+    reports::runRepair(
+        this, [&](const cmd::Answers& a) { return recomputeBalances(side, name, name.isEmpty() ? QString() : partner, date, a); },
+        [this] { recomputed = true; });
 }
 
 // ---- report window ------------------------------------------------------------------------------
 
-AccountReportWindow::AccountReportWindow(posting::Side side) : side_(side)
+AccountReportWindow::AccountReportWindow(posting::Side side) : PartnerLedgerForm(side)
 {
-    setWindowTitle(textsOf(side_).caption);
+    setWindowTitle(textsOf(side).caption);
     qLedger_ = new db::Query(&currentDb(), QStringLiteral("Q_Ysk"), this);
     qSummary_ = new db::Query(&currentDb(), QStringLiteral("Q_Yskhz"), this);
     qStatement_ = new db::Query(&currentDb(), QStringLiteral("Q_GoodsList"), this);
     build();
 }
 
-QString AccountReportWindow::className() const { return textsOf(side_).cls; }
-
-QString& AccountReportWindow::partner() const { return customers() ? curKhSn : curGhsSn; }
+QString AccountReportWindow::className() const { return textsOf(side()).cls; }
 
 int AccountReportWindow::view() const { return rHzb->isChecked() ? 1 : rMxb->isChecked() ? 2 : 0; }
 
 void AccountReportWindow::build()
 {
-    const Texts t = textsOf(side_);
+    const Texts t = textsOf(side());
     auto* lay = new QVBoxLayout(this);
     auto* buttons = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
     btn_ChaKan = buttons->add(QStringLiteral("查看单据"), this, &AccountReportWindow::btn_ChaKanClick);
@@ -181,27 +171,7 @@ void AccountReportWindow::build()
     buttons->addWidget(note, 1);
     lay->addLayout(buttons);
 
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    btnMenu1 = addPeriodFields(row, bar, QStringLiteral("查询日期："), tdate11, tdate12, [this] { btnSearch1Click(); });
-    row->addSpacing(8);
-    auto* who = new QLabel(t.partnerLabel, bar);
-    row->addWidget(who);
-    tName = new QLineEdit(bar);
-    tName->setObjectName(customers() ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
-    tName->setToolTip(QStringLiteral("回车键开始查询"));
-    tName->setMinimumWidth(140);
-    who->setBuddy(tName);
-    tName->installEventFilter(this);
-    row->addWidget(tName, 1);
-    btnGhsSele = ui::pickButton(bar);
-    ui::wire(btnGhsSele, &QPushButton::clicked, this, [this] { picker->showAll(); });
-    row->addWidget(btnGhsSele);
-    btnSearch1 = new QPushButton(QStringLiteral("查询(F2)"), bar);
-    ui::wire(btnSearch1, &QPushButton::clicked, this, &AccountReportWindow::btnSearch1Click);
-    row->addWidget(btnSearch1);
-    lay->addWidget(bar);
+    addPartnerBar(lay, t.partnerLabel, 140, false);
 
     auto* opts = new QHBoxLayout;
     rDjb = new QRadioButton(QStringLiteral("单据表"), this);
@@ -288,27 +258,7 @@ void AccountReportWindow::build()
     });
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
-    PartnerFilterList list = customers() ? PartnerFilterList::of(QStringLiteral("jxc_khxx"), QStringLiteral("kh_"),
-                                                                 QStringLiteral("coalesce(kh_forbid,0)=0"))
-                                         : PartnerFilterList::of(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_"),
-                                                                 QStringLiteral("coalesce(ghs_forbid,0)=0"));
-    list.filterFields = customers() ? QStringList{QStringLiteral("name"), QStringLiteral("jm")}
-                                    : QStringList{QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("sn")};
-    list.current = &partner();
-    PartnerFilterTexts texts;
-    texts.nameCaption = t.name;
-    picker = new PartnerFilterPanel(this, tName, list, texts, [this] { btnSearch1Click(); });
-
-    keys().escape([this] {
-        if (picker->shown())
-            picker->exit();
-        else
-            closeForm();
-    });
-    keys().on(Qt::Key_F5, [this] {
-        if (picker->shown()) picker->ok();
-    });
-    keys().on(Qt::Key_F2, [this] { btnSearch1Click(); });
+    listPartners(t.name);
     resize(1100, 640);
 }
 
@@ -316,20 +266,14 @@ void AccountReportWindow::FormActivate()
 {
     applyUiFontSize(this);
     resetting_ = true;
-    partner().clear();
-    picker->hide();
     rDjb->setChecked(true);
     views->setCurrentIndex(0);
     chkZero->setChecked(false);
     chkZero->setVisible(true);
     chkAll->setChecked(false);
     chkAll->setVisible(false);
-    const QDate today = fmt::today();
-    tdate11->setDate(QDate(today.year(), today.month(), 1));
-    tdate12->setDate(today);
-    tName->clear();
-    loadGridLayout(textsOf(side_).layout, cxGrid1);
-    picker->reload();
+    resetQuery();
+    loadGridLayout(textsOf(side()).layout, cxGrid1);
     resetting_ = false;
     btnSearch1Click();
     for (const char* f : {"k_qcje", "k_yfje", "k_sfje", "k_ljje"}) {
@@ -356,7 +300,7 @@ void AccountReportWindow::FormClose()
 AccountReportInput AccountReportWindow::input() const
 {
     AccountReportInput in;
-    in.side = side_;
+    in.side = side();
     in.from = tdate11->date();
     in.to = tdate12->date();
     in.partner = tName->text().trimmed().isEmpty() ? QString() : partner();
@@ -420,7 +364,7 @@ void AccountReportWindow::btn_ChaKanClick()
 
 void AccountReportWindow::btn_PrinClick()
 {
-    const Texts t = textsOf(side_);
+    const Texts t = textsOf(side());
     report::Report r;
     const int v = view();
     if (v == 2 && cxGrid3->rowCount() == 0) return;
@@ -465,34 +409,7 @@ void AccountReportWindow::btnRDybjClick()
     if (layoutEditFlag != u"1")
         showGridMsg(cxGrid1);
     else
-        saveGridLayout(textsOf(side_).layout, cxGrid1);
-}
-
-bool AccountReportWindow::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == tName && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (picker->shown() && (k == Qt::Key_Down || k == Qt::Key_Up)) {
-            picker->moveRow(k == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (picker->shown())
-                picker->ok();
-            else
-                btnSearch1Click();
-            return true;
-        }
-    } else if (o == tName && e->type() == QEvent::KeyRelease) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        const bool moves = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Up || k == Qt::Key_Down ||
-                           k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F2 ||
-                           k == Qt::Key_F5;
-        if (!moves) picker->fieldEdited();
-    } else if (o == tName && e->type() == QEvent::FocusOut) {
-        picker->fieldLeft(static_cast<QFocusEvent*>(e));
-    }
-    return ui::Form::eventFilter(o, e);
+        saveGridLayout(textsOf(side()).layout, cxGrid1);
 }
 
 // ---- kept instances -----------------------------------------------------------------------------
@@ -507,25 +424,12 @@ QPointer<AccountReportWindow>& keptReport(posting::Side side)
 
 }  // namespace
 
-AccountReportWindow* accountReportWindow(posting::Side side)
-{
-    QPointer<AccountReportWindow>& w = keptReport(side);
-    if (!w) {
-        w = new AccountReportWindow(side);
-        w->FormCreate();
-    }
-    return w;
-}
+AccountReportWindow* accountReportWindow(posting::Side side) { return keptWindow(keptReport(side), side); }
 
 void registerAccountReportWindows()
 {
-    for (posting::Side side : {posting::Side::Customer, posting::Side::Supplier}) {
-        registerWindow(textsOf(side).cls, {[side] { return static_cast<ui::Form*>(accountReportWindow(side)); },
-                                           [side] {
-                                               delete keptReport(side).data();
-                                               keptReport(side).clear();
-                                           }});
-    }
+    for (posting::Side side : {posting::Side::Customer, posting::Side::Supplier})
+        registerKeptWindow(textsOf(side).cls, keptReport(side), side);
 }
 
 }  // namespace jxc::finance

@@ -5,21 +5,16 @@
 // TF_Yfkgl_Js), after which the view shown is queried again.
 
 #include "finance/accountreports.h"
-#include "platform/ui/form.h"
+#include "finance/forms/partnerledgerform.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QAction;
 
-namespace jxc {
-class PartnerFilterPanel;
-}
 namespace jxc::db {
 class Query;
 }
@@ -50,17 +45,16 @@ private:
     AccountReportWindow* report_;
 };
 
-class AccountReportWindow : public ui::Form {
+class AccountReportWindow : public PartnerLedgerForm {
     Q_OBJECT
 public:
     explicit AccountReportWindow(posting::Side side);
     QString className() const override;
-    bool customers() const { return side_ == posting::Side::Customer; }
-    posting::Side side() const { return side_; }
+    using PartnerLedgerForm::customers;
 
     void FormActivate() override;
     void FormClose() override;
-    void btnSearch1Click();
+    void btnSearch1Click() override;
     void viewChanged();
     void btn_ChaKanClick();
     void btn_PrinClick();
@@ -69,7 +63,6 @@ public:
     void btnRDybjClick();
     void btn_ExitClick() { closeForm(); }
 
-    QString& partner() const;
     int view() const;  // 0 ledger, 1 summary, 2 statement
 
     QPushButton* btn_ChaKan = nullptr;
@@ -79,16 +72,9 @@ public:
     QPushButton* btn_Exit = nullptr;
     QCheckBox* chkZero = nullptr;
     QCheckBox* chkAll = nullptr;
-    QDateEdit* tdate11 = nullptr;
-    QDateEdit* tdate12 = nullptr;
-    QPushButton* btnMenu1 = nullptr;
-    QLineEdit* tName = nullptr;
-    QPushButton* btnGhsSele = nullptr;
-    QPushButton* btnSearch1 = nullptr;
     QRadioButton* rDjb = nullptr;
     QRadioButton* rHzb = nullptr;
     QRadioButton* rMxb = nullptr;
-    PartnerFilterPanel* picker = nullptr;
     QStackedWidget* views = nullptr;
     grid::DBGrid* cxGrid1 = nullptr;
     grid::DBGrid* cxGrid2 = nullptr;
@@ -96,13 +82,9 @@ public:
     QMenu* barPopupMenu = nullptr;
     QAction* btnRDybj = nullptr;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void build();
     AccountReportInput input() const;
-    posting::Side side_;
     db::Query* qLedger_ = nullptr;
     db::Query* qSummary_ = nullptr;
     db::Query* qStatement_ = nullptr;

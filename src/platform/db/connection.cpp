@@ -114,6 +114,8 @@ EngineKind Connection::engine() const
     return engine_->kind();
 }
 
+bool Connection::rowsTravel() const { return engine() == EngineKind::PostgreSQL; }
+
 void Connection::requireOpen() const
 {
     if (!engine_) throw DbError(QStringLiteral("数据库未连接"), name_);

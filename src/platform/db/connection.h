@@ -83,6 +83,11 @@ public:
     // The file, or "<host>:<port>/<database>" on a server.
     const QString& fileName() const { return name_; }
     EngineKind engine() const;
+    // Whether the rows a statement reads travel over a network to the program (a server) or come
+    // straight from a file inside this process. A routine that needs a few figures of a million
+    // rows has a server sum them; from a file it may read the rows itself, which costs no more than
+    // the engine's own summing and lets it work out each row's kind once instead of once per sum.
+    bool rowsTravel() const;
 
     // Creates an empty database (the file with the mode the data files get, or the server
     // database); fails if it exists.

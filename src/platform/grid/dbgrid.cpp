@@ -289,11 +289,9 @@ void DBGrid::fitColumns()
             floors[k] = std::max(floors[k], fm.horizontalAdvance(text) + 12);
         }
         // A price or an amount is read whole or not at all ("￥200.…" is no price): a number
-        // column keeps room for four digits before the point.
-        if (!c->format().displayFormat.isEmpty() && c->summaryKind() != SummaryKind::Count) {
-            const QString widest = fmt::formatFloat(c->format().displayFormat, 9999.99);
-            floors[k] = std::max(floors[k], cellMetrics.horizontalAdvance(widest) + 12);
-        }
+        // column keeps room for four digits before the point, a summed one for its lines.
+        if (!c->format().displayFormat.isEmpty() && c->summaryKind() != SummaryKind::Count)
+            floors[k] = std::max(floors[k], cellFigureWidth(c, cellMetrics));
         widths[k] = std::max(floors[k], static_cast<int>(static_cast<qint64>(room) * std::max(c->width(), 1) / declared));
         total += widths[k];
     }
@@ -324,9 +322,24 @@ void DBGrid::fitFooters()
     for (int i = 0; i < columnCount(); ++i) {
         const Column* c = columns_[static_cast<size_t>(i)].get();
         if (c->summaryKind() == SummaryKind::None || h->isSectionHidden(i)) continue;
-        const int need = fm.horizontalAdvance(footerText(c->fieldName())) + 12;
+        int need = fm.horizontalAdvance(footerText(c->fieldName())) + 12;
+        if (c->summaryKind() == SummaryKind::Sum && !c->format().displayFormat.isEmpty())
+            need = std::max(need, cellFigureWidth(c, view_->fontMetrics()));
         if (h->sectionSize(i) < need) h->resizeSection(i, need);
     }
+}
+
+int DBGrid::cellFigureWidth(const Column* c, const QFontMetrics& cellMetrics) const
+{
+    // The lines of a summed column are as wide as their sum at most (when they share a sign), but
+    // in the cells' own format: "￥19,999,989,980,000.01" under a footer of "39,999,979,960,000.02"
+    // is wider than the footer and lost its cents.
+    double widest = 9999.99;
+    if (c->summaryKind() == SummaryKind::Sum) {
+        const double sum = summaryValue(c->fieldName());
+        if (std::abs(sum) > widest) widest = sum;
+    }
+    return cellMetrics.horizontalAdvance(fmt::formatFloat(c->format().displayFormat, widest)) + 12;
 }
 
 void DBGrid::setFooterVisible(bool on)

@@ -29,6 +29,8 @@
 class QMenu;
 class QTableView;
 
+class QFontMetrics;
+
 namespace jxc::grid {
 
 class DBGrid;
@@ -323,6 +325,9 @@ private:
     // A footer's figure is shown whole, never cut to its last digits: a column narrower than its
     // footer's text is widened to it (with auto width, through the shares' floors).
     void fitFooters();
+    // Room for a number column's figures in its cells' format: four digits before the point, and
+    // a summed column's sum.
+    int cellFigureWidth(const Column* c, const QFontMetrics& cellMetrics) const;
     QString cellText(int row, int col) const;
 
     db::Query* query_ = nullptr;

@@ -233,19 +233,20 @@ QRect Form::fitFrame(const QRect& client, const QMargins& margins, const QRect& 
 void Form::keepFrameOnScreen()
 {
     if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) return;
-    // The offscreen platform draws a nominal frame on a nominal 800 by 600 screen: window tests
-    // size their windows for the screens they stand for.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     const QScreen* s = screen();
+    if (!s) return;
     const QRect frame = frameGeometry(), client = geometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                            frame.bottom() - client.bottom());
-    if (!s) return;
+    const QRect available = s->availableGeometry();
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
     if (margins.isNull()) {
-        // A window whose activation took long is looked at before the window manager's frame
-        // has been read: look again for a few seconds, then take it as frameless. Without a
-        // window manager (offscreen) there is no frame to wait for.
-        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+        // No frame (yet): whatever frame comes, the window itself must lie on its screen. A
+        // frameless window, or one on a display without a window manager, has nothing more to
+        // wait for; otherwise a window whose activation took long is looked at again for a few
+        // seconds, until the window manager's frame has been read.
+        fitOnScreen(client, {}, available);
+        if (offscreen || windowFlags().testFlag(Qt::FramelessWindowHint)) return;
         const int looks = property("jxcFrameLooks").toInt();
         if (looks < 20) {
             setProperty("jxcFrameLooks", looks + 1);
@@ -253,10 +254,18 @@ void Form::keepFrameOnScreen()
         }
         return;
     }
+    // The offscreen platform draws a nominal frame on a nominal 800 by 600 screen: window tests
+    // size their framed windows for the screens they stand for.
+    if (offscreen) return;
     setProperty("jxcFrameLooks", 0);
     notePlaced();
-    const QRect available = s->availableGeometry();
     if (available.contains(frame)) return;
+    fitOnScreen(client, margins, available);
+}
+
+void Form::fitOnScreen(const QRect& client, const QMargins& margins, const QRect& available)
+{
+    if (available.contains(client.marginsAdded(margins))) return;
     const QRect fitted = fitFrame(client, margins, available, minimumSize());
     if (fitted != client) {
         setGeometry(fitted);

@@ -87,8 +87,11 @@ private:
     void runActivate();
     // Fits the window into its screen's available area when the frame a window manager drew
     // around it reaches outside (shown, or restored from maximised, at a size made for a larger
-    // screen). A window without a frame (offscreen, frameless) is left alone.
+    // screen). A window without a frame (frameless, or no window manager) is fitted itself.
     void keepFrameOnScreen();
+    // Moves and, down to its minimum, shrinks the window so that it and `margins` of frame lie
+    // inside `available`.
+    void fitOnScreen(const QRect& client, const QMargins& margins, const QRect& available);
     // Where the window opens: where the clerk last left it, else centred on the main window; the
     // same place every time, whatever the window manager adds on mapping it.
     void placeBeforeShow();

@@ -190,6 +190,15 @@ QTabBar::tab:selected:focus { border-top: 2px solid %1; border-left-color: %1; b
         disabled += QStringLiteral("QMenu::item:disabled { color: %1; }\n").arg(frame.name());
     if (ruleFor(sheet, QLatin1StringView("QCheckBox:disabled")).isEmpty())
         disabled += QStringLiteral("QCheckBox:disabled { color: %1; }\n").arg(frame.name());
+    // Progress bars (backup, restore) framed and grounded like the fields, filled in the skin's
+    // selection colour: the platform's own bar stays a white strip in a dark skin.
+    const QColor fill = selection.isValid() && contrastRatio(selection, ground) >= 1.5 ? selection : mark;
+    const QString progress = ruleFor(sheet, QLatin1StringView("QProgressBar")).isEmpty()
+                                 ? QStringLiteral("QProgressBar { background: %1; border: 1px solid %2; border-radius: 3px; "
+                                                  "color: %3; text-align: center; min-height: 16px; }\n"
+                                                  "QProgressBar::chunk { background: %4; border-radius: 2px; }\n")
+                                       .arg(ground.name(), line.name(), c.text.name(), fill.name())
+                                 : QString();
     // Texts a window marks for attention (property alert = true: a count to check, the goods it is
     // for) in a red that reads on the skin's ground: the light skins' deep red is lost on a dark one.
     const QString alert = QStringLiteral("*[alert=\"true\"] { color: %1; }\n")
@@ -201,7 +210,7 @@ QTabBar::tab:selected:focus { border-top: 2px solid %1; border-left-color: %1; b
            checks.arg(frame.name(), ground.name(), c.text.name(), file(c.text, Glyph::Check), file(c.text, Glyph::Dash),
                       file(line, Glyph::Check))
                .arg(c.focus.isValid() ? c.focus.name() : c.text.name()) +
-           bars + lists + disabled + alert + corner + focus;
+           bars + lists + disabled + progress + alert + corner + focus;
 }
 
 }  // namespace jxc::ui

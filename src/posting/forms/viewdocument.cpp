@@ -62,16 +62,52 @@ void viewDocument(const QString& number, const QList<DocumentPreview>& rows)
 {
     const DocumentPreview* row = previewFor(rows, number);
     if (!row) return;
-    if (previewAsksFormat(*row)) choosePrintFormat(row->chooserFamily);
-    db::Query& lines = F_DataModule->Q_GoodsPrin;
-    posting::openPrintData(number, row->printType);
-    report::Report r;
-    if (report::loadReportTemplate(r, row->templateName())) {
-        r.setDataset(QStringLiteral("frxDBDataset1"), &lines);
-        setPrintVariables(r, number, row->variablesKey);
-        r.showReport();
+    previewPrint([&](report::Report& r) { return loadDocumentPrint(r, *row, number, true); });
+}
+
+bool loadDocumentPrint(report::Report& r, const QString& number, const QString& printType, const QString& file)
+{
+    posting::openPrintData(number, printType);
+    if (!report::loadReportTemplate(r, file)) {
+        F_DataModule->Q_GoodsPrin.close();
+        return false;
     }
-    lines.close();
+    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    return true;
+}
+
+bool loadDocumentPrint(report::Report& r, const DocumentPreview& row, const QString& number, bool savedVariables)
+{
+    if (previewAsksFormat(row)) choosePrintFormat(row.chooserFamily);
+    if (!loadDocumentPrint(r, number, row.printType, row.templateName())) return false;
+    if (savedVariables) setPrintVariables(r, number, row.variablesKey);
+    return true;
+}
+
+void previewPrint(const PrintLoad& load)
+{
+    report::Report r;
+    if (load(r)) r.showReport();
+    F_DataModule->Q_GoodsPrin.close();
+}
+
+void printWithoutDialog(const PrintLoad& load)
+{
+    report::Report r;
+    if (load(r)) r.print(false);
+    F_DataModule->Q_GoodsPrin.close();
+}
+
+void printOnScreen(QString& keep, bool preview, const PrintLoad& load)
+{
+    report::Report r;
+    keep = QStringLiteral("1");
+    if (load(r)) {
+        if (preview) r.showReport();
+        else r.print(true);
+    }
+    keep = QStringLiteral("0");
+    F_DataModule->Q_GoodsPrin.close();
 }
 
 }  // namespace jxc

@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace jxc::report {
+class Report;
+}
+
 namespace jxc {
 
 struct DocumentPreview {
@@ -44,5 +48,24 @@ bool previewAsksFormat(const DocumentPreview& row);
 // The preview of `number` by the rows; a number with no row (or an empty one) does nothing.
 // A missing template is said so and nothing is previewed.
 void viewDocument(const QString& number, const QList<DocumentPreview>& rows);
+
+// One document's print loaded into `r`: the print data of `number` (document type `printType`,
+// "CJ") as frxDBDataset1 under the template `file`. False, the print data closed again, when the
+// template is missing (said so).
+bool loadDocumentPrint(report::Report& r, const QString& number, const QString& printType, const QString& file);
+// The same by a row: its chooser first where its setting asks, its template, and with
+// `savedVariables` the saved document's variables; without, the caller sets those of the
+// document on screen.
+bool loadDocumentPrint(report::Report& r, const DocumentPreview& row, const QString& number, bool savedVariables);
+
+// What is done with a print `load` prepared (false: nothing); each closes the print data after.
+// previewPrint shows it; printWithoutDialog sends it to the printer at once (the print on save);
+// printOnScreen previews the document on screen or prints it through the print dialog, with
+// `keep` (the window's keepOnActivate) "1" meanwhile, so that the activation after the dialog
+// leaves the entry as it is.
+using PrintLoad = std::function<bool(report::Report&)>;
+void previewPrint(const PrintLoad& load);
+void printWithoutDialog(const PrintLoad& load);
+void printOnScreen(QString& keep, bool preview, const PrintLoad& load);
 
 }  // namespace jxc

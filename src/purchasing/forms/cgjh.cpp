@@ -15,8 +15,8 @@
 #include "platform/format/numtext.h"
 #include "platform/report/report.h"
 #include "platform/report/templatefile.h"
-#include "posting/forms/prinsele.h"
 #include "posting/forms/printvars.h"
+#include "posting/forms/viewdocument.h"
 #include "posting/printdata.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -74,22 +74,11 @@ void TF_Cgjh::queryTabShown() { queryTab->enter(); }
 
 void TF_Cgjh::addGridColumns()
 {
-    grid::DBGrid* g = cxGridView;
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100)->setSummary(grid::SummaryKind::Text, QStringLiteral("合计："));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    g->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80)->setReadOnly(false);
-    grid::Column* qty = g->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70);
-    qty->setReadOnly(false);
-    qty->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_lh"), QStringLiteral("产品料号"), 80);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
-    for (const char* f : {"jh_dj", "jh_sl", "jh_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addGoodsColumns(QStringLiteral("jh_"), true);
+    cxGridView->addColumn(QStringLiteral("t_lh"), QStringLiteral("产品料号"), 80);
+    cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
     for (const char* hidden : {"id", "g_jm", "g_sccs", "g_kc", "g_bz", "gl_djh", "a_name", "t_scrq"})
-        g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
+        cxGridView->addColumn(QString::fromLatin1(hidden))->setVisible(false);
 }
 
 void TF_Cgjh::addBottomFields(QHBoxLayout* row)
@@ -130,17 +119,10 @@ void TF_Cgjh::resetEntry()
 
 void TF_Cgjh::applyColumnRules()
 {
-    grid::DBGrid* g = cxGridView;
-    g->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
-    g->column(QStringLiteral("t_lh"))->setVisible(isTrueFlag(csCs021));
-    g->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    applyGoodsColumnRules(QStringLiteral("jh_"), showCostPrice);
+    cxGridView->column(QStringLiteral("t_lh"))->setVisible(isTrueFlag(csCs021));
     setMoneyEditFormat(tsfje);
     setMoneyEditFormat(tyfje);
-    for (const char* f : {"jh_dj", "jh_zje"}) setMoneyColumnFormat(g->column(QString::fromLatin1(f)));
-    setMoneySummaryFormat(g->column(QStringLiteral("jh_zje")));
-    setQtyColumnFormat(g->column(QStringLiteral("jh_sl")));
-    setQtySummaryFormat(g->column(QStringLiteral("jh_sl")));
-    for (const char* f : {"jh_dj", "jh_zje"}) g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
     for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tsfje}) w->setVisible(showCostPrice);
 }
 
@@ -196,45 +178,41 @@ bool TF_Cgjh::changeCell(qint64 lineId, const QString& field, const QString& val
     return receipts_.setChange(lineId, value, kind).isDone();
 }
 
+namespace {
+
+// The receipt's print: the chooser under cs_cs011, the template chosen last, at first the one with
+// the purchase prices to whom they are shown.
+DocumentPreview receiptPrint()
+{
+    DocumentPreview row = purchaseReceiptPreview();
+    row.templateName = [] {
+        if (cgjhReport.isEmpty()) cgjhReport = showCostPrice ? QStringLiteral("cgjh.fr3") : QStringLiteral("cgjh2.fr3");
+        return cgjhReport;
+    };
+    return row;
+}
+
+}  // namespace
+
 bool TF_Cgjh::setPrinPara(report::Report& r, const QString& n, const QString& mode)
 {
-    if (isTrueFlag(csCs011)) {
-        prinDjType = QStringLiteral("cgjh");
-        TF_PrinSele chooser;
-        chooser.FormCreate();
-        chooser.showModal();
-        prinDjType.clear();
-    }
-    posting::openPrintData(n, QStringLiteral("CJ"));
-    if (cgjhReport.isEmpty()) cgjhReport = showCostPrice ? QStringLiteral("cgjh.fr3") : QStringLiteral("cgjh2.fr3");
-    if (!report::loadReportTemplate(r, cgjhReport)) {
-        F_DataModule->Q_GoodsPrin.close();
-        return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
-    if (mode != QLatin1String("1")) {
-        setPrintVariables(r, n, QStringLiteral("cgjh"));
-        return true;
-    }
+    const bool onScreen = mode == QLatin1String("1");
+    if (!loadDocumentPrint(r, receiptPrint(), n, !onScreen)) return false;
+    if (!onScreen) return true;
     // The receipt on screen: its header is not saved yet, so the window's fields give the values.
     r.clearVariables();
-    const QString supplier = curGhsSn;
-    auto supplierField = [&](const char* f) {
-        return getSqlValue(QStringLiteral("select %1 from jxc_ghsxx where ghs_sn=?").arg(QString::fromLatin1(f)), {supplier});
-    };
     const double payable = tyfje->value();
     const double paid = tsfje->hasFocus() ? docframe::typedNumber(tsfje->text(), nullptr) : tsfje->value();
     const double discount = comJsfs->currentIndex() == 0 ? payable - paid : 0.0;
     // The quantity pattern too: a receipt prints alike before and after it is saved.
     fmt::NumberFormat qty;
     setQtyColumnFormat(qty);
+    r.setVariable(QStringLiteral("qtyFormat"), qty.displayFormat);
+    r.setVariable(QStringLiteral("gldjh"), n);
+    for (const auto& [name, value] : posting::partnerPrintValues(currentDb(), posting::Side::Supplier, curGhsSn))
+        r.setVariable(name, value);
     const std::pair<const char*, QString> values[] = {
-        {"qtyFormat", qty.displayFormat},
-        {"gldjh", n},
         {"ghsName", tPartner->text().trimmed()},
-        {"ghsLxr", supplierField("ghs_lxr")},
-        {"ghsTele", supplierField("ghs_tele")},
-        {"ghsAddress", supplierField("ghs_address")},
         {"jhDate", dateText()},
         {"Note", tnote->text()},
         {"aName", adminName},
@@ -255,31 +233,19 @@ bool TF_Cgjh::setPrinPara(report::Report& r, const QString& n, const QString& mo
 void TF_Cgjh::printEntry(bool preview)
 {
     if (!hasLines()) return;
-    report::Report r;
-    // The entry stays on screen however the print window comes back; the flag is consumed here.
-    keepOnActivate = QStringLiteral("1");
-    if (setPrinPara(r, number(), QStringLiteral("1"))) {
-        if (preview) r.showReport();
-        else r.print(true);
-    }
-    keepOnActivate = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
+    // The entry stays on screen however the print window comes back.
+    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number(), QStringLiteral("1")); });
     setButtons();
 }
 
 void TF_Cgjh::previewSaved(const QString& n)
 {
-    report::Report r;
-    if (setPrinPara(r, n, QStringLiteral("2"))) r.showReport();
-    F_DataModule->Q_GoodsPrin.close();
+    previewPrint([&](report::Report& r) { return setPrinPara(r, n, QStringLiteral("2")); });
 }
 
 void TF_Cgjh::afterSave(const QString& saved)
 {
-    if (!isTrueFlag(csCs016)) return;
-    report::Report r;
-    if (setPrinPara(r, saved, QStringLiteral("2"))) r.print(false);
-    F_DataModule->Q_GoodsPrin.close();
+    if (isTrueFlag(csCs016)) printWithoutDialog([&](report::Report& r) { return setPrinPara(r, saved, QStringLiteral("2")); });
 }
 
 }  // namespace jxc

@@ -10,11 +10,7 @@
 
 namespace jxc {
 
-namespace docframe {
-class DocWindow;
-}
-
-class TF_Cgjh_Import : public docframe::LineImportForm {
+class TF_Cgjh_Import : public docframe::DocumentLineImportForm {
     Q_OBJECT
 public:
     // `receipt`: the receipt window whose entry the lines join.
@@ -23,12 +19,10 @@ public:
 
 protected:
     docframe::LineImport& engine() override { return import_; }
-    void beforeRead() override;
-    bool beforeImport() override;
-    void afterImport() override;
+    void takeDocument(const QString& number, const QString& date) override { import_.setReceipt(number, date); }
+    QString importedNumber() const override { return import_.number(); }
 
 private:
-    docframe::DocWindow* receipt_;
     purchasing::ReceiptService receipts_;
     purchasing::ReceiptLineImport import_{receipts_};
 };

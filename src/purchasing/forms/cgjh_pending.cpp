@@ -20,14 +20,9 @@ docframe::PendingTabSpec receiptPendingSpec()
     s.explanation = {QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"), QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
                      QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
     s.rightColumn = QStringLiteral("cggl");
-    s.auditRight = 2;
-    s.addRight = 16;
-    s.deleteRight = 17;
     s.printTemplate = QStringLiteral("cgjhdsh.fr3");
     s.printDataset = QStringLiteral("cgjhaaa");
     s.changeDateCaption = QStringLiteral("修改");
-    s.partnerNameColumn = QStringLiteral("ghs_name");
-    s.partnerWhere = QStringLiteral("where coalesce(ghs_forbid,0)=0");
     using K = docframe::PendingColumn::Kind;
     s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
                      {QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 85},
@@ -40,19 +35,11 @@ docframe::PendingTabSpec receiptPendingSpec()
                      {QStringLiteral("j_note"), QStringLiteral("备注"), 160}};
     for (const char* hidden : {"j_yhje", "id", "ghs_sn", "ck_sn", "j_status", "j_checker", "j_chkrq", "j_th", "j_fkfs", "j_jsfs"})
         s.listColumns.append({QString::fromLatin1(hidden), {}, 0, K::Hidden});
-    s.lineColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
-                     {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                     {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
-                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
-                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
-                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
-                     {QStringLiteral("jh_dj"), QStringLiteral("单价"), 75, K::Money, false, true},
-                     {QStringLiteral("jh_sl"), QStringLiteral("数量"), 65, K::Quantity, true, true},
-                     {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 85, K::Money, true},
-                     {QStringLiteral("t_lh"), QStringLiteral("产品料号"), 75},
-                     {QStringLiteral("t_ph"), QStringLiteral("备注"), 90},
-                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
-                     {QStringLiteral("id"), {}, 0, K::Hidden}};
+    s.lineColumns = docframe::entryLineColumns(QStringLiteral("jh_")) +
+                    docframe::PendingColumns{{QStringLiteral("t_lh"), QStringLiteral("产品料号"), 75},
+                                             {QStringLiteral("t_ph"), QStringLiteral("备注"), 90},
+                                             {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
+                                             {QStringLiteral("id"), {}, 0, K::Hidden}};
     return s;
 }
 

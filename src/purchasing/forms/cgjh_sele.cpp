@@ -7,6 +7,7 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
+#include "docframe/forms/editorhandover.h"
 #include "platform/app/messages.h"
 #include "platform/format/numtext.h"
 #include "platform/grid/currencyedit.h"
@@ -33,33 +34,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
     history_ = new db::Query(&currentDb(), QStringLiteral("Q_JhLs"), this);
     auto* lay = new QVBoxLayout(this);
 
-    auto* info = new QGroupBox(this);
-    auto* ig = new QGridLayout(info);
-    auto label = [&](const QString& caption, int row, int col) {
-        ig->addWidget(new QLabel(caption, info), row, col);
-        auto* value = new QLabel(info);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // A long name or note wraps inside the column it is given and never widens the dialog.
-        value->setWordWrap(true);
-        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        ig->addWidget(value, row, col + 1);
-        return value;
-    };
-    gsn = label(QStringLiteral("商品编号："), 0, 0);
-    gname = label(QStringLiteral("商品名称："), 0, 2);
-    ggname = label(QStringLiteral("规格型号："), 1, 0);
-    dwname = label(QStringLiteral("单位："), 1, 2);
-    lColor = new QLabel(QStringLiteral("颜色："), info);
-    ig->addWidget(lColor, 2, 0);
-    colorname = new QLabel(info);
-    colorname->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    ig->addWidget(colorname, 2, 1);
-    gsccs = label(QStringLiteral("生产厂商："), 2, 2);
-    gkc = label(QStringLiteral("当前库存："), 3, 0);
-    gbz = label(QStringLiteral("备注："), 3, 2);
-    ig->setColumnStretch(1, 1);
-    ig->setColumnStretch(3, 1);
-    lay->addWidget(info);
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsBox(this, lay, docframe::kPurchaseFacts);
 
     auto* input = new QGroupBox(this);
     auto* g = new QGridLayout(input);
@@ -162,17 +137,7 @@ void TF_Cgjh_Sele::FormActivate()
     applyUiFontSize(this);
     activating_ = true;
     tzje->setValue(0);
-    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
-    gsn->setText(v("g_sn"));
-    gname->setText(v("g_name"));
-    ggname->setText(v("gg_name"));
-    dwname->setText(v("dw_name"));
-    colorname->setText(v("color_name"));
-    gsccs->setText(v("g_sccs"));
-    gkc->setText(v("g_kc"));
-    gbz->setText(v("g_bz"));
-    q.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
     tgpjjj->setValue(purchasing::defaultPurchasePrice(curGoodsSn));
     lLh->setVisible(spec_.partNumber && isTrueFlag(csCs021));
     tlh->setVisible(spec_.partNumber && isTrueFlag(csCs021));
@@ -209,8 +174,6 @@ void TF_Cgjh_Sele::FormActivate()
     tnote->setVisible(isTrueFlag(csPossk));
     lDw->setVisible(isTrueFlag(csFzdw));
     comDw->setVisible(isTrueFlag(csFzdw));
-    lColor->setVisible(isTrueFlag(csYs));
-    colorname->setVisible(isTrueFlag(csYs));
     tsl->setFocus();
 }
 
@@ -288,15 +251,12 @@ QString runCgjhSele(const QString& mode, const QString& goods, qint64 rowId, con
                     const QString& supplier)
 {
     TF_Cgjh_Sele* e = cgjhSele();
-    dlgFlag = mode;
-    curGoodsSn = goods;
+    const docframe::EditorHandover handover(mode, goods);
     e->rowId = rowId;
     e->number = number;
     e->date = date;
     e->historySupplier = supplier;
     e->showModal();
-    dlgFlag.clear();
-    curGoodsSn.clear();
     return e->number;
 }
 

@@ -5,8 +5,9 @@
 // current one), a staged row of the picker ("cgjh_add", "cgjh_modi"), or a pending receipt's
 // line ("cgjh_modish"). Kept for the whole run, so the quantity last left stays proposed.
 
-#include "purchasing/receiptservice.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/ui/form.h"
+#include "purchasing/receiptservice.h"
 
 class QComboBox;
 class QLabel;
@@ -46,7 +47,8 @@ struct LineEditorSpec {
     int noteLength = 64;
 };
 
-class TF_Cgjh_Sele : public ui::Form {
+// The goods facts (gsn … gbz, lColor) come from the shared box.
+class TF_Cgjh_Sele : public ui::Form, public docframe::GoodsFacts {
     Q_OBJECT
 public:
     TF_Cgjh_Sele() : TF_Cgjh_Sele(LineEditorSpec()) {}
@@ -67,8 +69,7 @@ public:
     void cxGridViewCellDblClick();
     void btnOKClick();
 
-    QLabel *gsn, *gname, *ggname, *dwname, *colorname, *gsccs, *gkc, *gbz;
-    QLabel *lDw, *lColor, *lPrice, *lTotal, *lNote, *lLh;
+    QLabel *lDw, *lPrice, *lTotal, *lNote, *lLh;
     QComboBox* comDw;
     grid::CurrencyEdit* tgpjjj;
     grid::CurrencyEdit* tsl;

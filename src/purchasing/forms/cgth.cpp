@@ -15,9 +15,8 @@
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
-#include "platform/report/templatefile.h"
 #include "platform/ui/kit.h"
-#include "posting/forms/printvars.h"
+#include "posting/forms/viewdocument.h"
 #include "posting/printdata.h"
 #include "docframe/forms/querytab.h"
 #include "purchasing/forms/cgth_add.h"
@@ -103,30 +102,17 @@ void TF_Cgth::openPicker()
 
 void TF_Cgth::openLineEditor() { runCgthSele(QStringLiteral("cgth"), currentLineGoods(), currentLineId(), curGhsSn); }
 
-namespace {
-
-// Without the right to see purchase prices the template without them.
-QString returnTemplate() { return showCostPrice ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3"); }
-
-}  // namespace
-
 bool TF_Cgth::setPrinPara(report::Report& r, const QString& n)
 {
-    posting::openPrintData(n, QStringLiteral("CT"));
-    if (!report::loadReportTemplate(r, returnTemplate())) {
-        F_DataModule->Q_GoodsPrin.close();
-        return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    // Without the right to see purchase prices the template without them.
+    if (!loadDocumentPrint(r, n, QStringLiteral("CT"), purchaseReturnPreview().templateName())) return false;
     // The return on screen: its header is not saved yet, so the window's fields give the values.
     r.clearVariables();
-    const QString supplier = curGhsSn;
-    auto supplierField = [&](const char* f) {
-        return getSqlValue(QStringLiteral("select %1 from jxc_ghsxx where ghs_sn=?").arg(QString::fromLatin1(f)), {supplier});
-    };
     const double payable = shownDue();
     fmt::NumberFormat qty;
     setQtyColumnFormat(qty);
+    for (const auto& [name, value] : posting::partnerPrintValues(currentDb(), posting::Side::Supplier, curGhsSn))
+        r.setVariable(name, value);
     // The number and the quantity pattern too, as every print of a saved return has them.
     const std::pair<const char*, QString> values[] = {
         {"gldjh", n},
@@ -135,9 +121,6 @@ bool TF_Cgth::setPrinPara(report::Report& r, const QString& n)
         {"comTele", companyTele},
         {"comAddress", companyAddress},
         {"ghsName", tPartner->text().trimmed()},
-        {"ghsLxr", supplierField("ghs_lxr")},
-        {"ghsTele", supplierField("ghs_tele")},
-        {"ghsAddress", supplierField("ghs_address")},
         {"jhDate", dateText()},
         {"Note", tnote->text()},
         {"aName", adminName},
@@ -152,23 +135,11 @@ bool TF_Cgth::setPrinPara(report::Report& r, const QString& n)
     return true;
 }
 
-bool TF_Cgth::setPrinPara3(report::Report& r, const QString& n)
-{
-    posting::openPrintData(n, QStringLiteral("CT"));
-    if (!report::loadReportTemplate(r, returnTemplate())) {
-        F_DataModule->Q_GoodsPrin.close();
-        return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
-    setPrintVariables(r, n, QStringLiteral("cgth"));
-    return true;
-}
+bool TF_Cgth::setPrinPara3(report::Report& r, const QString& n) { return loadDocumentPrint(r, purchaseReturnPreview(), n, true); }
 
 void TF_Cgth::previewSaved(const QString& n)
 {
-    report::Report r;
-    if (setPrinPara3(r, n)) r.showReport();
-    F_DataModule->Q_GoodsPrin.close();
+    previewPrint([&](report::Report& r) { return setPrinPara3(r, n); });
 }
 
 }  // namespace jxc

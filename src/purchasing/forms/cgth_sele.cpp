@@ -1,6 +1,6 @@
 #include "purchasing/forms/cgth_sele.h"
 
-#include "core/handover.h"
+#include "docframe/forms/editorhandover.h"
 #include "platform/app/command.h"
 
 #include <QComboBox>
@@ -52,15 +52,12 @@ bool TF_Cgth_Sele::writeLine()
 void runCgthSele(const QString& mode, const QString& goods, qint64 rowId, const QString& supplier, const QString& pendingNumber)
 {
     TF_Cgth_Sele editor;
-    dlgFlag = mode;
-    curGoodsSn = goods;
+    const docframe::EditorHandover handover(mode, goods);
     editor.rowId = rowId;
     editor.historySupplier = supplier;
     editor.pendingNumber = pendingNumber;
     editor.FormCreate();
     editor.showModal();
-    dlgFlag.clear();
-    curGoodsSn.clear();
 }
 
 }  // namespace jxc

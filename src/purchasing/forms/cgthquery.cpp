@@ -9,9 +9,7 @@ docframe::ReturnSide cgthSide()
     docframe::ReturnSide s;
     s.type = posting::DocType::CT;
     s.partner = QStringLiteral("供货商");
-    s.codeColumn = QStringLiteral("ghs_sn");
-    s.nameColumn = QStringLiteral("ghs_name");
-    s.forbidColumn = QStringLiteral("ghs_forbid");
+    s.partnerPrefix = QStringLiteral("ghs_");
     s.dateColumn = QStringLiteral("th_thrq");
     s.rightColumn = QStringLiteral("cggl");
     s.reportPrefix = QStringLiteral("cgth");

@@ -47,8 +47,13 @@ TF_Bbsj::TF_Bbsj()
     }
     lay->addStretch(1);
     scroll->setWidget(body);
+    // The scroll area fills what it holds with the platform's light ground: the groups stand on
+    // the window's own ground, so their titles read in a dark skin too.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
     resize(860, 640);
+    closeOnEscape();
 }
 
 TF_Bbsj::~TF_Bbsj() = default;

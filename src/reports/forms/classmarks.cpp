@@ -1,9 +1,18 @@
 #include "reports/forms/classmarks.h"
 
+#include "core/datamodule.h"
+#include "core/dbo.h"
 #include "platform/grid/dbtreeview.h"
+#include "platform/ui/kit.h"
 
+#include <QApplication>
+#include <QFrame>
+#include <QPushButton>
 #include <QStyle>
 #include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace jxc::reports {
 
@@ -27,6 +36,64 @@ void markClassTree(grid::DBTreeView* tree, QTreeWidgetItem* current)
         else
             it->setData(0, Qt::ForegroundRole, QVariant());
     }
+}
+
+ClassPanel makeClassPanel(QWidget* window, const std::function<void()>& ok, const std::function<void()>& exit)
+{
+    ClassPanel p;
+    p.frame = new QFrame(window);
+    p.frame->setFrameShape(QFrame::StyledPanel);
+    p.frame->setAutoFillBackground(true);
+    p.frame->setProperty("floatPanel", true);
+    auto* lay = new QVBoxLayout(p.frame);
+    p.tree = new grid::DBTreeView(p.frame);
+    p.tree->setQuery(&F_DataModule->Q_GClass5, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
+    lay->addWidget(p.tree, 1);
+    auto* row = new ui::ButtonRow(p.frame);
+    p.ok = row->add(QStringLiteral("确定"), p.frame, ok);
+    p.exit = row->add(QStringLiteral("退出"), p.frame, exit);
+    p.ok->setAutoDefault(false);
+    p.exit->setAutoDefault(false);
+    lay->addLayout(row);
+    p.frame->hide();
+    return p;
+}
+
+void reloadClassTree(grid::DBTreeView* tree, bool marks)
+{
+    db::Query& classes = F_DataModule->Q_GClass5;
+    classes.setConnection(&currentDb());
+    openSql(classes, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
+    tree->reload();
+    if (marks) markClassTree(tree, nullptr);
+    if (QTreeWidgetItem* leaf = tree->firstChildlessNode()) {
+        for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent()) up->setExpanded(true);
+        tree->setCurrentItem(leaf);
+    }
+    tree->selectByIndex(0);
+}
+
+void showClassPanel(QWidget* window, QWidget* box, QFrame* panel, grid::DBTreeView* tree)
+{
+    const QPoint below = box->mapTo(window, QPoint(0, box->height() + 2));
+    const int w = 280;
+    const int x = std::clamp(below.x(), 10, std::max(10, window->width() - w - 10));
+    panel->setGeometry(x, below.y(), w, std::max(160, std::min(window->height() - below.y() - 10, 360)));
+    panel->raise();
+    panel->show();
+    tree->setFocus();
+}
+
+void hideClassPanel(QFrame* panel, QWidget* box)
+{
+    if (panel->isAncestorOf(QApplication::focusWidget())) box->setFocus();
+    panel->hide();
+}
+
+QString currentClassCode()
+{
+    const db::Query& classes = F_DataModule->Q_GClass5;
+    return classes.isOpen() && !classes.isEmpty() ? classes.field(QStringLiteral("gc_sn")).asString() : QString();
 }
 
 }  // namespace jxc::reports

@@ -27,6 +27,20 @@ namespace {
 QString s(const char16_t* t) { return QString::fromUtf16(t); }
 }  // namespace
 
+void runRepair(ui::Form* dialog, const cmd::Command& repair,
+               const std::function<void()>& after)
+{
+    const cmd::Outcome o = cmd::run(repair);
+    if (o.status == cmd::Status::Declined) {
+        dialog->closeForm();
+        return;
+    }
+    if (!o.isDone()) return;
+    after();
+    ui::showInfo(o.message);
+    dialog->closeForm();
+}
+
 QWidget* costSyncNote(QWidget* parent, const QStringList& lines)
 {
     auto* group = new QGroupBox(s(u"出库成本价同步说明"), parent);
@@ -90,21 +104,14 @@ void TF_Jxctj_Tb::btnSaveClick()
 {
     const QString from = fmt::dateText(tdate1->date());
     const bool lines = chkJg->isChecked();
-    const cmd::Outcome o =
-        cmd::run([&](const cmd::Answers& a) { return syncOutboundCosts(currentDb(), from, lines, a); });
-    if (o.status == cmd::Status::Declined) {
-        closeForm();
-        return;
-    }
-    if (!o.isDone()) return;
-    // The ledger detail behind the dialog shows the new costs.
-    db::Query& detail = F_DataModule->Q_Jxcmx;
-    if (detail.isOpen()) {
-        detail.close();
-        detail.open();
-    }
-    ui::showInfo(o.message);
-    closeForm();
+    runRepair(this, [&](const cmd::Answers& a) { return syncOutboundCosts(currentDb(), from, lines, a); }, [] {
+        // The ledger detail behind the dialog shows the new costs.
+        db::Query& detail = F_DataModule->Q_Jxcmx;
+        if (detail.isOpen()) {
+            detail.close();
+            detail.open();
+        }
+    });
 }
 
 TF_Jxctj_Cehd::TF_Jxctj_Cehd(TF_Jxchz* summary)
@@ -155,24 +162,17 @@ void TF_Jxctj_Cehd::btnSaveClick()
     const QStringList goods = goodsToRepair(rows);
     const QString from = fmt::dateText(tdate1->date());
     const bool lines = chkJg->isChecked();
-    const cmd::Outcome o =
-        cmd::run([&](const cmd::Answers& a) { return checkDifferences(currentDb(), goods, from, lines, a); });
-    if (o.status == cmd::Status::Declined) {
-        closeForm();
-        return;
-    }
-    if (!o.isDone()) return;
-    // The rebuilt summary stays on the goods the clerk was looking at.
-    const QString current = g->focusedRow() >= 0 ? g->value(g->focusedRow(), s(u"g_sn")).toString() : QString();
-    summary_->btnSearch1Click();
-    for (int r = 0; r < g->rowCount(); ++r) {
-        if (g->value(r, s(u"g_sn")).toString() == current) {
-            summary_->cxGrid1->setFocusedRow(r);
-            break;
+    runRepair(this, [&](const cmd::Answers& a) { return checkDifferences(currentDb(), goods, from, lines, a); }, [&] {
+        // The rebuilt summary stays on the goods the clerk was looking at.
+        const QString current = g->focusedRow() >= 0 ? g->value(g->focusedRow(), s(u"g_sn")).toString() : QString();
+        summary_->btnSearch1Click();
+        for (int r = 0; r < g->rowCount(); ++r) {
+            if (g->value(r, s(u"g_sn")).toString() == current) {
+                summary_->cxGrid1->setFocusedRow(r);
+                break;
+            }
         }
-    }
-    ui::showInfo(o.message);
-    closeForm();
+    });
 }
 
 }  // namespace jxc::reports

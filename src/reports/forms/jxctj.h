@@ -4,7 +4,10 @@
 // (TF_Jxctj_Cehd), opened from the purchase-sales-stock summary. Each is created for one use,
 // shown modally and freed; the work is the commands of reports/costsync.h.
 
+#include "platform/app/command.h"
 #include "platform/ui/form.h"
+
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -66,5 +69,11 @@ private:
 
 // The note both dialogs show under the caption "出库成本价同步说明".
 QWidget* costSyncNote(QWidget* parent, const QStringList& lines);
+
+// Runs the repair command of `dialog` (these two, the partner balances' recompute): a declined
+// question closes the dialog, a refusal leaves it open; once done `after` runs, the command's
+// message is shown and the dialog closes.
+void runRepair(ui::Form* dialog, const cmd::Command& repair,
+               const std::function<void()>& after);
 
 }  // namespace jxc::reports

@@ -141,23 +141,15 @@ TF_Kccx::TF_Kccx()
         if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_MxClick();
     });
 
-    RzPanel_GClass = new QFrame(this);
-    RzPanel_GClass->setFrameShape(QFrame::StyledPanel);
-    RzPanel_GClass->setAutoFillBackground(true);
-    RzPanel_GClass->setProperty("floatPanel", true);
-    auto* panel = new QVBoxLayout(RzPanel_GClass);
-    DBTreeView = new grid::DBTreeView(RzPanel_GClass);
-    DBTreeView->setQuery(&F_DataModule->Q_GClass5, s(u"gc_key"), s(u"gc_pid"), s(u"gc_name"));
+    const reports::ClassPanel panel = reports::makeClassPanel(this, [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
+    RzPanel_GClass = panel.frame;
+    DBTreeView = panel.tree;
+    btnOk2 = panel.ok;
+    btnExit2 = panel.exit;
     DBTreeView->installEventFilter(this);
-    panel->addWidget(DBTreeView, 1);
-    auto* row = new ui::ButtonRow(RzPanel_GClass);
-    btnOk2 = row->add(s(u"确定"), this, &TF_Kccx::btnOk2Click);
-    btnExit2 = row->add(s(u"退出"), this, &TF_Kccx::btnExit2Click);
-    panel->addLayout(row);
     ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &TF_Kccx::btnOk2Click);
     ui::wire(DBTreeView, &QTreeWidget::currentItemChanged, this,
-             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(current); });
-    RzPanel_GClass->hide();
+             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { reports::markClassTree(DBTreeView, current); });
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     // Esc first closes the class panel floating over the list, as its 退出 does; then the window.
@@ -211,17 +203,7 @@ void TF_Kccx::applyColumnRules()
 void TF_Kccx::openClasses()
 {
     RzPanel_GClass->hide();
-    db::Query& classes = F_DataModule->Q_GClass5;
-    classes.setConnection(&currentDb());
-    openSql(classes, s(u"select * from jxc_goodsclass order by gc_key"));
-    DBTreeView->reload();
-    markClassTree(nullptr);
-    // The first leaf brings its branch into view; the root, whose code is empty, ends selected.
-    if (QTreeWidgetItem* leaf = DBTreeView->firstChildlessNode()) {
-        for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent()) up->setExpanded(true);
-        DBTreeView->setCurrentItem(leaf);
-    }
-    DBTreeView->selectByIndex(0);
+    reports::reloadClassTree(DBTreeView, true);
 }
 
 void TF_Kccx::FormClose()
@@ -241,8 +223,7 @@ void TF_Kccx::btnSearchClick()
 {
     cxGrid1->clearFilter();
     reports::StockQueryInput in;
-    const db::Query& classes = F_DataModule->Q_GClass5;
-    if (classes.isOpen() && !classes.isEmpty()) in.classCode = classes.field(s(u"gc_sn")).asString();
+    in.classCode = reports::currentClassCode();
     in.key = tKey->text();
     if (cbKc->isChecked()) {
         tKc1->commit();
@@ -306,35 +287,16 @@ void TF_Kccx::N_LayoutClick()
         showGridMsg(cxGrid1);
 }
 
-void TF_Kccx::tsplbClick()
-{
-    const QPoint below = tsplb->mapTo(this, QPoint(0, tsplb->height() + 2));
-    const int w = 280;
-    const int x = std::clamp(below.x(), 10, std::max(10, width() - w - 10));
-    RzPanel_GClass->setGeometry(x, below.y(), w, std::max(160, std::min(height() - below.y() - 10, 360)));
-    RzPanel_GClass->raise();
-    RzPanel_GClass->show();
-    DBTreeView->setFocus();
-}
+void TF_Kccx::tsplbClick() { reports::showClassPanel(this, tsplb, RzPanel_GClass, DBTreeView); }
 
 void TF_Kccx::btnOk2Click()
 {
     tsplb->setText(DBTreeView->currentText());
-    hideClassPanel();
+    reports::hideClassPanel(RzPanel_GClass, tsplb);
     btnSearchClick();
 }
 
-void TF_Kccx::btnExit2Click() { hideClassPanel(); }
-
-void TF_Kccx::hideClassPanel()
-{
-    // The focus goes back to the class box: left to itself it would fall on 查看明细, the row's
-    // first button, which the clerk's next Enter would press.
-    if (RzPanel_GClass->isAncestorOf(QApplication::focusWidget())) tsplb->setFocus();
-    RzPanel_GClass->hide();
-}
-
-void TF_Kccx::markClassTree(QTreeWidgetItem* current) { reports::markClassTree(DBTreeView, current); }
+void TF_Kccx::btnExit2Click() { reports::hideClassPanel(RzPanel_GClass, tsplb); }
 
 bool TF_Kccx::eventFilter(QObject* o, QEvent* e)
 {

@@ -11,7 +11,6 @@ class QLineEdit;
 class QMenu;
 class QAction;
 class QPushButton;
-class QTreeWidgetItem;
 
 namespace jxc::grid {
 class CurrencyEdit;
@@ -62,9 +61,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void hideClassPanel();
     void openClasses();
-    void markClassTree(QTreeWidgetItem* current);
     void applyColumnRules();
 };
 

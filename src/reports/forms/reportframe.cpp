@@ -18,11 +18,11 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
 #include "reports/forms/classmarks.h"
+#include "reports/forms/partnerbox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -178,17 +178,13 @@ void ReportWindow::build()
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     const bool customers = isCustomerSide(spec_.side);
-    PartnerFilterList list = customers ? PartnerFilterList::of(QStringLiteral("jxc_khxx"), QStringLiteral("kh_"),
-                                                               QStringLiteral("coalesce(kh_forbid,0)=0"))
-                                       : PartnerFilterList::of(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_"),
-                                                               QStringLiteral("coalesce(ghs_forbid,0)=0"));
+    PartnerFilterList list = sidePartners(customers, &counterparty());
     list.departments = spec_.side != CounterpartySide::CustomersOnly;
-    list.filterFields = customers ? QStringList{QStringLiteral("name"), QStringLiteral("jm")}
-                                  : QStringList{QStringLiteral("name"), QStringLiteral("jm"), QStringLiteral("sn")};
-    list.current = &counterparty();
     PartnerFilterTexts texts;
     texts.nameCaption = customers ? QStringLiteral("客户名称") : QStringLiteral("供货商名称");
     RzPanel_Ghs = new PartnerFilterPanel(this, tGhsName, list, texts, [this] { btnSearch2Click(); });
+    // F5 is not the window's key here: it filters the list as any other key does.
+    new PartnerBoxKeys(tGhsName, RzPanel_Ghs, nullptr, false);
     if (spec_.query.classFilter != ClassFilter::None) buildClassPanel();
 
     // Esc closes the whole window, also while a panel is open; F2 queries. Nothing else.
@@ -214,7 +210,6 @@ QWidget* ReportWindow::buildQueryBar()
     tGhsName->setObjectName(QStringLiteral("tGhsName"));
     tGhsName->setMinimumWidth(60);
     who->setBuddy(tGhsName);
-    tGhsName->installEventFilter(this);
     row->addWidget(tGhsName, 1);
     btnGhsSele = ui::pickButton(bar);
     ui::wire(btnGhsSele, &QPushButton::clicked, this, &ReportWindow::btnGhsSeleClick);
@@ -253,30 +248,19 @@ QWidget* ReportWindow::buildQueryBar()
 
 void ReportWindow::buildClassPanel()
 {
-    RzPanel_GClass = new QFrame(this);
-    RzPanel_GClass->setFrameShape(QFrame::StyledPanel);
-    RzPanel_GClass->setAutoFillBackground(true);
-    RzPanel_GClass->setProperty("floatPanel", true);
-    auto* lay = new QVBoxLayout(RzPanel_GClass);
-    DBTreeView = new grid::DBTreeView(RzPanel_GClass);
-    DBTreeView->setQuery(&F_DataModule->Q_GClass5, QStringLiteral("gc_key"), QStringLiteral("gc_pid"),
-                         QStringLiteral("gc_name"));
-    lay->addWidget(DBTreeView, 1);
-    auto* row = new ui::ButtonRow(RzPanel_GClass);
-    btnOk2 = row->add(QStringLiteral("确定"), this, &ReportWindow::btnOk2Click);
-    btnExit2 = row->add(QStringLiteral("退出"), this, &ReportWindow::btnExit2Click);
-    btnOk2->setAutoDefault(false);
-    btnExit2->setAutoDefault(false);
-    lay->addLayout(row);
+    const ClassPanel panel = makeClassPanel(this, [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
+    RzPanel_GClass = panel.frame;
+    DBTreeView = panel.tree;
+    btnOk2 = panel.ok;
+    btnExit2 = panel.exit;
     if (spec_.classPickOnClick)
         ui::wire(DBTreeView, &grid::DBTreeView::nodeClicked, this, &ReportWindow::btnOk2Click);
     else
         ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &ReportWindow::btnOk2Click);
     if (spec_.classTreeMarks)
         ui::wire(DBTreeView, &QTreeWidget::currentItemChanged, this,
-                 [this](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(current); });
+                 [this](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(DBTreeView, current); });
     DBTreeView->installEventFilter(this);
-    RzPanel_GClass->hide();
 }
 
 void ReportWindow::buildGrid()
@@ -415,17 +399,7 @@ void ReportWindow::resetClassTree()
 {
     RzPanel_GClass->hide();
     tsplb->clear();
-    db::Query& classes = F_DataModule->Q_GClass5;
-    classes.setConnection(&currentDb());
-    openSql(classes, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
-    DBTreeView->reload();
-    if (spec_.classTreeMarks) markClassTree(nullptr);
-    // The first leaf brings its branch into view; the root, whose code is empty, filters nothing.
-    if (QTreeWidgetItem* leaf = DBTreeView->firstChildlessNode()) {
-        for (QTreeWidgetItem* up = leaf->parent(); up; up = up->parent()) up->setExpanded(true);
-        DBTreeView->setCurrentItem(leaf);
-    }
-    DBTreeView->selectByIndex(0);
+    reloadClassTree(DBTreeView, spec_.classTreeMarks);
 }
 
 void ReportWindow::FormClose()
@@ -451,9 +425,8 @@ void ReportWindow::btnSearch2Click()
     lastInput_.counterparty = counterparty();
     lastInput_.key = tKey->text();
     if (DBTreeView) {
-        const db::Query& classes = F_DataModule->Q_GClass5;
         const bool named = !spec_.classOnlyWhileNamed || !tsplb->text().trimmed().isEmpty();
-        if (named && classes.isOpen() && !classes.isEmpty()) lastInput_.classCode = classes.field(QStringLiteral("gc_sn")).asString();
+        if (named) lastInput_.classCode = currentClassCode();
     }
     if (summaryChosen()) {
         last_ = spec_.summary->sql(lastInput_);
@@ -546,72 +519,33 @@ void ReportWindow::btn_ExportClick()
 
 void ReportWindow::btnGhsSeleClick() { RzPanel_Ghs->showAll(); }
 
-void ReportWindow::placeClassPanel()
-{
-    const QPoint below = tsplb->mapTo(this, QPoint(0, tsplb->height() + 2));
-    const int w = 280;
-    const int x = std::clamp(below.x(), 10, std::max(10, width() - w - 10));
-    RzPanel_GClass->setGeometry(x, below.y(), w, std::max(160, std::min(height() - below.y() - 10, 360)));
-    RzPanel_GClass->raise();
-}
-
 void ReportWindow::tsplbClick()
 {
     if (!RzPanel_GClass) return;
-    placeClassPanel();
-    RzPanel_GClass->show();
-    DBTreeView->setFocus();
+    showClassPanel(this, tsplb, RzPanel_GClass, DBTreeView);
 }
 
 void ReportWindow::btnOk2Click()
 {
     tsplb->setText(DBTreeView->currentText());
-    hideClassPanel();
+    hideClassPanel(RzPanel_GClass, tsplb);
     btnSearch2Click();
 }
-
-void ReportWindow::markClassTree(QTreeWidgetItem* current) { reports::markClassTree(DBTreeView, current); }
 
 void ReportWindow::btnExit2Click()
 {
     // The class clicked stays the tree's current one, and the next query uses it.
-    hideClassPanel();
-}
-
-void ReportWindow::hideClassPanel()
-{
-    // The focus goes back to the class box: left to itself it would fall on the first button of
-    // the row (取消审核, 导出, …), which the clerk's next Enter or Space would press.
-    if (RzPanel_GClass->isAncestorOf(QApplication::focusWidget())) tsplb->setFocus();
-    RzPanel_GClass->hide();
+    hideClassPanel(RzPanel_GClass, tsplb);
 }
 
 bool ReportWindow::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == tGhsName && e->type() == QEvent::KeyPress && RzPanel_Ghs->shown()) {
-        // The list is worked from the box: arrows move its row, Enter takes it.
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Down || k == Qt::Key_Up) {
-            RzPanel_Ghs->moveRow(k == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            RzPanel_Ghs->ok();
-            return true;
-        }
-    } else if (o == tGhsName && e->type() == QEvent::FocusOut) {
-        RzPanel_Ghs->fieldLeft(static_cast<QFocusEvent*>(e));
-    } else if (o == DBTreeView && e->type() == QEvent::KeyPress) {
+    if (o == DBTreeView && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             btnOk2Click();
             return true;
         }
-    } else if (o == tGhsName && e->type() == QEvent::KeyRelease) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        const bool moves = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Up || k == Qt::Key_Down ||
-                           k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_F2;
-        if (!moves) RzPanel_Ghs->fieldEdited();
     } else if (o == tsplb && e->type() == QEvent::MouseButtonRelease) {
         tsplbClick();
     } else if (o == tsplb && e->type() == QEvent::KeyPress) {

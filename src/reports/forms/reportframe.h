@@ -24,7 +24,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTreeWidgetItem;
 class QVBoxLayout;
 
 namespace jxc {
@@ -242,12 +241,9 @@ private:
     void buildClassPanel();
     void buildGrid();
     void buildSummaryView(QVBoxLayout* lay);
-    void markClassTree(QTreeWidgetItem* current);
     bool columnAllowed(const ReportColumn& c) const;
     void applyColumnRules();
     void resetClassTree();
-    void placeClassPanel();
-    void hideClassPanel();
     bool pricesAllowed() const;
     void runQuery(const QString& orderBy);
 

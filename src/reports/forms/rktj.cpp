@@ -12,22 +12,18 @@ QString s(const char16_t* t) { return QString::fromUtf16(t); }
 // colour, line note and, where the window shows it, the document note.
 QList<ReportColumn> statisticsColumns(const QString& dateCaption, bool documentNote)
 {
-    QList<ReportColumn> c{
-        {s(u"id"), {}, 40, R::Hidden},
-        {s(u"gl_flag"), {}, 40, R::Hidden},
-        {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber},
-        {s(u"gl_kdrq"), dateCaption, 140, R::Date},
-        {s(u"ghs_name"), s(u"相关单位"), 110, R::Plain},
-        {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
-        {s(u"gl_dj"), s(u"单价"), 80, R::Price},
-        {s(u"gl_sl"), s(u"数量"), 70, R::Quantity},
-        {s(u"gl_zje"), s(u"总金额"), 90, R::Amount},
-        {s(u"dw_name"), s(u"单位"), 44, R::Plain},
-        {s(u"gg_name"), s(u"规格型号"), 90, R::Plain},
-        {s(u"color_name"), s(u"颜色"), 60, R::Colour},
-        {s(u"t_ph"), s(u"备注"), 80, R::LineNote},
-    };
+    QList<ReportColumn> c = documentColumns();
+    c << ReportColumn{s(u"gl_kdrq"), dateCaption, 140, R::Date}
+      << ReportColumn{s(u"ghs_name"), s(u"相关单位"), 110, R::Plain}
+      << ReportColumn{s(u"g_sn"), s(u"商品编号"), 90, R::Plain}
+      << ReportColumn{s(u"g_name"), s(u"商品名称"), 120, R::Plain}
+      << ReportColumn{s(u"gl_dj"), s(u"单价"), 80, R::Price}
+      << ReportColumn{s(u"gl_sl"), s(u"数量"), 70, R::Quantity}
+      << ReportColumn{s(u"gl_zje"), s(u"总金额"), 90, R::Amount}
+      << ReportColumn{s(u"dw_name"), s(u"单位"), 44, R::Plain}
+      << ReportColumn{s(u"gg_name"), s(u"规格型号"), 90, R::Plain}
+      << ReportColumn{s(u"color_name"), s(u"颜色"), 60, R::Colour}
+      << ReportColumn{s(u"t_ph"), s(u"备注"), 80, R::LineNote};
     if (documentNote) c << ReportColumn{s(u"gl_note"), s(u"单据备注"), 120, R::Plain};
     return c;
 }
@@ -35,78 +31,75 @@ QList<ReportColumn> statisticsColumns(const QString& dateCaption, bool documentN
 const QStringList kWideKey{s(u"g_sn"), s(u"g_name"), s(u"gg_name"), s(u"g_jm"), s(u"gl_note"), s(u"t_ph")};
 const QStringList kGoodsKey{s(u"g_sn"), s(u"g_name"), s(u"g_jm")};
 
-void setSide(ReportWindowSpec& w, bool customers)
-{
-    w.side = customers ? CounterpartySide::CustomersAndDepartments : CounterpartySide::SuppliersAndDepartments;
-    w.counterpartyLabel = customers ? s(u"客户/部门：") : s(u"供货商/部门：");
-}
+// The receiving side's four kinds, the shipping side's four, as the data filter names them.
+const QList<DataFilterItem> kReceivingKinds{{s(u"采购入库单"), s(u"cj")}, {s(u"采购退货单"), s(u"ct")},
+                                            {s(u"生产入库单"), s(u"sc")}, {s(u"次品返工单"), s(u"st")}};
 
-ReportWindowSpec statistics(const QString& cls, const QString& caption, const QString& dateCaption, bool customers,
-                            const QString& partnerFlag, const QString& deptFlag, const QStringList& filterCaptions,
-                            bool wideKey, const QString& listName)
+// A window over the ledger's movements of `customers`' side: its class, caption, counterparty
+// box and goods key, and the list print named `listName`; prices need the cost right, and on the
+// customers' side the sale right too.
+ReportWindowSpec ledgerWindow(const QString& cls, const QString& caption, bool customers, const QString& keyLabel,
+                              const QString& listName)
 {
     ReportWindowSpec w;
     w.className = cls;
     w.caption = caption;
-    setSide(w, customers);
-    w.keyLabel = wideKey ? s(u"商品及相关信息：") : s(u"商品名称或编码：");
-    w.columns = statisticsColumns(dateCaption, wideKey);
-    w.query.partnerFlags = {partnerFlag};
-    w.query.deptFlags = {deptFlag};
-    w.query.keyColumns = wideKey ? kWideKey : kGoodsKey;
-    w.query.columns = ledgerColumnsOf(w.columns);
-    w.query.defaultOrder = s(u"a.id desc");
-    w.dataFilter = {{s(u"所有单据(&X)"), {}}, {filterCaptions[0], partnerFlag}, {filterCaptions[1], deptFlag}};
-    w.listTemplate = listName + s(u".fr3");
-    w.listDataset = listName;
+    w.side = customers ? CounterpartySide::CustomersAndDepartments : CounterpartySide::SuppliersAndDepartments;
+    w.counterpartyLabel = customers ? s(u"客户/部门：") : s(u"供货商/部门：");
+    w.keyLabel = keyLabel;
+    setListPrint(w.listTemplate, w.listDataset, listName);
     w.needsCostRight = true;
     w.needsSaleRight = customers;
     return w;
 }
 
-ReportWindowSpec statement(const QString& cls, const QString& caption, const QString& dateCaption, bool customers,
-                           const QStringList& partnerFlags, const QStringList& deptFlags,
-                           const QList<DataFilterItem>& filter, const QString& listName)
+ReportWindowSpec statistics(const QString& cls, const QString& caption, const QString& dateCaption, bool customers,
+                            const QList<DataFilterItem>& kinds, bool wideKey, const QString& listName,
+                            const QList<DocumentPreview>& previews)
 {
-    ReportWindowSpec w;
-    w.className = cls;
-    w.caption = caption;
-    setSide(w, customers);
-    w.keyLabel = s(u"商品名称或编码：");
+    ReportWindowSpec w = ledgerWindow(cls, caption, customers, wideKey ? s(u"商品及相关信息：") : s(u"商品名称或编码："),
+                                      listName);
+    w.columns = statisticsColumns(dateCaption, wideKey);
+    w.query.partnerFlags = {kinds[0].flag};
+    w.query.deptFlags = {kinds[1].flag};
+    w.query.keyColumns = wideKey ? kWideKey : kGoodsKey;
+    w.query.columns = ledgerColumnsOf(w.columns);
+    w.query.defaultOrder = s(u"a.id desc");
+    w.dataFilter = dataFilterOf(kinds);
+    w.previews = previews;
+    return w;
+}
+
+// A statement lists both sides' kinds of its counterparties, the partners' first.
+ReportWindowSpec statement(const QString& cls, const QString& caption, const QString& dateCaption, bool customers,
+                           const QList<DataFilterItem>& kinds, const QString& listName)
+{
+    ReportWindowSpec w = ledgerWindow(cls, caption, customers, s(u"商品名称或编码："), listName);
     const ReportColumn cls_{s(u"gc_name"), customers ? s(u"类别名称") : s(u"商品类别"), 90, R::Plain};
     const ReportColumn unit{s(u"dw_name"), s(u"单位"), 44, R::Plain};
     const ReportColumn size{s(u"gg_name"), s(u"规格型号"), 90, R::Plain};
     const ReportColumn price{s(u"gl_dj"), s(u"单价"), 80, R::Price};
     const ReportColumn qty{s(u"gl_sl"), s(u"数量"), 70, R::Quantity};
     const ReportColumn amount{s(u"gl_zje"), s(u"总金额"), 90, R::Amount};
-    w.columns = {
-        {s(u"id"), {}, 40, R::Hidden},
-        {s(u"gl_flag"), {}, 40, R::Hidden},
-        {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber},
-        {s(u"gl_kdrq"), dateCaption, 140, R::Date},
-        {s(u"ghs_name"), s(u"相关单位"), 110, R::Plain},
-        {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
-        {s(u"g_name"), s(u"商品名称"), 120, R::Plain},
-        cls_,
-    };
+    w.columns = documentColumns();
+    w.columns << ReportColumn{s(u"gl_kdrq"), dateCaption, 140, R::Date}
+              << ReportColumn{s(u"ghs_name"), s(u"相关单位"), 110, R::Plain}
+              << ReportColumn{s(u"g_sn"), s(u"商品编号"), 90, R::Plain}
+              << ReportColumn{s(u"g_name"), s(u"商品名称"), 120, R::Plain} << cls_;
     // The shipping statement shows the figures before the unit, the receiving one after the size.
     if (customers)
         w.columns << price << qty << amount << unit << size;
     else
         w.columns << unit << size << price << qty << amount;
     w.columns << ReportColumn{s(u"color_name"), s(u"颜色"), 60, R::Colour} << ReportColumn{s(u"t_ph"), s(u"备注"), 80, R::LineNote};
-    w.query.partnerFlags = partnerFlags;
-    w.query.deptFlags = deptFlags;
+    w.query.partnerFlags = {kinds[0].flag, kinds[1].flag};
+    w.query.deptFlags = {kinds[2].flag, kinds[3].flag};
     w.query.keyColumns = kGoodsKey;
     w.query.classFilter = ClassFilter::Equal;
     w.query.withClass = true;
     w.query.columns = ledgerColumnsOf(w.columns);
     w.query.defaultOrder = s(u"a.gl_kdrq desc,a.gl_djh desc,a.id");
-    w.dataFilter = filter;
-    w.listTemplate = listName + s(u".fr3");
-    w.listDataset = listName;
-    w.needsCostRight = true;
-    w.needsSaleRight = customers;
+    w.dataFilter = dataFilterOf(kinds);
     w.closeDataOnClose = true;
     return w;
 }
@@ -121,67 +114,77 @@ QStringList ledgerColumnsOf(const QList<ReportColumn>& columns)
     return out;
 }
 
+QList<ReportColumn> documentColumns()
+{
+    return {{s(u"id"), {}, 40, R::Hidden}, {s(u"gl_flag"), {}, 40, R::Hidden}, {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber}};
+}
+
+QList<DataFilterItem> dataFilterOf(const QList<DataFilterItem>& kinds)
+{
+    // The items are lettered so that the last one is Z.
+    const auto letter = [&](qsizetype i) { return QStringLiteral("(&%1)").arg(QChar(char16_t(u'Z' - (kinds.size() - i)))); };
+    QList<DataFilterItem> out{{s(u"所有单据") + letter(0), {}}};
+    for (qsizetype i = 0; i < kinds.size(); ++i) out << DataFilterItem{kinds[i].caption + letter(i + 1), kinds[i].flag};
+    return out;
+}
+
+const QList<DataFilterItem>& shippingKinds()
+{
+    static const QList<DataFilterItem> kinds{{s(u"销售出库单"), s(u"xs")}, {s(u"顾客退货单"), s(u"xt")},
+                                             {s(u"部门领用单"), s(u"ly")}, {s(u"部门退回单"), s(u"lt")}};
+    return kinds;
+}
+
+void setListPrint(QString& listTemplate, QString& listDataset, const QString& name)
+{
+    listTemplate = name + s(u".fr3");
+    listDataset = name;
+}
+
+// Rework returns share the production receipts' line table and print data, department returns
+// the requisitions'.
+DocumentPreview productionPreview() { return previewRow(s(u"SC"), s(u"scrkd.fr3"), s(u"SC"), s(u"scrk")); }
+DocumentPreview reworkPreview() { return previewRow(s(u"ST"), s(u"sctkd.fr3"), s(u"SC"), s(u"scrk")); }
+DocumentPreview requisitionPreview() { return previewRow(s(u"LY"), s(u"bmlyd.fr3"), s(u"LY"), s(u"bmly")); }
+DocumentPreview departmentReturnPreview() { return previewRow(s(u"LT"), s(u"bmthd.fr3"), s(u"LY"), s(u"bmly")); }
+
 ReportWindowSpec rktjSpec()
 {
-    ReportWindowSpec w = statistics(s(u"TF_Rktj"), s(u"入库统计表"), s(u"入库日期"), false, s(u"cj"), s(u"sc"),
-                                    {s(u"采购入库单(&Y)"), s(u"生产入库单(&Z)")}, true, s(u"rktjb"));
-    w.previews = {purchaseReceiptPreview(), previewRow(s(u"SC"), s(u"scrkd.fr3"), s(u"SC"), s(u"scrk"))};
-    return w;
+    return statistics(s(u"TF_Rktj"), s(u"入库统计表"), s(u"入库日期"), false, {kReceivingKinds[0], kReceivingKinds[2]},
+                      true, s(u"rktjb"), {purchaseReceiptPreview(), productionPreview()});
 }
 
 ReportWindowSpec cktjSpec()
 {
-    ReportWindowSpec w = statistics(s(u"TF_Cktj"), s(u"出库统计表"), s(u"出库日期"), true, s(u"xs"), s(u"ly"),
-                                    {s(u"销售出库单(&Y)"), s(u"部门领用单(&Z)")}, true, s(u"cktjb"));
-    w.previews = {salesPreview(), previewRow(s(u"LY"), s(u"bmlyd.fr3"), s(u"LY"), s(u"bmly"))};
-    return w;
+    return statistics(s(u"TF_Cktj"), s(u"出库统计表"), s(u"出库日期"), true, {shippingKinds()[0], shippingKinds()[2]},
+                      true, s(u"cktjb"), {salesPreview(), requisitionPreview()});
 }
 
 ReportWindowSpec rkthtjSpec()
 {
-    ReportWindowSpec w = statistics(s(u"TF_Rkthtj"), s(u"退货统计表"), s(u"退货日期"), false, s(u"ct"), s(u"st"),
-                                    {s(u"采购退单(&Y)"), s(u"次品返工单(&Z)")}, false, s(u"thtjb"));
-    // Rework returns share the production receipts' line table and print data.
-    w.previews = {purchaseReturnPreview(), previewRow(s(u"ST"), s(u"sctkd.fr3"), s(u"SC"), s(u"scrk"))};
-    return w;
+    // The purchase return is named shorter here.
+    return statistics(s(u"TF_Rkthtj"), s(u"退货统计表"), s(u"退货日期"), false,
+                      {{s(u"采购退单"), s(u"ct")}, kReceivingKinds[3]}, false, s(u"thtjb"),
+                      {purchaseReturnPreview(), reworkPreview()});
 }
 
 ReportWindowSpec cktktjSpec()
 {
-    ReportWindowSpec w = statistics(s(u"TF_Cktktj"), s(u"退库统计表"), s(u"退库日期"), true, s(u"xt"), s(u"lt"),
-                                    {s(u"顾客退货单(&Y)"), s(u"部门退回单(&Z)")}, false, s(u"tktjb"));
-    // Department returns share the requisitions' line table and print data.
-    w.previews = {customerReturnPreview(), previewRow(s(u"LT"), s(u"bmthd.fr3"), s(u"LY"), s(u"bmly"))};
-    return w;
+    return statistics(s(u"TF_Cktktj"), s(u"退库统计表"), s(u"退库日期"), true, {shippingKinds()[1], shippingKinds()[3]},
+                      false, s(u"tktjb"), {customerReturnPreview(), departmentReturnPreview()});
 }
 
 ReportWindowSpec shdzdSpec()
 {
-    ReportWindowSpec w = statement(s(u"TF_Shdzd"), s(u"收货对帐单"), s(u"开单日期"), false, {s(u"cj"), s(u"ct")},
-                                   {s(u"sc"), s(u"st")},
-                                   {{s(u"所有单据(&V)"), {}},
-                                    {s(u"采购入库单(&W)"), s(u"cj")},
-                                    {s(u"采购退货单(&X)"), s(u"ct")},
-                                    {s(u"生产入库单(&Y)"), s(u"sc")},
-                                    {s(u"次品返工单(&Z)"), s(u"st")}},
-                                   s(u"shdzd"));
-    w.previews = {purchaseReceiptPreview(), previewRow(s(u"SC"), s(u"scrkd.fr3"), s(u"SC"), s(u"scrk")),
-                  purchaseReturnPreview(), previewRow(s(u"ST"), s(u"sctkd.fr3"), s(u"SC"), s(u"scrk"))};
+    ReportWindowSpec w = statement(s(u"TF_Shdzd"), s(u"收货对帐单"), s(u"开单日期"), false, kReceivingKinds, s(u"shdzd"));
+    w.previews = {purchaseReceiptPreview(), productionPreview(), purchaseReturnPreview(), reworkPreview()};
     return w;
 }
 
 ReportWindowSpec fhdzdSpec()
 {
-    ReportWindowSpec w = statement(s(u"TF_Fhdzd"), s(u"发货对帐单"), s(u"出库日期"), true, {s(u"xs"), s(u"xt")},
-                                   {s(u"ly"), s(u"lt")},
-                                   {{s(u"所有单据(&V)"), {}},
-                                    {s(u"销售出库单(&W)"), s(u"xs")},
-                                    {s(u"顾客退货单(&X)"), s(u"xt")},
-                                    {s(u"部门领用单(&Y)"), s(u"ly")},
-                                    {s(u"部门退回单(&Z)"), s(u"lt")}},
-                                   s(u"fhdzd"));
-    w.previews = {salesPreview(), previewRow(s(u"LY"), s(u"bmlyd.fr3"), s(u"LY"), s(u"bmly")), customerReturnPreview(),
-                  previewRow(s(u"LT"), s(u"bmthd.fr3"), s(u"LY"), s(u"bmly"))};
+    ReportWindowSpec w = statement(s(u"TF_Fhdzd"), s(u"发货对帐单"), s(u"出库日期"), true, shippingKinds(), s(u"fhdzd"));
+    w.previews = {salesPreview(), requisitionPreview(), customerReturnPreview(), departmentReturnPreview()};
     w.titleVariable = true;
     w.filterSurvivesQuery = true;
     w.sortRequery = true;

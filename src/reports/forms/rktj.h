@@ -17,4 +17,18 @@ ReportWindowSpec fhdzdSpec();   // TF_Fhdzd
 // joined class).
 QStringList ledgerColumnsOf(const QList<ReportColumn>& columns);
 
+// What the ledger report windows share: the hidden id and movement kind and the document number
+// that lead every line grid; the data filter "所有单据" and one item per kind (`kinds` give the
+// bare captions: "销售出库单", "xs"), lettered to end at Z; the shipping side's four kinds
+// (sale, customer return, requisition, department return); a list print's template and data set
+// of one name; the previews of the production and requisition documents.
+QList<ReportColumn> documentColumns();
+QList<DataFilterItem> dataFilterOf(const QList<DataFilterItem>& kinds);
+const QList<DataFilterItem>& shippingKinds();
+void setListPrint(QString& listTemplate, QString& listDataset, const QString& name);
+DocumentPreview productionPreview();
+DocumentPreview reworkPreview();
+DocumentPreview requisitionPreview();
+DocumentPreview departmentReturnPreview();
+
 }  // namespace jxc::reports

@@ -48,10 +48,7 @@ ReportWindowSpec profitWindow(const ProfitWindowRow& r)
     w.side = r.side;
     w.counterpartyLabel = s(u"客户/部门：");
     w.keyLabel = r.keyLabel;
-    w.columns = {{s(u"id"), {}, 40, R::Hidden},
-                 {s(u"gl_flag"), {}, 40, R::Hidden},
-                 {s(u"gl_djh"), s(u"单据号"), 125, R::DocumentNumber}};
-    w.columns << r.lineColumns;
+    w.columns = documentColumns() + r.lineColumns;
     w.query.partnerFlags = {s(u"xs"), s(u"xt")};
     w.query.deptFlags = r.deptFlags;
     w.query.keyColumns = r.keyColumns;
@@ -60,15 +57,13 @@ ReportWindowSpec profitWindow(const ProfitWindowRow& r)
     w.query.defaultOrder = s(u"a.id desc");
     w.query.columns = ledgerColumnsOf(w.columns);
     w.dataFilter = r.dataFilter;
-    w.listDataset = r.lineList;
-    w.listTemplate = r.lineList + s(u".fr3");
+    setListPrint(w.listTemplate, w.listDataset, r.lineList);
     SummaryViewSpec sum;
     sum.columns = r.summaryColumns;
     for (const ReportColumn& c : {kColour, kSize, kUnit}) sum.columns.insert(r.summaryFactsAt, c);
     sum.dataset = r.summaryDataset;
     sum.sql = r.summarySql;
-    sum.listDataset = r.summaryList;
-    sum.listTemplate = r.summaryList + s(u".fr3");
+    setListPrint(sum.listTemplate, sum.listDataset, r.summaryList);
     w.summary = sum;
     // "打印" needs both rights; the columns name their own.
     w.needsCostRight = true;
@@ -108,7 +103,7 @@ ReportWindowSpec xsmltjSpec()
         {},
         {s(u"g_sn"), s(u"g_name"), s(u"g_jm"), s(u"ck_name")},
         ClassFilter::Prefix,
-        {{s(u"所有单据(&X)"), {}}, {s(u"销售出库单(&Y)"), s(u"xs")}, {s(u"顾客退货单(&Z)"), s(u"xt")}},
+        dataFilterOf({shippingKinds()[0], shippingKinds()[1]}),
         s(u"xsmldjb"),
         {{s(u"kh_name"), s(u"客户名称"), 120, R::CountedName},
          {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
@@ -158,11 +153,7 @@ ReportWindowSpec fhcbSpec()
         {s(u"ly"), s(u"lt")},
         {s(u"g_sn"), s(u"g_name"), s(u"g_jm")},
         ClassFilter::Equal,
-        {{s(u"所有单据(&V)"), {}},
-         {s(u"销售出库单(&W)"), s(u"xs")},
-         {s(u"顾客退货单(&X)"), s(u"xt")},
-         {s(u"部门领用单(&Y)"), s(u"ly")},
-         {s(u"部门退回单(&Z)"), s(u"lt")}},
+        dataFilterOf(shippingKinds()),
         s(u"fhcbdjb"),
         {{s(u"ghs_name"), s(u"相关单位"), 120, R::CountedName},
          {s(u"g_sn"), s(u"商品编号"), 90, R::Plain},
@@ -174,8 +165,7 @@ ReportWindowSpec fhcbSpec()
         &fhtj,
         &shipmentCostSummarySql,
         s(u"fhcbhzb"),
-        {previewRow(s(u"LY"), s(u"bmlyd.fr3"), s(u"LY"), s(u"bmly")),
-         previewRow(s(u"LT"), s(u"bmthd.fr3"), s(u"LY"), s(u"bmly"))},
+        {requisitionPreview(), departmentReturnPreview()},
     });
     // The line print is titled with the window's caption.
     w.titleVariable = true;

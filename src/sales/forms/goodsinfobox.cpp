@@ -1,48 +1,70 @@
 #include "sales/forms/goodsinfobox.h"
 
+#include "core/dbo.h"
+#include "core/forms/gridformat.h"
+#include "core/settings.h"
+#include "platform/db/query.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
-#include "platform/ui/form.h"
+#include "platform/ui/kit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace jxc {
 
-GoodsInfoLabels addGoodsInfoBox(QWidget* parent, QBoxLayout* lay)
+SaleLineEditor::SaleLineEditor(const QString& caption, int width, int height)
 {
-    auto* info = new QGroupBox(parent);
-    auto* ig = new QGridLayout(info);
-    auto label = [&](const QString& caption, int row, int col, QLabel** captionOut = nullptr) {
-        auto* c = new QLabel(caption, info);
-        ig->addWidget(c, row, col);
-        if (captionOut) *captionOut = c;
-        auto* value = new QLabel(info);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // A long name or note wraps inside its column and never widens the dialog.
-        value->setWordWrap(true);
-        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        ig->addWidget(value, row, col + 1);
-        return value;
-    };
-    GoodsInfoLabels l{};
-    l.gsn = label(QStringLiteral("商品编号："), 0, 0);
-    l.gname = label(QStringLiteral("商品名称："), 0, 2);
-    l.ggname = label(QStringLiteral("规格型号："), 1, 0);
-    l.dwname = label(QStringLiteral("单        位："), 1, 2);
-    l.gsccs = label(QStringLiteral("生产厂商："), 2, 0);
-    l.colorname = label(QStringLiteral("颜        色："), 2, 2, &l.lColor);
-    l.gkc = label(QStringLiteral("当前库存："), 3, 0);
-    l.gbz = label(QStringLiteral("备        注："), 3, 2);
-    ig->setColumnStretch(1, 1);
-    ig->setColumnStretch(3, 1);
-    lay->addWidget(info);
-    return l;
+    setWindowTitle(caption);
+    resize(width, height);
+    history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
+    lay_ = new QVBoxLayout(this);
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsBox(this, lay_, docframe::kSalesFacts);
+    input = new QGroupBox(this);
+    inputGrid = new QGridLayout(input);
 }
+
+QLabel* SaleLineEditor::place(const QString& caption, QWidget* box, int row, int col, int span)
+{
+    auto* label = new QLabel(caption, input);
+    label->setBuddy(box);
+    inputGrid->addWidget(label, row, col);
+    inputGrid->addWidget(box, row, col + 1, 1, span);
+    return label;
+}
+
+QLabel* SaleLineEditor::place(const QString& caption, QLayout* box, QWidget* buddy, int row, int col, int span)
+{
+    auto* label = new QLabel(caption, input);
+    label->setBuddy(buddy);
+    inputGrid->addWidget(label, row, col);
+    inputGrid->addLayout(box, row, col + 1, 1, span);
+    return label;
+}
+
+void SaleLineEditor::finishLayout(const std::function<QList<QPushButton*>(ui::ButtonRow*)>& before)
+{
+    inputGrid->setColumnStretch(1, 1);
+    inputGrid->setColumnStretch(3, 1);
+    lay_->addWidget(input);
+    cxGridView = addSalesHistoryGrid(this, lay_, history_);
+    auto* row = new ui::ButtonRow(this);
+    QList<QPushButton*> buttons = before ? before(row) : QList<QPushButton*>{};
+    btnOK = row->add(QStringLiteral("确定(F5)"), this, [this] { btnOKClick(); });
+    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
+    buttons << btnOK << btnCancel;
+    for (QPushButton* b : buttons) b->setAutoDefault(false);
+    lay_->addLayout(row);
+    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
+    closeOnEscape();
+}
+
+void SaleLineEditor::FormClose() { history_->close(); }
 
 PriceLevelRow addPriceLevelRow(QWidget* parent)
 {
@@ -86,6 +108,17 @@ grid::DBGrid* addSalesHistoryGrid(QWidget* parent, QBoxLayout* lay, db::Query* h
     for (const char* f : {"ls_dj", "ls_sl", "ls_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lay->addWidget(g, 1);
     return g;
+}
+
+void showSalesHistoryColumns(grid::DBGrid* g)
+{
+    for (const char* money : {"ls_dj", "ls_zje"}) {
+        grid::Column* c = g->column(QString::fromLatin1(money));
+        setMoneyColumnFormat(c);
+        c->setVisible(showSalePrice);
+    }
+    setQtyColumnFormat(g->column(QStringLiteral("ls_sl")));
+    setQtySummaryFormat(g->column(QStringLiteral("ls_sl")));
 }
 
 }  // namespace jxc

@@ -10,7 +10,7 @@
 
 namespace jxc {
 
-class TF_Spxs_Import : public docframe::LineImportForm {
+class TF_Spxs_Import : public docframe::DocumentLineImportForm {
     Q_OBJECT
 public:
     // The lines join the entry of the sales window (salesWindow()).
@@ -21,12 +21,12 @@ public:
 
 protected:
     docframe::LineImport& engine() override { return import_; }
-    void beforeRead() override;
-    bool beforeImport() override;
-    void afterImport() override;
+    docframe::DocWindow* document() const override;
+    // The sale's customer too, for the customer's prices.
+    void takeDocument(const QString& number, const QString& date) override;
+    QString importedNumber() const override { return import_.number(); }
 
 private:
-    void takeSale();
     sales::SalesService sales_;
     sales::SalesLineImport import_{sales_};
 };

@@ -18,22 +18,18 @@ namespace jxc {
 
 namespace {
 
-docframe::PendingTabSpec salesPendingSpec()
+docframe::PendingTabSpec salesPendingSpec(std::function<docframe::TF_ModiDateJh*()> dateDialog)
 {
     docframe::PendingTabSpec s;
+    s.dateDialog = std::move(dateDialog);
     docframe::setPartnerNoun(s, QStringLiteral("客户"));
     s.explanation = {QStringLiteral("“待审核”的销售单不会使库存减少，"), QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"),
                      QStringLiteral("帐务，且不允许修改。")};
     s.rightColumn = QStringLiteral("xsgl");
-    s.auditRight = 2;
-    s.addRight = 16;
-    s.deleteRight = 17;
     s.printTemplate = QStringLiteral("spxsdsh.fr3");
     s.printDataset = QStringLiteral("spxsdsh");
     s.changeDateCaption = QStringLiteral("修改");
     s.giftCaption = QStringLiteral("添加赠品");
-    s.partnerNameColumn = QStringLiteral("kh_name");
-    s.partnerWhere = QStringLiteral("where coalesce(kh_forbid,0)=0");
     using C = docframe::PendingCommand;
     s.buttons = {C::View, C::Delete, C::Exit, C::Print, C::PrintInRow, C::Audit, C::Export, C::ChangeDate};
     s.printInRow = salesPreview();
@@ -49,20 +45,12 @@ docframe::PendingTabSpec salesPendingSpec()
                      {QStringLiteral("ls_note"), QStringLiteral("备注"), 160}};
     for (const char* hidden : {"ls_yhje", "id", "kh_sn", "ck_sn", "ls_status", "ls_checker", "ls_chkrq", "ls_th", "ls_jsfs", "ls_lr"})
         s.listColumns.append({QString::fromLatin1(hidden), {}, 0, K::Hidden});
-    s.lineColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
-                     {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
-                     {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
-                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
-                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
-                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
-                     {QStringLiteral("ls_dj"), QStringLiteral("单价"), 75, K::Money, false, true},
-                     {QStringLiteral("ls_sl"), QStringLiteral("数量"), 65, K::Quantity, true, true},
-                     {QStringLiteral("ls_zje"), QStringLiteral("总金额"), 85, K::Money, true},
-                     {QStringLiteral("ls_zcb"), QStringLiteral("总成本"), 80, K::Money, true},
-                     {QStringLiteral("t_ph"), QStringLiteral("备注"), 90},
-                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
-                     {QStringLiteral("id"), {}, 0, K::Hidden},
-                     {QStringLiteral("t_zp"), {}, 0, K::Hidden}};
+    s.lineColumns = docframe::entryLineColumns(QStringLiteral("ls_")) +
+                    docframe::PendingColumns{{QStringLiteral("ls_zcb"), QStringLiteral("总成本"), 80, K::Money, true},
+                                             {QStringLiteral("t_ph"), QStringLiteral("备注"), 90},
+                                             {QStringLiteral("a_name"), QStringLiteral("操作员"), 60},
+                                             {QStringLiteral("id"), {}, 0, K::Hidden},
+                                             {QStringLiteral("t_zp"), {}, 0, K::Hidden}};
     return s;
 }
 
@@ -70,10 +58,13 @@ const QString kGiftMark = QStringLiteral("(赠品)");
 
 }  // namespace
 
-SpxsPendingTab::SpxsPendingTab(TF_Spxs& window, sales::SalesService& sales) : PendingTab(window, salesPendingSpec(), pending_, sales)
+SpxsPendingTab::SpxsPendingTab(TF_Spxs& window, sales::SalesService& sales)
+    : PendingTab(window, salesPendingSpec([this] { return changeDialog(); }), pending_, sales)
 {
     build();
 }
+
+SpxsPendingTab::~SpxsPendingTab() = default;
 
 void SpxsPendingTab::applyColumnRules()
 {
@@ -130,35 +121,27 @@ bool SpxsPendingTab::giftPickerReady() const { return isWindowBuilt(QStringLiter
 
 void SpxsPendingTab::openGiftPicker(const QString&) { openWindowOrSay(QStringLiteral("TF_Spxs_Add2"), Keep::Freed); }
 
-QString SpxsPendingTab::changeSelected(const QString& number)
+TF_ModiDateXs* SpxsPendingTab::changeDialog()
 {
-    const QString oldDate = currentDate();
-    dateDlgFlag.clear();
-    TF_ModiDateXs dlg;
-    dlg.FormCreate();
-    dlg.setDocument(number, oldDate, currentField(QStringLiteral("ls_note")), QStringLiteral("jxc_khxx"), QStringLiteral("kh_name"),
-                    QStringLiteral("kh_sn"), QStringLiteral("where coalesce(kh_forbid,0)=0"), currentField(QStringLiteral("kh_sn")));
-    dlg.setAmounts(currentField(QStringLiteral("ls_yfje")).toDouble(), currentField(QStringLiteral("ls_sfje")).toDouble(),
-                   currentField(QStringLiteral("ls_jsfs")).toInt());
-    dlg.showModal();
-    if (dateDlgFlag.isEmpty()) return {};
-    dateDlgFlag.clear();
+    // A fresh dialog for each change.
+    dateDialog_ = std::make_unique<TF_ModiDateXs>();
+    dateDialog_->FormCreate();
+    return dateDialog_.get();
+}
+
+void SpxsPendingTab::fillChangeDialog(docframe::TF_ModiDateJh&)
+{
+    dateDialog_->setAmounts(currentField(QStringLiteral("ls_yfje")).toDouble(), currentField(QStringLiteral("ls_sfje")).toDouble(),
+                            currentField(QStringLiteral("ls_jsfs")).toInt());
+}
+
+cmd::Outcome SpxsPendingTab::applyChange(const docframe::DocumentChange& change, docframe::TF_ModiDateJh&, QString* changed)
+{
     sales::SaleChange c;
-    c.number = number;
-    c.oldDate = oldDate;
-    c.proposed = dlg.number();
-    c.date = dlg.dateText();
-    c.partnerCode = dlg.partnerCode();
-    c.note = dlg.note();
-    c.received = dlg.paid();
-    c.settlement = dlg.settlement();
-    QString changed;
-    const cmd::Outcome o = pending_.changeSale(c, &changed);
-    if (!o.isDone()) {
-        showOutcome(o);
-        return {};
-    }
-    return changed;
+    static_cast<docframe::DocumentChange&>(c) = change;
+    c.received = dateDialog_->paid();
+    c.settlement = dateDialog_->settlement();
+    return pending_.changeSale(c, changed);
 }
 
 }  // namespace jxc

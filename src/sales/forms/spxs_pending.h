@@ -7,14 +7,18 @@
 #include "docframe/forms/pendingtab.h"
 #include "sales/salespending.h"
 
+#include <memory>
+
 namespace jxc {
 
+class TF_ModiDateXs;
 class TF_Spxs;
 
 class SpxsPendingTab : public docframe::PendingTab {
     Q_OBJECT
 public:
     SpxsPendingTab(TF_Spxs& window, sales::SalesService& sales);
+    ~SpxsPendingTab() override;
 
     sales::SalesPendingService& pendingSales() { return pending_; }
 
@@ -25,12 +29,16 @@ protected:
     void openLineEditor(const QString& number, qint64 lineId, const QString& goods) override;
     cmd::Outcome changeCell(qint64 lineId, const QString& field, const QString& value) override;
     void preview(const QString& number) override;
-    QString changeSelected(const QString& number) override;
+    void fillChangeDialog(docframe::TF_ModiDateJh& dlg) override;
+    cmd::Outcome applyChange(const docframe::DocumentChange& change, docframe::TF_ModiDateJh& dlg, QString* changed) override;
     bool giftPickerReady() const override;
     void openGiftPicker(const QString& number) override;
 
 private:
+    TF_ModiDateXs* changeDialog();
+
     sales::SalesPendingService pending_;
+    std::unique_ptr<TF_ModiDateXs> dateDialog_;
 };
 
 }  // namespace jxc

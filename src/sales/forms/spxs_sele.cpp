@@ -9,6 +9,7 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -19,14 +20,12 @@
 #include "sales/forms/salecontext.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace jxc {
 
@@ -36,25 +35,13 @@ const QString kRateHint = QStringLiteral("1为不打折,0.8为打8折");
 
 }  // namespace
 
-TF_Spxs_Sele::TF_Spxs_Sele()
+TF_Spxs_Sele::TF_Spxs_Sele() : SaleLineEditor(QStringLiteral("商品信息(商品销售)"), 680, 560)
 {
     sale = currentSaleContext();
     rowId = currentSaleLineId(dlgFlag);
-    setWindowTitle(QStringLiteral("商品信息(商品销售)"));
-    resize(680, 560);
-    history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
-    auto* lay = new QVBoxLayout(this);
-
-    static_cast<GoodsInfoLabels&>(*this) = addGoodsInfoBox(this, lay);
-
-    auto* input = new QGroupBox(this);
-    auto* g = new QGridLayout(input);
-    lPrice = new QLabel(QStringLiteral("参考售价："), input);
     const PriceLevelRow level = addPriceLevelRow(input);
     tgsj = level.price;
     btnSpsj = level.levels;
-    QHBoxLayout* priceRow = level.row;
-    lRate = new QLabel(QStringLiteral("打折率："), input);
     tdzl = new grid::CurrencyEdit(input);
     tdzl->setObjectName(QStringLiteral("tdzl"));
     tdzl->setFormat(fmt::NumberFormat{QString(), 4, 6, false});
@@ -64,64 +51,35 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     QSizePolicy hintPolicy = lRateHint->sizePolicy();
     hintPolicy.setRetainSizeWhenHidden(true);
     lRateHint->setSizePolicy(hintPolicy);
-    auto* lQty = new QLabel(QStringLiteral("数量："), input);
     tsl = new grid::CurrencyEdit(input);
     tsl->setObjectName(QStringLiteral("tsl"));
-    lTotal = new QLabel(QStringLiteral("总计："), input);
     tzje = new grid::CurrencyEdit(input);
     tzje->setObjectName(QStringLiteral("tzje"));
     lYuan = new QLabel(QStringLiteral("元"), input);
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(tzje, 1);
     totalRow->addWidget(lYuan);
-    lDw = new QLabel(QStringLiteral("单位："), input);
     comDw = new QComboBox(input);
-    lNote = new QLabel(QStringLiteral("备注："), input);
     tnote = new QLineEdit(input);
-    tnote->setMaxLength(64);
-    lLh = new QLabel(QStringLiteral("产品料号："), input);
     tlh = new QLineEdit(input);
     tlh->setMaxLength(32);
-    lKhdh = new QLabel(QStringLiteral("客户订单号："), input);
     tkhdh = new QLineEdit(input);
     tkhdh->setMaxLength(32);
-    lCbj = new QLabel(QStringLiteral("基本单位成本价："), input);
     tcbj = new grid::CurrencyEdit(input);
     tcbj->setObjectName(QStringLiteral("tcbj"));
-    g->addWidget(lPrice, 0, 0);
-    g->addLayout(priceRow, 0, 1);
-    g->addWidget(lRate, 0, 2);
-    g->addWidget(tdzl, 0, 3);
-    g->addWidget(lRateHint, 0, 4);
-    g->addWidget(lQty, 1, 0);
-    g->addWidget(tsl, 1, 1);
-    g->addWidget(lTotal, 1, 2);
-    g->addLayout(totalRow, 1, 3, 1, 2);
-    g->addWidget(lDw, 2, 0);
-    g->addWidget(comDw, 2, 1);
-    g->addWidget(lCbj, 2, 2);
-    g->addWidget(tcbj, 2, 3);
-    g->addWidget(lNote, 3, 0);
-    g->addWidget(tnote, 3, 1, 1, 4);
-    g->addWidget(lLh, 4, 0);
-    g->addWidget(tlh, 4, 1);
-    g->addWidget(lKhdh, 4, 2);
-    g->addWidget(tkhdh, 4, 3, 1, 2);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    lPrice->setBuddy(tgsj);
-    lRate->setBuddy(tdzl);
-    lQty->setBuddy(tsl);
-    lTotal->setBuddy(tzje);
-    lDw->setBuddy(comDw);
-    lNote->setBuddy(tnote);
-    lLh->setBuddy(tlh);
-    lKhdh->setBuddy(tkhdh);
-    lCbj->setBuddy(tcbj);
+    lPrice = place(QStringLiteral("参考售价："), level.row, tgsj, 0, 0);
+    lRate = place(QStringLiteral("打折率："), tdzl, 0, 2);
+    inputGrid->addWidget(lRateHint, 0, 4);
+    place(QStringLiteral("数量："), tsl, 1, 0);
+    lTotal = place(QStringLiteral("总计："), totalRow, tzje, 1, 2, 2);
+    lDw = place(QStringLiteral("单位："), comDw, 2, 0);
+    lCbj = place(QStringLiteral("基本单位成本价："), tcbj, 2, 2);
+    lNote = place(QStringLiteral("备注："), tnote, 3, 0, 4);
+    lLh = place(QStringLiteral("产品料号："), tlh, 4, 0);
+    lKhdh = place(QStringLiteral("客户订单号："), tkhdh, 4, 2, 2);
     tnote->setMaxLength(64);
     tsl->setMaxLength(9);
     tzje->setMaxLength(14);
-    lay->addWidget(input);
     // Enter walks the fields in reading order.
     setTabOrder(tsl, tgsj);
     setTabOrder(tgsj, btnSpsj);
@@ -132,26 +90,20 @@ TF_Spxs_Sele::TF_Spxs_Sele()
     setTabOrder(tcbj, tnote);
     setTabOrder(tnote, tlh);
     setTabOrder(tlh, tkhdh);
-
-    cxGridView = addSalesHistoryGrid(this, lay, history_);
-
-    auto* row = new ui::ButtonRow(this);
-    btnPic = row->add(QStringLiteral("查看图片(F4)"), this, &TF_Spxs_Sele::btnPicClick);
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Spxs_Sele::btnOKClick);
-    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    for (QPushButton* b : {btnPic, btnOK, btnCancel}) b->setAutoDefault(false);
-    lay->addLayout(row);
+    finishLayout([this](ui::ButtonRow* row) {
+        btnPic = row->add(QStringLiteral("查看图片(F4)"), this, &TF_Spxs_Sele::btnPicClick);
+        return QList<QPushButton*>{btnPic};
+    });
 
     amounts_ = new docframe::AmountCoupling(tgsj, tsl, tzje, tdzl, this);
     ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, &TF_Spxs_Sele::comDwChange);
     ui::wire(btnSpsj, &QToolButton::clicked, this, &TF_Spxs_Sele::btnSpsjClick);
     ui::wire(cxGridView, &grid::DBGrid::cellDoubleClicked, this, &TF_Spxs_Sele::cxGridViewDblClick);
     tdzl->installEventFilter(this);
-    keys().defaultAction([this] { btnOKClick(); }).on(Qt::Key_F4, [this] { btnPicClick(); }).enterMovesFocus();
+    keys().on(Qt::Key_F4, [this] { btnPicClick(); });
     // Tab reaches the level button and Enter there opens the price levels; Enter's walk through the
     // fields passes it by.
     bindLevelButtonKeys(this, level, [this] { btnSpsjClick(); });
-    closeOnEscape();
 }
 
 bool TF_Spxs_Sele::eventFilter(QObject* o, QEvent* e)
@@ -193,17 +145,7 @@ void TF_Spxs_Sele::FormActivate()
     lCbj->setVisible(costShown);
     tcbj->setVisible(costShown);
 
-    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
-    gsn->setText(v("g_sn"));
-    gname->setText(v("g_name"));
-    ggname->setText(v("gg_name"));
-    dwname->setText(v("dw_name"));
-    gsccs->setText(v("g_sccs"));
-    colorname->setText(v("color_name"));
-    gkc->setText(v("g_kc"));
-    gbz->setText(v("g_bz"));
-    q.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
     const bool addMode = dlgFlag == sales::mode::kStagedAdd || dlgFlag == sales::mode::kEntryNew;
     tgsj->setValue(sales::proposedPrice(sale.customer, curGoodsSn, false));
     tdzl->setValue(1);
@@ -244,14 +186,9 @@ void TF_Spxs_Sele::FormActivate()
     setQtyEditFormat(tsl);
     tsl->setMaxLength(9);
     tzje->setMaxLength(14);
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_dj")));
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_zje")));
-    setQtyColumnFormat(cxGridView->column(QStringLiteral("ls_sl")));
-    setQtySummaryFormat(cxGridView->column(QStringLiteral("ls_sl")));
+    showSalesHistoryColumns(cxGridView);
 
     for (QWidget* w : std::initializer_list<QWidget*>{lNote, tnote}) w->setVisible(isTrueFlag(csPossk));
-    cxGridView->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
-    cxGridView->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
     for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgsj, btnSpsj}) w->setVisible(showSalePrice);
     const bool priceChanges = isFlagNotOff(csXgdj);
     for (QWidget* w : std::initializer_list<QWidget*>{lTotal, tzje, lYuan}) w->setVisible(showSalePrice && priceChanges);
@@ -259,11 +196,8 @@ void TF_Spxs_Sele::FormActivate()
     btnSpsj->setEnabled(priceChanges);
     for (QWidget* w : std::initializer_list<QWidget*>{lDw, comDw}) w->setVisible(isTrueFlag(csFzdw));
     for (QWidget* w : std::initializer_list<QWidget*>{lRate, tdzl}) w->setVisible(isTrueFlag(csJhzk) && showSalePrice);
-    for (QWidget* w : std::initializer_list<QWidget*>{lColor, colorname}) w->setVisible(isTrueFlag(csYs));
     amounts_->hold(false);
 }
-
-void TF_Spxs_Sele::FormClose() { history_->close(); }
 
 void TF_Spxs_Sele::comDwChange()
 {
@@ -324,16 +258,7 @@ void TF_Spxs_Sele::btnOKClick()
 
 bool runSpxsSele(const QString& mode, const QString& goods, const sales::SaleContext& sale, qint64 rowId)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
-    TF_Spxs_Sele e;
-    e.sale = sale;
-    e.rowId = rowId;
-    e.FormCreate();
-    const int r = e.showModal();
-    dlgFlag.clear();
-    curGoodsSn.clear();
-    return r == QDialog::Accepted;
+    return runSaleLineEditor<TF_Spxs_Sele>(mode, goods, sale, rowId);
 }
 
 }  // namespace jxc

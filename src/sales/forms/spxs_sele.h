@@ -6,7 +6,6 @@
 // sales picker ("spxs_add", "spxs_modi"), the entry's current line ("spxs"), a new entry line
 // ("spxs_new") or the current line of a pending sale ("spxs_modish"). Created for each use.
 
-#include "platform/ui/form.h"
 #include "sales/forms/goodsinfobox.h"
 #include "sales/salesline.h"
 
@@ -16,21 +15,17 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace jxc::db {
-class Query;
-}
 namespace jxc::grid {
 class CurrencyEdit;
-class DBGrid;
-}  // namespace jxc::grid
+}
 namespace jxc::docframe {
 class AmountCoupling;
 }
 
 namespace jxc {
 
-// The goods facts (gsn … gbz, lColor) come from the shared box.
-class TF_Spxs_Sele : public ui::Form, public GoodsInfoLabels {
+// The goods facts (gsn … gbz, lColor), the history and the buttons come from the sales editors' frame.
+class TF_Spxs_Sele : public SaleLineEditor {
     Q_OBJECT
 public:
     // The sale and the row from the sales window by djCaller and dlgFlag; a picker sets both
@@ -42,12 +37,11 @@ public:
     qint64 rowId = 0;
 
     void FormActivate() override;
-    void FormClose() override;
     void comDwChange();
     void btnSpsjClick();
     void btnPicClick();
     void cxGridViewDblClick();
-    void btnOKClick();
+    void btnOKClick() override;
 
     QLabel *lPrice, *lRate, *lRateHint, *lTotal, *lYuan, *lDw, *lNote, *lLh, *lKhdh, *lCbj;
     grid::CurrencyEdit* tgsj;
@@ -60,15 +54,13 @@ public:
     QLineEdit* tlh;
     QLineEdit* tkhdh;
     grid::CurrencyEdit* tcbj;
-    QPushButton *btnOK, *btnCancel, *btnPic;
-    grid::DBGrid* cxGridView;
+    QPushButton* btnPic;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void loadRow();
-    db::Query* history_;
     docframe::AmountCoupling* amounts_;
 };
 

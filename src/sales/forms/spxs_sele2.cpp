@@ -6,86 +6,41 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/kit.h"
 #include "sales/forms/salecontext.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace jxc {
 
-TF_Spxs_Sele2::TF_Spxs_Sele2()
+TF_Spxs_Sele2::TF_Spxs_Sele2() : SaleLineEditor(QStringLiteral("商品信息(商品赠送)"), 620, 500)
 {
     sale = currentSaleContext();
     rowId = currentSaleLineId(dlgFlag);
-    setWindowTitle(QStringLiteral("商品信息(商品赠送)"));
-    resize(620, 500);
-    history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
-    auto* lay = new QVBoxLayout(this);
-
-    static_cast<GoodsInfoLabels&>(*this) = addGoodsInfoBox(this, lay);
-
-    auto* input = new QGroupBox(this);
-    auto* g = new QGridLayout(input);
-    auto* lQty = new QLabel(QStringLiteral("数量："), input);
     tsl = new grid::CurrencyEdit(input);
     tsl->setObjectName(QStringLiteral("tsl"));
-    lNote = new QLabel(QStringLiteral("备注："), input);
     tnote = new QLineEdit(input);
     tnote->setMaxLength(64);
-    lLh = new QLabel(QStringLiteral("产品料号："), input);
     tlh = new QLineEdit(input);
     tlh->setMaxLength(32);
-    auto* lKhdh = new QLabel(QStringLiteral("客户订单号："), input);
     tkhdh = new QLineEdit(input);
     tkhdh->setMaxLength(32);
-    g->addWidget(lQty, 0, 0);
-    g->addWidget(tsl, 0, 1);
-    g->addWidget(lNote, 1, 0);
-    g->addWidget(tnote, 1, 1, 1, 3);
-    g->addWidget(lLh, 2, 0);
-    g->addWidget(tlh, 2, 1);
-    g->addWidget(lKhdh, 2, 2);
-    g->addWidget(tkhdh, 2, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    lQty->setBuddy(tsl);
-    lNote->setBuddy(tnote);
-    lLh->setBuddy(tlh);
-    lKhdh->setBuddy(tkhdh);
-    lay->addWidget(input);
-
-    cxGridView = addSalesHistoryGrid(this, lay, history_);
-
-    auto* row = new ui::ButtonRow(this);
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Spxs_Sele2::btnOKClick);
-    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    btnOK->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
-    lay->addLayout(row);
-    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
-    closeOnEscape();
+    place(QStringLiteral("数量："), tsl, 0, 0);
+    lNote = place(QStringLiteral("备注："), tnote, 1, 0, 3);
+    lLh = place(QStringLiteral("产品料号："), tlh, 2, 0);
+    place(QStringLiteral("客户订单号："), tkhdh, 2, 2);
+    finishLayout();
 }
 
 void TF_Spxs_Sele2::FormActivate()
 {
     applyUiFontSize(this);
-    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
-    gsn->setText(v("g_sn"));
-    gname->setText(v("g_name"));
-    ggname->setText(v("gg_name"));
-    dwname->setText(v("dw_name"));
-    gsccs->setText(v("g_sccs"));
-    colorname->setText(v("color_name"));
-    gkc->setText(v("g_kc"));
-    gbz->setText(v("g_bz"));
-    q.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
     tsl->setValue(1);
     tnote->clear();
     lLh->setVisible(isTrueFlag(csCs021));
@@ -113,23 +68,14 @@ void TF_Spxs_Sele2::FormActivate()
                                   "order by a.id desc limit 10")
                        .arg(byCustomer ? QStringLiteral(" and b.kh_sn=?") : QString()),
                    sales::historyParams(curGoodsSn, sale.customer, byCustomer));
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_dj")));
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_zje")));
-    setQtyColumnFormat(cxGridView->column(QStringLiteral("ls_sl")));
-    setQtySummaryFormat(cxGridView->column(QStringLiteral("ls_sl")));
-    cxGridView->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
-    cxGridView->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
+    showSalesHistoryColumns(cxGridView);
 
     lNote->setVisible(isFlagNotOff(csPossk));
     tnote->setVisible(isFlagNotOff(csPossk));
-    lColor->setVisible(isTrueFlag(csYs));
-    colorname->setVisible(isTrueFlag(csYs));
     setQtyEditFormat(tsl);
     tsl->setFocus();
     tsl->selectAll();
 }
-
-void TF_Spxs_Sele2::FormClose() { history_->close(); }
 
 void TF_Spxs_Sele2::btnOKClick()
 {
@@ -149,16 +95,7 @@ void TF_Spxs_Sele2::btnOKClick()
 
 bool runSpxsSele2(const QString& mode, const QString& goods, const sales::SaleContext& sale, qint64 rowId)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
-    TF_Spxs_Sele2 e;
-    e.sale = sale;
-    e.rowId = rowId;
-    e.FormCreate();
-    const int r = e.showModal();
-    dlgFlag.clear();
-    curGoodsSn.clear();
-    return r == QDialog::Accepted;
+    return runSaleLineEditor<TF_Spxs_Sele2>(mode, goods, sale, rowId);
 }
 
 }  // namespace jxc

@@ -5,7 +5,6 @@
 // existing staged row of the gift picker ("spxs_add", "spxs_modi"), the entry's current line
 // ("spxs") or the current line of a pending sale ("spxs_modish"). Created for each use.
 
-#include "platform/ui/form.h"
 #include "sales/forms/goodsinfobox.h"
 #include "sales/salesline.h"
 
@@ -13,18 +12,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace jxc::db {
-class Query;
-}
 namespace jxc::grid {
 class CurrencyEdit;
-class DBGrid;
-}  // namespace jxc::grid
+}
 
 namespace jxc {
 
-// The goods facts (gsn … gbz, lColor) come from the shared box.
-class TF_Spxs_Sele2 : public ui::Form, public GoodsInfoLabels {
+// The goods facts (gsn … gbz, lColor), the history and the buttons come from the sales editors' frame.
+class TF_Spxs_Sele2 : public SaleLineEditor {
     Q_OBJECT
 public:
     TF_Spxs_Sele2();
@@ -34,19 +29,13 @@ public:
     qint64 rowId = 0;
 
     void FormActivate() override;
-    void FormClose() override;
-    void btnOKClick();
+    void btnOKClick() override;
 
     QLabel *lNote, *lLh;
     grid::CurrencyEdit* tsl;
     QLineEdit* tnote;
     QLineEdit* tlh;
     QLineEdit* tkhdh;
-    QPushButton *btnOK, *btnCancel;
-    grid::DBGrid* cxGridView;
-
-private:
-    db::Query* history_;
 };
 
 // Shows the gift editor in `mode` for `goods` on `sale`; returns whether it wrote.

@@ -13,10 +13,7 @@
 #include "platform/format/datetime.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/report/report.h"
-#include "platform/report/templatefile.h"
-#include "posting/forms/prinsele.h"
-#include "posting/forms/printvars.h"
-#include "posting/printdata.h"
+#include "posting/forms/viewdocument.h"
 #include "sales/salesprint.h"
 
 #include <QComboBox>
@@ -26,20 +23,27 @@
 
 namespace jxc {
 
+namespace {
+
+// The sale's print: the chooser under cs_cs010, the template chosen last, at first the one with
+// the sales prices to whom they are shown.
+DocumentPreview salePrint()
+{
+    DocumentPreview row = salesPreview();
+    row.templateName = [] {
+        if (spxsReport.isEmpty()) spxsReport = showSalePrice ? QStringLiteral("spxs.fr3") : QStringLiteral("spxs4.fr3");
+        return spxsReport;
+    };
+    return row;
+}
+
+}  // namespace
+
 bool TF_Spxs::setPrinPara(report::Report& r, const QString& n, const QString& mode)
 {
-    if (isTrueFlag(csCs010)) choosePrintFormat(QStringLiteral("spxs"));
-    posting::openPrintData(n, QStringLiteral("XS"));
-    if (spxsReport.isEmpty()) spxsReport = showSalePrice ? QStringLiteral("spxs.fr3") : QStringLiteral("spxs4.fr3");
-    if (!report::loadReportTemplate(r, spxsReport)) {
-        F_DataModule->Q_GoodsPrin.close();
-        return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
-    if (mode != QLatin1String("1")) {
-        setPrintVariables(r, n, QStringLiteral("spxs"));
-        return true;
-    }
+    const bool onScreen = mode == QLatin1String("1");
+    if (!loadDocumentPrint(r, salePrint(), n, !onScreen)) return false;
+    if (!onScreen) return true;
     r.clearVariables();
     setCompanyVariables(r);
     sales::EntryPrint e;
@@ -65,25 +69,15 @@ bool TF_Spxs::setPrinPara(report::Report& r, const QString& n, const QString& mo
 void TF_Spxs::printEntry(bool preview)
 {
     if (!hasLines()) return;
-    report::Report r;
-    // The entry stays on screen however the print window comes back; the flag is consumed here,
-    // also when the print dialog was cancelled.
-    keepOnActivate = QStringLiteral("1");
-    if (setPrinPara(r, number(), QStringLiteral("1"))) {
-        if (preview) r.showReport();
-        else r.print(true);
-    }
-    keepOnActivate = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
+    // The entry stays on screen however the print window comes back, also when the print dialog
+    // was cancelled.
+    printOnScreen(keepOnActivate, preview, [&](report::Report& r) { return setPrinPara(r, number(), QStringLiteral("1")); });
     setButtons();
 }
 
 void TF_Spxs::afterSave(const QString& saved)
 {
-    if (!isTrueFlag(csDjzddy)) return;
-    report::Report r;
-    if (setPrinPara(r, saved, QStringLiteral("2"))) r.print(false);
-    F_DataModule->Q_GoodsPrin.close();
+    if (isTrueFlag(csDjzddy)) printWithoutDialog([&](report::Report& r) { return setPrinPara(r, saved, QStringLiteral("2")); });
 }
 
 void TF_Spxs::queryTabShown() { queryTab->enter(); }

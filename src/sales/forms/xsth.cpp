@@ -112,27 +112,13 @@ void TF_Xsth::openLineEditor()
     runXsthSele(QStringLiteral("xsth"), currentLineGoods(), currentLineId(), curKhSn, dateText());
 }
 
-namespace {
-
-// Without the right to see sales prices the template without them.
-QString returnTemplate() { return customerReturnPreview().templateName(); }
-
-}  // namespace
-
 bool TF_Xsth::setPrinPara(report::Report& r, const QString& n)
 {
-    posting::openPrintData(n, QStringLiteral("XT"));
-    if (!report::loadReportTemplate(r, returnTemplate())) {
-        F_DataModule->Q_GoodsPrin.close();
-        return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
+    // Without the right to see sales prices the template without them.
+    if (!loadDocumentPrint(r, n, QStringLiteral("XT"), customerReturnPreview().templateName())) return false;
     // The return on screen: its header is not saved yet, so the window's fields give the values.
     r.clearVariables();
     const QString customer = curKhSn;
-    auto customerField = [&](const char* f) {
-        return getSqlValue(QStringLiteral("select %1 from jxc_khxx where kh_sn=?").arg(QString::fromLatin1(f)), {customer});
-    };
     fmt::NumberFormat qty;
     setQtyColumnFormat(qty);
     // The customer's balance now, and after this return: its rest always goes to the account, and
@@ -144,9 +130,6 @@ bool TF_Xsth::setPrinPara(report::Report& r, const QString& n)
         {"gldjh", n},
         {"qtyFormat", qty.displayFormat},
         {"khName", tPartner->text().trimmed()},
-        {"khLxr", customerField("kh_lxr")},
-        {"khTele", customerField("kh_tele")},
-        {"khAddress", customerField("kh_address")},
         {"jhDate", dateText()},
         {"Note", tnote->text()},
         {"aName", adminName},
@@ -160,6 +143,8 @@ bool TF_Xsth::setPrinPara(report::Report& r, const QString& n)
         {"sf", moneyToCapital(fmt::formatFloat(QStringLiteral("#.00"), 0.0 - paid()))},
     };
     setCompanyVariables(r);
+    for (const auto& [name, value] : posting::partnerPrintValues(currentDb(), posting::Side::Customer, customer))
+        r.setVariable(name, value);
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
     return true;
 }

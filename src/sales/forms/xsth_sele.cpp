@@ -7,6 +7,8 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
+#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -16,13 +18,10 @@
 #include "sales/salesreturn.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace jxc {
 
@@ -33,67 +32,33 @@ constexpr int kHistoryRows = 10;
 
 }  // namespace
 
-TF_Xsth_Sele::TF_Xsth_Sele()
+TF_Xsth_Sele::TF_Xsth_Sele() : SaleLineEditor(QStringLiteral("商品信息(销售退货)"), 620, 480)
 {
-    setWindowTitle(QStringLiteral("商品信息(销售退货)"));
-    resize(620, 480);
-    history_ = new db::Query(&currentDb(), QStringLiteral("Q_XsLs"), this);
-    auto* lay = new QVBoxLayout(this);
-
-    static_cast<GoodsInfoLabels&>(*this) = addGoodsInfoBox(this, lay);
-
-    auto* input = new QGroupBox(this);
-    auto* g = new QGridLayout(input);
-    lPrice = new QLabel(QStringLiteral("退货单价："), input);
     const PriceLevelRow level = addPriceLevelRow(input);
     tgsj = level.price;
     btnSpsj = level.levels;
-    QHBoxLayout* priceRow = level.row;
-    auto* lQty = new QLabel(QStringLiteral("数量："), input);
     tsl = new grid::CurrencyEdit(input);
     tsl->setObjectName(QStringLiteral("tsl"));
-    lDw = new QLabel(QStringLiteral("单位："), input);
     comDw = new QComboBox(input);
-    lNote = new QLabel(QStringLiteral("备注："), input);
     tnote = new QLineEdit(input);
     tnote->setMaxLength(64);
-    g->addWidget(lQty, 0, 0);
-    g->addWidget(tsl, 0, 1);
-    g->addWidget(lPrice, 0, 2);
-    g->addLayout(priceRow, 0, 3);
-    g->addWidget(lDw, 1, 0);
-    g->addWidget(comDw, 1, 1);
-    g->addWidget(lNote, 2, 0);
-    g->addWidget(tnote, 2, 1, 1, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    lPrice->setBuddy(tgsj);
-    lQty->setBuddy(tsl);
-    lDw->setBuddy(comDw);
-    lNote->setBuddy(tnote);
+    place(QStringLiteral("数量："), tsl, 0, 0);
+    lPrice = place(QStringLiteral("退货单价："), level.row, tgsj, 0, 2);
+    lDw = place(QStringLiteral("单位："), comDw, 1, 0);
+    lNote = place(QStringLiteral("备注："), tnote, 2, 0, 3);
     tsl->setMaxLength(9);
-    lay->addWidget(input);
     // Enter walks the fields in reading order.
     setTabOrder(tsl, tgsj);
     setTabOrder(tgsj, btnSpsj);
     setTabOrder(btnSpsj, comDw);
     setTabOrder(comDw, tnote);
-
-    cxGridView = addSalesHistoryGrid(this, lay, history_);
-
-    auto* row = new ui::ButtonRow(this);
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Xsth_Sele::btnOKClick);
-    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    for (QPushButton* b : {btnOK, btnCancel}) b->setAutoDefault(false);
-    lay->addLayout(row);
+    finishLayout();
 
     ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, &TF_Xsth_Sele::comDwChange);
     ui::wire(btnSpsj, &QToolButton::clicked, this, &TF_Xsth_Sele::btnSpsjClick);
-    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
     // Tab reaches the level button and Enter there opens the price levels; Enter's walk through the
     // fields passes it by.
     bindLevelButtonKeys(this, level, [this] { btnSpsjClick(); });
-    closeOnEscape();
 }
 
 void TF_Xsth_Sele::loadRow()
@@ -120,17 +85,7 @@ void TF_Xsth_Sele::FormActivate()
 {
     applyUiFontSize(this);
     mode_ = dlgFlag;
-    db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    auto v = [&](const char* f) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(f)).asString(); };
-    gsn->setText(v("g_sn"));
-    gname->setText(v("g_name"));
-    ggname->setText(v("gg_name"));
-    dwname->setText(v("dw_name"));
-    gsccs->setText(v("g_sccs"));
-    colorname->setText(v("color_name"));
-    gkc->setText(v("g_kc"));
-    gbz->setText(v("g_bz"));
-    q.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
 
     fillUnitComboBox(comDw, curGoodsSn);
     tsl->setValue(1);
@@ -150,25 +105,17 @@ void TF_Xsth_Sele::FormActivate()
     setMoneyEditFormat(tgsj);
     setQtyEditFormat(tsl);
     tsl->setMaxLength(9);
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_dj")));
-    setMoneyColumnFormat(cxGridView->column(QStringLiteral("ls_zje")));
-    setQtyColumnFormat(cxGridView->column(QStringLiteral("ls_sl")));
-    setQtySummaryFormat(cxGridView->column(QStringLiteral("ls_sl")));
+    showSalesHistoryColumns(cxGridView);
 
     for (QWidget* w : std::initializer_list<QWidget*>{lNote, tnote}) w->setVisible(isTrueFlag(csPossk));
-    cxGridView->column(QStringLiteral("ls_dj"))->setVisible(showSalePrice);
-    cxGridView->column(QStringLiteral("ls_zje"))->setVisible(showSalePrice);
     for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgsj, btnSpsj}) w->setVisible(showSalePrice);
     const bool priceChanges = isFlagNotOff(csXgdj);
     tgsj->setEnabled(priceChanges);
     btnSpsj->setEnabled(priceChanges);
     for (QWidget* w : std::initializer_list<QWidget*>{lDw, comDw}) w->setVisible(isTrueFlag(csFzdw));
-    for (QWidget* w : std::initializer_list<QWidget*>{lColor, colorname}) w->setVisible(isTrueFlag(csYs));
     tsl->setFocus();
     tsl->selectAll();
 }
-
-void TF_Xsth_Sele::FormClose() { history_->close(); }
 
 void TF_Xsth_Sele::comDwChange()
 {
@@ -210,18 +157,14 @@ void TF_Xsth_Sele::btnOKClick()
 bool runXsthSele(const QString& mode, const QString& goods, qint64 rowId, const QString& customer, const QString& date,
                  const QString& pendingNumber)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
+    const docframe::EditorHandover handover(mode, goods);
     TF_Xsth_Sele e;
     e.rowId = rowId;
     e.customer = customer;
     e.date = date;
     e.pendingNumber = pendingNumber;
     e.FormCreate();
-    const int r = e.showModal();
-    dlgFlag.clear();
-    curGoodsSn.clear();
-    return r == QDialog::Accepted;
+    return e.showModal() == QDialog::Accepted;
 }
 
 }  // namespace jxc

@@ -7,7 +7,6 @@
 // ("xsth_modish", only while it is pending). No stock test: a return only raises stock. Created
 // for each use.
 
-#include "platform/ui/form.h"
 #include "sales/forms/goodsinfobox.h"
 
 class QComboBox;
@@ -16,18 +15,14 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace jxc::db {
-class Query;
-}
 namespace jxc::grid {
 class CurrencyEdit;
-class DBGrid;
-}  // namespace jxc::grid
+}
 
 namespace jxc {
 
-// The goods facts (gsn … gbz, lColor) come from the shared box.
-class TF_Xsth_Sele : public ui::Form, public GoodsInfoLabels {
+// The goods facts (gsn … gbz, lColor), the history and the buttons come from the sales editors' frame.
+class TF_Xsth_Sele : public SaleLineEditor {
     Q_OBJECT
 public:
     TF_Xsth_Sele();
@@ -41,10 +36,9 @@ public:
     QString pendingNumber;
 
     void FormActivate() override;
-    void FormClose() override;
     void comDwChange();
     void btnSpsjClick();
-    void btnOKClick();
+    void btnOKClick() override;
 
     QLabel *lPrice, *lDw, *lNote;
     grid::CurrencyEdit* tgsj;
@@ -52,13 +46,10 @@ public:
     grid::CurrencyEdit* tsl;
     QComboBox* comDw;
     QLineEdit* tnote;
-    QPushButton *btnOK, *btnCancel;
-    grid::DBGrid* cxGridView;
 
 private:
     void loadRow();
     QString mode_;
-    db::Query* history_;
 };
 
 // Shows the editor in `mode` for `goods` (dlgFlag and curGoodsSn set around it, cleared after);

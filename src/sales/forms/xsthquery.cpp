@@ -9,9 +9,7 @@ docframe::ReturnSide xsthSide()
     docframe::ReturnSide s;
     s.type = posting::DocType::XT;
     s.partner = QStringLiteral("客户");
-    s.codeColumn = QStringLiteral("kh_sn");
-    s.nameColumn = QStringLiteral("kh_name");
-    s.forbidColumn = QStringLiteral("kh_forbid");
+    s.partnerPrefix = QStringLiteral("kh_");
     s.dateColumn = QStringLiteral("th_xsrq");
     s.rightColumn = QStringLiteral("xsgl");
     s.reportPrefix = QStringLiteral("xsth");

@@ -109,43 +109,17 @@ TF_Bmly::TF_Bmly() : DeptDocWindow(requisitionWindowSpec(), requisitions_, requi
     keys().on(Qt::Key_F9, [] {});
 }
 
+void TF_Bmly::addFourthButtons(ui::ButtonRow* row)
+{
+    row->add(QStringLiteral("查看单据"), this, &TF_Bmly::btn_ChaKan4Click);
+    row->add(QStringLiteral("打印"), this, &TF_Bmly::btn_Prin4Click);
+    row->add(QStringLiteral("导出"), this, &TF_Bmly::btn_Export4Click);
+}
+
 void TF_Bmly::buildFourthTab(QWidget* tab, QVBoxLayout* lay)
 {
     SpeedButton1 = search4_.picker.button;
-    auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
-    buttons->add(QStringLiteral("查看单据"), this, &TF_Bmly::btn_ChaKan4Click);
-    buttons->add(QStringLiteral("打印"), this, &TF_Bmly::btn_Prin4Click);
-    buttons->add(QStringLiteral("导出"), this, &TF_Bmly::btn_Export4Click);
-    buttons->add(QStringLiteral("退出"), this, [this] { closeForm(); });
-    buttons->stretch();
-    lay->addLayout(buttons);
-    for (QPushButton* b : tab->findChildren<QPushButton*>()) b->setAutoDefault(false);
-
-    cxGrid42View = new grid::DBGrid(tab);
-    cxGrid42View->setQuery(Q_Bmlycx2);
-    cxGrid42View->setFooterVisible(true);
-    auto add = [this](const char* f, const char* caption, int width) {
-        return cxGrid42View->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), width);
-    };
-    add("gl_djh", "单据号", 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    add("ly_rq", "领用日期", 85);
-    add("g_sn", "商品编号", 90);
-    add("g_name", "商品名称", 150);
-    add("dw_name", "单位", 45);
-    add("gg_name", "规格型号", 80);
-    for (const auto& [f, c] : {std::pair{"ly_sl", "领用数量"}, std::pair{"ly_hhsl", "退回数量"}, std::pair{"ly_qxsl", "消耗数量"}}) {
-        grid::Column* col = add(f, c, 75);
-        col->setSummary(grid::SummaryKind::Sum);
-        col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    add("de_name", "领用部门", 90);
-    add("color_name", "颜色", 50);
-    add("t_ph", "说明", 90);
-    add("gl_djh2", "领用单号", 110);
-    add("a_name", "操作员", 60);
-    add("ly_checker", "审核人", 60);
-    add("ly_chkrq", "审核日期", 85);
-    add("ly_note", "单据备注", 120);
+    cxGrid42View = docframe::makeQueryGrid(tab, Q_Bmlycx2, requisitionSummaryColumns());
     lay->addWidget(cxGrid42View, 1);
     ui::wire(cxGrid42View, &grid::DBGrid::cellDoubleClicked, this, [this] { btn_ChaKan4Click(); });
 }
@@ -194,11 +168,7 @@ void TF_Bmly::resetEntry()
 void TF_Bmly::applyColumnRules()
 {
     DeptDocWindow::applyColumnRules();
-    grid::DBGrid* c = cxGrid42View;
-    for (const char* f : {"ly_sl", "ly_hhsl", "ly_qxsl"}) {
-        setQtyColumnFormat(c->column(QString::fromLatin1(f)));
-        setQtySummaryFormat(c->column(QString::fromLatin1(f)));
-    }
+    docframe::applyQueryColumnRules(cxGrid42View, requisitionSummaryColumns(), showCostPrice);
 }
 
 void TF_Bmly::bottomTotals() { tsfje->setText(moneyText(stockdocs::RequisitionService::linesTotal(number()))); }

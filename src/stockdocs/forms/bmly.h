@@ -12,23 +12,9 @@
 #include "stockdocs/requisitionquery.h"
 #include "stockdocs/requisitionservice.h"
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QToolButton;
-
-namespace jxc::docframe {
-class QueryTab;
-}
-namespace jxc::report {
-class Report;
-}
 
 namespace jxc {
-
-class PartnerFilterPanel;
 
 class TF_Bmly : public DeptDocWindow {
     Q_OBJECT
@@ -56,6 +42,7 @@ protected:
     void resetEntry() override;
     void applyColumnRules() override;
     void bottomTotals() override;
+    void addFourthButtons(ui::ButtonRow* row) override;
     void buildFourthTab(QWidget* tab, QVBoxLayout* layout) override;
     cmd::Outcome scanBarcode(QString& number, const QString& code) override;
     void openPicker() override;

@@ -1,40 +1,16 @@
 #include "stockdocs/forms/bmly_import.h"
 
-#include "platform/grid/dbgrid.h"
 #include "stockdocs/forms/bmly.h"
 
 namespace jxc {
 
 TF_Bmly_Import::TF_Bmly_Import(TF_Bmly* window)
-    : LineImportForm({QStringLiteral("部门领用单数据导入"), QStringLiteral("部门领用单模板.xlsx")}), window_(window),
-      import_(window->requisitions())
+    : InternalLineImportForm({QStringLiteral("部门领用单数据导入"), QStringLiteral("部门领用单模板.xlsx")}, window,
+                             window->requisitions())
 {
     setObjectName(QStringLiteral("F_Bmly_Import"));
-    addStatusColumn();
-    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
-    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
-    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
-}
-
-void TF_Bmly_Import::beforeRead() { import_.setDocument(window_->number(), window_->dateText()); }
-
-bool TF_Bmly_Import::beforeImport()
-{
-    import_.setDocument(window_->number(), window_->dateText());
-    return true;
-}
-
-void TF_Bmly_Import::afterImport()
-{
-    // The import may have moved the operator's drafts to a new number.
-    const QString n = import_.number();
-    window_->setNumber(n);
-    window_->openGridViewData(n);
-    window_->updateBottomJe();
+    // Requisitions are priced at cost: the sheet has no price, the lines a note.
+    addGoodsRowColumns({.price = false, .note = true});
 }
 
 }  // namespace jxc

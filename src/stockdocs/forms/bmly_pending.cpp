@@ -1,6 +1,5 @@
 #include "stockdocs/forms/bmly_pending.h"
 
-#include "core/forms/gridformat.h"
 #include "core/settings.h"
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
@@ -34,69 +33,57 @@ docframe::PendingTabSpec internalPendingSpec()
     s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
                  PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&Y)")}, {PendingCommand::AuditOne, QStringLiteral("单据审核(&Z)")}};
+    using K = docframe::PendingColumn::Kind;
+    s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {QStringLiteral("ly_rq"), QStringLiteral("开单日期"), 85},
+                     {QStringLiteral("ly_zje"), QStringLiteral("总金额"), 90, K::Money, true},
+                     {QStringLiteral("de_name"), QStringLiteral("部门名称"), 120},
+                     {QStringLiteral("xm_name"), QStringLiteral("项目名称"), 100},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                     {QStringLiteral("ly_note"), QStringLiteral("备注"), 160}};
+    for (const char* hidden : {"id", "de_sn", "ly_status", "ly_flag"})
+        s.listColumns.append({QString::fromLatin1(hidden), {}, 0, K::Hidden});
+    s.lineColumns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90},
+                     {QStringLiteral("g_name"), QStringLiteral("商品名称"), 160},
+                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 45},
+                     {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80},
+                     {QStringLiteral("color_name"), QStringLiteral("颜色"), 50},
+                     {QStringLiteral("ly_dj"), QStringLiteral("单价"), 75, K::Money},
+                     {QStringLiteral("ly_sl"), QStringLiteral("数量"), 65, K::Quantity, true},
+                     {QStringLiteral("ly_zje"), QStringLiteral("总金额"), 85, K::Money, true},
+                     {QStringLiteral("t_ph"), QStringLiteral("备注"), 90},
+                     {QStringLiteral("id"), {}, 0, K::Hidden}};
     return s;
 }
 
 BmlyPendingTab::BmlyPendingTab(TF_Bmly& window, stockdocs::RequisitionPendingService& pending,
                                stockdocs::RequisitionService& entry)
-    : PendingTab(window, internalPendingSpec(), pending, entry), bmly_(window)
+    : InternalPendingTab(window, internalPendingSpec(), pending, entry,
+                         [&window](const QString& number) { window.previewSaved(number); }),
+      bmly_(window)
 {
     build();
 }
 
-void BmlyPendingTab::addListColumns(grid::DBGrid* g) { addInternalPendingListColumns(g); }
-
-void BmlyPendingTab::addLineColumns(grid::DBGrid* g) { addInternalPendingLineColumns(g); }
-
-void BmlyPendingTab::applyColumnRules() { applyInternalPendingColumnRules(cxGrid2View, cxGrid3View); }
-
-void addInternalPendingListColumns(grid::DBGrid* g)
+InternalPendingTab::InternalPendingTab(docframe::DocWindow& window, docframe::PendingTabSpec spec,
+                                       docframe::PendingService& pending, docframe::DocumentService& entry,
+                                       std::function<void(const QString&)> previewSaved)
+    : PendingTab(window, std::move(spec), pending, entry), previewSaved_(std::move(previewSaved))
 {
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("ly_rq"), QStringLiteral("开单日期"), 85);
-    grid::Column* total = g->addColumn(QStringLiteral("ly_zje"), QStringLiteral("总金额"), 90);
-    total->setSummary(grid::SummaryKind::Sum);
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 120);
-    g->addColumn(QStringLiteral("xm_name"), QStringLiteral("项目名称"), 100);
-    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    g->addColumn(QStringLiteral("ly_note"), QStringLiteral("备注"), 160);
-    for (const char* hidden : {"id", "de_sn", "ly_status", "ly_flag"}) g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
-    g->setAutoColumnWidth(true);
 }
 
-void addInternalPendingLineColumns(grid::DBGrid* g)
+void InternalPendingTab::applyColumnRules()
 {
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 45);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 75);
-    g->addColumn(QStringLiteral("ly_sl"), QStringLiteral("数量"), 65)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("ly_zje"), QStringLiteral("总金额"), 85)->setSummary(grid::SummaryKind::Sum);
-    g->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 90);
-    for (const char* f : {"ly_dj", "ly_sl", "ly_zje"}) g->column(QString::fromLatin1(f))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addColumn(QStringLiteral("id"))->setVisible(false);
-    g->setAutoColumnWidth(true);
+    applyColumnFormats(showCostPrice);
+    if (grid::Column* project = cxGrid2View->column(QStringLiteral("xm_name"))) project->setVisible(isTrueFlag(csCs026));
+    cxGrid3View->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
+    cxGrid3View->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
 }
 
-void applyInternalPendingColumnRules(grid::DBGrid* list, grid::DBGrid* lines)
+void InternalPendingTab::preview(const QString& number)
 {
-    grid::Column* total = list->column(QStringLiteral("ly_zje"));
-    setMoneyColumnFormat(total);
-    setMoneySummaryFormat(total);
-    total->setVisible(showCostPrice);
-    list->column(QStringLiteral("xm_name"))->setVisible(isTrueFlag(csCs026));
-    for (const char* f : {"ly_dj", "ly_zje"}) {
-        setMoneyColumnFormat(lines->column(QString::fromLatin1(f)));
-        lines->column(QString::fromLatin1(f))->setVisible(showCostPrice);
-    }
-    setMoneySummaryFormat(lines->column(QStringLiteral("ly_zje")));
-    setQtyColumnFormat(lines->column(QStringLiteral("ly_sl")));
-    setQtySummaryFormat(lines->column(QStringLiteral("ly_sl")));
-    lines->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
-    lines->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    if (!hasLines()) return;
+    previewSaved_(number);
 }
 
 void BmlyPendingTab::openPicker(const QString& number) { runBmlyAdd(bmly_, number, true); }
@@ -104,12 +91,6 @@ void BmlyPendingTab::openPicker(const QString& number) { runBmlyAdd(bmly_, numbe
 void BmlyPendingTab::openLineEditor(const QString& number, qint64 lineId, const QString& goods)
 {
     runBmlySele(bmly_, QStringLiteral("bmly_modi2"), goods, lineId, number, currentDate());
-}
-
-void BmlyPendingTab::preview(const QString& number)
-{
-    if (!hasLines()) return;
-    bmly_.previewSaved(number);
 }
 
 }  // namespace jxc

@@ -8,6 +8,8 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "core/units.h"
+#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/app/messages.h"
 #include "platform/grid/currencyedit.h"
@@ -28,20 +30,7 @@ TF_Bmly_Sele::TF_Bmly_Sele(stockdocs::RequisitionService& service, qint64 rowId,
     setWindowTitle(QStringLiteral("领用商品设置"));
     auto* lay = new QVBoxLayout(this);
     auto* info = new ui::FieldGrid(this);
-    auto label = [this, info](const QString& caption) {
-        auto* l = info->field(caption, new QLabel(this));
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setMinimumWidth(220);
-        return l;
-    };
-    lGsn = label(QStringLiteral("商品编号："));
-    lGname = label(QStringLiteral("商品名称："));
-    lGgname = label(QStringLiteral("规格型号："));
-    lDw = label(QStringLiteral("单　　位："));
-    lSccs = label(QStringLiteral("生产厂商："));
-    lColor = label(QStringLiteral("颜　　色："));
-    lKc = label(QStringLiteral("当前库存："));
-    lBz = label(QStringLiteral("备　　注："));
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsRows(info, this, docframe::kStockDocFacts);
     lay->addLayout(info);
     auto* edit = new ui::FieldGrid(this);
     comDw = edit->field(QStringLiteral("单位："), new QComboBox(this));
@@ -70,17 +59,7 @@ TF_Bmly_Sele::TF_Bmly_Sele(stockdocs::RequisitionService& service, qint64 rowId,
 void TF_Bmly_Sele::FormActivate()
 {
     applyUiFontSize(this);
-    db::Query& g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    const auto f = [&](const char* name) { return g.isEmpty() ? QString() : g.field(QString::fromLatin1(name)).asString(); };
-    lGsn->setText(f("g_sn"));
-    lGname->setText(f("g_name"));
-    lGgname->setText(f("gg_name"));
-    lDw->setText(f("dw_name"));
-    lSccs->setText(f("g_sccs"));
-    lColor->setText(f("color_name"));
-    lKc->setText(f("g_kc"));
-    lBz->setText(f("g_bz"));
-    g.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
     fillUnitComboBox(comDw, curGoodsSn);
     setQtyEditFormat(tsl);
     setMoneyEditFormat(tcbj);
@@ -110,7 +89,6 @@ void TF_Bmly_Sele::FormActivate()
     comDw->setVisible(units);
     lPrice->setVisible(showCostPrice);
     tcbj->setVisible(showCostPrice);
-    lColor->setVisible(isTrueFlag(csYs));
     tsl->setFocus();
     tsl->selectAll();
 }
@@ -129,7 +107,7 @@ void TF_Bmly_Sele::btnOKClick()
         tsl->setFocus();
         return;
     }
-    const double stock = lKc->text().toDouble();
+    const double stock = gkc->text().toDouble();
     const double factor = isTrueFlag(csFzdw) ? getUnitFactor(curGoodsSn, comDw->currentText()) : 1.0;
     const QString message = stockdocs::RequisitionService::editorStockMessage(stock, q, factor, isTrueFlag(csKc));
     if (!message.isEmpty()) {
@@ -163,21 +141,10 @@ void TF_Bmly_Sele::btnPicClick()
 void runBmlySele(TF_Bmly& window, const QString& mode, const QString& goods, qint64 rowId, const QString& number,
                  const QString& date)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
-    {
-        TF_Bmly_Sele editor(window.requisitions(), rowId, number, date);
-        editor.FormCreate();
-        try {
-            editor.showModal();
-        } catch (...) {
-            dlgFlag.clear();
-            curGoodsSn.clear();
-            throw;
-        }
-    }
-    dlgFlag.clear();
-    curGoodsSn.clear();
+    const docframe::EditorHandover handover(mode, goods);
+    TF_Bmly_Sele editor(window.requisitions(), rowId, number, date);
+    editor.FormCreate();
+    editor.showModal();
 }
 
 }  // namespace jxc

@@ -5,6 +5,7 @@
 // row ("bmly_add"). The price is the goods item's cost per unit as of the document's date; picking
 // another unit takes that unit's cost. Created per use and freed.
 
+#include "docframe/forms/goodsfacts.h"
 #include "platform/ui/form.h"
 
 class QComboBox;
@@ -21,7 +22,8 @@ class RequisitionService;
 
 namespace jxc {
 
-class TF_Bmly_Sele : public ui::Form {
+// The goods facts (gsn … gbz, lColor) come from the shared rows.
+class TF_Bmly_Sele : public ui::Form, public docframe::GoodsFacts {
     Q_OBJECT
 public:
     // `rowId`: the line or staged row edited; `number`/`date`: the document's.
@@ -33,8 +35,6 @@ public:
     void btnOKClick();
     void btnPicClick();
 
-    QLabel *lGsn = nullptr, *lGname = nullptr, *lGgname = nullptr, *lDw = nullptr, *lSccs = nullptr, *lColor = nullptr,
-           *lKc = nullptr, *lBz = nullptr;
     QLabel* lUnit = nullptr;
     QComboBox* comDw = nullptr;
     QLabel* lPrice = nullptr;

@@ -7,21 +7,26 @@
 
 namespace jxc {
 
-namespace {
-
 using docframe::ColumnFooter;
 using docframe::ColumnRule;
 using docframe::QueryColumn;
 
-QueryColumn col(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
-                ColumnFooter footer = ColumnFooter::None, bool visible = true)
+QueryColumn internalColumn(const char* field, const char* caption, int width, ColumnRule rule, ColumnFooter footer, bool visible)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, QString()};
 }
 
+namespace {
+
+QueryColumn col(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
+                ColumnFooter footer = ColumnFooter::None)
+{
+    return internalColumn(field, caption, width, rule, footer);
+}
+
 }  // namespace
 
-docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v)
+docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v, DeptDocWindow* window)
 {
     const QString verb = v.verb;
     auto named = [&](const char* field, const QString& caption, int width, ColumnRule rule = ColumnRule::Plain,
@@ -118,22 +123,37 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v)
     l.reportDataset = v.templates + QStringLiteral("mxb");
 
     s.amountsShown = [] { return showCostPrice; };
-    s.viewDocument = v.view;
+    s.viewDocument = [window](const QString& number) { window->previewSaved(number); };
     s.cancelAudit = v.cancel;
     return s;
 }
 
 docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
 {
-    InternalQueryValues v;
-    v.prefix = QStringLiteral("LY");
-    v.verb = QStringLiteral("领用");
-    v.templates = QStringLiteral("bmly");
-    v.cancelRight = 14;
-    v.detailQtyField = "ly_sl";
-    v.view = [window](const QString& number) { window->previewSaved(number); };
-    v.cancel = [](const QString& number) { return posting::cancelAuditRequisition(number); };
-    return internalQueryTabSpec(v);
+    return internalQueryTabSpec({QStringLiteral("LY"), QStringLiteral("领用"), QStringLiteral("bmly"), 14, "ly_sl",
+                                 &posting::cancelAuditRequisition},
+                                window);
+}
+
+QList<QueryColumn> requisitionSummaryColumns()
+{
+    return {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+            col("ly_rq", "领用日期", 85),
+            col("g_sn", "商品编号", 90),
+            col("g_name", "商品名称", 150),
+            col("dw_name", "单位", 45),
+            col("gg_name", "规格型号", 80),
+            col("ly_sl", "领用数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
+            col("ly_hhsl", "退回数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
+            col("ly_qxsl", "消耗数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
+            col("de_name", "领用部门", 90),
+            col("color_name", "颜色", 50, ColumnRule::Colour),
+            col("t_ph", "说明", 90),
+            col("gl_djh2", "领用单号", 110),
+            col("a_name", "操作员", 60),
+            col("ly_checker", "审核人", 60),
+            col("ly_chkrq", "审核日期", 85),
+            col("ly_note", "单据备注", 120)};
 }
 
 }  // namespace jxc

@@ -6,19 +6,29 @@
 
 namespace jxc {
 
+class DeptDocWindow;
 class TF_Bmly;
 
+// What the requisition's and its return's query tabs differ in.
 struct InternalQueryValues {
     QString prefix;          // "LY": 查看单据 views only these numbers
     QString verb;            // "领用" / "退回" in the captions
     QString templates;       // "bmly": <templates>djb.fr3, hzb, mxb and their datasets
     int cancelRight = 0;     // on xsgl
     const char* detailQtyField = "ly_sl";  // the quantity of the summary's detail
-    std::function<void(const QString& number)> view;
-    std::function<cmd::Outcome(const QString& number)> cancel;
+    cmd::Outcome (*cancel)(const QString& number) = nullptr;
 };
 
-docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& values);
+// The query tab of `window` with the kind's values; "查看单据" previews through the window.
+docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& values, DeptDocWindow* window);
 docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window);
+
+// A column of the internal documents' query grids.
+docframe::QueryColumn internalColumn(const char* field, const char* caption, int width,
+                                     docframe::ColumnRule rule = docframe::ColumnRule::Plain,
+                                     docframe::ColumnFooter footer = docframe::ColumnFooter::None, bool visible = true);
+
+// The requisition's "综合查询": the audited requisition lines with what was returned and written off.
+QList<docframe::QueryColumn> requisitionSummaryColumns();
 
 }  // namespace jxc

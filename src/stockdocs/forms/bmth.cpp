@@ -90,64 +90,21 @@ TF_Bmth::TF_Bmth() : DeptDocWindow(returnWindowSpec(), returns_, returnValues(re
     buildTabs(new BmthPendingTab(*this, pending_, returns_), returnQueryTabSpec(this), query_);
 }
 
+void TF_Bmth::addFourthButtons(ui::ButtonRow* row)
+{
+    btn_Zdrk4 = row->add(QStringLiteral("整单退回"), this, &TF_Bmth::btn_Zdrk4Click);
+    btn_Qxck = row->add(QStringLiteral("取消退回"), this, &TF_Bmth::btn_QxckClick);
+    row->add(QStringLiteral("导出"), this, &TF_Bmth::btn_Export4Click);
+}
+
 void TF_Bmth::buildFourthTab(QWidget* tab, QVBoxLayout* lay)
 {
     Q_Bmlycx1 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx1"), this);
     btnBm4 = search4_.picker.button;
-    auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
-    btn_Zdrk4 = buttons->add(QStringLiteral("整单退回"), this, &TF_Bmth::btn_Zdrk4Click);
-    btn_Qxck = buttons->add(QStringLiteral("取消退回"), this, &TF_Bmth::btn_QxckClick);
-    buttons->add(QStringLiteral("导出"), this, &TF_Bmth::btn_Export4Click);
-    buttons->add(QStringLiteral("退出"), this, [this] { closeForm(); });
-    buttons->stretch();
-    lay->addLayout(buttons);
-    for (QPushButton* b : tab->findChildren<QPushButton*>()) b->setAutoDefault(false);
-
     auto* split = new QSplitter(Qt::Vertical, tab);
-    cxGrid41View = new grid::DBGrid(split);
-    cxGrid41View->setQuery(Q_Bmlycx1);
-    cxGrid41View->setFooterVisible(true);
+    cxGrid41View = docframe::makeQueryGrid(split, Q_Bmlycx1, openRequisitionColumns());
     cxGrid41View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
-    auto add1 = [this](const char* f, const char* caption, int width) {
-        return cxGrid41View->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), width);
-    };
-    add1("gl_djh", "单据号", 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    add1("ly_rq", "领用日期", 85);
-    for (const auto& [f, c] : {std::pair{"zsl", "领用数量"}, std::pair{"hhsl", "已退回数量"}, std::pair{"dtsl", "剩余数量"}}) {
-        grid::Column* col = add1(f, c, 80);
-        col->setSummary(grid::SummaryKind::Sum);
-        col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    add1("de_name", "部门名称", 100);
-    add1("xm_name", "项目名称", 90);
-    add1("a_name", "操作员", 60);
-    add1("ly_checker", "审核人", 60);
-    add1("ly_chkrq", "审核日期", 85);
-    add1("ly_note", "备注", 120);
-    cxGrid41View->addColumn(QStringLiteral("de_sn"))->setVisible(false);
-
-    cxGrid42View = new grid::DBGrid(split);
-    cxGrid42View->setQuery(Q_Bmlycx2);
-    cxGrid42View->setFooterVisible(true);
-    auto add2 = [this](const char* f, const char* caption, int width) {
-        return cxGrid42View->addColumn(QString::fromLatin1(f), QString::fromUtf8(caption), width);
-    };
-    add2("gl_djh", "单据号", 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-    add2("g_sn", "商品编号", 90);
-    add2("g_name", "商品名称", 150);
-    add2("dw_name", "单位", 45);
-    add2("gg_name", "规格型号", 80);
-    add2("color_name", "颜色", 50);
-    for (const auto& [f, c] : {std::pair{"ly_sl", "领用数量"}, std::pair{"ly_hhsl", "退回数量"}}) {
-        grid::Column* col = add2(f, c, 75);
-        col->setSummary(grid::SummaryKind::Sum);
-        col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    add2("ly_dj", "单价", 75)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid::Column* total = add2("ly_zje", "总金额", 85);
-    total->setSummary(grid::SummaryKind::Sum);
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    add2("t_ph", "备注", 100);
+    cxGrid42View = docframe::makeQueryGrid(split, Q_Bmlycx2, openLineColumns());
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
     lay->addWidget(split, 1);
@@ -179,23 +136,8 @@ void TF_Bmth::addBottomFields(QHBoxLayout* row)
 void TF_Bmth::applyColumnRules()
 {
     DeptDocWindow::applyColumnRules();
-    lZje->setVisible(showCostPrice);
-    const bool projects = isTrueFlag(csCs026);
-    cxGrid41View->column(QStringLiteral("xm_name"))->setVisible(projects);
-    for (const char* f : {"zsl", "hhsl", "dtsl"}) {
-        setQtyColumnFormat(cxGrid41View->column(QString::fromLatin1(f)));
-        setQtySummaryFormat(cxGrid41View->column(QString::fromLatin1(f)));
-    }
-    for (const char* f : {"ly_sl", "ly_hhsl"}) {
-        setQtyColumnFormat(cxGrid42View->column(QString::fromLatin1(f)));
-        setQtySummaryFormat(cxGrid42View->column(QString::fromLatin1(f)));
-    }
-    for (const char* f : {"ly_dj", "ly_zje"}) {
-        setMoneyColumnFormat(cxGrid42View->column(QString::fromLatin1(f)));
-        cxGrid42View->column(QString::fromLatin1(f))->setVisible(showCostPrice);
-    }
-    setMoneySummaryFormat(cxGrid42View->column(QStringLiteral("ly_zje")));
-    cxGrid42View->column(QStringLiteral("t_ph"))->setVisible(isFlagNotOff(csPossk));
+    docframe::applyQueryColumnRules(cxGrid41View, openRequisitionColumns(), showCostPrice);
+    docframe::applyQueryColumnRules(cxGrid42View, openLineColumns(), showCostPrice);
 }
 
 void TF_Bmth::bottomTotals()

@@ -10,23 +10,9 @@
 #include "stockdocs/returnquery.h"
 #include "stockdocs/returnservice.h"
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QToolButton;
-
-namespace jxc::docframe {
-class QueryTab;
-}
-namespace jxc::report {
-class Report;
-}
 
 namespace jxc {
-
-class PartnerFilterPanel;
 
 class TF_Bmth : public DeptDocWindow {
     Q_OBJECT
@@ -58,6 +44,7 @@ protected:
     void addBottomFields(QHBoxLayout* row) override;
     void applyColumnRules() override;
     void bottomTotals() override;
+    void addFourthButtons(ui::ButtonRow* row) override;
     void buildFourthTab(QWidget* tab, QVBoxLayout* layout) override;
     cmd::Outcome scanBarcode(QString&, const QString&) override { return cmd::Outcome::nothing(); }
     void openPicker() override;

@@ -23,22 +23,9 @@ namespace {
 
 docframe::PickerSpec returnPickerSpec()
 {
-    docframe::PickerSpec s;
-    s.className = QStringLiteral("TF_Bmth_Add");
-    s.caption = QStringLiteral("退回商品添加");
-    s.closeQuestion = docframe::kUnsavedQuestion;
-    s.stagedWidth = 457;
-    s.multiAdd = false;
-    s.canAddNewGoods = false;
-    s.newGoods = false;
-    s.duplicateTest = false;
-    s.enterStaysInSearch = true;
-    s.showPrices = showCostPrice;
+    docframe::PickerSpec s = internalPickerSpec(QStringLiteral("TF_Bmth_Add"), QStringLiteral("退回商品添加"));
     s.keyField = QStringLiteral("id");
     s.localSort = true;
-    s.hints = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品　　"
-                             "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
-    s.goodsFooter = QStringLiteral("记录数");
     return s;
 }
 
@@ -46,11 +33,10 @@ docframe::PickerSpec returnPickerSpec()
 
 TF_Bmth_Add::TF_Bmth_Add(TF_Bmth& window, stockdocs::RequisitionReturnService& service, const QString& number,
                          const QString& date, const QString& department, bool intoPending)
-    : GoodsPicker(returnPickerSpec(), service, number, date, QString(), intoPending), window_(window), returns_(service),
-      department_(department)
+    : InternalGoodsPicker(returnPickerSpec(), service, number, date, intoPending, false), window_(window),
+      returns_(service), department_(department)
 {
     build();
-    stagedGrid->column(QStringLiteral("ts_dj"))->setCaption(QStringLiteral("单价"));
 }
 
 void TF_Bmth_Add::addListColumns(grid::DBGrid* g)
@@ -126,15 +112,13 @@ void TF_Bmth_Add::btnZdrkClick()
 
 void runBmthAdd(TF_Bmth& window, const QString& number, bool intoPending)
 {
-    const QString date = intoPending ? window.pendingTab()->currentField(QStringLiteral("ly_rq")).left(10) : window.dateText();
     const QString department = intoPending ? window.pendingTab()->currentField(QStringLiteral("de_sn")) : curDeptSn;
     djCaller = intoPending ? QStringLiteral("bmthsh") : QStringLiteral("bmth");
     {
-        TF_Bmth_Add picker(window, window.returns(), number, date, department, intoPending);
-        picker.FormCreate();
-        picker.showModal();
-        // A confirmation may have drawn the number again; a whole return sets the window's itself.
-        if (!intoPending && picker.number() != number) window.setNumber(picker.number());
+        // A whole return sets the window's number itself.
+        TF_Bmth_Add picker(window, window.returns(), number, pickerDate(window, intoPending, QStringLiteral("ly_rq")),
+                           department, intoPending);
+        picker.run(window);
     }
     djCaller = QStringLiteral("bmth");
 }

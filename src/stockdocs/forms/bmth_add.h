@@ -1,12 +1,11 @@
 #pragma once
-// TF_Bmth_Add "退回商品添加": the requisition return's picker on the picker frame. Its lists are
-// not goods but the open lines of the department's audited requisitions (each row one line, keyed
-// by the line's id), sorted in memory; several rows (at most 300) are staged at once, each with
-// its whole open quantity, one row through the line editor; the staged rows are not edited in
-// place; "整单退回" takes the whole open rest of the focused row's requisition onto the entry's
-// draft.
+// TF_Bmth_Add "退回商品添加": the requisition return's picker on the internal pickers' frame. Its
+// lists are not goods but the open lines of the department's audited requisitions (each row one
+// line, keyed by the line's id), sorted in memory; several rows (at most 300) are staged at once,
+// each with its whole open quantity, one row through the line editor; "整单退回" takes the whole
+// open rest of the focused row's requisition onto the entry's draft.
 
-#include "docframe/forms/goodspicker.h"
+#include "stockdocs/forms/internalpicker.h"
 
 class QPushButton;
 
@@ -18,7 +17,7 @@ namespace jxc {
 
 class TF_Bmth;
 
-class TF_Bmth_Add : public docframe::GoodsPicker {
+class TF_Bmth_Add : public InternalGoodsPicker {
     Q_OBJECT
 public:
     // `department`: whose requisitions are listed; `intoPending`: the lines go to the saved
@@ -36,8 +35,6 @@ protected:
     cmd::Outcome stageBatch(const QStringList& lines, double qty) override;
     void openEditorAdd(const QString& line) override;
     void openEditorModi(qint64 stagedId, const QString& goods) override;
-    bool changeStaged(qint64, const QString&, const QString&) override { return false; }
-    QStringList editableStagedFields() const override { return {}; }
     void addListColumns(grid::DBGrid* g) override;
     void addTopButtons(QHBoxLayout* row) override;
 

@@ -24,16 +24,12 @@ docframe::PendingTabSpec returnPendingSpec()
 
 BmthPendingTab::BmthPendingTab(TF_Bmth& window, stockdocs::RequisitionReturnPendingService& pending,
                                stockdocs::RequisitionReturnService& entry)
-    : PendingTab(window, returnPendingSpec(), pending, entry), bmth_(window)
+    : InternalPendingTab(window, returnPendingSpec(), pending, entry,
+                         [&window](const QString& number) { window.previewSaved(number); }),
+      bmth_(window)
 {
     build();
 }
-
-void BmthPendingTab::addListColumns(grid::DBGrid* g) { addInternalPendingListColumns(g); }
-
-void BmthPendingTab::addLineColumns(grid::DBGrid* g) { addInternalPendingLineColumns(g); }
-
-void BmthPendingTab::applyColumnRules() { applyInternalPendingColumnRules(cxGrid2View, cxGrid3View); }
 
 void BmthPendingTab::openPicker(const QString& number) { runBmthAdd(bmth_, number, true); }
 
@@ -41,12 +37,6 @@ void BmthPendingTab::openLineEditor(const QString& number, qint64 lineId, const 
 {
     const qint64 source = getSqlValue(QStringLiteral("select id2 from jxc_bmlysp where id=?"), {lineId}).toLongLong();
     runBmthSele(bmth_, QStringLiteral("bmly_modi2"), source, lineId, number);
-}
-
-void BmthPendingTab::preview(const QString& number)
-{
-    if (!hasLines()) return;
-    bmth_.previewSaved(number);
 }
 
 }  // namespace jxc

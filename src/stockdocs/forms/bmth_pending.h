@@ -3,7 +3,7 @@
 // list and line columns, the audit with right xsgl 8, lines added through the return's picker
 // and changed through its line editor (no in-grid edits), "更改" through TF_ModiDateLy.
 
-#include "docframe/forms/pendingtab.h"
+#include "stockdocs/forms/bmly_pending.h"
 #include "stockdocs/returnpending.h"
 #include "stockdocs/returnservice.h"
 
@@ -11,20 +11,15 @@ namespace jxc {
 
 class TF_Bmth;
 
-class BmthPendingTab : public docframe::PendingTab {
+class BmthPendingTab : public InternalPendingTab {
     Q_OBJECT
 public:
     BmthPendingTab(TF_Bmth& window, stockdocs::RequisitionReturnPendingService& pending,
                    stockdocs::RequisitionReturnService& entry);
 
 protected:
-    void addListColumns(grid::DBGrid* g) override;
-    void addLineColumns(grid::DBGrid* g) override;
-    void applyColumnRules() override;
     void openPicker(const QString& number) override;
     void openLineEditor(const QString& number, qint64 lineId, const QString& goods) override;
-    cmd::Outcome changeCell(qint64, const QString&, const QString&) override { return cmd::Outcome::nothing(); }
-    void preview(const QString& number) override;
 
 private:
     TF_Bmth& bmth_;

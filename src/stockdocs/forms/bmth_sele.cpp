@@ -5,6 +5,8 @@
 #include "core/forms/uifont.h"
 #include "core/handover.h"
 #include "core/settings.h"
+#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/app/messages.h"
 #include "platform/grid/currencyedit.h"
@@ -33,23 +35,9 @@ TF_Bmth_Sele::TF_Bmth_Sele(stockdocs::RequisitionReturnService& service, qint64 
     auto* lay = new QVBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* info = new ui::FieldGrid(box);
-    auto label = [this, info](const QString& caption) {
-        auto* l = info->field(caption, new QLabel(this));
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setMinimumWidth(220);
-        return l;
-    };
-    lGsn = label(QStringLiteral("商品编号："));
-    lGname = label(QStringLiteral("商品名称："));
-    lGgname = label(QStringLiteral("规格型号："));
-    lDw = label(QStringLiteral("单　　位："));
-    lSccs = label(QStringLiteral("生产厂商："));
-    lColor = label(QStringLiteral("颜　　色："));
-    lKc = label(QStringLiteral("当前库存："));
-    lBz = label(QStringLiteral("备　　注："));
-    colourCaption_ = info->captionOf(lColor);
-    red(lGname);
-    red(lKc);
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsRows(info, this, docframe::kStockDocFacts);
+    red(gname);
+    red(gkc);
     auto* boxLay = new QVBoxLayout(box);
     boxLay->addLayout(info);
     lay->addWidget(box);
@@ -87,14 +75,7 @@ void TF_Bmth_Sele::FormActivate()
     applyUiFontSize(this);
     // A line whose goods has been disabled since shows nothing and has nothing open.
     const stockdocs::OpenLine l = stockdocs::RequisitionReturnService::openLine(sourceLine_);
-    lGsn->setText(l.goods);
-    lGname->setText(l.name);
-    lGgname->setText(l.spec);
-    lSccs->setText(l.maker);
-    lColor->setText(l.colour);
-    lBz->setText(l.goodsNote);
-    lKc->setText(l.found ? getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {l.goods}) : QString());
-    lDw->setText(l.found ? getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {l.goods}) : QString());
+    docframe::showGoodsFacts(*this, l.found ? l.goods : QString());
     lLydh->setText(l.requisition);
     lUnit->setText(l.unit);
     setQtyEditFormat(tsl);
@@ -124,7 +105,6 @@ void TF_Bmth_Sele::FormActivate()
     tcbj->setVisible(showCostPrice);
     lUnitCaption->setVisible(isTrueFlag(csFzdw));
     lUnit->setVisible(isTrueFlag(csFzdw));
-    for (QWidget* w : {static_cast<QWidget*>(lColor), static_cast<QWidget*>(colourCaption_)}) w->setVisible(isTrueFlag(csYs));
     tsl->setFocus();
     tsl->selectAll();
 }
@@ -152,21 +132,10 @@ void TF_Bmth_Sele::btnOKClick()
 
 void runBmthSele(TF_Bmth& window, const QString& mode, qint64 sourceLine, qint64 rowId, const QString& number)
 {
-    dlgFlag = mode;
-    curGoodsSn = QString::number(sourceLine);
-    {
-        TF_Bmth_Sele editor(window.returns(), sourceLine, rowId, number);
-        editor.FormCreate();
-        try {
-            editor.showModal();
-        } catch (...) {
-            dlgFlag.clear();
-            curGoodsSn.clear();
-            throw;
-        }
-    }
-    dlgFlag.clear();
-    curGoodsSn.clear();
+    const docframe::EditorHandover handover(mode, QString::number(sourceLine));
+    TF_Bmth_Sele editor(window.returns(), sourceLine, rowId, number);
+    editor.FormCreate();
+    editor.showModal();
 }
 
 }  // namespace jxc

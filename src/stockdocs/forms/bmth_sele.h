@@ -5,6 +5,7 @@
 // pending return's line ("bmly_modi2"), or stages a new row ("bmly_add"). Created per use and
 // freed.
 
+#include "docframe/forms/goodsfacts.h"
 #include "platform/ui/form.h"
 
 class QLabel;
@@ -20,7 +21,8 @@ class RequisitionReturnService;
 
 namespace jxc {
 
-class TF_Bmth_Sele : public ui::Form {
+// The goods facts (gsn … gbz, lColor) come from the shared rows.
+class TF_Bmth_Sele : public ui::Form, public docframe::GoodsFacts {
     Q_OBJECT
 public:
     // `sourceLine`: the requisition line; `rowId`: the line or staged row edited; `number`: the
@@ -31,8 +33,6 @@ public:
     void FormActivate() override;
     void btnOKClick();
 
-    QLabel *lGsn = nullptr, *lGname = nullptr, *lGgname = nullptr, *lDw = nullptr, *lSccs = nullptr, *lColor = nullptr,
-           *lKc = nullptr, *lBz = nullptr;
     grid::CurrencyEdit* tsl = nullptr;
     QLabel* lPrice = nullptr;
     grid::CurrencyEdit* tcbj = nullptr;
@@ -49,7 +49,6 @@ private:
     qint64 sourceLine_;
     qint64 rowId_;
     QString number_;
-    QLabel* colourCaption_ = nullptr;
 };
 
 }  // namespace jxc

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
+#include "platform/ui/kit.h"
 #include "posting/forms/printvars.h"
 #include "stockdocs/forms/xmgl.h"
 
@@ -45,6 +46,12 @@ void DeptDocWindow::buildTabs(docframe::PendingTab* pending, docframe::QueryTabS
     tKey4 = search4_.key;
     tBmmc4 = search4_.department;
     deptPanel4 = search4_.picker.panel;
+    auto* buttons = new ui::ButtonRow(tab, ui::ButtonRow::Align::Left);
+    addFourthButtons(buttons);
+    buttons->add(QStringLiteral("退出"), this, [this] { closeForm(); });
+    buttons->stretch();
+    fourthLayout()->addLayout(buttons);
+    for (QPushButton* b : tab->findChildren<QPushButton*>()) b->setAutoDefault(false);
     buildFourthTab(tab, fourthLayout());
 
     refuseSearchSigns(tnote);
@@ -73,10 +80,10 @@ void DeptDocWindow::resetEntry()
 void DeptDocWindow::applyColumnRules()
 {
     applyInternalLineRules(cxGridView, QStringLiteral("ly"));
+    lZje->setVisible(showCostPrice);
     tsfje->setVisible(showCostPrice);
     const bool projects = isTrueFlag(csCs026);
     for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) w->setVisible(projects);
-    cxGrid42View->column(QStringLiteral("color_name"))->setVisible(isTrueFlag(csYs));
 }
 
 void DeptDocWindow::fillSaveInput(docframe::SaveInput&) const

@@ -3,9 +3,10 @@
 // department is chosen in its panel (the box beside it is read-only, 16 characters); the project
 // box and the bold total; the pending and query tabs with their keys (F5 saves the entry's
 // document from any tab, F2 goes to the panel's search box while it shows, else adds goods); the
-// fourth tab's search row over its Q_Bmlycx2; and the print of the document on screen (mode "1")
-// and of a saved one (mode "2"). Each kind gives its values (DeptDocValues) and its own fourth tab
-// below the search row, and adds its own columns and rules after the shared ones.
+// fourth tab's search row over its Q_Bmlycx2 and its row of buttons closed by "退出"; and the print
+// of the document on screen (mode "1") and of a saved one (mode "2"). Each kind gives its values
+// (DeptDocValues), its fourth tab's commands and grids, and adds its own columns and rules after
+// the shared ones.
 
 #include "docframe/forms/docwindow.h"
 #include "stockdocs/forms/internaldoc.h"
@@ -25,6 +26,9 @@ struct QueryTabSpec;
 }  // namespace jxc::docframe
 namespace jxc::report {
 class Report;
+}
+namespace jxc::ui {
+class ButtonRow;
 }
 
 namespace jxc {
@@ -71,7 +75,8 @@ protected:
     // After build(): the department box, the pending tab, the query tab over `query`, the fourth
     // tab (its search row, then buildFourthTab), the note box and the keys.
     void buildTabs(docframe::PendingTab* pending, docframe::QueryTabSpec querySpec, const docframe::QuerySource& query);
-    // The fourth tab below its search row.
+    // The fourth tab's commands, before its "退出"; then the tab below its search row and buttons.
+    virtual void addFourthButtons(ui::ButtonRow* row) = 0;
     virtual void buildFourthTab(QWidget* tab, QVBoxLayout* layout) = 0;
 
     void resetEntry() override;

@@ -238,36 +238,6 @@ void InternalSearchRow::reset() const
 
 void InternalSearchRow::close() const { picker.panel->closeList(); }
 
-bool loadDocumentPrint(report::Report& r, const QString& number, const QString& code, const QString& file)
-{
-    posting::openPrintData(number, code);
-    if (!report::loadReportTemplate(r, file)) {
-        F_DataModule->Q_GoodsPrin.close();
-        return false;
-    }
-    r.setDataset(QStringLiteral("frxDBDataset1"), &F_DataModule->Q_GoodsPrin);
-    return true;
-}
-
-void previewPrint(const std::function<bool(report::Report&)>& load)
-{
-    report::Report r;
-    if (load(r)) r.showReport();
-    F_DataModule->Q_GoodsPrin.close();
-}
-
-void printOnScreen(QString& keep, bool preview, const std::function<bool(report::Report&)>& load)
-{
-    report::Report r;
-    keep = QStringLiteral("1");
-    if (load(r)) {
-        if (preview) r.showReport();
-        else r.print(true);
-    }
-    keep = QStringLiteral("0");
-    F_DataModule->Q_GoodsPrin.close();
-}
-
 void setOnScreenVariables(report::Report& r, const QString& number, const QString& date, const QString& department,
                           const QString& note)
 {

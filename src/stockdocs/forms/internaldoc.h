@@ -7,6 +7,7 @@
 
 #include "core/displayformat.h"
 #include "platform/ui/form.h"
+#include "posting/forms/viewdocument.h"
 
 #include <QList>
 #include <QString>
@@ -139,16 +140,6 @@ protected:
     void buildList(QBoxLayout* layout, db::Query* query, const QString& codeField, const QString& codeCaption,
                    const QString& nameField, const QString& nameCaption);
 };
-
-// The document prints. loadDocumentPrint: the print data of `number` (kind `code`, "LT") under
-// the template `file` as frxDBDataset1; false, the data closed, when the template is missing.
-// previewPrint: the report `load` prepares, shown; printOnScreen: the document on screen
-// previewed or printed through the print dialog, `keep` (the window's keepOnActivate) "1"
-// meanwhile so that the activation after the dialog leaves the entry as it is. Both close the
-// print data afterwards.
-bool loadDocumentPrint(report::Report& r, const QString& number, const QString& code, const QString& file);
-void previewPrint(const std::function<bool(report::Report&)>& load);
-void printOnScreen(QString& keep, bool preview, const std::function<bool(report::Report&)>& load);
 
 // The variables of the document on screen: number, quantity format, company, date, department,
 // note, an empty checker and check date.

@@ -26,20 +26,14 @@ namespace {
 
 docframe::PickerSpec stockTakePickerSpec()
 {
-    docframe::PickerSpec s;
-    s.className = QStringLiteral("TF_Kcpd_Add");
-    s.caption = QStringLiteral("盘点商品添加");
-    s.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-    s.stagedWidth = 457;
-    s.multiAdd = false;
-    s.canAddNewGoods = false;
-    s.newGoods = false;
-    s.duplicateTest = false;
-    s.enterStaysInSearch = true;
+    docframe::PickerSpec s = internalPickerSpec(QStringLiteral("TF_Kcpd_Add"), QStringLiteral("盘点商品添加"));
+    // The price column holds the book stock, which everyone sees.
     s.showPrices = true;
     s.hints = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品　　"
                              "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
     s.goodsFooter = QStringLiteral("记录数：");
+    // The staged rows hold the book stock and the count, both quantities.
+    s.stagedPriceCaption = QStringLiteral("库存数量");
     // A count confirms only what was picked: nothing staged leaves the picker open.
     s.emptyConfirmStays = true;
     return s;
@@ -49,12 +43,11 @@ docframe::PickerSpec stockTakePickerSpec()
 
 TF_Kcpd_Add::TF_Kcpd_Add(TF_Kcpd& window, stockdocs::StockTakeService& service, const QString& number, const QString& date,
                          bool intoPending)
-    : GoodsPicker(stockTakePickerSpec(), service, number, date, QString(), intoPending), window_(window), stockTakes_(service)
+    : InternalGoodsPicker(stockTakePickerSpec(), service, number, date, intoPending, false), window_(window),
+      stockTakes_(service)
 {
     build();
-    // The staged rows hold the book stock and the count, both quantities.
     grid::Column* book = stagedGrid->column(QStringLiteral("ts_dj"));
-    book->setCaption(QStringLiteral("库存数量"));
     setQtyColumnFormat(book);
     // The book stock is totalled beside the count so the clerk sees the difference before confirming.
     book->setSummary(grid::SummaryKind::Sum);
@@ -81,26 +74,9 @@ QString TF_Kcpd_Add::goodsSql(bool, bool byClass, const QString& order) const
     return stockdocs::StockTakeService::goodsListSql(byClass, order);
 }
 
-QVariantList TF_Kcpd_Add::goodsParams(bool, bool byClass, const QString& classSn) const
-{
-    return byClass ? QVariantList{classSn} : QVariantList{};
-}
-
-QString TF_Kcpd_Add::goodsOrder(const QString& field, bool descending, bool) const
-{
-    // The lists' columns, the stock sorted by the goods' stock.
-    static const QStringList sortable{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
-                                      QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_kc")};
-    const QString column = field == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : field;
-    if (!sortable.contains(column)) return {};
-    return QStringLiteral(" order by a.%1%2,a.g_sn").arg(column, descending ? QStringLiteral(" desc") : QString());
-}
-
 cmd::Outcome TF_Kcpd_Add::stageBatch(const QStringList& goods, double)
 {
-    const cmd::Outcome o = stockTakes_.stageBatch(goods, number());
-    if (o.isDone() && !o.message.isEmpty()) ui::showInfo(o.message);
-    return o.isDone() ? cmd::Outcome::done() : o;
+    return staged(stockTakes_.stageBatch(goods, number()));
 }
 
 void TF_Kcpd_Add::openEditorAdd(const QString& goods)
@@ -120,11 +96,9 @@ void TF_Kcpd_Add::openEditorModi(qint64 stagedId, const QString& goods)
 
 void runKcpdAdd(TF_Kcpd& window, const QString& number, bool intoPending)
 {
-    const QString date = intoPending ? window.pendingTab()->currentField(QStringLiteral("pd_rq")).left(10) : window.dateText();
-    TF_Kcpd_Add picker(window, window.stockTakes(), number, date, intoPending);
-    picker.FormCreate();
-    picker.showModal();
-    if (!intoPending && picker.number() != window.number()) window.setNumber(picker.number());
+    TF_Kcpd_Add picker(window, window.stockTakes(), number, pickerDate(window, intoPending, QStringLiteral("pd_rq")),
+                       intoPending);
+    picker.run(window);
 }
 
 // TF_Kcpd_Sele
@@ -239,8 +213,8 @@ void runKcpdSele(TF_Kcpd& window, const QString& mode, const QString& goods, qin
 // TF_Kcpd_Import
 
 TF_Kcpd_Import::TF_Kcpd_Import(TF_Kcpd* window)
-    : LineImportForm({QStringLiteral("盘点数据导入"), QStringLiteral("库存盘点模板.xlsx")}), window_(window),
-      import_(window->stockTakes())
+    : InternalLineImportForm({QStringLiteral("盘点数据导入"), QStringLiteral("库存盘点模板.xlsx")}, window,
+                             window->stockTakes())
 {
     setObjectName(QStringLiteral("F_Kcpd_Import"));
     gbSecond->setTitle(QStringLiteral("选择要导入的 数据"));
@@ -261,32 +235,9 @@ TF_Kcpd_Import::TF_Kcpd_Import(TF_Kcpd* window)
             steps->insertWidget(steps->indexOf(l) + 1, note);
         }
     }
-    addStatusColumn();
-    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
-    cxGrid->addColumn(QStringLiteral("g_dw"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    // The line imports' columns: the price is the goods' sales price, the quantity the count.
-    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
-}
-
-void TF_Kcpd_Import::beforeRead() { import_.setDocument(window_->number(), window_->dateText()); }
-
-bool TF_Kcpd_Import::beforeImport()
-{
-    import_.setDocument(window_->number(), window_->dateText());
-    return true;
-}
-
-void TF_Kcpd_Import::afterImport()
-{
-    // The import may have drawn a new number for the operator's lines.
-    const QString n = import_.number();
-    window_->setNumber(n);
-    window_->openGridViewData(n);
-    window_->updateBottomJe();
+    // The line imports' columns, the unit as the count's preview names it: the price is the
+    // goods' sales price, the quantity the count.
+    addGoodsRowColumns({.unitField = QStringLiteral("g_dw")});
 }
 
 }  // namespace jxc

@@ -1,17 +1,17 @@
 #pragma once
 // The stock take's dialogs, each created by TF_Kcpd for one use and freed:
-// - TF_Kcpd_Add "盘点商品添加": the goods picker on the picker frame. Every enabled goods item with
-//   its stock; several rows staged at once with counted = book = the listed stock, one row through
-//   the count editor; a goods item staged already or on the stock take is refused (once per
-//   command); no limit on the rows, no new goods, no edits in place.
+// - TF_Kcpd_Add "盘点商品添加": the goods picker on the internal pickers' frame. Every enabled
+//   goods item with its stock; several rows staged at once with counted = book = the listed
+//   stock, one row through the count editor; a goods item staged already or on the stock take is
+//   refused (once per command); no limit on the rows, no new goods, no edits in place.
 // - TF_Kcpd_Sele "盘点商品设置": the count of one goods item, by dlgFlag for an entry line
 //   ("kcpd"), a new or a staged row of the picker ("kcpd_add", "kcpd_modi") or a pending stock
 //   take's line ("kcpd_modi2"). 0 is a count; below 0 is refused.
 // - TF_Kcpd_Import "盘点数据导入": counted quantities from a workbook onto the entry's stock take.
 
-#include "docframe/forms/goodspicker.h"
-#include "docframe/forms/lineimportform.h"
 #include "platform/ui/form.h"
+#include "stockdocs/forms/internalimport.h"
+#include "stockdocs/forms/internalpicker.h"
 #include "stockdocs/stocktakeimport.h"
 
 class QLabel;
@@ -28,7 +28,7 @@ namespace jxc {
 
 class TF_Kcpd;
 
-class TF_Kcpd_Add : public docframe::GoodsPicker {
+class TF_Kcpd_Add : public InternalGoodsPicker {
     Q_OBJECT
 public:
     TF_Kcpd_Add(TF_Kcpd& window, stockdocs::StockTakeService& service, const QString& number, const QString& date,
@@ -37,13 +37,9 @@ public:
 
 protected:
     QString goodsSql(bool byPartner, bool byClass, const QString& order) const override;
-    QVariantList goodsParams(bool byPartner, bool byClass, const QString& classSn) const override;
-    QString goodsOrder(const QString& field, bool descending, bool byPartner) const override;
     cmd::Outcome stageBatch(const QStringList& goods, double qty) override;
     void openEditorAdd(const QString& goods) override;
     void openEditorModi(qint64 stagedId, const QString& goods) override;
-    bool changeStaged(qint64, const QString&, const QString&) override { return false; }
-    QStringList editableStagedFields() const override { return {}; }
 
 private:
     TF_Kcpd& window_;
@@ -73,21 +69,11 @@ private:
     double stock_ = 0;
 };
 
-class TF_Kcpd_Import : public docframe::LineImportForm {
+class TF_Kcpd_Import : public InternalLineImportForm<stockdocs::StockTakeLineImport> {
     Q_OBJECT
 public:
     explicit TF_Kcpd_Import(TF_Kcpd* window);
     QString className() const override { return QStringLiteral("TF_Kcpd_Import"); }
-
-protected:
-    docframe::LineImport& engine() override { return import_; }
-    void beforeRead() override;
-    bool beforeImport() override;
-    void afterImport() override;
-
-private:
-    TF_Kcpd* window_;
-    stockdocs::StockTakeLineImport import_;
 };
 
 }  // namespace jxc

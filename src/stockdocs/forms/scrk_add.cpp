@@ -4,8 +4,6 @@
 #include "core/handover.h"
 #include "core/rights.h"
 #include "core/settings.h"
-#include "docframe/forms/pendingtab.h"
-#include "platform/grid/dbgrid.h"
 #include "platform/ui/application.h"
 #include "stockdocs/forms/scrk.h"
 #include "stockdocs/productionservice.h"
@@ -16,23 +14,13 @@ namespace {
 
 docframe::PickerSpec productionPickerSpec(bool rework, bool intoPending)
 {
-    docframe::PickerSpec s;
-    s.className = QStringLiteral("TF_Scrk_Add");
-    s.caption = QStringLiteral("添加商品");
-    s.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-    s.stagedWidth = 457;
-    s.multiAdd = false;
+    docframe::PickerSpec s = internalPickerSpec(QStringLiteral("TF_Scrk_Add"), QStringLiteral("添加商品"));
     // New goods are handed back to the receipt's entry and pending tabs and the rework's entry.
     s.canAddNewGoods = hasRight(QStringLiteral("qtcz"), 1) && !(rework && intoPending);
     s.newGoods = true;
-    s.duplicateTest = false;
-    s.enterStaysInSearch = true;
     s.priceField = QStringLiteral("g_pjjj");
     s.priceCaption = QStringLiteral("成本价");
-    s.showPrices = showCostPrice;
-    s.hints = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品　　"
-                             "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
-    s.goodsFooter = QStringLiteral("记录数");
+    s.stagedPriceCaption = QStringLiteral("成本价");
     // Confirming nothing leaves the picker open for the goods still to pick.
     s.emptyConfirmStays = true;
     return s;
@@ -41,32 +29,16 @@ docframe::PickerSpec productionPickerSpec(bool rework, bool intoPending)
 }  // namespace
 
 TF_Scrk_Add::TF_Scrk_Add(TF_Scrk& window, const QString& number, const QString& date, bool intoPending)
-    : GoodsPicker(productionPickerSpec(window.rework(), intoPending), window.production(), number, date, QString(), intoPending),
+    : InternalGoodsPicker(productionPickerSpec(window.rework(), intoPending), window.production(), number, date, intoPending,
+                          true),
       window_(window)
 {
     build();
-    stagedGrid->column(QStringLiteral("ts_dj"))->setCaption(QStringLiteral("成本价"));
 }
 
 QString TF_Scrk_Add::goodsSql(bool, bool byClass, const QString& order) const
 {
     return stockdocs::ProductionService::goodsListSql(byClass, order);
-}
-
-QVariantList TF_Scrk_Add::goodsParams(bool, bool byClass, const QString& classSn) const
-{
-    return byClass ? QVariantList{classSn} : QVariantList{};
-}
-
-QString TF_Scrk_Add::goodsOrder(const QString& field, bool descending, bool) const
-{
-    // The lists' columns, the stock sorted by the goods' stock.
-    static const QStringList sortable{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
-                                      QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_pjjj"),
-                                      QStringLiteral("g_kc")};
-    const QString column = field == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : field;
-    if (!sortable.contains(column)) return {};
-    return QStringLiteral(" order by a.%1%2,a.g_sn").arg(column, descending ? QStringLiteral(" desc") : QString());
 }
 
 cmd::Outcome TF_Scrk_Add::stageBatch(const QStringList& goods, double)
@@ -95,14 +67,11 @@ QString TF_Scrk_Add::openNewGoodsWindow()
 
 void runScrkAdd(TF_Scrk& window, const QString& number, bool intoPending)
 {
-    const QString date = intoPending ? window.pendingTab()->currentField(QStringLiteral("sc_rq")).left(10) : window.dateText();
     const QString caller = djCaller;
     djCaller = intoPending ? window.production().kind().pendingKey : QStringLiteral("scrk");
     {
-        TF_Scrk_Add picker(window, number, date, intoPending);
-        picker.FormCreate();
-        picker.showModal();
-        if (!intoPending && picker.number() != window.number()) window.setNumber(picker.number());
+        TF_Scrk_Add picker(window, number, pickerDate(window, intoPending, QStringLiteral("sc_rq")), intoPending);
+        picker.run(window);
     }
     djCaller = caller;
 }

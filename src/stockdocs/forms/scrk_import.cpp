@@ -1,6 +1,5 @@
 #include "stockdocs/forms/scrk_import.h"
 
-#include "platform/grid/dbgrid.h"
 #include "stockdocs/forms/scrk.h"
 
 #include <QGroupBox>
@@ -8,37 +7,12 @@
 namespace jxc {
 
 TF_Scrk_Import::TF_Scrk_Import(TF_Scrk* window)
-    : LineImportForm({QStringLiteral("生产入库商品信息导入"), QStringLiteral("采购进货单模板.xlsx")}), window_(window),
-      import_(window->production())
+    : InternalLineImportForm({QStringLiteral("生产入库商品信息导入"), QStringLiteral("采购进货单模板.xlsx")}, window,
+                             window->production())
 {
     setObjectName(QStringLiteral("F_Scrk_Import"));
     gbSecond->setTitle(QStringLiteral("选择要导入的 商品"));
-    addStatusColumn();
-    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
-    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
-    cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
-}
-
-void TF_Scrk_Import::beforeRead() { import_.setDocument(window_->number(), window_->dateText()); }
-
-bool TF_Scrk_Import::beforeImport()
-{
-    import_.setDocument(window_->number(), window_->dateText());
-    return true;
-}
-
-void TF_Scrk_Import::afterImport()
-{
-    // The import may have moved the operator's drafts to a new number.
-    const QString n = import_.number();
-    window_->setNumber(n);
-    window_->openGridViewData(n);
-    window_->updateBottomJe();
+    addGoodsRowColumns({.note = true});
 }
 
 }  // namespace jxc

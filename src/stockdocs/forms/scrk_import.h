@@ -4,28 +4,18 @@
 // freed. It takes the receipt's number and date when a workbook is read and again when it imports;
 // afterwards the receipt shows its lines.
 
-#include "docframe/forms/lineimportform.h"
+#include "stockdocs/forms/internalimport.h"
 #include "stockdocs/productionimport.h"
 
 namespace jxc {
 
 class TF_Scrk;
 
-class TF_Scrk_Import : public docframe::LineImportForm {
+class TF_Scrk_Import : public InternalLineImportForm<stockdocs::ProductionLineImport> {
     Q_OBJECT
 public:
     explicit TF_Scrk_Import(TF_Scrk* window);
     QString className() const override { return QStringLiteral("TF_Scrk_Import"); }
-
-protected:
-    docframe::LineImport& engine() override { return import_; }
-    void beforeRead() override;
-    bool beforeImport() override;
-    void afterImport() override;
-
-private:
-    TF_Scrk* window_;
-    stockdocs::ProductionLineImport import_;
 };
 
 }  // namespace jxc

@@ -3,7 +3,7 @@
 // tab: no partner box, the audit with right cggl 6 (rework 8), lines added through the production
 // picker and changed through its line editor (no in-grid edits), "更改" through TF_ModiDateLy.
 
-#include "docframe/forms/pendingtab.h"
+#include "stockdocs/forms/bmly_pending.h"
 #include "stockdocs/productionpending.h"
 #include "stockdocs/productionservice.h"
 
@@ -11,19 +11,15 @@ namespace jxc {
 
 class TF_Scrk;
 
-class ScrkPendingTab : public docframe::PendingTab {
+class ScrkPendingTab : public InternalPendingTab {
     Q_OBJECT
 public:
     ScrkPendingTab(TF_Scrk& window, stockdocs::ProductionPendingService& pending, stockdocs::ProductionService& entry);
 
 protected:
-    void addListColumns(grid::DBGrid* g) override;
-    void addLineColumns(grid::DBGrid* g) override;
     void applyColumnRules() override;
     void openPicker(const QString& number) override;
     void openLineEditor(const QString& number, qint64 lineId, const QString& goods) override;
-    cmd::Outcome changeCell(qint64, const QString&, const QString&) override { return cmd::Outcome::nothing(); }
-    void preview(const QString& number) override;
 
 private:
     TF_Scrk& scrk_;

@@ -7,6 +7,8 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/app/messages.h"
 #include "platform/grid/currencyedit.h"
@@ -27,21 +29,9 @@ TF_Scrk_Sele::TF_Scrk_Sele(stockdocs::ProductionService& service, qint64 rowId, 
 {
     auto* lay = new QVBoxLayout(this);
     auto* info = new ui::FieldGrid(this);
-    auto label = [this, info](const QString& caption) {
-        auto* l = info->field(caption, new QLabel(this));
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setMinimumWidth(220);
-        return l;
-    };
-    gsn = label(QStringLiteral("商品编号："));
-    gname = label(QStringLiteral("商品名称："));
-    ggname = label(QStringLiteral("规格型号："));
-    dwname = label(QStringLiteral("单　　位："));
-    colorname = label(QStringLiteral("颜　　色："));
-    lColor = info->captionOf(colorname);
-    gsccs = label(QStringLiteral("生产厂商："));
-    gkc = label(QStringLiteral("当前库存："));
-    gbz = label(QStringLiteral("备　　注："));
+    docframe::GoodsFactsStyle facts = docframe::kStockDocFacts;
+    facts.colourFirst = true;
+    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsRows(info, this, facts);
     lay->addLayout(info);
     auto* edit = new ui::FieldGrid(this);
     tgpjjj = edit->field(QStringLiteral("成本价："), new grid::CurrencyEdit(this));
@@ -80,17 +70,7 @@ void TF_Scrk_Sele::FormActivate()
     loading_ = true;
     tzje->setValue(0);
     setWindowTitle(scCaller == QLatin1String("sctk") ? QStringLiteral("生产退库商品设置") : QStringLiteral("生产入库商品设置"));
-    db::Query& g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    const auto f = [&](const char* name) { return g.isEmpty() ? QString() : g.field(QString::fromLatin1(name)).asString(); };
-    gsn->setText(f("g_sn"));
-    gname->setText(f("g_name"));
-    ggname->setText(f("gg_name"));
-    dwname->setText(f("dw_name"));
-    colorname->setText(f("color_name"));
-    gsccs->setText(f("g_sccs"));
-    gkc->setText(f("g_kc"));
-    gbz->setText(f("g_bz"));
-    g.close();
+    docframe::showGoodsFacts(*this, curGoodsSn);
     setMoneyEditFormat(tgpjjj);
     setMoneyEditFormat(tzje);
     setQtyEditFormat(tsl);
@@ -132,7 +112,6 @@ void TF_Scrk_Sele::FormActivate()
     lDw->setVisible(units);
     comDw->setVisible(units);
     for (QWidget* w : std::initializer_list<QWidget*>{lPrice, tgpjjj, lZje, tzje}) w->setVisible(showCostPrice);
-    for (QWidget* w : std::initializer_list<QWidget*>{lColor, colorname}) w->setVisible(isTrueFlag(csYs));
 }
 
 void TF_Scrk_Sele::updateTotal()
@@ -195,23 +174,14 @@ void TF_Scrk_Sele::btnOKClick()
 void runScrkSele(TF_Scrk& window, const QString& mode, const QString& goods, qint64 rowId, const QString& number,
                  const QString& date)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
     QString used = number;
     {
+        const docframe::EditorHandover handover(mode, goods);
         TF_Scrk_Sele editor(window.production(), rowId, number, date);
         editor.FormCreate();
-        try {
-            editor.showModal();
-        } catch (...) {
-            dlgFlag.clear();
-            curGoodsSn.clear();
-            throw;
-        }
+        editor.showModal();
         used = editor.number();
     }
-    dlgFlag.clear();
-    curGoodsSn.clear();
     // A new goods item's line may have gone under a new number.
     if (mode == QLatin1String("scrk_new") && used != window.number()) {
         window.setNumber(used);

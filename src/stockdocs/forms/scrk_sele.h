@@ -6,6 +6,7 @@
 // ("scrk_modi"), or edits a pending document's line ("scrk_modi2"). Picking a unit proposes that
 // unit's average cost. Created per use and freed.
 
+#include "docframe/forms/goodsfacts.h"
 #include "platform/ui/form.h"
 
 class QComboBox;
@@ -22,7 +23,8 @@ class ProductionService;
 
 namespace jxc {
 
-class TF_Scrk_Sele : public ui::Form {
+// The goods facts (gsn … gbz, lColor) come from the shared rows.
+class TF_Scrk_Sele : public ui::Form, public docframe::GoodsFacts {
     Q_OBJECT
 public:
     // `rowId`: the line or staged row edited; `number`/`date`: the document's.
@@ -38,9 +40,6 @@ public:
     // The number the line went under ("scrk_new" may redraw it).
     const QString& number() const { return number_; }
 
-    QLabel *gsn = nullptr, *gname = nullptr, *ggname = nullptr, *dwname = nullptr, *colorname = nullptr, *gsccs = nullptr,
-           *gkc = nullptr, *gbz = nullptr;
-    QLabel* lColor = nullptr;
     QLabel* lDw = nullptr;
     QComboBox* comDw = nullptr;
     QLabel* lPrice = nullptr;

@@ -1,0 +1,74 @@
+#include "stockdocs/forms/internalpicker.h"
+
+#include "core/settings.h"
+#include "docframe/dockind.h"
+#include "docframe/forms/docwindow.h"
+#include "docframe/forms/pendingtab.h"
+#include "platform/app/messages.h"
+
+namespace jxc {
+
+docframe::PickerSpec internalPickerSpec(const QString& className, const QString& caption)
+{
+    docframe::PickerSpec s;
+    s.className = className;
+    s.caption = caption;
+    s.closeQuestion = docframe::kUnsavedQuestion;
+    s.stagedWidth = 457;
+    s.multiAdd = false;
+    s.canAddNewGoods = false;
+    s.newGoods = false;
+    s.duplicateTest = false;
+    s.enterStaysInSearch = true;
+    s.showPrices = showCostPrice;
+    s.hints = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品　　"
+                             "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
+    s.goodsFooter = QStringLiteral("记录数");
+    // The lines are priced at cost.
+    s.stagedPriceCaption = QStringLiteral("单价");
+    return s;
+}
+
+InternalGoodsPicker::InternalGoodsPicker(docframe::PickerSpec spec, docframe::DocumentService& service,
+                                         const QString& number, const QString& date, bool intoPending, bool costColumn)
+    : GoodsPicker(std::move(spec), service, number, date, QString(), intoPending), intoPending_(intoPending),
+      costColumn_(costColumn)
+{
+}
+
+void InternalGoodsPicker::run(docframe::DocWindow& window)
+{
+    const QString handed = number();
+    FormCreate();
+    showModal();
+    if (!intoPending_ && number() != handed) window.setNumber(number());
+}
+
+cmd::Outcome InternalGoodsPicker::staged(const cmd::Outcome& o)
+{
+    if (!o.isDone()) return o;
+    if (!o.message.isEmpty()) ui::showInfo(o.message);
+    return cmd::Outcome::done();
+}
+
+QVariantList InternalGoodsPicker::goodsParams(bool, bool byClass, const QString& classSn) const
+{
+    return byClass ? QVariantList{classSn} : QVariantList{};
+}
+
+QString InternalGoodsPicker::goodsOrder(const QString& field, bool descending, bool) const
+{
+    // The lists' columns, the stock sorted by the goods' stock.
+    static const QStringList sortable{QStringLiteral("g_sn"),      QStringLiteral("g_name"), QStringLiteral("dw_name"),
+                                      QStringLiteral("gg_name"),   QStringLiteral("color_name"), QStringLiteral("g_kc")};
+    const QString column = field == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : field;
+    if (!sortable.contains(column) && !(costColumn_ && column == QLatin1String("g_pjjj"))) return {};
+    return QStringLiteral(" order by a.%1%2,a.g_sn").arg(column, descending ? QStringLiteral(" desc") : QString());
+}
+
+QString pickerDate(docframe::DocWindow& window, bool intoPending, const QString& dateField)
+{
+    return intoPending ? window.pendingTab()->currentField(dateField).left(10) : window.dateText();
+}
+
+}  // namespace jxc
