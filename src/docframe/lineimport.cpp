@@ -96,14 +96,14 @@ QString LineImport::previewSql() const
 
 QVariantList LineImport::previewParams() const { return {adminName}; }
 
-double GoodsLineImport::total(double v) const
+double DocumentLineImport::total(double v) const
 {
     return settings_.ownTotals ? posting::roundTo(v, settings_.totalDecimals) : posting::keep8(v);
 }
 
 void GoodsLineImport::beforeStage()
 {
-    settings_ = EntrySettings::current();
+    DocumentLineImport::beforeStage();
     seen_.clear();
 }
 

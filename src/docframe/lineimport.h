@@ -135,6 +135,11 @@ public:
 
 protected:
     explicit DocumentLineImport(DocumentService& service) : service_(service) {}
+    // The settings a read's rows are priced and totalled by, taken as it starts.
+    void beforeStage() override { settings_ = EntrySettings::current(); }
+    const EntrySettings& settings() const { return settings_; }
+    // A line total: rounded to the total decimals with cs_zjews, else as stored.
+    double total(double v) const;
     // Inside the import's transaction: `sql`, bound to the number and the operator, moves the
     // importable scratch rows onto the document's lines.
     void transferRows(const QString& sql);
@@ -143,6 +148,7 @@ private:
     DocumentService& service_;
     QString number_;
     QString date_;
+    EntrySettings settings_;
 };
 
 // What a purchase or sales line import declares: its sheet and its tables.
@@ -185,8 +191,6 @@ protected:
     virtual double priceForZero(const QString& code) = 0;
     // Writes the row's scratch row.
     virtual void writeRow(const GoodsRow& row) = 0;
-    // A line total: rounded to the total decimals with cs_zjews, else as stored.
-    double total(double v) const;
 
     void beforeStage() override;
     LineVerdict stageRow(const QStringList& cells) final;
@@ -194,7 +198,6 @@ protected:
 
 private:
     const GoodsImportKind kind_;
-    EntrySettings settings_;
     QSet<QString> seen_;
 };
 

@@ -14,8 +14,6 @@ using docframe::LineVerdict;
 
 ProductionLineImport::ProductionLineImport(ProductionService& service) : DocumentLineImport(service) {}
 
-void ProductionLineImport::beforeStage() { settings_ = docframe::EntrySettings::current(); }
-
 LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
 {
     const QString code = cell(cells, 0);
@@ -40,12 +38,12 @@ LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
 
     double p = posting::keep8(price.value_or(0.0));
     if (exists && posting::sign8(p) == 0) {
-        const QString rule = settings_.priceRule;
+        const QString rule = settings().priceRule;
         const char* column = rule == QLatin1String("1") ? "g_scjj" : rule == QLatin1String("2") ? "g_jj" : "g_pjjj";
         p = posting::keep8(g.field(QString::fromLatin1(column)).asFloat());
     }
     const double q = posting::keep8(qty.value_or(0.0));
-    const double amount = settings_.ownTotals ? posting::roundTo(q * p, settings_.totalDecimals) : posting::keep8(q * p);
+    const double amount = total(q * p);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,ts_zsl,g_zhxs,dw_name,g_sptm,t_ph) "
                            "values (?,?,?,?,?,?,?,?,1,?,?,?)"),
             {code.left(32), p, q, amount, v.code, v.text, adminName, q,

@@ -20,12 +20,8 @@ public:
     explicit ProductionLineImport(ProductionService& service);
 
 protected:
-    void beforeStage() override;
     docframe::LineVerdict stageRow(const QStringList& cells) override;
     void transfer() override;
-
-private:
-    docframe::EntrySettings settings_;
 };
 
 }  // namespace jxc::stockdocs

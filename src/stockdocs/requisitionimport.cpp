@@ -14,8 +14,6 @@ using docframe::LineVerdict;
 
 RequisitionLineImport::RequisitionLineImport(RequisitionService& service) : DocumentLineImport(service), service_(service) {}
 
-void RequisitionLineImport::beforeStage() { settings_ = docframe::EntrySettings::current(); }
-
 LineVerdict RequisitionLineImport::stageRow(const QStringList& cells)
 {
     const QString code = cell(cells, 0);
@@ -35,7 +33,7 @@ LineVerdict RequisitionLineImport::stageRow(const QStringList& cells)
 
     const double q = posting::keep8(qty.value_or(0.0));
     const double p = v.importable() ? service_.unitCost(code, date()) : 0.0;
-    const double amount = settings_.ownTotals ? posting::roundTo(q * p, settings_.totalDecimals) : posting::keep8(q * p);
+    const double amount = total(q * p);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,ts_zsl,g_zhxs,ts_zhdj,dw_name,"
                            "g_sptm,t_ph) values (?,?,?,?,?,?,?,?,1,1,?,?,?)"),
             {code.left(32), p, q, amount, v.code, v.text, adminName, q,

@@ -17,14 +17,12 @@ public:
     explicit RequisitionLineImport(RequisitionService& service);
 
 protected:
-    void beforeStage() override;
     docframe::LineVerdict stageRow(const QStringList& cells) override;
     void transfer() override;
     QString summary(const docframe::LineImportCounts& c) const override { return docframe::lineImportSummary(c, false); }
 
 private:
     RequisitionService& service_;
-    docframe::EntrySettings settings_;
 };
 
 }  // namespace jxc::stockdocs
