@@ -46,6 +46,15 @@ public:
         for (const QString& column : columns) add(table, column, jetType);
     }
 
+    // Adds flag or figure columns that older rows lack and sets them to 0 on every row.
+    void addZeroed(const QString& table, const QStringList& columns, const QString& jetType)
+    {
+        add(table, columns, jetType);
+        QStringList sets;
+        for (const QString& c : columns) sets << c + QStringLiteral("=0");
+        exec(QStringLiteral("update %1 set %2").arg(table, sets.join(QLatin1Char(','))));
+    }
+
     void exec(const QString& sql, const db::Params& params = {}) { c_.exec(sql, params); }
     void recreate(const QString& table) { createTableFromCatalog(c_, table); }
 
@@ -85,11 +94,17 @@ QStringList range(const QString& prefix, int from, int to)
     return out;
 }
 
-void setZero(Upgrade& u, const QString& table, const QStringList& columns)
+// The two kinds of step that only add columns to one table: due while the first column is
+// missing, keyed by their date. Zeroed columns are set to 0 on every row.
+Step addedColumns(int no, const QString& date, const QString& table, const QStringList& columns, const QString& jetType)
 {
-    QStringList sets;
-    for (const QString& c : columns) sets << c + QStringLiteral("=0");
-    u.exec(QStringLiteral("update %1 set %2").arg(table, sets.join(QLatin1Char(','))));
+    return {no, date, date, {{table, columns.first()}},
+            [table, columns, jetType](Upgrade& u) { u.add(table, columns, jetType); }};
+}
+Step zeroedColumns(int no, const QString& date, const QString& table, const QStringList& columns, const QString& jetType)
+{
+    return {no, date, date, {{table, columns.first()}},
+            [table, columns, jetType](Upgrade& u) { u.addZeroed(table, columns, jetType); }};
 }
 
 // The dated steps, in the order they run. Column type changes need nothing on SQLite (its
@@ -169,11 +184,7 @@ const std::vector<Step>& steps()
              createXtcsTable({}, u.c_);
              u.recreate(QStringLiteral("jxc_import"));
          }},
-        {7, u"2014-02-08"_qs, u"2014-02-08"_qs, {{u"jxc_backup"_qs, u"back_days"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_backup"), QStringLiteral("back_days"), kInt);
-             setZero(u, QStringLiteral("jxc_backup"), {QStringLiteral("back_days")});
-         }},
+        zeroedColumns(7, u"2014-02-08"_qs, u"jxc_backup"_qs, {u"back_days"_qs}, kInt),
         {8, u"2014-02-09"_qs, u"2014-02-09"_qs, {}, [](Upgrade& u) { u.recreate(QStringLiteral("jxc_import")); }},
         {9, u"2014-12-10"_qs, u"2014-12-10"_qs, {{u"jxc_bmlysp"_qs, u"id2"_qs}},
          [](Upgrade& u) {
@@ -186,11 +197,7 @@ const std::vector<Step>& steps()
              u.exec(QStringLiteral("update jxc_bmlyd set ly_flag=1 where substr(gl_djh,1,2)='LY'"));
              u.exec(QStringLiteral("update jxc_bmlyd set ly_flag=-1 where substr(gl_djh,1,2)='LT'"));
          }},
-        {10, u"2015-02-21"_qs, u"2015-02-21"_qs, {{u"jxc_xtcs"_qs, u"cs_djrq"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_djrq"), kInt);
-             setZero(u, QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_djrq")});
-         }},
+        zeroedColumns(10, u"2015-02-21"_qs, u"jxc_xtcs"_qs, {u"cs_djrq"_qs}, kInt),
         {11, u"2015-02-22"_qs, u"2015-02-22"_qs, {{u"jxc_jhsp"_qs, u"jh_zsl"_qs}},
          [](Upgrade& u) {
              for (const QString& t : {QStringLiteral("jxc_tempspxf"), QStringLiteral("jxc_goodstm"),
@@ -200,8 +207,7 @@ const std::vector<Step>& steps()
              u.add(QStringLiteral("jxc_goodslist"), QStringLiteral("id2"), kInt);
              u.add(QStringLiteral("jxc_goodslist"), {QStringLiteral("gl_cbj"), QStringLiteral("gl_zcb")}, kNum);
              u.exec(QStringLiteral("update jxc_goodslist set gl_cbj=0,gl_zcb=0"));
-             u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_fzdw"), kBit);
-             setZero(u, QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_fzdw")});
+             u.addZeroed(QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_fzdw")}, kBit);
 
              // Line tables: total quantity in the base unit, link to themselves, unit and factor.
              struct Lines {
@@ -254,16 +260,8 @@ const std::vector<Step>& steps()
              } catch (const db::DbError&) {
              }
          }},
-        {13, u"2015-02-27"_qs, u"2015-02-27"_qs, {{u"jxc_xtcs"_qs, u"cs_hcj"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_hcj"), kBit);
-             setZero(u, QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_hcj")});
-         }},
-        {14, u"2015-03-10"_qs, u"2015-03-10"_qs, {{u"jxc_xtcs"_qs, u"cs_zjews"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_zjews"), kBit);
-             setZero(u, QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_zjews")});
-         }},
+        zeroedColumns(13, u"2015-02-27"_qs, u"jxc_xtcs"_qs, {u"cs_hcj"_qs}, kBit),
+        zeroedColumns(14, u"2015-03-10"_qs, u"jxc_xtcs"_qs, {u"cs_zjews"_qs}, kBit),
         {15, u"2015-03-16"_qs, u"2015-03-16"_qs, {{u"jxc_xtcs"_qs, u"cs_wxzf"_qs}},
          [](Upgrade& u) {
              u.recreate(QStringLiteral("jxc_wxfk"));
@@ -273,25 +271,10 @@ const std::vector<Step>& steps()
              u.add(QStringLiteral("jxc_lsxsd"), {QStringLiteral("ls_zftype"), QStringLiteral("ls_transactionid")},
                    kText);
          }},
-        {16, u"2015-03-22"_qs, u"2015-03-22"_qs, {{u"jxc_xtcs"_qs, u"cs_jews"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_jews"), kInt);
-             setZero(u, QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_jews")});
-         }},
-        {17, u"2015-04-22"_qs, u"2015-04-22"_qs, {{u"jxc_xtcs"_qs, u"cs_bcqdy"_qs}},
-         [](Upgrade& u) {
-             const QStringList cols = QStringList{QStringLiteral("cs_bcqdy")} + range(QStringLiteral("cs_cs"), 1, 3);
-             u.add(QStringLiteral("jxc_xtcs"), cols, kBit);
-             setZero(u, QStringLiteral("jxc_xtcs"), cols);
-         }},
-        {18, u"2015-04-26"_qs, u"2015-04-26"_qs, {{u"jxc_xtcs"_qs, u"cs_dysx"_qs}},
-         [](Upgrade& u) {
-             const QStringList cols = QStringList{QStringLiteral("cs_dysx")} + range(QStringLiteral("cs_cs"), 4, 6);
-             u.add(QStringLiteral("jxc_xtcs"), cols, kInt);
-             setZero(u, QStringLiteral("jxc_xtcs"), cols);
-         }},
-        {19, u"2016-06-06"_qs, u"2016-06-06"_qs, {{u"jxc_goodslist"_qs, u"gl_bz"_qs}},
-         [](Upgrade& u) { u.add(QStringLiteral("jxc_goodslist"), QStringLiteral("gl_bz"), kText); }},
+        zeroedColumns(16, u"2015-03-22"_qs, u"jxc_xtcs"_qs, {u"cs_jews"_qs}, kInt),
+        zeroedColumns(17, u"2015-04-22"_qs, u"jxc_xtcs"_qs, QStringList{u"cs_bcqdy"_qs} + range(u"cs_cs"_qs, 1, 3), kBit),
+        zeroedColumns(18, u"2015-04-26"_qs, u"jxc_xtcs"_qs, QStringList{u"cs_dysx"_qs} + range(u"cs_cs"_qs, 4, 6), kInt),
+        addedColumns(19, u"2016-06-06"_qs, u"jxc_goodslist"_qs, {u"gl_bz"_qs}, kText),
         {20, u"2016-08-08"_qs, u"2016-08-08"_qs, {}, [](Upgrade& u) { u.recreate(QStringLiteral("jxc_jxchz")); }},
         {21, u"2016-08-28"_qs, u"2016-08-28"_qs, {{u"jxc_lsxssp"_qs, u"ls_cbj2"_qs}},
          [](Upgrade& u) {
@@ -308,33 +291,19 @@ const std::vector<Step>& steps()
          [](Upgrade& u) {
              u.add(QStringLiteral("jxc_goodsclass"), QStringLiteral("gc_key"), kInt);
              u.exec(QStringLiteral("update jxc_goodsclass set gc_key=gc_cid"));
-             const QStringList cols = range(QStringLiteral("cs_cs"), 7, 14);
-             u.add(QStringLiteral("jxc_xtcs"), cols, kBit);
-             setZero(u, QStringLiteral("jxc_xtcs"), cols);
+             u.addZeroed(QStringLiteral("jxc_xtcs"), range(QStringLiteral("cs_cs"), 7, 14), kBit);
              u.exec(QStringLiteral("update jxc_xtcs set cs_cs013=-1"));
              u.recreate(QStringLiteral("jxc_import"));
          }},
         {24, u"2019-03-16"_qs, u"2019-03-16"_qs, {{u"jxc_xtcs"_qs, u"cs_jhzk"_qs}},
          [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_jhzk"), kBit);
-             u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_zdzk"), kNum);
-             setZero(u, QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_jhzk"), QStringLiteral("cs_zdzk")});
+             u.addZeroed(QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_jhzk")}, kBit);
+             u.addZeroed(QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_zdzk")}, kNum);
          }},
-        {25, u"2019-04-01"_qs, u"2019-04-01"_qs, {{u"jxc_xtcs"_qs, u"cs_cs015"_qs}},
-         [](Upgrade& u) {
-             const QStringList cols = range(QStringLiteral("cs_cs"), 15, 20);
-             u.add(QStringLiteral("jxc_xtcs"), cols, kBit);
-             setZero(u, QStringLiteral("jxc_xtcs"), cols);
-         }},
-        {26, u"2019-04-04"_qs, u"2019-04-04"_qs, {{u"jxc_jxchz"_qs, u"id2"_qs}},
-         [](Upgrade& u) { u.add(QStringLiteral("jxc_jxchz"), QStringLiteral("id2"), kInt); }},
-        {27, u"2019-04-27"_qs, u"2019-04-27"_qs, {{u"jxc_tempspxf"_qs, u"rid"_qs}},
-         [](Upgrade& u) { u.add(QStringLiteral("jxc_tempspxf"), QStringLiteral("rid"), kInt); }},
-        {28, u"2019-05-13"_qs, u"2019-05-13"_qs, {{u"jxc_ysyfk_dj"_qs, u"k_mlje"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_ysyfk_dj"), QStringLiteral("k_mlje"), kNum);
-             setZero(u, QStringLiteral("jxc_ysyfk_dj"), {QStringLiteral("k_mlje")});
-         }},
+        zeroedColumns(25, u"2019-04-01"_qs, u"jxc_xtcs"_qs, range(u"cs_cs"_qs, 15, 20), kBit),
+        addedColumns(26, u"2019-04-04"_qs, u"jxc_jxchz"_qs, {u"id2"_qs}, kInt),
+        addedColumns(27, u"2019-04-27"_qs, u"jxc_tempspxf"_qs, {u"rid"_qs}, kInt),
+        zeroedColumns(28, u"2019-05-13"_qs, u"jxc_ysyfk_dj"_qs, {u"k_mlje"_qs}, kNum),
         {29, u"2019-05-25"_qs, u"2019-05-25"_qs, {{u"jxc_xtcs"_qs, u"cs_hbfh"_qs}},
          [](Upgrade& u) {
              u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_hbfh"), kText);
@@ -347,8 +316,7 @@ const std::vector<Step>& steps()
              u.exec(QStringLiteral("update jxc_goods set g_zhxs=1,dw_name2=dw_name"));
          }},
         {31, u"2019-08-20"_qs, u"2019-08-21"_qs, {}, [](Upgrade&) {}},
-        {32, u"2019-12-21"_qs, u"2019-12-21"_qs, {{u"jxc_company"_qs, u"c_lxr"_qs}},
-         [](Upgrade& u) { u.add(QStringLiteral("jxc_company"), QStringLiteral("c_lxr"), kText); }},
+        addedColumns(32, u"2019-12-21"_qs, u"jxc_company"_qs, {u"c_lxr"_qs}, kText),
         {33, u"2020-02-13"_qs, u"2020-02-13"_qs, {{u"jxc_tempspxf"_qs, u"id3"_qs}},
          [](Upgrade& u) { u.recreate(QStringLiteral("jxc_tempspxf")); }},
         {34, u"2020-05-21"_qs, u"2020-05-21"_qs, {}, [](Upgrade&) {}},
@@ -377,19 +345,13 @@ const std::vector<Step>& steps()
              }
              u.add(QStringLiteral("jxc_tempspxf"), QStringLiteral("g_tmbz"), kText);
          }},
-        {38, u"2020-07-24"_qs, u"2020-07-24"_qs, {{u"jxc_goods"_qs, u"g_lsj"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_goods"), QStringLiteral("g_lsj"), kNum);
-             setZero(u, QStringLiteral("jxc_goods"), {QStringLiteral("g_lsj")});
-         }},
+        zeroedColumns(38, u"2020-07-24"_qs, u"jxc_goods"_qs, {u"g_lsj"_qs}, kNum),
         {39, u"2020-08-16"_qs, u"2020-08-16"_qs, {{u"jxc_admin"_qs, u"a_pos"_qs}},
          [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_admin"), QStringLiteral("a_pos"), kBit);
-             setZero(u, QStringLiteral("jxc_admin"), {QStringLiteral("a_pos")});
+             u.addZeroed(QStringLiteral("jxc_admin"), {QStringLiteral("a_pos")}, kBit);
              u.exec(QStringLiteral("update jxc_admin set a_pos=-1 where a_sn='100001'"));
          }},
-        {40, u"2020-11-28"_qs, u"2020-11-28"_qs, {{u"jxc_goods"_qs, u"g_sptm2"_qs}},
-         [](Upgrade& u) { u.add(QStringLiteral("jxc_goods"), QStringLiteral("g_sptm2"), kText); }},
+        addedColumns(40, u"2020-11-28"_qs, u"jxc_goods"_qs, {u"g_sptm2"_qs}, kText),
         {41, u"2020-11-02"_qs, u"2020-11-03"_qs, {},
          [](Upgrade& u) {
              u.recreate(QStringLiteral("jxc_importchk"));
@@ -399,37 +361,21 @@ const std::vector<Step>& steps()
         {43, u"2020-12-23"_qs, u"2020-12-23"_qs, {{u"jxc_email"_qs, u"id"_qs}},
          [](Upgrade& u) { u.recreate(QStringLiteral("jxc_email")); }},
         {44, u"2021-02-20"_qs, u"2021-02-21"_qs, {}, [](Upgrade&) {}},
-        {45, u"2021-02-23"_qs, u"2021-02-23"_qs, {{u"jxc_goods"_qs, u"g_gdcbj"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_goods"), QStringLiteral("g_gdcbj"), kBit);
-             setZero(u, QStringLiteral("jxc_goods"), {QStringLiteral("g_gdcbj")});
-         }},
+        zeroedColumns(45, u"2021-02-23"_qs, u"jxc_goods"_qs, {u"g_gdcbj"_qs}, kBit),
         {46, u"2021-04-03"_qs, u"2021-04-03"_qs, {{u"jxc_xtcs"_qs, u"cs_cs021"_qs}},
          [](Upgrade& u) {
-             const QStringList bits = range(QStringLiteral("cs_cs"), 21, 30);
-             const QStringList ints = range(QStringLiteral("cs_cs"), 31, 33);
-             u.add(QStringLiteral("jxc_xtcs"), bits, kBit);
-             u.add(QStringLiteral("jxc_xtcs"), ints, kInt);
-             setZero(u, QStringLiteral("jxc_xtcs"), bits + ints);
+             u.addZeroed(QStringLiteral("jxc_xtcs"), range(QStringLiteral("cs_cs"), 21, 30), kBit);
+             u.addZeroed(QStringLiteral("jxc_xtcs"), range(QStringLiteral("cs_cs"), 31, 33), kInt);
          }},
         {47, u"2021-05-05"_qs, u"2021-05-05"_qs, {{u"jxc_bqjl"_qs, u"id"_qs}},
          [](Upgrade& u) { u.recreate(QStringLiteral("jxc_bqjl")); }},
         {48, u"2021-05-13"_qs, u"2021-05-13"_qs, {{u"jxc_admin"_qs, u"a_jy"_qs}},
          [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_admin"), QStringLiteral("a_jy"), kBit);
-             u.add(QStringLiteral("jxc_admin"), QStringLiteral("a_jyt"), kInt);
-             setZero(u, QStringLiteral("jxc_admin"), {QStringLiteral("a_jy"), QStringLiteral("a_jyt")});
+             u.addZeroed(QStringLiteral("jxc_admin"), {QStringLiteral("a_jy")}, kBit);
+             u.addZeroed(QStringLiteral("jxc_admin"), {QStringLiteral("a_jyt")}, kInt);
          }},
-        {49, u"2021-07-05"_qs, u"2021-07-05"_qs, {{u"jxc_admin"_qs, u"a_dbsn"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_admin"), {QStringLiteral("a_dbsn"), QStringLiteral("a_ip"), QStringLiteral("a_time")},
-                   kText);
-         }},
-        {50, u"2021-07-15"_qs, u"2021-07-15"_qs, {{u"jxc_goods"_qs, u"g_tclr"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_goods"), QStringLiteral("g_tclr"), kNum);
-             setZero(u, QStringLiteral("jxc_goods"), {QStringLiteral("g_tclr")});
-         }},
+        addedColumns(49, u"2021-07-05"_qs, u"jxc_admin"_qs, {u"a_dbsn"_qs, u"a_ip"_qs, u"a_time"_qs}, kText),
+        zeroedColumns(50, u"2021-07-15"_qs, u"jxc_goods"_qs, {u"g_tclr"_qs}, kNum),
         {51, u"2021-11-18"_qs, u"2021-11-18"_qs, {{u"jxc_jhsp"_qs, u"t_lh"_qs}},
          [](Upgrade& u) {
              u.add(QStringLiteral("jxc_jhsp"), QStringLiteral("t_lh"), kText);
@@ -453,11 +399,7 @@ const std::vector<Step>& steps()
              u.add(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_cbj2"), kNum);
          }},
         {55, u"2022-08-28"_qs, u"2022-08-29"_qs, {}, [](Upgrade& u) { u.recreate(QStringLiteral("jxc_import")); }},
-        {56, u"2022-09-12"_qs, u"2022-09-12"_qs, {{u"jxc_xtcs"_qs, u"cs_rgf"_qs}},
-         [](Upgrade& u) {
-             u.add(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_rgf"), kBit);
-             setZero(u, QStringLiteral("jxc_xtcs"), {QStringLiteral("cs_rgf")});
-         }},
+        zeroedColumns(56, u"2022-09-12"_qs, u"jxc_xtcs"_qs, {u"cs_rgf"_qs}, kBit),
         {57, u"2022-12-17"_qs, u"2022-12-17"_qs, {{u"jxc_cklist"_qs, u"id"_qs}},
          [](Upgrade& u) {
              u.add(QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh2"), kText);
@@ -481,10 +423,8 @@ const std::vector<Step>& steps()
                             .arg(table, column));
              }
          }},
-        {59, u"2023-03-07"_qs, u"2023-03-07"_qs, {{u"jxc_jxchz"_qs, u"ck_sn"_qs}},
-         [](Upgrade& u) { u.add(QStringLiteral("jxc_jxchz"), QStringLiteral("ck_sn"), kText); }},
-        {60, u"2023-04-27"_qs, u"2023-04-27"_qs, {{u"jxc_company"_qs, u"c_note"_qs}},
-         [](Upgrade& u) { u.add(QStringLiteral("jxc_company"), QStringLiteral("c_note"), kText); }},
+        addedColumns(59, u"2023-03-07"_qs, u"jxc_jxchz"_qs, {u"ck_sn"_qs}, kText),
+        addedColumns(60, u"2023-04-27"_qs, u"jxc_company"_qs, {u"c_note"_qs}, kText),
         {61, u"2023-06-05"_qs, u"2023-06-05"_qs, {{u"jxc_xmb"_qs, u"id"_qs}},
          [](Upgrade& u) {
              u.recreate(QStringLiteral("jxc_xmb"));

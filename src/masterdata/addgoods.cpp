@@ -103,6 +103,31 @@ std::optional<cmd::Outcome> checkGoodsDraft(const GoodsDraft& d)
 
 QString openingRowDate() { return QStringLiteral("%1-01-01").arg(fmt::today().year() - 5); }
 
+void adoptDraftBom(const QString& code, bool kit)
+{
+    if (kit) {
+        execSql(QStringLiteral("update jxc_plxx set g_sn=? where g_sn=? and a_name=?"), {code, kDraftGoodsSn, adminName});
+    } else {
+        execSql(QStringLiteral("delete from jxc_plxx where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
+    }
+}
+
+void insertOpeningRow(const QString& date, const QString& code, const QString& name, const QString& jm,
+                      const QString& unit, const QString& spec, const QString& color, double price, double stock,
+                      double average, const QString& supplier)
+{
+    const QString supplierName =
+        getSqlValue(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=? order by id limit 1"), {supplier});
+    execSql(QStringLiteral(
+                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,"
+                "gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,"
+                "gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,gl_checker,gl_chkrq,t_ph) "
+                "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,?,?,'','','','','','','','')"),
+            {date, code, name, jm, unit, spec, color, keep8(price), keep8(stock), keep8(stock), keep8(stock),
+             keep8(price * stock), keep8(average), keep8(average * stock), adminName, supplier, supplierName,
+             kOpeningNote});
+}
+
 cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
 {
     if (auto refused = checkGoodsDraft(d)) return *refused;
@@ -143,24 +168,9 @@ cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
              d.shelf.trimmed(), d.kit, d.gift, keep8(d.levels[0]), keep8(d.levels[1]), keep8(d.levels[2]),
              keep8(d.levels[3]), keep8(d.levels[4]), d.fixedCost});
 
-    if (d.kit) {
-        execSql(QStringLiteral("update jxc_plxx set g_sn=? where g_sn=? and a_name=?"), {code, kDraftGoodsSn, adminName});
-    } else {
-        execSql(QStringLiteral("delete from jxc_plxx where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
-    }
-
-    // Every item gets its opening row, also with stock 0 and whatever the supplier table holds:
-    // the stock recompute starts from it.
-    const QString supplierName =
-        getSqlValue(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=? order by id limit 1"), {supplier});
-    execSql(QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,"
-                "gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,"
-                "gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,gl_checker,gl_chkrq,t_ph) "
-                "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,?,?,'','','','','','','','')"),
-            {openingRowDate(), code, name, jm, unit, spec, color, keep8(purchase), stock, stock, stock,
-             keep8(purchase * stock), keep8(average), keep8(average * stock), adminName, supplier, supplierName,
-             kOpeningNote});
+    adoptDraftBom(code, d.kit);
+    // Every item gets its opening row, also with stock 0.
+    insertOpeningRow(openingRowDate(), code, name, jm, unit, spec, color, purchase, stock, average, supplier);
 
     adoptDraftUnitsAndBarcodes(code, barcode, unit);
     tx.commit();

@@ -34,8 +34,8 @@ inline const QString kBarcodeTakenQuestion = QStringLiteral("商品条码已经�
 inline const QString kNameTakenQuestion = QStringLiteral("商品名称已经存在，确认输入吗？");
 inline const QString kOpeningNote = QStringLiteral("期初数");
 
-// What the add-goods window holds when the operator saves; texts as typed (untrimmed).
-struct GoodsDraft {
+// The fields every goods add window holds when the operator saves; texts as typed (untrimmed).
+struct GoodsFields {
     QString className;  // the class field
     QString classSn;    // gc_sn of the chosen class
     QString classCid;   // gc_cid of the chosen class
@@ -47,18 +47,22 @@ struct GoodsDraft {
     QString shelf;
     QString origin;
     QString note;
-    QString barcode;
     double purchasePrice = 0;  // g_jj
     double salePrice = 0;      // g_sj
-    std::array<double, 5> levels{};  // g_sj1..g_sj5
     double minStock = 0;       // g_zdkc
     double openingStock = 0;   // g_kc
     double average = 0;        // g_pjjj as typed
     double costTotal = 0;      // g_hyj
     bool gift = false;         // g_iszp
+    bool kit = false;          // g_tssp: the draft bill of materials is adopted
+};
+
+// What the add-goods window holds besides.
+struct GoodsDraft : GoodsFields {
+    QString barcode;
+    std::array<double, 5> levels{};  // g_sj1..g_sj5
     bool alertSameName = false;
     bool fixedCost = false;    // g_gdcbj
-    bool kit = false;          // g_tssp: the draft bill of materials is adopted
     QString browsedPicture;    // a picture file picked by "浏览", stored as the goods picture
     bool cameraShot = false;   // the camera's work file holds a shot for this item
 };
@@ -71,6 +75,15 @@ cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers);
 
 // The opening row's date: January 1 five years before the clock's year ("2019-01-01" in 2024).
 QString openingRowDate();
+
+// Inside a goods add's transaction, the steps every add takes once its row is written: the
+// operator's draft bill of materials becomes the new item's when it is a kit and is dropped
+// otherwise; the item's opening row in the ledger (note kOpeningNote) on `date`, written whatever
+// the supplier table holds, because the stock recompute starts from it.
+void adoptDraftBom(const QString& code, bool kit);
+void insertOpeningRow(const QString& date, const QString& code, const QString& name, const QString& jm,
+                      const QString& unit, const QString& spec, const QString& color, double price, double stock,
+                      double average, const QString& supplier);
 
 // The second unit of a goods item: the extra unit entered first with a factor above 0, else the
 // base unit with factor 1. Runs in the caller's transaction when there is one.

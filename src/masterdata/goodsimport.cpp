@@ -122,11 +122,6 @@ void addToDictionary(const QString& table, const QString& snColumn, const QStrin
             {getNextSn(table, snColumn), name});
 }
 
-void setStatus(qint64 previewId, const QString& status, int image)
-{
-    execSql(QStringLiteral("update jxc_importdata set id_status=?,id_image=? where id=?"), {status, image, previewId});
-}
-
 }  // namespace
 
 QString getImportFieldId(const QString& caption, const QString& table)
@@ -249,6 +244,23 @@ void GoodsImport::selectAll(bool selected)
     execSql(QStringLiteral("update jxc_importdata set id_sele=? where a_name=?"), {selected, adminName});
 }
 
+std::vector<GoodsImport::ListedRow> GoodsImport::listedRows()
+{
+    std::vector<ListedRow> rows;
+    db::Query q(&currentDb(), {});
+    q.open(QStringLiteral("select id,id_sele,id_image from jxc_importdata where a_name=? order by id"), {adminName});
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.field(QStringLiteral("id")).asLargeInt(), q.field(QStringLiteral("id_sele")).asInteger() != 0,
+                        q.field(QStringLiteral("id_image")).asInteger() == kImageImported});
+    return rows;
+}
+
+void GoodsImport::setRowStatus(qint64 id, const QString& status, ImportImage image)
+{
+    execSql(QStringLiteral("update jxc_importdata set id_status=?,id_image=? where id=? and a_name=?"),
+            {status, static_cast<int>(image), id, adminName});
+}
+
 int GoodsImport::previewCount()
 {
     return getSqlValue(QStringLiteral("select count(*) from jxc_importdata where a_name=?"), {adminName}).toInt();
@@ -284,19 +296,7 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
     const QString openingDate = openingRowDate();
     const int totalPlaces = totalDecimals.toInt();
 
-    struct Preview {
-        qint64 id;
-        bool selected;
-        bool imported;
-    };
-    std::vector<Preview> previews;
-    {
-        db::Query q(&currentDb(), {});
-        q.open(QStringLiteral("select id,id_sele,id_image from jxc_importdata where a_name=? order by id"), {adminName});
-        for (q.first(); !q.eof(); q.next())
-            previews.push_back({q.field(QStringLiteral("id")).asLargeInt(), q.field(QStringLiteral("id_sele")).asInteger() != 0,
-                                q.field(QStringLiteral("id_image")).asInteger() == kImageImported});
-    }
+    const std::vector<ListedRow> previews = listedRows();
 
     ImportCounts counts;
     CodeSource codes;
@@ -306,7 +306,7 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
         const MappedRow row(map, cells);
         const QString trimmedName = row.trimmed(QStringLiteral("g_name"));
         if (trimmedName.isEmpty()) continue;
-        const Preview& preview = previews[next++];
+        const ListedRow& preview = previews[next++];
         // A second "导入" on the same preview does not import a row twice.
         if (preview.imported) continue;
         ++counts.read;
@@ -314,7 +314,7 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
             ++counts.cancelled;
             continue;
         }
-        auto fail = [&](const QString& why) { setStatus(preview.id, why, kImageFailed); };
+        auto fail = [&](const QString& why) { setRowStatus(preview.id, why, kImageFailed); };
 
         QString classSn = o.classSn;
         QString classCid = o.classCid;
@@ -435,7 +435,7 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
                  stock, posting::roundTo(openingPrice * stock, totalPlaces), keep8(average), keep8(average * stock),
                  adminName, supplier, supplierName, kOpeningNote});
 
-        setStatus(preview.id, kImportedText, kImageImported);
+        setRowStatus(preview.id, kImportedText, kImageImported);
         ++counts.imported;
     }
     tx.commit();

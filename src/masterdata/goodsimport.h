@@ -85,6 +85,16 @@ public:
     static void selectAll(bool selected);
     static int previewCount();
 
+    // The operator's list as a run finds it, in its order: each row ticked for import or not, and
+    // imported by an earlier run or not. A run writes each row's status text and picture.
+    struct ListedRow {
+        qint64 id;
+        bool selected;
+        bool imported;
+    };
+    static std::vector<ListedRow> listedRows();
+    static void setRowStatus(qint64 id, const QString& status, ImportImage image);
+
     // "导入". Refused with kNoDataText when the preview is empty, with the missing captions when a
     // required column is not mapped; done with the closing message otherwise. Rows an earlier run
     // on the same preview imported are passed over and not counted.

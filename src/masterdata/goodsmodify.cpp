@@ -60,22 +60,6 @@ QString supplierOr(const QString& sn)
     return sn.isEmpty() ? kBuiltinSupplier : sn;
 }
 
-void insertOpeningRow(const QString& date, const QString& code, const QString& name, const QString& jm,
-                      const QString& unit, const QString& spec, const QString& color, double price, double stock,
-                      double average, const QString& supplier)
-{
-    const QString supplierName =
-        getSqlValue(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=? order by id limit 1"), {supplier});
-    execSql(QStringLiteral(
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,"
-                "gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,"
-                "gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,gl_checker,gl_chkrq,t_ph) "
-                "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,?,?,'','','','','','','','')"),
-            {date, code, name, jm, unit, spec, color, keep8(price), keep8(stock), keep8(stock), keep8(stock),
-             keep8(price * stock), keep8(average), keep8(average * stock), adminName, supplier, supplierName,
-             kOpeningNote});
-}
-
 }  // namespace
 
 bool codeOfAnotherGoods(const QString& code, qint64 id)
@@ -268,13 +252,7 @@ cmd::Outcome quickAddGoods(const QuickGoodsDraft& d)
              d.origin.trimmed(), d.note.trimmed(), stock, keep8(d.purchasePrice), keep8(d.purchasePrice),
              keep8(average), supplier, d.classCid.toInt(), d.classSn, unit, spec, color, keep8(d.costTotal),
              d.shelf.trimmed(), d.kit, d.gift});
-    if (d.kit) {
-        execSql(QStringLiteral("update jxc_plxx set g_sn=? where g_sn=? and a_name=?"), {code, kDraftGoodsSn, adminName});
-    } else {
-        execSql(QStringLiteral("delete from jxc_plxx where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
-    }
-    // The opening row is written whatever the supplier table holds: the stock recompute starts
-    // from it.
+    adoptDraftBom(code, d.kit);
     insertOpeningRow(QString(), code, name, jm, unit, spec, color, d.purchasePrice, stock, average, supplier);
     tx.commit();
     return cmd::Outcome::done(code);

@@ -46,28 +46,8 @@ QString shortCodeStored(const QString& box);
 // Stores the short code of the goods row `id`.
 cmd::Outcome saveGoodsShortCode(qint64 id, const QString& box);
 
-// The quick add-goods window's fields.
-struct QuickGoodsDraft {
-    QString className;
-    QString classSn;
-    QString classCid;
-    QString code;
-    QString name;
-    QString spec;
-    QString unit;
-    QString color;
-    QString shelf;
-    QString origin;
-    QString note;
-    double purchasePrice = 0;  // g_jj, also g_scjj and g_cbj
-    double salePrice = 0;
-    double minStock = 0;
-    double openingStock = 0;
-    double average = 0;
-    double costTotal = 0;
-    bool gift = false;
-    bool kit = false;
-};
+// The quick add-goods window's fields; its purchase price is also g_scjj and g_cbj.
+using QuickGoodsDraft = GoodsFields;
 
 // The quick add's average price: half away from zero on the decimal value (2.345 -> 2.35).
 double roundDecimalValue(double v, int decimals);

@@ -34,12 +34,6 @@ constexpr int kImportNoteChars = 200;
 
 QString cellAt(const QStringList& cells, int col) { return col >= 0 && col < cells.size() ? cells[col] : QString(); }
 
-void setStatus(qint64 id, const QString& status, int image)
-{
-    execSql(QStringLiteral("update jxc_importdata set id_status=?,id_image=? where id=? and a_name=?"),
-            {status, image, id, adminName});
-}
-
 }  // namespace
 
 QString PartnerImport::table() const { return partnerSideInfo(side_).table; }
@@ -113,26 +107,14 @@ cmd::Outcome PartnerImport::runImport(ImportCounts* countsOut)
     const int zoneCol = col("z_name");
 
     db::Transaction tx(currentDb());
-    struct Listed {
-        qint64 id;
-        bool selected;
-        bool imported;
-    };
-    std::vector<Listed> listed;
-    {
-        db::Query q(&currentDb(), {});
-        q.open(QStringLiteral("select id,id_sele,id_image from jxc_importdata where a_name=? order by id"), {adminName});
-        for (q.first(); !q.eof(); q.next())
-            listed.push_back({q.field(QStringLiteral("id")).asLargeInt(), q.field(QStringLiteral("id_sele")).asInteger() != 0,
-                              q.field(QStringLiteral("id_image")).asInteger() == kImageImported});
-    }
+    const std::vector<GoodsImport::ListedRow> listed = GoodsImport::listedRows();
     const QString retailName =
         getSqlValue(QStringLiteral("select kt_name from jxc_khtype where kt_sn=? order by id limit 1"), {kRetailType});
 
     ImportCounts counts;
     counts.read = static_cast<int>(sheet_.rows.size());
     for (size_t k = 0; k < listed.size() && k < listed_.size(); ++k) {
-        const Listed& row = listed[k];
+        const GoodsImport::ListedRow& row = listed[k];
         if (row.imported) {
             --counts.read;
             continue;
@@ -145,16 +127,16 @@ cmd::Outcome PartnerImport::runImport(ImportCounts* countsOut)
         auto text = [&](int c, int maxChars) { return cellAt(cells, c).trimmed().left(maxChars); };
         const QString name = text(nameCol, 128);
         if (name.isEmpty()) {
-            setStatus(row.id, texts.nameEmpty, kImageFailed);
+            GoodsImport::setRowStatus(row.id, texts.nameEmpty, kImageFailed);
             continue;
         }
         if (partnerNameExists(side_, name)) {
-            setStatus(row.id, texts.exists, kImageFailed);
+            GoodsImport::setRowStatus(row.id, texts.exists, kImageFailed);
             continue;
         }
         const std::optional<double> amount = cellNumber(cellAt(cells, amountCol).trimmed());
         if (!amount) {
-            setStatus(row.id, texts.notNumber, kImageFailed);
+            GoodsImport::setRowStatus(row.id, texts.notNumber, kImageFailed);
             continue;
         }
 
@@ -189,10 +171,10 @@ cmd::Outcome PartnerImport::runImport(ImportCounts* countsOut)
         }
         const cmd::Outcome added = addPartner(side_, in, cmd::Answers());
         if (!added.isDone()) {
-            setStatus(row.id, added.message.left(64), kImageFailed);
+            GoodsImport::setRowStatus(row.id, added.message.left(64), kImageFailed);
             continue;
         }
-        setStatus(row.id, kImportedText, kImageImported);
+        GoodsImport::setRowStatus(row.id, kImportedText, kImageImported);
         ++counts.imported;
     }
     tx.commit();

@@ -17,14 +17,19 @@ constexpr double kLargestHeldAmount = 1e20;
 
 // The check as one statement, so that on a server it can go out with the command's writes and be
 // read with a later answer: its one row counts the header's and lines' numbers out of range.
+// With `factors` the same pass over the lines also finds the first line whose conversion factor
+// is 0 or empty, so that the audit reads the lines once for both refusals.
 class UnholdableCheck {
 public:
-    UnholdableCheck(db::Connection& c, DocType type, const QString& number);
+    UnholdableCheck(db::Connection& c, DocType type, const QString& number, bool factors = false);
     ~UnholdableCheck();
     UnholdableCheck(const UnholdableCheck&) = delete;
     UnholdableCheck& operator=(const UnholdableCheck&) = delete;
     // Sends the statement ahead (on a file it runs when read).
     void send();
+    // With factors: throws "单据：<number> 中商品“<goods>”的单位换算系数为0，不能审核！" for the first line
+    // whose factor is 0 or empty (its price per base unit has no value). Reads the statement's row.
+    void requireFactors();
     // "" when every number is one the books hold; otherwise the refusal,
     // "单据：<number> 中有超出范围的数量或金额，不能<action>！".
     QString refusal(const QString& action);

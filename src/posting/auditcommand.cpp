@@ -86,11 +86,14 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     }
     sendWrite(c, deletePending, {number});
 
-    // After the audit dialogs' edits: what is posted must be figures the books hold. The check goes
-    // out with the writes before it and is read once the posting has had its answers; a figure
-    // out of range refuses the audit and the whole transaction is rolled back.
-    UnholdableCheck held(c, type, number);
+    // After the audit dialogs' edits: what is posted must be figures the books hold, in lines that
+    // all have a conversion factor. One pass over the lines answers both; it goes out with the
+    // writes before it and is read before the posting (a stock take, which has no factors, once
+    // the posting has had its answers). A figure out of range refuses the audit and the whole
+    // transaction is rolled back.
+    UnholdableCheck held(c, type, number, t.direction != StockDirection::Count);
     held.send();
+    held.requireFactors();
     postDocument(c, x, type, h);
     if (const QString unholdable = held.refusal(QStringLiteral("审核")); !unholdable.isEmpty())
         return cmd::Outcome::refused(unholdable);

@@ -349,7 +349,6 @@ void postDocument(db::Connection& c, const CommandContext& x, DocType type, cons
 {
     const DocTypeInfo& t = docTypeInfo(type);
     if (t.direction == StockDirection::Count) return postCount(c, x, t, h);
-    requireFactors(c, t, h.number);
     if (t.side == Side::Supplier || t.side == Side::Customer) appendPartnerRow(c, t, h);
     if (*t.h.profit) writeProfit(c, t, h.number);
     if (t.lineKey == LineKey::Own)

@@ -26,7 +26,8 @@ bool canPost(DocType type);
 // only), as the refusal "单据：<number> 的商品“<code>”退回数量不能大于剩余数量！"; "" when all fit.
 QString sourceOverrun(db::Connection& c, DocType type, const QString& number);
 
-// `h` is the header the audit has read, checked and marked audited.
+// `h` is the header the audit has read, checked and marked audited; the lines' conversion factors
+// were checked with their figures (UnholdableCheck::requireFactors).
 void postDocument(db::Connection& c, const CommandContext& x, DocType type, const DocHeader& h);
 
 }  // namespace jxc::posting

@@ -104,18 +104,6 @@ QString PartnerCheck::missing(const DocHeader& h)
     return missingPartnerText(t_, h.partner, h.number);
 }
 
-void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& number)
-{
-    if (!*t.l.factor) return;
-    db::Statement st(c, QStringLiteral("select %1 from %2 where gl_djh=? and not (round(coalesce(%3,0),8)>0) "
-                                   "order by id limit 1")
-                        .arg(col(t.l.goods), col(t.lines), col(t.l.factor)));
-    st.bind(1, number);
-    if (!st.next()) return;
-    throw db::DbError(
-        QStringLiteral("单据：%1 中商品“%2”的单位换算系数为0，不能审核！").arg(number, st.text(0)));
-}
-
 void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& h)
 {
     // The new row follows the partner's last row up to its date; the rows up to that one keep

@@ -79,8 +79,6 @@ private:
     const DocTypeInfo& t_;
     std::optional<db::Statement> st_;
 };
-// Refuses lines whose conversion factor is 0 or empty: their price per base unit has no value.
-void requireFactors(db::Connection& c, const DocTypeInfo& t, const QString& number);
 
 // Appends the partner-ledger row of a document and re-chains the partner's balances from its date.
 void appendPartnerRow(db::Connection& c, const DocTypeInfo& t, const DocHeader& h);

@@ -35,18 +35,21 @@ QuerySql documents(const QueryFilter& f)
 // Base quantities and amounts per goods item; the discount goods is listed like any other, and a
 // goods item deleted since keeps its totals under its code. The period's receipts lead to their
 // lines (the cross join keeps that order where the planner would walk every line by goods code
-// instead), whose index on the number carries the summed columns.
+// instead), whose index on the number carries the summed columns. The lines are grouped and
+// listed by their code in lower case first: a file sorts that byte by byte, where the code itself
+// compares without case at several times the cost, and the lower-case code orders and groups the
+// codes as the code does on both engines (the code beside it only names the group).
 QuerySql goodsTotals(const QueryFilter& f)
 {
     QuerySql q;
     q.sql = QStringLiteral(
         "select t.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
-        "select l.g_sn,sum(l.jh_zsl) as sl,sum(l.jh_zje) as zje "
+        "select lower(l.g_sn) as k,l.g_sn,sum(l.jh_zsl) as sl,sum(l.jh_zje) as zje "
         "from jxc_jhd a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn cross join jxc_jhsp l "
         "where l.gl_djh=a.gl_djh and a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?");
     q.params << f.from << f.to;
     matchSupplier(q, f);
-    q.sql += QStringLiteral(" group by l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by t.g_sn");
+    q.sql += QStringLiteral(" group by lower(l.g_sn),l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by t.k");
     return q;
 }
 

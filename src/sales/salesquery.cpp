@@ -33,17 +33,20 @@ QuerySql documents(const QueryFilter& f)
 }
 
 // The period's sales lead to their lines, whose index on the number carries the summed columns.
+// The lines are totalled per goods row, by its id: sorting a hundred thousand lines by a number
+// costs a file far less than sorting them by the code, which compares without case, and the goods
+// rows are then found by id in the order they are listed.
 QuerySql goodsTotals(const QueryFilter& f)
 {
     QuerySql q;
     q.sql = QStringLiteral(
         "select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
-        "select d.g_sn,sum(d.ls_sl) as sl,sum(d.ls_zje) as zje "
-        "from jxc_lsxsd f join jxc_khxx e on f.kh_sn=e.kh_sn cross join jxc_lsxssp d "
+        "select k.id as gid,sum(d.ls_sl) as sl,sum(d.ls_zje) as zje "
+        "from jxc_lsxsd f join jxc_khxx e on f.kh_sn=e.kh_sn cross join jxc_lsxssp d join jxc_goods k on k.g_sn=d.g_sn "
         "where d.gl_djh=f.gl_djh and f.ls_status=1 and f.ls_xsrq>=? and f.ls_xsrq<=?");
     q.params << f.from << f.to;
     matchCustomer(q, f, "e");
-    q.sql += QStringLiteral(" group by d.g_sn) t join jxc_goods g on g.g_sn=t.g_sn order by g.id");
+    q.sql += QStringLiteral(" group by k.id) t join jxc_goods g on g.id=t.gid order by t.gid");
     return q;
 }
 

@@ -101,6 +101,53 @@ INSTANTIATE_TEST_SUITE_P(Figures, UnholdableAudit,
                                            UnholdableCase{"InfiniteSale", DocType::XS, 2, 1e308}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A line without a conversion factor refuses the audit by name before anything is posted, also
+// beside a line whose figures are out of range (the one pass over the lines finds both), and a
+// receipt with neither is posted.
+struct FactorCase {
+    const char* name;
+    std::vector<DocLine> lines;
+    const char* refusedGoods;  // nullptr: posted
+};
+
+void PrintTo(const FactorCase& k, std::ostream* os) { *os << k.name; }
+
+class FactorAudit : public DocTest, public ::testing::WithParamInterface<FactorCase> {};
+
+TEST_P(FactorAudit, RefusesTheFirstLineWithoutAFactor)
+{
+    const FactorCase& k = GetParam();
+    for (const char* g : {"G1", "G2", "G3"}) addGoods(QString::fromLatin1(g), 0.0, 5.0);
+    const QString no = QStringLiteral("CJ24030110001");
+    writeReceipt(no, QStringLiteral("2024-03-01"), k.lines, 0);
+    if (!k.refusedGoods) {
+        EXPECT_EQ(audit(no).status, cmd::Status::Done);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), static_cast<int>(k.lines.size()));
+        return;
+    }
+    try {
+        audit(no);
+        ADD_FAILURE() << "the audit went through";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("单据：%1 中商品“%2”的单位换算系数为0，不能审核！").arg(no, QLatin1String(k.refusedGoods)));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk")), 0);
+    EXPECT_EQ(text(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {no}), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FactorAudit,
+    ::testing::Values(FactorCase{"AllFactorsSet", {{QStringLiteral("G1"), 2, 3, 1}, {QStringLiteral("G2"), 1, 24, 12}}, nullptr},
+                      FactorCase{"SecondOfThreeWithout",
+                                 {{QStringLiteral("G1"), 2, 3, 1}, {QStringLiteral("G2"), 1, 3, 0}, {QStringLiteral("G3"), 1, 3, 0}},
+                                 "G2"},
+                      FactorCase{"BelowTheEighthDecimal", {{QStringLiteral("G3"), 1, 3, 0.000000001}}, "G3"},
+                      FactorCase{"BesideAnUnholdableLine",
+                                 {{QStringLiteral("G1"), 1e12, 1e12, 1}, {QStringLiteral("G2"), 1, 3, 0}},
+                                 "G2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PostingsTest, ReturnAboveCostSaleToZeroAndAReceiptThatResetsTheAverage)
 {
     addGoods(QStringLiteral("G2"));

@@ -24,15 +24,13 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class AuditRoundTrips : public DocTest, public ::testing::WithParamInterface<Case> {
+// Ten goods items with some history, so that the audit lands before later rows it re-chains.
+class TenLineAudit : public DocTest {
 protected:
-    void SetUp() override
+    void writeHistory()
     {
-        DocTest::SetUp();
-        if (!onServer()) GTEST_SKIP() << "a database file is read without round trips";
         csKc = QStringLiteral("True");
         for (int g = 0; g < 10; ++g) addGoods(goods(g));
-        // Some history, so that the audit lands before later rows it re-chains.
         std::vector<DocLine> opening;
         for (int g = 0; g < 10; ++g) opening.push_back({goods(g), 100, 3});
         writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), opening, 0);
@@ -46,6 +44,16 @@ protected:
         for (int g = 0; g < 10; ++g) lines.push_back({goods(g), qty, 4.5, 1, 3});
         if (no.startsWith(QLatin1String("CJ"))) writeReceipt(no, QStringLiteral("2024-03-02"), lines, 20);
         else writeSale(no, QStringLiteral("2024-03-02"), lines, 20);
+    }
+};
+
+class AuditRoundTrips : public TenLineAudit, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        TenLineAudit::SetUp();
+        if (!onServer()) GTEST_SKIP() << "a database file is read without round trips";
+        writeHistory();
     }
 };
 
@@ -70,6 +78,49 @@ INSTANTIATE_TEST_SUITE_P(Documents, AuditRoundTrips,
                          ::testing::Values(Case{"Receipt", "CJ24030210001", "CJ24030210002", 20},
                                            Case{"Sale", "XS24030210001", "XS24030210002", 23}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// On a file the cost is the statements themselves, each a step through SQLite while the set's
+// writer lock is held: the checks of the lines before the posting (a factor missing, a figure the
+// books cannot hold) read them in one pass. The bounds are what a ten-line audit runs.
+struct Budget {
+    const char* name;
+    const char* number;
+    int maxStatements;
+};
+
+void PrintTo(const Budget& b, std::ostream* os) { *os << b.name; }
+
+class AuditStatements : public TenLineAudit, public ::testing::WithParamInterface<Budget> {
+protected:
+    void SetUp() override
+    {
+        TenLineAudit::SetUp();
+        if (onServer()) GTEST_SKIP() << "the server's cost is its round trips, counted above";
+        writeHistory();
+    }
+    void TearDown() override
+    {
+        db::Connection::setStatementHook({});
+        TenLineAudit::TearDown();
+    }
+};
+
+TEST_P(AuditStatements, TenLinesWithinTheirBound)
+{
+    const QString no = QString::fromLatin1(GetParam().number);
+    write(no, 1);
+    int statements = 0;
+    db::Connection::setStatementHook([&statements](int, const QString&) { ++statements; });
+    ASSERT_TRUE(audit(no).isDone());
+    db::Connection::setStatementHook({});
+    RecordProperty("statements", statements);
+    EXPECT_LE(statements, GetParam().maxStatements) << statements << " statements";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {no}), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, AuditStatements,
+                         ::testing::Values(Budget{"Receipt", "CJ24030210002", 59}, Budget{"Sale", "XS24030210002", 67}),
+                         [](const ::testing::TestParamInfo<Budget>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace jxc::test

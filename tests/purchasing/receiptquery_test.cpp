@@ -99,6 +99,19 @@ TEST_F(ReceiptQueryTest, PerGoodsViewSumsBaseQuantitiesAndListsTheDiscountGoods)
     EXPECT_EQ(list(QueryView::GoodsTotals, march(QStringLiteral("东方")), "g_sn,sl,zje"), std::string("00000000:1:-2.5,G1:1:12.5"));
 }
 
+// Codes are one goods item whatever their case: a line typed "g1" adds to G1, the items are listed
+// by code without case (a5 before B1), and an item deleted since keeps its totals under its code.
+TEST_F(ReceiptQueryTest, PerGoodsViewGroupsAndOrdersCodesWithoutCase)
+{
+    for (const char* g : {"a5", "B1", "X9"}) addGoods(QString::fromLatin1(g));
+    writeReceipt(QStringLiteral("CJ24030410001"), QStringLiteral("2024-03-04"),
+                 {{QStringLiteral("g1"), 1, 12.5}, {QStringLiteral("b1"), 2, 1}, {QStringLiteral("a5"), 1, 1}, {QStringLiteral("X9"), 1, 3}});
+    ASSERT_TRUE(audit(QStringLiteral("CJ24030410001")).isDone());
+    c().exec(QStringLiteral("delete from jxc_goods where g_sn='X9'"));
+    EXPECT_EQ(list(QueryView::GoodsTotals, march(), "lower(g_sn),coalesce(g_name,'-'),sl,zje"),
+              std::string("00000000:优惠商品:1:-2.5,a5:a5:1:1,b1:B1:2:2,g1:G1:4:50,g2:G2:3:6,x9:-:1:3"));
+}
+
 TEST_F(ReceiptQueryTest, PerLineViewListsTheReceiptsLedgerRowsWithoutReturns)
 {
     EXPECT_EQ(list(QueryView::Lines, march(), "gl_djh,g_sn,gl_sl,gl_zje,ghs_name"),

@@ -97,6 +97,19 @@ TEST_F(SalesQueryTest, TheCustomerBoxTakesAnUnderscoreAsItself)
               QStringLiteral("G:2,H:1"));
 }
 
+// A line typed "g" adds to G, the goods items are listed in the order they were made (H before
+// the later A), and the lines of an item deleted since have no row to be listed in.
+TEST_F(SalesQueryTest, TheGoodsViewTotalsPerGoodsItemInItsOrder)
+{
+    for (const char* g : {"A", "Z"}) addGoods(QString::fromLatin1(g), 1.0, 10.0);
+    writeSale(QStringLiteral("XS24030310001"), QStringLiteral("2024-03-03"),
+              {{QStringLiteral("g"), 1, 7.5, 1, 5}, {QStringLiteral("a"), 2, 3, 1, 1}, {QStringLiteral("Z"), 1, 2, 1, 1}});
+    ASSERT_TRUE(audit(QStringLiteral("XS24030310001")).isDone());
+    c().exec(QStringLiteral("delete from jxc_goods where g_sn='Z'"));
+    EXPECT_EQ(listed(query.list(QueryView::GoodsTotals, march()), {QStringLiteral("g_sn"), QStringLiteral("sl"), QStringLiteral("zje")}),
+              QStringLiteral("G:4:22.5,H:4:130,A:2:6"));
+}
+
 TEST_F(SalesQueryTest, TheGoodsViewSumsTheLinesInTheirOwnUnits)
 {
     // H: 1 箱 on XS1 and 3 瓶 on XS2 add up to 4 as they stand; G: 2 and the gift 1.

@@ -520,5 +520,32 @@ TEST_F(BmlyWindowTest, ProjectsAreAddedAndPickedIntoTheBoxAndDepartmentsKeptInTh
     EXPECT_EQ(text(QStringLiteral("select de_sn from jxc_dept where de_name='一车间'")), QStringLiteral("100006"));
 }
 
+// The project list deletes the focused project once asked, never the built-in one, and reads the
+// list again either way.
+TEST_F(BmlyWindowTest, AProjectIsDeletedOnlyWhenAskedAndNeverTheBuiltInOne)
+{
+    c().exec(QStringLiteral("insert into jxc_xmb (xm_sn,xm_name) values ('100002','二号线')"));
+    onModal(QStringLiteral("TF_Xmgl"), [&](ui::Form* f) {
+        auto* list = static_cast<TF_Xmgl*>(f);
+        ASSERT_EQ(list->cxGrid->rowCount(), 2);
+        list->cxGrid->setFocusedRow(0);
+        list->btnDelClick();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("系统内置项目，不能删除！")});
+
+        list->cxGrid->setFocusedRow(1);
+        dialogs->queueAnswer(ui::Answer::No);
+        list->btnDelClick();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("您确定要删除当前项目吗！"));
+        EXPECT_EQ(list->cxGrid->rowCount(), 2);
+
+        dialogs->queueAnswer(ui::Answer::Yes);
+        list->btnDelClick();
+        EXPECT_EQ(list->cxGrid->rowCount(), 1);
+        EXPECT_EQ(list->currentName(), QStringLiteral("默认项目"));
+    });
+    openWindow(QStringLiteral("TF_Xmgl"), Keep::Kept);
+    EXPECT_EQ(text(QStringLiteral("select count(*) from jxc_xmb where xm_name<>'默认项目'")), QStringLiteral("0"));
+}
+
 }  // namespace
 }  // namespace jxc::test

@@ -19,6 +19,7 @@
 #include "platform/report/preview.h"
 #include "stockdocs/forms/scrk.h"
 #include "stockdocs/forms/scrk_add.h"
+#include "stockdocs/forms/scrk_import.h"
 #include "stockdocs/forms/scrk_sele.h"
 #include "stockdocs/forms/stockdocswindows.h"
 
@@ -422,6 +423,19 @@ TEST_F(ScrkWindowTest, WithoutTheCostRightNoPriceTotalOrListPrintShows)
         w->cxPage->setCurrentIndex(2);
         EXPECT_FALSE(w->queryTab->btnPrint->isEnabled());
         w->cxPage->setCurrentIndex(0);
+    });
+}
+
+// The production import previews the goods rows as the receipt's and the sale's do, with the
+// batch note of each row before the verdict.
+TEST_F(ScrkWindowTest, TheImportPreviewShowsEachRowsNoteBeforeTheVerdict)
+{
+    run(QStringLiteral("TF_Scrk"), [](TF_Scrk* w) {
+        TF_Scrk_Import dlg(w);
+        const QStringList shown = dlg.cxGrid->shownFields();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.mid(1).join(QLatin1Char(',')), QStringLiteral("g_sn,g_name,dw_name,gg_name,ts_dj,ts_sl,t_ph,ts_note"));
+        EXPECT_EQ(dlg.cxGrid->column(QStringLiteral("t_ph"))->caption(), QStringLiteral("备注"));
     });
 }
 

@@ -17,13 +17,6 @@ ui::FormInstance<TF_ViewLog> F_ViewLog;
 ui::FormInstance<TF_Bqjl> F_Bqjl;
 }  // namespace
 
-void registerAccessWindows()
-{
-    registerFormInstance(QStringLiteral("TF_Role"), F_Role);
-    registerFormInstance(QStringLiteral("TF_Admin"), F_Admin);
-    registerFormInstance(QStringLiteral("TF_PwdModi"), F_PwdModi);
-    registerFormInstance(QStringLiteral("TF_ViewLog"), F_ViewLog);
-    registerFormInstance(QStringLiteral("TF_Bqjl"), F_Bqjl);
-}
+void registerAccessWindows() { registerFormInstances(F_Role, F_Admin, F_PwdModi, F_ViewLog, F_Bqjl); }
 
 }  // namespace jxc

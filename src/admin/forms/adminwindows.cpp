@@ -23,14 +23,7 @@ ui::FormInstance<TF_Nzjs> F_Nzjs;
 
 void registerAdminWindows()
 {
-    // One registerFormInstance(className, instance) per window, as each window is built.
-    registerFormInstance(QStringLiteral("TF_Xtcs"), F_Xtcs);
-    registerFormInstance(QStringLiteral("TF_Ztgl"), F_Ztgl);
-    registerFormInstance(QStringLiteral("TF_Backup"), F_Backup);
-    registerFormInstance(QStringLiteral("TF_Backup2"), F_Backup2);
-    registerFormInstance(QStringLiteral("TF_Sjql"), F_Sjql);
-    registerFormInstance(QStringLiteral("TF_Guide"), F_Guide);
-    registerFormInstance(QStringLiteral("TF_Nzjs"), F_Nzjs);
+    registerFormInstances(F_Xtcs, F_Ztgl, F_Backup, F_Backup2, F_Sjql, F_Guide, F_Nzjs);
     installDailyMail();
     registerAccessWindows();
 }

@@ -26,6 +26,12 @@ int openWindow(const QString& className, Keep keep)
     return rc;
 }
 
+QString windowClassName(const QMetaObject& meta)
+{
+    const QString qualified = QString::fromLatin1(meta.className());
+    return qualified.mid(qualified.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
 int openWindowOrSay(const QString& className, Keep keep)
 {
     if (!isWindowBuilt(className)) {

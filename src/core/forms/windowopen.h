@@ -5,6 +5,8 @@
 #include "core/windowregistry.h"
 #include "platform/ui/form.h"
 
+#include <QMetaObject>
+
 namespace jxc {
 
 // Whether the logged-in operator may use the function of `className` (its gate in the gate
@@ -23,6 +25,19 @@ void registerFormInstance(const QString& className, ui::FormInstance<T>& instanc
 {
     registerWindow(className, {[&instance] { return static_cast<ui::Form*>(instance.get()); },
                                [&instance] { instance.free(); }});
+}
+
+// A window class's name without its namespace: jxc::docframe::TF_ModiDateJh is "TF_ModiDateJh".
+QString windowClassName(const QMetaObject& meta);
+
+// Registers a module's FormInstance globals, each under the name of the class it makes, so that a
+// registration cannot name another window than the one it opens.
+template <class... T>
+void registerFormInstances(ui::FormInstance<T>&... instances)
+{
+    static_assert((QtPrivate::HasQ_OBJECT_Macro<T>::Value && ...),
+                  "a registered window declares Q_OBJECT, or it would register under its base class's name");
+    (registerFormInstance(windowClassName(T::staticMetaObject), instances), ...);
 }
 
 }  // namespace jxc

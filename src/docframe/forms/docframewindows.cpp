@@ -15,7 +15,7 @@ ui::FormInstance<TF_Khbj_Import> F_Khbj_Import;
 void registerDocframeWindows()
 {
     // The quote list opens its import by name; created per use and freed.
-    registerFormInstance(QStringLiteral("TF_Khbj_Import"), F_Khbj_Import);
+    registerFormInstances(F_Khbj_Import);
     // The kit picker of the sale and the requisition; kept between uses.
     registerKitPicker();
 }

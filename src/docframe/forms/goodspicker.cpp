@@ -555,4 +555,13 @@ void GoodsPicker::resizeEvent(QResizeEvent* e)
     if (stagedBox) stagedBox->setFixedWidth(width() <= 1300 ? spec_.stagedWidth : width() / 2 - 100);
 }
 
+void stageAsPicked(PickerSpec& s)
+{
+    s.multiAdd = false;
+    s.canAddNewGoods = false;
+    s.newGoods = false;
+    s.duplicateTest = false;
+    s.enterStaysInSearch = true;
+}
+
 }  // namespace jxc::docframe

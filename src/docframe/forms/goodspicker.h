@@ -84,6 +84,11 @@ struct PickerSpec {
     bool emptyConfirmStays = false;
 };
 
+// The values of a kind whose picked rows are staged as they are, one row through its editor: no
+// default quantity and no 300-row limit, no new goods, no question for goods on the document
+// already, Enter filtering in the search box (the returns, the gifts, the internal documents).
+void stageAsPicked(PickerSpec& s);
+
 class GoodsPicker : public ui::Form {
     Q_OBJECT
 public:

@@ -5,12 +5,10 @@
 #include "core/forms/uifont.h"
 #include "docframe/forms/docwindow.h"
 #include "masterdata/forms/importicons.h"
+#include "masterdata/forms/importsteps.h"
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
-#include "platform/win/programdir.h"
-#include "platform/win/registry.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,8 +22,6 @@
 namespace jxc::docframe {
 
 namespace {
-
-const QString kFileFilter = QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
 
 QLabel* line(const QString& text, QWidget* parent)
 {
@@ -63,17 +59,13 @@ LineImportForm::LineImportForm(Texts texts)
     lay->addWidget(pages);
 
     // Step one.
-    auto* p1 = new QWidget(pages);
-    auto* l1 = new QVBoxLayout(p1);
-    gbFirst = new QGroupBox(QStringLiteral("第一步：准备导入数据"), p1);
-    auto* g1 = new QVBoxLayout(gbFirst);
+    const ImportStep first = addImportStep(pages, QStringLiteral("第一步：准备导入数据"));
+    gbFirst = first.box;
+    QVBoxLayout* g1 = first.content;
     g1->addWidget(line(QStringLiteral("操作说明："), gbFirst));
     lTemplate = line(linkHtml(false), gbFirst);
     lTemplate->setObjectName(QStringLiteral("lTemplate"));
-    lTemplate->setTextFormat(Qt::RichText);
-    lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    lTemplate->setFocusPolicy(Qt::StrongFocus);
-    ui::wire(lTemplate, &QLabel::linkActivated, this, [this] { win::openPage(templatePath()); });
+    makeTemplateLink(lTemplate, this, [this] { return templatePath(); });
     ui::wire(lTemplate, &QLabel::linkHovered, this, [this](const QString& link) { setLinkHovered(!link.isEmpty()); });
     g1->addWidget(lTemplate);
     for (const QString& t : {QStringLiteral("否则，会导致导入操作失败。"),
@@ -85,19 +77,14 @@ LineImportForm::LineImportForm(Texts texts)
                              QStringLiteral("4、导入操作完成。点击“完成”按钮，结束当前导入操作。")})
         g1->addWidget(line(t, gbFirst));
     g1->addStretch(1);
-    l1->addWidget(gbFirst, 1);
-    auto* r1 = new ui::ButtonRow(p1);
-    btnOpen = r1->add(QStringLiteral("打开文件(F2)"), this, &LineImportForm::btnOpenClick);
-    btnNext = r1->add(QStringLiteral("下一步(&N)"), this, &LineImportForm::btnNext3Click);
-    btnCancel = r1->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
-    l1->addLayout(r1);
-    pages->addWidget(p1);
+    btnOpen = first.buttons->add(QStringLiteral("打开文件(F2)"), this, &LineImportForm::btnOpenClick);
+    btnNext = first.buttons->add(QStringLiteral("下一步(&N)"), this, &LineImportForm::btnNext3Click);
+    btnCancel = first.buttons->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
 
     // Step two.
-    auto* p2 = new QWidget(pages);
-    auto* l2 = new QVBoxLayout(p2);
-    gbSecond = new QGroupBox(QStringLiteral("选择要导入的 商品"), p2);
-    auto* g2 = new QVBoxLayout(gbSecond);
+    const ImportStep second = addImportStep(pages, QStringLiteral("选择要导入的 商品"));
+    gbSecond = second.box;
+    QVBoxLayout* g2 = second.content;
     auto* legendRow = new QHBoxLayout;
     legendRow->addWidget(new QLabel(QStringLiteral("符号："), gbSecond));
     const QList<QIcon> icons = sideImportIcons();
@@ -117,13 +104,9 @@ LineImportForm::LineImportForm(Texts texts)
     rows->setHighlightSections(true);
     rows->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: #e00000; font-weight: bold; }"));
     g2->addWidget(cxGrid, 1);
-    l2->addWidget(gbSecond, 1);
-    auto* r2 = new ui::ButtonRow(p2);
-    btnPrev = r2->add(QStringLiteral("上一步(&P)"), this, &LineImportForm::btnPrevClick);
-    btnImport = r2->add(QStringLiteral("导入(F5)"), this, &LineImportForm::btnImportClick);
-    btnCancel2 = r2->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
-    l2->addLayout(r2);
-    pages->addWidget(p2);
+    btnPrev = second.buttons->add(QStringLiteral("上一步(&P)"), this, &LineImportForm::btnPrevClick);
+    btnImport = second.buttons->add(QStringLiteral("导入(F5)"), this, &LineImportForm::btnImportClick);
+    btnCancel2 = second.buttons->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
 
     keys().defaultAction([this] { btnImportClick(); }).escape([this] { closeForm(); }).on(Qt::Key_F2, [this] { btnOpenClick(); });
     if (texts.letterKeys) {
@@ -186,7 +169,7 @@ void DocumentLineImportForm::afterImport()
 
 QString LineImportForm::templatePath() const
 {
-    return win::programPath(QStringLiteral("模板文件/") + property("templateFile").toString());
+    return importTemplatePath(property("templateFile").toString());
 }
 
 void LineImportForm::setLinkHovered(bool hovered) { lTemplate->setText(linkHtml(hovered)); }
@@ -217,7 +200,7 @@ void LineImportForm::FormClose()
 
 void LineImportForm::btnOpenClick()
 {
-    const QString path = ui::dialogs().openFileName(QStringLiteral("打开"), kFileFilter, {});
+    const QString path = askImportWorkbook();
     if (path.isEmpty()) return;
     F_DataModule->Q_JhImport.close();
     btnNext->setEnabled(false);

@@ -79,25 +79,7 @@ void TF_Cgjh_Goods_Add::saveValue()
 {
     commitEditing();
     masterdata::QuickGoodsDraft d;
-    d.className = gc_name->text();
-    d.classSn = classSn_;
-    d.classCid = classCid_;
-    d.code = g_sn->text();
-    d.name = g_name->text();
-    d.spec = gg_name->text();
-    d.unit = ComDw->currentText();
-    d.color = comColor->currentText();
-    d.shelf = comHjxx->currentText();
-    d.origin = g_sccs->text();
-    d.note = g_bz->text();
-    d.purchasePrice = g_jj->value();
-    d.salePrice = g_sj->value();
-    d.minStock = g_zdkc->value();
-    d.openingStock = g_kc->value();
-    d.average = g_pjjj->value();
-    d.costTotal = tcbze->value();
-    d.gift = chkZp->isChecked();
-    d.kit = chkTssp->isChecked();
+    readFields(d);
     const cmd::Outcome o = cmd::run([&d](const cmd::Answers&) { return masterdata::quickAddGoods(d); });
     if (!o.isDone()) return;
     curGoodsSn = o.message;

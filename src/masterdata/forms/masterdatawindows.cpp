@@ -63,49 +63,25 @@ void registerMasterdataWindows()
 {
     // The lists are kept between uses; the partner editors, which the document windows open on
     // the row of the shared partner query, are freed by their openers.
-    registerFormInstance(QStringLiteral("TF_Ghsgl"), F_Ghsgl);
-    registerFormInstance(QStringLiteral("TF_Khgl"), F_Khgl);
-    registerFormInstance(QStringLiteral("TF_Ghsgl_Add"), F_Ghsgl_Add);
-    registerFormInstance(QStringLiteral("TF_Ghsgl_Modi"), F_Ghsgl_Modi);
-    registerFormInstance(QStringLiteral("TF_Khgl_Add"), F_Khgl_Add);
-    registerFormInstance(QStringLiteral("TF_Khgl_Modi"), F_Khgl_Modi);
+    registerFormInstances(F_Ghsgl, F_Khgl, F_Ghsgl_Add, F_Ghsgl_Modi, F_Khgl_Add, F_Khgl_Modi);
 
     // The goods catalogue, a module window kept between uses.
-    registerFormInstance(QStringLiteral("TF_Spxxgl"), F_Spxxgl);
+    registerFormInstances(F_Spxxgl);
 
     // Goods windows. The add window and the gift picker's quick add are kept for the whole run
     // (their activation resets them); the modify and short-code windows are freed by the catalogue after each use,
     // and the dialogs and dictionaries by their openers (the quick add keeps those it opens).
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Add"), F_Spxxgl_Add);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Modi"), F_Spxxgl_Modi);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_JmModi"), F_Spxxgl_JmModi);
-    registerFormInstance(QStringLiteral("TF_Cgjh_Goods_Add"), F_Cgjh_Goods_Add);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Dw"), F_Spxxgl_Dw);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Tm"), F_Spxxgl_Tm);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Pic"), F_Spxxgl_Pic);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Pic2"), F_Spxxgl_Pic2);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Sele"), F_Spxxgl_Sele);
-    registerFormInstance(QStringLiteral("TF_Color"), F_Color);
-    registerFormInstance(QStringLiteral("TF_Dwgl"), F_Dwgl);
-    registerFormInstance(QStringLiteral("TF_HJxx"), F_HJxx);
+    registerFormInstances(F_Spxxgl_Add, F_Spxxgl_Modi, F_Spxxgl_JmModi, F_Cgjh_Goods_Add, F_Spxxgl_Dw, F_Spxxgl_Tm,
+                          F_Spxxgl_Pic, F_Spxxgl_Pic2, F_Spxxgl_Sele, F_Color, F_Dwgl, F_HJxx);
 
     // The imports, created on demand by the catalogue and the goods editors and freed after use.
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Import"), F_Spxxgl_Import);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_PlImport"), F_Spxxgl_PlImport);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_ImportFzdw"), F_Spxxgl_ImportFzdw);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_ImportDj"), F_Spxxgl_ImportDj);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_ImportKw"), F_Spxxgl_ImportKw);
+    registerFormInstances(F_Spxxgl_Import, F_Spxxgl_PlImport, F_Spxxgl_ImportFzdw, F_Spxxgl_ImportDj,
+                          F_Spxxgl_ImportKw);
     // The partner imports, created on demand by the supplier and customer lists and freed.
-    registerFormInstance(QStringLiteral("TF_Ghsgl_Import"), F_Ghsgl_Import);
-    registerFormInstance(QStringLiteral("TF_Khgl_Import"), F_Khgl_Import);
+    registerFormInstances(F_Ghsgl_Import, F_Khgl_Import);
 
     // The catalogue's class move, reassignment, batch tools and label queue, created for one use.
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Move"), F_Spxxgl_Move);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Class"), F_Spxxgl_Class);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Pfj"), F_Spxxgl_Pfj);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Dele"), F_Spxxgl_Dele);
-    registerFormInstance(QStringLiteral("TF_Spxxgl_Zdkc"), F_Spxxgl_Zdkc);
-    registerFormInstance(QStringLiteral("TF_Tmdy"), F_Tmdy);
+    registerFormInstances(F_Spxxgl_Move, F_Spxxgl_Class, F_Spxxgl_Pfj, F_Spxxgl_Dele, F_Spxxgl_Zdkc, F_Tmdy);
 }
 
 TF_Spxxgl* catalogueWindow() { return F_Spxxgl.peek(); }

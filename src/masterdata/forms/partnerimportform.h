@@ -48,7 +48,6 @@ private:
     void mappingEdited(int row, const QString& field);
     void mappingClicked(int row, const QString& field);
     void focusFieldCell(int row);
-    void refreshKeeping(grid::DBGrid* g, int row);
 
     masterdata::PartnerImport import_;
 };

@@ -7,13 +7,11 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "masterdata/forms/importicons.h"
+#include "masterdata/forms/importsteps.h"
 #include "masterdata/goodsimport.h"
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
-#include "platform/win/programdir.h"
-#include "platform/win/registry.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,8 +27,6 @@ namespace jxc {
 using namespace masterdata;
 
 namespace {
-
-const QString kFileFilter = QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
 
 QString stagedSteps(const QString& what)
 {
@@ -62,45 +58,32 @@ SideImportForm::SideImportForm(Mode mode, Texts texts)
     pages = new QStackedWidget(this);
     lay->addWidget(pages);
 
-    auto* p1 = new QWidget(pages);
-    auto* l1 = new QVBoxLayout(p1);
-    gbFirst = new QGroupBox(QStringLiteral("第一步：准备导入数据"), p1);
-    auto* g1 = new QVBoxLayout(gbFirst);
+    const ImportStep first = addImportStep(pages, QStringLiteral("第一步：准备导入数据"));
+    gbFirst = first.box;
     lInstructions = new QLabel(texts_.instructions, gbFirst);
     lInstructions->setWordWrap(true);
     lInstructions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    g1->addWidget(lInstructions, 1);
+    first.content->addWidget(lInstructions, 1);
     lTemplate = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:#4a9be8\">软件提供的Excel模板</a>"), gbFirst);
-    lTemplate->setTextFormat(Qt::RichText);
-    lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    lTemplate->setFocusPolicy(Qt::StrongFocus);
-    ui::wire(lTemplate, &QLabel::linkActivated, this, [this] { win::openPage(templatePath()); });
-    g1->addWidget(lTemplate);
-    l1->addWidget(gbFirst, 1);
-    auto* r1 = new ui::ButtonRow(p1);
-    btnOpen = r1->add(QStringLiteral("打开文件(F2)"), this, &SideImportForm::btnOpenClick);
-    btnNext = r1->add(QStringLiteral("下一步(&N)"), this, &SideImportForm::btnNextClick);
-    btnCancel = r1->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
+    makeTemplateLink(lTemplate, this, [this] { return templatePath(); });
+    first.content->addWidget(lTemplate);
+    btnOpen = first.buttons->add(QStringLiteral("打开文件(F2)"), this, &SideImportForm::btnOpenClick);
+    btnNext = first.buttons->add(QStringLiteral("下一步(&N)"), this, &SideImportForm::btnNextClick);
+    btnCancel = first.buttons->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
     btnOpen->setVisible(mode_ == Mode::Staged);
-    l1->addLayout(r1);
-    pages->addWidget(p1);
 
-    auto* p2 = new QWidget(pages);
-    auto* l2 = new QVBoxLayout(p2);
-    cxGrid = new grid::DBGrid(p2);
+    const ImportStep second = addImportStep(pages, {});
+    cxGrid = new grid::DBGrid(second.page);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     cxGrid->addColumn(texts_.statusField, QStringLiteral("状态"), 40)
         ->setEditor(grid::EditorKind::Image)
         .setImages(sideImportIcons());
-    l2->addWidget(cxGrid, 1);
-    secondRow_ = new ui::ButtonRow(p2);
-    btnPrev = static_cast<ui::ButtonRow*>(secondRow_)->add(QStringLiteral("上一步(&P)"), this, &SideImportForm::btnPrevClick);
-    btnImport = static_cast<ui::ButtonRow*>(secondRow_)->add(
-        mode_ == Mode::Staged ? QStringLiteral("导入(F5)") : QStringLiteral("打开并导入(F5)"), this,
-        &SideImportForm::btnImportClick);
-    btnCancel2 = static_cast<ui::ButtonRow*>(secondRow_)->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
-    l2->addLayout(secondRow_);
-    pages->addWidget(p2);
+    second.content->addWidget(cxGrid, 1);
+    secondRow_ = second.buttons;
+    btnPrev = second.buttons->add(QStringLiteral("上一步(&P)"), this, &SideImportForm::btnPrevClick);
+    btnImport = second.buttons->add(mode_ == Mode::Staged ? QStringLiteral("导入(F5)") : QStringLiteral("打开并导入(F5)"),
+                                    this, &SideImportForm::btnImportClick);
+    btnCancel2 = second.buttons->add(QStringLiteral("取消(Esc)"), this, [this] { closeForm(); });
 
     keys().defaultAction([this] { btnImportClick(); }).escape([this] { closeForm(); });
     if (mode_ == Mode::Staged) keys().on(Qt::Key_F2, [this] {
@@ -116,7 +99,7 @@ SideImportForm::SideImportForm(Mode mode, Texts texts)
     }
 }
 
-QString SideImportForm::templatePath() const { return win::programPath(QStringLiteral("模板文件/") + texts_.templateFile); }
+QString SideImportForm::templatePath() const { return importTemplatePath(texts_.templateFile); }
 
 void SideImportForm::FormActivate()
 {
@@ -146,7 +129,7 @@ void SideImportForm::btnOpenClick()
 {
     StagedImport* s = staged();
     if (!s) return;
-    const QString path = ui::dialogs().openFileName(QStringLiteral("打开"), kFileFilter, {});
+    const QString path = askImportWorkbook();
     if (path.isEmpty()) return;
     const cmd::Outcome read = s->stageFile(path);
     if (!read.isDone()) {
@@ -180,7 +163,7 @@ void SideImportForm::btnImportClick()
         afterImport();
         return;
     }
-    const QString path = ui::dialogs().openFileName(QStringLiteral("打开"), kFileFilter, {});
+    const QString path = askImportWorkbook();
     if (path.isEmpty()) return;
     QString refusal;
     const std::optional<SideRows> rows = readSideRows(path, &refusal);

@@ -1031,9 +1031,8 @@ void TF_Spxxgl_Add::N_ClearClick()
 
 // ---- save and paste -----------------------------------------------------------------------------
 
-masterdata::GoodsDraft TF_Spxxgl_Add::draft() const
+void TF_Spxxgl_Add::readFields(masterdata::GoodsFields& d) const
 {
-    masterdata::GoodsDraft d;
     d.className = gc_name->text();
     d.classSn = classSn_;
     d.classCid = classCid_;
@@ -1045,18 +1044,26 @@ masterdata::GoodsDraft TF_Spxxgl_Add::draft() const
     d.shelf = comHjxx->currentText();
     d.origin = g_sccs->text();
     d.note = g_bz->text();
-    d.barcode = g_sptm->text();
     d.purchasePrice = g_jj->value();
     d.salePrice = g_sj->value();
-    for (int i = 0; i < 5; ++i) d.levels[i] = g_sjn[i]->value();
     d.minStock = g_zdkc->value();
-    d.openingStock = djCaller == u"cgjh" ? 0 : g_kc->value();
+    d.openingStock = g_kc->value();
     d.average = g_pjjj->value();
     d.costTotal = tcbze->value();
     d.gift = chkZp->isChecked();
+    d.kit = chkTssp->isChecked();
+}
+
+masterdata::GoodsDraft TF_Spxxgl_Add::draft() const
+{
+    masterdata::GoodsDraft d;
+    readFields(d);
+    // Goods added from a receipt come in through the receipt, not as opening stock.
+    if (djCaller == u"cgjh") d.openingStock = 0;
+    d.barcode = g_sptm->text();
+    for (int i = 0; i < 5; ++i) d.levels[i] = g_sjn[i]->value();
     d.alertSameName = chkAlert->isChecked();
     d.fixedCost = chkGdcbj->isChecked();
-    d.kit = chkTssp->isChecked();
     d.browsedPicture = browsedPicture_;
     d.cameraShot = !cameraPhoto_.isEmpty();
     return d;

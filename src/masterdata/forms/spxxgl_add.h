@@ -152,6 +152,8 @@ protected:
     void openDraftGrids();
     void openPlxx();
     void showPicture(const QString& file);
+    // The boxes every variation saves, as they stand.
+    void readFields(masterdata::GoodsFields& d) const;
     masterdata::GoodsDraft draft() const;
     // F5 saves while a number box may still hold typed text: it becomes the box's value first.
     void commitEditing();

@@ -4,13 +4,11 @@
 #include "core/forms/uifont.h"
 #include "core/loginstate.h"
 #include "masterdata/forms/importicons.h"
+#include "masterdata/forms/importsteps.h"
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
-#include "platform/win/programdir.h"
-#include "platform/win/registry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -36,12 +34,6 @@ const QString kUsage = QStringLiteral(
     "4. 点击“下一步”预览商品，取消不需要导入的商品，然后点击“导入”。\n"
     "5. 每个商品的导入状态显示在列表中；填写了期初库存的商品同时记入期初库存。");
 
-QGroupBox* group(const QString& caption, QWidget* parent)
-{
-    auto* g = new QGroupBox(caption, parent);
-    return g;
-}
-
 }  // namespace
 
 TF_Spxxgl_Import::TF_Spxxgl_Import()
@@ -56,32 +48,24 @@ TF_Spxxgl_Import::TF_Spxxgl_Import()
     lay->addWidget(lCostNote);
 
     // 1. Introduction.
-    auto* p1 = new QWidget(pages);
-    auto* l1 = new QVBoxLayout(p1);
-    gbIntro = group(QStringLiteral("商品信息导入功能使用说明"), p1);
-    auto* gl1 = new QVBoxLayout(gbIntro);
+    const ImportStep step1 = addImportStep(pages, QStringLiteral("商品信息导入功能使用说明"));
+    gbIntro = step1.box;
+    QVBoxLayout* gl1 = step1.content;
     lUsage = new QLabel(kUsage, gbIntro);
     lUsage->setWordWrap(true);
     lUsage->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     gl1->addWidget(lUsage, 1);
     lTemplate = new QLabel(QStringLiteral("<a href=\"template\" style=\"color:#4a9be8\">软件提供的Excel模板</a>"), gbIntro);
-    lTemplate->setTextFormat(Qt::RichText);
-    lTemplate->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    lTemplate->setFocusPolicy(Qt::StrongFocus);
-    ui::wire(lTemplate, &QLabel::linkActivated, this, [] { win::openPage(templatePath()); });
+    makeTemplateLink(lTemplate, this, [] { return templatePath(); });
     gl1->addWidget(lTemplate);
-    l1->addWidget(gbIntro, 1);
-    auto* r1 = new ui::ButtonRow(p1);
+    ui::ButtonRow* r1 = step1.buttons;
     btnStart = r1->add(QStringLiteral("准备开始"), this, &TF_Spxxgl_Import::btnStartClick);
     btnCancel1 = r1->add(QStringLiteral("取消"), this, [this] { closeForm(); });
-    l1->addLayout(r1);
-    pages->addWidget(p1);
 
     // 2. The class.
-    auto* p2 = new QWidget(pages);
-    auto* l2 = new QVBoxLayout(p2);
-    gbClass = group(QStringLiteral("第一步：选择导入类别"), p2);
-    auto* gl2 = new QVBoxLayout(gbClass);
+    const ImportStep step2 = addImportStep(pages, QStringLiteral("第一步：选择导入类别"));
+    gbClass = step2.box;
+    QVBoxLayout* gl2 = step2.content;
     tvClass = new grid::DBTreeView(gbClass);
     tvClass->setObjectName(QStringLiteral("tvClass"));
     gl2->addWidget(tvClass, 1);
@@ -92,41 +76,33 @@ TF_Spxxgl_Import::TF_Spxxgl_Import()
     chosen->addWidget(leibie, 1);
     gl2->addLayout(chosen);
     gl2->addWidget(new QLabel(QStringLiteral("说明：每次只能导入一个类别的商品。"), gbClass));
-    l2->addWidget(gbClass, 1);
-    auto* r2 = new ui::ButtonRow(p2);
+    ui::ButtonRow* r2 = step2.buttons;
     btnClassPrev = r2->add(QStringLiteral("上一步"), this, [this] { showPanel(0); });
     btnCancel2 = r2->add(QStringLiteral("取消"), this, [this] { closeForm(); });
     btnClassNext = r2->add(QStringLiteral("下一步"), this, &TF_Spxxgl_Import::btnClassNextClick);
-    l2->addLayout(r2);
-    pages->addWidget(p2);
     ui::wire(tvClass, &grid::DBTreeView::nodeClicked, this, &TF_Spxxgl_Import::tvClassClick);
     ui::wire(tvClass, &QTreeWidget::currentItemChanged, this, &TF_Spxxgl_Import::tvClassClick);
 
     // 3. The mapping.
-    auto* p3 = new QWidget(pages);
-    auto* l3 = new QVBoxLayout(p3);
-    gbFields = group(QStringLiteral("第二步：请选择要导入的字段"), p3);
-    auto* gl3 = new QVBoxLayout(gbFields);
+    const ImportStep step3 = addImportStep(pages, QStringLiteral("第二步：请选择要导入的字段"));
+    gbFields = step3.box;
+    QVBoxLayout* gl3 = step3.content;
     gridFields = importMappingGrid(gbFields, 250);
     ui::wire(gridFields, &grid::DBGrid::valueEdited, this, &TF_Spxxgl_Import::mappingEdited);
     gl3->addWidget(gridFields, 1);
     cbAuto = new QCheckBox(QStringLiteral("自动编号"), gbFields);
     cbAuto->setChecked(true);
     gl3->addWidget(cbAuto);
-    l3->addWidget(gbFields, 1);
-    auto* r3 = new ui::ButtonRow(p3);
+    ui::ButtonRow* r3 = step3.buttons;
     btnOpen = r3->add(QStringLiteral("打开文件"), this, &TF_Spxxgl_Import::btnOpenClick);
     btnFieldPrev = r3->add(QStringLiteral("上一步"), this, [this] { showPanel(1); });
     btnFieldNext = r3->add(QStringLiteral("下一步"), this, &TF_Spxxgl_Import::btnFieldNextClick);
     btnCancel3 = r3->add(QStringLiteral("取消"), this, [this] { closeForm(); });
-    l3->addLayout(r3);
-    pages->addWidget(p3);
 
     // 4. The preview and the import.
-    auto* p4 = new QWidget(pages);
-    auto* l4 = new QVBoxLayout(p4);
-    gbData = group(QStringLiteral("选择要导入的 商品资料"), p4);
-    auto* gl4 = new QVBoxLayout(gbData);
+    const ImportStep step4 = addImportStep(pages, QStringLiteral("选择要导入的 商品资料"));
+    gbData = step4.box;
+    QVBoxLayout* gl4 = step4.content;
     gridData = new grid::DBGrid(gbData);
     gridData->setObjectName(QStringLiteral("gridData"));
     gridData->addColumn(QStringLiteral("id_sele"), QStringLiteral("导入"), 44)
@@ -147,20 +123,17 @@ TF_Spxxgl_Import::TF_Spxxgl_Import()
     checks->addStretch(1);
     gl4->addLayout(checks);
     ui::wire(cbAll, &QCheckBox::clicked, this, &TF_Spxxgl_Import::cbAllClick);
-    l4->addWidget(gbData, 1);
-    auto* r4 = new ui::ButtonRow(p4);
+    ui::ButtonRow* r4 = step4.buttons;
     btnDataPrev = r4->add(QStringLiteral("上一步"), this, [this] { showPanel(2); });
     btnImport = r4->add(QStringLiteral("导入"), this, &TF_Spxxgl_Import::btnImportClick);
     btnCancel4 = r4->add(QStringLiteral("取消"), this, [this] { closeForm(); });
-    l4->addLayout(r4);
-    pages->addWidget(p4);
 
     keys().escape([this] { closeForm(); }).defaultAction([this] {
         if (pages->currentIndex() == 3 && btnImport->isEnabled()) btnImportClick();
     });
 }
 
-QString TF_Spxxgl_Import::templatePath() { return win::programPath(QStringLiteral("模板文件/商品信息模板.xlsx")); }
+QString TF_Spxxgl_Import::templatePath() { return importTemplatePath(QStringLiteral("商品信息模板.xlsx")); }
 
 void TF_Spxxgl_Import::showPanel(int index)
 {
@@ -172,9 +145,7 @@ void TF_Spxxgl_Import::showPanel(int index)
 void TF_Spxxgl_Import::FormActivate()
 {
     applyUiFontSize(this);
-    F_DataModule->Q_Importchk.close();
-    F_DataModule->Q_ImportData.close();
-    GoodsImport::clearWorkRows();
+    closeImportWork();
     import_ = GoodsImport();
     gbFields->setTitle(QStringLiteral("第二步：请选择要导入的字段"));
     gbData->setTitle(QStringLiteral("选择要导入的 商品资料"));
@@ -184,9 +155,7 @@ void TF_Spxxgl_Import::FormActivate()
 void TF_Spxxgl_Import::FormClose()
 {
     F_DataModule->Q_Import.close();
-    F_DataModule->Q_Importchk.close();
-    F_DataModule->Q_ImportData.close();
-    GoodsImport::clearWorkRows();
+    closeImportWork();
 }
 
 void TF_Spxxgl_Import::btnStartClick()
@@ -221,9 +190,7 @@ void TF_Spxxgl_Import::tvClassClick()
 void TF_Spxxgl_Import::btnClassNextClick()
 {
     if (!classChosen_) return;
-    F_DataModule->Q_Importchk.close();
-    F_DataModule->Q_ImportData.close();
-    GoodsImport::clearWorkRows();
+    closeImportWork();
     import_ = GoodsImport();
     gbFields->setTitle(QStringLiteral("第二步：请选择要导入的字段"));
     btnFieldNext->setEnabled(false);
@@ -232,51 +199,21 @@ void TF_Spxxgl_Import::btnClassNextClick()
 
 void TF_Spxxgl_Import::btnOpenClick()
 {
-    const QString path =
-        ui::dialogs().openFileName(QStringLiteral("打开"), QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls"), {});
+    const QString path = askImportWorkbook();
     if (path.isEmpty()) return;
     const cmd::Outcome read = import_.readColumns(path);
     if (!read.isDone()) {
         ui::showInfo(read.message);
         return;
     }
-    gbFields->setTitle(QStringLiteral("请选择要导入的字段（共%1个字段）").arg(import_.columnCount()));
-    db::Query& catalogue = F_DataModule->Q_Import;
-    if (!catalogue.isOpen()) catalogue.open(masterdata::catalogueSql());
-    QStringList captions;
-    for (int r = 0; r < catalogue.recordCount(); ++r) captions << catalogue.text(r, catalogue.fieldIndex(QStringLiteral("i_fieldname")));
-    gridFields->column(QStringLiteral("i_fieldname"))->setComboItems(captions);
-    db::Query& mapping = F_DataModule->Q_Importchk;
-    mapping.setUpdateTable(QStringLiteral("jxc_importchk"));
-    mapping.open(masterdata::mappingSql(), {adminName});
-    gridFields->setQuery(&mapping);
+    showImportMapping(gbFields, gridFields, import_.columnCount(), masterdata::catalogueSql(), masterdata::mappingSql());
     btnFieldNext->setEnabled(true);
     gridFields->setFocus();
 }
 
 void TF_Spxxgl_Import::mappingEdited(int row, const QString& field)
 {
-    const qint64 id = gridFields->value(row, QStringLiteral("id")).toLongLong();
-    if (field == u"i_sele") {
-        const bool on = gridFields->value(row, QStringLiteral("i_sele")).toInt() != 0;
-        GoodsImport::setMappingSelected(id, on);
-        refreshKeeping(gridFields, row);
-        if (on) {
-            const QStringList shown = gridFields->shownFields();
-            const int col = shown.indexOf(QStringLiteral("i_fieldname"));
-            gridFields->view()->setCurrentIndex(gridFields->view()->model()->index(row, col));
-        }
-    } else if (field == u"i_fieldname") {
-        const QString caption = gridFields->value(row, QStringLiteral("i_fieldname")).toString();
-        GoodsImport::setMappingField(id, masterdata::getImportFieldId(caption, masterdata::kImportTable));
-        refreshKeeping(gridFields, row);
-    }
-}
-
-void TF_Spxxgl_Import::refreshKeeping(grid::DBGrid* g, int row)
-{
-    g->query()->refresh();
-    g->setFocusedRow(std::min(row, g->rowCount() - 1));
+    if (editImportMapping(gridFields, row, field, masterdata::kImportTable)) setImportFieldCell(gridFields, row);
 }
 
 masterdata::GoodsImportOptions TF_Spxxgl_Import::options() const
@@ -295,18 +232,14 @@ void TF_Spxxgl_Import::btnFieldNextClick()
 {
     const int n = import_.stagePreview(options());
     gbData->setTitle(QStringLiteral("选择要导入的 商品资料（共%1条记录）").arg(n));
-    db::Query& data = F_DataModule->Q_ImportData;
-    data.setUpdateTable(QStringLiteral("jxc_importdata"));
-    data.open(masterdata::previewSql(), {adminName});
-    gridData->setQuery(&data);
+    showImportRows(gridData);
     btnImport->setEnabled(cbAll->isChecked());
     showPanel(3);
 }
 
 void TF_Spxxgl_Import::cbAllClick()
 {
-    GoodsImport::selectAll(cbAll->isChecked());
-    if (F_DataModule->Q_ImportData.isOpen()) F_DataModule->Q_ImportData.refresh();
+    selectAllImportRows(cbAll->isChecked());
     btnImport->setEnabled(cbAll->isChecked());
 }
 

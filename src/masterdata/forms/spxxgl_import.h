@@ -58,7 +58,6 @@ public:
 private:
     masterdata::GoodsImportOptions options() const;
     void mappingEdited(int row, const QString& field);
-    void refreshKeeping(grid::DBGrid* g, int row);
 
     masterdata::GoodsImport import_;
     QString classSn_;

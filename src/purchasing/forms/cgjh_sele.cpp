@@ -7,7 +7,7 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
-#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/lineeditor.h"
 #include "platform/app/messages.h"
 #include "platform/format/numtext.h"
 #include "platform/grid/currencyedit.h"
@@ -73,12 +73,9 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
     lay->addWidget(input);
     tsl->setValue(1);
 
-    auto* row = new ui::ButtonRow(this);
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Cgjh_Sele::btnOKClick);
-    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    btnOK->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
-    lay->addLayout(row);
+    const docframe::EditorButtons buttons = docframe::addEditorButtons(this, lay, [this] { btnOKClick(); });
+    btnOK = buttons.ok;
+    btnCancel = buttons.exit;
 
     cxGridView = new grid::DBGrid(this);
     cxGridView->setQuery(history_);
@@ -102,8 +99,6 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(LineEditorSpec spec) : spec_(std::move(spec))
     amounts_->hold(!spec_.totalBox);
     ui::wire(cxGridView, &grid::DBGrid::cellDoubleClicked, this, &TF_Cgjh_Sele::cxGridViewCellDblClick);
     tsl->installEventFilter(this);
-    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
-    closeOnEscape();
 }
 
 bool TF_Cgjh_Sele::eventFilter(QObject* o, QEvent* e)

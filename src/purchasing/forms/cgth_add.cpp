@@ -13,11 +13,7 @@ namespace {
 docframe::PickerSpec returnPickerSpec()
 {
     docframe::PickerSpec s = purchasePickerSpec(QStringLiteral("TF_Cgth_Add"), QStringLiteral("增加商品(采购退货)"), QStringLiteral("g_jj"));
-    s.multiAdd = false;
-    s.canAddNewGoods = false;
-    s.newGoods = false;
-    s.duplicateTest = false;
-    s.enterStaysInSearch = true;
+    docframe::stageAsPicked(s);
     s.hints = QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选　　"
                              "请输入商品编号或名称查询商品,双击列表可以选择商品");
     s.addHint = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8");

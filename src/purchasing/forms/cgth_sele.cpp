@@ -1,6 +1,6 @@
 #include "purchasing/forms/cgth_sele.h"
 
-#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/lineeditor.h"
 #include "platform/app/command.h"
 
 #include <QComboBox>

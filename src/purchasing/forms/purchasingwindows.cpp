@@ -21,13 +21,13 @@ QPointer<TF_Cgjh_Import> F_Cgjh_Import;
 void registerPurchasingWindows()
 {
     // The receipt window is kept between uses; its activation resets the entry.
-    registerFormInstance(QStringLiteral("TF_Cgjh"), F_Cgjh);
+    registerFormInstances(F_Cgjh);
     // So is the return window; the main window also opens it after a whole-receipt return.
-    registerFormInstance(QStringLiteral("TF_Cgth"), F_Cgth);
+    registerFormInstances(F_Cgth);
     // The line editor lives for the whole run, so that the quantity last left stays proposed.
-    registerFormInstance(QStringLiteral("TF_Cgjh_Sele"), F_Cgjh_Sele);
+    registerFormInstances(F_Cgjh_Sele);
     // The change-date dialog is kept too; registered so that it goes with its account set.
-    registerFormInstance(QStringLiteral("TF_ModiDateJh"), docframe::F_ModiDateJh);
+    registerFormInstances(docframe::F_ModiDateJh);
     // The line import, created for each use and freed.
     registerWindow(QStringLiteral("TF_Cgjh_Import"), {[] {
                                                           if (!F_Cgjh_Import) {

@@ -53,15 +53,9 @@ void SaleLineEditor::finishLayout(const std::function<QList<QPushButton*>(ui::Bu
     inputGrid->setColumnStretch(3, 1);
     lay_->addWidget(input);
     cxGridView = addSalesHistoryGrid(this, lay_, history_);
-    auto* row = new ui::ButtonRow(this);
-    QList<QPushButton*> buttons = before ? before(row) : QList<QPushButton*>{};
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, [this] { btnOKClick(); });
-    btnCancel = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    buttons << btnOK << btnCancel;
-    for (QPushButton* b : buttons) b->setAutoDefault(false);
-    lay_->addLayout(row);
-    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
-    closeOnEscape();
+    const docframe::EditorButtons b = docframe::addEditorButtons(this, lay_, [this] { btnOKClick(); }, before);
+    btnOK = b.ok;
+    btnCancel = b.exit;
 }
 
 void SaleLineEditor::FormClose() { history_->close(); }

@@ -3,7 +3,7 @@
 // at the top in the sales captions, the kind's boxes, the goods' earlier sales below and the
 // buttons), the price box with its level button, and the run of an editor on a sale.
 
-#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/lineeditor.h"
 #include "docframe/forms/goodsfacts.h"
 #include "platform/ui/form.h"
 #include "sales/salesline.h"

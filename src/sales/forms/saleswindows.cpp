@@ -26,22 +26,18 @@ TF_Spxs* salesWindow() { return F_Spxs.peek(); }
 
 void registerSalesWindows()
 {
-    // One registerFormInstance(className, instance) per window, as each window is built.
-    registerFormInstance(QStringLiteral("TF_Wxcx"), F_Wxcx);
-    registerFormInstance(QStringLiteral("TF_Wxfk"), F_Wxfk);  // opened with Keep::Freed by the sale
+    // The payment query; the payment window is opened with Keep::Freed by the sale.
+    registerFormInstances(F_Wxcx, F_Wxfk);
     // The sales window is kept between uses; its activation resets the entry.
-    registerFormInstance(QStringLiteral("TF_Spxs"), F_Spxs);
+    registerFormInstances(F_Spxs);
     // The pickers and line editors of the sale, created for each use (Keep::Freed) on the sale
     // the sales window hands over by djCaller.
-    registerFormInstance(QStringLiteral("TF_Spxs_Add"), F_Spxs_Add);
-    registerFormInstance(QStringLiteral("TF_Spxs_Add2"), F_Spxs_Add2);
-    registerFormInstance(QStringLiteral("TF_Spxs_Sele"), F_Spxs_Sele);
-    registerFormInstance(QStringLiteral("TF_Spxs_Sele2"), F_Spxs_Sele2);
+    registerFormInstances(F_Spxs_Add, F_Spxs_Add2, F_Spxs_Sele, F_Spxs_Sele2);
     // The line import is kept once made; it joins the sales window's entry.
-    registerFormInstance(QStringLiteral("TF_Spxs_Import"), F_Spxs_Import);
+    registerFormInstances(F_Spxs_Import);
     // The customer return is kept between uses; the main window also opens it after a
     // whole-sale return of the sales window.
-    registerFormInstance(QStringLiteral("TF_Xsth"), F_Xsth);
+    registerFormInstances(F_Xsth);
 }
 
 }  // namespace jxc

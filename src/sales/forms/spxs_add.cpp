@@ -47,12 +47,8 @@ docframe::PickerSpec giftPickerSpec()
     s.className = QStringLiteral("TF_Spxs_Add2");
     s.caption = QStringLiteral("增加商品(商品赠送)");
     s.partnerCheck.clear();
-    s.multiAdd = false;
+    docframe::stageAsPicked(s);
     s.multiSelect = false;
-    s.newGoods = false;
-    s.canAddNewGoods = false;
-    s.duplicateTest = false;
-    s.enterStaysInSearch = true;
     s.localLists = true;
     s.searchLabel = QStringLiteral("输入商品编号或名称查询：");
     s.hints = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品");

@@ -16,11 +16,7 @@ docframe::PickerSpec xsthPickerSpec()
     s.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     s.stagedWidth = 498;
     // Every row picked is staged at quantity 1, however many: no default quantity, no limit.
-    s.multiAdd = false;
-    s.canAddNewGoods = false;
-    s.newGoods = false;
-    s.duplicateTest = false;
-    s.enterStaysInSearch = true;
+    docframe::stageAsPicked(s);
     s.priceField = QStringLiteral("g_sj");
     s.priceCaption = QStringLiteral("预设售价");
     s.showPrices = showSalePrice;

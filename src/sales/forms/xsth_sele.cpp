@@ -7,7 +7,7 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
-#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/lineeditor.h"
 #include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/grid/currencyedit.h"

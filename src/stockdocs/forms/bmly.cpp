@@ -52,24 +52,18 @@ const QString kKitPicker = QStringLiteral("TF_Spxs_Clsele");
 
 docframe::DocWindowSpec requisitionWindowSpec()
 {
-    docframe::DocWindowSpec s;
-    s.className = QStringLiteral("TF_Bmly");
-    s.caption = QStringLiteral("部门领用");
-    s.tabCaptions = {QStringLiteral("部门领用单"), QStringLiteral("待审核领用单"), QStringLiteral("部门领用查询"),
-                     QStringLiteral("综合查询")};
-    s.dateLabel = QStringLiteral("开单日期：");
+    docframe::DocWindowSpec s =
+        internalWindowSpec(QStringLiteral("TF_Bmly"), QStringLiteral("部门领用"),
+                           {QStringLiteral("部门领用单"), QStringLiteral("待审核领用单"), QStringLiteral("部门领用查询"), QStringLiteral("综合查询")});
     s.addOldCaption = QStringLiteral("领用商品添加(F2)");
     s.addNewCaption = QStringLiteral("材料套料领用(F3)");
     s.addNewRights = {5};
     s.importCaption = QStringLiteral("导入商品");
     s.rightColumn = QStringLiteral("xsgl");
     s.addRight = 5;
-    s.queryRight = 0;
-    s.keepDateSetting = false;
     s.barcodePanel = true;
     s.partner = departmentPanel(QStringLiteral("领用部门："));
     s.deleteQuestion = stockdocs::kDeleteGoodsLinesQuestion;
-    s.deleteAllOfGoods = true;
     return s;
 }
 

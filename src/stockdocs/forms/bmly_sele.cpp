@@ -8,7 +8,7 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "core/units.h"
-#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/lineeditor.h"
 #include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/app/messages.h"
@@ -20,19 +20,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace jxc {
 
 TF_Bmly_Sele::TF_Bmly_Sele(stockdocs::RequisitionService& service, qint64 rowId, QString number, QString date)
-    : service_(service), rowId_(rowId), number_(std::move(number)), date_(std::move(date))
+    : StockLineEditor(QStringLiteral("领用商品设置"), docframe::kStockDocFacts),
+      service_(service),
+      rowId_(rowId),
+      number_(std::move(number)),
+      date_(std::move(date))
 {
-    setWindowTitle(QStringLiteral("领用商品设置"));
-    auto* lay = new QVBoxLayout(this);
-    auto* info = new ui::FieldGrid(this);
-    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsRows(info, this, docframe::kStockDocFacts);
-    lay->addLayout(info);
-    auto* edit = new ui::FieldGrid(this);
     comDw = edit->field(QStringLiteral("单位："), new QComboBox(this));
     lUnit = edit->captionOf(comDw);
     tcbj = edit->field(QStringLiteral("成本价："), new grid::CurrencyEdit(this));
@@ -42,16 +39,12 @@ TF_Bmly_Sele::TF_Bmly_Sele(stockdocs::RequisitionService& service, qint64 rowId,
     tsl = edit->field(QStringLiteral("数量："), new grid::CurrencyEdit(this));
     tnote = edit->field(QStringLiteral("备注："), new QLineEdit(this));
     tnote->setMaxLength(64);
-    lay->addLayout(edit);
-    auto* row = new ui::ButtonRow(this);
-    btnPic = row->add(QStringLiteral("查看图片(F4)"), this, &TF_Bmly_Sele::btnPicClick);
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Bmly_Sele::btnOKClick);
-    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    for (QPushButton* b : {btnPic, btnOK, btnExit}) b->setAutoDefault(false);
-    lay->addLayout(row);
+    finishLayout([this](ui::ButtonRow* row) {
+        btnPic = row->add(QStringLiteral("查看图片(F4)"), this, &TF_Bmly_Sele::btnPicClick);
+        return QList<QPushButton*>{btnPic};
+    });
     ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, [this] { comDwChange(); });
-    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus().on(Qt::Key_F4, [this] { btnPicClick(); });
-    closeOnEscape();
+    keys().on(Qt::Key_F4, [this] { btnPicClick(); });
     setTabOrder(tsl, comDw);
     setTabOrder(comDw, tnote);
 }

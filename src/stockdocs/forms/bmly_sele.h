@@ -5,8 +5,7 @@
 // row ("bmly_add"). The price is the goods item's cost per unit as of the document's date; picking
 // another unit takes that unit's cost. Created per use and freed.
 
-#include "docframe/forms/goodsfacts.h"
-#include "platform/ui/form.h"
+#include "stockdocs/forms/stock_sele.h"
 
 class QComboBox;
 class QLabel;
@@ -22,8 +21,8 @@ class RequisitionService;
 
 namespace jxc {
 
-// The goods facts (gsn … gbz, lColor) come from the shared rows.
-class TF_Bmly_Sele : public ui::Form, public docframe::GoodsFacts {
+// The goods facts (gsn … gbz, lColor) and the buttons come from the internal documents' editor frame.
+class TF_Bmly_Sele : public StockLineEditor {
     Q_OBJECT
 public:
     // `rowId`: the line or staged row edited; `number`/`date`: the document's.
@@ -32,7 +31,7 @@ public:
 
     void FormActivate() override;
     void comDwChange();
-    void btnOKClick();
+    void btnOKClick() override;
     void btnPicClick();
 
     QLabel* lUnit = nullptr;
@@ -41,7 +40,7 @@ public:
     grid::CurrencyEdit* tcbj = nullptr;
     grid::CurrencyEdit* tsl = nullptr;
     QLineEdit* tnote = nullptr;
-    QPushButton *btnOK = nullptr, *btnPic = nullptr, *btnExit = nullptr;
+    QPushButton* btnPic = nullptr;
 
 private:
     stockdocs::RequisitionService& service_;

@@ -7,31 +7,17 @@
 
 namespace jxc {
 
+using docframe::column;
 using docframe::ColumnFooter;
 using docframe::ColumnRule;
 using docframe::QueryColumn;
-
-QueryColumn internalColumn(const char* field, const char* caption, int width, ColumnRule rule, ColumnFooter footer, bool visible)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, QString()};
-}
-
-namespace {
-
-QueryColumn col(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
-                ColumnFooter footer = ColumnFooter::None)
-{
-    return internalColumn(field, caption, width, rule, footer);
-}
-
-}  // namespace
 
 docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v, DeptDocWindow* window)
 {
     const QString verb = v.verb;
     auto named = [&](const char* field, const QString& caption, int width, ColumnRule rule = ColumnRule::Plain,
                      ColumnFooter footer = ColumnFooter::None) {
-        return QueryColumn{QString::fromLatin1(field), caption, width, rule, footer, true, QString()};
+        return column(QString::fromLatin1(field), caption, width, rule, footer);
     };
     docframe::QueryTabSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
@@ -45,28 +31,28 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v, DeptDo
 
     docframe::QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");
-    d.columns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+    d.columns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
                  named("ly_rq", verb + QStringLiteral("日期"), 90),
-                 col("zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
-                 col("de_name", "生产部门", 110),
-                 col("xm_name", "项目名称", 100, ColumnRule::Project),
-                 col("a_name", "操作员", 70),
-                 col("ly_note", "备注", 140),
-                 col("ly_checker", "审核人", 70),
-                 col("ly_chkrq", "审核日期", 90)};
+                 column("zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 column("de_name", "生产部门", 110),
+                 column("xm_name", "项目名称", 100, ColumnRule::Project),
+                 column("a_name", "操作员", 70),
+                 column("ly_note", "备注", 140),
+                 column("ly_checker", "审核人", 70),
+                 column("ly_chkrq", "审核日期", 90)};
     d.detailCaption = QStringLiteral("单据的详细信息：");
     d.detailLabelFields = {QStringLiteral("gl_djh"), QStringLiteral("de_name")};
     d.detailLabelSeparator = QStringLiteral("  ");
-    d.detailColumns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                       col("g_sn", "商品编号", 100),
-                       col("g_name", "商品名称", 180),
-                       col("gg_name", "规格型号", 90),
-                       col("color_name", "颜色", 60, ColumnRule::Colour),
-                       col("dw_name", "单位", 50),
-                       col("ly_dj", "单价", 80, ColumnRule::Money),
+    d.detailColumns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+                       column("g_sn", "商品编号", 100),
+                       column("g_name", "商品名称", 180),
+                       column("gg_name", "规格型号", 90),
+                       column("color_name", "颜色", 60, ColumnRule::Colour),
+                       column("dw_name", "单位", 50),
+                       column("ly_dj", "单价", 80, ColumnRule::Money),
                        named("ly_sl", verb + QStringLiteral("数量"), 80, ColumnRule::Qty, ColumnFooter::Sum),
-                       col("ly_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
-                       col("t_ph", "备注", 100, ColumnRule::Note)};
+                       column("ly_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
+                       column("t_ph", "备注", 100, ColumnRule::Note)};
     d.documentField = QStringLiteral("gl_djh");
     d.reportTemplate = v.templates + QStringLiteral("djb.fr3");
     d.reportDataset = v.templates + QStringLiteral("djb");
@@ -74,26 +60,26 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v, DeptDo
     docframe::QueryViewSpec& g = s.views[1];
     g.radioCaption = QStringLiteral("汇总表");
     g.columns = {named("de_name", verb + QStringLiteral("单位"), 110, ColumnRule::Plain, ColumnFooter::Count),
-                 col("g_sn", "商品编号", 100),
-                 col("g_name", "商品名称", 180),
-                 col("dw_name", "单位", 50),
-                 col("gg_name", "规格型号", 90),
-                 col("color_name", "颜色", 60, ColumnRule::Colour),
-                 col("zsl", "总数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 col("zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum)};
+                 column("g_sn", "商品编号", 100),
+                 column("g_name", "商品名称", 180),
+                 column("dw_name", "单位", 50),
+                 column("gg_name", "规格型号", 90),
+                 column("color_name", "颜色", 60, ColumnRule::Colour),
+                 column("zsl", "总数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum)};
     g.detailCaption = verb + QStringLiteral("明细：");
     g.detailLabelFields = {QStringLiteral("de_name"), QStringLiteral("g_name")};
     g.detailLabelSeparator = QStringLiteral("--");
-    g.detailColumns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+    g.detailColumns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
                        named("ly_rq", verb + QStringLiteral("日期"), 90),
                        named("de_name", verb + QStringLiteral("部门"), 110),
-                       col("ly_dj", "单价", 80, ColumnRule::Money),
+                       column("ly_dj", "单价", 80, ColumnRule::Money),
                        named(v.detailQtyField, verb + QStringLiteral("数量"), 80, ColumnRule::Qty, ColumnFooter::Sum),
-                       col("ly_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
-                       col("a_name", "操作员", 70),
-                       col("ly_checker", "审核人", 70),
-                       col("ly_chkrq", "审核日期", 90),
-                       col("t_ph", "备注", 100, ColumnRule::Note)};
+                       column("ly_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
+                       column("a_name", "操作员", 70),
+                       column("ly_checker", "审核人", 70),
+                       column("ly_chkrq", "审核日期", 90),
+                       column("t_ph", "备注", 100, ColumnRule::Note)};
     g.documentField = QStringLiteral("gl_djh");
     g.documentFromDetail = true;
     g.listOpensDocument = false;
@@ -102,22 +88,22 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v, DeptDo
 
     docframe::QueryViewSpec& l = s.views[2];
     l.radioCaption = QStringLiteral("明细表");
-    l.columns = {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+    l.columns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
                  named("gl_kdrq", verb + QStringLiteral("日期"), 90),
-                 col("g_sn", "商品编号", 100),
-                 col("g_name", "商品名称", 160),
-                 col("dw_name", "单位", 50),
-                 col("gg_name", "规格型号", 90),
-                 col("color_name", "颜色", 60, ColumnRule::Colour),
-                 col("gl_dj", "单价", 80, ColumnRule::Money),
-                 col("gl_sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 col("gl_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 column("g_sn", "商品编号", 100),
+                 column("g_name", "商品名称", 160),
+                 column("dw_name", "单位", 50),
+                 column("gg_name", "规格型号", 90),
+                 column("color_name", "颜色", 60, ColumnRule::Colour),
+                 column("gl_dj", "单价", 80, ColumnRule::Money),
+                 column("gl_sl", "数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("gl_zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
                  named("ghs_name", verb + QStringLiteral("部门"), 110),
-                 col("xm_name", "项目名称", 100, ColumnRule::Project),
-                 col("a_name", "操作员", 70),
-                 col("gl_checker", "审核人", 70),
-                 col("gl_chkrq", "审核日期", 90),
-                 col("t_ph", "备注", 100, ColumnRule::Note)};
+                 column("xm_name", "项目名称", 100, ColumnRule::Project),
+                 column("a_name", "操作员", 70),
+                 column("gl_checker", "审核人", 70),
+                 column("gl_chkrq", "审核日期", 90),
+                 column("t_ph", "备注", 100, ColumnRule::Note)};
     l.documentField = QStringLiteral("gl_djh");
     l.reportTemplate = v.templates + QStringLiteral("mxb.fr3");
     l.reportDataset = v.templates + QStringLiteral("mxb");
@@ -137,23 +123,23 @@ docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
 
 QList<QueryColumn> requisitionSummaryColumns()
 {
-    return {col("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-            col("ly_rq", "领用日期", 85),
-            col("g_sn", "商品编号", 90),
-            col("g_name", "商品名称", 150),
-            col("dw_name", "单位", 45),
-            col("gg_name", "规格型号", 80),
-            col("ly_sl", "领用数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
-            col("ly_hhsl", "退回数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
-            col("ly_qxsl", "消耗数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
-            col("de_name", "领用部门", 90),
-            col("color_name", "颜色", 50, ColumnRule::Colour),
-            col("t_ph", "说明", 90),
-            col("gl_djh2", "领用单号", 110),
-            col("a_name", "操作员", 60),
-            col("ly_checker", "审核人", 60),
-            col("ly_chkrq", "审核日期", 85),
-            col("ly_note", "单据备注", 120)};
+    return {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+            column("ly_rq", "领用日期", 85),
+            column("g_sn", "商品编号", 90),
+            column("g_name", "商品名称", 150),
+            column("dw_name", "单位", 45),
+            column("gg_name", "规格型号", 80),
+            column("ly_sl", "领用数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
+            column("ly_hhsl", "退回数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
+            column("ly_qxsl", "消耗数量", 75, ColumnRule::Qty, ColumnFooter::Sum),
+            column("de_name", "领用部门", 90),
+            column("color_name", "颜色", 50, ColumnRule::Colour),
+            column("t_ph", "说明", 90),
+            column("gl_djh2", "领用单号", 110),
+            column("a_name", "操作员", 60),
+            column("ly_checker", "审核人", 60),
+            column("ly_chkrq", "审核日期", 85),
+            column("ly_note", "单据备注", 120)};
 }
 
 }  // namespace jxc

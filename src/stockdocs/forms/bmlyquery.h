@@ -23,11 +23,6 @@ struct InternalQueryValues {
 docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& values, DeptDocWindow* window);
 docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window);
 
-// A column of the internal documents' query grids.
-docframe::QueryColumn internalColumn(const char* field, const char* caption, int width,
-                                     docframe::ColumnRule rule = docframe::ColumnRule::Plain,
-                                     docframe::ColumnFooter footer = docframe::ColumnFooter::None, bool visible = true);
-
 // The requisition's "综合查询": the audited requisition lines with what was returned and written off.
 QList<docframe::QueryColumn> requisitionSummaryColumns();
 

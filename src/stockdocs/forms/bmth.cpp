@@ -46,24 +46,18 @@ namespace {
 
 docframe::DocWindowSpec returnWindowSpec()
 {
-    docframe::DocWindowSpec s;
-    s.className = QStringLiteral("TF_Bmth");
-    s.caption = QStringLiteral("部门退回");
-    s.tabCaptions = {QStringLiteral("部门退回单"), QStringLiteral("待审核退回单"), QStringLiteral("部门退回查询"),
-                     QStringLiteral("待退回单据查询")};
-    s.dateLabel = QStringLiteral("开单日期：");
+    docframe::DocWindowSpec s = internalWindowSpec(
+        QStringLiteral("TF_Bmth"), QStringLiteral("部门退回"),
+        {QStringLiteral("部门退回单"), QStringLiteral("待审核退回单"), QStringLiteral("部门退回查询"), QStringLiteral("待退回单据查询")});
     s.addOldCaption = QStringLiteral("退回商品添加(F2)");
     s.rightColumn = QStringLiteral("xsgl");
     s.addRight = 7;
-    s.queryRight = 0;
-    s.keepDateSetting = false;
     s.barcodePanel = false;
     s.partner = departmentPanel(QStringLiteral("退回部门："));
     s.partner.hint = QStringLiteral("不存在的地区保存后会自动加入");
     // The lines return requisitions of the department chosen.
     s.partner.lockedWhileLines = true;
     s.deleteQuestion = stockdocs::kDeleteGoodsLinesQuestion;
-    s.deleteAllOfGoods = true;
     return s;
 }
 

@@ -5,7 +5,7 @@
 #include "core/forms/uifont.h"
 #include "core/handover.h"
 #include "core/settings.h"
-#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/lineeditor.h"
 #include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/app/messages.h"
@@ -14,10 +14,8 @@
 #include "stockdocs/forms/bmth.h"
 #include "stockdocs/returnservice.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace jxc {
 
@@ -29,19 +27,14 @@ void red(QWidget* w) { w->setStyleSheet(QStringLiteral("color: #e53935;")); }
 }  // namespace
 
 TF_Bmth_Sele::TF_Bmth_Sele(stockdocs::RequisitionReturnService& service, qint64 sourceLine, qint64 rowId, QString number)
-    : service_(service), sourceLine_(sourceLine), rowId_(rowId), number_(std::move(number))
+    : StockLineEditor(QStringLiteral("退回商品设置"), docframe::kStockDocFacts, QStringLiteral("商品信息")),
+      service_(service),
+      sourceLine_(sourceLine),
+      rowId_(rowId),
+      number_(std::move(number))
 {
-    setWindowTitle(QStringLiteral("退回商品设置"));
-    auto* lay = new QVBoxLayout(this);
-    auto* box = new QGroupBox(QStringLiteral("商品信息"), this);
-    auto* info = new ui::FieldGrid(box);
-    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsRows(info, this, docframe::kStockDocFacts);
     red(gname);
     red(gkc);
-    auto* boxLay = new QVBoxLayout(box);
-    boxLay->addLayout(info);
-    lay->addWidget(box);
-    auto* edit = new ui::FieldGrid(this);
     tsl = edit->field(QStringLiteral("退回数量："), new grid::CurrencyEdit(this));
     tsl->setMaxLength(9);
     red(tsl);
@@ -58,14 +51,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(stockdocs::RequisitionReturnService& service, qint64 
     }
     lUnit = edit->field(QStringLiteral("单位："), new QLabel(this));
     lUnitCaption = edit->captionOf(lUnit);
-    lay->addLayout(edit);
-    auto* row = new ui::ButtonRow(this);
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Bmth_Sele::btnOKClick);
-    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    for (QPushButton* b : {btnOK, btnExit}) b->setAutoDefault(false);
-    lay->addLayout(row);
-    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
-    closeOnEscape();
+    finishLayout();
     setTabOrder(tsl, tcbj);
     setTabOrder(tcbj, tnote);
 }

@@ -5,12 +5,10 @@
 // pending return's line ("bmly_modi2"), or stages a new row ("bmly_add"). Created per use and
 // freed.
 
-#include "docframe/forms/goodsfacts.h"
-#include "platform/ui/form.h"
+#include "stockdocs/forms/stock_sele.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace jxc::grid {
 class CurrencyEdit;
@@ -21,8 +19,8 @@ class RequisitionReturnService;
 
 namespace jxc {
 
-// The goods facts (gsn … gbz, lColor) come from the shared rows.
-class TF_Bmth_Sele : public ui::Form, public docframe::GoodsFacts {
+// The goods facts (gsn … gbz, lColor) and the buttons come from the internal documents' editor frame.
+class TF_Bmth_Sele : public StockLineEditor {
     Q_OBJECT
 public:
     // `sourceLine`: the requisition line; `rowId`: the line or staged row edited; `number`: the
@@ -31,7 +29,7 @@ public:
     QString className() const override { return QStringLiteral("TF_Bmth_Sele"); }
 
     void FormActivate() override;
-    void btnOKClick();
+    void btnOKClick() override;
 
     grid::CurrencyEdit* tsl = nullptr;
     QLabel* lPrice = nullptr;
@@ -42,7 +40,6 @@ public:
     grid::CurrencyEdit* tYthsl = nullptr;
     QLabel* lUnitCaption = nullptr;
     QLabel* lUnit = nullptr;
-    QPushButton *btnOK = nullptr, *btnExit = nullptr;
 
 private:
     stockdocs::RequisitionReturnService& service_;

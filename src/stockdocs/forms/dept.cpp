@@ -28,15 +28,7 @@ TF_Dept::TF_Dept()
     setWindowTitle(QStringLiteral("部门管理"));
     resize(460, 420);
     auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* keyLabel = new QLabel(QStringLiteral("部门信息："), this);
-    top->addWidget(keyLabel);
-    tKey = new QLineEdit(this);
-    tKey->setMaxLength(16);
-    refuseSearchSigns(tKey);
-    keyLabel->setBuddy(tKey);
-    top->addWidget(tKey, 1);
-    lay->addLayout(top);
+    buildSearchRow(lay, QStringLiteral("部门信息："));
     buildList(lay, &departments(), QStringLiteral("de_sn"), QStringLiteral("部门编号"), QStringLiteral("de_name"), QStringLiteral("部门名称"));
     ui::wire(tKey, &QLineEdit::textChanged, this, &TF_Dept::tKeyChange);
     closeOnEscape();
@@ -88,16 +80,10 @@ void TF_Dept::btnModiClick()
 
 void TF_Dept::btnDelClick()
 {
-    const qint64 id = currentId();
-    if (id == 0) return;
-    const QString code = cxGrid->value(cxGrid->focusedRow(), QStringLiteral("de_sn")).toString();
-    if (stockdocs::departmentInUse(code)) {
-        ui::showInfo(stockdocs::kDeptInUse);
-        return;
-    }
-    if (!ui::askYesNo(stockdocs::kDeleteDeptQuestion)) return;
-    cmd::run([&](const cmd::Answers&) { return stockdocs::deleteDepartment(id); });
-    departments().refresh();
+    deleteFocused(
+        QStringLiteral("de_sn"),
+        [](const QString& code) { return stockdocs::departmentInUse(code) ? stockdocs::kDeptInUse : QString(); },
+        stockdocs::kDeleteDeptQuestion, stockdocs::deleteDepartment);
 }
 
 void TF_Dept::btnOKClick()
@@ -111,22 +97,8 @@ void TF_Dept::btnOKClick()
 
 TF_Dept_Sele::TF_Dept_Sele(qint64 id) : id_(id)
 {
-    setWindowTitle(QStringLiteral("部门信息"));
-    auto* lay = new QVBoxLayout(this);
-    auto* fields = new ui::FieldGrid(this);
-    tname = fields->field(QStringLiteral("部门名称："), new QLineEdit(this));
-    tname->setMaxLength(32);
-    tname->setMinimumWidth(220);
-    refuseSearchSigns(tname);
-    lay->addLayout(fields);
-    auto* row = new ui::ButtonRow(this);
-    btnSave = row->add(QStringLiteral("保存(F5)"), this, &TF_Dept_Sele::btnSaveClick);
-    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    btnSave->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
-    lay->addLayout(row);
-    keys().defaultAction([this] { btnSaveClick(); });
-    closeOnEscape();
+    buildNameDialog(this, QStringLiteral("部门信息"), QStringLiteral("部门名称："), 32, tname, btnSave, btnExit,
+                    [this] { btnSaveClick(); });
 }
 
 void TF_Dept_Sele::FormActivate()

@@ -9,6 +9,8 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/format/datetime.h"
 #include "platform/format/formatfloat.h"
+#include "docframe/forms/docwindow.h"
+#include "platform/app/messages.h"
 #include "docframe/forms/querytab.h"
 #include "masterdata/forms/partnerfilter.h"
 #include "platform/report/report.h"
@@ -28,6 +30,18 @@
 #include <QToolButton>
 
 namespace jxc {
+
+docframe::DocWindowSpec internalWindowSpec(const QString& className, const QString& caption, const QStringList& tabCaptions)
+{
+    docframe::DocWindowSpec s;
+    s.className = className;
+    s.caption = caption;
+    s.tabCaptions = tabCaptions;
+    s.dateLabel = QStringLiteral("开单日期：");
+    s.keepDateSetting = false;
+    s.deleteAllOfGoods = true;
+    return s;
+}
 
 void addInternalLineColumns(grid::DBGrid* g, const QString& prefix, const QString& qtyCaption, const QStringList& hidden)
 {
@@ -252,6 +266,41 @@ void setOnScreenVariables(report::Report& r, const QString& number, const QStrin
     for (const auto& [name, value] : values) r.setVariable(QString::fromLatin1(name), value);
 }
 
+void buildNameDialog(ui::Form* f, const QString& title, const QString& caption, int maxLength, QLineEdit*& name,
+                     QPushButton*& btnSave, QPushButton*& btnExit, const std::function<void()>& save)
+{
+    f->setWindowTitle(title);
+    auto* lay = new QVBoxLayout(f);
+    auto* fields = new ui::FieldGrid(f);
+    name = fields->field(caption, new QLineEdit(f));
+    name->setMaxLength(maxLength);
+    name->setMinimumWidth(220);
+    refuseSearchSigns(name);
+    lay->addLayout(fields);
+    auto* row = new ui::ButtonRow(f);
+    btnSave = row->add(QStringLiteral("保存(F5)"), f, save);
+    btnExit = row->add(QStringLiteral("退出(Esc)"), f, [f] { f->closeForm(); });
+    btnSave->setAutoDefault(false);
+    btnExit->setAutoDefault(false);
+    lay->addLayout(row);
+    f->keys().defaultAction(save);
+    f->closeOnEscape();
+}
+
+QHBoxLayout* DictionaryWindow::buildSearchRow(QBoxLayout* layout, const QString& caption)
+{
+    auto* row = new QHBoxLayout;
+    auto* keyLabel = new QLabel(caption, this);
+    row->addWidget(keyLabel);
+    tKey = new QLineEdit(this);
+    tKey->setMaxLength(16);
+    refuseSearchSigns(tKey);
+    keyLabel->setBuddy(tKey);
+    row->addWidget(tKey, 1);
+    layout->addLayout(row);
+    return row;
+}
+
 void DictionaryWindow::buildList(QBoxLayout* layout, db::Query* query, const QString& codeField, const QString& codeCaption,
                                  const QString& nameField, const QString& nameCaption)
 {
@@ -272,6 +321,21 @@ void DictionaryWindow::buildList(QBoxLayout* layout, db::Query* query, const QSt
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     layout->addLayout(row);
     ui::wire(cxGrid, &grid::DBGrid::cellDoubleClicked, this, [this] { btnOKClick(); });
+}
+
+void DictionaryWindow::deleteFocused(const QString& codeField, const std::function<QString(const QString& code)>& refusal,
+                                     const QString& question, const std::function<cmd::Outcome(qint64 id)>& remove)
+{
+    const qint64 id = currentId();
+    if (id == 0) return;
+    const QString why = refusal(cxGrid->value(cxGrid->focusedRow(), codeField).toString());
+    if (!why.isEmpty()) {
+        ui::showInfo(why);
+        return;
+    }
+    if (!ui::askYesNo(question)) return;
+    cmd::run([&](const cmd::Answers&) { return remove(id); });
+    cxGrid->query()->refresh();
 }
 
 qint64 DictionaryWindow::currentId() const

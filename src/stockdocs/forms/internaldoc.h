@@ -6,6 +6,7 @@
 // saved yet, so the window's fields give them).
 
 #include "core/displayformat.h"
+#include "platform/app/command.h"
 #include "platform/ui/form.h"
 #include "posting/forms/viewdocument.h"
 
@@ -36,6 +37,7 @@ class Report;
 namespace jxc::docframe {
 class QueryTab;
 struct QueryTabSpec;
+struct DocWindowSpec;
 }
 namespace jxc::ui {
 class ButtonRow;
@@ -47,6 +49,10 @@ namespace jxc {
 // The question before the audit of the document selected in a pending list, in every window of
 // this module.
 inline const QString kAuditSelectedQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+
+// The window values every internal document starts from: "开单日期：", a date never carried over
+// from the last document whatever cs_djrq says, and "删除" taking every line of the selected goods.
+docframe::DocWindowSpec internalWindowSpec(const QString& className, const QString& caption, const QStringList& tabCaptions);
 
 // "总金额：" and its value label (red, bold) for the bottom row.
 QLabel* makeTotalLabel(QWidget* owner, QLabel** caption);
@@ -137,9 +143,22 @@ public:
     QPushButton *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnExit = nullptr;
 
 protected:
+    // The search row on `layout`: "caption" and the key box tKey (16 characters, no search
+    // signs). Returned so that a window can add its own search button.
+    QHBoxLayout* buildSearchRow(QBoxLayout* layout, const QString& caption);
+    // "删除": the focused row, unless `refusal` of its `codeField` says why not, once `question`
+    // is answered yes; then the list is read again.
+    void deleteFocused(const QString& codeField, const std::function<QString(const QString& code)>& refusal,
+                       const QString& question, const std::function<cmd::Outcome(qint64 id)>& remove);
     void buildList(QBoxLayout* layout, db::Query* query, const QString& codeField, const QString& codeCaption,
                    const QString& nameField, const QString& nameCaption);
 };
+
+// The add and rename dialogs of a dictionary, titled `title`: one name box captioned `caption`
+// (at most `maxLength` characters, no search signs) over "保存(F5)", which runs `save` as F5
+// does, and "退出(Esc)", which closes as Esc does.
+void buildNameDialog(ui::Form* f, const QString& title, const QString& caption, int maxLength, QLineEdit*& name,
+                     QPushButton*& btnSave, QPushButton*& btnExit, const std::function<void()>& save);
 
 // The variables of the document on screen: number, quantity format, company, date, department,
 // note, an empty checker and check date.

@@ -14,12 +14,7 @@ docframe::PickerSpec internalPickerSpec(const QString& className, const QString&
     s.className = className;
     s.caption = caption;
     s.closeQuestion = docframe::kUnsavedQuestion;
-    s.stagedWidth = 457;
-    s.multiAdd = false;
-    s.canAddNewGoods = false;
-    s.newGoods = false;
-    s.duplicateTest = false;
-    s.enterStaysInSearch = true;
+    docframe::stageAsPicked(s);
     s.showPrices = showCostPrice;
     s.hints = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品　　"
                              "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");

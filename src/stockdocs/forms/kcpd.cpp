@@ -37,6 +37,7 @@ namespace jxc {
 
 namespace {
 
+using docframe::column;
 using docframe::ColumnFooter;
 using docframe::ColumnRule;
 using docframe::PendingCommand;
@@ -44,19 +45,14 @@ using docframe::QueryColumn;
 
 docframe::DocWindowSpec stockTakeWindowSpec()
 {
-    docframe::DocWindowSpec s;
-    s.className = QStringLiteral("TF_Kcpd");
-    s.caption = QStringLiteral("库存盘点");
-    s.tabCaptions = {QStringLiteral("库存盘点单"), QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询")};
-    s.dateLabel = QStringLiteral("开单日期：");
+    docframe::DocWindowSpec s =
+        internalWindowSpec(QStringLiteral("TF_Kcpd"), QStringLiteral("库存盘点"),
+                           {QStringLiteral("库存盘点单"), QStringLiteral("待审核盘点单"), QStringLiteral("库存盘点查询")});
     s.addOldCaption = QStringLiteral("产品添加(F2)");
     s.importCaption = QStringLiteral("盘点数据导入");
     s.rightColumn = QStringLiteral("kcgl");
     s.addRight = 1;
-    s.queryRight = 0;
-    s.keepDateSetting = false;
     s.barcodePanel = false;
-    s.deleteAllOfGoods = true;
     return s;
 }
 
@@ -67,27 +63,21 @@ QString qtyText(double v)
     return fmt::formatFloat(f.displayFormat, v);
 }
 
-QueryColumn qcol(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,
-                 ColumnFooter footer = ColumnFooter::None, bool visible = true)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), width, rule, footer, visible, QString()};
-}
-
 // The lines of a stock take with the gain or loss at today's average (the pending tab's lines,
 // the document view's detail).
 QList<QueryColumn> countLineColumns()
 {
-    return {qcol("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-            qcol("g_sn", "商品编号", 100),
-            qcol("g_name", "商品名称", 160),
-            qcol("gg_name", "规格型号", 90),
-            qcol("color_name", "颜色", 60, ColumnRule::Colour),
-            qcol("dw_name", "单位", 50),
-            qcol("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-            qcol("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-            qcol("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-            qcol("g_pjjj", "核算单价", 80, ColumnRule::Money),
-            qcol("ykje", "盈亏金额", 90, ColumnRule::Money, ColumnFooter::Sum)};
+    return {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+            column("g_sn", "商品编号", 100),
+            column("g_name", "商品名称", 160),
+            column("gg_name", "规格型号", 90),
+            column("color_name", "颜色", 60, ColumnRule::Colour),
+            column("dw_name", "单位", 50),
+            column("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+            column("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+            column("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+            column("g_pjjj", "核算单价", 80, ColumnRule::Money),
+            column("ykje", "盈亏金额", 90, ColumnRule::Money, ColumnFooter::Sum)};
 }
 
 docframe::QueryTabSpec stockTakeQuerySpec(TF_Kcpd* window)
@@ -104,15 +94,15 @@ docframe::QueryTabSpec stockTakeQuerySpec(TF_Kcpd* window)
 
     docframe::QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");
-    d.columns = {qcol("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                 qcol("pd_rq", "盘点日期", 90),
-                 qcol("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 qcol("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 qcol("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 qcol("a_name", "操作员", 70),
-                 qcol("pd_checker", "审核人", 70),
-                 qcol("pd_chkrq", "审核日期", 90),
-                 qcol("pd_note", "备注", 140)};
+    d.columns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+                 column("pd_rq", "盘点日期", 90),
+                 column("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("a_name", "操作员", 70),
+                 column("pd_checker", "审核人", 70),
+                 column("pd_chkrq", "审核日期", 90),
+                 column("pd_note", "备注", 140)};
     d.detailCaption = QStringLiteral("单据详细信息：");
     d.detailLabelFields = {QStringLiteral("gl_djh")};
     d.detailColumns = countLineColumns();
@@ -123,21 +113,21 @@ docframe::QueryTabSpec stockTakeQuerySpec(TF_Kcpd* window)
     docframe::QueryViewSpec& l = s.views[2];
     l.radioCaption = QStringLiteral("明细表");
     l.filterLabel = QStringLiteral("商品名称编号：");
-    l.columns = {qcol("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                 qcol("pd_rq", "盘点日期", 90),
-                 qcol("g_sn", "商品编号", 100),
-                 qcol("g_name", "商品名称", 160),
-                 qcol("dw_name", "单位", 50),
-                 qcol("gg_name", "规格型号", 90),
-                 qcol("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 qcol("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 qcol("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
-                 qcol("g_pjjj", "核算单价", 80, ColumnRule::Money),
-                 qcol("ykje", "盈亏金额", 90, ColumnRule::Money, ColumnFooter::Sum),
-                 qcol("color_name", "颜色", 60, ColumnRule::Colour),
-                 qcol("a_name", "操作员", 70),
-                 qcol("pd_checker", "审核人", 70),
-                 qcol("pd_chkrq", "审核日期", 90)};
+    l.columns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
+                 column("pd_rq", "盘点日期", 90),
+                 column("g_sn", "商品编号", 100),
+                 column("g_name", "商品名称", 160),
+                 column("dw_name", "单位", 50),
+                 column("gg_name", "规格型号", 90),
+                 column("pd_sl", "盘点数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("kc_sl", "库存数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("cysl", "差异数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
+                 column("g_pjjj", "核算单价", 80, ColumnRule::Money),
+                 column("ykje", "盈亏金额", 90, ColumnRule::Money, ColumnFooter::Sum),
+                 column("color_name", "颜色", 60, ColumnRule::Colour),
+                 column("a_name", "操作员", 70),
+                 column("pd_checker", "审核人", 70),
+                 column("pd_chkrq", "审核日期", 90)};
     l.documentField = QStringLiteral("gl_djh");
     l.reportTemplate = QStringLiteral("kcpdmxb.fr3");
     l.reportDataset = QStringLiteral("kcpdmxb");

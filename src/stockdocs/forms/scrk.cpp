@@ -36,25 +36,20 @@ namespace {
 
 docframe::DocWindowSpec productionWindowSpec(bool rework)
 {
-    docframe::DocWindowSpec s;
-    s.className = rework ? QStringLiteral("TF_Sctk") : QStringLiteral("TF_Scrk");
-    s.caption = rework ? QStringLiteral("次品返工") : QStringLiteral("生产入库");
-    s.tabCaptions = rework ? QStringList{QStringLiteral("次品返工"), QStringLiteral("待审核单据"), QStringLiteral("次品返工查询")}
-                           : QStringList{QStringLiteral("生产入库单"), QStringLiteral("待审核入库单"), QStringLiteral("生产入库查询")};
-    s.dateLabel = QStringLiteral("开单日期：");
+    docframe::DocWindowSpec s = internalWindowSpec(
+        rework ? QStringLiteral("TF_Sctk") : QStringLiteral("TF_Scrk"), rework ? QStringLiteral("次品返工") : QStringLiteral("生产入库"),
+        rework ? QStringList{QStringLiteral("次品返工"), QStringLiteral("待审核单据"), QStringLiteral("次品返工查询")}
+               : QStringList{QStringLiteral("生产入库单"), QStringLiteral("待审核入库单"), QStringLiteral("生产入库查询")});
     s.addOldCaption = QStringLiteral("产品添加(F2)");
     // Only the receipt takes new goods, imports and scans.
     s.addNewCaption = rework ? QString() : QStringLiteral("新商品添加");
     s.importCaption = rework ? QString() : QStringLiteral("导入商品");
     s.rightColumn = QStringLiteral("cggl");
     s.addRight = rework ? 7 : 5;
-    s.queryRight = 0;
-    s.keepDateSetting = false;
     s.barcodePanel = !rework;
     s.partner = departmentPanel(QStringLiteral("生产部门："));
     s.partner.hint = QStringLiteral("不存在的地区保存后会自动加入");
     s.deleteQuestion = stockdocs::kDeleteProductQuestion;
-    s.deleteAllOfGoods = true;
     return s;
 }
 

@@ -7,7 +7,7 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
-#include "docframe/forms/editorhandover.h"
+#include "docframe/forms/lineeditor.h"
 #include "docframe/forms/goodsfacts.h"
 #include "platform/app/command.h"
 #include "platform/app/messages.h"
@@ -20,20 +20,28 @@
 #include <QDoubleValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace jxc {
 
-TF_Scrk_Sele::TF_Scrk_Sele(stockdocs::ProductionService& service, qint64 rowId, QString number, QString date)
-    : service_(service), rowId_(rowId), number_(std::move(number)), date_(std::move(date))
+namespace {
+
+// The production editor shows the colour before the maker.
+docframe::GoodsFactsStyle productionFacts()
 {
-    auto* lay = new QVBoxLayout(this);
-    auto* info = new ui::FieldGrid(this);
-    docframe::GoodsFactsStyle facts = docframe::kStockDocFacts;
-    facts.colourFirst = true;
-    static_cast<docframe::GoodsFacts&>(*this) = docframe::addGoodsFactsRows(info, this, facts);
-    lay->addLayout(info);
-    auto* edit = new ui::FieldGrid(this);
+    docframe::GoodsFactsStyle s = docframe::kStockDocFacts;
+    s.colourFirst = true;
+    return s;
+}
+
+}  // namespace
+
+TF_Scrk_Sele::TF_Scrk_Sele(stockdocs::ProductionService& service, qint64 rowId, QString number, QString date)
+    : StockLineEditor(QString(), productionFacts()),
+      service_(service),
+      rowId_(rowId),
+      number_(std::move(number)),
+      date_(std::move(date))
+{
     tgpjjj = edit->field(QStringLiteral("成本价："), new grid::CurrencyEdit(this));
     lPrice = edit->captionOf(tgpjjj);
     tsl = edit->field(QStringLiteral("数量："), new grid::CurrencyEdit(this));
@@ -46,18 +54,11 @@ TF_Scrk_Sele::TF_Scrk_Sele(stockdocs::ProductionService& service, qint64 rowId, 
     lNote = edit->captionOf(tnote);
     tzje = edit->field(QStringLiteral("总金额："), new grid::CurrencyEdit(this));
     lZje = edit->captionOf(tzje);
-    lay->addLayout(edit);
-    auto* row = new ui::ButtonRow(this);
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Scrk_Sele::btnOKClick);
-    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    for (QPushButton* b : {btnOK, btnExit}) b->setAutoDefault(false);
-    lay->addLayout(row);
+    finishLayout();
     ui::wire(comDw, qOverload<int>(&QComboBox::activated), this, [this] { comDwChange(); });
     ui::wire(tgpjjj, &grid::CurrencyEdit::valueChanged, this, [this] { tgpjjjChange(); });
     ui::wire(tsl, &grid::CurrencyEdit::valueChanged, this, [this] { tgpjjjChange(); });
     ui::wire(tzje, &grid::CurrencyEdit::valueChanged, this, [this] { tzjeChange(); });
-    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
-    closeOnEscape();
     setTabOrder(tgpjjj, tsl);
     setTabOrder(tsl, comDw);
     setTabOrder(comDw, tnote);

@@ -6,13 +6,11 @@
 // ("scrk_modi"), or edits a pending document's line ("scrk_modi2"). Picking a unit proposes that
 // unit's average cost. Created per use and freed.
 
-#include "docframe/forms/goodsfacts.h"
-#include "platform/ui/form.h"
+#include "stockdocs/forms/stock_sele.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace jxc::grid {
 class CurrencyEdit;
@@ -23,8 +21,8 @@ class ProductionService;
 
 namespace jxc {
 
-// The goods facts (gsn … gbz, lColor) come from the shared rows.
-class TF_Scrk_Sele : public ui::Form, public docframe::GoodsFacts {
+// The goods facts (gsn … gbz, lColor) and the buttons come from the internal documents' editor frame.
+class TF_Scrk_Sele : public StockLineEditor {
     Q_OBJECT
 public:
     // `rowId`: the line or staged row edited; `number`/`date`: the document's.
@@ -35,7 +33,7 @@ public:
     void comDwChange();
     void tgpjjjChange();
     void tzjeChange();
-    void btnOKClick();
+    void btnOKClick() override;
 
     // The number the line went under ("scrk_new" may redraw it).
     const QString& number() const { return number_; }
@@ -49,7 +47,6 @@ public:
     QLineEdit* tnote = nullptr;
     QLabel* lZje = nullptr;
     grid::CurrencyEdit* tzje = nullptr;
-    QPushButton *btnOK = nullptr, *btnExit = nullptr;
 
 private:
     void updateTotal();

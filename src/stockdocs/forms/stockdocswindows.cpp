@@ -26,22 +26,17 @@ void registerStockdocsWindows()
 {
     // The requisition window is kept between uses; its activation resets the entry (and takes a
     // whole receipt the receipt window handed over).
-    registerFormInstance(QStringLiteral("TF_Bmly"), F_Bmly);
+    registerFormInstances(F_Bmly);
     // The stock take is kept too; every activation resets its entry.
-    registerFormInstance(QStringLiteral("TF_Kcpd"), F_Kcpd);
+    registerFormInstances(F_Kcpd);
     // The requisition return, the production receipt and the rework return are kept the same way.
-    registerFormInstance(QStringLiteral("TF_Bmth"), F_Bmth);
-    registerFormInstance(QStringLiteral("TF_Scrk"), F_Scrk);
-    registerFormInstance(QStringLiteral("TF_Sctk"), F_Sctk);
+    registerFormInstances(F_Bmth, F_Scrk, F_Sctk);
     // The project list and its dialogs live for the whole run.
-    registerFormInstance(QStringLiteral("TF_Xmgl"), F_Xmgl);
-    registerFormInstance(QStringLiteral("TF_Xmgl_Add"), F_Xmgl_Add);
-    registerFormInstance(QStringLiteral("TF_Xmgl_Modi"), F_Xmgl_Modi);
+    registerFormInstances(F_Xmgl, F_Xmgl_Add, F_Xmgl_Modi);
     // The change-date dialogs are kept too; registered so that they go with their account set.
-    registerFormInstance(QStringLiteral("TF_ModiDateLy"), F_ModiDateLy);
-    registerFormInstance(QStringLiteral("TF_ModiDate"), F_ModiDate);
+    registerFormInstances(F_ModiDateLy, F_ModiDate);
     // The department list, created for each use and freed (the opener says so).
-    registerFormInstance(QStringLiteral("TF_Dept"), F_Dept);
+    registerFormInstances(F_Dept);
 }
 
 }  // namespace jxc

@@ -33,18 +33,10 @@ TF_Xmgl::TF_Xmgl()
     setWindowTitle(QStringLiteral("项目信息"));
     resize(460, 420);
     auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* keyLabel = new QLabel(QStringLiteral("项目信息："), this);
-    top->addWidget(keyLabel);
-    tKey = new QLineEdit(this);
-    tKey->setMaxLength(16);
-    refuseSearchSigns(tKey);
-    keyLabel->setBuddy(tKey);
-    top->addWidget(tKey, 1);
+    QHBoxLayout* top = buildSearchRow(lay, QStringLiteral("项目信息："));
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnSearch->setAutoDefault(false);
     top->addWidget(btnSearch);
-    lay->addLayout(top);
     buildList(lay, &projects(), QStringLiteral("xm_sn"), QStringLiteral("项目代码"), QStringLiteral("xm_name"), QStringLiteral("项目名称"));
     ui::wire(btnSearch, &QPushButton::clicked, this, &TF_Xmgl::btnSearchClick);
     ui::wire(tKey, &QLineEdit::returnPressed, this, &TF_Xmgl::btnSearchClick);
@@ -94,15 +86,10 @@ void TF_Xmgl::btnModiClick()
 
 void TF_Xmgl::btnDelClick()
 {
-    const qint64 id = currentId();
-    if (id == 0) return;
-    if (cxGrid->value(cxGrid->focusedRow(), QStringLiteral("xm_sn")).toString() == stockdocs::kBuiltInProjectSn) {
-        ui::showInfo(stockdocs::kBuiltInProject);
-        return;
-    }
-    if (!ui::askYesNo(stockdocs::kDeleteProjectQuestion)) return;
-    cmd::run([&](const cmd::Answers&) { return stockdocs::deleteProject(id); });
-    projects().refresh();
+    deleteFocused(
+        QStringLiteral("xm_sn"),
+        [](const QString& code) { return code == stockdocs::kBuiltInProjectSn ? stockdocs::kBuiltInProject : QString(); },
+        stockdocs::kDeleteProjectQuestion, stockdocs::deleteProject);
 }
 
 void TF_Xmgl::btnOKClick()
@@ -114,35 +101,11 @@ void TF_Xmgl::btnOKClick()
 
 // ---- add and rename ----------------------------------------------------------------------------
 
-namespace {
-
-void buildNameDialog(ui::Form* f, const QString& title, QLineEdit*& name, QPushButton*& save, QPushButton*& exit)
-{
-    f->setWindowTitle(title);
-    auto* lay = new QVBoxLayout(f);
-    auto* fields = new ui::FieldGrid(f);
-    name = fields->field(QStringLiteral("项目名称："), new QLineEdit(f));
-    name->setMaxLength(16);
-    name->setMinimumWidth(220);
-    refuseSearchSigns(name);
-    lay->addLayout(fields);
-    auto* row = new ui::ButtonRow(f);
-    save = row->add(QStringLiteral("保存(F5)"));
-    exit = row->add(QStringLiteral("退出(Esc)"));
-    save->setAutoDefault(false);
-    exit->setAutoDefault(false);
-    lay->addLayout(row);
-}
-
-}  // namespace
-
 TF_Xmgl_Add::TF_Xmgl_Add()
 {
-    buildNameDialog(this, QStringLiteral("增加项目"), tname, btnSave, btnExit);
-    ui::wire(btnSave, &QPushButton::clicked, this, &TF_Xmgl_Add::btnSaveClick);
-    ui::wire(btnExit, &QPushButton::clicked, this, [this] { closeForm(); });
-    keys().defaultAction([this] { btnSaveClick(); }).enterMovesFocus();
-    closeOnEscape();
+    buildNameDialog(this, QStringLiteral("增加项目"), QStringLiteral("项目名称："), 16, tname, btnSave, btnExit,
+                    [this] { btnSaveClick(); });
+    keys().enterMovesFocus();
 }
 
 void TF_Xmgl_Add::FormActivate()
@@ -164,11 +127,9 @@ void TF_Xmgl_Add::btnSaveClick()
 
 TF_Xmgl_Modi::TF_Xmgl_Modi()
 {
-    buildNameDialog(this, QStringLiteral("修改项目"), tname, btnSave, btnExit);
-    ui::wire(btnSave, &QPushButton::clicked, this, &TF_Xmgl_Modi::btnSaveClick);
-    ui::wire(btnExit, &QPushButton::clicked, this, [this] { closeForm(); });
-    keys().defaultAction([this] { btnSaveClick(); }).enterMovesFocus();
-    closeOnEscape();
+    buildNameDialog(this, QStringLiteral("修改项目"), QStringLiteral("项目名称："), 16, tname, btnSave, btnExit,
+                    [this] { btnSaveClick(); });
+    keys().enterMovesFocus();
 }
 
 void TF_Xmgl_Modi::FormActivate()

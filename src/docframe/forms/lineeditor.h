@@ -1,0 +1,50 @@
+#pragma once
+// What every line editor's window shares beyond its goods facts (goodsfacts.h): the hand-over of
+// its mode and goods while it is open, and its button row.
+
+#include "core/handover.h"
+
+#include <QList>
+
+#include <functional>
+
+class QBoxLayout;
+class QPushButton;
+
+namespace jxc::ui {
+class ButtonRow;
+class Form;
+}  // namespace jxc::ui
+
+namespace jxc::docframe {
+
+// A line editor's run: the caller hands the editor its mode in dlgFlag and its goods in
+// curGoodsSn for as long as the editor is open, and both are cleared when it is done, however it
+// ends; an error thrown out of the editor leaves no mode behind for the next window to misread.
+class EditorHandover {
+public:
+    EditorHandover(const QString& mode, const QString& goods)
+    {
+        dlgFlag = mode;
+        curGoodsSn = goods;
+    }
+    ~EditorHandover()
+    {
+        dlgFlag.clear();
+        curGoodsSn.clear();
+    }
+    EditorHandover(const EditorHandover&) = delete;
+    EditorHandover& operator=(const EditorHandover&) = delete;
+};
+
+// The editor's buttons at the foot of `lay`: the kind's own (`before`), then 确定(F5) running `ok`
+// and 退出(Esc) closing the editor. None is a default button, so Enter walks the boxes; F5
+// confirms and Esc leaves from anywhere.
+struct EditorButtons {
+    QPushButton* ok = nullptr;
+    QPushButton* exit = nullptr;
+};
+EditorButtons addEditorButtons(ui::Form* editor, QBoxLayout* lay, const std::function<void()>& ok,
+                               const std::function<QList<QPushButton*>(ui::ButtonRow*)>& before = {});
+
+}  // namespace jxc::docframe
