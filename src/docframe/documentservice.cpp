@@ -7,6 +7,7 @@
 #include "core/oplog.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
+#include "core/units.h"
 #include "docframe/pendingservice.h"
 #include "platform/format/numtext.h"
 #include "posting/amountcheck.h"
@@ -37,6 +38,20 @@ double typedNumber(const QString& text, bool* ok)
     const double v = t.isEmpty() ? 0.0 : fmt::textToFloat(t, 0.0, &good);
     if (ok) *ok = good && !t.isEmpty();
     return good ? v : 0.0;
+}
+
+DocKind documentKind(posting::DocType type, const QString& entryKey, const QString& pendingKey, const QString& queryTab,
+                     const QString& pendingLog)
+{
+    DocKind k;
+    k.type = &posting::docTypeInfo(type);
+    k.entryKey = entryKey;
+    k.pendingKey = pendingKey;
+    k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
+                                      "\r\n\r\n单据”面板中，进行修改及审核操作！");
+    k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“%1”中取消审核！").arg(queryTab);
+    k.pendingLog = pendingLog;
+    return k;
 }
 
 DocumentService::DocumentService(const DocKind& kind) : kind_(kind) {}
@@ -327,35 +342,73 @@ EditorTarget editorTarget(const QString& mode)
     if (mode.endsWith(QLatin1String("_add"))) return EditorTarget::NewStaged;
     if (mode.endsWith(QLatin1String("_modi"))) return EditorTarget::Staged;
     if (mode.endsWith(QLatin1String("_modi2")) || mode.endsWith(QLatin1String("_modish"))) return EditorTarget::Pending;
+    if (mode.endsWith(QLatin1String("_new"))) return EditorTarget::NewEntry;
     return EditorTarget::Entry;
+}
+
+cmd::Outcome editorStart(const QString& goods, double qty, const QString& unit, const QString& qtyText, double* factor,
+                         QString* barcode)
+{
+    if (posting::keep8(qty) <= 0) return cmd::Outcome::refused(qtyText);
+    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {goods}).isEmpty())
+        return cmd::Outcome::refused(kNoGoodsText);
+    const double f = EntrySettings::current().extraUnits ? getUnitFactor(goods, unit) : 1.0;
+    if (posting::sign8(f) <= 0) return cmd::Outcome::refused(kZeroFactorText);
+    if (factor) *factor = f;
+    if (barcode) *barcode = getUnitBarcode(goods, unit);
+    return cmd::Outcome::done();
 }
 
 namespace {
 
-// The staged row's and the line's columns of an editor's values, in the order they are bound;
-// note, unit and barcode are named alike on both.
-QStringList editorColumns(const DocKind& k, bool staged)
+// The staged row's or the line's columns of an editor's values, in the order they are bound
+// (the figures first, then the kind's own, then a new row's); note, unit and barcode are named
+// alike on both.
+void editorColumns(const DocKind& k, const EditorRow& r, bool staged, QStringList& columns, QVariantList& values)
 {
-    if (staged)
-        return {QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_zje"), QStringLiteral("t_ph"),
-                QStringLiteral("ts_zsl"), QStringLiteral("g_zhxs"), QStringLiteral("dw_name"), QStringLiteral("g_sptm")};
-    return {k.linePrice(), k.lineQty(), k.lineAmount(), QStringLiteral("t_ph"), k.lineTotalQty(), col(k.type->l.factor),
-            QStringLiteral("dw_name"), QStringLiteral("g_sptm")};
+    if (r.figures) {
+        if (staged)
+            columns << QStringLiteral("ts_dj") << QStringLiteral("ts_sl") << QStringLiteral("ts_zje") << QStringLiteral("t_ph")
+                    << QStringLiteral("ts_zsl") << QStringLiteral("g_zhxs") << QStringLiteral("dw_name") << QStringLiteral("g_sptm");
+        else
+            columns << k.linePrice() << k.lineQty() << k.lineAmount() << QStringLiteral("t_ph") << k.lineTotalQty()
+                    << col(k.type->l.factor) << QStringLiteral("dw_name") << QStringLiteral("g_sptm");
+        values << r.price << r.qty << r.amount << r.note << r.totalQty << r.factor << r.unit << r.barcode;
+    }
+    const auto add = [&](const QList<EditorColumn>& list) {
+        for (const EditorColumn& c : list) {
+            const QString& name = staged ? c.staged : c.line;
+            if (name.isEmpty()) continue;
+            columns << name;
+            values << c.value;
+        }
+    };
+    add(r.columns);
+    if (r.target == EditorTarget::NewStaged || r.target == EditorTarget::NewEntry) add(r.newColumns);
 }
 
 void writeEditorStatement(const DocKind& k, const EditorRow& r)
 {
-    QVariantList values{r.price, r.qty, r.amount, r.note, r.totalQty, r.factor, r.unit, r.barcode};
     const bool staged = r.target == EditorTarget::NewStaged || r.target == EditorTarget::Staged;
-    QStringList columns = editorColumns(k, staged) + r.extraColumns;
-    values << r.extraValues;
-    if (r.target == EditorTarget::NewStaged) {
-        // The discount rate means nothing to a line editor; 1 keeps the row in the picker's staged list.
-        columns << QStringLiteral("g_sn") << QStringLiteral("a_name") << r.stagedExtraColumns;
-        values << r.goods << adminName << r.stagedExtraValues;
+    QStringList columns;
+    QVariantList values;
+    editorColumns(k, r, staged, columns, values);
+    if (r.target == EditorTarget::NewStaged || r.target == EditorTarget::NewEntry) {
+        columns << QStringLiteral("g_sn") << (staged ? QStringLiteral("a_name") : col(k.type->l.owner));
+        values << r.goods << adminName;
+        if (!staged) {
+            columns << QStringLiteral("gl_djh");
+            values << r.number;
+        }
+        // The discount rate of a kind without one means nothing to a line editor; 1 keeps the row
+        // in the picker's staged list.
+        if (staged && !columns.contains(QStringLiteral("ts_dzl"))) {
+            columns << QStringLiteral("ts_dzl");
+            values << 1;
+        }
         const QStringList marks(values.size(), QStringLiteral("?"));
-        execSql(QStringLiteral("insert into jxc_tempspxf (%1,ts_dzl) values (%2,1)")
-                    .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        execSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(staged ? QStringLiteral("jxc_tempspxf") : k.lines(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                 values);
         return;
     }
@@ -376,7 +429,7 @@ void writeEditorStatement(const DocKind& k, const EditorRow& r)
 
 }  // namespace
 
-cmd::Outcome DocumentService::writeEditorRow(EditorRow row, PendingService& pending, const std::function<cmd::Outcome(EditorRow&)>& fill)
+cmd::Outcome DocumentService::writeEditorRow(EditorRow& row, PendingService& pending, const std::function<cmd::Outcome(EditorRow&)>& fill)
 {
     auto write = [&]() -> cmd::Outcome {
         if (fill) {
@@ -387,6 +440,16 @@ cmd::Outcome DocumentService::writeEditorRow(EditorRow row, PendingService& pend
         return cmd::Outcome::done();
     };
     if (row.target == EditorTarget::Pending) return pending.changeLines(row.number, write);
+    if (row.target == EditorTarget::NewEntry) {
+        const QString proposed = row.number;
+        QString number = proposed;
+        const cmd::Outcome o = addLines(number, row.date, [&](const QString& n) {
+            row.number = n;
+            return write();
+        });
+        row.number = o.isDone() ? number : proposed;
+        return o;
+    }
     db::Transaction tx(currentDb());
     const cmd::Outcome o = write();
     if (o.isDone()) tx.commit();

@@ -53,18 +53,38 @@ struct SaveInput {
 
 class PendingService;
 
+// A kind's descriptor with what every kind gives alike: its entry in the catalogue of document
+// kinds, the caller keys of its entry and pending tabs, the save's two questions (the audit's
+// names the query tab where an audit is cancelled) and the log of a pending save.
+DocKind documentKind(posting::DocType type, const QString& entryKey, const QString& pendingKey, const QString& queryTab,
+                     const QString& pendingLog);
+
 // Where a line editor's confirm writes, by the ending of its mode: "_add" a new staged row of the
 // picker, "_modi" a staged row, "_modi2" or "_modish" a line of a saved pending document (the
-// editing operator takes it over), anything else the operator's own line on the entry tab.
-enum class EditorTarget { NewStaged, Staged, Pending, Entry };
+// editing operator takes it over), "_new" a new line of the operator's on the entry tab, anything
+// else the operator's own line on the entry tab.
+enum class EditorTarget { NewStaged, Staged, Pending, Entry, NewEntry };
 EditorTarget editorTarget(const QString& mode);
 
-// What a line editor writes, alike on every kind; the columns are the kind's.
+// One value of a line editor beyond the goods line's figures, under its name on the staged row
+// and on the line ("": that row has no such column, and it is not written there).
+struct EditorColumn {
+    QString staged;
+    QString line;
+    QVariant value;
+};
+
+// What a line editor writes, alike on every kind; the line's columns are the kind's from the
+// catalogue of document kinds.
 struct EditorRow {
     EditorTarget target = EditorTarget::Entry;
     qint64 id = 0;     // the staged row or the line changed
-    QString number;    // the pending document's number
-    QString goods;     // a new staged row's goods
+    QString number;    // the pending document's number; a new entry line's, which receives the number used
+    QString goods;     // a new row's goods
+    // The goods line's figures (price, quantity, amount, base quantity, factor, note, unit,
+    // barcode); a kind whose editor changes its own columns only (a stock take's count) leaves
+    // them out.
+    bool figures = true;
     double price = 0;
     double qty = 0;
     double amount = 0;
@@ -73,13 +93,21 @@ struct EditorRow {
     QString note;
     QString unit;
     QString barcode;
-    // Columns of the kind beyond these, named alike on staged rows and lines, on every target.
-    QStringList extraColumns;
-    QVariantList extraValues;
-    // A new staged row's own columns beyond these (what a return line is staged against).
-    QStringList stagedExtraColumns;
-    QVariantList stagedExtraValues;
+    // The kind's values beyond the figures, on every target.
+    QList<EditorColumn> columns;
+    // What a new staged row or a new entry line is made with beyond those.
+    QList<EditorColumn> newColumns;
+    QString date;      // a new entry line's document date (the number drawn for it)
 };
+
+inline const QString kZeroFactorText = QStringLiteral("单位换算系数不能为0，重新选择单位！");
+
+// The checks a goods line editor's confirm starts with, in the order the clerk meets them: a
+// quantity not above 0 (refused with `qtyText`), goods deleted meanwhile, a unit whose factor is
+// not above 0 (it would book no stock). `factor` (1 without extra units) and `barcode` receive
+// the unit's.
+cmd::Outcome editorStart(const QString& goods, double qty, const QString& unit, const QString& qtyText, double* factor,
+                         QString* barcode);
 
 class DocumentService {
 public:
@@ -155,10 +183,11 @@ public:
     virtual cmd::Outcome confirmStagedInto(const QString& number);
 
     // A line editor's confirm: writes `row` where its target says, in one transaction; a pending
-    // document's line through `pending` (the document re-checked, its header amounts following).
+    // document's line through `pending` (the document re-checked, its header amounts following),
+    // a new entry line under the number resolved as for any line add (`row.number` receives it).
     // `fill`, run first inside that transaction, may settle the values from what it reads there or
     // refuse; anything but Done writes nothing.
-    cmd::Outcome writeEditorRow(EditorRow row, PendingService& pending, const std::function<cmd::Outcome(EditorRow&)>& fill = {});
+    cmd::Outcome writeEditorRow(EditorRow& row, PendingService& pending, const std::function<cmd::Outcome(EditorRow&)>& fill = {});
 
 protected:
     // Save hooks, run inside the save's transaction.

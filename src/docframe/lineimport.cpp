@@ -11,12 +11,23 @@
 
 namespace jxc::docframe {
 
-QString lineImportSummary(const LineImportCounts& c)
+QString lineImportSummary(const LineImportCounts& c, bool repeatNote)
 {
-    return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条\r\n\r\n重复的商品不能导入！")
+    return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条%4")
         .arg(c.read)
         .arg(c.imported())
-        .arg(c.failed);
+        .arg(c.failed)
+        .arg(repeatNote ? QStringLiteral("\r\n\r\n重复的商品不能导入！") : QString());
+}
+
+void checkLineQty(LineVerdict& v, const QString& text, const std::optional<double>& qty)
+{
+    if (text.isEmpty())
+        v.set(kLineRefused, kQtyEmptyText);
+    else if (!qty)
+        v.set(kLineRefused, kQtyNotNumberText);
+    else if (posting::sign8(*qty) <= 0)
+        v.set(kLineRefused, kQtyNotPositiveText);
 }
 
 bool readLineSheet(const QString& path, std::vector<QStringList>* rows, QString* refusal)
@@ -85,14 +96,14 @@ QString LineImport::previewSql() const
 
 QVariantList LineImport::previewParams() const { return {adminName}; }
 
-double GoodsLineImport::total(double v) const
+double DocumentLineImport::total(double v) const
 {
     return settings_.ownTotals ? posting::roundTo(v, settings_.totalDecimals) : posting::keep8(v);
 }
 
 void GoodsLineImport::beforeStage()
 {
-    settings_ = EntrySettings::current();
+    DocumentLineImport::beforeStage();
     seen_.clear();
 }
 
@@ -122,12 +133,7 @@ LineVerdict GoodsLineImport::stageRow(const QStringList& cells)
     LineVerdict& v = row.verdict;
     if (row.exists && g.field(QStringLiteral("g_name")).asString() != name) v.set(kLineWarning, kNameMismatchText);
     if (!row.exists) v.set(kLineRefused, kGoodsMissingText);
-    if (qtyText.isEmpty())
-        v.set(kLineRefused, kQtyEmptyText);
-    else if (!qty)
-        v.set(kLineRefused, kQtyNotNumberText);
-    else if (posting::sign8(*qty) <= 0)
-        v.set(kLineRefused, kQtyNotPositiveText);
+    checkLineQty(v, qtyText, qty);
     if (!price)
         v.set(kLineRefused, kPriceNotNumberText);
     else if (posting::sign8(*price) < 0)
@@ -135,7 +141,7 @@ LineVerdict GoodsLineImport::stageRow(const QStringList& cells)
     if (v.importable()) {
         const bool onDrafts =
             !getSqlValue(QStringLiteral("select g_sn from %1 where gl_djh=? and a_name=? and g_sn=? limit 1").arg(kind_.lineTable),
-                         {number_, adminName, code})
+                         {number(), adminName, code})
                  .isEmpty();
         if (onDrafts || seen_.contains(code))
             v.set(kLineRefused, kRepeatedGoodsText);
@@ -154,13 +160,15 @@ LineVerdict GoodsLineImport::stageRow(const QStringList& cells)
     return v;
 }
 
-void GoodsLineImport::transfer()
+void DocumentLineImport::transferRows(const QString& sql)
 {
     // Inside the import's transaction: a refusal here would be an error, and there is none.
-    service_.addLines(number_, date_, [this](const QString& n) {
-        execSql(kind_.transferSql, {n, adminName});
+    service_.addLines(number_, date_, [&sql](const QString& n) {
+        execSql(sql, {n, adminName});
         return cmd::Outcome::done();
     });
 }
+
+void GoodsLineImport::transfer() { transferRows(kind_.transferSql); }
 
 }  // namespace jxc::docframe

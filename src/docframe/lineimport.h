@@ -57,8 +57,13 @@ struct LineImportCounts {
     int imported() const { return read - failed; }
 };
 
-// "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败4条\r\n\r\n重复的商品不能导入！"
-QString lineImportSummary(const LineImportCounts& c);
+// "导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败4条\r\n\r\n重复的商品不能导入！", the last
+// sentence only with `repeatNote`.
+QString lineImportSummary(const LineImportCounts& c, bool repeatNote = true);
+
+// The quantity cell's verdicts, each overriding `v`: "数量不能为空", "数量不是有效数字" and
+// "数量不能为零或负数" (refused).
+void checkLineQty(LineVerdict& v, const QString& text, const std::optional<double>& qty);
 
 // The sheet rows below the header row as texts; false when the file is not a readable workbook,
 // with the text to show in `refusal`: kLineNotExcelText, or the reader's for a workbook too large.
@@ -114,6 +119,38 @@ private:
     LineImportCounts counts_;
 };
 
+// The line import of a document being entered: the lines go under the document's number, drawn
+// again when another operator's lines hold it (the operator's earlier drafts move along).
+class DocumentLineImport : public LineImport {
+public:
+    // The document on screen: its number and date.
+    void setDocument(const QString& number, const QString& date)
+    {
+        number_ = number;
+        date_ = date;
+    }
+    // After an import, the number the lines went under.
+    const QString& number() const { return number_; }
+    const QString& date() const { return date_; }
+
+protected:
+    explicit DocumentLineImport(DocumentService& service) : service_(service) {}
+    // The settings a read's rows are priced and totalled by, taken as it starts.
+    void beforeStage() override { settings_ = EntrySettings::current(); }
+    const EntrySettings& settings() const { return settings_; }
+    // A line total: rounded to the total decimals with cs_zjews, else as stored.
+    double total(double v) const;
+    // Inside the import's transaction: `sql`, bound to the number and the operator, moves the
+    // importable scratch rows onto the document's lines.
+    void transferRows(const QString& sql);
+
+private:
+    DocumentService& service_;
+    QString number_;
+    QString date_;
+    EntrySettings settings_;
+};
+
 // What a purchase or sales line import declares: its sheet and its tables.
 struct GoodsImportKind {
     // A discount-rate column stands between price and quantity: code, name, price, rate,
@@ -146,36 +183,21 @@ struct GoodsRow {
 // of the document (the first row wins). An empty price is 0 and a price of 0 becomes the kind's
 // price for the goods. The lines then go under the document's number, drawn again when another
 // operator's lines hold it (the operator's earlier drafts move along).
-class GoodsLineImport : public LineImport {
-public:
-    // After an import, the number the lines went under.
-    const QString& number() const { return number_; }
-
+class GoodsLineImport : public DocumentLineImport {
 protected:
-    GoodsLineImport(DocumentService& service, GoodsImportKind kind) : service_(service), kind_(std::move(kind)) {}
+    GoodsLineImport(DocumentService& service, GoodsImportKind kind) : DocumentLineImport(service), kind_(std::move(kind)) {}
 
-    void setDocument(const QString& number, const QString& date)
-    {
-        number_ = number;
-        date_ = date;
-    }
     // The price of a goods in the catalogue whose row gives 0.
     virtual double priceForZero(const QString& code) = 0;
     // Writes the row's scratch row.
     virtual void writeRow(const GoodsRow& row) = 0;
-    // A line total: rounded to the total decimals with cs_zjews, else as stored.
-    double total(double v) const;
 
     void beforeStage() override;
     LineVerdict stageRow(const QStringList& cells) final;
     void transfer() override;
 
 private:
-    DocumentService& service_;
     const GoodsImportKind kind_;
-    QString number_;
-    QString date_;
-    EntrySettings settings_;
     QSet<QString> seen_;
 };
 

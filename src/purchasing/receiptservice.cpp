@@ -15,12 +15,10 @@ using docframe::EntrySettings;
 using posting::keep8;
 using posting::roundTo;
 
-docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& extra)
+docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& queryTab, const QString& pendingLog,
+                               const QString& extra)
 {
-    docframe::DocKind k;
-    k.type = &posting::docTypeInfo(type);
-    k.entryKey = key;
-    k.pendingKey = key + QStringLiteral("_wsh");
+    docframe::DocKind k = docframe::documentKind(type, key, key + QStringLiteral("_wsh"), queryTab, pendingLog);
     k.partnerRefusal = QStringLiteral("请选择供货商！");
     const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm") + (extra.isEmpty() ? QString() : u',' + extra);
     k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zsl") + common;
@@ -31,13 +29,13 @@ docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const 
 const docframe::DocKind& receiptKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k = purchaseKind(posting::DocType::CJ, QStringLiteral("cgjh"), QStringLiteral("t_lh"));
+        docframe::DocKind k = purchaseKind(posting::DocType::CJ, QStringLiteral("cgjh"), QStringLiteral("采购入库查询"),
+                                           QStringLiteral("增加未审核进货单"), QStringLiteral("t_lh"));
         k.headerSign = 1;
         k.totalSkipsDiscountGoods = true;
+        // The receipt's own words: a purchase order, not a document.
         k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
                                           "可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购入库查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核进货单");
         return k;
     }();
     return kind;
@@ -156,36 +154,32 @@ cmd::Outcome ReceiptService::setStagedChange(qint64 stagedId, const QString& val
 
 cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
 {
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kQtyNotPositive);
-    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
-        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    docframe::EditorRow row;
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kQtyNotPositive, &row.factor, &row.barcode);
+    if (!start.isDone()) return start;
+    if (!QStringList{QStringLiteral("cgjh_new"), QStringLiteral("cgjh"), QStringLiteral("cgjh_add"), QStringLiteral("cgjh_modi"),
+                     QStringLiteral("cgjh_modish")}
+             .contains(l.mode))
+        return cmd::Outcome::nothing();
     const EntrySettings s = EntrySettings::current();
     double price = l.price;
     if (keep8(l.total) > 0 && keep8(price) == 0) price = l.total / l.qty;
-    const double p = roundTo(price, s.moneyDecimals);
-    const double t = keep8(l.total);
-    const double qty = keep8(l.qty);
-    const QString barcode = getUnitBarcode(l.goods, l.unit);
-    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
-    const QString note = safeSqlText(l.note.trimmed());
-    const QString partNo = safeSqlText(l.partNo.trimmed());
-    const double totalQty = keep8(factor * qty);
-
-    if (l.mode == QLatin1String("cgjh_new")) {
-        return addLines(l.number, l.date, [&](const QString& n) {
-            execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,t_ph,jh_zsl,g_zhxs,dw_name,g_sptm,t_lh) "
-                                   "values (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                    {n, p, qty, t, l.goods, adminName, note, totalQty, factor, l.unit, barcode, partNo});
-            return cmd::Outcome::done();
-        });
-    }
-    if (!QStringList{QStringLiteral("cgjh"), QStringLiteral("cgjh_add"), QStringLiteral("cgjh_modi"), QStringLiteral("cgjh_modish")}
-             .contains(l.mode))
-        return cmd::Outcome::nothing();
-    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, p, qty, t, totalQty, factor, note, l.unit,
-                            barcode, {QStringLiteral("t_lh")}, {partNo}, {}, {}};
+    row.target = docframe::editorTarget(l.mode);
+    row.id = l.id;
+    row.number = l.number;
+    row.date = l.date;
+    row.goods = l.goods;
+    row.price = roundTo(price, s.moneyDecimals);
+    row.qty = keep8(l.qty);
+    row.amount = keep8(l.total);
+    row.totalQty = keep8(row.factor * row.qty);
+    row.note = safeSqlText(l.note.trimmed());
+    row.unit = l.unit;
+    row.columns = {{QStringLiteral("t_lh"), QStringLiteral("t_lh"), safeSqlText(l.partNo.trimmed())}};
     ReceiptPendingService pending;
-    return writeEditorRow(row, pending);
+    const cmd::Outcome o = writeEditorRow(row, pending);
+    l.number = row.number;
+    return o;
 }
 
 void ReceiptService::stageRow(const QString& goods, double qty, const EntrySettings& s)

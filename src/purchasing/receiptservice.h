@@ -18,10 +18,12 @@ namespace jxc::purchasing {
 
 // The receipt window's kind.
 // The values the purchase kinds share: the tables and columns of `type`, the caller keys `key`
-// (entry) and `key` + "_wsh" (pending), the supplier refusal, and the picker's staged rows as
+// (entry) and `key` + "_wsh" (pending), the save's questions naming the query tab `queryTab`, the
+// log of a pending save, the supplier refusal, and the picker's staged rows as
 // the lines' price, quantity, amount and base quantity with the common columns and `extra`
 // columns of the same name on both sides.
-docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& extra = {});
+docframe::DocKind purchaseKind(posting::DocType type, const QString& key, const QString& queryTab, const QString& pendingLog,
+                               const QString& extra = {});
 
 const docframe::DocKind& receiptKind();
 
@@ -69,10 +71,10 @@ public:
     cmd::Outcome setChange(qint64 lineId, const QString& value, CellKind kind);
     cmd::Outcome setStagedChange(qint64 stagedId, const QString& value, CellKind kind);
 
-    // The line editor's confirmation, written as its mode says. Refuses a quantity not above 0
-    // and a goods code that no longer exists. For "cgjh_new" `line.number` may be redrawn. A
-    // pending receipt's line ("cgjh_modish") is written only while `line.number` is pending, and
-    // its header amounts follow.
+    // The line editor's confirmation, written as its mode says. Refuses a quantity not above 0, a
+    // goods code that no longer exists and a unit whose factor is not above 0. For "cgjh_new"
+    // `line.number` may be redrawn. A pending receipt's line ("cgjh_modish") is written only while
+    // `line.number` is pending, and its header amounts follow.
     cmd::Outcome writeEditorLine(EditorLine& line);
 
     // The picker's rows onto a pending receipt, while it is pending, with its amounts following.

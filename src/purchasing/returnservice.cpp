@@ -21,15 +21,12 @@ using posting::roundTo;
 const docframe::DocKind& returnKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k = purchaseKind(posting::DocType::CT, QStringLiteral("cgth"));
+        docframe::DocKind k = purchaseKind(posting::DocType::CT, QStringLiteral("cgth"), QStringLiteral("退货查询"),
+                                           QStringLiteral("增加未审核退货单"));
         k.headerSign = -1;
         // A return sends back what the receipt booked, its discount line included.
         k.totalSkipsDiscountGoods = false;
         k.fixedSettlement = 1;
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
-                                          "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“退货查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核退货单");
         return k;
     }();
     return kind;
@@ -55,27 +52,28 @@ double stockOf(const QString& goods)
 
 cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answers& answers)
 {
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kReturnQtyNotPositive);
-    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
-        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    docframe::EditorRow row;
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kReturnQtyNotPositive, &row.factor, &row.barcode);
+    if (!start.isDone()) return start;
     const EntrySettings s = EntrySettings::current();
-    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
-    const double qty = keep8(l.qty);
-    const double totalQty = keep8(qty * factor);
-    if (totalQty > keep8(stockOf(l.goods))) {
+    row.qty = keep8(l.qty);
+    row.totalQty = keep8(row.qty * row.factor);
+    if (row.totalQty > keep8(stockOf(l.goods))) {
         if (!isTrueFlag(csKc)) return cmd::Outcome::refused(kReturnShortageRefusal);
         if (auto q = answers.ask(kReturnShortageQuestion)) return *q;
     }
-    const double p = editorPrice(l.price, s.moneyDecimals);
-    const double amount = s.ownTotals ? roundTo(p * qty, s.totalDecimals) : keep8(p * qty);
-    const QString barcode = getUnitBarcode(l.goods, l.unit);
-    const QString note = safeSqlText(l.note.trimmed());
-
     if (!QStringList{QStringLiteral("cgth"), QStringLiteral("cgth_add"), QStringLiteral("cgth_modi"), QStringLiteral("cgth_modish")}
              .contains(l.mode))
         return cmd::Outcome::nothing();
-    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, p, qty, amount, totalQty, factor, note, l.unit,
-                            barcode, {}, {}, {QStringLiteral("g_xlh")}, {QString()}};
+    row.target = docframe::editorTarget(l.mode);
+    row.id = l.id;
+    row.number = l.number;
+    row.goods = l.goods;
+    row.price = editorPrice(l.price, s.moneyDecimals);
+    row.amount = s.ownTotals ? roundTo(row.price * row.qty, s.totalDecimals) : keep8(row.price * row.qty);
+    row.note = safeSqlText(l.note.trimmed());
+    row.unit = l.unit;
+    row.newColumns = {{QStringLiteral("g_xlh"), QString(), QString()}};
     // A pending return audited elsewhere meanwhile has books for lines: nothing is written.
     ReturnPendingService pending;
     return writeEditorRow(row, pending);

@@ -50,7 +50,8 @@ class ReturnService : public docframe::DocumentService {
 public:
     ReturnService();
 
-    // The line editor's confirmation: a quantity not above 0 is refused; a base quantity above
+    // The line editor's confirmation: a quantity not above 0 is refused, as are goods gone and a
+    // unit whose factor is not above 0; a base quantity above
     // the goods' stock asks (negative stock allowed, cs_kc) or is refused. The price is rounded to
     // the price decimals half away from zero as it stands, the amount follows. A pending
     // return's line ("cgth_modish") is written only while the return is pending; it becomes the

@@ -131,6 +131,47 @@ std::optional<cmd::Outcome> checkSaleLine(const SaleLine& l, const GoodsNow& g, 
 
 }  // namespace
 
+namespace {
+
+// What both editors write alike: where (by the mode), the sale's number and date, the goods, the
+// note, the part and order numbers, and the costs.
+docframe::EditorRow saleRow(const QString& mode, qint64 id, const SaleContext& sale, const QString& goods, const QString& note,
+                            const QString& partNo, const QString& orderNo)
+{
+    docframe::EditorRow row;
+    row.target = docframe::editorTarget(mode);
+    row.id = id;
+    row.number = sale.number;
+    row.date = sale.date;
+    row.goods = goods;
+    row.note = safeSqlText(note.trimmed());
+    // The picker shows a staged row's note from its own column.
+    row.columns = {{QStringLiteral("t_lh"), QStringLiteral("t_lh"), safeSqlText(partNo.trimmed())},
+                   {QStringLiteral("t_khdh"), QStringLiteral("t_khdh"), safeSqlText(orderNo.trimmed())},
+                   {QStringLiteral("ts_note"), QString(), row.note}};
+    return row;
+}
+
+// The line's rate, costs (its own per base unit, per line unit, the line's) and gift mark.
+void addSaleColumns(docframe::EditorRow& row, double rate, double ownCost, double lineCost, double totalCost, const QString& gift)
+{
+    const posting::LineColumns& c = salesKind().type->l;
+    row.columns << docframe::EditorColumn{QStringLiteral("ts_dzl"), QStringLiteral("ls_dzl"), keep8(rate)}
+                << docframe::EditorColumn{QStringLiteral("ts_cbj2"), QStringLiteral("ls_cbj2"), keep8(ownCost)}
+                << docframe::EditorColumn{QStringLiteral("ts_cbj"), posting::col(c.costPrice), lineCost}
+                << docframe::EditorColumn{QStringLiteral("ts_zcb"), posting::col(c.cost), totalCost}
+                << docframe::EditorColumn{QStringLiteral("t_zp"), QStringLiteral("t_zp"), gift};
+}
+
+cmd::Outcome writeSaleRow(docframe::EditorRow& row)
+{
+    SalesService sales;
+    SalesPendingService pending;
+    return sales.writeEditorRow(row, pending);
+}
+
+}  // namespace
+
 cmd::Outcome writeSaleLine(SaleLine& l, const cmd::Answers& answers)
 {
     const EntrySettings s = EntrySettings::current();
@@ -145,58 +186,22 @@ cmd::Outcome writeSaleLine(SaleLine& l, const cmd::Answers& answers)
         rate = 1;
         price = l.total / l.qty;
     }
-    const QString barcode = getUnitBarcode(l.goods, l.unit);
-    const double p = roundTo(price, s.moneyDecimals);
+    docframe::EditorRow row = saleRow(l.mode, l.id, l.sale, l.goods, l.note, l.partNo, l.orderNo);
+    row.price = roundTo(price, s.moneyDecimals);
+    row.qty = keep8(l.qty);
+    row.amount = keep8(l.total);
+    row.totalQty = keep8(factor * row.qty);
+    row.factor = keep8(factor);
+    row.unit = l.unit;
+    row.barcode = getUnitBarcode(l.goods, l.unit);
     const double lineCost = keep8(factor * l.cost);
-    const double qty = keep8(l.qty);
-    const double amount = keep8(l.total);
-    const double totalCost = s.ownTotals ? roundTo(lineCost * qty, s.totalDecimals) : keep8(lineCost * qty);
-    const QString note = safeSqlText(l.note.trimmed());
-    const QString partNo = safeSqlText(l.partNo.trimmed());
-    const QString orderNo = safeSqlText(l.orderNo.trimmed());
-    // The values every mode writes, in this order after the mode's own columns.
-    const QVariantList values{p,      qty,      amount,          keep8(rate), note,       keep8(factor * qty), keep8(factor),
-                              l.unit, barcode, keep8(l.cost), lineCost,    totalCost, partNo,              orderNo};
-    const QString lineSet = QStringLiteral("ls_dj=?,ls_sl=?,ls_zje=?,ls_dzl=?,t_ph=?,ls_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?,"
-                                           "ls_cbj2=?,ls_cbj=?,ls_zcb=?,t_lh=?,t_khdh=?,t_zp=''");
-    const QString stagedSet = QStringLiteral("ts_dj=?,ts_sl=?,ts_zje=?,ts_dzl=?,t_ph=?,ts_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?,"
-                                             "ts_cbj2=?,ts_cbj=?,ts_zcb=?,t_lh=?,t_khdh=?,t_zp='',ts_note=?");
-
-    if (l.mode == mode::kEntryNew) {
-        SalesService entry;
-        return entry.addLines(l.sale.number, l.sale.date, [&](const QString& n) {
-            execSql(QStringLiteral("insert into jxc_lsxssp (ls_dj,ls_sl,ls_zje,ls_dzl,t_ph,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj2,ls_cbj,"
-                                   "ls_zcb,t_lh,t_khdh,t_zp,gl_djh,g_sn,a_name,ls_zhje,g_tmbz) "
-                                   "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,?,?,'')"),
-                    values + QVariantList{n, l.goods, adminName, amount});
-            return cmd::Outcome::done();
-        });
-    }
-    if (l.mode == mode::kPending) {
-        SalesPendingService pending;
-        return pending.changeLines(l.sale.number, [&] {
-            const int n = execSql(QStringLiteral("update jxc_lsxssp set %1,a_name=? where id=? and gl_djh=?").arg(lineSet),
-                                  values + QVariantList{adminName, l.id, l.sale.number});
-            return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
-        });
-    }
-    db::Transaction tx(currentDb());
-    int n = 0;
-    if (l.mode == mode::kEntry) {
-        n = execSql(QStringLiteral("update jxc_lsxssp set %1 where id=? and a_name=?").arg(lineSet), values + QVariantList{l.id, adminName});
-    } else if (l.mode == mode::kStagedAdd) {
-        n = execSql(QStringLiteral("insert into jxc_tempspxf (ts_dj,ts_sl,ts_zje,ts_dzl,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,ts_cbj2,ts_cbj,"
-                                   "ts_zcb,t_lh,t_khdh,t_zp,ts_note,g_sn,a_name) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,?)"),
-                    values + QVariantList{note, l.goods, adminName});
-    } else if (l.mode == mode::kStaged) {
-        n = execSql(QStringLiteral("update jxc_tempspxf set %1 where id=? and a_name=?").arg(stagedSet),
-                    values + QVariantList{note, l.id, adminName});
-    } else {
-        return cmd::Outcome::nothing();
-    }
-    if (n == 0) return cmd::Outcome::nothing();
-    tx.commit();
-    return cmd::Outcome::done();
+    addSaleColumns(row, rate, l.cost, lineCost, s.ownTotals ? roundTo(lineCost * row.qty, s.totalDecimals) : keep8(lineCost * row.qty),
+                   QString());
+    // A new line's discounted amount starts as its amount, and it was not scanned.
+    row.newColumns = {{QString(), QStringLiteral("ls_zhje"), row.amount}, {QString(), QStringLiteral("g_tmbz"), QString()}};
+    const cmd::Outcome o = writeSaleRow(row);
+    l.sale.number = row.number;
+    return o;
 }
 
 cmd::Outcome writeGiftLine(GiftLine& l, const cmd::Answers& answers)
@@ -208,44 +213,18 @@ cmd::Outcome writeGiftLine(GiftLine& l, const cmd::Answers& answers)
     // A gift may leave the stock negative whatever the setting says, once the clerk agrees.
     if (keep8(l.qty) > keep8(g.stock))
         if (auto q = answers.ask(kGiftStockQuestion)) return *q;
+    // A gift comes from the picker or stands on the document already, never as a new entry line.
+    if (docframe::editorTarget(l.mode) == docframe::EditorTarget::NewEntry) return cmd::Outcome::nothing();
 
-    const QString barcode = getUnitBarcode(l.goods, g.unit);
+    // In the base unit at price 0, with the cost of the sale's date.
+    docframe::EditorRow row = saleRow(l.mode, l.id, l.sale, l.goods, l.note, l.partNo, l.orderNo);
+    row.qty = keep8(l.qty);
+    row.totalQty = row.qty;
+    row.unit = g.unit;
+    row.barcode = getUnitBarcode(l.goods, g.unit);
     const double cost = posting::getCostPrice(currentDb(), l.goods, l.sale.date.left(10));
-    const double qty = keep8(l.qty);
-    const double totalCost = s.ownTotals ? roundTo(cost * qty, s.totalDecimals) : keep8(cost * qty);
-    const QString note = safeSqlText(l.note.trimmed());
-    const QString partNo = safeSqlText(l.partNo.trimmed());
-    const QString orderNo = safeSqlText(l.orderNo.trimmed());
-    const QVariantList values{qty, note, qty, keep8(cost), totalCost, keep8(cost), partNo, orderNo, kGiftMark};
-    const QString lineSet = QStringLiteral("ls_dj=0,ls_zje=0,ls_dzl=1,ls_sl=?,t_ph=?,ls_zsl=?,ls_cbj=?,ls_zcb=?,ls_cbj2=?,t_lh=?,"
-                                           "t_khdh=?,t_zp=?");
-
-    if (l.mode == mode::kPending) {
-        SalesPendingService pending;
-        return pending.changeLines(l.sale.number, [&] {
-            const int n = execSql(QStringLiteral("update jxc_lsxssp set %1,a_name=? where id=? and gl_djh=?").arg(lineSet),
-                                  values + QVariantList{adminName, l.id, l.sale.number});
-            return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
-        });
-    }
-    db::Transaction tx(currentDb());
-    int n = 0;
-    if (l.mode == mode::kEntry) {
-        n = execSql(QStringLiteral("update jxc_lsxssp set %1 where id=? and a_name=?").arg(lineSet), values + QVariantList{l.id, adminName});
-    } else if (l.mode == mode::kStagedAdd) {
-        n = execSql(QStringLiteral("insert into jxc_tempspxf (ts_dj,ts_zje,ts_dzl,ts_sl,t_ph,ts_zsl,ts_cbj,ts_zcb,ts_cbj2,t_lh,t_khdh,"
-                                   "t_zp,ts_note,g_zhxs,dw_name,g_sptm,g_sn,a_name) values (0,0,1,?,?,?,?,?,?,?,?,?,?,1,?,?,?,?)"),
-                    values + QVariantList{note, g.unit, barcode, l.goods, adminName});
-    } else if (l.mode == mode::kStaged) {
-        n = execSql(QStringLiteral("update jxc_tempspxf set ts_dj=0,ts_zje=0,ts_dzl=1,ts_sl=?,t_ph=?,ts_zsl=?,ts_cbj=?,ts_zcb=?,"
-                                   "ts_cbj2=?,t_lh=?,t_khdh=?,t_zp=?,ts_note=? where id=? and a_name=?"),
-                    values + QVariantList{note, l.id, adminName});
-    } else {
-        return cmd::Outcome::nothing();
-    }
-    if (n == 0) return cmd::Outcome::nothing();
-    tx.commit();
-    return cmd::Outcome::done();
+    addSaleColumns(row, 1, cost, keep8(cost), s.ownTotals ? roundTo(cost * row.qty, s.totalDecimals) : keep8(cost * row.qty), kGiftMark);
+    return writeSaleRow(row);
 }
 
 }  // namespace jxc::sales

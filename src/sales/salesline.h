@@ -87,7 +87,7 @@ struct SaleLine {
 // stock of quantity × unit factor (refused, or asked with negative stock allowed); asks when the
 // discounted price is below the average cost or below the cost field (each × the unit factor);
 // then writes. A total typed with price 0 gives the price total / quantity at rate 1. The gift
-// mark is cleared. A line edited by another operator's hand is left alone (Nothing).
+// mark is cleared. Another operator's entry line or staged row is left alone.
 cmd::Outcome writeSaleLine(SaleLine& line, const cmd::Answers& answers);
 
 // What the gift editor confirms.

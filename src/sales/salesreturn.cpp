@@ -20,19 +20,13 @@ using posting::roundTo;
 const docframe::DocKind& salesReturnKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::XT);
-        k.entryKey = QStringLiteral("xsth");
-        k.pendingKey = QStringLiteral("xsth_wsh");
+        docframe::DocKind k = docframe::documentKind(posting::DocType::XT, QStringLiteral("xsth"), QStringLiteral("xsth_wsh"),
+                                                     QStringLiteral("退货查询"), QStringLiteral("增加未审核顾客退货单"));
         k.headerSign = -1;
         // A return gives back what the sale booked, its discount line included.
         k.totalSkipsDiscountGoods = false;
         k.fixedSettlement = 1;
         k.partnerRefusal = QStringLiteral("请选择客户！");
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，"
-                                          "可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“退货查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核顾客退货单");
         // The discounted amount of a return line is its amount.
         const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,g_xlh");
         k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_dzl,ts_zje,ts_zje,ts_zsl,ts_cbj,ts_zcb") + common;
@@ -78,34 +72,21 @@ cmd::Outcome SalesReturnService::writeEditorLine(const SalesReturnLine& l)
     if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kReturnQtyText);
     if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
         return cmd::Outcome::refused(docframe::kNoGoodsText);
+    // A return's lines come from its picker or a sale's copy, never from a new entry line.
+    if (docframe::editorTarget(l.mode) == docframe::EditorTarget::NewEntry) return cmd::Outcome::nothing();
     const LineValues v = lineValues(l.goods, l.unit, l.price, l.qty, l.date, l.note);
-    const QString setLine = QStringLiteral("update jxc_xsthsp set th_dj=?,th_sl=?,th_zje=?,th_zhje=?,th_zsl=?,g_zhxs=?,dw_name=?,"
-                                           "g_sptm=?,th_cbj=?,th_zcb=?,t_ph=?");
-    const QVariantList lineVals{v.price, v.qty, v.amount, v.amount, v.totalQty, v.factor, v.unit, v.barcode, v.cost, v.totalCost, v.note};
-
-    if (l.mode == QLatin1String("xsth_modish")) {
-        // Audited elsewhere meanwhile: its lines are books now, and nothing is written.
-        return SalesReturnPendingService().changeLines(l.number, [&] {
-            execSql(setLine + QStringLiteral(",a_name=? where id=? and gl_djh=?"), QVariantList(lineVals) << adminName << l.id << l.number);
-            return cmd::Outcome::done();
-        });
-    }
-    db::Transaction tx(currentDb());
-    if (l.mode == QLatin1String("xsth")) {
-        execSql(setLine + QStringLiteral(" where id=? and a_name=?"), QVariantList(lineVals) << l.id << adminName);
-    } else if (l.mode == QLatin1String("xsth_add")) {
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_zsl,g_zhxs,dw_name,g_sptm,ts_cbj,ts_zcb,"
-                               "t_ph,a_name,g_xlh) values (?,?,?,?,1,?,?,?,?,?,?,?,?,'')"),
-                {l.goods, v.price, v.qty, v.amount, v.totalQty, v.factor, v.unit, v.barcode, v.cost, v.totalCost, v.note, adminName});
-    } else if (l.mode == QLatin1String("xsth_modi")) {
-        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ts_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?,ts_cbj=?,ts_zcb=?,"
-                               "t_ph=? where id=? and a_name=?"),
-                {v.price, v.qty, v.amount, v.totalQty, v.factor, v.unit, v.barcode, v.cost, v.totalCost, v.note, l.id, adminName});
-    } else {
-        return cmd::Outcome::nothing();
-    }
-    tx.commit();
-    return cmd::Outcome::done();
+    const posting::LineColumns& c = kind().type->l;
+    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, true, v.price, v.qty, v.amount, v.totalQty,
+                            v.factor, v.note, v.unit, v.barcode,
+                            // The discounted amount of a return line is its amount.
+                            {{QString(), QStringLiteral("th_zhje"), v.amount},
+                             {QStringLiteral("ts_cbj"), posting::col(c.costPrice), v.cost},
+                             {QStringLiteral("ts_zcb"), posting::col(c.cost), v.totalCost}},
+                            {{QStringLiteral("g_xlh"), QString(), QString()}},
+                            {}};
+    // Audited elsewhere meanwhile: its lines are books now, and nothing is written.
+    SalesReturnPendingService pending;
+    return writeEditorRow(row, pending);
 }
 
 cmd::Outcome SalesReturnService::stageDefaults(const QStringList& goods, const QString& customer, const QString& date)

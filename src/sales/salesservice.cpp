@@ -29,17 +29,11 @@ const QString kRetail = QStringLiteral("1000");
 const docframe::DocKind& salesKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::XS);
-        k.entryKey = QStringLiteral("xs");
-        k.pendingKey = QStringLiteral("sh");
+        docframe::DocKind k = docframe::documentKind(posting::DocType::XS, QStringLiteral("xs"), QStringLiteral("sh"),
+                                                     QStringLiteral("商品销售查询"), QStringLiteral("增加未审核销售单"));
         k.headerSign = 1;
         k.totalSkipsDiscountGoods = true;
         k.partnerRefusal = QStringLiteral("请选择客户！");
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
-                                          "单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“商品销售查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核销售单");
         // The sale's pickers stage price, quantity, rate, amount, base quantity, costs and marks.
         const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,g_tmbz,t_zp,t_lh,t_khdh");
         k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_dzl,ts_zje,ts_zsl,ts_cbj,ts_zcb,ts_cbj2") + common;

@@ -7,13 +7,12 @@
 #include "platform/db/query.h"
 #include "posting/rounding.h"
 #include "stockdocs/productionservice.h"
-#include "stockdocs/requisitionimport.h"
 
 namespace jxc::stockdocs {
 
 using docframe::LineVerdict;
 
-void ProductionLineImport::beforeStage() { settings_ = docframe::EntrySettings::current(); }
+ProductionLineImport::ProductionLineImport(ProductionService& service) : DocumentLineImport(service) {}
 
 LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
 {
@@ -34,22 +33,17 @@ LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
     LineVerdict v;
     if (exists && g.field(QStringLiteral("g_name")).asString() != name) v.set(docframe::kLineWarning, docframe::kNameMismatchText);
     if (!exists) v.set(docframe::kLineRefused, docframe::kGoodsMissingText);
-    if (!price) v.set(docframe::kLineRefused, kImportPriceNotNumberText);
-    if (qtyText.isEmpty())
-        v.set(docframe::kLineRefused, kImportQtyEmptyText);
-    else if (!qty)
-        v.set(docframe::kLineRefused, kImportQtyNotNumberText);
-    else if (posting::sign8(*qty) <= 0)
-        v.set(docframe::kLineRefused, kImportQtyNotPositiveText);
+    if (!price) v.set(docframe::kLineRefused, docframe::kPriceNotNumberText);
+    docframe::checkLineQty(v, qtyText, qty);
 
     double p = posting::keep8(price.value_or(0.0));
     if (exists && posting::sign8(p) == 0) {
-        const QString rule = settings_.priceRule;
+        const QString rule = settings().priceRule;
         const char* column = rule == QLatin1String("1") ? "g_scjj" : rule == QLatin1String("2") ? "g_jj" : "g_pjjj";
         p = posting::keep8(g.field(QString::fromLatin1(column)).asFloat());
     }
     const double q = posting::keep8(qty.value_or(0.0));
-    const double amount = settings_.ownTotals ? posting::roundTo(q * p, settings_.totalDecimals) : posting::keep8(q * p);
+    const double amount = total(q * p);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,ts_zsl,g_zhxs,dw_name,g_sptm,t_ph) "
                            "values (?,?,?,?,?,?,?,?,1,?,?,?)"),
             {code.left(32), p, q, amount, v.code, v.text, adminName, q,
@@ -60,14 +54,9 @@ LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
 
 void ProductionLineImport::transfer()
 {
-    // Inside the import's transaction: a refusal here would be an error, and there is none.
-    service_.addLines(number_, date_, [](const QString& n) {
-        execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,t_ph,g_zhxs,sc_zsl,dw_name,g_sptm) "
-                               "select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name,1,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm from jxc_tempspxf "
-                               "where a_name=? and (ts_dzl=0 or ts_dzl=1) order by id"),
-                {n, adminName});
-        return cmd::Outcome::done();
-    });
+    transferRows(QStringLiteral("insert into jxc_scrksp (gl_djh,sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,t_ph,g_zhxs,sc_zsl,dw_name,g_sptm) "
+                                "select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name,1,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm from jxc_tempspxf "
+                                "where a_name=? and (ts_dzl=0 or ts_dzl=1) order by id"));
 }
 
 }  // namespace jxc::stockdocs

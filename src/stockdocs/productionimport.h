@@ -15,30 +15,13 @@ namespace jxc::stockdocs {
 
 class ProductionService;
 
-inline const QString kImportPriceNotNumberText = QStringLiteral("单价不是有效数字");
-
-class ProductionLineImport : public docframe::LineImport {
+class ProductionLineImport : public docframe::DocumentLineImport {
 public:
-    explicit ProductionLineImport(ProductionService& service) : service_(service) {}
-
-    // The receipt on screen: its number and date.
-    void setDocument(const QString& number, const QString& date)
-    {
-        number_ = number;
-        date_ = date;
-    }
-    const QString& number() const { return number_; }
+    explicit ProductionLineImport(ProductionService& service);
 
 protected:
-    void beforeStage() override;
     docframe::LineVerdict stageRow(const QStringList& cells) override;
     void transfer() override;
-
-private:
-    ProductionService& service_;
-    QString number_;
-    QString date_;
-    docframe::EntrySettings settings_;
 };
 
 }  // namespace jxc::stockdocs

@@ -20,18 +20,13 @@ using posting::roundTo;
 const docframe::DocKind& productionKind(bool rework)
 {
     static const auto make = [](bool r) {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(r ? posting::DocType::ST : posting::DocType::SC);
-        k.entryKey = QStringLiteral("scrk");
-        k.pendingKey = r ? QStringLiteral("sctk_wsh") : QStringLiteral("scrk_wsh");
+        // The rework return asks the same, its query tab's name included.
+        docframe::DocKind k = docframe::documentKind(r ? posting::DocType::ST : posting::DocType::SC, QStringLiteral("scrk"),
+                                                     r ? QStringLiteral("sctk_wsh") : QStringLiteral("scrk_wsh"), QStringLiteral("生产入库查询"),
+                                                     r ? QStringLiteral("增加次品返工商品") : QStringLiteral("增加未审核生产入库单"));
         k.headerSign = r ? -1 : 1;
         k.totalSkipsDiscountGoods = false;
         k.partnerRefusal = QStringLiteral("请选择生产部门！");
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
-                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
-        // The rework return asks the same, its query tab's name included.
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“生产入库查询”中取消审核！");
-        k.pendingLog = r ? QStringLiteral("增加次品返工商品") : QStringLiteral("增加未审核生产入库单");
         k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,g_sn,a_name,%1,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm").arg(r ? -1 : 1);
         k.lineColumnsFromStaged = QStringLiteral("sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,t_ph,g_zhxs,sc_zsl,dw_name,g_sptm");
         return k;
@@ -60,32 +55,27 @@ double ProductionService::editorAmount(double qty, double price)
 
 cmd::Outcome ProductionService::writeEditorLine(ProductionLine& l)
 {
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kProductionQtyText);
-    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
-        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    docframe::EditorRow row;
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kProductionQtyText, &row.factor, &row.barcode);
+    if (!start.isDone()) return start;
     const EntrySettings s = EntrySettings::current();
-    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
-    if (posting::sign8(factor) <= 0) return cmd::Outcome::refused(QStringLiteral("单位换算系数不能为0，重新选择单位！"));
-    const QString barcode = getUnitBarcode(l.goods, l.unit);
-    const double price = roundTo(l.price, s.moneyDecimals);
-    const double qty = keep8(l.qty);
-    const double amount = editorAmount(qty, price);
-    // The line's note column holds 64 characters.
-    const QString note = safeSqlText(l.note.trimmed()).left(64);
-
-    if (l.mode == QLatin1String("scrk_new")) {
-        // A new goods item's first line carries no note.
-        return addLines(l.number, l.date, [&](const QString& n) {
-            execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,g_zhxs,sc_zsl,dw_name,g_sptm,t_ph) "
-                                   "values (?,?,?,?,?,?,?,?,?,?,?,'')"),
-                    {n, price, qty, amount, l.goods, adminName, sign(), factor, keep8(qty * factor), l.unit, barcode});
-            return cmd::Outcome::done();
-        });
-    }
-    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, price, qty, amount, keep8(qty * factor), factor,
-                            note, l.unit, barcode, {}, {}};
+    row.target = docframe::editorTarget(l.mode);
+    row.id = l.id;
+    row.number = l.number;
+    row.date = l.date;
+    row.goods = l.goods;
+    row.price = roundTo(l.price, s.moneyDecimals);
+    row.qty = keep8(l.qty);
+    row.amount = editorAmount(row.qty, row.price);
+    row.totalQty = keep8(row.qty * row.factor);
+    row.unit = l.unit;
+    // The line's note column holds 64 characters; a new goods item's first line carries none.
+    if (row.target != docframe::EditorTarget::NewEntry) row.note = safeSqlText(l.note.trimmed()).left(64);
+    row.newColumns = {{QString(), QStringLiteral("sc_flag"), sign()}};
     ProductionPendingService pending(rework_);
-    return writeEditorRow(row, pending);
+    const cmd::Outcome o = writeEditorRow(row, pending);
+    l.number = row.number;
+    return o;
 }
 
 cmd::Outcome ProductionService::stageBatch(const QStringList& goods)

@@ -12,7 +12,7 @@ namespace jxc::stockdocs {
 
 using docframe::LineVerdict;
 
-void RequisitionLineImport::beforeStage() { settings_ = docframe::EntrySettings::current(); }
+RequisitionLineImport::RequisitionLineImport(RequisitionService& service) : DocumentLineImport(service), service_(service) {}
 
 LineVerdict RequisitionLineImport::stageRow(const QStringList& cells)
 {
@@ -29,16 +29,11 @@ LineVerdict RequisitionLineImport::stageRow(const QStringList& cells)
     LineVerdict v;
     if (exists && g.field(QStringLiteral("g_name")).asString() != name) v.set(docframe::kLineWarning, docframe::kNameMismatchText);
     if (!exists) v.set(docframe::kLineRefused, docframe::kGoodsMissingText);
-    if (qtyText.isEmpty())
-        v.set(docframe::kLineRefused, kImportQtyEmptyText);
-    else if (!qty)
-        v.set(docframe::kLineRefused, kImportQtyNotNumberText);
-    else if (posting::sign8(*qty) <= 0)
-        v.set(docframe::kLineRefused, kImportQtyNotPositiveText);
+    docframe::checkLineQty(v, qtyText, qty);
 
     const double q = posting::keep8(qty.value_or(0.0));
-    const double p = v.importable() ? service_.unitCost(code, date_) : 0.0;
-    const double amount = settings_.ownTotals ? posting::roundTo(q * p, settings_.totalDecimals) : posting::keep8(q * p);
+    const double p = v.importable() ? service_.unitCost(code, date()) : 0.0;
+    const double amount = total(q * p);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,ts_zsl,g_zhxs,ts_zhdj,dw_name,"
                            "g_sptm,t_ph) values (?,?,?,?,?,?,?,?,1,1,?,?,?)"),
             {code.left(32), p, q, amount, v.code, v.text, adminName, q,
@@ -49,19 +44,9 @@ LineVerdict RequisitionLineImport::stageRow(const QStringList& cells)
 
 void RequisitionLineImport::transfer()
 {
-    // Inside the import's transaction: a refusal here would be an error, and there is none.
-    service_.addLines(number_, date_, [](const QString& n) {
-        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,gl_djh2,g_zhxs,ly_zsl,"
-                               "dw_name,g_sptm) select ?,ts_sl,ts_dj,ts_zje,g_sn,a_name,1,t_ph,'',1,ts_zsl,dw_name,g_sptm "
-                               "from jxc_tempspxf where a_name=? and (ts_dzl=0 or ts_dzl=1) order by id"),
-                {n, adminName});
-        return cmd::Outcome::done();
-    });
-}
-
-QString RequisitionLineImport::summary(const docframe::LineImportCounts& c) const
-{
-    return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条").arg(c.read).arg(c.imported()).arg(c.failed);
+    transferRows(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,gl_djh2,g_zhxs,ly_zsl,"
+                                "dw_name,g_sptm) select ?,ts_sl,ts_dj,ts_zje,g_sn,a_name,1,t_ph,'',1,ts_zsl,dw_name,g_sptm "
+                                "from jxc_tempspxf where a_name=? and (ts_dzl=0 or ts_dzl=1) order by id"));
 }
 
 }  // namespace jxc::stockdocs

@@ -12,33 +12,17 @@ namespace jxc::stockdocs {
 
 class RequisitionService;
 
-inline const QString kImportQtyEmptyText = QStringLiteral("数量不能为空");
-inline const QString kImportQtyNotNumberText = QStringLiteral("数量不是有效数字");
-inline const QString kImportQtyNotPositiveText = QStringLiteral("数量不能为零或负数");
-
-class RequisitionLineImport : public docframe::LineImport {
+class RequisitionLineImport : public docframe::DocumentLineImport {
 public:
-    explicit RequisitionLineImport(RequisitionService& service) : service_(service) {}
-
-    // The requisition on screen: its number and date.
-    void setDocument(const QString& number, const QString& date)
-    {
-        number_ = number;
-        date_ = date;
-    }
-    const QString& number() const { return number_; }
+    explicit RequisitionLineImport(RequisitionService& service);
 
 protected:
-    void beforeStage() override;
     docframe::LineVerdict stageRow(const QStringList& cells) override;
     void transfer() override;
-    QString summary(const docframe::LineImportCounts& c) const override;
+    QString summary(const docframe::LineImportCounts& c) const override { return docframe::lineImportSummary(c, false); }
 
 private:
     RequisitionService& service_;
-    QString number_;
-    QString date_;
-    docframe::EntrySettings settings_;
 };
 
 }  // namespace jxc::stockdocs

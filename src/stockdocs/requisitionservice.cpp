@@ -22,16 +22,10 @@ using posting::roundTo;
 const docframe::DocKind& requisitionKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::LY);
-        k.entryKey = QStringLiteral("bmly");
-        k.pendingKey = QStringLiteral("bmlysh");
+        docframe::DocKind k = docframe::documentKind(posting::DocType::LY, QStringLiteral("bmly"), QStringLiteral("bmlysh"),
+                                                     QStringLiteral("部门领用查询"), QStringLiteral("增加未审核部门领用单"));
         k.totalSkipsDiscountGoods = false;
         k.partnerRefusal = QStringLiteral("请选择领用部门！");
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
-                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“部门领用查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核部门领用单");
         k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zsl,g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,1,''");
         k.lineColumnsFromStaged = QStringLiteral("ly_dj,ly_sl,ly_zje,ly_zsl,g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,ly_flag,gl_djh2");
         return k;
@@ -65,19 +59,19 @@ QString RequisitionService::editorStockMessage(double stock, double qty, double 
 
 cmd::Outcome RequisitionService::writeEditorLine(const RequisitionLine& l)
 {
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kQtyNotPositiveText);
-    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
-        return cmd::Outcome::refused(docframe::kNoGoodsText);
-    const EntrySettings s = EntrySettings::current();
-    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
-    if (posting::sign8(factor) <= 0) return cmd::Outcome::refused(QStringLiteral("单位换算系数不能为0，重新选择单位！"));
-    const QString barcode = getUnitBarcode(l.goods, l.unit);
-    const double price = keep8(l.price);
-    const double qty = keep8(l.qty);
-    const double amount = lineAmount(price, qty, s);
-    const QString note = safeSqlText(l.note.trimmed()).left(64);
-    docframe::EditorRow row{docframe::editorTarget(l.mode), l.id, l.number, l.goods, price, qty, amount, keep8(qty * factor), factor,
-                            note, l.unit, barcode, {}, {}};
+    docframe::EditorRow row;
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kQtyNotPositiveText, &row.factor, &row.barcode);
+    if (!start.isDone()) return start;
+    row.target = docframe::editorTarget(l.mode);
+    row.id = l.id;
+    row.number = l.number;
+    row.goods = l.goods;
+    row.price = keep8(l.price);
+    row.qty = keep8(l.qty);
+    row.amount = lineAmount(row.price, row.qty, EntrySettings::current());
+    row.totalQty = keep8(row.qty * row.factor);
+    row.note = safeSqlText(l.note.trimmed()).left(64);
+    row.unit = l.unit;
     RequisitionPendingService pending;
     return writeEditorRow(row, pending);
 }

@@ -21,17 +21,11 @@ using posting::roundTo;
 const docframe::DocKind& requisitionReturnKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::LT);
-        k.entryKey = QStringLiteral("bmth");
-        k.pendingKey = QStringLiteral("bmthsh");
+        docframe::DocKind k = docframe::documentKind(posting::DocType::LT, QStringLiteral("bmth"), QStringLiteral("bmthsh"),
+                                                     QStringLiteral("部门退回查询"), QStringLiteral("增加未审核部门退回单"));
         k.headerSign = -1;
         k.totalSkipsDiscountGoods = false;
         k.partnerRefusal = QStringLiteral("请选择领用部门！");
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
-                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“部门退回查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加未审核部门退回单");
         return k;
     }();
     return kind;
@@ -127,8 +121,8 @@ cmd::Outcome RequisitionReturnService::writeEditorLine(const ReturnLine& l)
         r.barcode = src.barcode;
         // A staged return remembers the line and the requisition it returns against.
         r.goods = src.goods;
-        r.stagedExtraColumns = {QStringLiteral("ghs_sn"), QStringLiteral("t_zp")};
-        r.stagedExtraValues = {QString::number(src.id), src.requisition};
+        r.newColumns = {{QStringLiteral("ghs_sn"), QString(), QString::number(src.id)},
+                        {QStringLiteral("t_zp"), QString(), src.requisition}};
         return cmd::Outcome::done();
     });
 }

@@ -13,6 +13,8 @@ namespace jxc::stockdocs {
 
 using docframe::LineVerdict;
 
+StockTakeLineImport::StockTakeLineImport(StockTakeService& service) : DocumentLineImport(service) {}
+
 namespace {
 
 QByteArray folded(const QString& code) { return code.toUtf8().toLower(); }
@@ -49,7 +51,7 @@ void StockTakeLineImport::readAhead(const std::vector<QStringList>& rows)
         // same book stock. The scratch rows were cleared with the read, so no earlier good row
         // stands there yet.
         db::Statement st(c, QStringLiteral("select g_sn from jxc_kcpdsp where gl_djh=?"));
-        st.bind(1, number_);
+        st.bind(1, number());
         while (st.next()) counted_.insert(folded(st.text(0)));
     }
     staged_.clear();
@@ -100,23 +102,14 @@ void StockTakeLineImport::afterRows()
 void StockTakeLineImport::transfer()
 {
     // The book stock each line carries is the one read with its row.
-    service_.addLines(number_, date_, [](const QString& n) {
-        execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) select ?,g_sn,ts_sl,ts_zje,a_name "
-                               "from jxc_tempspxf where a_name=? and ts_dzl=0 order by id"),
-                {n, adminName});
-        return cmd::Outcome::done();
-    });
+    transferRows(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) select ?,g_sn,ts_sl,ts_zje,a_name "
+                                "from jxc_tempspxf where a_name=? and ts_dzl=0 order by id"));
 }
 
 QString StockTakeLineImport::previewSql() const
 {
     return QStringLiteral("select a.*,b.g_name,b.dw_name as g_dw,b.gg_name,b.color_name from jxc_tempspxf a left outer join jxc_goods b "
                           "on a.g_sn=b.g_sn where a.a_name=? order by a.id");
-}
-
-QString StockTakeLineImport::summary(const docframe::LineImportCounts& c) const
-{
-    return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条").arg(c.read).arg(c.imported()).arg(c.failed);
 }
 
 }  // namespace jxc::stockdocs

@@ -27,17 +27,9 @@ inline const QString kCountNotNumberText = QStringLiteral("数量不是有效数
 inline const QString kCountBelowZeroText = QStringLiteral("数量不能为负数");
 inline const QString kCountGoodsUnknownText = QStringLiteral("商品编号不正确");
 
-class StockTakeLineImport : public docframe::LineImport {
+class StockTakeLineImport : public docframe::DocumentLineImport {
 public:
-    explicit StockTakeLineImport(StockTakeService& service) : service_(service) {}
-
-    // The stock take on screen: its number and date.
-    void setDocument(const QString& number, const QString& date)
-    {
-        number_ = number;
-        date_ = date;
-    }
-    const QString& number() const { return number_; }
+    explicit StockTakeLineImport(StockTakeService& service);
 
     QString previewSql() const override;
 
@@ -47,7 +39,7 @@ protected:
     docframe::LineVerdict stageRow(const QStringList& cells) override;
     void afterRows() override;
     void transfer() override;
-    QString summary(const docframe::LineImportCounts& c) const override;
+    QString summary(const docframe::LineImportCounts& c) const override { return docframe::lineImportSummary(c, false); }
     // A count covers the whole store: thousands of lines at once.
     QStringList filledTables() const override { return {QStringLiteral("jxc_kcpdsp")}; }
 
@@ -58,9 +50,6 @@ private:
         double stock = 0;
     };
 
-    StockTakeService& service_;
-    QString number_;
-    QString date_;
     // A read's look-ups by code, folded as the database compares codes (ASCII case ignored).
     std::unordered_map<QByteArray, GoodsFacts> goods_;
     QSet<QByteArray> counted_;  // on the stock take, or named by an earlier good row

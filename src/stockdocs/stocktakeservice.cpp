@@ -17,15 +17,9 @@ using posting::keep8;
 const docframe::DocKind& stockTakeKind()
 {
     static const docframe::DocKind kind = [] {
-        docframe::DocKind k;
-        k.type = &posting::docTypeInfo(posting::DocType::PD);
-        k.entryKey = QStringLiteral("kcpd");
-        k.pendingKey = QStringLiteral("kcpd_wsh");
+        docframe::DocKind k = docframe::documentKind(posting::DocType::PD, QStringLiteral("kcpd"), QStringLiteral("kcpd_wsh"),
+                                                     QStringLiteral("库存盘点查询"), QStringLiteral("增加库存盘点单"));
         k.totalSkipsDiscountGoods = false;
-        k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
-                                          "\r\n\r\n单据”面板中，进行修改及审核操作！");
-        k.confirmAudit = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”中取消审核！");
-        k.pendingLog = QStringLiteral("增加库存盘点单");
         k.stagedColumns = QStringLiteral("ts_sl,ts_dj,g_sn,a_name");
         k.lineColumnsFromStaged = QStringLiteral("pd_sl,kc_sl,g_sn,a_name");
         k.stagedSkipsGoodsOnDocument = true;
@@ -107,28 +101,27 @@ void StockTakeService::headerExtras(const docframe::SaveInput& in, QStringList& 
 cmd::Outcome StockTakeService::writeCount(const CountEdit& e)
 {
     if (posting::sign8(e.counted) < 0) return cmd::Outcome::refused(kCountNegativeText);
-    const double counted = keep8(e.counted);
-    if (e.mode == QLatin1String("kcpd_modi2")) {
-        StockTakePendingService pending;
-        return pending.changeLines(e.number, [&] {
-            execSql(QStringLiteral("update jxc_kcpdsp set a_name=?,pd_sl=? where id=? and gl_djh=?"), {adminName, counted, e.id, e.number});
-            return cmd::Outcome::done();
-        });
-    }
-    db::Transaction tx(currentDb());
-    if (e.mode == QLatin1String("kcpd")) {
-        execSql(QStringLiteral("update jxc_kcpdsp set pd_sl=? where id=?"), {counted, e.id});
-    } else if (e.mode == QLatin1String("kcpd_add")) {
-        execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,a_name,ts_dzl,dw_name) "
-                               "select g_sn,?,?,?,1,dw_name from jxc_goods where g_sn=? limit 1"),
-                {keep8(e.booked), counted, adminName, e.goods});
-    } else if (e.mode == QLatin1String("kcpd_modi")) {
-        execSql(QStringLiteral("update jxc_tempspxf set ts_sl=? where id=? and a_name=?"), {counted, e.id, adminName});
-    } else {
-        return cmd::Outcome::nothing();
-    }
-    tx.commit();
-    return cmd::Outcome::done();
+    docframe::EditorRow row;
+    row.target = docframe::editorTarget(e.mode);
+    // A count's lines come from its picker or an import, never from a new entry line.
+    if (row.target == docframe::EditorTarget::NewEntry) return cmd::Outcome::nothing();
+    row.id = e.id;
+    row.number = e.number;
+    row.goods = e.goods;
+    row.figures = false;
+    row.columns = {{QStringLiteral("ts_sl"), kind().lineQty(), keep8(e.counted)}};
+    StockTakePendingService pending;
+    return writeEditorRow(row, pending, [&](docframe::EditorRow& r) {
+        if (r.target != docframe::EditorTarget::NewStaged) return cmd::Outcome::done();
+        // A new staged count keeps the stock shown beside it and the goods' unit.
+        db::Query& q = openSelect(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {e.goods});
+        const bool found = !q.isEmpty();
+        const QVariant unit = found ? q.field(QStringLiteral("dw_name")).value() : QVariant();
+        q.close();
+        if (!found) return cmd::Outcome::refused(docframe::kNoGoodsText);
+        r.newColumns = {{QStringLiteral("ts_dj"), QString(), keep8(e.booked)}, {QStringLiteral("dw_name"), QString(), unit}};
+        return cmd::Outcome::done();
+    });
 }
 
 cmd::Outcome StockTakeService::checkSingleAdd(const QString& goods, const QString& number) const

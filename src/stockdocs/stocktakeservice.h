@@ -52,8 +52,9 @@ class StockTakeService : public docframe::DocumentService {
 public:
     StockTakeService();
 
-    // The count editor's confirmation; refuses a count below 0 (0 is a count). A pending stock
-    // take's line changes only while it is pending, its header's sums following.
+    // The count editor's confirmation; refuses a count below 0 (0 is a count) and a new staged
+    // count of goods deleted meanwhile. An entry line or staged row changes only when it is the
+    // operator's; a pending stock take's line only while it is pending, its header's sums following.
     cmd::Outcome writeCount(const CountEdit& edit);
 
     // The picker's multi-add: each goods item staged with counted = book = its stock now. Goods

@@ -260,20 +260,21 @@ TEST_F(FrameServiceTest, StagedRowsBecomeLinesInStagingOrderUnderTheResolvedNumb
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='other'")), 1);
 }
 
-// A line editor's confirm by its mode: which row it writes, in which columns, and that a refusal
-// of its fill writes nothing. Every target has a row of another operator beside it that must stay.
+// A line editor's confirm by its mode: which row it writes, in which columns (a kind's own column
+// under its staged and its line name, a new row's own only on a new row), and that a refusal of
+// its fill writes nothing. Every target has a row of another operator beside it that must stay.
 struct EditorCase {
     const char* mode;
-    const char* staged;  // jxc_tempspxf afterwards: a_name dj sl zje ph zsl zhxs dw tm dzl
-    const char* lines;   // jxc_thsp afterwards: gl_djh a_name dj sl zje ph zsl zhxs dw tm
+    const char* staged;  // jxc_tempspxf afterwards: a_name dj sl zje ph zsl zhxs dw tm dzl note tmbz
+    const char* lines;   // jxc_thsp afterwards: gl_djh a_name dj sl zje ph zsl zhxs dw tm djh2 tmbz
 };
 
 class LineEditorTest : public FrameServiceTest, public ::testing::WithParamInterface<EditorCase> {
 protected:
-    QString staged() { return rows(QStringLiteral("select a_name,ts_dj,ts_sl,ts_zje,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,ts_dzl "
-                                                  "from jxc_tempspxf order by id")); }
-    QString lineRows() { return rows(QStringLiteral("select gl_djh,a_name,th_dj,th_sl,th_zje,t_ph,th_zsl,g_zhxs,dw_name,g_sptm "
-                                                    "from jxc_thsp order by id")); }
+    QString staged() { return rows(QStringLiteral("select a_name,ts_dj,ts_sl,ts_zje,t_ph,ts_zsl,g_zhxs,dw_name,g_sptm,ts_dzl,"
+                                                  "ts_note,g_tmbz from jxc_tempspxf order by id")); }
+    QString lineRows() { return rows(QStringLiteral("select gl_djh,a_name,th_dj,th_sl,th_zje,t_ph,th_zsl,g_zhxs,dw_name,g_sptm,"
+                                                    "gl_djh2,g_tmbz from jxc_thsp order by id")); }
 };
 
 TEST_P(LineEditorTest, WritesTheTargetRowInTheKindsColumnsOrNothing)
@@ -294,6 +295,7 @@ TEST_P(LineEditorTest, WritesTheTargetRowInTheKindsColumnsOrNothing)
     docframe::EditorRow row;
     row.target = target;
     row.number = QStringLiteral("CT24030510002");
+    row.date = QStringLiteral("2024-03-05");
     row.goods = QStringLiteral("G2");
     row.id = text(target == docframe::EditorTarget::Staged ? QStringLiteral("select min(id) from jxc_tempspxf")
                   : target == docframe::EditorTarget::Pending ? QStringLiteral("select id from jxc_thsp where gl_djh='CT24030510002'")
@@ -304,6 +306,7 @@ TEST_P(LineEditorTest, WritesTheTargetRowInTheKindsColumnsOrNothing)
 
     const auto refuse = [](docframe::EditorRow&) { return cmd::Outcome::refused(QStringLiteral("不行")); };
     EXPECT_FALSE(service.writeEditorRow(row, pending, refuse).isDone());
+    EXPECT_EQ(row.number, QStringLiteral("CT24030510002"));  // a number drawn for nothing is not handed back
     EXPECT_EQ(staged(), stagedBefore);
     EXPECT_EQ(lineRows(), linesBefore);
 
@@ -317,27 +320,40 @@ TEST_P(LineEditorTest, WritesTheTargetRowInTheKindsColumnsOrNothing)
         r.note = QStringLiteral("说明");
         r.unit = QStringLiteral("盒");
         r.barcode = QStringLiteral("69");
+        r.columns = {{QStringLiteral("ts_note"), QStringLiteral("gl_djh2"), QStringLiteral("甲")}};
+        r.newColumns = {{QStringLiteral("g_tmbz"), QStringLiteral("g_tmbz"), QStringLiteral("新")}};
         return cmd::Outcome::done();
     };
     ASSERT_TRUE(service.writeEditorRow(row, pending, fill).isDone());
     EXPECT_EQ(staged().toStdString(), GetParam().staged);
     EXPECT_EQ(lineRows().toStdString(), GetParam().lines);
-    if (target == docframe::EditorTarget::Pending)  // the header follows its lines
+    if (target == docframe::EditorTarget::NewEntry) {
+        EXPECT_EQ(row.number, QStringLiteral("CT24030510003"));
+    }
+    if (target == docframe::EditorTarget::Pending) {  // the header follows its lines
         EXPECT_EQ(text(QStringLiteral("select th_yfje from jxc_thd where gl_djh='CT24030510002'")).toDouble(), -10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEditorTest,
     ::testing::Values(
-        EditorCase{"cgth_add", "admin:1:1:1::1:1:::1,other:1:1:1::1:1:::1,admin:2.5:4:10:说明:8:2:盒:69:1",
-                   "CT24030510001:admin:1:1:1::1:1::,CT24030510001:other:1:1:1::1:1::,CT24030510002:other:4:1:4::1:1::"},
-        EditorCase{"cgth_modi", "admin:2.5:4:10:说明:8:2:盒:69:1,other:1:1:1::1:1:::1",
-                   "CT24030510001:admin:1:1:1::1:1::,CT24030510001:other:1:1:1::1:1::,CT24030510002:other:4:1:4::1:1::"},
-        EditorCase{"cgth_modi2", "admin:1:1:1::1:1:::1,other:1:1:1::1:1:::1",
-                   "CT24030510001:admin:1:1:1::1:1::,CT24030510001:other:1:1:1::1:1::,CT24030510002:admin:2.5:4:10:说明:8:2:盒:69"},
-        EditorCase{"cgth_modish", "admin:1:1:1::1:1:::1,other:1:1:1::1:1:::1",
-                   "CT24030510001:admin:1:1:1::1:1::,CT24030510001:other:1:1:1::1:1::,CT24030510002:admin:2.5:4:10:说明:8:2:盒:69"},
-        EditorCase{"cgth", "admin:1:1:1::1:1:::1,other:1:1:1::1:1:::1",
-                   "CT24030510001:admin:2.5:4:10:说明:8:2:盒:69,CT24030510001:other:1:1:1::1:1::,CT24030510002:other:4:1:4::1:1::"}));
+        EditorCase{"cgth_add", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::,admin:2.5:4:10:说明:8:2:盒:69:1:甲:新",
+                   "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,CT24030510002:other:4:1:4::1:1::::"},
+        EditorCase{"cgth_modi", "admin:2.5:4:10:说明:8:2:盒:69:1:甲:,other:1:1:1::1:1:::1::",
+                   "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,CT24030510002:other:4:1:4::1:1::::"},
+        EditorCase{"cgth_modi2", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
+                   "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,"
+                   "CT24030510002:admin:2.5:4:10:说明:8:2:盒:69:甲:"},
+        EditorCase{"cgth_modish", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
+                   "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,"
+                   "CT24030510002:admin:2.5:4:10:说明:8:2:盒:69:甲:"},
+        EditorCase{"cgth", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
+                   "CT24030510001:admin:2.5:4:10:说明:8:2:盒:69:甲:,CT24030510001:other:1:1:1::1:1::::,"
+                   "CT24030510002:other:4:1:4::1:1::::"},
+        // A new entry line: the number another operator's document holds is drawn again.
+        EditorCase{"cgth_new", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
+                   "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,CT24030510002:other:4:1:4::1:1::::,"
+                   "CT24030510003:admin:2.5:4:10:说明:8:2:盒:69:甲:新"}));
 
 }  // namespace

@@ -242,7 +242,13 @@ TEST_F(ReceiptServiceTest, TheEditorWritesByItsModeAndRefusesWhatCannotBeALine)
         l.qty = qty;
         EXPECT_EQ(service.writeEditorLine(l).message, purchasing::kQtyNotPositive);
     }
+    // A unit without a factor would book a line of no stock at all.
+    csFzdw = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values ('G1','空',0)"));
     l.qty = 1;
+    l.unit = QStringLiteral("空");
+    EXPECT_EQ(service.writeEditorLine(l).message, docframe::kZeroFactorText);
+    csFzdw = QStringLiteral("0");
     l.goods = QStringLiteral("GONE");
     EXPECT_EQ(service.writeEditorLine(l).message, docframe::kNoGoodsText);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 1);

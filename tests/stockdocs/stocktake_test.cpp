@@ -216,6 +216,28 @@ TEST_F(StockTakeTest, EditorTakesZeroAndRefusesNegativeCounts)
     EXPECT_EQ(text(QStringLiteral("select pd_sl from jxc_kcpdsp")), QStringLiteral("0"));
 }
 
+// The count editor changes the operator's own entry line only (another operator's line under the
+// same number is theirs), and a new staged count of goods deleted meanwhile is refused, not
+// reported done with nothing staged.
+TEST_F(StockTakeTest, TheCountEditorKeepsToOwnLinesAndRefusesGoodsGone)
+{
+    addGoods(QStringLiteral("G1"), 1.0, 5.0);
+    const QString no = service.proposeNumber(day());
+    c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'G1',5,5,'admin'),(?,'G1',5,5,'other')"),
+             {no, no});
+    for (const char* op : {"admin", "other"}) {
+        const qint64 id = count(QStringLiteral("select id from jxc_kcpdsp where a_name=?"), {QString::fromLatin1(op)});
+        ASSERT_TRUE(service.writeCount({QStringLiteral("kcpd"), QStringLiteral("G1"), id, {}, 7}).isDone());
+    }
+    EXPECT_EQ(rows(QStringLiteral("select a_name,pd_sl from jxc_kcpdsp order by id")), QStringLiteral("admin:7,other:5"));
+
+    const cmd::Outcome gone = service.writeCount({QStringLiteral("kcpd_add"), QStringLiteral("GONE"), 0, {}, 3, 2});
+    EXPECT_EQ(gone.status, cmd::Status::Refused);
+    EXPECT_EQ(gone.message, docframe::kNoGoodsText);
+    ASSERT_TRUE(service.writeCount({QStringLiteral("kcpd_add"), QStringLiteral("G1"), 0, {}, 3, 2}).isDone());
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,ts_dj,ts_sl,ts_dzl,a_name from jxc_tempspxf")), QStringLiteral("G1:2:3:1:admin"));
+}
+
 // "审核数据" over two pending stock takes, one of them before business of the 19th: that one is
 // called void and stays pending with its lines, the other is audited.
 TEST_F(StockTakeTest, AuditAllSkipsStockTakesWithLaterBusiness)
