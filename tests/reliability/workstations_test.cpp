@@ -6,8 +6,10 @@
 #include "reliability/invariants.h"
 
 #include "core/settings.h"
+#include "platform/db/statement.h"
 #include "support/posting/docfixture.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -69,6 +71,35 @@ protected:
                + numbers;
     }
 
+    // The sessions on the server besides the test's own (none on a file).
+    QStringList otherSessions()
+    {
+        QStringList pids;
+        if (c().engine() == db::EngineKind::SQLite) return pids;
+        db::Statement q(c(), QStringLiteral("select pid from pg_stat_activity where datname=current_database() "
+                                            "and pid<>pg_backend_pid()"),
+                        db::Statement::Quiet);
+        while (q.next()) pids << q.text(0);
+        return pids;
+    }
+
+    // A killed workstation's session on the server outlives its process by a moment: what it sent
+    // just before the kill (its last writes ride together with the commit) is still being carried
+    // out, and a look at the books between two statements would see half of a commit that is whole
+    // a moment later. The books are read once the server has let the session go.
+    void waitForSessionsToEnd(const QStringList& before, const std::string& when)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            QStringList left = otherSessions();
+            for (const QString& pid : before) left.removeAll(pid);
+            if (left.isEmpty()) return;
+            ASSERT_LT(t.elapsed(), 30000) << when << ": the killed workstation's session is still open";
+            QThread::msleep(10);
+        }
+    }
+
     void expectSound(const std::string& when)
     {
         ASSERT_EQ(test::integrityCheck(c()), QStringLiteral("ok")) << when;
@@ -88,6 +119,7 @@ TEST_P(Workstations, KilledInTheMiddleOfItsPostingsLeavesASoundFile)
     int statesSeen = 0;
     test::Checksum previous = test::databaseChecksum(c());
     for (int i = 0; i < kills; ++i) {
+        const QStringList sessions = otherSessions();
         QProcess worker;
         worker.start(QStringLiteral(JXC_RELIABILITY_WORKER), workerArgs(seed + static_cast<unsigned>(i), 60000));
         ASSERT_TRUE(worker.waitForStarted());
@@ -95,6 +127,8 @@ TEST_P(Workstations, KilledInTheMiddleOfItsPostingsLeavesASoundFile)
         QThread::msleep(static_cast<unsigned long>(wait(rng)));
         worker.kill();  // SIGKILL
         worker.waitForFinished();
+        waitForSessionsToEnd(sessions, "after kill " + std::to_string(i));
+        if (HasFatalFailure()) return;
         expectSound("after kill " + std::to_string(i) + ", seed " + std::to_string(seed));
         if (HasFatalFailure()) return;
         const test::Checksum now = test::databaseChecksum(c());
