@@ -6,7 +6,7 @@
 
 namespace jxc::reports {
 
-LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportInput& in)
+LedgerReportSql ledgerReportSql(const db::Connection& c, const LedgerReportQuery& q, const LedgerReportInput& in)
 {
     LedgerReportSql out;
     db::Params& p = out.params;
@@ -22,9 +22,26 @@ LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportIn
     }
     // Opening and carried rows have no number.
     sql += QStringLiteral("a.gl_djh<>'' and a.gl_kdrq>=? and a.gl_kdrq<=?");
-    p << periodStartText(in.from) << periodEndText(in.to);
+    const QString from = periodStartText(in.from), to = periodEndText(in.to);
+    p << from << to;
+    const QString order = in.orderBy.isEmpty() ? QStringLiteral(" order by ") + q.defaultOrder : in.orderBy;
+    const bool classChosen = q.withClass && q.classFilter != ClassFilter::None && !in.classCode.isEmpty();
+    // Listed by id with no counterparty or class to narrow them, a year's rows are a good part of
+    // the ledger: found through the date index they are fetched one by one from all over the table
+    // and then sorted, at twice the cost of walking the table backward between the lowest and the
+    // highest id of the period, which the date index gives without touching a row. The bounds
+    // leave out no row of the period, and where the rows were entered in date order they keep the
+    // walk to the period's stretch of the table. A planner that knows how the dates spread makes
+    // that choice itself, and would take the bounds for a narrow stretch of ids even where the
+    // period's rows lie all over the table.
+    const bool byId = order == u" order by a.id desc" || order == u" order by a.id";
+    if (byId && in.counterparty.isEmpty() && !classChosen && !c.plannerKnowsSpreads()) {
+        sql += QStringLiteral(" and a.id>=(select min(id) from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=?)"
+                              " and a.id<=(select max(id) from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=?)");
+        p << from << to << from << to;
+    }
 
-    if (q.withClass && q.classFilter != ClassFilter::None && !in.classCode.isEmpty()) {
+    if (classChosen) {
         if (q.classFilter == ClassFilter::Equal) {
             sql += QStringLiteral(" and b.gc_sn=?");
             p << in.classCode;
@@ -43,7 +60,7 @@ LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportIn
 
     sql += counterpartyCondition(QStringLiteral("a."), in.counterparty, q.partnerFlags, q.deptFlags, p);
 
-    sql += in.orderBy.isEmpty() ? QStringLiteral(" order by ") + q.defaultOrder : in.orderBy;
+    sql += order;
     out.sql = sql;
     return out;
 }

@@ -51,6 +51,7 @@ struct LedgerReportSql {
     db::Params params;
 };
 
-LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportInput& in);
+// The statement as it runs best on `c`'s engine; every engine lists the same rows in the same order.
+LedgerReportSql ledgerReportSql(const db::Connection& c, const LedgerReportQuery& q, const LedgerReportInput& in);
 
 }  // namespace jxc::reports
