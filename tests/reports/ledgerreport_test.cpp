@@ -25,6 +25,25 @@ protected:
         rows.open(sql.sql, sql.params);
         return numbers(rows);
     }
+
+    // Outbound rows entered out of date order, as documents dated back are: March's lowest id is
+    // dated at its end and its highest at its start; June's two rows lie thirty inbound rows of
+    // July apart. "UP" and "low" carry one code in two cases; LY1's goods item is gone.
+    static void enterOutOfDateOrder()
+    {
+        ledger({"xs", "LATE", "2024-03-31 23:59:30"});
+        ledger({"xs", "FEB", "2024-02-29 23:59:59"});
+        ledger({"cj", "CJ1", "2024-03-10"});
+        ledger({"ly", "LY1", "2024-03-15", "9999999", "100002"});
+        ledger({"xs", "UP", "2024-03-20", "AB1"});
+        ledger({"xs", "APR", "2024-04-01"});
+        ledger({"xs", "low", "2024-03-21", "ab1"});
+        ledger({"xs", "FIRST", "2024-03-01"});
+        ledger({"xs", "MAY", "2024-05-01"});
+        ledger({"xs", "JUN1", "2024-06-01"});
+        for (int i = 0; i < 30; ++i) ledger({"cj", "JULY", "2024-07-10"});
+        ledger({"xs", "JUN2", "2024-06-30"});
+    }
 };
 
 // One statistics window and what it lists for each counterparty choice.
@@ -66,20 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, StatisticsWindows,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A document dated back is entered after later ones, so the ledger's ids need not follow its
-// dates. The outbound statistics list every row of the period whatever its id, highest id first;
-// a code typed in lower case stays a row of its own beside the upper-case one, and the rows of a
-// goods item deleted since are listed as they stand.
+// dates. The outbound statistics list every row of the period whatever its id, highest id first,
+// whether the period's rows lie close together or far apart; a code typed in lower case stays a
+// row of its own beside the upper-case one, and the rows of a goods item deleted since are listed
+// as they stand.
 TEST_F(LedgerReportTest, StatisticsListEveryRowOfThePeriodByIdWhateverTheOrderOfEntry)
 {
-    ledger({"xs", "LATE", "2024-03-31 23:59:30"});  // the lowest id of March, dated at its end
-    ledger({"xs", "FEB", "2024-02-29 23:59:59"});
-    ledger({"cj", "CJ1", "2024-03-10"});  // the inbound side's
-    ledger({"ly", "LY1", "2024-03-15", "9999999", "100002"});  // goods no longer in the catalogue
-    ledger({"xs", "UP", "2024-03-20", "AB1"});
-    ledger({"xs", "APR", "2024-04-01"});
-    ledger({"xs", "low", "2024-03-21", "ab1"});
-    ledger({"xs", "FIRST", "2024-03-01"});  // dated back: the highest id of March
-    ledger({"xs", "MAY", "2024-05-01"});
+    enterOutOfDateOrder();
     struct Case {
         QDate from, to;
         const char* key;
@@ -95,8 +107,9 @@ TEST_F(LedgerReportTest, StatisticsListEveryRowOfThePeriodByIdWhateverTheOrderOf
         {march1, march1, "", "", "FIRST"},
         {march31, march31, "", "", "LATE"},
         {QDate(2024, 4, 1), QDate(2024, 4, 30), "", "", "APR"},
+        {QDate(2024, 6, 1), QDate(2024, 6, 30), "", "", "JUN2 JUN1"},
         {QDate(2023, 1, 1), QDate(2023, 12, 31), "", "", ""},
-        {QDate(2000, 1, 1), QDate(9999, 12, 31), "", "", "MAY FIRST low APR UP LY1 FEB LATE"},
+        {QDate(2000, 1, 1), QDate(9999, 12, 31), "", "", "JUN2 JUN1 MAY FIRST low APR UP LY1 FEB LATE"},
     };
     for (const Case& c : cases) {
         LedgerReportInput in;
@@ -110,35 +123,39 @@ TEST_F(LedgerReportTest, StatisticsListEveryRowOfThePeriodByIdWhateverTheOrderOf
     }
 }
 
-// The plan of a statistics window's statement. On a file, with nothing chosen, the ledger is
-// walked backward by id between the period's ids, no row fetched through the date index and none
-// sorted; a chosen counterparty's rows are still found through the counterparty index. A server's
-// planner weighs the period by its statistics and gets the plain statement.
-TEST_F(LedgerReportTest, StatisticsWithNothingChosenWalkTheLedgerByIdWithoutSorting)
+// The plan of a statistics window's statement. On a file, with nothing chosen, a period whose rows
+// lie close together is walked backward by id between its first and its last, no row fetched
+// through the date index and none sorted; one whose few rows lie far apart is left to the date
+// index, and a chosen counterparty's rows to the counterparty index. A server's planner weighs the
+// period by its statistics and gets the plain statement.
+TEST_F(LedgerReportTest, StatisticsWalkTheLedgerByIdWhereThePeriodsRowsLieClose)
 {
+    enterOutOfDateOrder();
     struct Case {
         ReportWindowSpec (*spec)();
+        int month;
         const char* counterparty;
         const char* key;
         const char* planHas;
         const char* planLacks;
     };
     const Case cases[] = {
-        {&cktjSpec, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
-        {&cktjSpec, "", "ab1", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
-        {&rktjSpec, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
-        {&cktktjSpec, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
-        {&cktjSpec, "100001", "", "ix_jxc_goodslist_ghs_sn", "SUBQUERY"},
+        {&cktjSpec, 3, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
+        {&cktjSpec, 3, "", "ab1", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
+        {&rktjSpec, 3, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
+        {&cktktjSpec, 3, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
+        {&cktjSpec, 6, "", "", "ix_jxc_goodslist_gl_kdrq", "INTEGER PRIMARY KEY"},
+        {&cktjSpec, 3, "100001", "", "ix_jxc_goodslist_ghs_sn", "INTEGER PRIMARY KEY"},
     };
     for (const Case& c : cases) {
         LedgerReportInput in;
-        in.from = QDate(2024, 1, 1);
-        in.to = QDate(2024, 12, 31);
+        in.from = QDate(2024, c.month, 1);
+        in.to = in.from.addMonths(1).addDays(-1);
         in.counterparty = QString::fromUtf8(c.counterparty);
         in.key = QString::fromUtf8(c.key);
         const LedgerReportSql sql = ledgerReportSql(currentDb(), c.spec().query, in);
         if (test::onServer()) {
-            EXPECT_FALSE(sql.sql.contains(QLatin1String("min(id)"))) << sql.sql.toStdString();
+            EXPECT_FALSE(sql.sql.contains(QLatin1String("a.id>="))) << sql.sql.toStdString();
             continue;
         }
         db::Statement st(currentDb(), QStringLiteral("explain query plan ") + sql.sql, db::Statement::Quiet);
