@@ -47,18 +47,16 @@ bool barcodeUsed(const QString& barcode, bool draftUnitsToo)
     return exists(sql + QStringLiteral(" limit 1"), p);
 }
 
-// barcodeUsed for every draft row of `draft` at once, keyed on its stored barcode, so that each
-// engine compares with the column's own collation as barcodeUsed does.
+// barcodeUsed for a draft row of `draft` as a column of its read, keyed on the stored barcode, so
+// that each engine compares with the column's own collation as barcodeUsed does.
 QString usedAsStored(const char* draft, bool draftUnitsToo)
 {
-    QString used = QStringLiteral("(");
+    QStringList tests;
     for (const char* t : {"jxc_goods", "jxc_goodstm", "jxc_goodsdw", "jxc_goodsdwtmp"}) {
         if (!draftUnitsToo && std::strcmp(t, "jxc_goodsdwtmp") == 0) break;
-        if (used.size() > 1) used += QStringLiteral(" or ");
-        used += QStringLiteral("exists (select 1 from %1 x where x.g_sptm=%2.g_sptm)")
-                    .arg(QLatin1String(t), QLatin1String(draft));
+        tests << QStringLiteral("exists (select 1 from %1 x where x.g_sptm=%2.g_sptm)").arg(QLatin1String(t), QLatin1String(draft));
     }
-    return used + QLatin1Char(')');
+    return QStringLiteral("case when %1 then 1 else 0 end").arg(tests.join(QStringLiteral(" or ")));
 }
 
 struct DraftRow {
@@ -67,62 +65,60 @@ struct DraftRow {
     QString barcode;    // as stored
     bool null = false;  // the barcode is NULL
     QString unitName;
+    bool used = false;  // the stored barcode is already in use (see usedAsStored)
 };
 
-// The operator's draft extra units and extra barcodes, in one read.
+// The operator's draft extra units and extra barcodes, in one read, each with its barcode's test.
 std::vector<DraftRow> operatorsDraftRows()
 {
+    static const QString sql =
+        QStringLiteral("select 1,id,g_sptm,dw_name,%1 from jxc_goodsdwtmp where g_sn=? and a_name=? "
+                       "union all select 0,id,g_sptm,'',%2 from jxc_goodstmp where g_sn=? and a_name=?")
+            .arg(usedAsStored("jxc_goodsdwtmp", false), usedAsStored("jxc_goodstmp", true));
     std::vector<DraftRow> rows;
-    db::Statement s(currentDb(), QStringLiteral("select 1,id,g_sptm,dw_name from jxc_goodsdwtmp where g_sn=? and a_name=? "
-                                                "union all select 0,id,g_sptm,'' from jxc_goodstmp where g_sn=? and a_name=?"));
+    db::Statement s(currentDb(), sql);
     s.bindAll({kDraftGoodsSn, adminName, kDraftGoodsSn, adminName});
-    while (s.next()) rows.push_back({s.integer(0) == 1, s.integer(1), s.text(2), s.isNull(2), s.text(3)});
+    while (s.next())
+        rows.push_back({s.integer(0) == 1, s.integer(1), s.text(2), s.isNull(2), s.text(3), s.integer(4) == 1});
     return rows;
 }
 
-// A stored barcode that a statement can test as it stands: what the extra-unit and extra-barcode
+// A stored barcode whose test can key on it as it stands: what the extra-unit and extra-barcode
 // windows write (trimmed, and an extra barcode never empty). Anything else (whitespace around it,
-// NULL, an empty extra barcode) is tested trimmed row by row.
+// NULL, an empty extra barcode) is tested trimmed.
 bool testableAsStored(const DraftRow& r)
 {
-    if (r.null) return r.unit;
-    if (r.barcode.isEmpty()) return r.unit;
+    if (r.null || r.barcode.isEmpty()) return r.unit;
     return r.barcode == r.barcode.trimmed();
 }
 
 // Drops the operator's draft extra barcodes and extra units that would repeat a barcode (or the
-// base unit), and adopts the rest under `code`. A draft barcode is tested against goods, extra
-// barcodes, extra units and every operator's draft units, so the barcodes go first, while no draft
-// unit is dropped; a draft unit against goods, extra barcodes and extra units, none of which a
-// dropped draft barcode changes, and one without a barcode is dropped only when it names the base
-// unit (exactly). The item's own barcode needs no test of its own: its goods row, already
-// written, holds it.
+// base unit), and adopts the rest under `code`. Every test sees the tables as they were before
+// the first drop: a draft barcode is tested against goods, extra barcodes, extra units and every
+// operator's draft units; a draft unit against goods, extra barcodes and extra units, and one
+// without a barcode is dropped only when it names the base unit (exactly). The item's own
+// barcode needs no test of its own: its goods row, already written, holds it.
 void adoptDraftUnitsAndBarcodes(const QString& code, const QString& ownBarcode, const QString& baseUnit)
 {
     const std::vector<DraftRow> drafts = operatorsDraftRows();
     if (drafts.empty()) return;
-    const bool anyUnit = std::any_of(drafts.begin(), drafts.end(), [](const DraftRow& r) { return r.unit; });
-    const bool anyBarcode = std::any_of(drafts.begin(), drafts.end(), [](const DraftRow& r) { return !r.unit; });
     const bool asStored = std::all_of(drafts.begin(), drafts.end(), testableAsStored);
-
-    static const QString barcodesUsed =
-        QStringLiteral("delete from jxc_goodstmp where g_sn=? and a_name=? and %1").arg(usedAsStored("jxc_goodstmp", true));
-    static const QString unitsUsed = QStringLiteral("delete from jxc_goodsdwtmp where g_sn=? and a_name=? and g_sptm<>'' and %1")
-                                         .arg(usedAsStored("jxc_goodsdwtmp", false));
-    if (anyBarcode && asStored) execSql(barcodesUsed, {kDraftGoodsSn, adminName});
+    bool anyUnit = false;
+    bool anyBarcode = false;
+    std::vector<const DraftRow*> dropped;
     for (const DraftRow& r : drafts) {
-        if (r.unit || asStored) continue;
+        (r.unit ? anyUnit : anyBarcode) = true;
         const QString b = r.barcode.trimmed();
-        if (b == ownBarcode || barcodeUsed(b, true)) execSql(QStringLiteral("delete from jxc_goodstmp where id=?"), {r.id});
+        const bool drop = r.unit && b.isEmpty() ? r.unitName == baseUnit
+                          : asStored            ? r.used
+                                                : b == ownBarcode || barcodeUsed(b, !r.unit);
+        if (drop) dropped.push_back(&r);
     }
-    for (const DraftRow& r : drafts) {
-        if (!r.unit) continue;
-        const QString b = r.barcode.trimmed();
-        const bool drop = b.isEmpty() ? r.unitName == baseUnit
-                                      : !asStored && (b == ownBarcode || barcodeUsed(b, false));
-        if (drop) execSql(QStringLiteral("delete from jxc_goodsdwtmp where id=?"), {r.id});
+    for (const DraftRow* r : dropped) {
+        execSql(r->unit ? QStringLiteral("delete from jxc_goodsdwtmp where id=?")
+                        : QStringLiteral("delete from jxc_goodstmp where id=?"),
+                {r->id});
     }
-    if (anyUnit && asStored) execSql(unitsUsed, {kDraftGoodsSn, adminName});
 
     if (anyUnit) {
         const int adopted = execSql(
