@@ -246,6 +246,8 @@ struct DraftSetCase {
     QStringList adopted;  // the new item's extra units and extra barcodes afterwards, as above
 };
 
+void PrintTo(const DraftSetCase& k, std::ostream* os) { *os << k.name; }
+
 class DraftSetTest : public AddGoodsTest, public ::testing::WithParamInterface<DraftSetCase> {
 protected:
     static QVariant barcodeValue(const QString& b)
