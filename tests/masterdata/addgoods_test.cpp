@@ -98,6 +98,13 @@ TEST_F(AddGoodsTest, OpeningRowIsWrittenWithStockZeroAndWithoutAnEnabledSupplier
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='20000002' and gl_kc=4 "
                                    "and ghs_sn='100001'")),
               1);
+
+    // Without the supplier's row the opening row names no supplier: an empty name, as every text.
+    c().exec(QStringLiteral("delete from jxc_ghsxx"));
+    ASSERT_TRUE(save(draft(QStringLiteral("20000003"))).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='20000003' and ghs_sn='100001' "
+                                   "and ghs_name=''")),
+              1);
 }
 
 TEST_F(AddGoodsTest, AverageIsRoundedAndPresetPriceKeptWhenGiven)
