@@ -1,6 +1,8 @@
-// The pending lists' partner texts as the entry windows show them, derived from the partner's noun.
+// The pending lists' and query tabs' partner texts as the entry windows show them, derived from the
+// partner's noun.
 
 #include "docframe/forms/pendingtab.h"
+#include "docframe/forms/querytab.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,19 @@ TEST_P(PartnerNounTest, GivesTheListsLabelsAndTheFilterPanelsTexts)
     EXPECT_EQ(s.filter.allCaption, QString::fromUtf8(c.allCaption));
     EXPECT_EQ(s.filter.currentCaption, QString::fromUtf8(c.currentCaption));
     EXPECT_EQ(s.filter.nameCaption, QString::fromUtf8(c.nameCaption));
+}
+
+// The query tab's partner box takes the pending list's field label and the same panel.
+TEST_P(PartnerNounTest, GivesTheQueryTabsLabelAndFilterPanelsTexts)
+{
+    const NounCase& c = GetParam();
+    docframe::QueryTabSpec s;
+    docframe::setPartnerNoun(s, QString::fromUtf8(c.noun));
+    EXPECT_EQ(s.partnerLabel, QString::fromUtf8(c.fieldLabel));
+    EXPECT_EQ(QStringList({s.partnerTexts.all, s.partnerTexts.current, s.partnerTexts.allCaption, s.partnerTexts.currentCaption,
+                           s.partnerTexts.nameCaption}),
+              QStringList({QString::fromUtf8(c.all), QString::fromUtf8(c.current), QString::fromUtf8(c.allCaption),
+                           QString::fromUtf8(c.currentCaption), QString::fromUtf8(c.nameCaption)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,8 +38,7 @@ void setPartnerNoun(PendingTabSpec& s, const QString& noun)
 {
     s.partnerFieldLabel = noun + QStringLiteral("名称：");
     s.partnerLabel = noun + QStringLiteral("：");
-    s.filter = {QStringLiteral("全部") + noun, QStringLiteral("当前") + noun, QStringLiteral("查询全部") + noun,
-                QStringLiteral("查询当前列表中的") + noun, noun + QStringLiteral("名称")};
+    s.filter = PartnerFilterTexts::ofNoun(noun);
 }
 
 PendingColumns entryLineColumns(const QString& prefix)
