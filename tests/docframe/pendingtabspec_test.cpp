@@ -1,5 +1,5 @@
 // The pending lists' and query tabs' partner texts as the entry windows show them, derived from the
-// partner's noun.
+// partner's noun, and the pending side of an entry kind from it.
 
 #include "docframe/forms/pendingtab.h"
 #include "docframe/forms/querytab.h"
@@ -49,6 +49,22 @@ TEST_P(PartnerNounTest, GivesTheQueryTabsLabelAndFilterPanelsTexts)
                            s.partnerTexts.nameCaption}),
               QStringList({QString::fromUtf8(c.all), QString::fromUtf8(c.current), QString::fromUtf8(c.allCaption),
                            QString::fromUtf8(c.currentCaption), QString::fromUtf8(c.nameCaption)}));
+}
+
+// The entry kind's pending side: the texts standing for every partner and the deletion's logs.
+TEST_P(PartnerNounTest, GivesThePendingServicesTextsForEveryPartner)
+{
+    const NounCase& c = GetParam();
+    static const docframe::DocKind doc{};
+    const QString paidKept;
+    const docframe::PendingKind k = docframe::entryPendingKind(doc, QStringLiteral("jxc_x"), QStringLiteral("x_"),
+                                                                QString::fromUtf8(c.noun), QStringLiteral("某单"), &paidKept);
+    EXPECT_EQ(k.allPartnersTexts, QStringList({QString::fromUtf8(c.all), QString::fromUtf8(c.current)}));
+    EXPECT_EQ(k.deleteLog, QStringLiteral("删除某单："));
+    EXPECT_EQ(k.lastLineLog, QStringLiteral("因删除单据的所有商品而删除某单："));
+    EXPECT_EQ(k.doc, &doc);
+    EXPECT_EQ(k.paidKeptSetting, &paidKept);
+    EXPECT_EQ(k.partnerTable + k.partnerPrefix, QStringLiteral("jxc_xx_"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
