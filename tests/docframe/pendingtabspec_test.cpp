@@ -1,5 +1,6 @@
 // The pending lists' and query tabs' partner texts as the entry windows show them, derived from the
-// partner's noun, and the pending side of an entry kind from it.
+// partner's noun; the pending side of an entry kind and the lists on which only the audit has a
+// right, from their values.
 
 #include "docframe/forms/pendingtab.h"
 #include "docframe/forms/querytab.h"
@@ -74,6 +75,42 @@ INSTANTIATE_TEST_SUITE_P(
                     NounCase{"Sale", "客户", "客户名称：", "客户：", "全部客户", "当前客户", "查询全部客户", "查询当前列表中的客户",
                              "客户名称"}),
     [](const testing::TestParamInfo<NounCase>& i) { return std::string(i.param.name); });
+
+// A list on which only the audit has a right: the kind's right and report prefix, the same
+// buttons, a plain partner field.
+struct AuditOnlyCase {
+    const char* name;
+    const char* rightColumn;
+    int auditRight;
+    const char* prefix;
+    const char* changeCaption;
+    const char* print;
+};
+
+class AuditOnlyPendingSpecTest : public testing::TestWithParam<AuditOnlyCase> {};
+
+TEST_P(AuditOnlyPendingSpecTest, LeavesAddingAndDeletingFreeAndPrintsUnderTheKindsPrefix)
+{
+    const AuditOnlyCase& c = GetParam();
+    const docframe::PendingTabSpec s = docframe::auditOnlyPendingSpec(QString::fromLatin1(c.rightColumn), c.auditRight,
+                                                                      QString::fromLatin1(c.prefix), QString::fromUtf8(c.changeCaption));
+    EXPECT_EQ(s.rightColumn, QString::fromLatin1(c.rightColumn));
+    EXPECT_EQ(s.auditRight, c.auditRight);
+    EXPECT_EQ(s.addRight, 0);
+    EXPECT_EQ(s.deleteRight, 0);
+    EXPECT_FALSE(s.partnerPanel);
+    EXPECT_EQ(s.printTemplate, QString::fromLatin1(c.print) + QStringLiteral(".fr3"));
+    EXPECT_EQ(s.printDataset, QString::fromLatin1(c.print));
+    EXPECT_EQ(s.changeDateCaption, QString::fromUtf8(c.changeCaption));
+    using C = docframe::PendingCommand;
+    EXPECT_EQ(s.buttons, (QList<C>{C::View, C::Delete, C::Exit, C::Print, C::Audit, C::Export, C::ChangeDate}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AuditOnlyPendingSpecTest,
+                         testing::Values(AuditOnlyCase{"PurchaseReturn", "cggl", 4, "cgth", "更改", "cgthdsh"},
+                                         AuditOnlyCase{"Requisition", "xsgl", 6, "bmly", "更改", "bmlydsh"},
+                                         AuditOnlyCase{"StockTake", "kcgl", 2, "kcpd", "更改日期", "kcpddsh"}),
+                         [](const testing::TestParamInfo<AuditOnlyCase>& i) { return std::string(i.param.name); });
 
 // The leading line columns of an entry window's pending list: the kind's price and quantity typed
 // in the grid, its quantity and amount summed, money shown by the kind's right.

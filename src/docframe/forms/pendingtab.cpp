@@ -41,6 +41,23 @@ void setPartnerNoun(PendingTabSpec& s, const QString& noun)
     s.filter = PartnerFilterTexts::ofNoun(noun);
 }
 
+PendingTabSpec auditOnlyPendingSpec(const QString& rightColumn, int auditRight, const QString& reportPrefix,
+                                    const QString& changeDateCaption)
+{
+    PendingTabSpec s;
+    s.partnerPanel = false;
+    s.rightColumn = rightColumn;
+    s.auditRight = auditRight;
+    s.addRight = 0;
+    s.deleteRight = 0;
+    s.printTemplate = reportPrefix + QStringLiteral("dsh.fr3");
+    s.printDataset = reportPrefix + QStringLiteral("dsh");
+    s.changeDateCaption = changeDateCaption;
+    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
+                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
+    return s;
+}
+
 PendingColumns entryLineColumns(const QString& prefix)
 {
     using K = PendingColumn::Kind;

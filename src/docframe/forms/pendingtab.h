@@ -118,6 +118,13 @@ struct PendingTabSpec {
 // "查询当前列表中的供货商" and "供货商名称".
 void setPartnerNoun(PendingTabSpec& s, const QString& noun);
 
+// A pending list on which only the audit has a right of its own (`auditRight` on `rightColumn`):
+// its partner box a plain field, its buttons 查看单据, 删除单据, 退出, 打印 (the list printed under
+// the kind's report prefix: "bmly" gives bmlydsh.fr3), 审核数据, 导出 and the date change captioned
+// `changeDateCaption`.
+PendingTabSpec auditOnlyPendingSpec(const QString& rightColumn, int auditRight, const QString& reportPrefix,
+                                    const QString& changeDateCaption);
+
 // The leading columns of an entry window's pending lines: number, goods, the price and the
 // quantity typed in the grid, the amount; `prefix` names the line's own ("jh_": jh_dj, jh_sl,
 // jh_zje).

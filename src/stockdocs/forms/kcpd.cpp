@@ -140,23 +140,13 @@ docframe::QueryTabSpec stockTakeQuerySpec(TF_Kcpd* window)
 
 docframe::PendingTabSpec stockTakePendingSpec()
 {
-    docframe::PendingTabSpec s;
-    s.partnerPanel = false;
+    docframe::PendingTabSpec s = docframe::auditOnlyPendingSpec(QStringLiteral("kcgl"), 2, QStringLiteral("kcpd"), QStringLiteral("更改日期"));
     s.auditOneQuestion = kAuditSelectedQuestion;
     // Stock takes are looked up by their number alone.
     s.keyLabel = QStringLiteral("单据编号：");
     s.keyHint = QStringLiteral("输入单据号进行查询");
     s.explanation = {QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"), QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
                      QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
-    s.rightColumn = QStringLiteral("kcgl");
-    s.auditRight = 2;
-    s.addRight = 0;
-    s.deleteRight = 0;
-    s.printTemplate = QStringLiteral("kcpddsh.fr3");
-    s.printDataset = QStringLiteral("kcpddsh");
-    s.changeDateCaption = QStringLiteral("更改日期");
-    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
-                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&X)")},
                    {PendingCommand::Delete, QStringLiteral("删除单据(&Y)")},
                    {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
