@@ -184,6 +184,38 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
     });
 }
 
+// The pending list sums the counts, the stock and the difference; the lines below show the gain
+// or loss at today's average as money to everyone, and the colour only with cs_ys.
+TEST_F(KcpdWindowTest, ThePendingListsSumTheCountsAndShowTheGainAtTodaysAverage)
+{
+    writeStockTake(QStringLiteral("PD24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 12, 10}});
+    for (const char* ys : {"0", "1"}) {
+        csYs = QString::fromLatin1(ys);
+        run([&](TF_Kcpd* w) {
+            w->cxPage->setCurrentIndex(1);
+            docframe::PendingTab* pending = w->pendingTab();
+            ASSERT_TRUE(pending->hasRows());
+            grid::DBGrid* list = pending->cxGrid2View;
+            QStringList shown;
+            for (const QString& f : list->shownFields()) shown << f + u'=' + list->column(f)->caption();
+            EXPECT_EQ(shown.join(u','), QStringLiteral("gl_djh=单据号,pd_rq=盘点日期,pd_sl=盘点数量,kc_sl=库存数量,cysl=差异数量,a_name=操作员,"
+                                                       "pd_note=备注"));
+            EXPECT_EQ(list->footerText(QStringLiteral("gl_djh")), QStringLiteral("记录数：1"));
+            EXPECT_EQ(list->footerText(QStringLiteral("cysl")), QStringLiteral("2.00"));
+            grid::DBGrid* lines = pending->cxGrid3View;
+            ASSERT_EQ(lines->rowCount(), 1);
+            EXPECT_EQ(lines->footerText(QStringLiteral("ykje")), QStringLiteral("9.00"));
+            EXPECT_EQ(lines->footerText(QStringLiteral("pd_sl")), QStringLiteral("12.00"));
+            EXPECT_TRUE(lines->column(QStringLiteral("g_pjjj"))->visible());
+            EXPECT_FALSE(lines->column(QStringLiteral("id"))->visible());
+            EXPECT_EQ(lines->column(QStringLiteral("color_name"))->visible(), csYs == u"1");
+            w->cxPage->setCurrentIndex(0);
+        });
+        if (const WindowFactory* f = findWindow(QStringLiteral("TF_Kcpd")); f && f->release) f->release();
+    }
+    csYs.clear();
+}
+
 // "确定" (F5) with nothing staged does nothing: the picker stays open and no line is made; with a
 // goods item staged it confirms and closes.
 TEST_F(KcpdWindowTest, ThePickerConfirmedWithNothingStagedStaysOpen)

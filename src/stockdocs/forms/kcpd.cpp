@@ -150,6 +150,22 @@ docframe::PendingTabSpec stockTakePendingSpec()
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&X)")},
                    {PendingCommand::Delete, QStringLiteral("删除单据(&Y)")},
                    {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
+    using K = docframe::PendingColumn::Kind;
+    s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {QStringLiteral("pd_rq"), QStringLiteral("盘点日期"), 85},
+                     {QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, K::Quantity, true},
+                     {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, K::Quantity, true},
+                     {QStringLiteral("cysl"), QStringLiteral("差异数量"), 80, K::Quantity, true},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                     {QStringLiteral("pd_note"), QStringLiteral("备注"), 160},
+                     {QStringLiteral("id"), {}, 0, K::Hidden},
+                     {QStringLiteral("pd_status"), {}, 0, K::Hidden}};
+    // The lines as the document view's detail shows them.
+    for (const QueryColumn& c : countLineColumns()) {
+        const K kind = c.rule == ColumnRule::Qty ? K::Quantity : c.rule == ColumnRule::Money ? K::Money : K::Text;
+        s.lineColumns.append({c.field, c.caption, c.width, kind, c.footer == ColumnFooter::Sum});
+    }
+    s.lineColumns.append({QStringLiteral("id"), {}, 0, K::Hidden});
     return s;
 }
 
@@ -163,43 +179,10 @@ public:
     }
 
 protected:
-    void addListColumns(grid::DBGrid* g) override
-    {
-        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-        g->addColumn(QStringLiteral("pd_rq"), QStringLiteral("盘点日期"), 85);
-        for (const auto& [f, c] : {std::pair{"pd_sl", "盘点数量"}, std::pair{"kc_sl", "库存数量"}, std::pair{"cysl", "差异数量"}}) {
-            grid::Column* col = g->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), 80);
-            col->setSummary(grid::SummaryKind::Sum);
-            col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-        g->addColumn(QStringLiteral("pd_note"), QStringLiteral("备注"), 160);
-        for (const char* hidden : {"id", "pd_status"}) g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
-        g->setAutoColumnWidth(true);
-    }
-    void addLineColumns(grid::DBGrid* g) override
-    {
-        for (const QueryColumn& c : countLineColumns()) {
-            grid::Column* col = g->addColumn(c.field, c.caption, c.width);
-            if (c.footer == ColumnFooter::Count) col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-            if (c.footer == ColumnFooter::Sum) col->setSummary(grid::SummaryKind::Sum);
-            if (c.rule == ColumnRule::Qty || c.rule == ColumnRule::Money)
-                col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        g->addColumn(QStringLiteral("id"))->setVisible(false);
-        g->setAutoColumnWidth(true);
-    }
+    // The gain or loss at today's average shows to everyone.
     void applyColumnRules() override
     {
-        for (grid::DBGrid* g : {cxGrid2View, cxGrid3View}) {
-            for (const char* f : {"pd_sl", "kc_sl", "cysl"}) {
-                setQtyColumnFormat(g->column(QString::fromLatin1(f)));
-                setQtySummaryFormat(g->column(QString::fromLatin1(f)));
-            }
-        }
-        setMoneyColumnFormat(cxGrid3View->column(QStringLiteral("g_pjjj")));
-        setMoneyColumnFormat(cxGrid3View->column(QStringLiteral("ykje")));
-        setMoneySummaryFormat(cxGrid3View->column(QStringLiteral("ykje")));
+        applyColumnFormats(true);
         cxGrid3View->column(QStringLiteral("color_name"))->setVisible(isFlagNotOff(csYs));
     }
     cmd::Outcome checkDj(const QString& number) override
