@@ -18,10 +18,13 @@
 #include "platform/grid/dbgrid.h"
 #include "stockdocs/forms/kcpd.h"
 #include "stockdocs/forms/kcpd_dialogs.h"
+#include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/stockdocswindows.h"
 #include "stockdocs/stocktakecancel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -214,6 +217,39 @@ TEST_F(KcpdWindowTest, ThePendingListsSumTheCountsAndShowTheGainAtTodaysAverage)
         if (const WindowFactory* f = findWindow(QStringLiteral("TF_Kcpd")); f && f->release) f->release();
     }
     csYs.clear();
+}
+
+// "更改日期" of a pending stock take: TF_ModiDate shows its number, date and note without a
+// partner; a cancel changes nothing, a new date gives the number of that day to the header and its
+// lines with the note as typed.
+TEST_F(KcpdWindowTest, ThePendingTabsDateChangeRenumbersTheStockTake)
+{
+    writeStockTake(QStringLiteral("PD24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 12, 10}});
+    c().exec(QStringLiteral("update jxc_kcpd set pd_note='月末'"));
+    run([&](TF_Kcpd* w) {
+        w->cxPage->setCurrentIndex(1);
+        docframe::PendingTab* pending = w->pendingTab();
+        ASSERT_TRUE(pending->hasRows());
+        onModal(QStringLiteral("TF_ModiDate"), [](ui::Form* f) { static_cast<TF_ModiDate*>(f)->btnExit->click(); });
+        pending->btn_DateClick();
+        EXPECT_EQ(pending->currentNumber(), QStringLiteral("PD24030510001"));
+        onModal(QStringLiteral("TF_ModiDate"), [](ui::Form* f) {
+            auto* d = static_cast<TF_ModiDate*>(f);
+            EXPECT_EQ(d->gldjh->text(), QStringLiteral("PD24030510001"));
+            EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-05"));
+            EXPECT_EQ(d->note(), QStringLiteral("月末"));
+            EXPECT_FALSE(d->comGhs->isVisible());
+            d->dateCg->setDate(QDate(2024, 3, 4));
+            d->dateCgExit();
+            d->tnote->setText(QStringLiteral("改期"));
+            d->btnSaveClick();
+        });
+        pending->btn_DateClick();
+        EXPECT_EQ(pending->currentNumber(), QStringLiteral("PD24030410001"));
+        w->cxPage->setCurrentIndex(0);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,pd_rq,pd_note,pd_status from jxc_kcpd")), QStringLiteral("PD24030410001:2024-03-04:改期:0"));
+    EXPECT_EQ(rows(QStringLiteral("select distinct gl_djh from jxc_kcpdsp")), QStringLiteral("PD24030410001"));
 }
 
 // "确定" (F5) with nothing staged does nothing: the picker stays open and no line is made; with a

@@ -599,18 +599,23 @@ void PendingTab::btn_DateClick()
     window_.updateBottomJe();
 }
 
-QString PendingTab::changeSelected(const QString& number)
+void PendingTab::putInChangeDialog(TF_ModiDateJh& dlg, const QString& number, const QString& date)
 {
-    const QString oldDate = currentDate();
     const posting::HeaderColumns& h = service_.doc().type->h;
-    dateDlgFlag.clear();
-    TF_ModiDateJh* dlg = spec_.dateDialog ? spec_.dateDialog() : F_ModiDateJh.get();
     const QString& prefix = service_.kind().partnerPrefix;
     const QString nameColumn = spec_.partnerNameColumn.isEmpty() ? prefix + QStringLiteral("name") : spec_.partnerNameColumn;
     const QString where =
         spec_.partnerWhere.isEmpty() ? QStringLiteral("where coalesce(%1forbid,0)=0").arg(prefix) : spec_.partnerWhere;
-    dlg->setDocument(number, oldDate, currentField(col(h.note)), service_.kind().partnerTable, nameColumn,
-                     prefix + QStringLiteral("sn"), where, currentField(col(h.partner)));
+    dlg.setDocument(number, date, currentField(col(h.note)), service_.kind().partnerTable, nameColumn,
+                    prefix + QStringLiteral("sn"), where, currentField(col(h.partner)));
+}
+
+QString PendingTab::changeSelected(const QString& number)
+{
+    const QString oldDate = currentDate();
+    dateDlgFlag.clear();
+    TF_ModiDateJh* dlg = spec_.dateDialog ? spec_.dateDialog() : F_ModiDateJh.get();
+    putInChangeDialog(*dlg, number, oldDate);
     fillChangeDialog(*dlg);
     dlg->showModal();
     if (dateDlgFlag.isEmpty()) return {};

@@ -234,10 +234,13 @@ protected:
     virtual cmd::Outcome changeCell(qint64 lineId, const QString& field, const QString& value) = 0;
     // 查看单据 of the selected document.
     virtual void preview(const QString& number) = 0;
-    // 修改 of the selected document: the kind's change dialog and command; returns the number the
-    // document has afterwards, "" when nothing changed (a refusal is shown here). By default the
-    // change dialog (TF_ModiDateJh or the kind's) with the hooks below.
-    virtual QString changeSelected(const QString& number);
+    // 修改 of the selected document: the change dialog (TF_ModiDateJh or the kind's) with the hooks
+    // below; returns the number the document has afterwards, "" when nothing changed (a refusal is
+    // shown here).
+    QString changeSelected(const QString& number);
+    // The selected document in the change dialog: by default its number, date, note and its
+    // partner among the kind's partners.
+    virtual void putInChangeDialog(TF_ModiDateJh& dlg, const QString& number, const QString& date);
     // The kind's own values of the change dialog, set after the document's (a sale's amounts).
     virtual void fillChangeDialog(TF_ModiDateJh& dlg) { (void)dlg; }
     // The change the dialog confirmed, in one transaction: by default date, partner and note

@@ -142,6 +142,7 @@ docframe::PendingTabSpec stockTakePendingSpec()
 {
     docframe::PendingTabSpec s = docframe::auditOnlyPendingSpec(QStringLiteral("kcgl"), 2, QStringLiteral("kcpd"), QStringLiteral("更改日期"));
     s.auditOneQuestion = kAuditSelectedQuestion;
+    s.dateDialog = [] { return F_ModiDate.get(); };
     // Stock takes are looked up by their number alone.
     s.keyLabel = QStringLiteral("单据编号：");
     s.keyHint = QStringLiteral("输入单据号进行查询");
@@ -211,29 +212,15 @@ protected:
         if (!hasLines()) return;
         kcpd_.previewSaved(number);
     }
-    // "更改日期" through TF_ModiDate, under the save's guards for the new date.
-    QString changeSelected(const QString& number) override
+    // "更改日期" through TF_ModiDate (the spec's dialog), which has no partner.
+    void putInChangeDialog(docframe::TF_ModiDateJh& dlg, const QString& number, const QString& date) override
     {
-        const QString oldDate = currentDate();
-        dateDlgFlag.clear();
-        TF_ModiDate* dlg = F_ModiDate.get();
-        dlg->setStockTake(number, oldDate, currentField(QStringLiteral("pd_note")));
-        dlg->showModal();
-        if (dateDlgFlag.isEmpty()) return {};
-        dateDlgFlag.clear();
-        docframe::DocumentChange c;
-        c.number = number;
-        c.oldDate = oldDate;
-        c.proposed = dlg->number();
-        c.date = dlg->dateText();
-        c.note = dlg->note();
-        QString changed;
-        const cmd::Outcome o = pending_.changeDate(c, &changed);
-        if (!o.isDone()) {
-            showOutcome(o);
-            return {};
-        }
-        return changed;
+        static_cast<TF_ModiDate&>(dlg).setStockTake(number, date, currentField(QStringLiteral("pd_note")));
+    }
+    // The new date under the save's guards.
+    cmd::Outcome applyChange(const docframe::DocumentChange& change, docframe::TF_ModiDateJh&, QString* changed) override
+    {
+        return pending_.changeDate(change, changed);
     }
 
 private:
