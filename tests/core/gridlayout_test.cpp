@@ -137,6 +137,28 @@ TEST_F(GridLayoutTest, FormatRoutinesOnColumnsAndEditors)
     EXPECT_EQ(qty.text(), QStringLiteral("12"));
 }
 
+// An amount the books keep at a fixed width: two decimals and its own pattern and length, whatever
+// the money setting says.
+TEST_F(GridLayoutTest, FixedMoneyEditorKeepsTwoDecimalsWhateverTheMoneySetting)
+{
+    moneyDecimals = 4;
+    grid::CurrencyEdit edit;
+    setFixedMoneyEditFormat(&edit, QStringLiteral("0.00"), 6);
+    EXPECT_EQ(edit.maxLength(), 6);
+    EXPECT_EQ(edit.format().decimalPlaces, 2);
+    EXPECT_TRUE(edit.format().currencyEditor);
+    edit.setFocus();
+    edit.setText(QStringLiteral("1.456"));
+    edit.commit();
+    EXPECT_DOUBLE_EQ(edit.value(), 1.46);  // 1.456 to two places
+    edit.setValue(12.5);
+    EXPECT_EQ(edit.displayText(), QStringLiteral("12.50"));
+    setFixedMoneyEditFormat(&edit, QStringLiteral("￥,0.00;￥-,0.00"), 10);
+    edit.setValue(-1234.5);
+    EXPECT_EQ(edit.displayText(), QStringLiteral("￥-1,234.50"));
+    EXPECT_EQ(edit.maxLength(), 10);
+}
+
 TEST_F(GridLayoutTest, UnitComboListsEachNameOnce)
 {
     execSql(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values ('1001','箱',12),('1001','个',1)"));
