@@ -74,6 +74,24 @@ TEST_F(GridLayoutTest, TipWindowSetsTheFlagOnlyWhenConfirmed)
     EXPECT_EQ(dialogs->modalsShown, (QStringList{QStringLiteral("TF_GridMsg"), QStringLiteral("TF_GridMsg")}));
 }
 
+// A list's layout command: its first use shows the tip and names the save, the next saves and
+// names the definition again.
+TEST_F(GridLayoutTest, LayoutCommandShowsTheTipThenSaves)
+{
+    EXPECT_EQ(gridLayoutCaption(), QStringLiteral("定义列表布局(&B)"));
+    dialogs->onModal(QStringLiteral("TF_GridMsg"), [](ui::Form* f) { press(f, Qt::Key_F5); });
+    gridLayoutCommand(QStringLiteral("kccx"), &grid);
+    EXPECT_EQ(dialogs->modalsShown, QStringList{QStringLiteral("TF_GridMsg")});
+    EXPECT_FALSE(QFile::exists(gridLayoutPath(QStringLiteral("kccx"))));
+    EXPECT_EQ(gridLayoutCaption(), QStringLiteral("保存当前列表布局(&B)"));
+
+    gridLayoutCommand(QStringLiteral("kccx"), &grid);
+    EXPECT_EQ(dialogs->modalsShown.size(), 1);
+    EXPECT_TRUE(QFile::exists(gridLayoutPath(QStringLiteral("kccx"))));
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("布局调整成功！"));
+    EXPECT_EQ(gridLayoutCaption(), QStringLiteral("定义列表布局(&B)"));
+}
+
 TEST_F(GridLayoutTest, SaveAndLoadRoundTrip)
 {
     layoutEditFlag = QStringLiteral("1");

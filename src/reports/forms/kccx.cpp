@@ -130,10 +130,10 @@ TF_Kccx::TF_Kccx()
     });
     lay->addWidget(cxGrid1, 1);
     barPopupMenu = new QMenu(this);
-    N_Layout = barPopupMenu->addAction(s(u"定义列表布局(&B)"));
+    N_Layout = barPopupMenu->addAction(gridLayoutCaption());
     ui::wire(N_Layout, &QAction::triggered, this, &TF_Kccx::N_LayoutClick);
     ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
-        N_Layout->setText(layoutEditFlag == u"1" ? s(u"保存当前列表布局(&B)") : s(u"定义列表布局(&B)"));
+        N_Layout->setText(gridLayoutCaption());
         barPopupMenu->popup(at);
     });
     ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &TF_Kccx::btn_MxClick);
@@ -279,13 +279,7 @@ void TF_Kccx::btn_ExportClick()
     cxGrid1->exportWithDialog();
 }
 
-void TF_Kccx::N_LayoutClick()
-{
-    if (layoutEditFlag == u"1")
-        saveGridLayout(s(u"kccx"), cxGrid1);
-    else
-        showGridMsg(cxGrid1);
-}
+void TF_Kccx::N_LayoutClick() { gridLayoutCommand(s(u"kccx"), cxGrid1); }
 
 void TF_Kccx::tsplbClick() { reports::showClassPanel(this, tsplb, RzPanel_GClass, DBTreeView); }
 
