@@ -6,7 +6,11 @@
 #include "platform/ui/kit.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidgetItem>
@@ -15,6 +19,30 @@
 #include <algorithm>
 
 namespace jxc::reports {
+
+namespace {
+
+// Runs `hook` on each event of the watched widget; true from it swallows the event.
+class EventHook : public QObject {
+public:
+    EventHook(QWidget* watched, std::function<bool(QEvent*)> hook) : QObject(watched), hook_(std::move(hook))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return hook_(e); }
+
+private:
+    std::function<bool(QEvent*)> hook_;
+};
+
+bool isKey(QEvent* e, std::initializer_list<int> keys)
+{
+    return e->type() == QEvent::KeyPress && std::ranges::find(keys, static_cast<QKeyEvent*>(e)->key()) != keys.end();
+}
+
+}  // namespace
 
 void markClassTree(grid::DBTreeView* tree, QTreeWidgetItem* current)
 {
@@ -38,7 +66,8 @@ void markClassTree(grid::DBTreeView* tree, QTreeWidgetItem* current)
     }
 }
 
-ClassPanel makeClassPanel(QWidget* window, const std::function<void()>& ok, const std::function<void()>& exit)
+ClassPanel makeClassPanel(QWidget* window, ClassPick pick, const std::function<void()>& ok,
+                          const std::function<void()>& exit)
 {
     ClassPanel p;
     p.frame = new QFrame(window);
@@ -56,8 +85,41 @@ ClassPanel makeClassPanel(QWidget* window, const std::function<void()>& ok, cons
     p.exit->setAutoDefault(false);
     lay->addLayout(row);
     p.frame->hide();
+    grid::DBTreeView* tree = p.tree;
+    ui::wire(tree, pick.onClick ? &grid::DBTreeView::nodeClicked : &grid::DBTreeView::nodeDoubleClicked, p.frame, ok);
+    if (pick.marks)
+        ui::wire(tree, &QTreeWidget::currentItemChanged, p.frame,
+                 [tree](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(tree, current); });
+    new EventHook(tree, [ok](QEvent* e) {
+        if (!isKey(e, {Qt::Key_Return, Qt::Key_Enter})) return false;
+        ok();
+        return true;
+    });
     return p;
 }
+
+QLineEdit* addClassBox(QBoxLayout* row, QWidget* parent, int minWidth, const std::function<void()>& open)
+{
+    auto* label = new QLabel(QStringLiteral("商品类别："), parent);
+    row->addWidget(label);
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("tsplb"));
+    box->setReadOnly(true);
+    box->setMinimumWidth(minWidth);
+    label->setBuddy(box);
+    row->addWidget(box, 1);
+    new EventHook(box, [open](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            open();
+            return false;
+        }
+        if (!isKey(e, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Down})) return false;
+        open();
+        return true;
+    });
+    return box;
+}
+
 
 void reloadClassTree(grid::DBTreeView* tree, bool marks)
 {

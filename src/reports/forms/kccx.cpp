@@ -63,15 +63,7 @@ TF_Kccx::TF_Kccx()
     lay->addLayout(buttons);
 
     auto* bar = new QHBoxLayout;
-    auto* cls = new QLabel(s(u"商品类别："), this);
-    bar->addWidget(cls);
-    tsplb = new QLineEdit(this);
-    tsplb->setObjectName(s(u"tsplb"));
-    tsplb->setReadOnly(true);
-    tsplb->setMinimumWidth(110);
-    tsplb->installEventFilter(this);
-    cls->setBuddy(tsplb);
-    bar->addWidget(tsplb, 1);
+    tsplb = reports::addClassBox(bar, this, 110, [this] { tsplbClick(); });
     bar->addSpacing(8);
     auto* keyLabel = new QLabel(s(u"商品相关信息："), this);
     bar->addWidget(keyLabel);
@@ -141,15 +133,12 @@ TF_Kccx::TF_Kccx()
         if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_MxClick();
     });
 
-    const reports::ClassPanel panel = reports::makeClassPanel(this, [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
+    const reports::ClassPanel panel =
+        reports::makeClassPanel(this, {}, [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
     RzPanel_GClass = panel.frame;
     DBTreeView = panel.tree;
     btnOk2 = panel.ok;
     btnExit2 = panel.exit;
-    DBTreeView->installEventFilter(this);
-    ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &TF_Kccx::btnOk2Click);
-    ui::wire(DBTreeView, &QTreeWidget::currentItemChanged, this,
-             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { reports::markClassTree(DBTreeView, current); });
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     // Esc first closes the class panel floating over the list, as its 退出 does; then the window.
@@ -301,17 +290,6 @@ bool TF_Kccx::eventFilter(QObject* o, QEvent* e)
             btnSearchClick();
             return true;
         }
-        if (o == DBTreeView && enter) {
-            btnOk2Click();
-            return true;
-        }
-        // By keyboard: Enter, Space or Down on the class box opens the panel.
-        if (o == tsplb && (enter || k == Qt::Key_Space || k == Qt::Key_Down)) {
-            tsplbClick();
-            return true;
-        }
-    } else if (o == tsplb && e->type() == QEvent::MouseButtonRelease) {
-        tsplbClick();
     }
     return ui::Form::eventFilter(o, e);
 }
