@@ -38,6 +38,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using namespace jxc;
 using masterdata::PartnerSide;
@@ -476,6 +477,8 @@ struct DictCase {
     const char* defaultField;
     const char* deleteQuestion;
 };
+
+void PrintTo(const DictCase& c, std::ostream* os) { *os << c.label; }
 
 class DictPanelWindowTest : public PartnerWindowTest, public ::testing::WithParamInterface<DictCase> {};
 
