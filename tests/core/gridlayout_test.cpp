@@ -1,4 +1,5 @@
 #include "core/dbo.h"
+#include "core/forms/floatpanel.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/gridmsg.h"
 #include "core/forms/unitcombo.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,29 @@ TEST_F(GridLayoutTest, FixedMoneyEditorKeepsTwoDecimalsWhateverTheMoneySetting)
     edit.setValue(-1234.5);
     EXPECT_EQ(edit.displayText(), QStringLiteral("￥-1,234.50"));
     EXPECT_EQ(edit.maxLength(), 10);
+}
+
+// A floating panel drops 2 pixels under its box and stays 10 pixels inside its window: shifted
+// left as asked but not past the window's left side, pushed back from its right side, and as high
+// as the room below it allows within its bounds.
+TEST_F(GridLayoutTest, FloatPanelStaysUnderItsBoxAndInsideItsWindow)
+{
+    QWidget window;
+    window.resize(800, 500);
+    auto* box = new QWidget(&window);
+    box->setGeometry(40, 30, 120, 20);
+    auto* panel = new QFrame(&window);
+    placeFloatPanel(panel, box, 300, 80, 120, 300);
+    EXPECT_EQ(panel->geometry(), QRect(10, 52, 300, 300));  // 40 - 80 kept at 10; 500 - 52 - 10 capped at 300
+
+    box->move(700, 400);
+    placeFloatPanel(panel, box, 300, 0, 120, 300);
+    EXPECT_EQ(panel->geometry(), QRect(490, 422, 300, 120));  // 800 - 300 - 10; 500 - 422 - 10 = 68 raised to 120
+
+    styleFloatPanel(panel);
+    EXPECT_EQ(panel->frameShape(), QFrame::StyledPanel);
+    EXPECT_TRUE(panel->autoFillBackground());
+    EXPECT_TRUE(panel->property("floatPanel").toBool());
 }
 
 TEST_F(GridLayoutTest, UnitComboListsEachNameOnce)

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dbo.h"
+#include "core/forms/floatpanel.h"
 #include "platform/grid/dbtreeview.h"
 #include "platform/ui/kit.h"
 
@@ -71,9 +72,7 @@ ClassPanel makeClassPanel(QWidget* window, ClassPick pick, const std::function<v
 {
     ClassPanel p;
     p.frame = new QFrame(window);
-    p.frame->setFrameShape(QFrame::StyledPanel);
-    p.frame->setAutoFillBackground(true);
-    p.frame->setProperty("floatPanel", true);
+    styleFloatPanel(p.frame);
     auto* lay = new QVBoxLayout(p.frame);
     p.tree = new grid::DBTreeView(p.frame);
     p.tree->setQuery(&F_DataModule->Q_GClass5, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
@@ -135,13 +134,9 @@ void reloadClassTree(grid::DBTreeView* tree, bool marks)
     tree->selectByIndex(0);
 }
 
-void showClassPanel(QWidget* window, QWidget* box, QFrame* panel, grid::DBTreeView* tree)
+void showClassPanel(QWidget* box, QFrame* panel, grid::DBTreeView* tree)
 {
-    const QPoint below = box->mapTo(window, QPoint(0, box->height() + 2));
-    const int w = 280;
-    const int x = std::clamp(below.x(), 10, std::max(10, window->width() - w - 10));
-    panel->setGeometry(x, below.y(), w, std::max(160, std::min(window->height() - below.y() - 10, 360)));
-    panel->raise();
+    placeFloatPanel(panel, box, 280, 0, 160, 360);
     panel->show();
     tree->setFocus();
 }

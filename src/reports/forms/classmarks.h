@@ -47,7 +47,7 @@ QLineEdit* addClassBox(QBoxLayout* row, QWidget* parent, int minWidth, const std
 // current; with `marks` nothing marked yet.
 void reloadClassTree(grid::DBTreeView* tree, bool marks);
 // Under the class box `box`, within the window and over its grid, the focus in the tree.
-void showClassPanel(QWidget* window, QWidget* box, QFrame* panel, grid::DBTreeView* tree);
+void showClassPanel(QWidget* box, QFrame* panel, grid::DBTreeView* tree);
 // Hidden again. The focus goes back to the class box: left to itself it would fall on the first
 // button of the window's row, which the clerk's next Enter or Space would press.
 void hideClassPanel(QFrame* panel, QWidget* box);

@@ -270,7 +270,7 @@ void TF_Kccx::btn_ExportClick()
 
 void TF_Kccx::N_LayoutClick() { gridLayoutCommand(s(u"kccx"), cxGrid1); }
 
-void TF_Kccx::tsplbClick() { reports::showClassPanel(this, tsplb, RzPanel_GClass, DBTreeView); }
+void TF_Kccx::tsplbClick() { reports::showClassPanel(tsplb, RzPanel_GClass, DBTreeView); }
 
 void TF_Kccx::btnOk2Click()
 {

@@ -507,7 +507,7 @@ void ReportWindow::btnGhsSeleClick() { RzPanel_Ghs->showAll(); }
 void ReportWindow::tsplbClick()
 {
     if (!RzPanel_GClass) return;
-    showClassPanel(this, tsplb, RzPanel_GClass, DBTreeView);
+    showClassPanel(tsplb, RzPanel_GClass, DBTreeView);
 }
 
 void ReportWindow::btnOk2Click()
