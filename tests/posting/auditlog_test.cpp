@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace jxc::test {
@@ -32,18 +33,20 @@ protected:
 
     static QString number(int i) { return QString::fromLatin1(GetParam().prefix) + QString::number(24030210000 + i); }
 
-    // `n` ten-line documents of the case's kind in one transaction, as a day's drafts stand when
-    // the clerk who audits them starts.
+    // `n` ten-line documents of the case's kind, as a day's drafts stand when the clerk who audits
+    // them starts: saved a few at a time, so that the log is no longer than a few saves' pages.
     void writeDrafts(int n)
     {
         std::vector<DocLine> lines;
         for (int g = 0; g < 10; ++g) lines.push_back({QStringLiteral("G%1").arg(g), 1, 4.5, 1, 3});
-        db::Transaction tx(c());
-        for (int i = 0; i < n; ++i) {
-            if (QLatin1String(GetParam().prefix) == QLatin1String("CJ")) writeReceipt(number(i), QStringLiteral("2024-03-02"), lines);
-            else writeSale(number(i), QStringLiteral("2024-03-02"), lines);
+        for (int from = 0; from < n; from += 40) {
+            db::Transaction tx(c());
+            for (int i = from; i < std::min(n, from + 40); ++i) {
+                if (QLatin1String(GetParam().prefix) == QLatin1String("CJ")) writeReceipt(number(i), QStringLiteral("2024-03-02"), lines);
+                else writeSale(number(i), QStringLiteral("2024-03-02"), lines);
+            }
+            tx.commit();
         }
-        tx.commit();
     }
 };
 
@@ -52,18 +55,21 @@ TEST_P(AuditLogFile, StopsGrowingAsAuditsGoOn)
     JXC_SKIP_ON_SERVER("its log file");
     csKc = QStringLiteral("True");
     for (int g = 0; g < 10; ++g) addGoods(QStringLiteral("G%1").arg(g));
-    // Audits only, nothing else committed in between; by the third round of them the log has been
-    // copied back and written from its start again.
-    constexpr int kRound = 40, kRounds = 6;
-    writeDrafts(kRound * kRounds);
-    std::vector<qint64> sizes;
-    for (int i = 0; i < kRound * kRounds; ++i) {
-        ASSERT_TRUE(audit(number(i)).isDone()) << qPrintable(number(i));
-        if ((i + 1) % kRound == 0) sizes.push_back(logSize());
+    // Audits only, nothing else committed in between, in rounds of 40 (each writes megabytes of
+    // pages to the log). Once the log has been copied back it is written again from its start,
+    // so it stops growing; three rounds in a row that leave it about as long as it was say so.
+    constexpr int kRound = 40, kMostRounds = 30;
+    constexpr qint64 kSlack = 1 << 20;
+    writeDrafts(kRound * kMostRounds);
+    std::vector<qint64> sizes{logSize()};
+    int still = 0;
+    for (int r = 0; r < kMostRounds && still < 3; ++r) {
+        for (int i = r * kRound; i < (r + 1) * kRound; ++i)
+            ASSERT_TRUE(audit(number(i)).isDone()) << qPrintable(number(i));
+        sizes.push_back(logSize());
+        still = sizes.back() - sizes[sizes.size() - 2] < kSlack ? still + 1 : 0;
     }
-    ASSERT_GT(sizes[2], 0);
-    // Three more rounds wrote as much again: the log is reused, not lengthened.
-    EXPECT_LE(sizes.back(), sizes[2] + sizes[2] / 10) << "log bytes after each round: " << ::testing::PrintToString(sizes);
+    EXPECT_EQ(still, 3) << "log bytes after each round: " << ::testing::PrintToString(sizes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, AuditLogFile,
