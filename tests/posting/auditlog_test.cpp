@@ -1,9 +1,9 @@
 // A workstation audits on one connection all day. After a commit SQLite copies its log file
 // (data/jxc.mdb-wal) back into the database once the log is long enough, and the log is then
 // written again from its start; it cannot while a statement of the connection is still running at
-// the commit. An audit that left one running made the log grow with every audit for as long as the
-// program stayed open: hundreds of megabytes in a day, every read of every workstation searching
-// a longer log.
+// the commit. An audit that left one running made the log of a workstation auditing a day's drafts
+// one after another grow with every audit (some 130 KB for ten lines on a set of a thousand goods)
+// until something else was saved, and every read of every workstation searched the longer log.
 
 #include "support/posting/docfixture.h"
 
