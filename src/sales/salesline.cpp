@@ -109,12 +109,11 @@ GoodsNow goodsNow(const QString& goods)
     return g;
 }
 
-// The checks of the editor's OK in the order the clerk meets them; nothing written.
+// The checks of the editor's OK after the goods editors' shared start, in the order the clerk
+// meets them; nothing written.
 std::optional<cmd::Outcome> checkSaleLine(const SaleLine& l, const GoodsNow& g, double factor, const EntrySettings& s,
                                           const cmd::Answers& answers)
 {
-    if (keep8(l.rate) <= 0) return cmd::Outcome::refused(kRateWrongText);
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kQtyWrongText);
     const double minimum = docframe::typedNumber(csZdzk, nullptr);
     if (keep8(l.rate) < keep8(minimum)) return cmd::Outcome::refused(minimumRateStop(csZdzk));
     if (keep8(l.qty * factor) > keep8(g.stock)) {
@@ -175,9 +174,13 @@ cmd::Outcome writeSaleRow(docframe::EditorRow& row)
 cmd::Outcome writeSaleLine(SaleLine& l, const cmd::Answers& answers)
 {
     const EntrySettings s = EntrySettings::current();
+    if (keep8(l.rate) <= 0) return cmd::Outcome::refused(kRateWrongText);
+    // A unit whose factor is 0 would sell a line of no stock: refused as every goods editor does.
+    double factor = 1;
+    QString barcode;
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kQtyWrongText, &factor, &barcode);
+    if (!start.isDone()) return start;
     const GoodsNow g = goodsNow(l.goods);
-    if (!g.found) return cmd::Outcome::refused(docframe::kNoGoodsText);
-    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
     if (auto stop = checkSaleLine(l, g, factor, s, answers)) return *stop;
 
     double price = l.price;
@@ -193,7 +196,7 @@ cmd::Outcome writeSaleLine(SaleLine& l, const cmd::Answers& answers)
     row.totalQty = keep8(factor * row.qty);
     row.factor = keep8(factor);
     row.unit = l.unit;
-    row.barcode = getUnitBarcode(l.goods, l.unit);
+    row.barcode = barcode;
     const double lineCost = keep8(factor * l.cost);
     addSaleColumns(row, rate, l.cost, lineCost, s.ownTotals ? roundTo(lineCost * row.qty, s.totalDecimals) : keep8(lineCost * row.qty),
                    QString());

@@ -83,7 +83,8 @@ struct SaleLine {
     QString orderNo;
 };
 
-// The editor's OK: refuses a rate or quantity not above 0 and a rate below the lowest rate; the
+// The editor's OK: refuses a rate or quantity not above 0, goods deleted meanwhile, a unit whose
+// factor is not above 0 (kZeroFactorText) and a rate below the lowest rate; the
 // stock of quantity × unit factor (refused, or asked with negative stock allowed); asks when the
 // discounted price is below the average cost or below the cost field (each × the unit factor);
 // then writes. A total typed with price 0 gives the price total / quantity at rate 1. The gift
