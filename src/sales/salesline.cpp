@@ -76,6 +76,14 @@ QString historySql(bool byCustomer, int limit)
         .arg(limit);
 }
 
+QString giftHistorySql(bool byCustomer)
+{
+    return QStringLiteral(
+               "select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=?%1 "
+               "order by a.id desc limit 10")
+        .arg(byCustomer ? QStringLiteral(" and b.kh_sn=?") : QString());
+}
+
 QVariantList historyParams(const QString& goods, const QString& customer, bool byCustomer)
 {
     QVariantList p{goods};
@@ -145,8 +153,9 @@ docframe::EditorRow saleRow(const QString& mode, qint64 id, const SaleContext& s
     row.goods = goods;
     row.note = safeSqlText(note.trimmed());
     // The picker shows a staged row's note from its own column.
-    row.columns = {{QStringLiteral("t_lh"), QStringLiteral("t_lh"), safeSqlText(partNo.trimmed())},
-                   {QStringLiteral("t_khdh"), QStringLiteral("t_khdh"), safeSqlText(orderNo.trimmed())},
+    const docframe::EditorPlaces& own = salesKind().editor;
+    row.columns = {{own.partNo.staged, own.partNo.line, safeSqlText(partNo.trimmed())},
+                   {own.orderNo.staged, own.orderNo.line, safeSqlText(orderNo.trimmed())},
                    {QStringLiteral("ts_note"), QString(), row.note}};
     return row;
 }
@@ -155,8 +164,9 @@ docframe::EditorRow saleRow(const QString& mode, qint64 id, const SaleContext& s
 void addSaleColumns(docframe::EditorRow& row, double rate, double ownCost, double lineCost, double totalCost, const QString& gift)
 {
     const posting::LineColumns& c = salesKind().type->l;
-    row.columns << docframe::EditorColumn{QStringLiteral("ts_dzl"), QStringLiteral("ls_dzl"), keep8(rate)}
-                << docframe::EditorColumn{QStringLiteral("ts_cbj2"), QStringLiteral("ls_cbj2"), keep8(ownCost)}
+    const docframe::EditorPlaces& own = salesKind().editor;
+    row.columns << docframe::EditorColumn{own.rate.staged, own.rate.line, keep8(rate)}
+                << docframe::EditorColumn{own.ownCost.staged, own.ownCost.line, keep8(ownCost)}
                 << docframe::EditorColumn{QStringLiteral("ts_cbj"), posting::col(c.costPrice), lineCost}
                 << docframe::EditorColumn{QStringLiteral("ts_zcb"), posting::col(c.cost), totalCost}
                 << docframe::EditorColumn{QStringLiteral("t_zp"), QStringLiteral("t_zp"), gift};

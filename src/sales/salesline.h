@@ -62,6 +62,10 @@ std::array<double, 6> levelPrices(const QString& goods);
 // `byCustomer`), `limit` rows, newest document first; columns ls_xsrq, the line's columns and
 // kh_name.
 QString historySql(bool byCustomer, int limit);
+// The gift editor's history: the ten newest sales lines of the goods, pending sales too (of the
+// customer when `byCustomer`), newest line first; columns ls_xsrq and the line's columns. Its
+// parameters are historyParams'.
+QString giftHistorySql(bool byCustomer);
 QVariantList historyParams(const QString& goods, const QString& customer, bool byCustomer);
 // Whether the history is the customer's alone (cs_activate neither "0" nor "False").
 bool historyByCustomer();
