@@ -145,9 +145,7 @@ cmd::Outcome TF_Cgjh::scanBarcode(QString& n, const QString& code) { return rece
 void TF_Cgjh::openPicker()
 {
     TF_Cgjh_Add picker(receipts_, number(), dateText(), curGhsSn);
-    picker.FormCreate();
-    picker.showModal();
-    if (picker.number() != number()) setNumber(picker.number());
+    picker.run(*this);
 }
 
 void TF_Cgjh::runEditor(const QString& mode, const QString& goods, qint64 rowId)
