@@ -46,17 +46,13 @@ void ReturnWindow::buildReturn(const std::function<PendingTab*()>& pending, Quer
 {
     build();
     setPendingTab(pending());
-    queryTab = new QueryTab(this, spec().partner, std::move(query), source, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
+    setQueryTab(std::move(query), source);
     // The note takes no sign the searches refuse.
     refuseSearchSigns(tnote);
     // F5 saves the entry from whichever tab shows: neither list tab has a panel to take a row from.
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
 }
-
-void ReturnWindow::queryTabShown() { queryTab->enter(); }
 
 void ReturnWindow::addGridColumns()
 {

@@ -65,12 +65,8 @@ TF_Cgjh::TF_Cgjh() : DocWindow(receiptWindowSpec(), receipts_)
 {
     build();
     setPendingTab(new CgjhPendingTab(*this, receipts_));
-    queryTab = new docframe::QueryTab(this, spec().partner, receiptQueryTabSpec(this), receiptQuery_, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
+    setQueryTab(receiptQueryTabSpec(this), receiptQuery_);
 }
-
-void TF_Cgjh::queryTabShown() { queryTab->enter(); }
 
 void TF_Cgjh::addGridColumns()
 {

@@ -16,9 +16,6 @@ class QLineEdit;
 namespace jxc::grid {
 class CurrencyEdit;
 }
-namespace jxc::docframe {
-class QueryTab;
-}
 namespace jxc::report {
 class Report;
 }
@@ -44,8 +41,6 @@ public:
     // The preview of a saved receipt ("查看单据").
     void previewSaved(const QString& number);
 
-    docframe::QueryTab* queryTab = nullptr;
-
 protected:
     void addGridColumns() override;
     void addBottomFields(QHBoxLayout* row) override;
@@ -61,7 +56,6 @@ protected:
     bool changeCell(qint64 lineId, const QString& field, const QString& value) override;
     void printEntry(bool preview) override;
     void afterSave(const QString& number) override;
-    void queryTabShown() override;
 
 private:
     void runEditor(const QString& mode, const QString& goods, qint64 rowId);

@@ -73,8 +73,10 @@ TF_Spxs::TF_Spxs() : DocWindow(salesWindowSpec(), sales_)
 {
     build();
     setPendingTab(new SpxsPendingTab(*this, sales_));
-    queryTab = new docframe::QueryTab(this, spec().partner, salesQueryTabSpec(), salesQuery_, queryKeys());
-    queryLayout()->addWidget(queryTab);
+    // The sale's query keeps the skin's margins round its tab, where the others take 4.
+    const QMargins margins = queryLayout()->contentsMargins();
+    setQueryTab(salesQueryTabSpec(), salesQuery_);
+    queryLayout()->setContentsMargins(margins);
     refuseSearchSigns(tnote);
     // F2 with the customer panel shown reads the customers again; else it adds goods.
     keys().on(Qt::Key_F2, [this] {

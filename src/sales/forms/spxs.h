@@ -17,9 +17,6 @@
 #include "sales/salesservice.h"
 
 class QComboBox;
-namespace jxc::docframe {
-class QueryTab;
-}
 namespace jxc::report {
 class Report;
 }
@@ -63,7 +60,6 @@ public:
     // The document print. Mode "1" the sale on the entry tab from its fields, "2" a
     // saved sale; false when the template is missing (said so).
     bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
-    docframe::QueryTab* queryTab = nullptr;
 
 protected:
     void addGridColumns() override;
@@ -81,7 +77,6 @@ protected:
     bool changeCell(qint64 lineId, const QString& field, const QString& value) override;
     void printEntry(bool preview) override;
     void afterSave(const QString& number) override;
-    void queryTabShown() override;
 
 private:
     void applySalesButtons();

@@ -80,6 +80,4 @@ void TF_Spxs::afterSave(const QString& saved)
     if (isTrueFlag(csDjzddy)) printWithoutDialog([&](report::Report& r) { return setPrinPara(r, saved, QStringLiteral("2")); });
 }
 
-void TF_Spxs::queryTabShown() { queryTab->enter(); }
-
 }  // namespace jxc
