@@ -5,6 +5,7 @@
 #include "core/forms/searchkey.h"
 #include "core/handover.h"
 #include "core/settings.h"
+#include "docframe/forms/settlementfields.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -109,7 +110,7 @@ void ReturnWindow::showDue(double amount)
 
 double ReturnWindow::shownDue() const { return due_->property("amount").toDouble(); }
 
-double ReturnWindow::paid() const { return paid_->hasFocus() ? typedNumber(paid_->text(), nullptr) : paid_->value(); }
+double ReturnWindow::paid() const { return typedAmount(paid_); }
 
 void ReturnWindow::fillSaveInput(SaveInput& in) const { in.paid = paid(); }
 

@@ -6,6 +6,7 @@
 // frame keeps for them.
 
 #include "docframe/forms/docwindow.h"
+#include "docframe/forms/settlementfields.h"
 #include "purchasing/receiptquery.h"
 #include "purchasing/receiptservice.h"
 
@@ -61,6 +62,7 @@ private:
     void runEditor(const QString& mode, const QString& goods, qint64 rowId);
     purchasing::ReceiptService receipts_;
     purchasing::ReceiptQuery receiptQuery_;
+    docframe::SettlementFields amounts_;
 };
 
 }  // namespace jxc

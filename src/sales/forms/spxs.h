@@ -13,6 +13,7 @@
 // handed over, dlgValue read back as the received amount).
 
 #include "docframe/forms/docwindow.h"
+#include "docframe/forms/settlementfields.h"
 #include "sales/salesquery.h"
 #include "sales/salesservice.h"
 
@@ -80,9 +81,9 @@ protected:
 
 private:
     void applySalesButtons();
-    double received() const;
     sales::SalesService sales_;
     sales::SalesQuery salesQuery_;
+    docframe::SettlementFields amounts_;
 };
 
 }  // namespace jxc
