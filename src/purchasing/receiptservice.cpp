@@ -155,7 +155,7 @@ cmd::Outcome ReceiptService::setStagedChange(qint64 stagedId, const QString& val
 cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
 {
     docframe::EditorRow row;
-    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kQtyNotPositive, &row.factor, &row.barcode);
+    const cmd::Outcome start = docframe::editorRowStart(l, kQtyNotPositive, &row);
     if (!start.isDone()) return start;
     if (!QStringList{QStringLiteral("cgjh_new"), QStringLiteral("cgjh"), QStringLiteral("cgjh_add"), QStringLiteral("cgjh_modi"),
                      QStringLiteral("cgjh_modish")}
@@ -164,17 +164,9 @@ cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
     const EntrySettings s = EntrySettings::current();
     double price = l.price;
     if (keep8(l.total) > 0 && keep8(price) == 0) price = l.total / l.qty;
-    row.target = docframe::editorTarget(l.mode);
-    row.id = l.id;
-    row.number = l.number;
-    row.date = l.date;
-    row.goods = l.goods;
     row.price = roundTo(price, s.moneyDecimals);
-    row.qty = keep8(l.qty);
     row.amount = keep8(l.total);
-    row.totalQty = keep8(row.factor * row.qty);
     row.note = safeSqlText(l.note.trimmed());
-    row.unit = l.unit;
     row.columns = {{QStringLiteral("t_lh"), QStringLiteral("t_lh"), safeSqlText(l.partNo.trimmed())}};
     ReceiptPendingService pending;
     const cmd::Outcome o = writeEditorRow(row, pending);
@@ -194,7 +186,7 @@ void ReceiptService::stageRow(const QString& goods, double qty, const EntrySetti
     const QString unit = q.field(QStringLiteral("dw_name")).asString();
     const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
     q.close();
-    const double amount = s.ownTotals ? roundTo(qty * p, s.totalDecimals) : keep8(qty * p);
+    const double amount = s.amount(qty * p);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm) "
                            "values (?,?,?,?,1,?,'',1,?,?,?)"),
             {goods, p, keep8(qty), amount, adminName, keep8(qty), unit, barcode});

@@ -356,4 +356,104 @@ INSTANTIATE_TEST_SUITE_P(
                    "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,CT24030510002:other:4:1:4::1:1::::,"
                    "CT24030510003:admin:2.5:4:10:说明:8:2:盒:69:甲:新"}));
 
+// An editor's confirmation becomes the row's keys and quantities once its start checks pass; a
+// refused one leaves the row as it was.
+TEST_F(FrameServiceTest, AnEditorsConfirmationStartsTheRowInItsUnit)
+{
+    csFzdw = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values ('G2','箱',6,'BOX2')"));
+    docframe::EditorInput in;
+    in.mode = QStringLiteral("cgth_modish");
+    in.goods = QStringLiteral("G2");
+    in.id = 7;
+    in.number = QStringLiteral("CT24030510002");
+    in.date = QStringLiteral("2024-03-05");
+    in.qty = 2.5;
+    in.unit = QStringLiteral("箱");
+
+    docframe::EditorRow row;
+    ASSERT_TRUE(docframe::editorRowStart(in, QStringLiteral("数量不对"), &row).isDone());
+    EXPECT_EQ(row.target, docframe::EditorTarget::Pending);
+    EXPECT_EQ(row.id, 7);
+    EXPECT_EQ(row.number, in.number);
+    EXPECT_EQ(row.date, in.date);
+    EXPECT_EQ(row.goods, in.goods);
+    EXPECT_EQ(row.unit, in.unit);
+    EXPECT_EQ(row.barcode, QStringLiteral("BOX2"));
+    EXPECT_DOUBLE_EQ(row.qty, 2.5);
+    EXPECT_DOUBLE_EQ(row.factor, 6);
+    EXPECT_DOUBLE_EQ(row.totalQty, 15);  // 2.5 boxes of 6
+
+    in.qty = 0;
+    docframe::EditorRow refused;
+    const cmd::Outcome o = docframe::editorRowStart(in, QStringLiteral("数量不对"), &refused);
+    EXPECT_EQ(o.message, QStringLiteral("数量不对"));
+    EXPECT_EQ(refused.target, docframe::EditorTarget::Entry);
+    EXPECT_TRUE(refused.goods.isEmpty());
+    EXPECT_DOUBLE_EQ(refused.qty, 0);
+}
+
+// A picker's multi-add by stock: goods below one in stock are one answer for the whole action.
+struct AdmitCase {
+    const char* name;
+    bool negativeStock;  // cs_kc
+    bool answer;         // to the question, when it is asked
+    const char* admitted;
+    const char* refusal;
+    int asked;
+};
+
+class AdmitByStockTest : public FrameServiceTest, public ::testing::WithParamInterface<AdmitCase> {};
+
+TEST_P(AdmitByStockTest, AdmitsGoodsBelowOneInStockByOneAnswer)
+{
+    addGoods(QStringLiteral("L1"), 1.0, 0.5);
+    addGoods(QStringLiteral("L2"), 1.0, -3.0);
+    csKc = GetParam().negativeStock ? QStringLiteral("1") : QStringLiteral("0");
+    int asked = 0;
+    const auto ask = [&](const QString& question) {
+        EXPECT_EQ(question, QStringLiteral("继续吗？"));
+        ++asked;
+        return GetParam().answer;
+    };
+    QString refusal;
+    const QStringList admitted = docframe::admitByStock(
+        {QStringLiteral("L1"), QStringLiteral("G1"), QStringLiteral("L2"), QStringLiteral("G2")}, QStringLiteral("继续吗？"),
+        QStringLiteral("不能！"), ask, &refusal);
+    EXPECT_EQ(admitted.join(u','), QString::fromUtf8(GetParam().admitted));
+    EXPECT_EQ(refusal, QString::fromUtf8(GetParam().refusal));
+    EXPECT_EQ(asked, GetParam().asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdmitByStockTest,
+                         ::testing::Values(AdmitCase{"Refused", false, true, "G1,G2", "不能！", 0},
+                                           AdmitCase{"AskedYes", true, true, "L1,G1,L2,G2", "", 1},
+                                           AdmitCase{"AskedNo", true, false, "G1,G2", "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An amount as a line or a total keeps it, by the own-totals setting.
+struct AmountCase {
+    bool ownTotals;
+    int totalDecimals;
+    double value;
+    double kept;
+};
+
+class EntryAmountTest : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(EntryAmountTest, RoundsToTheTotalDecimalsOnlyWithOwnTotals)
+{
+    docframe::EntrySettings s;
+    s.ownTotals = GetParam().ownTotals;
+    s.totalDecimals = GetParam().totalDecimals;
+    s.moneyDecimals = 4;  // never the amount's decimals
+    EXPECT_DOUBLE_EQ(s.amount(GetParam().value), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryAmountTest,
+                         ::testing::Values(AmountCase{true, 2, 2.345, 2.35},  // half away from zero
+                                           AmountCase{true, 0, 2.5, 3}, AmountCase{true, 3, 1.00049, 1.0},
+                                           AmountCase{false, 2, 2.345, 2.345},
+                                           AmountCase{false, 0, 1.123456789, 1.12345679}));  // kept at 8
+
 }  // namespace
