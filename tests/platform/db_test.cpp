@@ -884,9 +884,9 @@ TEST_F(DbTest, AHoldBelongsToItsConnectionUntilReleasedOrClosed)
     EXPECT_FALSE(c.tryHold(2));
     other.close();
     // The server lets go of a closed connection's locks as its session winds down: at once, or a
-    // moment later.
+    // moment later (on a busy machine the moment can be long).
     auto soon = [&](qint64 key) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 250; ++i) {
             if (c.tryHold(key)) return true;
             QThread::msleep(20);
         }

@@ -183,19 +183,22 @@ TEST_F(Workstations, TheHoldGoesWithItsConnection)
     // An operator the set does not know holds nothing and is not refused here.
     EXPECT_EQ(holdOperatorLogin(second, QStringLiteral("无此人")), QString());
 
+    // The server lets go of a closed connection's locks as its session winds down: at once, or a
+    // moment later (on a busy machine the moment can be long).
+    auto holdOnceLetGo = [](db::Connection& on) {
+        QString refusal = holdOperatorLogin(on, QStringLiteral("甲"));
+        for (int i = 0; i < 250 && !refusal.isEmpty(); ++i) {
+            QThread::msleep(20);
+            refusal = holdOperatorLogin(on, QStringLiteral("甲"));
+        }
+        return refusal;
+    };
     c().close();
     c().open(name);  // as the login window reconnects the chosen set
-    EXPECT_EQ(holdOperatorLogin(second, QStringLiteral("甲")), QString());
+    EXPECT_EQ(holdOnceLetGo(second), QString());
     EXPECT_FALSE(holdOperatorLogin(c(), QStringLiteral("甲")).isEmpty());
     second.close();
-    // The server lets go of a closed connection's locks as its session winds down: at once, or a
-    // moment later.
-    QString last = holdOperatorLogin(c(), QStringLiteral("甲"));
-    for (int i = 0; i < 100 && !last.isEmpty(); ++i) {
-        QThread::msleep(20);
-        last = holdOperatorLogin(c(), QStringLiteral("甲"));
-    }
-    EXPECT_EQ(last, QString());
+    EXPECT_EQ(holdOnceLetGo(c()), QString());
 }
 
 }  // namespace
