@@ -92,64 +92,19 @@ cmd::Outcome ReceiptService::scan(QString& number, const QString& date, const QS
 namespace {
 
 // The columns of an entry line and of a staged row that an in-grid change writes.
-struct ChangeColumns {
-    const char* table;
-    const char* price;
-    const char* qty;
-    const char* totalQty;
-    const char* amount;
-    const char* rate;  // "" when the row has no discount rate
-};
-
-constexpr ChangeColumns kLineColumns{"jxc_jhsp", "jh_dj", "jh_sl", "jh_zsl", "jh_zje", ""};
-constexpr ChangeColumns kStagedColumns{"jxc_tempspxf", "ts_dj", "ts_sl", "ts_zsl", "ts_zje", "ts_dzl"};
-
-cmd::Outcome changeRow(const ChangeColumns& c, qint64 id, const QString& value, CellKind kind)
-{
-    const EntrySettings s = EntrySettings::current();
-    const int d = s.amountDecimals();
-    bool ok = false;
-    double v = docframe::typedNumber(value, &ok);
-    db::Transaction tx(currentDb());
-    const QString rate = *c.rate ? QStringLiteral("coalesce(%1,1)").arg(posting::col(c.rate)) : QStringLiteral("1");
-    db::Query& q = openSelect(QStringLiteral("select %1,%2,%3 as rate,g_sn,dw_name from %4 where id=?")
-                                  .arg(posting::col(c.price), posting::col(c.qty), rate, posting::col(c.table)),
-                              {id});
-    if (q.isEmpty()) {
-        q.close();
-        return cmd::Outcome::nothing();
-    }
-    const double price = q.field(posting::col(c.price)).asFloat();
-    const double qty = q.field(posting::col(c.qty)).asFloat();
-    const double r = q.field(QStringLiteral("rate")).asFloat();
-    const QString goods = q.field(QStringLiteral("g_sn")).asString();
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    q.close();
-    if (kind == CellKind::Price) {
-        if (!ok || v < 0) v = 0;
-        execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(posting::col(c.table), posting::col(c.price), posting::col(c.amount)),
-                {keep8(v), roundTo(v * qty * r, d), id});
-    } else {
-        if (!ok || keep8(v) <= 0) v = 1;
-        const double factor = s.extraUnits ? getUnitFactor(goods, unit) : 1.0;
-        execSql(QStringLiteral("update %1 set %2=?,%3=?,%4=? where id=?")
-                    .arg(posting::col(c.table), posting::col(c.qty), posting::col(c.totalQty), posting::col(c.amount)),
-                {keep8(v), keep8(v * factor), roundTo(price * v * r, d), id});
-    }
-    tx.commit();
-    return cmd::Outcome::done();
-}
+constexpr docframe::GoodsCellColumns kLineColumns{"jxc_jhsp", "jh_dj", "jh_sl", "jh_zsl", "jh_zje", "", "", "", false};
+constexpr docframe::GoodsCellColumns kStagedColumns{"jxc_tempspxf", "ts_dj", "ts_sl", "ts_zsl", "ts_zje", "ts_dzl", "", "", false};
 
 }  // namespace
 
 cmd::Outcome ReceiptService::setChange(qint64 lineId, const QString& value, CellKind kind)
 {
-    return changeRow(kLineColumns, lineId, value, kind);
+    return docframe::changeGoodsCell(kLineColumns, lineId, kind, value);
 }
 
 cmd::Outcome ReceiptService::setStagedChange(qint64 stagedId, const QString& value, CellKind kind)
 {
-    return changeRow(kStagedColumns, stagedId, value, kind);
+    return docframe::changeGoodsCell(kStagedColumns, stagedId, kind, value);
 }
 
 cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)

@@ -5,6 +5,7 @@
 // and balancing. Each command is one transaction on the current account set; a refusal writes
 // nothing.
 
+#include "docframe/cellchange.h"
 #include "docframe/documentservice.h"
 #include "docframe/goodslookup.h"
 
@@ -38,7 +39,7 @@ QString purchasePriceColumn(const QString& rule);
 double defaultPurchasePrice(const QString& goods, const QString& unit = {});
 
 // Which value a grid cell carries.
-enum class CellKind { Price, Qty };
+using CellKind = docframe::GoodsCell;
 
 // What the line editor confirms, its modes "cgjh_new", "cgjh", "cgjh_add", "cgjh_modi", "cgjh_modish".
 struct EditorLine : docframe::EditorInput {

@@ -5,6 +5,7 @@
 
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "docframe/cellchange.h"
 #include "docframe/documentservice.h"
 #include "docframe/pendingservice.h"
 
@@ -391,6 +392,68 @@ TEST_F(FrameServiceTest, AnEditorsConfirmationStartsTheRowInItsUnit)
     EXPECT_EQ(refused.target, docframe::EditorTarget::Entry);
     EXPECT_TRUE(refused.goods.isEmpty());
     EXPECT_DOUBLE_EQ(refused.qty, 0);
+}
+
+// A typed cell of a staged row that keeps costs and a rate: 2 boxes of 6 at 7.50, rate 0.9, cost 5
+// a box. Another operator's row beside it stays as it is.
+struct CellCase {
+    const char* name;
+    docframe::GoodsCell cell;
+    const char* typed;
+    const char* row;  // dj:sl:dzl:zje:zsl:zcb afterwards
+    const char* message;
+};
+
+class GoodsCellTest : public FrameServiceTest, public ::testing::WithParamInterface<CellCase> {
+protected:
+    static constexpr docframe::GoodsCellColumns kStaged{"jxc_tempspxf", "ts_dj",  "ts_sl",  "ts_zsl", "ts_zje",
+                                                        "ts_dzl",       "ts_cbj", "ts_zcb", true};
+};
+
+TEST_P(GoodsCellTest, ChangesTheOperatorsRowAndItsAmountQuantitiesAndCost)
+{
+    csFzdw = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values ('G2','箱',6,'BOX2')"));
+    for (const QString& op : {QStringLiteral("admin"), QStringLiteral("other")})
+        c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_zsl,ts_cbj,ts_zcb,a_name,dw_name) "
+                                "values ('G2',7.5,2,0.9,13.5,12,5,10,?,'箱')"),
+                 {op});
+    const auto row = [&](const QString& op) {
+        return rows(QStringLiteral("select ts_dj,ts_sl,ts_dzl,ts_zje,ts_zsl,ts_zcb from jxc_tempspxf where a_name=?"), {op});
+    };
+    const qint64 own = text(QStringLiteral("select id from jxc_tempspxf where a_name='admin'")).toLongLong();
+    const qint64 others = text(QStringLiteral("select id from jxc_tempspxf where a_name='other'")).toLongLong();
+    const docframe::RateFloor floor{0.8, QStringLiteral("太低")};
+
+    EXPECT_EQ(docframe::changeGoodsCell(kStaged, others, GetParam().cell, QString::fromUtf8(GetParam().typed), floor).status,
+              cmd::Status::Nothing);
+    const cmd::Outcome o = docframe::changeGoodsCell(kStaged, own, GetParam().cell, QString::fromUtf8(GetParam().typed), floor);
+    ASSERT_TRUE(o.isDone());
+    EXPECT_EQ(o.message, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(row(QStringLiteral("admin")), QString::fromUtf8(GetParam().row));
+    EXPECT_EQ(row(QStringLiteral("other")), QStringLiteral("7.5:2:0.9:13.5:12:10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodsCellTest,
+    ::testing::Values(CellCase{"Price", docframe::GoodsCell::Price, "8", "8:2:0.9:14.4:12:10", ""},  // 8 x 2 x 0.9
+                      CellCase{"NegativePrice", docframe::GoodsCell::Price, "-3", "0:2:0.9:0:12:10", ""},
+                      // 7.5 x 3 x 0.9; 3 boxes are 18 units and cost 15
+                      CellCase{"Qty", docframe::GoodsCell::Qty, "3", "7.5:3:0.9:20.25:18:15", ""},
+                      CellCase{"TextQty", docframe::GoodsCell::Qty, "x", "7.5:1:0.9:6.75:6:5", ""},
+                      CellCase{"Rate", docframe::GoodsCell::Rate, "0.85", "7.5:2:0.85:12.75:12:10", ""},
+                      CellCase{"RateBelowTheFloor", docframe::GoodsCell::Rate, "0.5", "7.5:2:1:15:12:10", "太低"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row without a rate column takes no rate, and a row without costs keeps none.
+TEST_F(FrameServiceTest, AGoodsRowWithoutRateOrCostChangesOnlyItsOwnColumns)
+{
+    draft(QStringLiteral("CT24030510001"), QStringLiteral("G1"), 2, 3);
+    const qint64 id = text(QStringLiteral("select id from jxc_thsp")).toLongLong();
+    constexpr docframe::GoodsCellColumns kLine{"jxc_thsp", "th_dj", "th_sl", "th_zsl", "th_zje", "", "", "", false};
+    EXPECT_EQ(docframe::changeGoodsCell(kLine, id, docframe::GoodsCell::Rate, QStringLiteral("0.5")).status, cmd::Status::Nothing);
+    ASSERT_TRUE(docframe::changeGoodsCell(kLine, id, docframe::GoodsCell::Qty, QStringLiteral("4")).isDone());
+    EXPECT_EQ(rows(QStringLiteral("select th_dj,th_sl,th_zsl,th_zje from jxc_thsp")), QStringLiteral("3:4:4:12"));
 }
 
 // A picker's multi-add by stock: goods below one in stock are one answer for the whole action.
