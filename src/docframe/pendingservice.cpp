@@ -42,6 +42,20 @@ QString nextFreeNumber(const DocKind& kind, const QString& date)
     return std::max(byHeaders, byLines);
 }
 
+PendingKind entryPendingKind(const DocKind& doc, const QString& partnerTable, const QString& partnerPrefix,
+                             const QString& partnerNoun, const QString& documentName, const QString* paidKeptSetting)
+{
+    PendingKind k;
+    k.doc = &doc;
+    k.partnerTable = partnerTable;
+    k.partnerPrefix = partnerPrefix;
+    k.allPartnersTexts = {QStringLiteral("全部") + partnerNoun, QStringLiteral("当前") + partnerNoun};
+    k.deleteLog = QStringLiteral("删除") + documentName + QStringLiteral("：");
+    k.lastLineLog = QStringLiteral("因删除单据的所有商品而") + k.deleteLog;
+    k.paidKeptSetting = paidKeptSetting;
+    return k;
+}
+
 PendingService::PendingService(const PendingKind& kind) : kind_(kind) {}
 
 PendingService::~PendingService() = default;

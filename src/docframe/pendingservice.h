@@ -57,6 +57,12 @@ struct PendingKind {
     const QString* paidKeptSetting = nullptr;
 };
 
+// The pending side of an entry kind with a partner filter panel: its texts for every partner
+// ("全部供货商", "当前供货商") from the partner's noun, and the deletion logged by the document's
+// name ("采购进货单": "删除采购进货单：", and the same after its last line went).
+PendingKind entryPendingKind(const DocKind& doc, const QString& partnerTable, const QString& partnerPrefix,
+                             const QString& partnerNoun, const QString& documentName, const QString* paidKeptSetting);
+
 // What the change dialog hands back.
 struct DocumentChange {
     QString number;       // the document's number now

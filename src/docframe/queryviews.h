@@ -38,6 +38,16 @@ struct QuerySql {
     db::Params params;
 };
 
+// " and (c1 like ? escape '\' or c2 like ? ...)" with `pattern` bound to each of `columns`; nothing
+// without columns.
+void matchAny(QuerySql& q, const QStringList& columns, const QString& pattern);
+// The partner box's text in any of `columns`; nothing when none was typed.
+void matchPartner(QuerySql& q, const QueryFilter& f, const QStringList& columns);
+// The statement of a period: `head` ends with the period's two markers, which take the filter's
+// bounds after head's own values; the partner box is matched in `partnerColumns`, then `tail`
+// follows (grouping, order).
+QuerySql periodQuery(QuerySql head, const QueryFilter& f, const QStringList& partnerColumns, const QString& tail);
+
 class QuerySource {
 public:
     virtual ~QuerySource() = default;

@@ -2,35 +2,22 @@
 
 namespace jxc::docframe {
 
-// The number, the partner's name or short code contains the typed text; nothing when none was
-// typed.
-void ReturnQuerySource::matchText(QuerySql& q, const QueryFilter& f) const
+// The search text matches the number, the partner's name or short code.
+QStringList ReturnQuerySource::searchColumns() const
 {
-    if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or b.%1_name like ? escape '\\' or b.%1_jm like ? escape '\\')")
-                 .arg(t_.partnerPrefix);
-    const QString p = f.partnerPattern();
-    q.params << p << p << p;
-}
-
-// The audited returns of the period as `select` reads them, the typed text matched, then `tail`.
-QuerySql ReturnQuerySource::periodReturns(const QString& select, const QueryFilter& f, const QString& tail) const
-{
-    QuerySql q{select, {f.from, f.to}};
-    matchText(q, f);
-    q.sql += tail;
-    return q;
+    return {QStringLiteral("a.gl_djh"), QStringLiteral("b.%1_name").arg(t_.partnerPrefix), QStringLiteral("b.%1_jm").arg(t_.partnerPrefix)};
 }
 
 QuerySql ReturnQuerySource::documents(const QueryFilter& f) const
 {
-    return periodReturns(QStringLiteral("select a.gl_djh,a.%1_sn,a.%2,a.th_yfje as yfje,a.th_sfje as sfje,"
-                                        "coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0) as wfje,0 as yhje,'%3' as gtype,a.th_note,a.a_name,"
-                                        "a.th_checker,a.th_chkrq,b.%1_name,b.%1_jm "
-                                        "from %4 a join %5 b on a.%1_sn=b.%1_sn "
-                                        "where a.th_status=1 and a.%2>=? and a.%2<=?")
-                             .arg(t_.partnerPrefix, t_.dateColumn, t_.kindText, t_.header, t_.partnerTable),
-                         f, QStringLiteral(" order by a.gl_djh desc"));
+    return periodQuery({QStringLiteral("select a.gl_djh,a.%1_sn,a.%2,a.th_yfje as yfje,a.th_sfje as sfje,"
+                                       "coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0) as wfje,0 as yhje,'%3' as gtype,a.th_note,a.a_name,"
+                                       "a.th_checker,a.th_chkrq,b.%1_name,b.%1_jm "
+                                       "from %4 a join %5 b on a.%1_sn=b.%1_sn "
+                                       "where a.th_status=1 and a.%2>=? and a.%2<=?")
+                            .arg(t_.partnerPrefix, t_.dateColumn, t_.kindText, t_.header, t_.partnerTable),
+                        {}},
+                       f, searchColumns(), QStringLiteral(" order by a.gl_djh desc"));
 }
 
 // Base quantities (lines in different units add up only in the base unit) and amounts per goods
@@ -38,13 +25,14 @@ QuerySql ReturnQuerySource::documents(const QueryFilter& f) const
 // code.
 QuerySql ReturnQuerySource::goodsTotals(const QueryFilter& f) const
 {
-    return periodReturns(QStringLiteral("select t.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
-                                        "select l.g_sn,sum(l.th_zsl) as sl,sum(l.th_zje) as zje "
-                                        "from %1 a join %2 b on a.%3_sn=b.%3_sn cross join %4 l "
-                                        "where l.gl_djh=a.gl_djh and a.th_status=1 and a.%5>=? and a.%5<=?")
-                             .arg(t_.header, t_.partnerTable, t_.partnerPrefix, t_.lines, t_.dateColumn),
-                         f,
-                         QStringLiteral(" group by l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by coalesce(g.id,0),t.g_sn"));
+    return periodQuery({QStringLiteral("select t.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
+                                       "select l.g_sn,sum(l.th_zsl) as sl,sum(l.th_zje) as zje "
+                                       "from %1 a join %2 b on a.%3_sn=b.%3_sn cross join %4 l "
+                                       "where l.gl_djh=a.gl_djh and a.th_status=1 and a.%5>=? and a.%5<=?")
+                            .arg(t_.header, t_.partnerTable, t_.partnerPrefix, t_.lines, t_.dateColumn),
+                        {}},
+                       f, searchColumns(),
+                       QStringLiteral(" group by l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by coalesce(g.id,0),t.g_sn"));
 }
 
 // The returns' ledger rows read as returned: quantities and amounts positive.
@@ -54,23 +42,17 @@ QuerySql ReturnQuerySource::returnRows(const QueryFilter& f, const QString& good
     const QString join = t_.ledgerNameFromPartner
                              ? QStringLiteral("join %1 b on a.ghs_sn=b.%2_sn ").arg(t_.partnerTable, t_.partnerPrefix)
                              : QString();
-    QuerySql q;
-    q.sql = QStringLiteral(
-                "select a.id,a.gl_kdrq,a.gl_djh,a.g_sn,a.g_name,a.gl_dj,-a.gl_sl as sl,-a.gl_zje as zje,a.dw_name,a.gg_name,"
-                "a.color_name,a.t_ph,a.gl_checker,a.gl_chkrq,%1 "
-                "from jxc_goodslist a %2where a.gl_flag='%3' and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                .arg(name, join, t_.ledgerFlag);
-    q.params << f.from << f.to;
+    QuerySql head{QStringLiteral("select a.id,a.gl_kdrq,a.gl_djh,a.g_sn,a.g_name,a.gl_dj,-a.gl_sl as sl,-a.gl_zje as zje,a.dw_name,"
+                                 "a.gg_name,a.color_name,a.t_ph,a.gl_checker,a.gl_chkrq,%1 "
+                                 "from jxc_goodslist a %2where a.gl_flag='%3'")
+                      .arg(name, join, t_.ledgerFlag),
+                  {}};
     if (!goods.isEmpty()) {
-        q.sql += QStringLiteral(" and a.g_sn=?");
-        q.params << goods;
+        head.sql += QStringLiteral(" and a.g_sn=?");
+        head.params << goods;
     }
-    if (!f.partner.isEmpty()) {
-        q.sql += QStringLiteral(" and (a.gl_djh like ? escape '\\' or %1 like ? escape '\\')").arg(name);
-        q.params << f.partnerPattern() << f.partnerPattern();
-    }
-    q.sql += QStringLiteral(" order by a.id");
-    return q;
+    head.sql += QStringLiteral(" and a.gl_kdrq>=? and a.gl_kdrq<=?");
+    return periodQuery(head, f, {QStringLiteral("a.gl_djh"), name}, QStringLiteral(" order by a.id"));
 }
 
 QuerySql ReturnQuerySource::list(QueryView view, const QueryFilter& f) const

@@ -31,11 +31,10 @@ public:
     QuerySql goodsDetail(const QString& goods, const QueryFilter& f) const override;
 
 private:
-    QuerySql periodReturns(const QString& select, const QueryFilter& f, const QString& tail) const;
     QuerySql documents(const QueryFilter& f) const;
     QuerySql goodsTotals(const QueryFilter& f) const;
     QuerySql returnRows(const QueryFilter& f, const QString& goods) const;
-    void matchText(QuerySql& q, const QueryFilter& f) const;
+    QStringList searchColumns() const;
     ReturnQueryTables t_;
 };
 

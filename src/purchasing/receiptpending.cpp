@@ -13,17 +13,8 @@ using posting::keep8;
 
 const docframe::PendingKind& receiptPendingKind()
 {
-    static const docframe::PendingKind kind = [] {
-        docframe::PendingKind k;
-        k.doc = &receiptKind();
-        k.partnerTable = QStringLiteral("jxc_ghsxx");
-        k.partnerPrefix = QStringLiteral("ghs_");
-        k.allPartnersTexts = {QStringLiteral("全部供货商"), QStringLiteral("当前供货商")};
-        k.deleteLog = QStringLiteral("删除采购进货单：");
-        k.lastLineLog = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
-        k.paidKeptSetting = &csCgje;
-        return k;
-    }();
+    static const docframe::PendingKind kind = docframe::entryPendingKind(
+        receiptKind(), QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_"), QStringLiteral("供货商"), QStringLiteral("采购进货单"), &csCgje);
     return kind;
 }
 

@@ -6,30 +6,21 @@ namespace {
 
 using docframe::QueryFilter;
 using docframe::QuerySql;
+using docframe::periodQuery;
 
-// The supplier's code, name or short code contains the typed text; nothing when none was typed.
-void matchSupplier(QuerySql& q, const QueryFilter& f)
-{
-    if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (b.ghs_sn like ? escape '\\' or b.ghs_name like ? escape '\\' or b.ghs_jm like ? escape '\\')");
-    const QString p = f.partnerPattern();
-    q.params << p << p << p;
-}
+// The supplier box matches the supplier's code, name or short code.
+const QStringList kSupplierColumns = {QStringLiteral("b.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")};
 
 QuerySql documents(const QueryFilter& f)
 {
-    QuerySql q;
-    q.sql = QStringLiteral(
+    return periodQuery({QStringLiteral(
         "select a.gl_djh as djh,a.ghs_sn,a.j_jhrq as rq,a.j_yfje as yfje,a.j_sfje as sfje,"
         "coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0) as wfje,a.j_yhje as yhje,"
         "'采购入库' as zflx,a.j_note as dnote,a.a_name,b.ghs_name,b.ghs_jm,'1' as dsort,a.j_checker,a.j_chkrq,"
         "a.gl_djh2,a.u_sn "
         "from jxc_jhd a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
-        "where a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?");
-    q.params << f.from << f.to;
-    matchSupplier(q, f);
-    q.sql += QStringLiteral(" order by a.j_jhrq desc,a.gl_djh desc");
-    return q;
+        "where a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?"), {}},
+                       f, kSupplierColumns, QStringLiteral(" order by a.j_jhrq desc,a.gl_djh desc"));
 }
 
 // Base quantities and amounts per goods item; the discount goods is listed like any other, and a
@@ -41,16 +32,13 @@ QuerySql documents(const QueryFilter& f)
 // codes as the code does on both engines (the code beside it only names the group).
 QuerySql goodsTotals(const QueryFilter& f)
 {
-    QuerySql q;
-    q.sql = QStringLiteral(
+    return periodQuery({QStringLiteral(
         "select t.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
         "select lower(l.g_sn) as k,l.g_sn,sum(l.jh_zsl) as sl,sum(l.jh_zje) as zje "
         "from jxc_jhd a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn cross join jxc_jhsp l "
-        "where l.gl_djh=a.gl_djh and a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?");
-    q.params << f.from << f.to;
-    matchSupplier(q, f);
-    q.sql += QStringLiteral(" group by lower(l.g_sn),l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by t.k");
-    return q;
+        "where l.gl_djh=a.gl_djh and a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?"), {}},
+                       f, kSupplierColumns,
+                       QStringLiteral(" group by lower(l.g_sn),l.g_sn) t left join jxc_goods g on g.g_sn=t.g_sn order by t.k"));
 }
 
 // The ledger columns the views show, with the supplier's current name.
@@ -58,16 +46,13 @@ const char* const kLedgerColumns =
     "a.id,a.gl_kdrq,a.gl_djh,a.g_sn,a.g_name,a.gl_dj,a.gl_sl,a.gl_zje,a.dw_name,a.gg_name,a.color_name,"
     "a.gl_djh2,a.t_lh,a.t_ph,a.gl_checker,a.gl_chkrq,b.ghs_name";
 
-QuerySql ledgerLines(const QueryFilter& f)
+// The ledger rows of the period that `where` picks, its own `values` bound before the period's.
+QuerySql ledgerRows(const QString& where, const db::Params& values, const QueryFilter& f)
 {
-    QuerySql q;
-    q.sql = QStringLiteral("select %1 from jxc_goodslist a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
-                           "where a.gl_flag='cj' and a.gl_djh<>'' and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                .arg(QLatin1String(kLedgerColumns));
-    q.params << f.from << f.to;
-    matchSupplier(q, f);
-    q.sql += QStringLiteral(" order by a.id");
-    return q;
+    return periodQuery({QStringLiteral("select %1 from jxc_goodslist a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn where %2")
+                            .arg(QLatin1String(kLedgerColumns), where),
+                        values},
+                       f, kSupplierColumns, QStringLiteral(" order by a.id"));
 }
 
 }  // namespace
@@ -77,7 +62,8 @@ QuerySql ReceiptQuery::list(docframe::QueryView view, const QueryFilter& f) cons
     switch (view) {
     case docframe::QueryView::Documents: return documents(f);
     case docframe::QueryView::GoodsTotals: return goodsTotals(f);
-    case docframe::QueryView::Lines: return ledgerLines(f);
+    case docframe::QueryView::Lines:
+        return ledgerRows(QStringLiteral("a.gl_flag='cj' and a.gl_djh<>'' and a.gl_kdrq>=? and a.gl_kdrq<=?"), {}, f);
     }
     return documents(f);
 }
@@ -91,14 +77,7 @@ QuerySql ReceiptQuery::documentDetail(const QString& number) const
 // Receipts and returns of the goods, so that a return shows beside the receipt it came from.
 QuerySql ReceiptQuery::goodsDetail(const QString& goods, const QueryFilter& f) const
 {
-    QuerySql q;
-    q.sql = QStringLiteral("select %1 from jxc_goodslist a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
-                           "where a.g_sn=? and (a.gl_flag='cj' or a.gl_flag='ct') and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                .arg(QLatin1String(kLedgerColumns));
-    q.params << goods << f.from << f.to;
-    matchSupplier(q, f);
-    q.sql += QStringLiteral(" order by a.id");
-    return q;
+    return ledgerRows(QStringLiteral("a.g_sn=? and (a.gl_flag='cj' or a.gl_flag='ct') and a.gl_kdrq>=? and a.gl_kdrq<=?"), {goods}, f);
 }
 
 }  // namespace jxc::purchasing

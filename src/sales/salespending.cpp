@@ -12,17 +12,8 @@ using posting::keep8;
 
 const docframe::PendingKind& salesPendingKind()
 {
-    static const docframe::PendingKind kind = [] {
-        docframe::PendingKind k;
-        k.doc = &salesKind();
-        k.partnerTable = QStringLiteral("jxc_khxx");
-        k.partnerPrefix = QStringLiteral("kh_");
-        k.allPartnersTexts = {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
-        k.deleteLog = QStringLiteral("删除商品销售单：");
-        k.lastLineLog = QStringLiteral("因删除单据的所有商品而删除商品销售单：");
-        k.paidKeptSetting = &csXsje;
-        return k;
-    }();
+    static const docframe::PendingKind kind = docframe::entryPendingKind(
+        salesKind(), QStringLiteral("jxc_khxx"), QStringLiteral("kh_"), QStringLiteral("客户"), QStringLiteral("商品销售单"), &csXsje);
     return kind;
 }
 

@@ -6,30 +6,25 @@ namespace {
 
 using docframe::QueryFilter;
 using docframe::QuerySql;
+using docframe::periodQuery;
 
-// The customer's code, short code or name contains the typed text; nothing when none was typed.
-void matchCustomer(QuerySql& q, const QueryFilter& f, const char* alias)
+// The customer box matches the customer's code, short code or name, in the table under `alias`.
+QStringList customerColumns(const char* alias)
 {
-    if (f.partner.isEmpty()) return;
-    q.sql += QStringLiteral(" and (%1.kh_sn like ? escape '\\' or %1.kh_jm like ? escape '\\' or %1.kh_name like ? escape '\\')").arg(QLatin1String(alias));
-    const QString p = f.partnerPattern();
-    q.params << p << p << p;
+    const QString a = QLatin1String(alias);
+    return {a + QStringLiteral(".kh_sn"), a + QStringLiteral(".kh_jm"), a + QStringLiteral(".kh_name")};
 }
 
 QuerySql documents(const QueryFilter& f)
 {
-    QuerySql q;
-    q.sql = QStringLiteral(
+    return periodQuery({QStringLiteral(
         "select a.gl_djh as djh,a.kh_sn,a.ck_sn,a.ls_xsrq as rq,a.ls_yfje as yfje,a.ls_sfje as sfje,"
         "coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0)-coalesce(a.ls_yhje,0) as wfje,a.ls_yhje as yhje,"
         "'商品销售付款' as fktype,a.ls_note as dnote,a.a_name,b.kh_name,b.kh_jm,'1' as dsort,a.ls_checker,"
         "a.ls_chkrq,a.gl_djh2,a.u_sn "
         "from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn "
-        "where a.ls_status=1 and a.ls_xsrq>=? and a.ls_xsrq<=?");
-    q.params << f.from << f.to;
-    matchCustomer(q, f, "b");
-    q.sql += QStringLiteral(" order by a.ls_xsrq desc,a.gl_djh desc");
-    return q;
+        "where a.ls_status=1 and a.ls_xsrq>=? and a.ls_xsrq<=?"), {}},
+                       f, customerColumns("b"), QStringLiteral(" order by a.ls_xsrq desc,a.gl_djh desc"));
 }
 
 // The period's sales lead to their lines, whose index on the number carries the summed columns.
@@ -38,16 +33,12 @@ QuerySql documents(const QueryFilter& f)
 // rows are then found by id in the order they are listed.
 QuerySql goodsTotals(const QueryFilter& f)
 {
-    QuerySql q;
-    q.sql = QStringLiteral(
+    return periodQuery({QStringLiteral(
         "select g.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,t.sl,t.zje from ("
         "select k.id as gid,sum(d.ls_sl) as sl,sum(d.ls_zje) as zje "
         "from jxc_lsxsd f join jxc_khxx e on f.kh_sn=e.kh_sn cross join jxc_lsxssp d join jxc_goods k on k.g_sn=d.g_sn "
-        "where d.gl_djh=f.gl_djh and f.ls_status=1 and f.ls_xsrq>=? and f.ls_xsrq<=?");
-    q.params << f.from << f.to;
-    matchCustomer(q, f, "e");
-    q.sql += QStringLiteral(" group by k.id) t join jxc_goods g on g.id=t.gid order by t.gid");
-    return q;
+        "where d.gl_djh=f.gl_djh and f.ls_status=1 and f.ls_xsrq>=? and f.ls_xsrq<=?"), {}},
+                       f, customerColumns("e"), QStringLiteral(" group by k.id) t join jxc_goods g on g.id=t.gid order by t.gid"));
 }
 
 // The ledger columns the lower list and the per-line view show.
@@ -70,12 +61,8 @@ const QString kLinesFrom = QStringLiteral(
 // The period's sale rows of the ledger in their order, after `select ...` and kLinesFrom.
 QuerySql linesWhere(const QueryFilter& f)
 {
-    QuerySql q;
-    q.sql = QStringLiteral("where a.gl_flag='xs' and a.gl_kdrq>=? and a.gl_kdrq<=?");
-    q.params << f.from << f.to;
-    matchCustomer(q, f, "c");
-    q.sql += QStringLiteral(" order by a.gl_kdrq,a.id");
-    return q;
+    return periodQuery({QStringLiteral("where a.gl_flag='xs' and a.gl_kdrq>=? and a.gl_kdrq<=?"), {}}, f, customerColumns("c"),
+                       QStringLiteral(" order by a.gl_kdrq,a.id"));
 }
 
 QuerySql ledgerLines(const QueryFilter& f)
@@ -118,14 +105,11 @@ QuerySql SalesQuery::documentDetail(const QString& number) const
 
 QuerySql SalesQuery::goodsDetail(const QString& goods, const QueryFilter& f) const
 {
-    QuerySql q;
-    q.sql = QStringLiteral("select %1 from jxc_goodslist a join jxc_khxx b on a.ghs_sn=b.kh_sn "
-                           "where a.gl_flag='xs' and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=?")
-                .arg(QLatin1String(kLedgerColumns));
-    q.params << goods << f.from << f.to;
-    matchCustomer(q, f, "b");
-    q.sql += QStringLiteral(" order by a.id");
-    return q;
+    return periodQuery({QStringLiteral("select %1 from jxc_goodslist a join jxc_khxx b on a.ghs_sn=b.kh_sn "
+                                       "where a.gl_flag='xs' and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=?")
+                            .arg(QLatin1String(kLedgerColumns)),
+                        {goods}},
+                       f, customerColumns("b"), QStringLiteral(" order by a.id"));
 }
 
 }  // namespace jxc::sales

@@ -18,10 +18,13 @@
 #include "platform/grid/dbgrid.h"
 #include "stockdocs/forms/kcpd.h"
 #include "stockdocs/forms/kcpd_dialogs.h"
+#include "stockdocs/forms/modidately.h"
 #include "stockdocs/forms/stockdocswindows.h"
 #include "stockdocs/stocktakecancel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -117,7 +120,7 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
             onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) {
                 auto* s = static_cast<TF_Kcpd_Sele*>(e);
                 EXPECT_EQ(s->windowTitle(), QStringLiteral("盘点商品设置"));
-                EXPECT_EQ(s->lKc->text(), QStringLiteral("10"));
+                EXPECT_EQ(s->gkc->text(), QStringLiteral("10"));
                 EXPECT_DOUBLE_EQ(s->tsl->value(), 10);
                 press(s->tsl, Qt::Key_1, QStringLiteral("1"));
                 press(s->tsl, Qt::Key_2, QStringLiteral("2"));
@@ -182,6 +185,71 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
         EXPECT_TRUE(dlgFlag2.isEmpty());
         w->cxPage->setCurrentIndex(0);
     });
+}
+
+// The pending list sums the counts, the stock and the difference; the lines below show the gain
+// or loss at today's average as money to everyone, and the colour only with cs_ys.
+TEST_F(KcpdWindowTest, ThePendingListsSumTheCountsAndShowTheGainAtTodaysAverage)
+{
+    writeStockTake(QStringLiteral("PD24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 12, 10}});
+    for (const char* ys : {"0", "1"}) {
+        csYs = QString::fromLatin1(ys);
+        run([&](TF_Kcpd* w) {
+            w->cxPage->setCurrentIndex(1);
+            docframe::PendingTab* pending = w->pendingTab();
+            ASSERT_TRUE(pending->hasRows());
+            grid::DBGrid* list = pending->cxGrid2View;
+            QStringList shown;
+            for (const QString& f : list->shownFields()) shown << f + u'=' + list->column(f)->caption();
+            EXPECT_EQ(shown.join(u','), QStringLiteral("gl_djh=单据号,pd_rq=盘点日期,pd_sl=盘点数量,kc_sl=库存数量,cysl=差异数量,a_name=操作员,"
+                                                       "pd_note=备注"));
+            EXPECT_EQ(list->footerText(QStringLiteral("gl_djh")), QStringLiteral("记录数：1"));
+            EXPECT_EQ(list->footerText(QStringLiteral("cysl")), QStringLiteral("2.00"));
+            grid::DBGrid* lines = pending->cxGrid3View;
+            ASSERT_EQ(lines->rowCount(), 1);
+            EXPECT_EQ(lines->footerText(QStringLiteral("ykje")), QStringLiteral("9.00"));
+            EXPECT_EQ(lines->footerText(QStringLiteral("pd_sl")), QStringLiteral("12.00"));
+            EXPECT_TRUE(lines->column(QStringLiteral("g_pjjj"))->visible());
+            EXPECT_FALSE(lines->column(QStringLiteral("id"))->visible());
+            EXPECT_EQ(lines->column(QStringLiteral("color_name"))->visible(), csYs == u"1");
+            w->cxPage->setCurrentIndex(0);
+        });
+        if (const WindowFactory* f = findWindow(QStringLiteral("TF_Kcpd")); f && f->release) f->release();
+    }
+    csYs.clear();
+}
+
+// "更改日期" of a pending stock take: TF_ModiDate shows its number, date and note without a
+// partner; a cancel changes nothing, a new date gives the number of that day to the header and its
+// lines with the note as typed.
+TEST_F(KcpdWindowTest, ThePendingTabsDateChangeRenumbersTheStockTake)
+{
+    writeStockTake(QStringLiteral("PD24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 12, 10}});
+    c().exec(QStringLiteral("update jxc_kcpd set pd_note='月末'"));
+    run([&](TF_Kcpd* w) {
+        w->cxPage->setCurrentIndex(1);
+        docframe::PendingTab* pending = w->pendingTab();
+        ASSERT_TRUE(pending->hasRows());
+        onModal(QStringLiteral("TF_ModiDate"), [](ui::Form* f) { static_cast<TF_ModiDate*>(f)->btnExit->click(); });
+        pending->btn_DateClick();
+        EXPECT_EQ(pending->currentNumber(), QStringLiteral("PD24030510001"));
+        onModal(QStringLiteral("TF_ModiDate"), [](ui::Form* f) {
+            auto* d = static_cast<TF_ModiDate*>(f);
+            EXPECT_EQ(d->gldjh->text(), QStringLiteral("PD24030510001"));
+            EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-05"));
+            EXPECT_EQ(d->note(), QStringLiteral("月末"));
+            EXPECT_FALSE(d->comGhs->isVisible());
+            d->dateCg->setDate(QDate(2024, 3, 4));
+            d->dateCgExit();
+            d->tnote->setText(QStringLiteral("改期"));
+            d->btnSaveClick();
+        });
+        pending->btn_DateClick();
+        EXPECT_EQ(pending->currentNumber(), QStringLiteral("PD24030410001"));
+        w->cxPage->setCurrentIndex(0);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,pd_rq,pd_note,pd_status from jxc_kcpd")), QStringLiteral("PD24030410001:2024-03-04:改期:0"));
+    EXPECT_EQ(rows(QStringLiteral("select distinct gl_djh from jxc_kcpdsp")), QStringLiteral("PD24030410001"));
 }
 
 // "确定" (F5) with nothing staged does nothing: the picker stays open and no line is made; with a

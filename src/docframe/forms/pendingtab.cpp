@@ -38,8 +38,24 @@ void setPartnerNoun(PendingTabSpec& s, const QString& noun)
 {
     s.partnerFieldLabel = noun + QStringLiteral("名称：");
     s.partnerLabel = noun + QStringLiteral("：");
-    s.filter = {QStringLiteral("全部") + noun, QStringLiteral("当前") + noun, QStringLiteral("查询全部") + noun,
-                QStringLiteral("查询当前列表中的") + noun, noun + QStringLiteral("名称")};
+    s.filter = PartnerFilterTexts::ofNoun(noun);
+}
+
+PendingTabSpec auditOnlyPendingSpec(const QString& rightColumn, int auditRight, const QString& reportPrefix,
+                                    const QString& changeDateCaption)
+{
+    PendingTabSpec s;
+    s.partnerPanel = false;
+    s.rightColumn = rightColumn;
+    s.auditRight = auditRight;
+    s.addRight = 0;
+    s.deleteRight = 0;
+    s.printTemplate = reportPrefix + QStringLiteral("dsh.fr3");
+    s.printDataset = reportPrefix + QStringLiteral("dsh");
+    s.changeDateCaption = changeDateCaption;
+    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
+                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
+    return s;
 }
 
 PendingColumns entryLineColumns(const QString& prefix)
@@ -583,18 +599,23 @@ void PendingTab::btn_DateClick()
     window_.updateBottomJe();
 }
 
-QString PendingTab::changeSelected(const QString& number)
+void PendingTab::putInChangeDialog(TF_ModiDateJh& dlg, const QString& number, const QString& date)
 {
-    const QString oldDate = currentDate();
     const posting::HeaderColumns& h = service_.doc().type->h;
-    dateDlgFlag.clear();
-    TF_ModiDateJh* dlg = spec_.dateDialog ? spec_.dateDialog() : F_ModiDateJh.get();
     const QString& prefix = service_.kind().partnerPrefix;
     const QString nameColumn = spec_.partnerNameColumn.isEmpty() ? prefix + QStringLiteral("name") : spec_.partnerNameColumn;
     const QString where =
         spec_.partnerWhere.isEmpty() ? QStringLiteral("where coalesce(%1forbid,0)=0").arg(prefix) : spec_.partnerWhere;
-    dlg->setDocument(number, oldDate, currentField(col(h.note)), service_.kind().partnerTable, nameColumn,
-                     prefix + QStringLiteral("sn"), where, currentField(col(h.partner)));
+    dlg.setDocument(number, date, currentField(col(h.note)), service_.kind().partnerTable, nameColumn,
+                    prefix + QStringLiteral("sn"), where, currentField(col(h.partner)));
+}
+
+QString PendingTab::changeSelected(const QString& number)
+{
+    const QString oldDate = currentDate();
+    dateDlgFlag.clear();
+    TF_ModiDateJh* dlg = spec_.dateDialog ? spec_.dateDialog() : F_ModiDateJh.get();
+    putInChangeDialog(*dlg, number, oldDate);
     fillChangeDialog(*dlg);
     dlg->showModal();
     if (dateDlgFlag.isEmpty()) return {};

@@ -118,6 +118,13 @@ struct PendingTabSpec {
 // "查询当前列表中的供货商" and "供货商名称".
 void setPartnerNoun(PendingTabSpec& s, const QString& noun);
 
+// A pending list on which only the audit has a right of its own (`auditRight` on `rightColumn`):
+// its partner box a plain field, its buttons 查看单据, 删除单据, 退出, 打印 (the list printed under
+// the kind's report prefix: "bmly" gives bmlydsh.fr3), 审核数据, 导出 and the date change captioned
+// `changeDateCaption`.
+PendingTabSpec auditOnlyPendingSpec(const QString& rightColumn, int auditRight, const QString& reportPrefix,
+                                    const QString& changeDateCaption);
+
 // The leading columns of an entry window's pending lines: number, goods, the price and the
 // quantity typed in the grid, the amount; `prefix` names the line's own ("jh_": jh_dj, jh_sl,
 // jh_zje).
@@ -227,10 +234,13 @@ protected:
     virtual cmd::Outcome changeCell(qint64 lineId, const QString& field, const QString& value) = 0;
     // 查看单据 of the selected document.
     virtual void preview(const QString& number) = 0;
-    // 修改 of the selected document: the kind's change dialog and command; returns the number the
-    // document has afterwards, "" when nothing changed (a refusal is shown here). By default the
-    // change dialog (TF_ModiDateJh or the kind's) with the hooks below.
-    virtual QString changeSelected(const QString& number);
+    // 修改 of the selected document: the change dialog (TF_ModiDateJh or the kind's) with the hooks
+    // below; returns the number the document has afterwards, "" when nothing changed (a refusal is
+    // shown here).
+    QString changeSelected(const QString& number);
+    // The selected document in the change dialog: by default its number, date, note and its
+    // partner among the kind's partners.
+    virtual void putInChangeDialog(TF_ModiDateJh& dlg, const QString& number, const QString& date);
     // The kind's own values of the change dialog, set after the document's (a sale's amounts).
     virtual void fillChangeDialog(TF_ModiDateJh& dlg) { (void)dlg; }
     // The change the dialog confirmed, in one transaction: by default date, partner and note

@@ -53,6 +53,12 @@ QueryColumn column(const QString& field, const QString& caption, int width, Colu
     return {field, caption, width, rule, footer, visible, footerLabel};
 }
 
+void setPartnerNoun(QueryTabSpec& s, const QString& noun)
+{
+    s.partnerLabel = noun + QStringLiteral("名称：");
+    s.partnerTexts = PartnerFilterTexts::ofNoun(noun);
+}
+
 QList<QueryColumn> goodsTotalsColumns(const QString& countLabel)
 {
     return {column(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100, ColumnRule::Plain, ColumnFooter::Label, true, countLabel),

@@ -181,6 +181,10 @@ struct QueryTabSpec {
     std::function<cmd::Outcome(const QString& number)> cancelAudit;
 };
 
+// The partner box of a kind whose partners have the noun `noun` ("供货商"): its label
+// "供货商名称：" and its filter panel's texts.
+void setPartnerNoun(QueryTabSpec& s, const QString& noun);
+
 class QueryTab : public QWidget {
     Q_OBJECT
 public:

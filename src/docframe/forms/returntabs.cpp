@@ -15,24 +15,14 @@ bool amountsShown(const ReturnSide& side) { return !side.amountsShown || side.am
 
 PendingTabSpec returnPendingSpec(const ReturnSide& side, std::function<TF_ModiDateJh*()> dateDialog)
 {
-    PendingTabSpec s;
+    // Only the audit has a right of its own here.
+    PendingTabSpec s = auditOnlyPendingSpec(side.rightColumn, 4, side.reportPrefix, QStringLiteral("更改"));
     s.dateDialog = std::move(dateDialog);
     s.partnerFieldLabel = side.partner + QStringLiteral("信息：");
-    s.partnerPanel = false;
     s.keyFieldName = QStringLiteral("tSptxt");
     s.searchButtonName = QStringLiteral("btnSearch3");
     s.explanation = {QStringLiteral("“待审核”的退货单只有变成“已审核”状态后，"), QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
                      QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
-    s.rightColumn = side.rightColumn;
-    // Only the audit has a right of its own here.
-    s.auditRight = 4;
-    s.addRight = 0;
-    s.deleteRight = 0;
-    s.printTemplate = side.reportPrefix + QStringLiteral("dsh.fr3");
-    s.printDataset = side.reportPrefix + QStringLiteral("dsh");
-    s.changeDateCaption = QStringLiteral("更改");
-    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
-                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&Y)")}, {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
     using K = PendingColumn::Kind;
     s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},

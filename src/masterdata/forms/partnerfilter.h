@@ -56,6 +56,13 @@ struct PartnerFilterTexts {
     QString allCaption;      // "查询全部供货商"
     QString currentCaption;  // "查询当前列表中的供货商"
     QString nameCaption;     // the name column: "供货商名称"
+
+    // The five texts from the partner's noun: "供货商" gives the texts above.
+    static PartnerFilterTexts ofNoun(const QString& noun)
+    {
+        return {QStringLiteral("全部") + noun, QStringLiteral("当前") + noun, QStringLiteral("查询全部") + noun,
+                QStringLiteral("查询当前列表中的") + noun, noun + QStringLiteral("名称")};
+    }
 };
 
 class PartnerFilterPanel : public QFrame {

@@ -14,9 +14,7 @@ using docframe::column;
 docframe::QueryTabSpec receiptQueryTabSpec(TF_Cgjh* window)
 {
     docframe::QueryTabSpec s;
-    s.partnerLabel = QStringLiteral("供货商名称：");
-    s.partnerTexts = {QStringLiteral("全部供货商"), QStringLiteral("当前供货商"), QStringLiteral("查询全部供货商"),
-                      QStringLiteral("查询当前列表中的供货商"), QStringLiteral("供货商名称")};
+    docframe::setPartnerNoun(s, QStringLiteral("供货商"));
     s.documentPrefix = QStringLiteral("CJ");
     s.rightColumn = QStringLiteral("cggl");
     s.cancelRight = 12;

@@ -27,10 +27,8 @@ constexpr int kStampWidth = 135;
 docframe::QueryTabSpec salesQueryTabSpec()
 {
     docframe::QueryTabSpec s;
-    s.partnerLabel = QStringLiteral("客户名称：");
+    docframe::setPartnerNoun(s, QStringLiteral("客户"));
     s.partnerFieldName = QStringLiteral("tKhName1");
-    s.partnerTexts = {QStringLiteral("全部客户"), QStringLiteral("当前客户"), QStringLiteral("查询全部客户"),
-                      QStringLiteral("查询当前列表中的客户"), QStringLiteral("客户名称")};
     s.documentPrefix = QStringLiteral("XS");
     s.rightColumn = QStringLiteral("xsgl");
     s.cancelRight = 12;

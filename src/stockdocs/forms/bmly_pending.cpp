@@ -12,26 +12,15 @@ using docframe::PendingCommand;
 
 docframe::PendingTabSpec internalPendingSpec()
 {
-    docframe::PendingTabSpec s;
-    s.keyFieldName = QStringLiteral("tchkKey");
+    docframe::PendingTabSpec s = docframe::auditOnlyPendingSpec(QStringLiteral("xsgl"), 6, QStringLiteral("bmly"), QStringLiteral("更改"));
     s.searchButtonName = QStringLiteral("btnSearch3");
-    s.partnerPanel = false;
     s.auditOneQuestion = kAuditSelectedQuestion;
     s.explanation = {QStringLiteral("“待审核”的入库单只有变成“已审核”状态后，"),
                      QStringLiteral("才会使库存量、帐务等信息发生变化。“已审核”状态的单据"),
                      QStringLiteral("不允许再修改，“待审核”的单据允许修改")};
-    s.rightColumn = QStringLiteral("xsgl");
-    s.auditRight = 6;
-    s.addRight = 0;
-    s.deleteRight = 0;
-    s.printTemplate = QStringLiteral("bmlydsh.fr3");
-    s.printDataset = QStringLiteral("bmlydsh");
-    s.changeDateCaption = QStringLiteral("更改");
     s.partnerNameColumn = QStringLiteral("de_name");
     s.partnerWhere = QStringLiteral("where 1=1");
     s.dateDialog = [] { return F_ModiDateLy.get(); };
-    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
-                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&Y)")}, {PendingCommand::AuditOne, QStringLiteral("单据审核(&Z)")}};
     using K = docframe::PendingColumn::Kind;
     s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},

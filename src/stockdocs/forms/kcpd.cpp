@@ -140,26 +140,33 @@ docframe::QueryTabSpec stockTakeQuerySpec(TF_Kcpd* window)
 
 docframe::PendingTabSpec stockTakePendingSpec()
 {
-    docframe::PendingTabSpec s;
-    s.partnerPanel = false;
+    docframe::PendingTabSpec s = docframe::auditOnlyPendingSpec(QStringLiteral("kcgl"), 2, QStringLiteral("kcpd"), QStringLiteral("更改日期"));
     s.auditOneQuestion = kAuditSelectedQuestion;
+    s.dateDialog = [] { return F_ModiDate.get(); };
     // Stock takes are looked up by their number alone.
     s.keyLabel = QStringLiteral("单据编号：");
     s.keyHint = QStringLiteral("输入单据号进行查询");
     s.explanation = {QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"), QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
                      QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
-    s.rightColumn = QStringLiteral("kcgl");
-    s.auditRight = 2;
-    s.addRight = 0;
-    s.deleteRight = 0;
-    s.printTemplate = QStringLiteral("kcpddsh.fr3");
-    s.printDataset = QStringLiteral("kcpddsh");
-    s.changeDateCaption = QStringLiteral("更改日期");
-    s.buttons = {PendingCommand::View,  PendingCommand::Delete, PendingCommand::Exit,      PendingCommand::Print,
-                 PendingCommand::Audit, PendingCommand::Export, PendingCommand::ChangeDate};
     s.listPopup = {{PendingCommand::View, QStringLiteral("查看单据(&X)")},
                    {PendingCommand::Delete, QStringLiteral("删除单据(&Y)")},
                    {PendingCommand::AuditOne, QStringLiteral("审核单据(&Z)")}};
+    using K = docframe::PendingColumn::Kind;
+    s.listColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120},
+                     {QStringLiteral("pd_rq"), QStringLiteral("盘点日期"), 85},
+                     {QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, K::Quantity, true},
+                     {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, K::Quantity, true},
+                     {QStringLiteral("cysl"), QStringLiteral("差异数量"), 80, K::Quantity, true},
+                     {QStringLiteral("a_name"), QStringLiteral("操作员"), 70},
+                     {QStringLiteral("pd_note"), QStringLiteral("备注"), 160},
+                     {QStringLiteral("id"), {}, 0, K::Hidden},
+                     {QStringLiteral("pd_status"), {}, 0, K::Hidden}};
+    // The lines as the document view's detail shows them.
+    for (const QueryColumn& c : countLineColumns()) {
+        const K kind = c.rule == ColumnRule::Qty ? K::Quantity : c.rule == ColumnRule::Money ? K::Money : K::Text;
+        s.lineColumns.append({c.field, c.caption, c.width, kind, c.footer == ColumnFooter::Sum});
+    }
+    s.lineColumns.append({QStringLiteral("id"), {}, 0, K::Hidden});
     return s;
 }
 
@@ -173,43 +180,10 @@ public:
     }
 
 protected:
-    void addListColumns(grid::DBGrid* g) override
-    {
-        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-        g->addColumn(QStringLiteral("pd_rq"), QStringLiteral("盘点日期"), 85);
-        for (const auto& [f, c] : {std::pair{"pd_sl", "盘点数量"}, std::pair{"kc_sl", "库存数量"}, std::pair{"cysl", "差异数量"}}) {
-            grid::Column* col = g->addColumn(QString::fromLatin1(f), QString::fromUtf8(c), 80);
-            col->setSummary(grid::SummaryKind::Sum);
-            col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-        g->addColumn(QStringLiteral("pd_note"), QStringLiteral("备注"), 160);
-        for (const char* hidden : {"id", "pd_status"}) g->addColumn(QString::fromLatin1(hidden))->setVisible(false);
-        g->setAutoColumnWidth(true);
-    }
-    void addLineColumns(grid::DBGrid* g) override
-    {
-        for (const QueryColumn& c : countLineColumns()) {
-            grid::Column* col = g->addColumn(c.field, c.caption, c.width);
-            if (c.footer == ColumnFooter::Count) col->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
-            if (c.footer == ColumnFooter::Sum) col->setSummary(grid::SummaryKind::Sum);
-            if (c.rule == ColumnRule::Qty || c.rule == ColumnRule::Money)
-                col->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        g->addColumn(QStringLiteral("id"))->setVisible(false);
-        g->setAutoColumnWidth(true);
-    }
+    // The gain or loss at today's average shows to everyone.
     void applyColumnRules() override
     {
-        for (grid::DBGrid* g : {cxGrid2View, cxGrid3View}) {
-            for (const char* f : {"pd_sl", "kc_sl", "cysl"}) {
-                setQtyColumnFormat(g->column(QString::fromLatin1(f)));
-                setQtySummaryFormat(g->column(QString::fromLatin1(f)));
-            }
-        }
-        setMoneyColumnFormat(cxGrid3View->column(QStringLiteral("g_pjjj")));
-        setMoneyColumnFormat(cxGrid3View->column(QStringLiteral("ykje")));
-        setMoneySummaryFormat(cxGrid3View->column(QStringLiteral("ykje")));
+        applyColumnFormats(true);
         cxGrid3View->column(QStringLiteral("color_name"))->setVisible(isFlagNotOff(csYs));
     }
     cmd::Outcome checkDj(const QString& number) override
@@ -238,29 +212,15 @@ protected:
         if (!hasLines()) return;
         kcpd_.previewSaved(number);
     }
-    // "更改日期" through TF_ModiDate, under the save's guards for the new date.
-    QString changeSelected(const QString& number) override
+    // "更改日期" through TF_ModiDate (the spec's dialog), which has no partner.
+    void putInChangeDialog(docframe::TF_ModiDateJh& dlg, const QString& number, const QString& date) override
     {
-        const QString oldDate = currentDate();
-        dateDlgFlag.clear();
-        TF_ModiDate* dlg = F_ModiDate.get();
-        dlg->setStockTake(number, oldDate, currentField(QStringLiteral("pd_note")));
-        dlg->showModal();
-        if (dateDlgFlag.isEmpty()) return {};
-        dateDlgFlag.clear();
-        docframe::DocumentChange c;
-        c.number = number;
-        c.oldDate = oldDate;
-        c.proposed = dlg->number();
-        c.date = dlg->dateText();
-        c.note = dlg->note();
-        QString changed;
-        const cmd::Outcome o = pending_.changeDate(c, &changed);
-        if (!o.isDone()) {
-            showOutcome(o);
-            return {};
-        }
-        return changed;
+        static_cast<TF_ModiDate&>(dlg).setStockTake(number, date, currentField(QStringLiteral("pd_note")));
+    }
+    // The new date under the save's guards.
+    cmd::Outcome applyChange(const docframe::DocumentChange& change, docframe::TF_ModiDateJh&, QString* changed) override
+    {
+        return pending_.changeDate(change, changed);
     }
 
 private:
@@ -275,9 +235,7 @@ TF_Kcpd::TF_Kcpd() : DocWindow(stockTakeWindowSpec(), stockTakes_)
     build();
     tnote->setMaxLength(100);
     setPendingTab(new KcpdPendingTab(*this, pending_, stockTakes_));
-    queryTab = new docframe::QueryTab(this, spec().partner, stockTakeQuerySpec(this), query_, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
+    setQueryTab(stockTakeQuerySpec(this), query_);
     // The entry grid has no popup menu.
     cxGridView->setPopupMenu(nullptr);
     // "打印" previews the stock take on screen; it has no menu of print and preview.
@@ -369,7 +327,6 @@ void TF_Kcpd::openImport()
     dlg.showModal();
 }
 
-void TF_Kcpd::queryTabShown() { queryTab->enter(); }
 
 void TF_Kcpd::btnUnChkAllClick()
 {
