@@ -100,18 +100,7 @@ QString SalesPickerService::goodsListOrder(const QString& field, bool descending
 
 QStringList SalesPickerService::admitBatch(const QStringList& goods, const std::function<bool(const QString&)>& ask, QString* refusal)
 {
-    QStringList shortGoods;
-    for (const QString& g : goods)
-        if (keep8(listedStock(g)) < 1) shortGoods << g;
-    if (shortGoods.isEmpty()) return goods;
-    bool stageShort = false;
-    if (isTrueFlag(csKc)) stageShort = ask && ask(kStockShortQuestion);
-    else if (refusal) *refusal = kPickerStockText;
-    if (stageShort) return goods;
-    QStringList admitted;
-    for (const QString& g : goods)
-        if (!shortGoods.contains(g)) admitted << g;
-    return admitted;
+    return docframe::admitByStock(goods, kStockShortQuestion, kPickerStockText, ask, refusal);
 }
 
 void SalesPickerService::stageRow(const QString& goods, double qty, const EntrySettings& s)
