@@ -103,6 +103,23 @@ struct EditorRow {
     QString date;      // a new entry line's document date (the number drawn for it)
 };
 
+// What a line editor shows of the row its mode changes: the figures from the kind's catalogue
+// columns (the staged row's own on a staged mode) and the kind's own values where it has them
+// (EditorPlaces). A mode that makes a new row reads nothing (found stays false).
+struct EditorValues {
+    bool found = false;
+    double price = 0;
+    double qty = 0;
+    double amount = 0;
+    QString note;
+    QString unit;
+    double rate = 1;  // a row without a rate is undiscounted
+    QString partNo;
+    QString orderNo;
+    double ownCost = 0;
+    qint64 source = 0;
+};
+
 // What a goods line editor confirms, alike on every kind; a kind with more to confirm adds it.
 struct EditorInput {
     QString mode;      // where it writes, by the mode's ending (editorTarget)
@@ -214,6 +231,9 @@ public:
     // `fill`, run first inside that transaction, may settle the values from what it reads there or
     // refuse; anything but Done writes nothing.
     cmd::Outcome writeEditorRow(EditorRow& row, PendingService& pending, const std::function<cmd::Outcome(EditorRow&)>& fill = {});
+    // What a line editor in `mode` shows of row `id`: the operator's own staged row on "_modi",
+    // the kind's line on the entry and pending modes, nothing on a mode that makes a new row.
+    EditorValues editorValues(const QString& mode, qint64 id) const;
 
 protected:
     // Save hooks, run inside the save's transaction.

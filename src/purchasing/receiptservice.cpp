@@ -33,6 +33,7 @@ const docframe::DocKind& receiptKind()
                                            QStringLiteral("增加未审核进货单"), QStringLiteral("t_lh"));
         k.headerSign = 1;
         k.totalSkipsDiscountGoods = true;
+        k.editor.partNo = {QStringLiteral("t_lh"), QStringLiteral("t_lh")};
         // The receipt's own words: a purchase order, not a document.
         k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
                                           "可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
@@ -122,7 +123,7 @@ cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
     row.price = roundTo(price, s.moneyDecimals);
     row.amount = keep8(l.total);
     row.note = safeSqlText(l.note.trimmed());
-    row.columns = {{QStringLiteral("t_lh"), QStringLiteral("t_lh"), safeSqlText(l.partNo.trimmed())}};
+    row.columns = {{kind().editor.partNo.staged, kind().editor.partNo.line, safeSqlText(l.partNo.trimmed())}};
     ReceiptPendingService pending;
     const cmd::Outcome o = writeEditorRow(row, pending);
     l.number = row.number;

@@ -37,7 +37,8 @@ class SalesReturnService : public docframe::DocumentService {
 public:
     SalesReturnService();
 
-    // The line editor's confirmation: a quantity not above 0 is refused. The price is rounded
+    // The line editor's confirmation: a quantity not above 0, goods deleted meanwhile and a unit
+    // whose factor is not above 0 are refused (the goods editors' shared start). The price is rounded
     // to the price decimals, the amount (and th_zhje) follows; the cost is the goods' cost at the
     // date times the unit's factor. A pending return's line ("xsth_modish") is written only
     // while the return is pending, and its header amounts follow.

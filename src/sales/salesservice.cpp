@@ -38,6 +38,10 @@ const docframe::DocKind& salesKind()
         const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,g_tmbz,t_zp,t_lh,t_khdh");
         k.stagedColumns = QStringLiteral("ts_dj,ts_sl,ts_dzl,ts_zje,ts_zsl,ts_cbj,ts_zcb,ts_cbj2") + common;
         k.lineColumnsFromStaged = QStringLiteral("ls_dj,ls_sl,ls_dzl,ls_zje,ls_zsl,ls_cbj,ls_zcb,ls_cbj2") + common;
+        k.editor.rate = {QStringLiteral("ts_dzl"), QStringLiteral("ls_dzl")};
+        k.editor.partNo = {QStringLiteral("t_lh"), QStringLiteral("t_lh")};
+        k.editor.orderNo = {QStringLiteral("t_khdh"), QStringLiteral("t_khdh")};
+        k.editor.ownCost = {QStringLiteral("ts_cbj2"), QStringLiteral("ls_cbj2")};
         return k;
     }();
     return kind;

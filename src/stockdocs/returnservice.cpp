@@ -26,6 +26,8 @@ const docframe::DocKind& requisitionReturnKind()
         k.headerSign = -1;
         k.totalSkipsDiscountGoods = false;
         k.partnerRefusal = QStringLiteral("请选择领用部门！");
+        // A staged return keeps the requisition line in the supplier column, a return line in id2.
+        k.editor.source = {QStringLiteral("ghs_sn"), QStringLiteral("id2")};
         return k;
     }();
     return kind;
@@ -116,7 +118,7 @@ cmd::Outcome RequisitionReturnService::writeEditorLine(const ReturnLine& l)
         r.barcode = src.barcode;
         // A staged return remembers the line and the requisition it returns against.
         r.goods = src.goods;
-        r.newColumns = {{QStringLiteral("ghs_sn"), QString(), QString::number(src.id)},
+        r.newColumns = {{kind().editor.source.staged, QString(), QString::number(src.id)},
                         {QStringLiteral("t_zp"), QString(), src.requisition}};
         return cmd::Outcome::done();
     });

@@ -1,4 +1,5 @@
 #include "core/dbo.h"
+#include "core/forms/floatpanel.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/gridmsg.h"
 #include "core/forms/unitcombo.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,24 @@ TEST_F(GridLayoutTest, TipWindowSetsTheFlagOnlyWhenConfirmed)
     showGridMsg(&grid);
     EXPECT_EQ(layoutEditFlag, QStringLiteral("1"));
     EXPECT_EQ(dialogs->modalsShown, (QStringList{QStringLiteral("TF_GridMsg"), QStringLiteral("TF_GridMsg")}));
+}
+
+// A list's layout command: its first use shows the tip and names the save, the next saves and
+// names the definition again.
+TEST_F(GridLayoutTest, LayoutCommandShowsTheTipThenSaves)
+{
+    EXPECT_EQ(gridLayoutCaption(), QStringLiteral("定义列表布局(&B)"));
+    dialogs->onModal(QStringLiteral("TF_GridMsg"), [](ui::Form* f) { press(f, Qt::Key_F5); });
+    gridLayoutCommand(QStringLiteral("kccx"), &grid);
+    EXPECT_EQ(dialogs->modalsShown, QStringList{QStringLiteral("TF_GridMsg")});
+    EXPECT_FALSE(QFile::exists(gridLayoutPath(QStringLiteral("kccx"))));
+    EXPECT_EQ(gridLayoutCaption(), QStringLiteral("保存当前列表布局(&B)"));
+
+    gridLayoutCommand(QStringLiteral("kccx"), &grid);
+    EXPECT_EQ(dialogs->modalsShown.size(), 1);
+    EXPECT_TRUE(QFile::exists(gridLayoutPath(QStringLiteral("kccx"))));
+    EXPECT_EQ(dialogs->lastText(), QStringLiteral("布局调整成功！"));
+    EXPECT_EQ(gridLayoutCaption(), QStringLiteral("定义列表布局(&B)"));
 }
 
 TEST_F(GridLayoutTest, SaveAndLoadRoundTrip)
@@ -135,6 +155,51 @@ TEST_F(GridLayoutTest, FormatRoutinesOnColumnsAndEditors)
     EXPECT_EQ(qty.text(), QString());
     qty.setValue(12);
     EXPECT_EQ(qty.text(), QStringLiteral("12"));
+}
+
+// An amount the books keep at a fixed width: two decimals and its own pattern and length, whatever
+// the money setting says.
+TEST_F(GridLayoutTest, FixedMoneyEditorKeepsTwoDecimalsWhateverTheMoneySetting)
+{
+    moneyDecimals = 4;
+    grid::CurrencyEdit edit;
+    setFixedMoneyEditFormat(&edit, QStringLiteral("0.00"), 6);
+    EXPECT_EQ(edit.maxLength(), 6);
+    EXPECT_EQ(edit.format().decimalPlaces, 2);
+    EXPECT_TRUE(edit.format().currencyEditor);
+    edit.setFocus();
+    edit.setText(QStringLiteral("1.456"));
+    edit.commit();
+    EXPECT_DOUBLE_EQ(edit.value(), 1.46);  // 1.456 to two places
+    edit.setValue(12.5);
+    EXPECT_EQ(edit.displayText(), QStringLiteral("12.50"));
+    setFixedMoneyEditFormat(&edit, QStringLiteral("￥,0.00;￥-,0.00"), 10);
+    edit.setValue(-1234.5);
+    EXPECT_EQ(edit.displayText(), QStringLiteral("￥-1,234.50"));
+    EXPECT_EQ(edit.maxLength(), 10);
+}
+
+// A floating panel drops 2 pixels under its box and stays 10 pixels inside its window: shifted
+// left as asked but not past the window's left side, pushed back from its right side, and as high
+// as the room below it allows within its bounds.
+TEST_F(GridLayoutTest, FloatPanelStaysUnderItsBoxAndInsideItsWindow)
+{
+    QWidget window;
+    window.resize(800, 500);
+    auto* box = new QWidget(&window);
+    box->setGeometry(40, 30, 120, 20);
+    auto* panel = new QFrame(&window);
+    placeFloatPanel(panel, box, 300, 80, 120, 300);
+    EXPECT_EQ(panel->geometry(), QRect(10, 52, 300, 300));  // 40 - 80 kept at 10; 500 - 52 - 10 capped at 300
+
+    box->move(700, 400);
+    placeFloatPanel(panel, box, 300, 0, 120, 300);
+    EXPECT_EQ(panel->geometry(), QRect(490, 422, 300, 120));  // 800 - 300 - 10; 500 - 422 - 10 = 68 raised to 120
+
+    styleFloatPanel(panel);
+    EXPECT_EQ(panel->frameShape(), QFrame::StyledPanel);
+    EXPECT_TRUE(panel->autoFillBackground());
+    EXPECT_TRUE(panel->property("floatPanel").toBool());
 }
 
 TEST_F(GridLayoutTest, UnitComboListsEachNameOnce)

@@ -520,3 +520,141 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryAmountTest,
                                            AmountCase{false, 0, 1.123456789, 1.12345679}));  // kept at 8
 
 }  // namespace
+
+namespace {
+
+// What a line editor shows of the row its mode names, for each kind's catalogue columns and its
+// own places: the operator's staged row on "_modi", the kind's line on the entry and pending
+// modes, nothing on a mode that makes a new row. The staged row and the line hold different
+// values in every column, so a value read from the wrong row or column shows.
+struct ReadKind {
+    const char* name;
+    posting::DocType type;
+    docframe::EditorPlaces places;
+};
+
+struct ReadMode {
+    const char* suffix;
+    enum { Nothing, Staged, Line } reads;
+};
+
+class FrameServiceEditorValues : public FrameServiceTest,
+                                 public ::testing::WithParamInterface<std::tuple<ReadKind, ReadMode>> {
+protected:
+    static QString shown(const docframe::EditorValues& v)
+    {
+        if (!v.found) return QStringLiteral("-");
+        return QStringList{QString::number(v.price),
+                           QString::number(v.qty),
+                           QString::number(v.amount),
+                           v.note,
+                           v.unit,
+                           QString::number(v.rate),
+                           v.partNo,
+                           v.orderNo,
+                           QString::number(v.ownCost),
+                           QString::number(v.source)}
+            .join(u':');
+    }
+};
+
+TEST_P(FrameServiceEditorValues, ReadTheModesRowInTheKindsColumns)
+{
+    const auto& [k, m] = GetParam();
+    docframe::DocKind kind =
+        docframe::documentKind(k.type, QStringLiteral("x"), QStringLiteral("x_wsh"), QString(), QString());
+    kind.editor = k.places;
+    const DocumentService reader(kind);
+    const posting::LineColumns& l = kind.type->l;
+    const bool figures = *l.price;
+
+    for (const QString& op : {QStringLiteral("other"), QStringLiteral("admin")})
+        c().exec(QStringLiteral("insert into jxc_tempspxf "
+                                "(g_sn,a_name,ts_dj,ts_sl,ts_zje,t_ph,dw_name,ts_dzl,t_lh,t_khdh,ts_cbj2,ghs_sn) "
+                                "values ('G1',?,1.5,2.5,3.5,'暂','箱',0.5,'SL','SK',4.5,'77')"),
+                 {op});
+    QStringList columns{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
+                        posting::col(l.qty)};
+    QVariantList values{QStringLiteral("N1"), QStringLiteral("G1"), QStringLiteral("admin"), 12.5};
+    if (figures) {
+        columns << posting::col(l.price) << posting::col(l.amount) << QStringLiteral("t_ph")
+                << QStringLiteral("dw_name");
+        values << 11.5 << 13.5 << QStringLiteral("行") << QStringLiteral("盒");
+    }
+    const std::pair<const docframe::EditorPlace*, QVariant> own[] = {{&k.places.rate, 0.8},
+                                                                     {&k.places.partNo, QStringLiteral("LL")},
+                                                                     {&k.places.orderNo, QStringLiteral("LK")},
+                                                                     {&k.places.ownCost, 14.5},
+                                                                     {&k.places.source, 88}};
+    for (const auto& [place, value] : own) {
+        if (place->line.isEmpty()) continue;
+        columns << place->line;
+        values << value;
+    }
+    const QStringList marks(values.size(), QStringLiteral("?"));
+    c().exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(kind.lines(), columns.join(u','), marks.join(u',')),
+             values);
+    const qint64 otherStaged = count(QStringLiteral("select min(id) from jxc_tempspxf"));
+    const qint64 ownStaged = count(QStringLiteral("select max(id) from jxc_tempspxf"));
+    const qint64 line = count(QStringLiteral("select max(id) from %1").arg(kind.lines()));
+
+    const QString mode = QStringLiteral("x") + QLatin1String(m.suffix);
+    const auto has = [](const docframe::EditorPlace& p, bool staged) {
+        return !(staged ? p.staged : p.line).isEmpty();
+    };
+    QString expected = QStringLiteral("-");
+    if (m.reads == ReadMode::Staged)
+        expected = QStringList{figures ? QStringLiteral("1.5") : QStringLiteral("0"),
+                               QStringLiteral("2.5"),
+                               figures ? QStringLiteral("3.5") : QStringLiteral("0"),
+                               figures ? QStringLiteral("暂") : QString(),
+                               figures ? QStringLiteral("箱") : QString(),
+                               has(k.places.rate, true) ? QStringLiteral("0.5") : QStringLiteral("1"),
+                               has(k.places.partNo, true) ? QStringLiteral("SL") : QString(),
+                               has(k.places.orderNo, true) ? QStringLiteral("SK") : QString(),
+                               has(k.places.ownCost, true) ? QStringLiteral("4.5") : QStringLiteral("0"),
+                               has(k.places.source, true) ? QStringLiteral("77") : QStringLiteral("0")}
+                       .join(u':');
+    if (m.reads == ReadMode::Line)
+        expected = QStringList{figures ? QStringLiteral("11.5") : QStringLiteral("0"),
+                               QStringLiteral("12.5"),
+                               figures ? QStringLiteral("13.5") : QStringLiteral("0"),
+                               figures ? QStringLiteral("行") : QString(),
+                               figures ? QStringLiteral("盒") : QString(),
+                               has(k.places.rate, false) ? QStringLiteral("0.8") : QStringLiteral("1"),
+                               has(k.places.partNo, false) ? QStringLiteral("LL") : QString(),
+                               has(k.places.orderNo, false) ? QStringLiteral("LK") : QString(),
+                               has(k.places.ownCost, false) ? QStringLiteral("14.5") : QStringLiteral("0"),
+                               has(k.places.source, false) ? QStringLiteral("88") : QStringLiteral("0")}
+                       .join(u':');
+    const qint64 id = m.reads == ReadMode::Line ? line : ownStaged;
+    EXPECT_EQ(shown(reader.editorValues(mode, id)).toStdString(), expected.toStdString());
+    // Another operator's staged row is never the editor's.
+    if (m.reads == ReadMode::Staged) EXPECT_FALSE(reader.editorValues(mode, otherStaged).found);
+    // A row that is gone shows nothing.
+    EXPECT_FALSE(reader.editorValues(mode, line + ownStaged + 100).found);
+}
+
+using P = docframe::EditorPlace;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameServiceEditorValues,
+    ::testing::Combine(
+        ::testing::Values(
+            ReadKind{"Receipt", posting::DocType::CJ, {{}, P{"t_lh", "t_lh"}, {}, {}, {}}},
+            ReadKind{"PurchaseReturn", posting::DocType::CT, {}},
+            ReadKind{"Sale",
+                     posting::DocType::XS,
+                     {P{"ts_dzl", "ls_dzl"}, P{"t_lh", "t_lh"}, P{"t_khdh", "t_khdh"}, P{"ts_cbj2", "ls_cbj2"}, {}}},
+            ReadKind{"CustomerReturn", posting::DocType::XT, {}}, ReadKind{"Requisition", posting::DocType::LY, {}},
+            ReadKind{"RequisitionReturn", posting::DocType::LT, {{}, {}, {}, {}, P{"ghs_sn", "id2"}}},
+            ReadKind{"Production", posting::DocType::SC, {}}, ReadKind{"StockTake", posting::DocType::PD, {}}),
+        ::testing::Values(ReadMode{"_add", ReadMode::Nothing}, ReadMode{"_modi", ReadMode::Staged},
+                          ReadMode{"", ReadMode::Line}, ReadMode{"_modi2", ReadMode::Line},
+                          ReadMode{"_modish", ReadMode::Line}, ReadMode{"_new", ReadMode::Nothing})),
+    [](const ::testing::TestParamInfo<std::tuple<ReadKind, ReadMode>>& i) {
+        const char* s = std::get<1>(i.param).suffix;
+        return std::string(std::get<0>(i.param).name) + (*s ? std::string(s) : std::string("_entry"));
+    });
+
+}  // namespace

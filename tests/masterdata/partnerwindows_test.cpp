@@ -12,6 +12,7 @@
 #include "masterdata/forms/partneredit.h"
 #include "masterdata/forms/partnerlist.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/preview.h"
@@ -34,6 +35,10 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
 
 using namespace jxc;
 using masterdata::PartnerSide;
@@ -461,5 +466,74 @@ TEST_F(PartnerWindowTest, CustomerQuotesKeptFromTheCustomerList)
     w.showModal();
     EXPECT_EQ(row(QStringLiteral("select kh_sn,g_sn,kb_dj from jxc_khbj")), QStringLiteral("100001|G2|2.6"));
 }
+
+// The supplier types and the regions are one panel window over their own table: a name added,
+// renamed from the panel the row fills, and deleted after the question, each in its table.
+struct DictCase {
+    const char* label;
+    std::function<DictPanelForm*()> make;
+    const char* table;
+    const char* nameField;
+    const char* defaultField;
+    const char* deleteQuestion;
+};
+
+void PrintTo(const DictCase& c, std::ostream* os) { *os << c.label; }
+
+class DictPanelWindowTest : public PartnerWindowTest, public ::testing::WithParamInterface<DictCase> {};
+
+TEST_P(DictPanelWindowTest, AddsRenamesAndDeletesInItsOwnTable)
+{
+    const DictCase& k = GetParam();
+    const QString table = QString::fromLatin1(k.table);
+    const QString nameField = QString::fromLatin1(k.nameField);
+    const QString defaultField = QString::fromLatin1(k.defaultField);
+    // "" when no row has the name, else its default mark as "1" or "0".
+    const auto named = [&](const QString& name) {
+        db::Query q(&currentDb(), QStringLiteral("named"));
+        q.open(QStringLiteral("select %1 from %2 where %3=?").arg(defaultField, table, nameField), {name});
+        return q.isEmpty() ? QString() : q.field(0).asBool() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    const int before = count(QStringLiteral("select count(*) from ") + table);
+    std::unique_ptr<DictPanelForm> w(k.make());
+    w->FormCreate();
+    w->FormActivate();
+    EXPECT_EQ(w->cxGrid->rowCount(), before);
+
+    w->btnAddClick();
+    ASSERT_TRUE(w->RzPanel_Operate->isVisibleTo(w.get()));
+    w->tname->setText(QStringLiteral("测试甲"));
+    w->chkDefault->setChecked(true);
+    w->btnOKClick();
+    EXPECT_FALSE(w->RzPanel_Operate->isVisibleTo(w.get()));
+    EXPECT_EQ(named(QStringLiteral("测试甲")), QStringLiteral("1"));
+    ASSERT_EQ(w->cxGrid->rowCount(), before + 1);
+
+    // The panel of the new row, the last one, carries its name and its default mark.
+    w->btnModiClick();
+    EXPECT_EQ(w->mode, QStringLiteral("Modi"));
+    EXPECT_EQ(w->tname->text(), QStringLiteral("测试甲"));
+    EXPECT_TRUE(w->chkDefault->isChecked());
+    w->tname->setText(QStringLiteral("测试乙"));
+    w->chkDefault->setChecked(false);
+    w->btnOKClick();
+    EXPECT_EQ(named(QStringLiteral("测试甲")), QString());
+    EXPECT_EQ(named(QStringLiteral("测试乙")), QStringLiteral("0"));
+
+    dialogs->queueAnswer(ui::Answer::Yes);
+    w->btnDelClick();
+    EXPECT_EQ(dialogs->lastText(), QString::fromUtf8(k.deleteQuestion));
+    EXPECT_EQ(named(QStringLiteral("测试乙")), QString());
+    EXPECT_EQ(w->cxGrid->rowCount(), before);
+    w->FormClose();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dictionaries, DictPanelWindowTest,
+    ::testing::Values(DictCase{"SupplierTypes", [] { return static_cast<DictPanelForm*>(new TF_Ghsgl_Type); }, "jxc_ghstype",
+                               "gt_name", "gt_default", "您确定要删除当前类型吗！"},
+                      DictCase{"Regions", [] { return static_cast<DictPanelForm*>(new TF_Zone); }, "jxc_zone", "z_name",
+                               "z_default", "您确定要删除当前地区吗！"}),
+    [](const ::testing::TestParamInfo<DictCase>& i) { return std::string(i.param.label); });
 
 }  // namespace

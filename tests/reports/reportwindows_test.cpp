@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -398,6 +399,33 @@ TEST_P(ClassPanelWindow, KeyboardPickLeavesTheFocusOnTheClassBox)
     ASSERT_EQ(w->focusWidget(), w->DBTreeView);
     w->btnExit2Click();
     EXPECT_EQ(w->focusWidget(), w->tsplb);
+    w->close();
+}
+
+// The class box opens the panel on a click, Enter, Space or Down; typing into it does not.
+TEST_P(ClassPanelWindow, ClassBoxOpensThePanelOnAClickEnterSpaceOrDown)
+{
+    ReportWindow* w = reportWindow(QString::fromLatin1(GetParam()));
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->FormActivate();
+    ASSERT_NE(w->tsplb, nullptr);
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space), int(Qt::Key_Down)}) {
+        w->tsplb->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w->tsplb, &press);
+        EXPECT_TRUE(w->RzPanel_GClass->isVisible()) << "key " << key;
+        w->btnExit2Click();
+    }
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s);
+    QApplication::sendEvent(w->tsplb, &letter);
+    EXPECT_FALSE(w->RzPanel_GClass->isVisible());
+    const QPointF at(4, 4);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->tsplb->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w->tsplb, &release);
+    EXPECT_TRUE(w->RzPanel_GClass->isVisible());
+    EXPECT_EQ(w->focusWidget(), w->DBTreeView);
     w->close();
 }
 

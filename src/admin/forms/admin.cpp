@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/forms/combofill.h"
+#include "core/forms/gridformat.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
 #include "core/textsafe.h"
@@ -176,12 +177,7 @@ OperatorDialog::OperatorDialog(bool modify)
         refuseSearchSigns(e);
     }
     tzreoje = fields->field(QStringLiteral("抹零金额："), new grid::CurrencyEdit(box));
-    fmt::NumberFormat money;
-    money.displayFormat = QStringLiteral("0.00");
-    money.decimalPlaces = 2;
-    money.maxLength = 6;
-    money.currencyEditor = true;
-    tzreoje->setFormat(money);
+    setFixedMoneyEditFormat(tzreoje, QStringLiteral("0.00"), 6);
     if (modify) chkJy = fields->note(new QCheckBox(QStringLiteral("停用"), box));
     lay->addWidget(box);
 

@@ -42,4 +42,14 @@ void setQtySummaryFormat(grid::Column* c) { onSummary(c, setQtySummaryFormat); }
 void setMoneyBandSummaryFormat(grid::Column* c) { onSummary(c, setMoneyBandSummaryFormat); }
 void setQtyBandSummaryFormat(grid::Column* c) { onSummary(c, setQtyBandSummaryFormat); }
 
+void setFixedMoneyEditFormat(grid::CurrencyEdit* e, const QString& displayFormat, int maxLength)
+{
+    fmt::NumberFormat f;
+    f.displayFormat = displayFormat;
+    f.decimalPlaces = 2;
+    f.maxLength = maxLength;
+    f.currencyEditor = true;
+    e->setFormat(f);
+}
+
 }  // namespace jxc

@@ -22,5 +22,8 @@ void setMoneySummaryFormat(grid::Column* column);
 void setQtySummaryFormat(grid::Column* column);
 void setMoneyBandSummaryFormat(grid::Column* column);
 void setQtyBandSummaryFormat(grid::Column* column);
+// An amount editor of two decimals whatever the money setting, for an amount the books keep at a
+// fixed width: shown in `displayFormat`, at most `maxLength` characters typed.
+void setFixedMoneyEditFormat(grid::CurrencyEdit* edit, const QString& displayFormat, int maxLength);
 
 }  // namespace jxc

@@ -58,6 +58,19 @@ void saveGridLayout(const QString& name, grid::DBGrid* view)
     layoutEditFlag.clear();
 }
 
+void gridLayoutCommand(const QString& name, grid::DBGrid* view)
+{
+    if (layoutEditFlag == u"1")
+        saveGridLayout(name, view);
+    else
+        showGridMsg(view);
+}
+
+QString gridLayoutCaption()
+{
+    return layoutEditFlag == u"1" ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)");
+}
+
 void loadGridLayout(const QString& name, grid::DBGrid* view)
 {
     layoutEditFlag.clear();

@@ -37,6 +37,12 @@ void showGridMsg(grid::DBGrid* view);
 void saveGridLayout(const QString& name, grid::DBGrid* view);
 // Clears layoutEditFlag; when the file exists, switches automatic widths off and restores it.
 void loadGridLayout(const QString& name, grid::DBGrid* view);
+// The list's layout command: the tip while layoutEditFlag is not "1", the layout saved under `name`
+// once it is.
+void gridLayoutCommand(const QString& name, grid::DBGrid* view);
+// The command's caption in the list's menu: "保存当前列表布局(&B)" while the layout is being
+// edited, "定义列表布局(&B)" before.
+QString gridLayoutCaption();
 // Layout/<name>.ini in the program folder.
 QString gridLayoutPath(const QString& name);
 

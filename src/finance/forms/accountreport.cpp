@@ -246,10 +246,10 @@ void AccountReportWindow::build()
     lay->addWidget(views, 1);
 
     barPopupMenu = new QMenu(this);
-    btnRDybj = barPopupMenu->addAction(QStringLiteral("定义列表布局(&B)"));
+    btnRDybj = barPopupMenu->addAction(gridLayoutCaption());
     ui::wire(btnRDybj, &QAction::triggered, this, &AccountReportWindow::btnRDybjClick);
     ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
-        btnRDybj->setText(layoutEditFlag == u"1" ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)"));
+        btnRDybj->setText(gridLayoutCaption());
         barPopupMenu->popup(at);
     });
     ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &AccountReportWindow::btn_ChaKanClick);
@@ -404,13 +404,7 @@ void AccountReportWindow::btn_CxjsClick()
     if (view() != 2) btnSearch1Click();
 }
 
-void AccountReportWindow::btnRDybjClick()
-{
-    if (layoutEditFlag != u"1")
-        showGridMsg(cxGrid1);
-    else
-        saveGridLayout(textsOf(side()).layout, cxGrid1);
-}
+void AccountReportWindow::btnRDybjClick() { gridLayoutCommand(textsOf(side()).layout, cxGrid1); }
 
 // ---- kept instances -----------------------------------------------------------------------------
 

@@ -23,15 +23,14 @@ namespace jxc {
 
 // ---- supplier types and regions ----------------------------------------------------------------
 
-DictPanelForm::DictPanelForm(db::Query* query, const QString& tab, const QString& nameCaption, int nameLength)
-    : query_(query)
+DictPanelForm::DictPanelForm(DictPanelKind kind) : kind_(std::move(kind)), query_(kind_.query)
 {
     setWindowTitle(QStringLiteral("基本资料设置"));
     resize(480, 420);
     auto* lay = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     auto* page = new QWidget(tabs);
-    tabs->addTab(page, tab);
+    tabs->addTab(page, kind_.tab);
     lay->addWidget(tabs, 1);
     auto* pl = pageLayout_ = new QVBoxLayout(page);
     cxGrid = new grid::DBGrid(page);
@@ -43,8 +42,8 @@ DictPanelForm::DictPanelForm(db::Query* query, const QString& tab, const QString
     RzPanel_Operate->setFrameShape(QFrame::StyledPanel);
     auto* fields = new ui::FieldGrid(RzPanel_Operate);
     RzPanel_Operate->setLayout(fields);
-    tname = fields->field(nameCaption, new QLineEdit(RzPanel_Operate));
-    tname->setMaxLength(nameLength);
+    tname = fields->field(kind_.nameCaption, new QLineEdit(RzPanel_Operate));
+    tname->setMaxLength(kind_.nameLength);
     chkDefault = fields->note(new QCheckBox(QStringLiteral("默认选择"), RzPanel_Operate));
     auto* prow = new ui::ButtonRow(RzPanel_Operate);
     btnOK = prow->add(QStringLiteral("确定"), this, &DictPanelForm::btnOKClick);
@@ -77,7 +76,7 @@ DictPanelForm::DictPanelForm(db::Query* query, const QString& tab, const QString
 void DictPanelForm::FormActivate()
 {
     applyUiFontSize(this);
-    openSql(*query_, openSqlText());
+    openSql(*query_, QStringLiteral("select * from ") + kind_.table + QStringLiteral(" order by id"));
     setBtnStatus(true);
 }
 
@@ -107,8 +106,8 @@ void DictPanelForm::setModiValue()
 {
     if (!hasRows()) return;
     mode = QStringLiteral("Modi");
-    tname->setText(query_->field(nameField()).asString());
-    chkDefault->setChecked(query_->field(defaultField()).asBool());
+    tname->setText(query_->field(kind_.nameField).asString());
+    chkDefault->setChecked(query_->field(kind_.defaultField).asBool());
     setBtnStatus(false);
 }
 
@@ -119,7 +118,7 @@ void DictPanelForm::btnOKClick()
     const qint64 id = mode == QLatin1String("Modi") ? currentId() : 0;
     const QString name = tname->text();
     const bool isDefault = chkDefault->isChecked();
-    const cmd::Outcome r = cmd::run([&](const cmd::Answers&) { return save(id, name, isDefault); });
+    const cmd::Outcome r = cmd::run([&](const cmd::Answers&) { return kind_.save(id, name, isDefault); });
     if (r.status == cmd::Status::Refused) return;
     query_->refresh();
     if (id == 0) cxGrid->focusLast();
@@ -132,12 +131,14 @@ void DictPanelForm::btnDelClick()
 {
     if (!hasRows()) return;
     const qint64 id = currentId();
-    const cmd::Outcome r = cmd::run([&](const cmd::Answers& a) { return remove(id, a); });
+    const cmd::Outcome r = cmd::run([&](const cmd::Answers& a) { return kind_.remove(id, a); });
     if (r.isDone() || r.status == cmd::Status::Nothing) query_->refresh();
 }
 
 TF_Ghsgl_Type::TF_Ghsgl_Type()
-    : DictPanelForm(&F_DataModule->Q_GhsType, QStringLiteral("供货商类型设置"), QStringLiteral("供货商类型："), 32)
+    : DictPanelForm({&F_DataModule->Q_GhsType, QStringLiteral("jxc_ghstype"), QStringLiteral("供货商类型设置"),
+                     QStringLiteral("供货商类型："), 32, QStringLiteral("gt_name"), QStringLiteral("gt_default"),
+                     &masterdata::saveSupplierType, &masterdata::deleteSupplierType})
 {
     cxGrid->addColumn(QStringLiteral("gt_sn"), QStringLiteral("编号"), 70);
     cxGrid->addColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 160);
@@ -145,25 +146,19 @@ TF_Ghsgl_Type::TF_Ghsgl_Type()
     refuseSearchSigns(tname);
 }
 
-QString TF_Ghsgl_Type::openSqlText() const { return QStringLiteral("select * from jxc_ghstype order by id"); }
-QString TF_Ghsgl_Type::nameField() const { return QStringLiteral("gt_name"); }
-QString TF_Ghsgl_Type::defaultField() const { return QStringLiteral("gt_default"); }
-cmd::Outcome TF_Ghsgl_Type::save(qint64 id, const QString& name, bool isDefault)
-{
-    return masterdata::saveSupplierType(id, name, isDefault);
-}
-cmd::Outcome TF_Ghsgl_Type::remove(qint64 id, const cmd::Answers& answers) { return masterdata::deleteSupplierType(id, answers); }
-
 void TF_Ghsgl_Type::btnExitClick()
 {
     if (dlgCaller == QLatin1String("ghsgl_add") || dlgCaller == QLatin1String("ghsgl_modi")) {
         handedBack = true;
-        chosenType = hasRows() ? query_->field(QStringLiteral("gt_name")).asString().trimmed() : QString();
+        chosenType = hasRows() ? query_->field(kind_.nameField).asString().trimmed() : QString();
     }
     closeForm();
 }
 
-TF_Zone::TF_Zone() : DictPanelForm(&F_DataModule->Q_Zone, QStringLiteral("所属地区设置"), QStringLiteral("所属地区："), 16)
+TF_Zone::TF_Zone()
+    : DictPanelForm({&F_DataModule->Q_Zone, QStringLiteral("jxc_zone"), QStringLiteral("所属地区设置"),
+                     QStringLiteral("所属地区："), 16, QStringLiteral("z_name"), QStringLiteral("z_default"),
+                     &masterdata::saveZone, &masterdata::deleteZone})
 {
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("输入地区信息查询："), cxGrid->parentWidget()));
@@ -191,11 +186,6 @@ void TF_Zone::tKeyChange()
     cxGrid->setFilter(grid::Filter::containsAny({QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_jm")}, key));
 }
 
-QString TF_Zone::openSqlText() const { return QStringLiteral("select * from jxc_zone order by id"); }
-QString TF_Zone::nameField() const { return QStringLiteral("z_name"); }
-QString TF_Zone::defaultField() const { return QStringLiteral("z_default"); }
-cmd::Outcome TF_Zone::save(qint64 id, const QString& name, bool isDefault) { return masterdata::saveZone(id, name, isDefault); }
-cmd::Outcome TF_Zone::remove(qint64 id, const cmd::Answers& answers) { return masterdata::deleteZone(id, answers); }
 
 // ---- customer types ----------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 #include "platform/app/command.h"
 #include "platform/ui/form.h"
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -21,12 +23,27 @@ class DBGrid;
 
 namespace jxc {
 
+// What one dictionary gives the panel window: its data set listing `table` by id, the tab's
+// caption, the name's caption and length, the fields the panel edits and the engine's save and
+// delete (an id of 0 saves a new row).
+struct DictPanelKind {
+    db::Query* query = nullptr;
+    QString table;
+    QString tab;
+    QString nameCaption;
+    int nameLength = 0;
+    QString nameField;
+    QString defaultField;
+    std::function<cmd::Outcome(qint64 id, const QString& name, bool isDefault)> save;
+    std::function<cmd::Outcome(qint64 id, const cmd::Answers& answers)> remove;
+};
+
 // A dictionary grid with "添加", "修改", "删除", "退出" and a hidden edit panel (a name and
 // "默认选择") whose "确定" adds or renames.
 class DictPanelForm : public ui::Form {
     Q_OBJECT
 public:
-    DictPanelForm(db::Query* query, const QString& tab, const QString& nameCaption, int nameLength);
+    explicit DictPanelForm(DictPanelKind kind);
 
     void FormActivate() override;
     void FormClose() override;
@@ -51,13 +68,9 @@ public:
     QPushButton *btnOK, *btnPanelExit;
 
 protected:
-    virtual QString openSqlText() const = 0;
-    virtual QString nameField() const = 0;
-    virtual QString defaultField() const = 0;
-    virtual cmd::Outcome save(qint64 id, const QString& name, bool isDefault) = 0;
-    virtual cmd::Outcome remove(qint64 id, const cmd::Answers& answers) = 0;
     qint64 currentId() const;
     bool hasRows() const;
+    const DictPanelKind kind_;
     db::Query* query_;
     QVBoxLayout* pageLayout_;  // the tab page: grid, then the edit panel
 };
@@ -71,13 +84,6 @@ public:
     void btnExitClick() override;
     bool handedBack = false;
     QString chosenType;
-
-protected:
-    QString openSqlText() const override;
-    QString nameField() const override;
-    QString defaultField() const override;
-    cmd::Outcome save(qint64 id, const QString& name, bool isDefault) override;
-    cmd::Outcome remove(qint64 id, const cmd::Answers& answers) override;
 };
 
 class TF_Zone : public DictPanelForm {
@@ -88,13 +94,6 @@ public:
     void FormActivate() override;
     void tKeyChange();
     QLineEdit* tKey;
-
-protected:
-    QString openSqlText() const override;
-    QString nameField() const override;
-    QString defaultField() const override;
-    cmd::Outcome save(qint64 id, const QString& name, bool isDefault) override;
-    cmd::Outcome remove(qint64 id, const cmd::Answers& answers) override;
 };
 
 // The six customer types: "修改" renames one, "确定" hands the chosen one back.

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/forms/combofill.h"
+#include "core/forms/gridformat.h"
 #include "core/forms/uifont.h"
 #include "core/handover.h"
 #include "core/textsafe.h"
@@ -80,12 +81,7 @@ PartnerEditForm::PartnerEditForm(PartnerSide side, bool modify) : side_(side), m
     tLxr = fields->field(QStringLiteral("联系人："), lineEdit(this, supplier ? 16 : 32));
     tTele = fields->field(QStringLiteral("联系电话："), lineEdit(this, 32));
     tLwje = fields->field(supplier ? QStringLiteral("期初应付：") : QStringLiteral("期初应收："), new grid::CurrencyEdit(this));
-    fmt::NumberFormat money;
-    money.displayFormat = QStringLiteral("￥,0.00;￥-,0.00");
-    money.decimalPlaces = 2;
-    money.maxLength = 10;
-    money.currencyEditor = true;
-    tLwje->setFormat(money);
+    setFixedMoneyEditFormat(tLwje, QStringLiteral("￥,0.00;￥-,0.00"), 10);
     auto* checks = new QWidget(this);
     auto* ch = new QHBoxLayout(checks);
     ch->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "masterdata/forms/partnerfilter.h"
 
 #include "core/dbo.h"
+#include "core/forms/floatpanel.h"
 #include "platform/db/query.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/kit.h"
@@ -17,9 +18,7 @@ PartnerFilterPanel::PartnerFilterPanel(QWidget* host, QLineEdit* field, PartnerF
                                        std::function<void()> query)
     : QFrame(host), field_(field), list_(std::move(list)), texts_(std::move(texts)), query_(std::move(query))
 {
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    setProperty("floatPanel", true);
+    styleFloatPanel(this);
     rows_ = new db::Query(&currentDb(), QStringLiteral("Q_PartnerFilter"), this);
     auto* lay = new QVBoxLayout(this);
     auto* top = new ui::ButtonRow(this, ui::ButtonRow::Align::Left);
@@ -93,12 +92,7 @@ void PartnerFilterPanel::closeList()
 
 void PartnerFilterPanel::place()
 {
-    QWidget* host = parentWidget();
-    const QPoint below = field_->mapTo(host, QPoint(0, field_->height() + 2));
-    const int w = std::min(host->width() - 20, 720);
-    const int x = std::clamp(below.x() - 80, 10, std::max(10, host->width() - w - 10));
-    setGeometry(x, below.y(), w, std::max(120, std::min(host->height() - below.y() - 10, 300)));
-    raise();
+    placeFloatPanel(this, field_, std::min(parentWidget()->width() - 20, 720), 80, 120, 300);
 }
 
 void PartnerFilterPanel::filter(const QString& text)

@@ -332,7 +332,7 @@ void TF_Spxxgl::buildMenus()
     N_Print = item(QStringLiteral("打印商品信息(&Z)"), &TF_Spxxgl::btnPrintClick);
     N_Pic = item(QStringLiteral("查看图片(&D)"), &TF_Spxxgl::N_PicClick);
     goodsMenu->addSeparator();
-    N_Layout = item(QStringLiteral("定义列表布局(&B)"), &TF_Spxxgl::N_LayoutClick);
+    N_Layout = item(gridLayoutCaption(), &TF_Spxxgl::N_LayoutClick);
     ui::wire(goodsMenu, &QMenu::aboutToShow, this, &TF_Spxxgl::goodsMenuPopup);
     cxGrid->setPopupMenu(goodsMenu);
 
@@ -793,7 +793,7 @@ void TF_Spxxgl::goodsMenuPopup()
                        N_PriceAll})
         a->setEnabled(rows);
     N_Paste->setEnabled(cat_->canPaste());
-    N_Layout->setText(layoutEditFlag == u"1" ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)"));
+    N_Layout->setText(gridLayoutCaption());
     enableLaterWindows();
 }
 
@@ -868,10 +868,6 @@ void TF_Spxxgl::N_PicClick()
     openWindowOrSay(kPictureViewer, Keep::Freed);
 }
 
-void TF_Spxxgl::N_LayoutClick()
-{
-    if (layoutEditFlag == u"1") saveGridLayout(kLayoutName, cxGrid);
-    else showGridMsg(cxGrid);
-}
+void TF_Spxxgl::N_LayoutClick() { gridLayoutCommand(kLayoutName, cxGrid); }
 
 }  // namespace jxc

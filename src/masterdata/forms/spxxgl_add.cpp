@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dbo.h"
+#include "core/forms/floatpanel.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/uifont.h"
 #include "core/handover.h"
@@ -370,11 +371,9 @@ void TF_Spxxgl_Add::buildPanels()
 {
     classPanel = new QFrame(this);
     classPanel->setObjectName(QStringLiteral("classPanel"));
-    classPanel->setFrameShape(QFrame::StyledPanel);
-    classPanel->setAutoFillBackground(true);
     // Floating over the window, it takes the skin's dialog colours (the platform's light frame
     // stood out in a dark skin).
-    classPanel->setProperty("floatPanel", true);
+    styleFloatPanel(classPanel);
     auto* cl = new QVBoxLayout(classPanel);
     tvClass = new grid::DBTreeView(classPanel);
     tvClass->setObjectName(QStringLiteral("tvClass"));
@@ -403,11 +402,9 @@ void TF_Spxxgl_Add::buildPanels()
 
     goodsPanel = new QFrame(this);
     goodsPanel->setObjectName(QStringLiteral("goodsPanel"));
-    goodsPanel->setFrameShape(QFrame::StyledPanel);
-    goodsPanel->setAutoFillBackground(true);
     // Floating over the window, it takes the skin's dialog colours (the platform's light frame
     // stood out in a dark skin).
-    goodsPanel->setProperty("floatPanel", true);
+    styleFloatPanel(goodsPanel);
     auto* gl = new QVBoxLayout(goodsPanel);
     gridGoods = new grid::DBGrid(goodsPanel);
     gridGoods->setObjectName(QStringLiteral("gridGoods"));

@@ -2,11 +2,16 @@
 
 #include "core/datamodule.h"
 #include "core/dbo.h"
+#include "core/forms/floatpanel.h"
 #include "platform/grid/dbtreeview.h"
 #include "platform/ui/kit.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidgetItem>
@@ -15,6 +20,30 @@
 #include <algorithm>
 
 namespace jxc::reports {
+
+namespace {
+
+// Runs `hook` on each event of the watched widget; true from it swallows the event.
+class EventHook : public QObject {
+public:
+    EventHook(QWidget* watched, std::function<bool(QEvent*)> hook) : QObject(watched), hook_(std::move(hook))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return hook_(e); }
+
+private:
+    std::function<bool(QEvent*)> hook_;
+};
+
+bool isKey(QEvent* e, std::initializer_list<int> keys)
+{
+    return e->type() == QEvent::KeyPress && std::ranges::find(keys, static_cast<QKeyEvent*>(e)->key()) != keys.end();
+}
+
+}  // namespace
 
 void markClassTree(grid::DBTreeView* tree, QTreeWidgetItem* current)
 {
@@ -38,13 +67,12 @@ void markClassTree(grid::DBTreeView* tree, QTreeWidgetItem* current)
     }
 }
 
-ClassPanel makeClassPanel(QWidget* window, const std::function<void()>& ok, const std::function<void()>& exit)
+ClassPanel makeClassPanel(QWidget* window, ClassPick pick, const std::function<void()>& ok,
+                          const std::function<void()>& exit)
 {
     ClassPanel p;
     p.frame = new QFrame(window);
-    p.frame->setFrameShape(QFrame::StyledPanel);
-    p.frame->setAutoFillBackground(true);
-    p.frame->setProperty("floatPanel", true);
+    styleFloatPanel(p.frame);
     auto* lay = new QVBoxLayout(p.frame);
     p.tree = new grid::DBTreeView(p.frame);
     p.tree->setQuery(&F_DataModule->Q_GClass5, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
@@ -56,8 +84,41 @@ ClassPanel makeClassPanel(QWidget* window, const std::function<void()>& ok, cons
     p.exit->setAutoDefault(false);
     lay->addLayout(row);
     p.frame->hide();
+    grid::DBTreeView* tree = p.tree;
+    ui::wire(tree, pick.onClick ? &grid::DBTreeView::nodeClicked : &grid::DBTreeView::nodeDoubleClicked, p.frame, ok);
+    if (pick.marks)
+        ui::wire(tree, &QTreeWidget::currentItemChanged, p.frame,
+                 [tree](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(tree, current); });
+    new EventHook(tree, [ok](QEvent* e) {
+        if (!isKey(e, {Qt::Key_Return, Qt::Key_Enter})) return false;
+        ok();
+        return true;
+    });
     return p;
 }
+
+QLineEdit* addClassBox(QBoxLayout* row, QWidget* parent, int minWidth, const std::function<void()>& open)
+{
+    auto* label = new QLabel(QStringLiteral("商品类别："), parent);
+    row->addWidget(label);
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("tsplb"));
+    box->setReadOnly(true);
+    box->setMinimumWidth(minWidth);
+    label->setBuddy(box);
+    row->addWidget(box, 1);
+    new EventHook(box, [open](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            open();
+            return false;
+        }
+        if (!isKey(e, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Down})) return false;
+        open();
+        return true;
+    });
+    return box;
+}
+
 
 void reloadClassTree(grid::DBTreeView* tree, bool marks)
 {
@@ -73,13 +134,9 @@ void reloadClassTree(grid::DBTreeView* tree, bool marks)
     tree->selectByIndex(0);
 }
 
-void showClassPanel(QWidget* window, QWidget* box, QFrame* panel, grid::DBTreeView* tree)
+void showClassPanel(QWidget* box, QFrame* panel, grid::DBTreeView* tree)
 {
-    const QPoint below = box->mapTo(window, QPoint(0, box->height() + 2));
-    const int w = 280;
-    const int x = std::clamp(below.x(), 10, std::max(10, window->width() - w - 10));
-    panel->setGeometry(x, below.y(), w, std::max(160, std::min(window->height() - below.y() - 10, 360)));
-    panel->raise();
+    placeFloatPanel(panel, box, 280, 0, 160, 360);
     panel->show();
     tree->setFocus();
 }

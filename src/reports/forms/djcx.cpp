@@ -60,20 +60,7 @@ TF_Djcx::TF_Djcx()
     auto* lay = new QVBoxLayout(this);
 
     auto* bar = new QHBoxLayout;
-    auto* period = new QLabel(s(u"查询日期："), this);
-    bar->addWidget(period);
-    for (QDateEdit** d : {&tdate1, &tdate2}) {
-        *d = new QDateEdit(this);
-        (*d)->setDisplayFormat(s(u"yyyy-MM-dd"));
-        (*d)->setCalendarPopup(true);
-        (*d)->setMinimumWidth(110);
-    }
-    period->setBuddy(tdate1);
-    bar->addWidget(tdate1);
-    bar->addWidget(new QLabel(s(u"至"), this));
-    bar->addWidget(tdate2);
-    btnMenu = createDatePresetButton(this, tdate1, tdate2, [this] { btnSearchClick(); });
-    bar->addWidget(btnMenu);
+    btnMenu = addPeriodFields(bar, this, s(u"查询日期："), tdate1, tdate2, [this] { btnSearchClick(); });
     bar->addSpacing(8);
     auto* keyLabel = new QLabel(s(u"输入单据号或备注信息进行查询："), this);
     bar->addWidget(keyLabel);

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dbo.h"
+#include "core/forms/floatpanel.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
@@ -135,9 +136,7 @@ TF_Kcbj::TF_Kcbj()
 
     // The customer picker floats under the customer box.
     RzPanel_Kh = new QFrame(this);
-    RzPanel_Kh->setFrameShape(QFrame::StyledPanel);
-    RzPanel_Kh->setAutoFillBackground(true);
-    RzPanel_Kh->setProperty("floatPanel", true);
+    styleFloatPanel(RzPanel_Kh);
     auto* picker = new QVBoxLayout(RzPanel_Kh);
     cbAll = new QCheckBox(s(u"查询全部客户"), RzPanel_Kh);
     ui::wire(cbAll, &QCheckBox::clicked, this, &TF_Kcbj::cbAllClick);
@@ -271,11 +270,7 @@ void TF_Kcbj::btn_ExportClick()
 
 void TF_Kcbj::showPicker()
 {
-    const QPoint below = tKhName->mapTo(this, QPoint(0, tKhName->height() + 2));
-    const int w = std::min(560, width() - 20);
-    const int x = std::clamp(below.x(), 10, std::max(10, width() - w - 10));
-    RzPanel_Kh->setGeometry(x, below.y(), w, std::max(180, std::min(height() - below.y() - 10, 320)));
-    RzPanel_Kh->raise();
+    placeFloatPanel(RzPanel_Kh, tKhName, std::min(560, width() - 20), 0, 180, 320);
     RzPanel_Kh->show();
 }
 

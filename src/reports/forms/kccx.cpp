@@ -63,15 +63,7 @@ TF_Kccx::TF_Kccx()
     lay->addLayout(buttons);
 
     auto* bar = new QHBoxLayout;
-    auto* cls = new QLabel(s(u"商品类别："), this);
-    bar->addWidget(cls);
-    tsplb = new QLineEdit(this);
-    tsplb->setObjectName(s(u"tsplb"));
-    tsplb->setReadOnly(true);
-    tsplb->setMinimumWidth(110);
-    tsplb->installEventFilter(this);
-    cls->setBuddy(tsplb);
-    bar->addWidget(tsplb, 1);
+    tsplb = reports::addClassBox(bar, this, 110, [this] { tsplbClick(); });
     bar->addSpacing(8);
     auto* keyLabel = new QLabel(s(u"商品相关信息："), this);
     bar->addWidget(keyLabel);
@@ -130,10 +122,10 @@ TF_Kccx::TF_Kccx()
     });
     lay->addWidget(cxGrid1, 1);
     barPopupMenu = new QMenu(this);
-    N_Layout = barPopupMenu->addAction(s(u"定义列表布局(&B)"));
+    N_Layout = barPopupMenu->addAction(gridLayoutCaption());
     ui::wire(N_Layout, &QAction::triggered, this, &TF_Kccx::N_LayoutClick);
     ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
-        N_Layout->setText(layoutEditFlag == u"1" ? s(u"保存当前列表布局(&B)") : s(u"定义列表布局(&B)"));
+        N_Layout->setText(gridLayoutCaption());
         barPopupMenu->popup(at);
     });
     ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &TF_Kccx::btn_MxClick);
@@ -141,15 +133,12 @@ TF_Kccx::TF_Kccx()
         if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_MxClick();
     });
 
-    const reports::ClassPanel panel = reports::makeClassPanel(this, [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
+    const reports::ClassPanel panel =
+        reports::makeClassPanel(this, {}, [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
     RzPanel_GClass = panel.frame;
     DBTreeView = panel.tree;
     btnOk2 = panel.ok;
     btnExit2 = panel.exit;
-    DBTreeView->installEventFilter(this);
-    ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &TF_Kccx::btnOk2Click);
-    ui::wire(DBTreeView, &QTreeWidget::currentItemChanged, this,
-             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { reports::markClassTree(DBTreeView, current); });
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     // Esc first closes the class panel floating over the list, as its 退出 does; then the window.
@@ -279,15 +268,9 @@ void TF_Kccx::btn_ExportClick()
     cxGrid1->exportWithDialog();
 }
 
-void TF_Kccx::N_LayoutClick()
-{
-    if (layoutEditFlag == u"1")
-        saveGridLayout(s(u"kccx"), cxGrid1);
-    else
-        showGridMsg(cxGrid1);
-}
+void TF_Kccx::N_LayoutClick() { gridLayoutCommand(s(u"kccx"), cxGrid1); }
 
-void TF_Kccx::tsplbClick() { reports::showClassPanel(this, tsplb, RzPanel_GClass, DBTreeView); }
+void TF_Kccx::tsplbClick() { reports::showClassPanel(tsplb, RzPanel_GClass, DBTreeView); }
 
 void TF_Kccx::btnOk2Click()
 {
@@ -307,17 +290,6 @@ bool TF_Kccx::eventFilter(QObject* o, QEvent* e)
             btnSearchClick();
             return true;
         }
-        if (o == DBTreeView && enter) {
-            btnOk2Click();
-            return true;
-        }
-        // By keyboard: Enter, Space or Down on the class box opens the panel.
-        if (o == tsplb && (enter || k == Qt::Key_Space || k == Qt::Key_Down)) {
-            tsplbClick();
-            return true;
-        }
-    } else if (o == tsplb && e->type() == QEvent::MouseButtonRelease) {
-        tsplbClick();
     }
     return ui::Form::eventFilter(o, e);
 }

@@ -143,7 +143,7 @@ QHBoxLayout* ReportWindow::optionsRow()
 
 db::Query& ReportWindow::lines() const { return spec_.lineDataset ? *spec_.lineDataset() : F_DataModule->Q_Rktj; }
 
-LedgerReportSql ReportWindow::lineQuery(const LedgerReportInput& in) { return ledgerReportSql(spec_.query, in); }
+LedgerReportSql ReportWindow::lineQuery(const LedgerReportInput& in) { return ledgerReportSql(currentDb(), spec_.query, in); }
 
 void ReportWindow::build()
 {
@@ -221,15 +221,7 @@ QWidget* ReportWindow::buildQueryBar()
     }
     if (spec_.query.classFilter != ClassFilter::None) {
         row->addSpacing(4);
-        auto* cls = new QLabel(QStringLiteral("商品类别："), bar);
-        row->addWidget(cls);
-        tsplb = new QLineEdit(bar);
-        tsplb->setObjectName(QStringLiteral("tsplb"));
-        tsplb->setReadOnly(true);
-        tsplb->setMinimumWidth(60);
-        tsplb->installEventFilter(this);
-        cls->setBuddy(tsplb);
-        row->addWidget(tsplb, 1);
+        tsplb = addClassBox(row, bar, 60, [this] { tsplbClick(); });
     }
     row->addSpacing(4);
     auto* keyLabel = new QLabel(spec_.keyLabel, bar);
@@ -248,19 +240,12 @@ QWidget* ReportWindow::buildQueryBar()
 
 void ReportWindow::buildClassPanel()
 {
-    const ClassPanel panel = makeClassPanel(this, [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
+    const ClassPanel panel = makeClassPanel(this, {spec_.classPickOnClick, spec_.classTreeMarks},
+                                            [this] { btnOk2Click(); }, [this] { btnExit2Click(); });
     RzPanel_GClass = panel.frame;
     DBTreeView = panel.tree;
     btnOk2 = panel.ok;
     btnExit2 = panel.exit;
-    if (spec_.classPickOnClick)
-        ui::wire(DBTreeView, &grid::DBTreeView::nodeClicked, this, &ReportWindow::btnOk2Click);
-    else
-        ui::wire(DBTreeView, &grid::DBTreeView::nodeDoubleClicked, this, &ReportWindow::btnOk2Click);
-    if (spec_.classTreeMarks)
-        ui::wire(DBTreeView, &QTreeWidget::currentItemChanged, this,
-                 [this](QTreeWidgetItem* current, QTreeWidgetItem*) { markClassTree(DBTreeView, current); });
-    DBTreeView->installEventFilter(this);
 }
 
 void ReportWindow::buildGrid()
@@ -522,7 +507,7 @@ void ReportWindow::btnGhsSeleClick() { RzPanel_Ghs->showAll(); }
 void ReportWindow::tsplbClick()
 {
     if (!RzPanel_GClass) return;
-    showClassPanel(this, tsplb, RzPanel_GClass, DBTreeView);
+    showClassPanel(tsplb, RzPanel_GClass, DBTreeView);
 }
 
 void ReportWindow::btnOk2Click()
@@ -536,27 +521,6 @@ void ReportWindow::btnExit2Click()
 {
     // The class clicked stays the tree's current one, and the next query uses it.
     hideClassPanel(RzPanel_GClass, tsplb);
-}
-
-bool ReportWindow::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == DBTreeView && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            btnOk2Click();
-            return true;
-        }
-    } else if (o == tsplb && e->type() == QEvent::MouseButtonRelease) {
-        tsplbClick();
-    } else if (o == tsplb && e->type() == QEvent::KeyPress) {
-        // By keyboard: Enter, Space or Down on the class box opens the panel.
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space || k == Qt::Key_Down) {
-            tsplbClick();
-            return true;
-        }
-    }
-    return ui::Form::eventFilter(o, e);
 }
 
 }  // namespace jxc::reports

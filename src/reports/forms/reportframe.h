@@ -211,7 +211,6 @@ public:
     QPushButton* btnExit2 = nullptr;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     // The statement of the line view for what the query bar holds (by default the movements the
     // window's settings list); a window with options of its own builds its own.
     virtual LedgerReportSql lineQuery(const LedgerReportInput& in);
