@@ -15,7 +15,6 @@ namespace jxc::sales {
 
 using docframe::EntrySettings;
 using posting::keep8;
-using posting::roundTo;
 
 namespace {
 
@@ -100,18 +99,7 @@ QString SalesPickerService::goodsListOrder(const QString& field, bool descending
 
 QStringList SalesPickerService::admitBatch(const QStringList& goods, const std::function<bool(const QString&)>& ask, QString* refusal)
 {
-    QStringList shortGoods;
-    for (const QString& g : goods)
-        if (keep8(listedStock(g)) < 1) shortGoods << g;
-    if (shortGoods.isEmpty()) return goods;
-    bool stageShort = false;
-    if (isTrueFlag(csKc)) stageShort = ask && ask(kStockShortQuestion);
-    else if (refusal) *refusal = kPickerStockText;
-    if (stageShort) return goods;
-    QStringList admitted;
-    for (const QString& g : goods)
-        if (!shortGoods.contains(g)) admitted << g;
-    return admitted;
+    return docframe::admitByStock(goods, kStockShortQuestion, kPickerStockText, ask, refusal);
 }
 
 void SalesPickerService::stageRow(const QString& goods, double qty, const EntrySettings& s)
@@ -127,8 +115,8 @@ void SalesPickerService::stageRow(const QString& goods, double qty, const EntryS
     const double price = fmt::textToFloat(getSalePrice(sale_.customer, goods));
     const double cost = posting::getCostPrice(currentDb(), goods, sale_.date.left(10));
     const double n = keep8(qty);
-    const double amount = s.ownTotals ? roundTo(n * price, s.totalDecimals) : keep8(n * price);
-    const double totalCost = s.ownTotals ? roundTo(n * cost, s.totalDecimals) : keep8(n * cost);
+    const double amount = s.amount(n * price);
+    const double totalCost = s.amount(n * cost);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,"
                            "ts_cbj,ts_zcb,ts_cbj2,t_lh,t_khdh,ts_note) values (?,?,?,?,1,?,'','',1,?,?,?,?,?,?,'','','')"),
             {goods, keep8(price), n, amount, adminName, n, unit, barcode, keep8(cost), totalCost, keep8(cost)});
