@@ -105,7 +105,7 @@ void floorQuery(benchmark::State& state, const QString& cls)
     reports::LedgerReportInput in;
     in.from = QDate(2024, 1, 1);
     in.to = QDate(2024, 12, 31);
-    const reports::LedgerReportSql sql = reports::ledgerReportSql(spec.query, in);
+    const reports::LedgerReportSql sql = reports::ledgerReportSql(F_DataModule->ADOConn, spec.query, in);
     bench::floorBench(state, [&sql] {
         db::Statement st(F_DataModule->ADOConn, sql.sql);
         for (int i = 0; i < sql.params.size(); ++i) st.bind(i + 1, sql.params[i].toString());

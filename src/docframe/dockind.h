@@ -10,6 +10,23 @@
 
 namespace jxc::docframe {
 
+// Where a line editor's value beyond the goods line's figures stands: its column on the picker's
+// staged row (jxc_tempspxf) and on the kind's line ("": that row has none).
+struct EditorPlace {
+    QString staged;
+    QString line;
+};
+
+// The line editor's own values of a kind, beside the price, quantity, amount, note and unit every
+// kind's catalogue names.
+struct EditorPlaces {
+    EditorPlace rate;     // the discount rate
+    EditorPlace partNo;   // the part number
+    EditorPlace orderNo;  // the customer's order number
+    EditorPlace ownCost;  // the cost per base unit the clerk set
+    EditorPlace source;   // the line a return line returns against
+};
+
 struct DocKind {
     const posting::DocTypeInfo* type = nullptr;  // tables, columns, prefix
 
@@ -33,6 +50,9 @@ struct DocKind {
     // The confirmation leaves out staged goods the document already holds (a goods item is
     // counted once on a stock take).
     bool stagedSkipsGoodsOnDocument = false;
+
+    // Where its line editor reads and writes its own values.
+    EditorPlaces editor;
 
     // Convenience.
     QString header() const { return posting::col(type->header); }

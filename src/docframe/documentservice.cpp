@@ -31,6 +31,11 @@ EntrySettings EntrySettings::current()
     return s;
 }
 
+double EntrySettings::amount(double v) const
+{
+    return ownTotals ? posting::roundTo(v, totalDecimals) : posting::keep8(v);
+}
+
 double typedNumber(const QString& text, bool* ok)
 {
     bool good = false;
@@ -154,7 +159,7 @@ double DocumentService::entryTotal(const QString& number, const EntrySettings& s
                                      .arg(kind_.lineAmount(), kind_.lines(), skip),
                                  params)
                          .toDouble();
-    return s.ownTotals ? posting::roundTo(y, s.totalDecimals) : posting::keep8(y);
+    return s.amount(y);
 }
 
 QString DocumentService::saveQuestion(const EntrySettings& s) const
@@ -359,6 +364,40 @@ cmd::Outcome editorStart(const QString& goods, double qty, const QString& unit, 
     return cmd::Outcome::done();
 }
 
+QStringList admitByStock(const QStringList& goods, const QString& question, const QString& refusalText,
+                         const std::function<bool(const QString&)>& ask, QString* refusal)
+{
+    QStringList shortGoods;
+    for (const QString& g : goods)
+        if (posting::keep8(getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {g}).toDouble()) < 1)
+            shortGoods << g;
+    if (shortGoods.isEmpty()) return goods;
+    if (isTrueFlag(csKc)) {
+        if (ask && ask(question)) return goods;
+    } else if (refusal) {
+        *refusal = refusalText;
+    }
+    QStringList admitted;
+    for (const QString& g : goods)
+        if (!shortGoods.contains(g)) admitted << g;
+    return admitted;
+}
+
+cmd::Outcome editorRowStart(const EditorInput& in, const QString& qtyText, EditorRow* row)
+{
+    const cmd::Outcome start = editorStart(in.goods, in.qty, in.unit, qtyText, &row->factor, &row->barcode);
+    if (!start.isDone()) return start;
+    row->target = editorTarget(in.mode);
+    row->id = in.id;
+    row->number = in.number;
+    row->date = in.date;
+    row->goods = in.goods;
+    row->unit = in.unit;
+    row->qty = posting::keep8(in.qty);
+    row->totalQty = posting::keep8(row->qty * row->factor);
+    return start;
+}
+
 namespace {
 
 // The staged row's or the line's columns of an editor's values, in the order they are bound
@@ -454,6 +493,64 @@ cmd::Outcome DocumentService::writeEditorRow(EditorRow& row, PendingService& pen
     const cmd::Outcome o = write();
     if (o.isDone()) tx.commit();
     return o;
+}
+
+EditorValues DocumentService::editorValues(const QString& mode, qint64 id) const
+{
+    EditorValues v;
+    const EditorTarget target = editorTarget(mode);
+    if (target == EditorTarget::NewStaged || target == EditorTarget::NewEntry) return v;
+    const bool staged = target == EditorTarget::Staged;
+    const posting::LineColumns& l = kind_.type->l;
+    // Each value under one name on either row; a kind without prices (a stock take) has its
+    // quantity only, and its lines no note or unit.
+    const bool figures = *l.price;
+    QStringList columns{(staged ? QStringLiteral("ts_sl") : col(l.qty)) + QStringLiteral(" as v_qty")};
+    if (figures)
+        columns << (staged ? QStringLiteral("ts_dj") : col(l.price)) + QStringLiteral(" as v_price")
+                << (staged ? QStringLiteral("ts_zje") : col(l.amount)) + QStringLiteral(" as v_amount")
+                << QStringLiteral("t_ph as v_note") << QStringLiteral("dw_name as v_unit");
+    const EditorPlaces& p = kind_.editor;
+    const std::pair<const EditorPlace*, const char*> own[] = {{&p.rate, "v_rate"},
+                                                              {&p.partNo, "v_partno"},
+                                                              {&p.orderNo, "v_orderno"},
+                                                              {&p.ownCost, "v_owncost"},
+                                                              {&p.source, "v_source"}};
+    for (const auto& [place, alias] : own) {
+        const QString& name = staged ? place->staged : place->line;
+        if (!name.isEmpty()) columns << name + QStringLiteral(" as ") + QLatin1String(alias);
+    }
+    QVariantList params{id};
+    if (staged) params << adminName;
+    db::Query& q =
+        openSelect(QStringLiteral("select %1 from %2 where id=?%3")
+                       .arg(columns.join(QLatin1Char(',')), staged ? QStringLiteral("jxc_tempspxf") : kind_.lines(),
+                            staged ? QStringLiteral(" and a_name=?") : QString()),
+                   params);
+    if (q.isEmpty()) {
+        q.close();
+        return v;
+    }
+    // A value the kind has no column for keeps its default.
+    const auto text = [&](const char* alias) {
+        return q.hasField(QLatin1String(alias)) ? q.field(QLatin1String(alias)).asString() : QString();
+    };
+    v.found = true;
+    const std::pair<const char*, double EditorValues::*> numbers[] = {{"v_qty", &EditorValues::qty},
+                                                                      {"v_price", &EditorValues::price},
+                                                                      {"v_amount", &EditorValues::amount},
+                                                                      {"v_rate", &EditorValues::rate},
+                                                                      {"v_owncost", &EditorValues::ownCost}};
+    for (const auto& [alias, member] : numbers)
+        if (!text(alias).isEmpty()) v.*member = q.field(QLatin1String(alias)).asFloat();
+    const std::pair<const char*, QString EditorValues::*> texts[] = {{"v_note", &EditorValues::note},
+                                                                     {"v_unit", &EditorValues::unit},
+                                                                     {"v_partno", &EditorValues::partNo},
+                                                                     {"v_orderno", &EditorValues::orderNo}};
+    for (const auto& [alias, member] : texts) v.*member = text(alias);
+    v.source = text("v_source").toLongLong();
+    q.close();
+    return v;
 }
 
 cmd::Outcome DocumentService::confirmStagedInto(const QString& number)

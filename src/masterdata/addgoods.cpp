@@ -7,12 +7,17 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "masterdata/goodspicture.h"
+#include "platform/db/statement.h"
 #include "platform/format/datetime.h"
 #include "posting/rounding.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace jxc::masterdata {
 
@@ -42,41 +47,96 @@ bool barcodeUsed(const QString& barcode, bool draftUnitsToo)
     return exists(sql + QStringLiteral(" limit 1"), p);
 }
 
+// barcodeUsed for a draft row of `draft` as a column of its read, keyed on the stored barcode, so
+// that each engine compares with the column's own collation as barcodeUsed does.
+QString usedAsStored(const char* draft, bool draftUnitsToo)
+{
+    QStringList tests;
+    for (const char* t : {"jxc_goods", "jxc_goodstm", "jxc_goodsdw", "jxc_goodsdwtmp"}) {
+        if (!draftUnitsToo && std::strcmp(t, "jxc_goodsdwtmp") == 0) break;
+        tests << QStringLiteral("exists (select 1 from %1 x where x.g_sptm=%2.g_sptm)").arg(QLatin1String(t), QLatin1String(draft));
+    }
+    return QStringLiteral("case when %1 then 1 else 0 end").arg(tests.join(QStringLiteral(" or ")));
+}
+
+struct DraftRow {
+    bool unit = false;  // an extra unit (else an extra barcode)
+    qint64 id = 0;
+    QString barcode;    // as stored
+    bool null = false;  // the barcode is NULL
+    QString unitName;
+    bool used = false;  // the stored barcode is already in use (see usedAsStored)
+};
+
+// The operator's draft extra units and extra barcodes, in one read, each with its barcode's test.
+std::vector<DraftRow> operatorsDraftRows()
+{
+    static const QString sql =
+        QStringLiteral("select 1,id,g_sptm,dw_name,%1 from jxc_goodsdwtmp where g_sn=? and a_name=? "
+                       "union all select 0,id,g_sptm,'',%2 from jxc_goodstmp where g_sn=? and a_name=?")
+            .arg(usedAsStored("jxc_goodsdwtmp", false), usedAsStored("jxc_goodstmp", true));
+    std::vector<DraftRow> rows;
+    db::Statement s(currentDb(), sql);
+    s.bindAll({kDraftGoodsSn, adminName, kDraftGoodsSn, adminName});
+    while (s.next())
+        rows.push_back({s.integer(0) == 1, s.integer(1), s.text(2), s.isNull(2), s.text(3), s.integer(4) == 1});
+    return rows;
+}
+
+// A stored barcode whose test can key on it as it stands: what the extra-unit and extra-barcode
+// windows write (trimmed, and an extra barcode never empty). Anything else (whitespace around it,
+// NULL, an empty extra barcode) is tested trimmed.
+bool testableAsStored(const DraftRow& r)
+{
+    if (r.null || r.barcode.isEmpty()) return r.unit;
+    return r.barcode == r.barcode.trimmed();
+}
+
 // Drops the operator's draft extra barcodes and extra units that would repeat a barcode (or the
-// base unit), newest first, and adopts the rest under `code`.
+// base unit), and adopts the rest under `code`. Every test sees the tables as they were before
+// the first drop: a draft barcode is tested against goods, extra barcodes, extra units and every
+// operator's draft units; a draft unit against goods, extra barcodes and extra units, and one
+// without a barcode is dropped only when it names the base unit (exactly). The item's own
+// barcode needs no test of its own: its goods row, already written, holds it.
 void adoptDraftUnitsAndBarcodes(const QString& code, const QString& ownBarcode, const QString& baseUnit)
 {
-    db::Query q(&currentDb(), {});
-    q.open(QStringLiteral("select id,g_sptm from jxc_goodstmp where g_sn=? and a_name=? order by id desc"),
-           {kDraftGoodsSn, adminName});
-    for (q.first(); !q.eof(); q.next()) {
-        const QString b = q.field(QStringLiteral("g_sptm")).asString().trimmed();
-        if (b == ownBarcode || barcodeUsed(b, true))
-            execSql(QStringLiteral("delete from jxc_goodstmp where id=?"), {q.field(QStringLiteral("id")).value()});
+    const std::vector<DraftRow> drafts = operatorsDraftRows();
+    if (drafts.empty()) return;
+    const bool asStored = std::all_of(drafts.begin(), drafts.end(), testableAsStored);
+    bool anyUnit = false;
+    bool anyBarcode = false;
+    std::vector<const DraftRow*> dropped;
+    for (const DraftRow& r : drafts) {
+        (r.unit ? anyUnit : anyBarcode) = true;
+        const QString b = r.barcode.trimmed();
+        const bool drop = r.unit && b.isEmpty() ? r.unitName == baseUnit
+                          : asStored            ? r.used
+                                                : b == ownBarcode || barcodeUsed(b, !r.unit);
+        if (drop) dropped.push_back(&r);
+    }
+    for (const DraftRow* r : dropped) {
+        execSql(r->unit ? QStringLiteral("delete from jxc_goodsdwtmp where id=?")
+                        : QStringLiteral("delete from jxc_goodstmp where id=?"),
+                {r->id});
     }
 
-    q.open(QStringLiteral("select id,g_sptm,dw_name from jxc_goodsdwtmp where g_sn=? and a_name=? order by id desc"),
-           {kDraftGoodsSn, adminName});
-    for (q.first(); !q.eof(); q.next()) {
-        const QString b = q.field(QStringLiteral("g_sptm")).asString().trimmed();
-        const bool drop = b.isEmpty() ? q.field(QStringLiteral("dw_name")).asString() == baseUnit
-                                      : (b == ownBarcode || barcodeUsed(b, false));
-        if (drop) execSql(QStringLiteral("delete from jxc_goodsdwtmp where id=?"), {q.field(QStringLiteral("id")).value()});
-    }
-
-    const int units = execSql(
-        QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,"
-                       "g_lsj,g_scjj,g_cbj,g_pjjj) select ?,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,"
-                       "g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj from jxc_goodsdwtmp where g_sn=? and a_name=? order by id"),
-        {code, kDraftGoodsSn, adminName});
-    if (units > 0) syncGoodsSecondUnit(code);
-    execSql(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) select ?,g_sptm,g_tmbz from jxc_goodstmp "
-                           "where g_sn=? and a_name=? order by id"),
+    if (anyUnit) {
+        const int adopted = execSql(
+            QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,"
+                           "g_lsj,g_scjj,g_cbj,g_pjjj) select ?,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,"
+                           "g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj from jxc_goodsdwtmp where g_sn=? and a_name=? order by id"),
             {code, kDraftGoodsSn, adminName});
+        if (adopted > 0) syncGoodsSecondUnit(code);
+    }
+    if (anyBarcode) {
+        execSql(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) select ?,g_sptm,g_tmbz from jxc_goodstmp "
+                               "where g_sn=? and a_name=? order by id"),
+                {code, kDraftGoodsSn, adminName});
+    }
     // Adopted drafts go at once: left behind, they would make the next save's barcode test drop
     // another operator's barcodes.
-    execSql(QStringLiteral("delete from jxc_goodsdwtmp where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
-    execSql(QStringLiteral("delete from jxc_goodstmp where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
+    if (anyUnit) execSql(QStringLiteral("delete from jxc_goodsdwtmp where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
+    if (anyBarcode) execSql(QStringLiteral("delete from jxc_goodstmp where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
 }
 
 void storePictures(const GoodsDraft& d, const QString& code)
@@ -116,15 +176,15 @@ void insertOpeningRow(const QString& date, const QString& code, const QString& n
                       const QString& unit, const QString& spec, const QString& color, double price, double stock,
                       double average, const QString& supplier)
 {
-    const QString supplierName =
-        getSqlValue(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=? order by id limit 1"), {supplier});
+    // The supplier's name as stored, '' when there is no such supplier.
     execSql(QStringLiteral(
                 "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,"
                 "gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,"
                 "gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,gl_checker,gl_chkrq,t_ph) "
-                "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,?,?,'','','','','','','','')"),
+                "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,coalesce((select ghs_name from jxc_ghsxx "
+                "where ghs_sn=? order by id limit 1),''),?,'','','','','','','','')"),
             {date, code, name, jm, unit, spec, color, keep8(price), keep8(stock), keep8(stock), keep8(stock),
-             keep8(price * stock), keep8(average), keep8(average * stock), adminName, supplier, supplierName,
+             keep8(price * stock), keep8(average), keep8(average * stock), adminName, supplier, supplier,
              kOpeningNote});
 }
 
@@ -181,13 +241,15 @@ cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
 
 void syncGoodsSecondUnit(const QString& goodsSn)
 {
-    db::Query q(&currentDb(), {});
-    q.open(QStringLiteral("select g_zhxs,dw_name from jxc_goodsdw where g_zhxs>0 and g_sn=? order by id limit 1"),
-           {goodsSn});
-    if (!q.isEmpty()) {
-        const double factor = q.field(QStringLiteral("g_zhxs")).asFloat();
-        execSql(QStringLiteral("update jxc_goods set g_zhxs=?,dw_name2=? where g_sn=?"),
-                {factor, q.field(QStringLiteral("dw_name")).asString(), goodsSn});
+    std::optional<std::pair<double, QString>> first;
+    {
+        db::Statement s(currentDb(),
+                        QStringLiteral("select g_zhxs,dw_name from jxc_goodsdw where g_zhxs>0 and g_sn=? order by id limit 1"));
+        s.bindAll({goodsSn});
+        if (s.next()) first.emplace(s.real(0), s.text(1));
+    }
+    if (first) {
+        execSql(QStringLiteral("update jxc_goods set g_zhxs=?,dw_name2=? where g_sn=?"), {first->first, first->second, goodsSn});
     } else {
         execSql(QStringLiteral("update jxc_goods set dw_name2=dw_name,g_zhxs=1 where g_sn=?"), {goodsSn});
     }

@@ -65,6 +65,10 @@ struct UnholdableCheck::Impl {
         if (!st.next()) return;
         outOfRange = st.integer(0);
         if (factors && !st.isNull(1)) badLine = st.integer(1);
+        // Done with, though the check lives on to the commit: a statement still running there
+        // keeps SQLite from copying the file's log back, and a workstation that only audits would
+        // lengthen the log with every audit for as long as it stays open.
+        st.reset();
     }
     db::Connection& c;
     const DocTypeInfo& t;

@@ -51,6 +51,8 @@ struct LedgerReportSql {
     db::Params params;
 };
 
-LedgerReportSql ledgerReportSql(const LedgerReportQuery& q, const LedgerReportInput& in);
+// The statement as it runs best on `c`'s engine and the spread of its ledger's dates (which it may
+// read); every engine lists the same rows in the same order.
+LedgerReportSql ledgerReportSql(db::Connection& c, const LedgerReportQuery& q, const LedgerReportInput& in);
 
 }  // namespace jxc::reports

@@ -76,6 +76,14 @@ QString historySql(bool byCustomer, int limit)
         .arg(limit);
 }
 
+QString giftHistorySql(bool byCustomer)
+{
+    return QStringLiteral(
+               "select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=?%1 "
+               "order by a.id desc limit 10")
+        .arg(byCustomer ? QStringLiteral(" and b.kh_sn=?") : QString());
+}
+
 QVariantList historyParams(const QString& goods, const QString& customer, bool byCustomer)
 {
     QVariantList p{goods};
@@ -109,12 +117,11 @@ GoodsNow goodsNow(const QString& goods)
     return g;
 }
 
-// The checks of the editor's OK in the order the clerk meets them; nothing written.
+// The checks of the editor's OK after the goods editors' shared start, in the order the clerk
+// meets them; nothing written.
 std::optional<cmd::Outcome> checkSaleLine(const SaleLine& l, const GoodsNow& g, double factor, const EntrySettings& s,
                                           const cmd::Answers& answers)
 {
-    if (keep8(l.rate) <= 0) return cmd::Outcome::refused(kRateWrongText);
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kQtyWrongText);
     const double minimum = docframe::typedNumber(csZdzk, nullptr);
     if (keep8(l.rate) < keep8(minimum)) return cmd::Outcome::refused(minimumRateStop(csZdzk));
     if (keep8(l.qty * factor) > keep8(g.stock)) {
@@ -146,8 +153,9 @@ docframe::EditorRow saleRow(const QString& mode, qint64 id, const SaleContext& s
     row.goods = goods;
     row.note = safeSqlText(note.trimmed());
     // The picker shows a staged row's note from its own column.
-    row.columns = {{QStringLiteral("t_lh"), QStringLiteral("t_lh"), safeSqlText(partNo.trimmed())},
-                   {QStringLiteral("t_khdh"), QStringLiteral("t_khdh"), safeSqlText(orderNo.trimmed())},
+    const docframe::EditorPlaces& own = salesKind().editor;
+    row.columns = {{own.partNo.staged, own.partNo.line, safeSqlText(partNo.trimmed())},
+                   {own.orderNo.staged, own.orderNo.line, safeSqlText(orderNo.trimmed())},
                    {QStringLiteral("ts_note"), QString(), row.note}};
     return row;
 }
@@ -156,8 +164,9 @@ docframe::EditorRow saleRow(const QString& mode, qint64 id, const SaleContext& s
 void addSaleColumns(docframe::EditorRow& row, double rate, double ownCost, double lineCost, double totalCost, const QString& gift)
 {
     const posting::LineColumns& c = salesKind().type->l;
-    row.columns << docframe::EditorColumn{QStringLiteral("ts_dzl"), QStringLiteral("ls_dzl"), keep8(rate)}
-                << docframe::EditorColumn{QStringLiteral("ts_cbj2"), QStringLiteral("ls_cbj2"), keep8(ownCost)}
+    const docframe::EditorPlaces& own = salesKind().editor;
+    row.columns << docframe::EditorColumn{own.rate.staged, own.rate.line, keep8(rate)}
+                << docframe::EditorColumn{own.ownCost.staged, own.ownCost.line, keep8(ownCost)}
                 << docframe::EditorColumn{QStringLiteral("ts_cbj"), posting::col(c.costPrice), lineCost}
                 << docframe::EditorColumn{QStringLiteral("ts_zcb"), posting::col(c.cost), totalCost}
                 << docframe::EditorColumn{QStringLiteral("t_zp"), QStringLiteral("t_zp"), gift};
@@ -175,9 +184,13 @@ cmd::Outcome writeSaleRow(docframe::EditorRow& row)
 cmd::Outcome writeSaleLine(SaleLine& l, const cmd::Answers& answers)
 {
     const EntrySettings s = EntrySettings::current();
+    if (keep8(l.rate) <= 0) return cmd::Outcome::refused(kRateWrongText);
+    // A unit whose factor is 0 would sell a line of no stock: refused as every goods editor does.
+    double factor = 1;
+    QString barcode;
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kQtyWrongText, &factor, &barcode);
+    if (!start.isDone()) return start;
     const GoodsNow g = goodsNow(l.goods);
-    if (!g.found) return cmd::Outcome::refused(docframe::kNoGoodsText);
-    const double factor = s.extraUnits ? getUnitFactor(l.goods, l.unit) : 1.0;
     if (auto stop = checkSaleLine(l, g, factor, s, answers)) return *stop;
 
     double price = l.price;
@@ -193,7 +206,7 @@ cmd::Outcome writeSaleLine(SaleLine& l, const cmd::Answers& answers)
     row.totalQty = keep8(factor * row.qty);
     row.factor = keep8(factor);
     row.unit = l.unit;
-    row.barcode = getUnitBarcode(l.goods, l.unit);
+    row.barcode = barcode;
     const double lineCost = keep8(factor * l.cost);
     addSaleColumns(row, rate, l.cost, lineCost, s.ownTotals ? roundTo(lineCost * row.qty, s.totalDecimals) : keep8(lineCost * row.qty),
                    QString());

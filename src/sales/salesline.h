@@ -62,6 +62,10 @@ std::array<double, 6> levelPrices(const QString& goods);
 // `byCustomer`), `limit` rows, newest document first; columns ls_xsrq, the line's columns and
 // kh_name.
 QString historySql(bool byCustomer, int limit);
+// The gift editor's history: the ten newest sales lines of the goods, pending sales too (of the
+// customer when `byCustomer`), newest line first; columns ls_xsrq and the line's columns. Its
+// parameters are historyParams'.
+QString giftHistorySql(bool byCustomer);
 QVariantList historyParams(const QString& goods, const QString& customer, bool byCustomer);
 // Whether the history is the customer's alone (cs_activate neither "0" nor "False").
 bool historyByCustomer();
@@ -83,7 +87,8 @@ struct SaleLine {
     QString orderNo;
 };
 
-// The editor's OK: refuses a rate or quantity not above 0 and a rate below the lowest rate; the
+// The editor's OK: refuses a rate or quantity not above 0, goods deleted meanwhile, a unit whose
+// factor is not above 0 (kZeroFactorText) and a rate below the lowest rate; the
 // stock of quantity × unit factor (refused, or asked with negative stock allowed); asks when the
 // discounted price is below the average cost or below the cost field (each × the unit factor);
 // then writes. A total typed with price 0 gives the price total / quantity at rate 1. The gift

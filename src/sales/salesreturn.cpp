@@ -57,9 +57,9 @@ LineValues lineValues(const QString& goods, const QString& givenUnit, double pri
     v.qty = keep8(qty);
     v.totalQty = keep8(v.qty * v.factor);
     v.price = roundTo(price, s.moneyDecimals);
-    v.amount = s.ownTotals ? roundTo(v.price * v.qty, s.totalDecimals) : keep8(v.price * v.qty);
+    v.amount = s.amount(v.price * v.qty);
     v.cost = keep8(posting::getCostPrice(currentDb(), goods, date.left(10)) * v.factor);
-    v.totalCost = s.ownTotals ? roundTo(v.cost * v.qty, s.totalDecimals) : keep8(v.cost * v.qty);
+    v.totalCost = s.amount(v.cost * v.qty);
     v.barcode = getUnitBarcode(goods, v.unit);
     v.note = safeSqlText(note.trimmed());
     return v;
@@ -69,9 +69,9 @@ LineValues lineValues(const QString& goods, const QString& givenUnit, double pri
 
 cmd::Outcome SalesReturnService::writeEditorLine(const SalesReturnLine& l)
 {
-    if (keep8(l.qty) <= 0) return cmd::Outcome::refused(kReturnQtyText);
-    if (getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {l.goods}).isEmpty())
-        return cmd::Outcome::refused(docframe::kNoGoodsText);
+    // A unit whose factor is 0 would take back no stock: refused as every goods editor does.
+    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kReturnQtyText, nullptr, nullptr);
+    if (!start.isDone()) return start;
     // A return's lines come from its picker or a sale's copy, never from a new entry line.
     if (docframe::editorTarget(l.mode) == docframe::EditorTarget::NewEntry) return cmd::Outcome::nothing();
     const LineValues v = lineValues(l.goods, l.unit, l.price, l.qty, l.date, l.note);

@@ -26,6 +26,8 @@ const docframe::DocKind& requisitionReturnKind()
         k.headerSign = -1;
         k.totalSkipsDiscountGoods = false;
         k.partnerRefusal = QStringLiteral("请选择领用部门！");
+        // A staged return keeps the requisition line in the supplier column, a return line in id2.
+        k.editor.source = {QStringLiteral("ghs_sn"), QStringLiteral("id2")};
         return k;
     }();
     return kind;
@@ -36,11 +38,6 @@ RequisitionReturnService::RequisitionReturnService() : DocumentService(requisiti
 double OpenLine::open() const { return found ? keep8(qty - returned - writtenOff) : 0; }
 
 namespace {
-
-double lineAmount(double price, double qty, const EntrySettings& s)
-{
-    return s.ownTotals ? roundTo(price * qty, s.totalDecimals) : keep8(price * qty);
-}
 
 // A line of an audited requisition, found by its id.
 const char* const kOpenLineFrom =
@@ -113,7 +110,7 @@ cmd::Outcome RequisitionReturnService::writeEditorLine(const ReturnLine& l)
         if (keep8(l.qty) > src.open()) return cmd::Outcome::refused(kReturnAboveOpenText);
         r.qty = keep8(l.qty);
         r.price = keep8(l.price);
-        r.amount = lineAmount(r.price, r.qty, s);
+        r.amount = s.amount(r.price * r.qty);
         r.note = safeSqlText(l.note.trimmed()).left(60);
         r.totalQty = keep8(r.qty * src.factor);
         r.factor = src.factor;
@@ -121,7 +118,7 @@ cmd::Outcome RequisitionReturnService::writeEditorLine(const ReturnLine& l)
         r.barcode = src.barcode;
         // A staged return remembers the line and the requisition it returns against.
         r.goods = src.goods;
-        r.newColumns = {{QStringLiteral("ghs_sn"), QString(), QString::number(src.id)},
+        r.newColumns = {{kind().editor.source.staged, QString(), QString::number(src.id)},
                         {QStringLiteral("t_zp"), QString(), src.requisition}};
         return cmd::Outcome::done();
     });
@@ -139,7 +136,7 @@ cmd::Outcome RequisitionReturnService::stageLines(const QList<qint64>& lines)
         if (q <= 0) continue;
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,t_ph,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_zp,g_zhxs,ts_zsl,"
                                "dw_name,g_sptm) values (?,?,'',?,?,1,?,?,?,?,?,?,?)"),
-                {src.goods, src.price, q, lineAmount(src.price, q, s), adminName, QString::number(src.id), src.requisition,
+                {src.goods, src.price, q, s.amount(src.price * q), adminName, QString::number(src.id), src.requisition,
                  src.factor, keep8(q * src.factor), src.unit, src.barcode});
     }
     tx.commit();
@@ -241,7 +238,7 @@ cmd::Outcome RequisitionReturnService::wholeReturn(QString& number, const QStrin
             const double q = src.open();
             // The tab's whole return rounds every amount to the total decimals; the picker's keeps
             // the line rule.
-            const double amount = replace ? roundTo(q * src.price, s.totalDecimals) : lineAmount(src.price, q, s);
+            const double amount = replace ? roundTo(q * src.price, s.totalDecimals) : s.amount(src.price * q);
             execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,ly_hhsl,ly_qxsl,"
                                    "gl_djh2,id2,g_zhxs,ly_zsl,dw_name,g_sptm) select ?,?,ly_dj,?,g_sn,?,-1,t_ph,0,0,gl_djh,id,?,?,"
                                    "dw_name,g_sptm from jxc_bmlysp where id=?"),

@@ -5,6 +5,7 @@
 
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "docframe/cellchange.h"
 #include "docframe/documentservice.h"
 #include "docframe/pendingservice.h"
 
@@ -355,5 +356,305 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"cgth_new", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
                    "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,CT24030510002:other:4:1:4::1:1::::,"
                    "CT24030510003:admin:2.5:4:10:说明:8:2:盒:69:甲:新"}));
+
+// An editor's confirmation becomes the row's keys and quantities once its start checks pass; a
+// refused one leaves the row as it was.
+TEST_F(FrameServiceTest, AnEditorsConfirmationStartsTheRowInItsUnit)
+{
+    csFzdw = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values ('G2','箱',6,'BOX2')"));
+    docframe::EditorInput in;
+    in.mode = QStringLiteral("cgth_modish");
+    in.goods = QStringLiteral("G2");
+    in.id = 7;
+    in.number = QStringLiteral("CT24030510002");
+    in.date = QStringLiteral("2024-03-05");
+    in.qty = 2.5;
+    in.unit = QStringLiteral("箱");
+
+    docframe::EditorRow row;
+    ASSERT_TRUE(docframe::editorRowStart(in, QStringLiteral("数量不对"), &row).isDone());
+    EXPECT_EQ(row.target, docframe::EditorTarget::Pending);
+    EXPECT_EQ(row.id, 7);
+    EXPECT_EQ(row.number, in.number);
+    EXPECT_EQ(row.date, in.date);
+    EXPECT_EQ(row.goods, in.goods);
+    EXPECT_EQ(row.unit, in.unit);
+    EXPECT_EQ(row.barcode, QStringLiteral("BOX2"));
+    EXPECT_DOUBLE_EQ(row.qty, 2.5);
+    EXPECT_DOUBLE_EQ(row.factor, 6);
+    EXPECT_DOUBLE_EQ(row.totalQty, 15);  // 2.5 boxes of 6
+
+    in.qty = 0;
+    docframe::EditorRow refused;
+    const cmd::Outcome o = docframe::editorRowStart(in, QStringLiteral("数量不对"), &refused);
+    EXPECT_EQ(o.message, QStringLiteral("数量不对"));
+    EXPECT_EQ(refused.target, docframe::EditorTarget::Entry);
+    EXPECT_TRUE(refused.goods.isEmpty());
+    EXPECT_DOUBLE_EQ(refused.qty, 0);
+}
+
+// A typed cell of a staged row that keeps costs and a rate: 2 boxes of 6 at 7.50, rate 0.9, cost 5
+// a box. Another operator's row beside it stays as it is.
+struct CellCase {
+    const char* name;
+    docframe::GoodsCell cell;
+    const char* typed;
+    const char* row;  // dj:sl:dzl:zje:zsl:zcb afterwards
+    const char* message;
+};
+
+class GoodsCellTest : public FrameServiceTest, public ::testing::WithParamInterface<CellCase> {
+protected:
+    static constexpr docframe::GoodsCellColumns kStaged{"jxc_tempspxf", "ts_dj",  "ts_sl",  "ts_zsl", "ts_zje",
+                                                        "ts_dzl",       "ts_cbj", "ts_zcb", true};
+};
+
+TEST_P(GoodsCellTest, ChangesTheOperatorsRowAndItsAmountQuantitiesAndCost)
+{
+    csFzdw = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values ('G2','箱',6,'BOX2')"));
+    for (const QString& op : {QStringLiteral("admin"), QStringLiteral("other")})
+        c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_zsl,ts_cbj,ts_zcb,a_name,dw_name) "
+                                "values ('G2',7.5,2,0.9,13.5,12,5,10,?,'箱')"),
+                 {op});
+    const auto row = [&](const QString& op) {
+        return rows(QStringLiteral("select ts_dj,ts_sl,ts_dzl,ts_zje,ts_zsl,ts_zcb from jxc_tempspxf where a_name=?"), {op});
+    };
+    const qint64 own = text(QStringLiteral("select id from jxc_tempspxf where a_name='admin'")).toLongLong();
+    const qint64 others = text(QStringLiteral("select id from jxc_tempspxf where a_name='other'")).toLongLong();
+    const docframe::RateFloor floor{0.8, QStringLiteral("太低")};
+
+    EXPECT_EQ(docframe::changeGoodsCell(kStaged, others, GetParam().cell, QString::fromUtf8(GetParam().typed), floor).status,
+              cmd::Status::Nothing);
+    const cmd::Outcome o = docframe::changeGoodsCell(kStaged, own, GetParam().cell, QString::fromUtf8(GetParam().typed), floor);
+    ASSERT_TRUE(o.isDone());
+    EXPECT_EQ(o.message, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(row(QStringLiteral("admin")), QString::fromUtf8(GetParam().row));
+    EXPECT_EQ(row(QStringLiteral("other")), QStringLiteral("7.5:2:0.9:13.5:12:10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodsCellTest,
+    ::testing::Values(CellCase{"Price", docframe::GoodsCell::Price, "8", "8:2:0.9:14.4:12:10", ""},  // 8 x 2 x 0.9
+                      CellCase{"NegativePrice", docframe::GoodsCell::Price, "-3", "0:2:0.9:0:12:10", ""},
+                      // 7.5 x 3 x 0.9; 3 boxes are 18 units and cost 15
+                      CellCase{"Qty", docframe::GoodsCell::Qty, "3", "7.5:3:0.9:20.25:18:15", ""},
+                      CellCase{"TextQty", docframe::GoodsCell::Qty, "x", "7.5:1:0.9:6.75:6:5", ""},
+                      CellCase{"Rate", docframe::GoodsCell::Rate, "0.85", "7.5:2:0.85:12.75:12:10", ""},
+                      CellCase{"RateBelowTheFloor", docframe::GoodsCell::Rate, "0.5", "7.5:2:1:15:12:10", "太低"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row without a rate column takes no rate, and a row without costs keeps none.
+TEST_F(FrameServiceTest, AGoodsRowWithoutRateOrCostChangesOnlyItsOwnColumns)
+{
+    draft(QStringLiteral("CT24030510001"), QStringLiteral("G1"), 2, 3);
+    const qint64 id = text(QStringLiteral("select id from jxc_thsp")).toLongLong();
+    constexpr docframe::GoodsCellColumns kLine{"jxc_thsp", "th_dj", "th_sl", "th_zsl", "th_zje", "", "", "", false};
+    EXPECT_EQ(docframe::changeGoodsCell(kLine, id, docframe::GoodsCell::Rate, QStringLiteral("0.5")).status, cmd::Status::Nothing);
+    ASSERT_TRUE(docframe::changeGoodsCell(kLine, id, docframe::GoodsCell::Qty, QStringLiteral("4")).isDone());
+    EXPECT_EQ(rows(QStringLiteral("select th_dj,th_sl,th_zsl,th_zje from jxc_thsp")), QStringLiteral("3:4:4:12"));
+}
+
+// A picker's multi-add by stock: goods below one in stock are one answer for the whole action.
+struct AdmitCase {
+    const char* name;
+    bool negativeStock;  // cs_kc
+    bool answer;         // to the question, when it is asked
+    const char* admitted;
+    const char* refusal;
+    int asked;
+};
+
+class AdmitByStockTest : public FrameServiceTest, public ::testing::WithParamInterface<AdmitCase> {};
+
+TEST_P(AdmitByStockTest, AdmitsGoodsBelowOneInStockByOneAnswer)
+{
+    addGoods(QStringLiteral("L1"), 1.0, 0.5);
+    addGoods(QStringLiteral("L2"), 1.0, -3.0);
+    csKc = GetParam().negativeStock ? QStringLiteral("1") : QStringLiteral("0");
+    int asked = 0;
+    const auto ask = [&](const QString& question) {
+        EXPECT_EQ(question, QStringLiteral("继续吗？"));
+        ++asked;
+        return GetParam().answer;
+    };
+    QString refusal;
+    const QStringList admitted = docframe::admitByStock(
+        {QStringLiteral("L1"), QStringLiteral("G1"), QStringLiteral("L2"), QStringLiteral("G2")}, QStringLiteral("继续吗？"),
+        QStringLiteral("不能！"), ask, &refusal);
+    EXPECT_EQ(admitted.join(u','), QString::fromUtf8(GetParam().admitted));
+    EXPECT_EQ(refusal, QString::fromUtf8(GetParam().refusal));
+    EXPECT_EQ(asked, GetParam().asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdmitByStockTest,
+                         ::testing::Values(AdmitCase{"Refused", false, true, "G1,G2", "不能！", 0},
+                                           AdmitCase{"AskedYes", true, true, "L1,G1,L2,G2", "", 1},
+                                           AdmitCase{"AskedNo", true, false, "G1,G2", "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An amount as a line or a total keeps it, by the own-totals setting.
+struct AmountCase {
+    bool ownTotals;
+    int totalDecimals;
+    double value;
+    double kept;
+};
+
+class EntryAmountTest : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(EntryAmountTest, RoundsToTheTotalDecimalsOnlyWithOwnTotals)
+{
+    docframe::EntrySettings s;
+    s.ownTotals = GetParam().ownTotals;
+    s.totalDecimals = GetParam().totalDecimals;
+    s.moneyDecimals = 4;  // never the amount's decimals
+    EXPECT_DOUBLE_EQ(s.amount(GetParam().value), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryAmountTest,
+                         ::testing::Values(AmountCase{true, 2, 2.345, 2.35},  // half away from zero
+                                           AmountCase{true, 0, 2.5, 3}, AmountCase{true, 3, 1.00049, 1.0},
+                                           AmountCase{false, 2, 2.345, 2.345},
+                                           AmountCase{false, 0, 1.123456789, 1.12345679}));  // kept at 8
+
+}  // namespace
+
+namespace {
+
+// What a line editor shows of the row its mode names, for each kind's catalogue columns and its
+// own places: the operator's staged row on "_modi", the kind's line on the entry and pending
+// modes, nothing on a mode that makes a new row. The staged row and the line hold different
+// values in every column, so a value read from the wrong row or column shows.
+struct ReadKind {
+    const char* name;
+    posting::DocType type;
+    docframe::EditorPlaces places;
+};
+
+struct ReadMode {
+    const char* suffix;
+    enum { Nothing, Staged, Line } reads;
+};
+
+class FrameServiceEditorValues : public FrameServiceTest,
+                                 public ::testing::WithParamInterface<std::tuple<ReadKind, ReadMode>> {
+protected:
+    static QString shown(const docframe::EditorValues& v)
+    {
+        if (!v.found) return QStringLiteral("-");
+        return QStringList{QString::number(v.price),
+                           QString::number(v.qty),
+                           QString::number(v.amount),
+                           v.note,
+                           v.unit,
+                           QString::number(v.rate),
+                           v.partNo,
+                           v.orderNo,
+                           QString::number(v.ownCost),
+                           QString::number(v.source)}
+            .join(u':');
+    }
+};
+
+TEST_P(FrameServiceEditorValues, ReadTheModesRowInTheKindsColumns)
+{
+    const auto& [k, m] = GetParam();
+    docframe::DocKind kind =
+        docframe::documentKind(k.type, QStringLiteral("x"), QStringLiteral("x_wsh"), QString(), QString());
+    kind.editor = k.places;
+    const DocumentService reader(kind);
+    const posting::LineColumns& l = kind.type->l;
+    const bool figures = *l.price;
+
+    for (const QString& op : {QStringLiteral("other"), QStringLiteral("admin")})
+        c().exec(QStringLiteral("insert into jxc_tempspxf "
+                                "(g_sn,a_name,ts_dj,ts_sl,ts_zje,t_ph,dw_name,ts_dzl,t_lh,t_khdh,ts_cbj2,ghs_sn) "
+                                "values ('G1',?,1.5,2.5,3.5,'暂','箱',0.5,'SL','SK',4.5,'77')"),
+                 {op});
+    QStringList columns{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
+                        posting::col(l.qty)};
+    QVariantList values{QStringLiteral("N1"), QStringLiteral("G1"), QStringLiteral("admin"), 12.5};
+    if (figures) {
+        columns << posting::col(l.price) << posting::col(l.amount) << QStringLiteral("t_ph")
+                << QStringLiteral("dw_name");
+        values << 11.5 << 13.5 << QStringLiteral("行") << QStringLiteral("盒");
+    }
+    const std::pair<const docframe::EditorPlace*, QVariant> own[] = {{&k.places.rate, 0.8},
+                                                                     {&k.places.partNo, QStringLiteral("LL")},
+                                                                     {&k.places.orderNo, QStringLiteral("LK")},
+                                                                     {&k.places.ownCost, 14.5},
+                                                                     {&k.places.source, 88}};
+    for (const auto& [place, value] : own) {
+        if (place->line.isEmpty()) continue;
+        columns << place->line;
+        values << value;
+    }
+    const QStringList marks(values.size(), QStringLiteral("?"));
+    c().exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(kind.lines(), columns.join(u','), marks.join(u',')),
+             values);
+    const qint64 otherStaged = count(QStringLiteral("select min(id) from jxc_tempspxf"));
+    const qint64 ownStaged = count(QStringLiteral("select max(id) from jxc_tempspxf"));
+    const qint64 line = count(QStringLiteral("select max(id) from %1").arg(kind.lines()));
+
+    const QString mode = QStringLiteral("x") + QLatin1String(m.suffix);
+    const auto has = [](const docframe::EditorPlace& p, bool staged) {
+        return !(staged ? p.staged : p.line).isEmpty();
+    };
+    QString expected = QStringLiteral("-");
+    if (m.reads == ReadMode::Staged)
+        expected = QStringList{figures ? QStringLiteral("1.5") : QStringLiteral("0"),
+                               QStringLiteral("2.5"),
+                               figures ? QStringLiteral("3.5") : QStringLiteral("0"),
+                               figures ? QStringLiteral("暂") : QString(),
+                               figures ? QStringLiteral("箱") : QString(),
+                               has(k.places.rate, true) ? QStringLiteral("0.5") : QStringLiteral("1"),
+                               has(k.places.partNo, true) ? QStringLiteral("SL") : QString(),
+                               has(k.places.orderNo, true) ? QStringLiteral("SK") : QString(),
+                               has(k.places.ownCost, true) ? QStringLiteral("4.5") : QStringLiteral("0"),
+                               has(k.places.source, true) ? QStringLiteral("77") : QStringLiteral("0")}
+                       .join(u':');
+    if (m.reads == ReadMode::Line)
+        expected = QStringList{figures ? QStringLiteral("11.5") : QStringLiteral("0"),
+                               QStringLiteral("12.5"),
+                               figures ? QStringLiteral("13.5") : QStringLiteral("0"),
+                               figures ? QStringLiteral("行") : QString(),
+                               figures ? QStringLiteral("盒") : QString(),
+                               has(k.places.rate, false) ? QStringLiteral("0.8") : QStringLiteral("1"),
+                               has(k.places.partNo, false) ? QStringLiteral("LL") : QString(),
+                               has(k.places.orderNo, false) ? QStringLiteral("LK") : QString(),
+                               has(k.places.ownCost, false) ? QStringLiteral("14.5") : QStringLiteral("0"),
+                               has(k.places.source, false) ? QStringLiteral("88") : QStringLiteral("0")}
+                       .join(u':');
+    const qint64 id = m.reads == ReadMode::Line ? line : ownStaged;
+    EXPECT_EQ(shown(reader.editorValues(mode, id)).toStdString(), expected.toStdString());
+    // Another operator's staged row is never the editor's.
+    if (m.reads == ReadMode::Staged) EXPECT_FALSE(reader.editorValues(mode, otherStaged).found);
+    // A row that is gone shows nothing.
+    EXPECT_FALSE(reader.editorValues(mode, line + ownStaged + 100).found);
+}
+
+using P = docframe::EditorPlace;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameServiceEditorValues,
+    ::testing::Combine(
+        ::testing::Values(
+            ReadKind{"Receipt", posting::DocType::CJ, {{}, P{"t_lh", "t_lh"}, {}, {}, {}}},
+            ReadKind{"PurchaseReturn", posting::DocType::CT, {}},
+            ReadKind{"Sale",
+                     posting::DocType::XS,
+                     {P{"ts_dzl", "ls_dzl"}, P{"t_lh", "t_lh"}, P{"t_khdh", "t_khdh"}, P{"ts_cbj2", "ls_cbj2"}, {}}},
+            ReadKind{"CustomerReturn", posting::DocType::XT, {}}, ReadKind{"Requisition", posting::DocType::LY, {}},
+            ReadKind{"RequisitionReturn", posting::DocType::LT, {{}, {}, {}, {}, P{"ghs_sn", "id2"}}},
+            ReadKind{"Production", posting::DocType::SC, {}}, ReadKind{"StockTake", posting::DocType::PD, {}}),
+        ::testing::Values(ReadMode{"_add", ReadMode::Nothing}, ReadMode{"_modi", ReadMode::Staged},
+                          ReadMode{"", ReadMode::Line}, ReadMode{"_modi2", ReadMode::Line},
+                          ReadMode{"_modish", ReadMode::Line}, ReadMode{"_new", ReadMode::Nothing})),
+    [](const ::testing::TestParamInfo<std::tuple<ReadKind, ReadMode>>& i) {
+        const char* s = std::get<1>(i.param).suffix;
+        return std::string(std::get<0>(i.param).name) + (*s ? std::string(s) : std::string("_entry"));
+    });
 
 }  // namespace

@@ -98,6 +98,13 @@ TEST_F(AddGoodsTest, OpeningRowIsWrittenWithStockZeroAndWithoutAnEnabledSupplier
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='20000002' and gl_kc=4 "
                                    "and ghs_sn='100001'")),
               1);
+
+    // Without the supplier's row the opening row names no supplier: an empty name, as every text.
+    c().exec(QStringLiteral("delete from jxc_ghsxx"));
+    ASSERT_TRUE(save(draft(QStringLiteral("20000003"))).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where g_sn='20000003' and ghs_sn='100001' "
+                                   "and ghs_name=''")),
+              1);
 }
 
 TEST_F(AddGoodsTest, AverageIsRoundedAndPresetPriceKeptWhenGiven)
@@ -231,6 +238,109 @@ INSTANTIATE_TEST_SUITE_P(
         AdoptionCase{"unit_barcode_in_goodsdw", [](db::Connection& c) { c.exec(QStringLiteral(
             "insert into jxc_goodsdw (g_sn,g_sptm,dw_name,g_zhxs) values ('9','U1','盒',2)")); }, true,
             QStringLiteral("箱"), QStringLiteral("U1"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Several drafts saved together, as the operator leaves them: what each is tested against, with
+// the engine's case-blind comparison, trimmed stored barcodes and the exact base-unit name.
+struct DraftSetCase {
+    const char* name;
+    QStringList stored;  // rows already there, each an insert
+    QString ownBarcode;
+    QString baseUnit;
+    // The operator's drafts in the order entered: "U:<unit>:<barcode>" or "B:<barcode>"; a
+    // barcode "<null>" is stored as NULL.
+    QStringList drafts;
+    QStringList adopted;  // the new item's extra units and extra barcodes afterwards, as above
+};
+
+void PrintTo(const DraftSetCase& k, std::ostream* os) { *os << k.name; }
+
+class DraftSetTest : public AddGoodsTest, public ::testing::WithParamInterface<DraftSetCase> {
+protected:
+    static QVariant barcodeValue(const QString& b)
+    {
+        return b == u"<null>" ? QVariant() : QVariant(b);
+    }
+};
+
+TEST_P(DraftSetTest, EachDraftIsTestedAsBefore)
+{
+    const DraftSetCase& k = GetParam();
+    for (const QString& sql : k.stored) c().exec(sql);
+    // Another operator's drafts stay as they are; their unit's barcode counts for the draft barcodes.
+    draftUnit(QStringLiteral("盒"), QStringLiteral("BOB-U"), 2, QStringLiteral("bob"));
+    draftBarcode(QStringLiteral("BOB-B"), QStringLiteral("bob"));
+    for (const QString& d : k.drafts) {
+        const QStringList f = d.split(QLatin1Char(':'));
+        if (f[0] == u"U") {
+            c().exec(QStringLiteral("insert into jxc_goodsdwtmp (g_sn,dw_name,g_sptm,g_zhxs,a_name) values ('-1',?,?,6,?)"),
+                     {f[1], barcodeValue(f[2]), QStringLiteral("admin")});
+        } else {
+            c().exec(QStringLiteral("insert into jxc_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1',?,'',?)"),
+                     {barcodeValue(f[1]), QStringLiteral("admin")});
+        }
+    }
+
+    GoodsDraft d = draft();
+    d.barcode = k.ownBarcode;
+    d.unit = k.baseUnit;
+    ASSERT_TRUE(save(d, {true, true}).isDone());
+
+    QStringList adopted;
+    db::Query q(&c(), {});
+    q.open(QStringLiteral("select dw_name,g_sptm from jxc_goodsdw where g_sn='20000001' order by id"));
+    for (q.first(); !q.eof(); q.next())
+        adopted << QStringLiteral("U:%1:%2").arg(q.field(QStringLiteral("dw_name")).asString(),
+                                                 q.field(QStringLiteral("g_sptm")).asString());
+    q.open(QStringLiteral("select g_sptm from jxc_goodstm where g_sn='20000001' order by id"));
+    for (q.first(); !q.eof(); q.next()) adopted << QStringLiteral("B:") + q.field(QStringLiteral("g_sptm")).asString();
+    EXPECT_EQ(adopted, k.adopted);
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsdwtmp where a_name='admin'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodstmp where a_name='admin'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsdwtmp where a_name='bob' and g_sptm='BOB-U'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodstmp where a_name='bob' and g_sptm='BOB-B'")), 1);
+}
+
+const QString kGoodsRow = QStringLiteral("insert into jxc_goods (g_sn,g_sptm) values ('9','%1')");
+
+INSTANTIATE_TEST_SUITE_P(
+    Drafts, DraftSetTest,
+    ::testing::Values(
+        DraftSetCase{"nothing_in_use", {}, QStringLiteral("OWN"), QStringLiteral("台"),
+                     {QStringLiteral("U:箱:U1"), QStringLiteral("B:B1"), QStringLiteral("U:盒:"), QStringLiteral("B:B2")},
+                     {QStringLiteral("U:箱:U1"), QStringLiteral("U:盒:"), QStringLiteral("B:B1"), QStringLiteral("B:B2")}},
+        DraftSetCase{"case_does_not_count",
+                     {kGoodsRow.arg(u"ABC"), QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm) values ('9','tm1')"),
+                      QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs) values ('9','箱','Dw1',2)")},
+                     QStringLiteral("OWN"), QStringLiteral("台"),
+                     {QStringLiteral("B:abc"), QStringLiteral("U:箱:aBc"), QStringLiteral("B:TM1"), QStringLiteral("U:盒:Tm1"),
+                      QStringLiteral("B:dW1"), QStringLiteral("U:袋:DW1"), QStringLiteral("B:bob-u"), QStringLiteral("B:ABD")},
+                     {QStringLiteral("B:ABD")}},
+        DraftSetCase{"barcodes_are_tested_trimmed",
+                     {kGoodsRow.arg(u"W1"), QStringLiteral("insert into jxc_goods (g_sn,g_sptm) values ('8',' W2 ')")},
+                     QStringLiteral("OWN"), QStringLiteral("台"),
+                     // "\tW1 " is W1 (in use); " W2 " is W2, which no row holds: the stored " W2 " is another text.
+                     {QStringLiteral("B:\tW1 "), QStringLiteral("U:箱: W1\n"), QStringLiteral("B: W2 "), QStringLiteral("U:盒: W2 "),
+                      QStringLiteral("B:W3")},
+                     {QStringLiteral("U:盒: W2 "), QStringLiteral("B: W2 "), QStringLiteral("B:W3")}},
+        DraftSetCase{"own_barcode", {}, QStringLiteral("OWN1"), QStringLiteral("台"),
+                     {QStringLiteral("B:OWN1"), QStringLiteral("B:own1"), QStringLiteral("U:箱: OWN1 "), QStringLiteral("U:盒:OWN2"),
+                      QStringLiteral("B:OWN2")},
+                     {QStringLiteral("U:盒:OWN2")}},
+        // A draft barcode meets every operator's draft units (its own operator's too, none dropped
+        // yet); a draft unit meets neither draft units nor draft barcodes.
+        DraftSetCase{"draft_units_and_draft_barcodes", {}, QStringLiteral("OWN"), QStringLiteral("台"),
+                     {QStringLiteral("U:箱:D1"), QStringLiteral("B:d1"), QStringLiteral("B:D2"), QStringLiteral("U:盒:D2"),
+                      QStringLiteral("U:台:"), QStringLiteral("B:")},
+                     {QStringLiteral("U:箱:D1"), QStringLiteral("U:盒:D2")}},
+        DraftSetCase{"unit_without_barcode_named_like_the_base_unit", {}, QStringLiteral("OWN"), QStringLiteral("pcs"),
+                     {QStringLiteral("U:pcs:"), QStringLiteral("U:PCS:"), QStringLiteral("U:pcs:<null>"), QStringLiteral("U:pcs:  "),
+                      QStringLiteral("U:pcs:P1"), QStringLiteral("U: pcs:")},
+                     {QStringLiteral("U:PCS:"), QStringLiteral("U:pcs:P1"), QStringLiteral("U: pcs:")}},
+        // An empty or NULL draft barcode is the empty barcode, which the factory goods row holds.
+        DraftSetCase{"empty_draft_barcode", {}, QStringLiteral("OWN"), QStringLiteral("台"),
+                     {QStringLiteral("B:<null>"), QStringLiteral("B:E1"), QStringLiteral("B: ")}, {QStringLiteral("B:E1")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddGoodsTest, DraftBillOfMaterialsIsAdoptedOnlyForAKit)

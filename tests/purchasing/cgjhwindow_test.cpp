@@ -274,6 +274,13 @@ TEST_F(CgjhWindowTest, ThePickerStagesByKeysAndItsEditorProposesTheLastQuantity)
             dialogs->queueAnswer(ui::Answer::Yes);
             p->btnSeleClick();
             EXPECT_EQ(p->stagedGrid->rowCount(), 4);
+            // A staged row's quantity and price are corrected in place and written at once.
+            p->stagedGrid->setFocusedRow(0);
+            const qint64 staged = p->currentStagedId();
+            EXPECT_TRUE(p->stagedGrid->setCellValue(0, QStringLiteral("ts_sl"), QStringLiteral("7")));
+            EXPECT_TRUE(p->stagedGrid->setCellValue(0, QStringLiteral("ts_dj"), QStringLiteral("3")));
+            EXPECT_EQ(rows(QStringLiteral("select ts_sl,ts_dj from jxc_tempspxf where id=?"), {staged}), QStringLiteral("7:3"));
+            EXPECT_FALSE(p->stagedGrid->setCellValue(0, QStringLiteral("ts_zje"), QStringLiteral("1")));
             p->activateWindow();
             QApplication::processEvents();
             EXPECT_EQ(QApplication::focusWidget(), p->tkey);

@@ -111,6 +111,9 @@ TEST_F(CgthWindowTest, AReturnIsEnteredAndSavedWithTheSupplierFixedWhileLinesExi
             for (int r = 0; r < p->goodsGrid1->rowCount(); ++r) p->goodsGrid1->selectRow(r);
             p->btnSeleClick();
             EXPECT_EQ(p->stagedGrid->rowCount(), 2);  // G3 has no stock and is not listed
+            // The return's staged rows are not edited in place.
+            EXPECT_FALSE(p->stagedGrid->setCellValue(0, QStringLiteral("ts_sl"), QStringLiteral("5")));
+            EXPECT_FALSE(p->stagedGrid->setCellValue(0, QStringLiteral("ts_dj"), QStringLiteral("5")));
             press(Qt::Key_F5);
         });
         w->btnAddOldClick();

@@ -98,7 +98,7 @@ protected:
     QString lineRows(const ReportWindowSpec& spec, const LedgerReportInput& in, const QStringList& fields)
     {
         db::Query q(&currentDb(), u"lines"_s);
-        return rows(open(ledgerReportSql(spec.query, in), q), fields);
+        return rows(open(ledgerReportSql(currentDb(), spec.query, in), q), fields);
     }
     QString summaryRows(const ReportWindowSpec& spec, const LedgerReportInput& in, const QStringList& fields)
     {

@@ -5,6 +5,7 @@
 
 #include "reports/forms/rktj.h"
 #include "reports/ledgerreport.h"
+#include "platform/db/statement.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,29 @@ protected:
     {
         if (!in.from.isValid()) in.from = QDate(2024, 3, 1);
         if (!in.to.isValid()) in.to = QDate(2024, 3, 31);
-        const LedgerReportSql sql = ledgerReportSql(q, in);
+        const LedgerReportSql sql = ledgerReportSql(currentDb(), q, in);
         db::Query rows(&currentDb(), QStringLiteral("rows"));
         rows.open(sql.sql, sql.params);
         return numbers(rows);
+    }
+
+    // Outbound rows entered out of date order, as documents dated back are: March's lowest id is
+    // dated at its end and its highest at its start; June's two rows lie thirty inbound rows of
+    // July apart. "UP" and "low" carry one code in two cases; LY1's goods item is gone.
+    static void enterOutOfDateOrder()
+    {
+        ledger({"xs", "LATE", "2024-03-31 23:59:30"});
+        ledger({"xs", "FEB", "2024-02-29 23:59:59"});
+        ledger({"cj", "CJ1", "2024-03-10"});
+        ledger({"ly", "LY1", "2024-03-15", "9999999", "100002"});
+        ledger({"xs", "UP", "2024-03-20", "AB1"});
+        ledger({"xs", "APR", "2024-04-01"});
+        ledger({"xs", "low", "2024-03-21", "ab1"});
+        ledger({"xs", "FIRST", "2024-03-01"});
+        ledger({"xs", "MAY", "2024-05-01"});
+        ledger({"xs", "JUN1", "2024-06-01"});
+        for (int i = 0; i < 30; ++i) ledger({"cj", "JULY", "2024-07-10"});
+        ledger({"xs", "JUN2", "2024-06-30"});
     }
 };
 
@@ -63,6 +83,90 @@ INSTANTIATE_TEST_SUITE_P(Windows, StatisticsWindows,
                                            StatisticsCase{"Rkthtj", &rkthtjSpec, "ct", "st", "cj"},
                                            StatisticsCase{"Cktktj", &cktktjSpec, "xt", "lt", "xs"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A document dated back is entered after later ones, so the ledger's ids need not follow its
+// dates. The outbound statistics list every row of the period whatever its id, highest id first,
+// whether the period's rows lie close together or far apart; a code typed in lower case stays a
+// row of its own beside the upper-case one, and the rows of a goods item deleted since are listed
+// as they stand.
+TEST_F(LedgerReportTest, StatisticsListEveryRowOfThePeriodByIdWhateverTheOrderOfEntry)
+{
+    enterOutOfDateOrder();
+    struct Case {
+        QDate from, to;
+        const char* key;
+        const char* orderBy;
+        const char* expected;
+    };
+    const QDate march1(2024, 3, 1), march31(2024, 3, 31);
+    const Case cases[] = {
+        {march1, march31, "", "", "FIRST low UP LY1 LATE"},
+        {march1, march31, "ab1", "", "low UP"},
+        {march1, march31, "AB1", "", "low UP"},
+        {march1, march31, "", " order by a.id", "LATE LY1 UP low FIRST"},
+        {march1, march1, "", "", "FIRST"},
+        {march31, march31, "", "", "LATE"},
+        {QDate(2024, 4, 1), QDate(2024, 4, 30), "", "", "APR"},
+        {QDate(2024, 6, 1), QDate(2024, 6, 30), "", "", "JUN2 JUN1"},
+        {QDate(2023, 1, 1), QDate(2023, 12, 31), "", "", ""},
+        {QDate(2000, 1, 1), QDate(9999, 12, 31), "", "", "JUN2 JUN1 MAY FIRST low APR UP LY1 FEB LATE"},
+    };
+    for (const Case& c : cases) {
+        LedgerReportInput in;
+        in.from = c.from;
+        in.to = c.to;
+        in.key = QString::fromUtf8(c.key);
+        in.orderBy = QString::fromUtf8(c.orderBy);
+        EXPECT_EQ(list(cktjSpec().query, in).toStdString(), c.expected)
+            << c.from.toString(Qt::ISODate).toStdString() << ".." << c.to.toString(Qt::ISODate).toStdString() << " key "
+            << c.key << c.orderBy;
+    }
+}
+
+// The plan of a statistics window's statement. On a file, with nothing chosen, a period whose rows
+// lie close together is walked backward by id between its first and its last, no row fetched
+// through the date index and none sorted; one whose few rows lie far apart is left to the date
+// index, and a chosen counterparty's rows to the counterparty index. A server's planner weighs the
+// period by its statistics and gets the plain statement.
+TEST_F(LedgerReportTest, StatisticsWalkTheLedgerByIdWhereThePeriodsRowsLieClose)
+{
+    enterOutOfDateOrder();
+    struct Case {
+        ReportWindowSpec (*spec)();
+        int month;
+        const char* counterparty;
+        const char* key;
+        const char* planHas;
+        const char* planLacks;
+    };
+    const Case cases[] = {
+        {&cktjSpec, 3, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
+        {&cktjSpec, 3, "", "ab1", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
+        {&rktjSpec, 3, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
+        {&cktktjSpec, 3, "", "", "USING INTEGER PRIMARY KEY", "TEMP B-TREE"},
+        {&cktjSpec, 6, "", "", "ix_jxc_goodslist_gl_kdrq", "INTEGER PRIMARY KEY"},
+        {&cktjSpec, 3, "100001", "", "ix_jxc_goodslist_ghs_sn", "INTEGER PRIMARY KEY"},
+    };
+    for (const Case& c : cases) {
+        LedgerReportInput in;
+        in.from = QDate(2024, c.month, 1);
+        in.to = in.from.addMonths(1).addDays(-1);
+        in.counterparty = QString::fromUtf8(c.counterparty);
+        in.key = QString::fromUtf8(c.key);
+        const LedgerReportSql sql = ledgerReportSql(currentDb(), c.spec().query, in);
+        if (test::onServer()) {
+            EXPECT_FALSE(sql.sql.contains(QLatin1String("a.id>="))) << sql.sql.toStdString();
+            continue;
+        }
+        db::Statement st(currentDb(), QStringLiteral("explain query plan ") + sql.sql, db::Statement::Quiet);
+        st.bindAll(sql.params);
+        QStringList plan;
+        while (st.next()) plan << st.text(st.columnCount() - 1);
+        const QString text = plan.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QLatin1String(c.planHas))) << text.toStdString() << "\n" << sql.sql.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String(c.planLacks))) << text.toStdString() << "\n" << sql.sql.toStdString();
+    }
+}
 
 TEST_F(LedgerReportTest, KeyColumnsDifferBetweenWindows)
 {
@@ -138,7 +242,7 @@ TEST_F(LedgerReportTest, StatementsJoinTheClassAndFilterByItsCodeOnly)
     cls.classCode = QStringLiteral("1000100");
     EXPECT_EQ(list(q, cls), u"CT1");
 
-    LedgerReportSql sql = ledgerReportSql(q, {QDate(2024, 3, 1), QDate(2024, 3, 31), {}, {}, {}, {}});
+    LedgerReportSql sql = ledgerReportSql(currentDb(), q, {QDate(2024, 3, 1), QDate(2024, 3, 31), {}, {}, {}, {}});
     db::Query rows(&currentDb(), QStringLiteral("rows"));
     rows.open(sql.sql, sql.params);
     ASSERT_FALSE(rows.isEmpty());

@@ -154,6 +154,7 @@ struct CheckCase {
     bool negativeOk;  // cs_kc
     const char* firstText;
     bool question;
+    const char* unit = nullptr;  // an extra unit of G (with extra units on) instead of its own
 };
 
 class SalesLineChecks : public SalesLineTest, public ::testing::WithParamInterface<CheckCase> {};
@@ -168,6 +169,11 @@ TEST_P(SalesLineChecks, StopOrAskInTheirOrder)
     l.rate = k.rate;
     l.cost = k.cost;
     l.total = k.price * k.qty * k.rate;
+    if (k.unit) {
+        csFzdw = QStringLiteral("1");
+        c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values ('G',?,0)"), {QString::fromUtf8(k.unit)});
+        l.unit = QString::fromUtf8(k.unit);
+    }
     QStringList asked;
     const cmd::Outcome o = write(l, {false}, &asked);
     if (k.question) {
@@ -186,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SalesLineChecks,
     ::testing::Values(CheckCase{"RateZero", 7.5, 0, 25, 9, false, "打折率错误，重新输入！", false},
                       CheckCase{"QtyZeroBeforeLowRate", 7.5, 0.5, 0, 9, false, "数量不能为0或负数，重新输入！", false},
+                      // A unit of no factor would sell nothing from the stock.
+                      CheckCase{"ZeroFactorUnitBeforeLowRate", 7.5, 0.5, 25, 9, false, "单位换算系数不能为0，重新选择单位！", false,
+                                "空"},
                       CheckCase{"LowRateBeforeStock", 7.5, 0.5, 25, 9, false,
                                 "商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！", false},
                       CheckCase{"StockRefusedBeforeCost", 3, 1, 25, 9, false, "库存数量小于销售数量，不能出库！", false},

@@ -178,6 +178,11 @@ TEST_F(SalesReturnTest, TheEditorWritesByItsModeAndTheUnitsFactorCarriesQuantity
         EXPECT_EQ(returns.writeEditorLine(l).message, sales::kReturnQtyText);
     }
     EXPECT_EQ(returns.writeEditorLine(line(QStringLiteral("xsth_add"), QStringLiteral("NONE"), 1, 1)).status, cmd::Status::Refused);
+    // A unit without a factor would take back no stock at all.
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values ('H','空',0)"));
+    l.qty = 1;
+    l.unit = QStringLiteral("空");
+    EXPECT_EQ(returns.writeEditorLine(l).message, docframe::kZeroFactorText);
     EXPECT_EQ(returnLines(no), QStringList{QStringLiteral("H 瓶 5x12=60 zh60 cb8/40 zsl5")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
 }

@@ -17,6 +17,7 @@
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
+#include "sales/forms/goodsinfobox.h"
 #include "sales/forms/price.h"
 #include "sales/forms/saleswindows.h"
 #include "sales/forms/spxs.h"
@@ -393,6 +394,63 @@ TEST_F(SpxsPickerTest, APendingSaleTakesGoodsAtItsCustomersPriceAndItsLinesAreCh
         EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and t_zp='(赠品)'"), {no}), 1);
     });
 }
+
+// A picker's new goods come from the kind's add-goods window and go on into the kind's editor:
+// the sale picker's button opens the full add window, the gift picker's list menu the quick one;
+// nothing saved there opens no editor.
+struct NewGoodsCase {
+    const char* name;
+    bool gift;
+    const char* addWindow;
+    const char* editor;
+    const char* saved;  // the code the add window hands back, "" for none
+};
+
+class SpxsNewGoodsTest : public SpxsPickerTest, public ::testing::WithParamInterface<NewGoodsCase> {};
+
+TEST_P(SpxsNewGoodsTest, ThePickersNewGoodsGoFromTheKindsAddWindowToItsEditor)
+{
+    const NewGoodsCase& c = GetParam();
+    QString edited;
+    run([&](TF_Spxs* w) {
+        dialogs->onModal(QLatin1String(c.gift ? "TF_Spxs_Add2" : "TF_Spxs_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Spxs_Add*>(f);
+            QApplication::processEvents();  // the window comes up active
+            dialogs->onModal(QLatin1String(c.addWindow), [&](ui::Form* a) {
+                curGoodsSn = QLatin1String(c.saved);
+                a->closeForm();
+            });
+            dialogs->onModal(QLatin1String(c.editor), [&](ui::Form* e) {
+                QApplication::processEvents();
+                edited = static_cast<SaleLineEditor*>(e)->gsn->text();
+                e->closeForm();
+            });
+            if (c.gift) {
+                QAction* add = nullptr;
+                for (QAction* a : p->goodsGrid1->popupMenu()->actions())
+                    if (a->text() == u"添加新商品(&W)") add = a;
+                ASSERT_NE(add, nullptr);
+                add->trigger();
+            } else {
+                ASSERT_TRUE(p->btnAdd->isEnabled());
+                p->btnAddClick();
+            }
+            EXPECT_TRUE(dialogs->modalsShown.contains(QLatin1String(c.addWindow)));
+            p->closeForm();
+        });
+        if (c.gift) w->btnZpAddClick();
+        else press(Qt::Key_F2);
+        dialogs->queueAnswer(ui::Answer::No);  // closing: the drafts go
+    });
+    EXPECT_EQ(edited, QLatin1String(c.saved));
+    EXPECT_EQ(dialogs->modalsShown.contains(QLatin1String(c.editor)), *c.saved != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickers, SpxsNewGoodsTest,
+                         ::testing::Values(NewGoodsCase{"Sale", false, "TF_Spxxgl_Add", "TF_Spxs_Sele", "H"},
+                                           NewGoodsCase{"SaleNothingSaved", false, "TF_Spxxgl_Add", "TF_Spxs_Sele", ""},
+                                           NewGoodsCase{"Gift", true, "TF_Cgjh_Goods_Add", "TF_Spxs_Sele2", "Z"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // JXC_SCREENSHOT_DIR set: the picker, the gift picker, the two editors and the level picker at
 // the two screen sizes, in a light and a dark skin, for a person to look at.

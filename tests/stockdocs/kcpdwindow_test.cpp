@@ -120,7 +120,7 @@ TEST_F(KcpdWindowTest, ACountIsKeyedSavedAuditedAndQueried)
             onModal(QStringLiteral("TF_Kcpd_Sele"), [](ui::Form* e) {
                 auto* s = static_cast<TF_Kcpd_Sele*>(e);
                 EXPECT_EQ(s->windowTitle(), QStringLiteral("盘点商品设置"));
-                EXPECT_EQ(s->lKc->text(), QStringLiteral("10"));
+                EXPECT_EQ(s->gkc->text(), QStringLiteral("10"));
                 EXPECT_DOUBLE_EQ(s->tsl->value(), 10);
                 press(s->tsl, Qt::Key_1, QStringLiteral("1"));
                 press(s->tsl, Qt::Key_2, QStringLiteral("2"));

@@ -64,7 +64,7 @@ protected:
     cmd::Outcome edit(ProductionService& s, const QString& mode, qint64 id, double qty, double price, const QString& unit = QStringLiteral("个"),
                       const QString& number = {})
     {
-        ProductionLine l{mode, QStringLiteral("P1"), id, number, kDate, qty, price, unit, QStringLiteral("说明")};
+        ProductionLine l{mode, QStringLiteral("P1"), id, number, kDate, price, qty, unit, QStringLiteral("说明")};
         return s.writeEditorLine(l);
     }
 
@@ -108,7 +108,7 @@ TEST_F(ProductionServiceTest, TheEditorWritesByModeRefusesNoQuantityAndNeverChan
 
     // A new goods item's line goes to the entry's number, redrawn when another operator holds it.
     c().exec(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_flag,a_name) values ('SC24061210001','P1',1,1,'other')"));
-    ProductionLine fresh{QStringLiteral("scrk_new"), QStringLiteral("P1"), 0, QStringLiteral("SC24061210001"), kDate, 3, 4, QStringLiteral("个"), {}};
+    ProductionLine fresh{QStringLiteral("scrk_new"), QStringLiteral("P1"), 0, QStringLiteral("SC24061210001"), kDate, 4, 3, QStringLiteral("个"), {}};
     ASSERT_TRUE(receipt.writeEditorLine(fresh).isDone());
     EXPECT_EQ(fresh.number, QStringLiteral("SC24061210002"));
     EXPECT_EQ(lines(fresh.number), QStringLiteral("P1 个 3 4 12 3 1"));

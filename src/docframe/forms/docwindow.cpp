@@ -4,6 +4,7 @@
 #include "core/forms/gridformat.h"
 #include "docframe/forms/laterdate.h"
 #include "docframe/forms/pendingtab.h"
+#include "docframe/forms/querytab.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
 #include "core/forms/windowopen.h"
@@ -814,6 +815,18 @@ void DocWindow::setPendingTab(PendingTab* tab)
     pendingLayout_->setContentsMargins(0, 0, 0, 0);
     pendingLayout_->addWidget(tab);
     tab->bindKeys(pendingKeys_);
+}
+
+void DocWindow::setQueryTab(QueryTabSpec spec, const QuerySource& source)
+{
+    queryTab = new QueryTab(this, spec_.partner, std::move(spec), source, queryKeys_);
+    queryLayout_->setContentsMargins(4, 4, 4, 4);
+    queryLayout_->addWidget(queryTab);
+}
+
+void DocWindow::queryTabShown()
+{
+    if (queryTab) queryTab->enter();
 }
 
 void DocWindow::placeBarcodePanel()

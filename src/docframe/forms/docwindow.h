@@ -47,6 +47,9 @@ namespace jxc::docframe {
 
 class LaterDateGuard;
 class PendingTab;
+class QueryTab;
+class QuerySource;
+struct QueryTabSpec;
 
 // The partner of the document (D3): its list, lookup fields, windows and texts. Without a table
 // the kind has no partner: the entry shows no partner box and the save tests none.
@@ -162,6 +165,10 @@ public:
     // it gets the tab's entry and its keys.
     void setPendingTab(PendingTab* tab);
     PendingTab* pendingTab() const { return pendingTab_; }
+    // The query tab of the kind over its statements `source`, placed into the third tab; it gets
+    // the tab's keys and is entered whenever the tab shows.
+    void setQueryTab(QueryTabSpec spec, const QuerySource& source);
+    QueryTab* queryTab = nullptr;
 
     // Controls (the names of the receipt window).
     QTabWidget* cxPage = nullptr;
@@ -228,14 +235,23 @@ protected:
     virtual void bottomTotals() {}
     // The save's input; the frame fills number, date, partner and note.
     virtual void fillSaveInput(SaveInput& in) const { (void)in; }
-    // Entry line sources.
-    virtual cmd::Outcome scanBarcode(QString& number, const QString& code) = 0;
+    // Entry line sources. A kind without a scan adds nothing for a code.
+    virtual cmd::Outcome scanBarcode(QString& number, const QString& code)
+    {
+        (void)number, (void)code;
+        return cmd::Outcome::nothing();
+    }
     virtual void openPicker() = 0;
     virtual void openLineEditor() = 0;
     virtual void openNewGoods() {}
     virtual void openImport() {}
-    // An in-grid edit of a line's cell (`field`): writes it; false refuses the edit.
-    virtual bool changeCell(qint64 lineId, const QString& field, const QString& value) = 0;
+    // An in-grid edit of a line's cell (`field`): writes it; false refuses the edit, as a kind
+    // whose lines are not edited in the grid always does.
+    virtual bool changeCell(qint64 lineId, const QString& field, const QString& value)
+    {
+        (void)lineId, (void)field, (void)value;
+        return false;
+    }
     // After a save went through: the print on save of the kind, with keepOnActivate handled by the
     // frame. `number` is the saved number.
     virtual void afterSave(const QString& number) { (void)number; }
@@ -243,7 +259,7 @@ protected:
     virtual void printEntry(bool preview) { (void)preview; }
     // The pending and query tabs: shown by a tab change.
     virtual void pendingTabShown() {}
-    virtual void queryTabShown() {}
+    virtual void queryTabShown();
     virtual void fourthTabShown() {}
 
     // The goods columns of a purchase-side entry grid: 商品编号 over "合计：", name, unit, model,

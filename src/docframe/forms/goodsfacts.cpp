@@ -68,7 +68,7 @@ GoodsFacts addGoodsFactsRows(ui::FieldGrid* grid, QWidget* owner, const GoodsFac
     return f;
 }
 
-void showGoodsFacts(const GoodsFacts& f, const QString& goods)
+double showGoodsFacts(const GoodsFacts& f, const QString& goods)
 {
     db::Query& q = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {goods});
     auto text = [&](const char* field) { return q.isEmpty() ? QString() : q.field(QString::fromLatin1(field)).asString(); };
@@ -80,10 +80,12 @@ void showGoodsFacts(const GoodsFacts& f, const QString& goods)
     f.colorname->setText(text("color_name"));
     f.gkc->setText(text("g_kc"));
     f.gbz->setText(text("g_bz"));
+    const double stock = q.isEmpty() ? 0.0 : q.field(QStringLiteral("g_kc")).asFloat();
     q.close();
     const bool colours = isTrueFlag(csYs);
     f.colorname->setVisible(colours);
     f.lColor->setVisible(colours);
+    return stock;
 }
 
 }  // namespace jxc::docframe

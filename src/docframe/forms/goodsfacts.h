@@ -43,7 +43,8 @@ GoodsFacts addGoodsFactsBox(QWidget* parent, QBoxLayout* lay, const GoodsFactsSt
 GoodsFacts addGoodsFactsRows(ui::FieldGrid* grid, QWidget* owner, const GoodsFactsStyle& style);
 
 // Fills the labels from the goods row of `goods` (all blank for a goods not found) and shows the
-// colour with its caption only where colours are on (cs_ys).
-void showGoodsFacts(const GoodsFacts& f, const QString& goods);
+// colour with its caption only where colours are on (cs_ys). Returns the stock shown, as a number
+// (0 for a goods not found).
+double showGoodsFacts(const GoodsFacts& f, const QString& goods);
 
 }  // namespace jxc::docframe

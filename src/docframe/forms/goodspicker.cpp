@@ -5,8 +5,10 @@
 #include "core/forms/gridformat.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
+#include "core/forms/windowopen.h"
 #include "core/handover.h"
 #include "core/settings.h"
+#include "docframe/forms/docwindow.h"
 #include "docframe/goodslist.h"
 #include "platform/app/messages.h"
 #include "platform/grid/currencyedit.h"
@@ -539,7 +541,8 @@ void GoodsPicker::btnAddClick()
 void GoodsPicker::addNewGoods()
 {
     curGoodsSn.clear();
-    const QString goods = openNewGoodsWindow();
+    openWindowOrSay(spec_.newGoodsWindow, spec_.newGoodsKeep);
+    const QString goods = curGoodsSn;
     if (!goods.isEmpty()) {
         openEditorAdd(goods);
         openStaged();
@@ -547,6 +550,14 @@ void GoodsPicker::addNewGoods()
     dlgFlag.clear();
     curGoodsSn.clear();
     cxPageChange();
+}
+
+void GoodsPicker::run(DocWindow& window)
+{
+    const QString handed = number_;
+    FormCreate();
+    showModal();
+    if (!intoPending_ && number_ != handed) window.setNumber(number_);
 }
 
 void GoodsPicker::resizeEvent(QResizeEvent* e)

@@ -7,6 +7,7 @@
 // The kind supplies its lists, its staging, its line editor, its in-grid change and its texts
 // through PickerSpec and the virtual hooks; the frame does the rest.
 
+#include "core/windowregistry.h"
 #include "docframe/documentservice.h"
 #include "platform/ui/form.h"
 
@@ -32,6 +33,8 @@ class DBTreeView;
 
 namespace jxc::docframe {
 
+class DocWindow;
+
 struct PickerSpec {
     QString className;        // V1 "TF_Cgjh_Add"
     QString caption;          // "增加商品(采购进货)"
@@ -45,6 +48,9 @@ struct PickerSpec {
     QString priceCaption;     // "参考进价"
     bool showPrices = true;   // V16
     bool newGoods = true;     // the add-new-goods button
+    // The add-goods window of the new-goods step, which hands the saved goods back in curGoodsSn.
+    QString newGoodsWindow = QStringLiteral("TF_Spxxgl_Add");
+    Keep newGoodsKeep = Keep::Kept;
     bool duplicateTest = true;  // a goods on the document already is questioned
     // Enter in the search box filters whatever cs_hcj says and stays there; Enter in a goods
     // grid adds nothing.
@@ -98,6 +104,9 @@ public:
     ~GoodsPicker() override;
 
     QString className() const override { return spec_.className; }
+    // The picker shown modally; a number its confirmation drew again goes to `window`'s entry (a
+    // pending document keeps its number).
+    void run(DocWindow& window);
     // The number the lines went under (redrawn when another operator held it).
     const QString& number() const { return number_; }
     const QString& partner() const { return partner_; }
@@ -161,17 +170,19 @@ protected:
     // V6: the line editor in add mode for `goods` / on the current staged row.
     virtual void openEditorAdd(const QString& goods) = 0;
     virtual void openEditorModi(qint64 stagedId, const QString& goods) = 0;
-    // P12: the add-goods window; returns the new goods code or "".
-    virtual QString openNewGoodsWindow() { return {}; }
-    // V11: an in-grid change of a staged row.
-    virtual bool changeStaged(qint64 id, const QString& field, const QString& value) = 0;
-    // The staged grid's editable fields.
-    virtual QStringList editableStagedFields() const { return {QStringLiteral("ts_dj"), QStringLiteral("ts_sl")}; }
+    // V11: the staged grid's editable fields and an in-grid change of a staged row. By default the
+    // staged rows are not edited in place.
+    virtual QStringList editableStagedFields() const { return {}; }
+    virtual bool changeStaged(qint64 id, const QString& field, const QString& value)
+    {
+        (void)id, (void)field, (void)value;
+        return false;
+    }
     // One goods row to add through the editor (its listed stock `stock`): true goes on to the
     // editor. By default a goods on the document already is questioned.
     virtual bool admitOne(const QString& goods, double stock);
-    // The new-goods step without the button's rights gate: the new-goods window, then the editor
-    // for what it saved.
+    // P12, the new-goods step without the button's rights gate: the kind's add-goods window, then
+    // the editor for what it saved.
     void addNewGoods();
     // The lists' columns after 规格型号: by default colour, the price where the picker's settings
     // name one, and the stock.

@@ -4,6 +4,8 @@
 
 #include "core/handover.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QList>
 
 #include <functional>
@@ -36,6 +38,38 @@ public:
     EditorHandover(const EditorHandover&) = delete;
     EditorHandover& operator=(const EditorHandover&) = delete;
 };
+
+// The boxes whose text a goods line editor's confirm takes as it stands, where the kind has them.
+struct EditorBoxes {
+    const QComboBox* unit = nullptr;
+    const QLineEdit* note = nullptr;
+    const QLineEdit* partNo = nullptr;
+    const QLineEdit* orderNo = nullptr;
+};
+
+// The line a goods line editor confirms, in its kind's struct: the mode and goods it was handed,
+// the row it opened on and the texts of its boxes, each where the struct has it. The kind adds its
+// figures, read its own way, and its document.
+template <class Line>
+Line editorLine(qint64 id, const EditorBoxes& boxes = {})
+{
+    Line l;
+    l.mode = dlgFlag;
+    if constexpr (requires { l.goods; }) l.goods = curGoodsSn;
+    l.id = id;
+    const auto take = [](QString& to, const auto* box) {
+        if (!box) return;
+        if constexpr (requires { box->currentText(); })
+            to = box->currentText();
+        else
+            to = box->text();
+    };
+    if constexpr (requires { l.unit; }) take(l.unit, boxes.unit);
+    if constexpr (requires { l.note; }) take(l.note, boxes.note);
+    if constexpr (requires { l.partNo; }) take(l.partNo, boxes.partNo);
+    if constexpr (requires { l.orderNo; }) take(l.orderNo, boxes.orderNo);
+    return l;
+}
 
 // The editor's buttons at the foot of `lay`: the kind's own (`before`), then 确定(F5) running `ok`
 // and 退出(Esc) closing the editor. None is a default button, so Enter walks the boxes; F5

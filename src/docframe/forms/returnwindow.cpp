@@ -5,6 +5,7 @@
 #include "core/forms/searchkey.h"
 #include "core/handover.h"
 #include "core/settings.h"
+#include "docframe/forms/settlementfields.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -46,17 +47,13 @@ void ReturnWindow::buildReturn(const std::function<PendingTab*()>& pending, Quer
 {
     build();
     setPendingTab(pending());
-    queryTab = new QueryTab(this, spec().partner, std::move(query), source, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
+    setQueryTab(std::move(query), source);
     // The note takes no sign the searches refuse.
     refuseSearchSigns(tnote);
     // F5 saves the entry from whichever tab shows: neither list tab has a panel to take a row from.
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
 }
-
-void ReturnWindow::queryTabShown() { queryTab->enter(); }
 
 void ReturnWindow::addGridColumns()
 {
@@ -113,7 +110,7 @@ void ReturnWindow::showDue(double amount)
 
 double ReturnWindow::shownDue() const { return due_->property("amount").toDouble(); }
 
-double ReturnWindow::paid() const { return paid_->hasFocus() ? typedNumber(paid_->text(), nullptr) : paid_->value(); }
+double ReturnWindow::paid() const { return typedAmount(paid_); }
 
 void ReturnWindow::fillSaveInput(SaveInput& in) const { in.paid = paid(); }
 

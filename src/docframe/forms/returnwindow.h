@@ -45,7 +45,6 @@ public:
     QLabel* lYf = nullptr;
     QLabel* lSf = nullptr;
     QLabel* lJsfs = nullptr;
-    QueryTab* queryTab = nullptr;
 
 protected:
     // Builds the window with its pending tab (made once the tabs exist) and its query tab.
@@ -58,10 +57,7 @@ protected:
     void resetEntry() override;
     void applyColumnRules() override;
     void fillSaveInput(SaveInput& in) const override;
-    cmd::Outcome scanBarcode(QString&, const QString&) override { return cmd::Outcome::nothing(); }
-    bool changeCell(qint64, const QString&, const QString&) override { return false; }
     void printEntry(bool preview) override;
-    void queryTabShown() override;
 
     // The amount due shown and the one it stands for; the amount paid back as typed.
     void showDue(double amount);

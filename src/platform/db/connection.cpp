@@ -116,6 +116,8 @@ EngineKind Connection::engine() const
 
 bool Connection::rowsTravel() const { return engine() == EngineKind::PostgreSQL; }
 
+bool Connection::plannerKnowsSpreads() const { return engine() == EngineKind::PostgreSQL; }
+
 void Connection::requireOpen() const
 {
     if (!engine_) throw DbError(QStringLiteral("数据库未连接"), name_);

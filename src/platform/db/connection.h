@@ -88,6 +88,11 @@ public:
     // rows has a server sum them; from a file it may read the rows itself, which costs no more than
     // the engine's own summing and lets it work out each row's kind once instead of once per sum.
     bool rowsTravel() const;
+    // Whether the engine's planner knows how a table's rows spread over an index's values: a
+    // server gathers statistics and weighs a range of dates by the rows it holds; a file has none,
+    // and its planner takes any range of an index for a small share of the table, so a statement
+    // that lists a large share of a table in the table's own order has to lead it there itself.
+    bool plannerKnowsSpreads() const;
 
     // Creates an empty database (the file with the mode the data files get, or the server
     // database); fails if it exists.

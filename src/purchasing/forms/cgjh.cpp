@@ -3,7 +3,6 @@
 #include "core/bizhelpers.h"
 #include "core/datamodule.h"
 #include "core/dbo.h"
-#include "core/forms/combofill.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
@@ -65,12 +64,8 @@ TF_Cgjh::TF_Cgjh() : DocWindow(receiptWindowSpec(), receipts_)
 {
     build();
     setPendingTab(new CgjhPendingTab(*this, receipts_));
-    queryTab = new docframe::QueryTab(this, spec().partner, receiptQueryTabSpec(this), receiptQuery_, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
+    setQueryTab(receiptQueryTabSpec(this), receiptQuery_);
 }
-
-void TF_Cgjh::queryTabShown() { queryTab->enter(); }
 
 void TF_Cgjh::addGridColumns()
 {
@@ -83,71 +78,43 @@ void TF_Cgjh::addGridColumns()
 
 void TF_Cgjh::addBottomFields(QHBoxLayout* row)
 {
-    QWidget* owner = cxTab1;
-    lYf = new QLabel(QStringLiteral("应付金额："), owner);
-    tyfje = new grid::CurrencyEdit(owner);
-    tyfje->setReadOnly(true);
-    tyfje->setFocusPolicy(Qt::NoFocus);
-    tyfje->setMaximumWidth(110);
-    lYf->setBuddy(tyfje);
-    lSf = new QLabel(QStringLiteral("实付金额："), owner);
-    tsfje = new grid::CurrencyEdit(owner);
-    tsfje->setMaximumWidth(110);
-    lSf->setBuddy(tsfje);
-    comJsfs = new QComboBox(owner);
-    comJsfs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // never narrower than its choices
-    LSN2 = new QLabel(QStringLiteral("原始单号："), owner);
-    tsn2 = new QLineEdit(owner);
-    tsn2->setMaxLength(16);
+    amounts_.addAmounts(cxTab1, row, QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("tsfje"));
+    amounts_.buildNumber(cxTab1);
+    lYf = amounts_.dueLabel;
+    tyfje = amounts_.due;
+    lSf = amounts_.settledLabel;
+    tsfje = amounts_.settledEdit;
+    comJsfs = amounts_.settlement;
+    LSN2 = amounts_.numberLabel;
+    tsn2 = amounts_.number2;
     tsn2->setMaximumWidth(130);
-    LSN2->setBuddy(tsn2);
-    for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tsfje, comJsfs, LSN2, tsn2}) row->addWidget(w);
+    row->addWidget(LSN2);
+    row->addWidget(tsn2);
 }
 
 void TF_Cgjh::resetEntry()
 {
     queryTab->resetPeriod();
-    tsn2->clear();
-    LSN2->setVisible(isTrueFlag(csYsdh));
-    tsn2->setVisible(isTrueFlag(csYsdh));
-    tyfje->setValue(0);
-    tsfje->setValue(0);
-    fillJsfsComboBox(comJsfs, QStringLiteral("cg"));
-    const int index = csActivatets.toInt();
-    comJsfs->setCurrentIndex(index >= 0 && index < comJsfs->count() ? index : 0);
+    amounts_.reset(QStringLiteral("cg"));
 }
 
 void TF_Cgjh::applyColumnRules()
 {
     applyGoodsColumnRules(QStringLiteral("jh_"), showCostPrice);
     cxGridView->column(QStringLiteral("t_lh"))->setVisible(isTrueFlag(csCs021));
-    setMoneyEditFormat(tsfje);
-    setMoneyEditFormat(tyfje);
-    for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tsfje}) w->setVisible(showCostPrice);
+    amounts_.applyRules(showCostPrice);
 }
 
-void TF_Cgjh::bottomTotals()
-{
-    const double y = receipts_.entryTotal(number());
-    tyfje->setValue(y);
-    if (csCgje == QLatin1String("0")) tsfje->setValue(y);
-}
+void TF_Cgjh::bottomTotals() { amounts_.showDue(receipts_.entryTotal(number()), csCgje == QLatin1String("0")); }
 
-void TF_Cgjh::fillSaveInput(docframe::SaveInput& in) const
-{
-    in.paid = tsfje->hasFocus() ? docframe::typedNumber(tsfje->text(), nullptr) : tsfje->value();
-    in.settlement = comJsfs->currentIndex() < 0 ? 0 : comJsfs->currentIndex();
-    in.number2 = tsn2->text();
-}
+void TF_Cgjh::fillSaveInput(docframe::SaveInput& in) const { amounts_.fill(in); }
 
 cmd::Outcome TF_Cgjh::scanBarcode(QString& n, const QString& code) { return receipts_.scan(n, dateText(), code); }
 
 void TF_Cgjh::openPicker()
 {
     TF_Cgjh_Add picker(receipts_, number(), dateText(), curGhsSn);
-    picker.FormCreate();
-    picker.showModal();
-    if (picker.number() != number()) setNumber(picker.number());
+    picker.run(*this);
 }
 
 void TF_Cgjh::runEditor(const QString& mode, const QString& goods, qint64 rowId)
@@ -202,7 +169,7 @@ bool TF_Cgjh::setPrinPara(report::Report& r, const QString& n, const QString& mo
     // The receipt on screen: its header is not saved yet, so the window's fields give the values.
     r.clearVariables();
     const double payable = tyfje->value();
-    const double paid = tsfje->hasFocus() ? docframe::typedNumber(tsfje->text(), nullptr) : tsfje->value();
+    const double paid = amounts_.settled();
     const double discount = comJsfs->currentIndex() == 0 ? payable - paid : 0.0;
     // The quantity pattern too: a receipt prints alike before and after it is saved.
     fmt::NumberFormat qty;

@@ -6,6 +6,7 @@
 // frame keeps for them.
 
 #include "docframe/forms/docwindow.h"
+#include "docframe/forms/settlementfields.h"
 #include "purchasing/receiptquery.h"
 #include "purchasing/receiptservice.h"
 
@@ -15,9 +16,6 @@ class QLineEdit;
 
 namespace jxc::grid {
 class CurrencyEdit;
-}
-namespace jxc::docframe {
-class QueryTab;
 }
 namespace jxc::report {
 class Report;
@@ -44,8 +42,6 @@ public:
     // The preview of a saved receipt ("查看单据").
     void previewSaved(const QString& number);
 
-    docframe::QueryTab* queryTab = nullptr;
-
 protected:
     void addGridColumns() override;
     void addBottomFields(QHBoxLayout* row) override;
@@ -61,12 +57,12 @@ protected:
     bool changeCell(qint64 lineId, const QString& field, const QString& value) override;
     void printEntry(bool preview) override;
     void afterSave(const QString& number) override;
-    void queryTabShown() override;
 
 private:
     void runEditor(const QString& mode, const QString& goods, qint64 rowId);
     purchasing::ReceiptService receipts_;
     purchasing::ReceiptQuery receiptQuery_;
+    docframe::SettlementFields amounts_;
 };
 
 }  // namespace jxc

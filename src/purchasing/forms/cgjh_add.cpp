@@ -1,7 +1,5 @@
 #include "purchasing/forms/cgjh_add.h"
 
-#include "core/forms/windowopen.h"
-#include "core/handover.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "platform/app/messages.h"
@@ -148,13 +146,6 @@ void TF_Cgjh_Add::openEditorAdd(const QString& goods)
 void TF_Cgjh_Add::openEditorModi(qint64 stagedId, const QString& goods)
 {
     runCgjhSele(QStringLiteral("cgjh_modi"), goods, stagedId, number(), documentDate(), partner());
-}
-
-QString TF_Cgjh_Add::openNewGoodsWindow()
-{
-    curGoodsSn.clear();
-    openWindowOrSay(QStringLiteral("TF_Spxxgl_Add"), Keep::Kept);
-    return curGoodsSn;
 }
 
 bool TF_Cgjh_Add::changeStaged(qint64 id, const QString& field, const QString& value)

@@ -22,7 +22,8 @@ protected:
     cmd::Outcome stageBatch(const QStringList& goods, double qty) override;
     void openEditorAdd(const QString& goods) override;
     void openEditorModi(qint64 stagedId, const QString& goods) override;
-    QString openNewGoodsWindow() override;
+    // Price and quantity are corrected in the staged grid.
+    QStringList editableStagedFields() const override { return {QStringLiteral("ts_dj"), QStringLiteral("ts_sl")}; }
     bool changeStaged(qint64 id, const QString& field, const QString& value) override;
 
 private:

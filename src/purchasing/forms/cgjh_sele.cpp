@@ -108,23 +108,16 @@ bool TF_Cgjh_Sele::eventFilter(QObject* o, QEvent* e)
     return Form::eventFilter(o, e);
 }
 
-void TF_Cgjh_Sele::loadRow(const QString& table, const QString& prefix)
+void TF_Cgjh_Sele::showRow(const docframe::EditorValues& row)
 {
-    db::Query& q = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {rowId});
-    if (q.isEmpty()) {
-        q.close();
-        return;
-    }
-    tgpjjj->setValue(q.field(prefix + QStringLiteral("dj")).asFloat());
-    tsl->setValue(q.field(prefix + QStringLiteral("sl")).asFloat());
-    tnote->setText(q.field(QStringLiteral("t_ph")).asString());
-    tzje->setValue(q.field(prefix + QStringLiteral("zje")).asFloat());
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    const int i = comDw->findText(unit);
+    tgpjjj->setValue(row.price);
+    tsl->setValue(row.qty);
+    tnote->setText(row.note);
+    tzje->setValue(row.amount);
+    const int i = comDw->findText(row.unit);
     if (i >= 0) comDw->setCurrentIndex(i);
-    dwname->setText(unit);
-    tlh->setText(q.hasField(QStringLiteral("t_lh")) ? q.field(QStringLiteral("t_lh")).asString() : QString());
-    q.close();
+    dwname->setText(row.unit);
+    tlh->setText(row.partNo);
 }
 
 void TF_Cgjh_Sele::FormActivate()
@@ -144,10 +137,9 @@ void TF_Cgjh_Sele::FormActivate()
     if (bySupplier) params << historySupplier;
     history_->open(purchasing::ReceiptService::historySql(bySupplier), params);
 
-    if (dlgFlag == spec_.entryMode || dlgFlag == spec_.pendingMode) {
-        loadRow(spec_.lineTable, spec_.linePrefix);
-    } else if (dlgFlag == spec_.stagedMode) {
-        loadRow(QStringLiteral("jxc_tempspxf"), QStringLiteral("ts_"));
+    const docframe::EditorValues row = kindService().editorValues(dlgFlag, rowId);
+    if (row.found) {
+        showRow(row);
     } else {
         if (comDw->count() > 0) comDw->setCurrentIndex(0);
         tlh->clear();
@@ -213,18 +205,12 @@ void TF_Cgjh_Sele::btnOKClick()
 
 bool TF_Cgjh_Sele::writeLine()
 {
-    purchasing::EditorLine l;
-    l.mode = dlgFlag;
-    l.goods = curGoodsSn;
-    l.id = rowId;
+    auto l = docframe::editorLine<purchasing::EditorLine>(rowId, {comDw, tnote, tlh});
     l.number = number;
     l.date = date;
     l.price = numberIn(tgpjjj);
     l.qty = numberIn(tsl);
     l.total = numberIn(tzje);
-    l.unit = comDw->currentText();
-    l.note = tnote->text();
-    l.partNo = tlh->text();
     const cmd::Outcome o = service_.writeEditorLine(l);
     if (o.status == cmd::Status::Refused) {
         ui::showInfo(o.message);

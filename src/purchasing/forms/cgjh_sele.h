@@ -32,13 +32,6 @@ struct LineEditorSpec {
     QString className = QStringLiteral("TF_Cgjh_Sele");
     QString caption = QStringLiteral("商品信息(采购进货)");
     QString priceLabel = QStringLiteral("参考进价：");
-    // The document's line table and the prefix of its price, quantity and amount columns.
-    QString lineTable = QStringLiteral("jxc_jhsp");
-    QString linePrefix = QStringLiteral("jh_");
-    // The modes that load the entry line, the pending document's line and the staged row.
-    QString entryMode = QStringLiteral("cgjh");
-    QString pendingMode = QStringLiteral("cgjh_modish");
-    QString stagedMode = QStringLiteral("cgjh_modi");
     bool totalBox = true;        // the total box, coupled with price and quantity
     bool partNumber = true;      // the part number box (with cs_cs021)
     bool historyPick = true;     // a double click on the history takes its price and quantity
@@ -84,12 +77,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     // Writes the confirmed line as dlgFlag says; false keeps the editor open.
     virtual bool writeLine();
+    // The service of the editor's kind: it reads the row dlgFlag names.
+    virtual const docframe::DocumentService& kindService() const { return service_; }
     // The number in a box: what is typed while the operator is in it, else its value.
     static double numberIn(const grid::CurrencyEdit* e);
 
 private:
     void recalcTotal();
-    void loadRow(const QString& table, const QString& prefix);
+    void showRow(const docframe::EditorValues& row);
     LineEditorSpec spec_;
     purchasing::ReceiptService service_;
     docframe::AmountCoupling* amounts_;

@@ -95,9 +95,7 @@ void TF_Cgth::takeHandedOver(const QString& receipt)
 void TF_Cgth::openPicker()
 {
     TF_Cgth_Add picker(returns_, number(), dateText(), curGhsSn);
-    picker.FormCreate();
-    picker.showModal();
-    if (picker.number() != number()) setNumber(picker.number());
+    picker.run(*this);
 }
 
 void TF_Cgth::openLineEditor() { runCgthSele(QStringLiteral("cgth"), currentLineGoods(), currentLineId(), curGhsSn); }

@@ -16,11 +16,6 @@ LineEditorSpec returnEditorSpec()
     s.className = QStringLiteral("TF_Cgth_Sele");
     s.caption = QStringLiteral("商品信息(采购退货)");
     s.priceLabel = QStringLiteral("退货单价：");
-    s.lineTable = QStringLiteral("jxc_thsp");
-    s.linePrefix = QStringLiteral("th_");
-    s.entryMode = QStringLiteral("cgth");
-    s.pendingMode = QStringLiteral("cgth_modish");
-    s.stagedMode = QStringLiteral("cgth_modi");
     s.totalBox = false;
     s.partNumber = false;
     s.historyPick = false;
@@ -36,15 +31,10 @@ TF_Cgth_Sele::TF_Cgth_Sele() : TF_Cgjh_Sele(returnEditorSpec()) {}
 
 bool TF_Cgth_Sele::writeLine()
 {
-    purchasing::ReturnLine l;
-    l.mode = dlgFlag;
-    l.goods = curGoodsSn;
-    l.id = rowId;
+    auto l = docframe::editorLine<purchasing::ReturnLine>(rowId, {comDw, tnote});
     l.number = pendingNumber;
     l.price = numberIn(tgpjjj);
     l.qty = numberIn(tsl);
-    l.unit = comDw->currentText();
-    l.note = tnote->text();
     // A refusal is shown; a declined shortage question keeps the editor open as well.
     return cmd::run([&](const cmd::Answers& a) { return returns_.writeEditorLine(l, a); }).isDone();
 }

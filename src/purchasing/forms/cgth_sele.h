@@ -18,6 +18,7 @@ public:
 
 protected:
     bool writeLine() override;
+    const docframe::DocumentService& kindService() const override { return returns_; }
 
 private:
     purchasing::ReturnService returns_;

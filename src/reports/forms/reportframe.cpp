@@ -143,7 +143,7 @@ QHBoxLayout* ReportWindow::optionsRow()
 
 db::Query& ReportWindow::lines() const { return spec_.lineDataset ? *spec_.lineDataset() : F_DataModule->Q_Rktj; }
 
-LedgerReportSql ReportWindow::lineQuery(const LedgerReportInput& in) { return ledgerReportSql(spec_.query, in); }
+LedgerReportSql ReportWindow::lineQuery(const LedgerReportInput& in) { return ledgerReportSql(currentDb(), spec_.query, in); }
 
 void ReportWindow::build()
 {

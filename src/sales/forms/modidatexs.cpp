@@ -1,9 +1,8 @@
 #include "sales/forms/modidatexs.h"
 
-#include "core/forms/combofill.h"
 #include "core/forms/gridformat.h"
 #include "core/settings.h"
-#include "docframe/documentservice.h"
+#include "docframe/forms/settlementfields.h"
 #include "platform/grid/currencyedit.h"
 
 #include <QComboBox>
@@ -50,13 +49,12 @@ void TF_ModiDateXs::setAmounts(double due, double paidNow, int settlementNow)
     withAmounts_ = true;
     tyfje->setValue(due);
     tsfje->setValue(paidNow);
-    fillJsfsComboBox(comJsfs, QStringLiteral("xs"));
-    comJsfs->setCurrentIndex(settlementNow >= 0 && settlementNow < comJsfs->count() ? settlementNow : 0);
+    docframe::fillSettlement(comJsfs, QStringLiteral("xs"), settlementNow);
 }
 
-double TF_ModiDateXs::paid() const { return tsfje->hasFocus() ? docframe::typedNumber(tsfje->text(), nullptr) : tsfje->value(); }
+double TF_ModiDateXs::paid() const { return docframe::typedAmount(tsfje); }
 
-int TF_ModiDateXs::settlement() const { return comJsfs->currentIndex() < 0 ? 0 : comJsfs->currentIndex(); }
+int TF_ModiDateXs::settlement() const { return docframe::settlementOf(comJsfs); }
 
 void TF_ModiDateXs::FormActivate()
 {

@@ -2,7 +2,6 @@
 
 #include "core/bizhelpers.h"
 #include "core/datamodule.h"
-#include "core/forms/combofill.h"
 #include "core/forms/gridformat.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/windowopen.h"
@@ -73,8 +72,10 @@ TF_Spxs::TF_Spxs() : DocWindow(salesWindowSpec(), sales_)
 {
     build();
     setPendingTab(new SpxsPendingTab(*this, sales_));
-    queryTab = new docframe::QueryTab(this, spec().partner, salesQueryTabSpec(), salesQuery_, queryKeys());
-    queryLayout()->addWidget(queryTab);
+    // The sale's query keeps the skin's margins round its tab, where the others take 4.
+    const QMargins margins = queryLayout()->contentsMargins();
+    setQueryTab(salesQueryTabSpec(), salesQuery_);
+    queryLayout()->setContentsMargins(margins);
     refuseSearchSigns(tnote);
     // F2 with the customer panel shown reads the customers again; else it adds goods.
     keys().on(Qt::Key_F2, [this] {
@@ -134,23 +135,12 @@ void TF_Spxs::addEntryButtons(ui::ButtonRow* row)
 
 void TF_Spxs::addBottomFields(QHBoxLayout* row)
 {
-    QWidget* owner = cxTab1;
-    lYf = new QLabel(QStringLiteral("应收金额："), owner);
-    tyfje = new grid::CurrencyEdit(owner);
-    tyfje->setObjectName(QStringLiteral("tyfje"));
-    tyfje->setReadOnly(true);
-    tyfje->setFocusPolicy(Qt::NoFocus);
-    tyfje->setMaximumWidth(110);
-    lYf->setBuddy(tyfje);
-    lSf = new QLabel(QStringLiteral("实收金额："), owner);
-    tssje = new grid::CurrencyEdit(owner);
-    tssje->setObjectName(QStringLiteral("tssje"));
-    tssje->setMaximumWidth(110);
-    lSf->setBuddy(tssje);
-    comJsfs = new QComboBox(owner);
-    comJsfs->setObjectName(QStringLiteral("comJsfs"));
-    comJsfs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // never narrower than its choices
-    for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tssje, comJsfs}) row->addWidget(w);
+    amounts_.addAmounts(cxTab1, row, QStringLiteral("应收金额："), QStringLiteral("实收金额："), QStringLiteral("tssje"));
+    lYf = amounts_.dueLabel;
+    tyfje = amounts_.due;
+    lSf = amounts_.settledLabel;
+    tssje = amounts_.settledEdit;
+    comJsfs = amounts_.settlement;
     // The note keeps room to be read at the narrowest screen.
     tnote->setMinimumWidth(120);
     // The note, then what the customer pays and how.
@@ -160,14 +150,12 @@ void TF_Spxs::addBottomFields(QHBoxLayout* row)
 
 void TF_Spxs::addHeaderFields(QHBoxLayout* row)
 {
+    amounts_.buildNumber(cxTab1);
+    LSN2 = amounts_.numberLabel;
+    tsn2 = amounts_.number2;
     // The source number beside the date, where the bottom row has no room left for it.
-    LSN2 = new QLabel(QStringLiteral("原始单号："), cxTab1);
-    tsn2 = new QLineEdit(cxTab1);
-    tsn2->setObjectName(QStringLiteral("tsn2"));
-    tsn2->setMaxLength(16);
     tsn2->setFixedWidth(120);
     refuseSearchSigns(tsn2);
-    LSN2->setBuddy(tsn2);
     row->addSpacing(12);
     row->addWidget(LSN2);
     row->addWidget(tsn2);
@@ -188,14 +176,7 @@ void TF_Spxs::applySalesButtons()
 void TF_Spxs::resetEntry()
 {
     if (queryTab) queryTab->resetPeriod();
-    tsn2->clear();
-    LSN2->setVisible(isTrueFlag(csYsdh));
-    tsn2->setVisible(isTrueFlag(csYsdh));
-    tyfje->setValue(0);
-    tssje->setValue(0);
-    fillJsfsComboBox(comJsfs, QStringLiteral("xs"));
-    const int index = csActivatets.toInt();
-    comJsfs->setCurrentIndex(index >= 0 && index < comJsfs->count() ? index : 0);
+    amounts_.reset(QStringLiteral("xs"));
     applySalesButtons();
     // A sale may carry the time of day it was entered: the clock when the entry starts, shown
     // and adjustable beside the date.
@@ -225,26 +206,18 @@ void TF_Spxs::applyColumnRules()
     for (const char* f : {"ls_cbj", "ls_zcb"}) g->column(QString::fromLatin1(f))->setVisible(showCostPrice);
     // The price is typed in the grid only where the setting lets prices change.
     g->column(QStringLiteral("ls_dj"))->setReadOnly(!isFlagNotOff(csXgdj));
-    setMoneyEditFormat(tssje);
-    setMoneyEditFormat(tyfje);
-    for (QWidget* w : std::initializer_list<QWidget*>{lYf, tyfje, lSf, tssje}) w->setVisible(showSalePrice);
+    amounts_.applyRules(showSalePrice);
 }
 
 void TF_Spxs::bottomTotals()
 {
-    const double y = sales_.entryTotal(number());
-    tyfje->setValue(y);
     // Received defaults to the receivable, following every change of it.
-    if (csXsje == QLatin1String("0")) tssje->setValue(y);
+    amounts_.showDue(sales_.entryTotal(number()), csXsje == QLatin1String("0"));
 }
-
-double TF_Spxs::received() const { return tssje->hasFocus() ? docframe::typedNumber(tssje->text(), nullptr) : tssje->value(); }
 
 void TF_Spxs::fillSaveInput(docframe::SaveInput& in) const
 {
-    in.paid = received();
-    in.settlement = comJsfs->currentIndex() < 0 ? 0 : comJsfs->currentIndex();
-    in.number2 = tsn2->text();
+    amounts_.fill(in);
     if (isTrueFlag(csCs014)) in.date += QLatin1Char(' ') + dateCg->time().toString(QStringLiteral("HH:mm:ss"));
 }
 
@@ -337,7 +310,7 @@ void TF_Spxs::btnWxskClick()
         return;
     }
     payDocNo = number();
-    dlgValue = fmt::floatToText(received());
+    dlgValue = fmt::floatToText(amounts_.settled());
     dateDlgFlag = QStringLiteral("spxs");
     openWindowOrSay(kPayment, Keep::Freed);
     // The payment window hands back the amount the gateway confirmed, else what it was given.

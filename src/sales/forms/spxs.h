@@ -13,13 +13,11 @@
 // handed over, dlgValue read back as the received amount).
 
 #include "docframe/forms/docwindow.h"
+#include "docframe/forms/settlementfields.h"
 #include "sales/salesquery.h"
 #include "sales/salesservice.h"
 
 class QComboBox;
-namespace jxc::docframe {
-class QueryTab;
-}
 namespace jxc::report {
 class Report;
 }
@@ -63,7 +61,6 @@ public:
     // The document print. Mode "1" the sale on the entry tab from its fields, "2" a
     // saved sale; false when the template is missing (said so).
     bool setPrinPara(report::Report& report, const QString& number, const QString& mode);
-    docframe::QueryTab* queryTab = nullptr;
 
 protected:
     void addGridColumns() override;
@@ -81,13 +78,12 @@ protected:
     bool changeCell(qint64 lineId, const QString& field, const QString& value) override;
     void printEntry(bool preview) override;
     void afterSave(const QString& number) override;
-    void queryTabShown() override;
 
 private:
     void applySalesButtons();
-    double received() const;
     sales::SalesService sales_;
     sales::SalesQuery salesQuery_;
+    docframe::SettlementFields amounts_;
 };
 
 }  // namespace jxc

@@ -1,7 +1,5 @@
 #include "sales/forms/spxs_add.h"
 
-#include "core/forms/windowopen.h"
-#include "core/handover.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "platform/app/messages.h"
@@ -54,6 +52,8 @@ docframe::PickerSpec giftPickerSpec()
     s.hints = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品");
     s.goodsMenuAdd = QStringLiteral("选中此商品(&V)");
     s.goodsMenuNew = QStringLiteral("添加新商品(&W)");
+    s.newGoodsWindow = QStringLiteral("TF_Cgjh_Goods_Add");
+    s.newGoodsKeep = Keep::Freed;
     s.stagedMenu = false;
     return s;
 }
@@ -125,13 +125,6 @@ void TF_Spxs_Add::openEditorModi(qint64 stagedId, const QString& goods)
     runSpxsSele(sales::mode::kStaged, goods, service_->sale(), stagedId);
 }
 
-QString TF_Spxs_Add::openNewGoodsWindow()
-{
-    curGoodsSn.clear();
-    openWindowOrSay(QStringLiteral("TF_Spxxgl_Add"), Keep::Kept);
-    return curGoodsSn;
-}
-
 QStringList TF_Spxs_Add::editableStagedFields() const
 {
     QStringList fields;
@@ -187,13 +180,6 @@ void TF_Spxs_Add2::openEditorAdd(const QString& goods)
 void TF_Spxs_Add2::openEditorModi(qint64 stagedId, const QString& goods)
 {
     runSpxsSele2(sales::mode::kStaged, goods, picker().sale(), stagedId);
-}
-
-QString TF_Spxs_Add2::openNewGoodsWindow()
-{
-    curGoodsSn.clear();
-    openWindowOrSay(QStringLiteral("TF_Cgjh_Goods_Add"), Keep::Freed);
-    return curGoodsSn;
 }
 
 }  // namespace jxc

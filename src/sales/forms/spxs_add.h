@@ -34,7 +34,6 @@ protected:
     cmd::Outcome stageBatch(const QStringList& goods, double qty) override;
     void openEditorAdd(const QString& goods) override;
     void openEditorModi(qint64 stagedId, const QString& goods) override;
-    QString openNewGoodsWindow() override;
     bool changeStaged(qint64 id, const QString& field, const QString& value) override;
     QStringList editableStagedFields() const override;
 
@@ -56,7 +55,6 @@ protected:
     cmd::Outcome stageBatch(const QStringList& goods, double qty) override;
     void openEditorAdd(const QString& goods) override;
     void openEditorModi(qint64 stagedId, const QString& goods) override;
-    QString openNewGoodsWindow() override;
     QStringList editableStagedFields() const override { return {}; }
     bool admitOne(const QString& goods, double stock) override;
 };

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
 #include "docframe/forms/goodsfacts.h"
+#include "docframe/forms/lineeditor.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
@@ -18,6 +19,7 @@
 #include "posting/costprice.h"
 #include "sales/forms/price.h"
 #include "sales/forms/salecontext.h"
+#include "sales/salesservice.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -114,27 +116,18 @@ bool TF_Spxs_Sele::eventFilter(QObject* o, QEvent* e)
 
 void TF_Spxs_Sele::loadRow()
 {
-    const bool staged = dlgFlag == sales::mode::kStaged;
-    const QString table = staged ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_lsxssp");
-    const QString p = staged ? QStringLiteral("ts_") : QStringLiteral("ls_");
-    db::Query& q = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {rowId});
-    if (q.isEmpty()) {
-        q.close();
-        return;
-    }
-    tgsj->setValue(q.field(p + QStringLiteral("dj")).asFloat());
-    const QString rate = q.field(p + QStringLiteral("dzl")).asString();
-    tdzl->setValue(rate.isEmpty() ? 1.0 : q.field(p + QStringLiteral("dzl")).asFloat());
-    tsl->setValue(q.field(p + QStringLiteral("sl")).asFloat());
-    tnote->setText(q.field(QStringLiteral("t_ph")).asString());
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    const int i = comDw->findText(unit);
+    const docframe::EditorValues row = sales::SalesService().editorValues(dlgFlag, rowId);
+    if (!row.found) return;
+    tgsj->setValue(row.price);
+    tdzl->setValue(row.rate);
+    tsl->setValue(row.qty);
+    tnote->setText(row.note);
+    const int i = comDw->findText(row.unit);
     if (i >= 0) comDw->setCurrentIndex(i);
-    dwname->setText(unit);
-    tlh->setText(q.field(QStringLiteral("t_lh")).asString());
-    tkhdh->setText(q.field(QStringLiteral("t_khdh")).asString());
-    if (tcbj->isVisible() || (isTrueFlag(csCs002) && showCostPrice)) tcbj->setValue(q.field(p + QStringLiteral("cbj2")).asFloat());
-    q.close();
+    dwname->setText(row.unit);
+    tlh->setText(row.partNo);
+    tkhdh->setText(row.orderNo);
+    if (tcbj->isVisible() || (isTrueFlag(csCs002) && showCostPrice)) tcbj->setValue(row.ownCost);
 }
 
 void TF_Spxs_Sele::FormActivate()
@@ -235,20 +228,13 @@ void TF_Spxs_Sele::cxGridViewDblClick()
 
 void TF_Spxs_Sele::btnOKClick()
 {
-    sales::SaleLine l;
-    l.mode = dlgFlag;
-    l.goods = curGoodsSn;
-    l.id = rowId;
+    auto l = docframe::editorLine<sales::SaleLine>(rowId, {comDw, tnote, tlh, tkhdh});
     l.sale = sale;
     l.price = docframe::AmountCoupling::numberIn(tgsj);
     l.rate = tdzl->isVisible() ? docframe::AmountCoupling::numberIn(tdzl) : tdzl->value();
     l.qty = docframe::AmountCoupling::numberIn(tsl);
     l.total = docframe::AmountCoupling::numberIn(tzje);
     l.cost = docframe::AmountCoupling::numberIn(tcbj);
-    l.unit = comDw->currentText();
-    l.note = tnote->text();
-    l.partNo = tlh->text();
-    l.orderNo = tkhdh->text();
     const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return sales::writeSaleLine(l, a); });
     if (o.status == cmd::Status::Refused || o.status == cmd::Status::Declined || o.status == cmd::Status::Question) return;
     if (l.mode == sales::mode::kEntryNew) showEntryNumber(l.sale.number);

@@ -7,10 +7,12 @@
 #include "core/settings.h"
 #include "docframe/forms/amountcoupling.h"
 #include "docframe/forms/goodsfacts.h"
+#include "docframe/forms/lineeditor.h"
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/kit.h"
 #include "sales/forms/salecontext.h"
+#include "sales/salesservice.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -49,25 +51,15 @@ void TF_Spxs_Sele2::FormActivate()
     if (dlgFlag == sales::mode::kStagedAdd) {
         tlh->clear();
         tkhdh->clear();
-    } else {
-        const bool staged = dlgFlag == sales::mode::kStaged;
-        db::Query& r = openSelect(QStringLiteral("select * from %1 where id=?").arg(staged ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_lsxssp")),
-                                  {rowId});
-        if (!r.isEmpty()) {
-            tsl->setValue(r.field(staged ? QStringLiteral("ts_sl") : QStringLiteral("ls_sl")).asFloat());
-            tnote->setText(r.field(staged ? QStringLiteral("ts_note") : QStringLiteral("t_ph")).asString());
-            tlh->setText(r.field(QStringLiteral("t_lh")).asString());
-            tkhdh->setText(r.field(QStringLiteral("t_khdh")).asString());
-        }
-        r.close();
+    } else if (const docframe::EditorValues row = sales::SalesService().editorValues(dlgFlag, rowId); row.found) {
+        tsl->setValue(row.qty);
+        tnote->setText(row.note);
+        tlh->setText(row.partNo);
+        tkhdh->setText(row.orderNo);
     }
 
-    // The gift history reads every sale of the goods, pending ones too.
     const bool byCustomer = sales::historyByCustomer();
-    history_->open(QStringLiteral("select b.ls_xsrq,a.* from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.g_sn=?%1 "
-                                  "order by a.id desc limit 10")
-                       .arg(byCustomer ? QStringLiteral(" and b.kh_sn=?") : QString()),
-                   sales::historyParams(curGoodsSn, sale.customer, byCustomer));
+    history_->open(sales::giftHistorySql(byCustomer), sales::historyParams(curGoodsSn, sale.customer, byCustomer));
     showSalesHistoryColumns(cxGridView);
 
     lNote->setVisible(isFlagNotOff(csPossk));
@@ -79,15 +71,9 @@ void TF_Spxs_Sele2::FormActivate()
 
 void TF_Spxs_Sele2::btnOKClick()
 {
-    sales::GiftLine l;
-    l.mode = dlgFlag;
-    l.goods = curGoodsSn;
-    l.id = rowId;
+    auto l = docframe::editorLine<sales::GiftLine>(rowId, {nullptr, tnote, tlh, tkhdh});
     l.sale = sale;
     l.qty = docframe::AmountCoupling::numberIn(tsl);
-    l.note = tnote->text();
-    l.partNo = tlh->text();
-    l.orderNo = tkhdh->text();
     const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return sales::writeGiftLine(l, a); });
     if (o.status == cmd::Status::Refused || o.status == cmd::Status::Declined || o.status == cmd::Status::Question) return;
     accept();

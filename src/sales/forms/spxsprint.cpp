@@ -60,8 +60,8 @@ bool TF_Spxs::setPrinPara(report::Report& r, const QString& n, const QString& mo
     setQtyColumnFormat(qty);
     e.qtyFormat = qty.displayFormat;
     e.payable = tyfje->value();
-    e.received = received();
-    e.settlement = comJsfs->currentIndex() < 0 ? 0 : comJsfs->currentIndex();
+    e.received = amounts_.settled();
+    e.settlement = docframe::settlementOf(comJsfs);
     for (const auto& [name, value] : sales::entryPrintVariables(currentDb(), e)) r.setVariable(name, value);
     return true;
 }
@@ -79,7 +79,5 @@ void TF_Spxs::afterSave(const QString& saved)
 {
     if (isTrueFlag(csDjzddy)) printWithoutDialog([&](report::Report& r) { return setPrinPara(r, saved, QStringLiteral("2")); });
 }
-
-void TF_Spxs::queryTabShown() { queryTab->enter(); }
 
 }  // namespace jxc

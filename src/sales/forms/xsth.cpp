@@ -102,9 +102,7 @@ void TF_Xsth::takeHandedOver(const QString& sale)
 void TF_Xsth::openPicker()
 {
     TF_Xsth_Add picker(returns_, number(), dateText(), curKhSn);
-    picker.FormCreate();
-    picker.showModal();
-    if (picker.number() != number()) setNumber(picker.number());
+    picker.run(*this);
 }
 
 void TF_Xsth::openLineEditor()

@@ -25,8 +25,6 @@ protected:
     cmd::Outcome stageBatch(const QStringList& goods, double qty) override;
     void openEditorAdd(const QString& goods) override;
     void openEditorModi(qint64 stagedId, const QString& goods) override;
-    bool changeStaged(qint64, const QString&, const QString&) override { return false; }
-    QStringList editableStagedFields() const override { return {}; }
 
 private:
     sales::SalesReturnService& returns_;

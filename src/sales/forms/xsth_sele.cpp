@@ -63,22 +63,14 @@ TF_Xsth_Sele::TF_Xsth_Sele() : SaleLineEditor(QStringLiteral("商品信息(销�
 
 void TF_Xsth_Sele::loadRow()
 {
-    const bool staged = mode_ == QLatin1String("xsth_modi");
-    const QString table = staged ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_xsthsp");
-    const QString p = staged ? QStringLiteral("ts_") : QStringLiteral("th_");
-    db::Query& q = openSelect(QStringLiteral("select * from %1 where id=?").arg(table), {rowId});
-    if (q.isEmpty()) {
-        q.close();
-        return;
-    }
-    tgsj->setValue(q.field(p + QStringLiteral("dj")).asFloat());
-    tsl->setValue(q.field(p + QStringLiteral("sl")).asFloat());
-    tnote->setText(q.field(QStringLiteral("t_ph")).asString());
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    const int i = comDw->findText(unit);
+    const docframe::EditorValues row = sales::SalesReturnService().editorValues(mode_, rowId);
+    if (!row.found) return;
+    tgsj->setValue(row.price);
+    tsl->setValue(row.qty);
+    tnote->setText(row.note);
+    const int i = comDw->findText(row.unit);
     if (i >= 0) comDw->setCurrentIndex(i);
-    if (!unit.isEmpty()) dwname->setText(unit);
-    q.close();
+    if (!row.unit.isEmpty()) dwname->setText(row.unit);
 }
 
 void TF_Xsth_Sele::FormActivate()
@@ -131,16 +123,11 @@ void TF_Xsth_Sele::btnSpsjClick()
 
 void TF_Xsth_Sele::btnOKClick()
 {
-    sales::SalesReturnLine l;
-    l.mode = mode_;
-    l.goods = curGoodsSn;
-    l.id = rowId;
+    auto l = docframe::editorLine<sales::SalesReturnLine>(rowId, {comDw, tnote});
     l.number = pendingNumber;
     l.date = date;
     l.price = docframe::AmountCoupling::numberIn(tgsj);
     l.qty = docframe::AmountCoupling::numberIn(tsl);
-    l.unit = comDw->currentText();
-    l.note = tnote->text();
     sales::SalesReturnService returns;
     // A refusal is shown. A quantity to correct keeps the editor open; a return audited meanwhile
     // takes nothing more, and the editor closes.

@@ -50,7 +50,6 @@ protected:
     void openImport() override;
     // The frame's second add command is the kit issue here ("材料套料领用(F3)").
     void openNewGoods() override;
-    bool changeCell(qint64, const QString&, const QString&) override { return false; }
 
 private:
     void takeWholeReceipt();

@@ -59,20 +59,13 @@ void TF_Bmly_Sele::FormActivate()
     tsl->setValue(1);
     tnote->clear();
 
-    QString unit;
     // The row of the mode gives quantity, unit and note; the price is the cost of today's rules.
-    const QString table = dlgFlag == QLatin1String("bmly_modi") ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_bmlysp");
-    const QString qty = dlgFlag == QLatin1String("bmly_modi") ? QStringLiteral("ts_sl") : QStringLiteral("ly_sl");
-    if (dlgFlag != QLatin1String("bmly_add") && rowId_ > 0) {
-        db::Query& r = openSelect(QStringLiteral("select %1,t_ph,dw_name from %2 where id=?").arg(qty, table), {rowId_});
-        if (!r.isEmpty()) {
-            tsl->setValue(r.field(qty).asFloat());
-            tnote->setText(r.field(QStringLiteral("t_ph")).asString());
-            unit = r.field(QStringLiteral("dw_name")).asString();
-        }
-        r.close();
+    const docframe::EditorValues row = service_.editorValues(dlgFlag, rowId_);
+    if (row.found) {
+        tsl->setValue(row.qty);
+        tnote->setText(row.note);
     }
-    const int at = unit.isEmpty() ? 0 : comDw->findText(unit);
+    const int at = row.unit.isEmpty() ? 0 : comDw->findText(row.unit);
     comDw->setCurrentIndex(at >= 0 ? at : 0);
     // A line in an extra unit is priced per that unit.
     tcbj->setValue(service_.unitCost(curGoodsSn, date_, comDw->currentIndex() > 0 ? comDw->currentText() : QString()));
@@ -111,15 +104,10 @@ void TF_Bmly_Sele::btnOKClick()
         }
         if (!ui::askYesNo(message)) return;
     }
-    stockdocs::RequisitionLine l;
-    l.mode = dlgFlag;
-    l.goods = curGoodsSn;
-    l.id = rowId_;
+    auto l = docframe::editorLine<stockdocs::RequisitionLine>(rowId_, {comDw, tnote});
     l.number = number_;
     l.qty = q;
     l.price = tcbj->value();
-    l.unit = comDw->currentText();
-    l.note = tnote->text();
     if (!cmd::run([&](const cmd::Answers&) { return service_.writeEditorLine(l); }).isDone()) return;
     closeForm();
 }

@@ -46,10 +46,8 @@ protected:
     void bottomTotals() override;
     void addFourthButtons(ui::ButtonRow* row) override;
     void buildFourthTab(QWidget* tab, QVBoxLayout* layout) override;
-    cmd::Outcome scanBarcode(QString&, const QString&) override { return cmd::Outcome::nothing(); }
     void openPicker() override;
     void openLineEditor() override;
-    bool changeCell(qint64, const QString&, const QString&) override { return false; }
 
 private:
     QString selectedRequisition() const;

@@ -88,9 +88,8 @@ void TF_Bmth_Add::openEditorAdd(const QString& line)
 
 void TF_Bmth_Add::openEditorModi(qint64 stagedId, const QString&)
 {
-    const qint64 source =
-        getSqlValue(QStringLiteral("select ghs_sn from jxc_tempspxf where id=? and a_name=?"), {stagedId, adminName}).toLongLong();
-    runBmthSele(window_, QStringLiteral("bmly_modi"), source, stagedId, number());
+    const QString mode = QStringLiteral("bmly_modi");
+    runBmthSele(window_, mode, returns_.editorValues(mode, stagedId).source, stagedId, number());
 }
 
 void TF_Bmth_Add::btnZdrkClick()

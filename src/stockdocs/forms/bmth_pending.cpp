@@ -35,8 +35,8 @@ void BmthPendingTab::openPicker(const QString& number) { runBmthAdd(bmth_, numbe
 
 void BmthPendingTab::openLineEditor(const QString& number, qint64 lineId, const QString&)
 {
-    const qint64 source = getSqlValue(QStringLiteral("select id2 from jxc_bmlysp where id=?"), {lineId}).toLongLong();
-    runBmthSele(bmth_, QStringLiteral("bmly_modi2"), source, lineId, number);
+    const QString mode = QStringLiteral("bmly_modi2");
+    runBmthSele(bmth_, mode, bmth_.returns().editorValues(mode, lineId).source, lineId, number);
 }
 
 }  // namespace jxc

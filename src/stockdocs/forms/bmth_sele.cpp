@@ -76,16 +76,11 @@ void TF_Bmth_Sele::FormActivate()
         tsl->setValue(l.open());
     } else {
         // The row being changed gives its quantity, price and note.
-        const bool staged = dlgFlag == QLatin1String("bmly_modi");
-        db::Query& r = openSelect(staged ? QStringLiteral("select ts_sl as q,ts_dj as p,t_ph from jxc_tempspxf where id=?")
-                                         : QStringLiteral("select ly_sl as q,ly_dj as p,t_ph from jxc_bmlysp where id=?"),
-                                  {rowId_});
-        if (!r.isEmpty()) {
-            tsl->setValue(r.field(QStringLiteral("q")).asFloat());
-            tcbj->setValue(r.field(QStringLiteral("p")).asFloat());
-            tnote->setText(r.field(QStringLiteral("t_ph")).asString());
+        if (const docframe::EditorValues row = service_.editorValues(dlgFlag, rowId_); row.found) {
+            tsl->setValue(row.qty);
+            tcbj->setValue(row.price);
+            tnote->setText(row.note);
         }
-        r.close();
     }
     lPrice->setVisible(showCostPrice);
     tcbj->setVisible(showCostPrice);
@@ -101,14 +96,11 @@ void TF_Bmth_Sele::btnOKClick()
     // (currency sign, grouping), which read back as a number would turn the cost into 0.
     tsl->commitPendingEdit();
     tcbj->commitPendingEdit();
-    stockdocs::ReturnLine l;
-    l.mode = dlgFlag;
+    auto l = docframe::editorLine<stockdocs::ReturnLine>(rowId_, {nullptr, tnote});
     l.sourceLine = sourceLine_;
-    l.id = rowId_;
     l.number = number_;
     l.qty = tsl->value();
     l.price = tcbj->value();
-    l.note = tnote->text();
     if (!cmd::run([&](const cmd::Answers&) { return service_.writeEditorLine(l); }).isDone()) {
         tsl->setFocus();
         return;

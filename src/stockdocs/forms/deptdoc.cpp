@@ -33,9 +33,7 @@ void DeptDocWindow::buildTabs(docframe::PendingTab* pending, docframe::QueryTabS
     tPartner->setReadOnly(true);
     tPartner->setMaxLength(16);
     setPendingTab(pending);
-    queryTab = new docframe::QueryTab(this, spec().partner, std::move(querySpec), query, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
+    setQueryTab(std::move(querySpec), query);
 
     QWidget* tab = cxTab4;
     Q_Bmlycx2 = new db::Query(&currentDb(), QStringLiteral("Q_Bmlycx2"), this);
@@ -101,7 +99,6 @@ void DeptDocWindow::FormClose()
 
 void DeptDocWindow::btnXmClick() { pickProject(comXm, values_.projectCaller); }
 
-void DeptDocWindow::queryTabShown() { queryTab->enter(); }
 
 bool DeptDocWindow::setPrinPara(report::Report& r, const QString& n, const QString& mode)
 {

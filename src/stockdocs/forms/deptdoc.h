@@ -19,11 +19,6 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-namespace jxc::docframe {
-class QuerySource;
-class QueryTab;
-struct QueryTabSpec;
-}  // namespace jxc::docframe
 namespace jxc::report {
 class Report;
 }
@@ -58,7 +53,6 @@ public:
     QToolButton* btnXm = nullptr;
     QLabel* lZje = nullptr;
     QLabel* tsfje = nullptr;
-    docframe::QueryTab* queryTab = nullptr;
     // The fourth tab's search row.
     QDateEdit* tdate41 = nullptr;
     QDateEdit* tdate42 = nullptr;
@@ -83,7 +77,6 @@ protected:
     void applyColumnRules() override;
     void fillSaveInput(docframe::SaveInput& in) const override;
     void printEntry(bool preview) override;
-    void queryTabShown() override;
     void fourthTabShown() override { btnSearch4Click(); }
 
     InternalSearchRow search4_;

@@ -26,17 +26,8 @@ docframe::PickerSpec internalPickerSpec(const QString& className, const QString&
 
 InternalGoodsPicker::InternalGoodsPicker(docframe::PickerSpec spec, docframe::DocumentService& service,
                                          const QString& number, const QString& date, bool intoPending, bool costColumn)
-    : GoodsPicker(std::move(spec), service, number, date, QString(), intoPending), intoPending_(intoPending),
-      costColumn_(costColumn)
+    : GoodsPicker(std::move(spec), service, number, date, QString(), intoPending), costColumn_(costColumn)
 {
-}
-
-void InternalGoodsPicker::run(docframe::DocWindow& window)
-{
-    const QString handed = number();
-    FormCreate();
-    showModal();
-    if (!intoPending_ && number() != handed) window.setNumber(number());
 }
 
 cmd::Outcome InternalGoodsPicker::staged(const cmd::Outcome& o)

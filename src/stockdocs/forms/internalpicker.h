@@ -21,11 +21,6 @@ docframe::PickerSpec internalPickerSpec(const QString& className, const QString&
 
 class InternalGoodsPicker : public docframe::GoodsPicker {
     Q_OBJECT
-public:
-    // The picker shown modally; a number its confirmation drew again goes to `window`'s entry
-    // (a pending document keeps its number).
-    void run(docframe::DocWindow& window);
-
 protected:
     // `costColumn`: the lists show the cost g_pjjj, which sorts too.
     InternalGoodsPicker(docframe::PickerSpec spec, docframe::DocumentService& service, const QString& number,
@@ -33,14 +28,11 @@ protected:
 
     QVariantList goodsParams(bool byPartner, bool byClass, const QString& classSn) const override;
     QString goodsOrder(const QString& field, bool descending, bool byPartner) const override;
-    bool changeStaged(qint64, const QString&, const QString&) override { return false; }
     // A batch staged with a note (the rows its checks left out) says the note and is plainly done;
     // a refusal goes back to the frame, which shows it.
     static cmd::Outcome staged(const cmd::Outcome& o);
-    QStringList editableStagedFields() const override { return {}; }
 
 private:
-    bool intoPending_;
     bool costColumn_;
 };
 

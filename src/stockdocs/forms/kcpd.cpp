@@ -235,9 +235,7 @@ TF_Kcpd::TF_Kcpd() : DocWindow(stockTakeWindowSpec(), stockTakes_)
     build();
     tnote->setMaxLength(100);
     setPendingTab(new KcpdPendingTab(*this, pending_, stockTakes_));
-    queryTab = new docframe::QueryTab(this, spec().partner, stockTakeQuerySpec(this), query_, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
+    setQueryTab(stockTakeQuerySpec(this), query_);
     // The entry grid has no popup menu.
     cxGridView->setPopupMenu(nullptr);
     // "打印" previews the stock take on screen; it has no menu of print and preview.
@@ -329,7 +327,6 @@ void TF_Kcpd::openImport()
     dlg.showModal();
 }
 
-void TF_Kcpd::queryTabShown() { queryTab->enter(); }
 
 void TF_Kcpd::btnUnChkAllClick()
 {

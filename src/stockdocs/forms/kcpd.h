@@ -12,9 +12,6 @@
 
 class QLabel;
 
-namespace jxc::docframe {
-class QueryTab;
-}
 namespace jxc::report {
 class Report;
 }
@@ -40,7 +37,6 @@ public:
 
     QLabel* tkcsl = nullptr;  // 库存数量
     QLabel* tpdsl = nullptr;  // 盘点数量
-    docframe::QueryTab* queryTab = nullptr;
 
 protected:
     void addGridColumns() override;
@@ -48,13 +44,10 @@ protected:
     void resetEntry() override;
     void applyColumnRules() override;
     void bottomTotals() override;
-    cmd::Outcome scanBarcode(QString&, const QString&) override { return cmd::Outcome::nothing(); }
     void openPicker() override;
     void openLineEditor() override;
     void openImport() override;
-    bool changeCell(qint64, const QString&, const QString&) override { return false; }
     void printEntry(bool preview) override;
-    void queryTabShown() override;
 
 private:
     mutable stockdocs::StockTakeService stockTakes_;

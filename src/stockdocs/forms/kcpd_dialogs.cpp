@@ -5,6 +5,8 @@
 #include "core/forms/uifont.h"
 #include "core/handover.h"
 #include "core/settings.h"
+#include "docframe/forms/goodsfacts.h"
+#include "docframe/forms/lineeditor.h"
 #include "docframe/forms/pendingtab.h"
 #include "platform/app/command.h"
 #include "platform/app/messages.h"
@@ -104,71 +106,28 @@ void runKcpdAdd(TF_Kcpd& window, const QString& number, bool intoPending)
 // TF_Kcpd_Sele
 
 TF_Kcpd_Sele::TF_Kcpd_Sele(stockdocs::StockTakeService& service, qint64 rowId, QString number)
-    : service_(service), rowId_(rowId), number_(std::move(number))
+    : StockLineEditor(QStringLiteral("盘点商品设置"), docframe::kStockDocFacts),
+      service_(service),
+      rowId_(rowId),
+      number_(std::move(number))
 {
-    setWindowTitle(QStringLiteral("盘点商品设置"));
-    auto* lay = new QVBoxLayout(this);
-    auto* box = new ui::FieldGrid(this);
-    auto label = [this, box](const QString& caption, bool red) {
-        auto* l = box->field(caption, new QLabel(this));
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setMinimumWidth(220);
-        if (red) l->setProperty("alert", true);
-        return l;
-    };
-    lGsn = label(QStringLiteral("商品编号："), false);
-    lGname = label(QStringLiteral("商品名称："), true);
-    lGgname = label(QStringLiteral("规格型号："), false);
-    lDw = label(QStringLiteral("单　　位："), false);
-    lSccs = label(QStringLiteral("生产厂商："), false);
-    lColor = label(QStringLiteral("颜　　色："), false);
-    lKc = label(QStringLiteral("当前库存："), true);
-    lBz = label(QStringLiteral("备　　注："), false);
-    lColorCaption = box->captionOf(lColor);
-    lay->addLayout(box);
-    auto* edit = new ui::FieldGrid(this);
+    // The name, the stock and the count stand out in red.
+    gname->setProperty("alert", true);
+    gkc->setProperty("alert", true);
     tsl = edit->field(QStringLiteral("盘点数量："), new grid::CurrencyEdit(this));
     tsl->setMaxLength(9);
     tsl->setProperty("alert", true);
-    lay->addLayout(edit);
-    auto* row = new ui::ButtonRow(this);
-    btnOK = row->add(QStringLiteral("确定(F5)"), this, &TF_Kcpd_Sele::btnOKClick);
-    btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
-    for (QPushButton* b : {btnOK, btnExit}) b->setAutoDefault(false);
-    lay->addLayout(row);
-    keys().defaultAction([this] { btnOKClick(); }).enterMovesFocus();
-    closeOnEscape();
+    finishLayout();
 }
 
 void TF_Kcpd_Sele::FormActivate()
 {
     applyUiFontSize(this);
-    db::Query& g = openSelect(QStringLiteral("select * from jxc_goods where g_sn=?"), {curGoodsSn});
-    const auto f = [&](const char* name) { return g.isEmpty() ? QString() : g.field(QString::fromLatin1(name)).asString(); };
-    lGsn->setText(f("g_sn"));
-    lGname->setText(f("g_name"));
-    lGgname->setText(f("gg_name"));
-    lDw->setText(f("dw_name"));
-    lSccs->setText(f("g_sccs"));
-    lColor->setText(f("color_name"));
-    lKc->setText(f("g_kc"));
-    lBz->setText(f("g_bz"));
-    stock_ = g.isEmpty() ? 0.0 : g.field(QStringLiteral("g_kc")).asFloat();
-    g.close();
+    stock_ = docframe::showGoodsFacts(*this, curGoodsSn);
     setQtyEditFormat(tsl);
     // The count starts at the stock, then at what the mode's row holds.
-    double start = stock_;
-    if (dlgFlag != QLatin1String("kcpd_add") && rowId_ > 0) {
-        const bool staged = dlgFlag == QLatin1String("kcpd_modi");
-        const QString v = getSqlValue(staged ? QStringLiteral("select ts_sl from jxc_tempspxf where id=?")
-                                             : QStringLiteral("select pd_sl from jxc_kcpdsp where id=?"),
-                                      {rowId_});
-        if (!v.isEmpty()) start = v.toDouble();
-    }
-    tsl->setValue(start);
-    const bool colour = isTrueFlag(csYs);
-    lColor->setVisible(colour);
-    if (lColorCaption) lColorCaption->setVisible(colour);
+    const docframe::EditorValues row = service_.editorValues(dlgFlag, rowId_);
+    tsl->setValue(row.found ? row.qty : stock_);
     tsl->setFocus();
     tsl->selectAll();
 }
@@ -176,10 +135,7 @@ void TF_Kcpd_Sele::FormActivate()
 void TF_Kcpd_Sele::btnOKClick()
 {
     tsl->commit();
-    stockdocs::CountEdit e;
-    e.mode = dlgFlag;
-    e.goods = curGoodsSn;
-    e.id = rowId_;
+    auto e = docframe::editorLine<stockdocs::CountEdit>(rowId_);
     e.number = number_;
     e.counted = tsl->value();
     e.booked = stock_;
@@ -193,21 +149,10 @@ void TF_Kcpd_Sele::btnOKClick()
 
 void runKcpdSele(TF_Kcpd& window, const QString& mode, const QString& goods, qint64 rowId, const QString& number)
 {
-    dlgFlag = mode;
-    curGoodsSn = goods;
-    {
-        TF_Kcpd_Sele editor(window.stockTakes(), rowId, number);
-        editor.FormCreate();
-        try {
-            editor.showModal();
-        } catch (...) {
-            dlgFlag.clear();
-            curGoodsSn.clear();
-            throw;
-        }
-    }
-    dlgFlag.clear();
-    curGoodsSn.clear();
+    const docframe::EditorHandover handover(mode, goods);
+    TF_Kcpd_Sele editor(window.stockTakes(), rowId, number);
+    editor.FormCreate();
+    editor.showModal();
 }
 
 // TF_Kcpd_Import

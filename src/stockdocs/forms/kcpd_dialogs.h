@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "stockdocs/forms/internalimport.h"
 #include "stockdocs/forms/internalpicker.h"
+#include "stockdocs/forms/stock_sele.h"
 #include "stockdocs/stocktakeimport.h"
 
 class QLabel;
@@ -46,7 +47,8 @@ private:
     stockdocs::StockTakeService& stockTakes_;
 };
 
-class TF_Kcpd_Sele : public ui::Form {
+// The goods facts (gsn … gbz, lColor) and the buttons come from the internal documents' editor frame.
+class TF_Kcpd_Sele : public StockLineEditor {
     Q_OBJECT
 public:
     // `rowId`: the line or staged row edited; `number`: the stock take's.
@@ -54,13 +56,9 @@ public:
     QString className() const override { return QStringLiteral("TF_Kcpd_Sele"); }
 
     void FormActivate() override;
-    void btnOKClick();
+    void btnOKClick() override;
 
-    QLabel *lGsn = nullptr, *lGgname = nullptr, *lSccs = nullptr, *lKc = nullptr, *lGname = nullptr, *lDw = nullptr,
-           *lColor = nullptr, *lBz = nullptr;
-    QLabel* lColorCaption = nullptr;
     grid::CurrencyEdit* tsl = nullptr;
-    QPushButton *btnOK = nullptr, *btnExit = nullptr;
 
 private:
     stockdocs::StockTakeService& service_;

@@ -64,9 +64,7 @@ TF_Scrk::TF_Scrk(bool rework)
     tPartner->setMaxLength(16);
     tPartner->setFocusPolicy(Qt::ClickFocus);
     setPendingTab(new ScrkPendingTab(*this, pending_, production_));
-    queryTab = new docframe::QueryTab(this, spec().partner, productionQueryTabSpec(this), query_, queryKeys());
-    queryLayout()->setContentsMargins(4, 4, 4, 4);
-    queryLayout()->addWidget(queryTab);
+    setQueryTab(productionQueryTabSpec(this), query_);
     tnote->setMaxLength(100);
     // F5 saves the entry's document whichever tab shows.
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
@@ -180,7 +178,6 @@ void TF_Scrk::openImport()
     dlg.showModal();
 }
 
-void TF_Scrk::queryTabShown() { queryTab->enter(); }
 
 bool TF_Scrk::setPrinPara(report::Report& r, const QString& n)
 {

@@ -14,9 +14,6 @@
 
 class QLabel;
 
-namespace jxc::docframe {
-class QueryTab;
-}
 namespace jxc::report {
 class Report;
 }
@@ -47,7 +44,6 @@ public:
 
     QLabel* lZje = nullptr;
     QLabel* tsfje = nullptr;
-    docframe::QueryTab* queryTab = nullptr;
 
 protected:
     void addGridColumns() override;
@@ -60,9 +56,7 @@ protected:
     void openLineEditor() override;
     void openNewGoods() override;
     void openImport() override;
-    bool changeCell(qint64, const QString&, const QString&) override { return false; }
     void printEntry(bool preview) override;
-    void queryTabShown() override;
 
 private:
     mutable stockdocs::ProductionService production_;

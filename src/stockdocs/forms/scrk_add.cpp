@@ -1,6 +1,5 @@
 #include "stockdocs/forms/scrk_add.h"
 
-#include "core/forms/windowopen.h"
 #include "core/handover.h"
 #include "core/rights.h"
 #include "core/settings.h"
@@ -56,13 +55,6 @@ void TF_Scrk_Add::openEditorAdd(const QString& goods)
 void TF_Scrk_Add::openEditorModi(qint64 stagedId, const QString& goods)
 {
     runScrkSele(window_, QStringLiteral("scrk_modi"), goods, stagedId, number(), documentDate());
-}
-
-QString TF_Scrk_Add::openNewGoodsWindow()
-{
-    // djCaller ("scrk" or "scrk_wsh") makes the add-goods form hand the new code back.
-    openWindowOrSay(QStringLiteral("TF_Spxxgl_Add"), Keep::Kept);
-    return curGoodsSn;
 }
 
 void runScrkAdd(TF_Scrk& window, const QString& number, bool intoPending)

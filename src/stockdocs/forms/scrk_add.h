@@ -23,7 +23,6 @@ protected:
     cmd::Outcome stageBatch(const QStringList& goods, double qty) override;
     void openEditorAdd(const QString& goods) override;
     void openEditorModi(qint64 stagedId, const QString& goods) override;
-    QString openNewGoodsWindow() override;
 
 private:
     TF_Scrk& window_;

@@ -82,24 +82,16 @@ void TF_Scrk_Sele::FormActivate()
     tsl->setValue(1);
 
     // The row of the mode gives price, quantity, note, total and unit.
-    const bool staged = dlgFlag == QLatin1String("scrk_modi");
-    if ((dlgFlag == QLatin1String("scrk") || staged || dlgFlag == QLatin1String("scrk_modi2")) && rowId_ > 0) {
-        const QString p = staged ? QStringLiteral("ts_") : QStringLiteral("sc_");
-        db::Query& r = openSelect(QStringLiteral("select %1dj,%1sl,%1zje,t_ph,dw_name from %2 where id=?")
-                                      .arg(p, staged ? QStringLiteral("jxc_tempspxf") : QStringLiteral("jxc_scrksp")),
-                                  {rowId_});
-        if (!r.isEmpty()) {
-            tgpjjj->setValue(r.field(p + QStringLiteral("dj")).asFloat());
-            tsl->setValue(r.field(p + QStringLiteral("sl")).asFloat());
-            tnote->setText(r.field(QStringLiteral("t_ph")).asString());
-            tzje->setValue(r.field(p + QStringLiteral("zje")).asFloat());
-            const int at = comDw->findText(r.field(QStringLiteral("dw_name")).asString());
-            if (at >= 0) {
-                comDw->setCurrentIndex(at);
-                dwname->setText(comDw->currentText());
-            }
+    if (const docframe::EditorValues row = service_.editorValues(dlgFlag, rowId_); row.found) {
+        tgpjjj->setValue(row.price);
+        tsl->setValue(row.qty);
+        tnote->setText(row.note);
+        tzje->setValue(row.amount);
+        const int at = comDw->findText(row.unit);
+        if (at >= 0) {
+            comDw->setCurrentIndex(at);
+            dwname->setText(comDw->currentText());
         }
-        r.close();
     }
     updateTotal();
     tsl->setFocus();
@@ -154,16 +146,11 @@ void TF_Scrk_Sele::btnOKClick()
         tsl->setFocus();
         return;
     }
-    stockdocs::ProductionLine l;
-    l.mode = dlgFlag;
-    l.goods = curGoodsSn;
-    l.id = rowId_;
+    auto l = docframe::editorLine<stockdocs::ProductionLine>(rowId_, {comDw, tnote});
     l.number = number_;
     l.date = date_;
     l.qty = tsl->value();
     l.price = tgpjjj->value();
-    l.unit = comDw->currentText();
-    l.note = tnote->text();
     cmd::Outcome o;
     ui::guarded([&] { o = service_.writeEditorLine(l); });
     if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
