@@ -545,24 +545,43 @@ TEST(SkinSheet, AGridsCornerAndPlainListsFollowADarkSkin)
     qApp->setStyleSheet(previous);
 }
 
-// A text marked for attention (a stock take's count, the goods it is for) is red in a light and in a
-// dark skin, and reads on each skin's ground (contrast of at least 4.5).
-TEST(SkinSheet, AlertTextsAreRedAndReadableInLightAndDarkSkins)
+// A text marked for attention (a stock take's count, the goods it is for, a price to watch) is red
+// and a hint beside a list is blue, in a light and in a dark skin and without a skin, and each reads
+// on its ground (contrast of at least 4.5). A colour a window fixed for itself would be lost on one
+// of them.
+TEST(SkinSheet, AlertAndNoticeTextsReadInLightAndDarkSkins)
 {
     const QString previous = qApp->styleSheet();
-    for (const QColor& ground : {QColor(0xff, 0xff, 0xff), QColor(0x25, 0x2a, 0x31)}) {
-        SCOPED_TRACE(ground.name().toStdString());
-        qApp->setStyleSheet(completeSkinSheet(
-            QStringLiteral("QWidget { color: #7f8c8d; } QDialog, QLabel { background: %1; } "
-                           "QComboBox, QLineEdit { color: #7f8c8d; background: %1; border: 1px solid #4b5461; }")
-                .arg(ground.name())));
-        QLabel label(QStringLiteral("小号不锈钢扳手95"));
-        label.setProperty("alert", true);
-        label.ensurePolished();
-        const QColor red = label.palette().color(QPalette::WindowText);
+    const QColor none;
+    for (const QColor& ground : {QColor(0xff, 0xff, 0xff), QColor(0x25, 0x2a, 0x31), none}) {
+        SCOPED_TRACE(ground.isValid() ? ground.name().toStdString() : std::string("no skin"));
+        qApp->setStyleSheet(ground.isValid()
+                                ? completeSkinSheet(QStringLiteral(
+                                                        "QWidget { color: #7f8c8d; } QDialog, QLabel { background: %1; } "
+                                                        "QComboBox, QLineEdit { color: #7f8c8d; background: %1; "
+                                                        "border: 1px solid #4b5461; }")
+                                                        .arg(ground.name()))
+                                : QString());
+        QLabel alert(QStringLiteral("小号不锈钢扳手95"));
+        jxc::ui::markAlert(&alert);
+        QLineEdit price;
+        jxc::ui::markAlert(&price);
+        price.setStyleSheet(QStringLiteral("font-weight: bold;"));  // a window's own sheet keeps the colour
+        QLabel notice(QStringLiteral("(被“禁用”的客户，做销售操作时将不再显示)"));
+        jxc::ui::markNotice(&notice);
+        for (QWidget* w : {static_cast<QWidget*>(&alert), static_cast<QWidget*>(&price), static_cast<QWidget*>(&notice)})
+            w->ensurePolished();
+        const QColor paper = ground.isValid() ? ground : alert.palette().color(QPalette::Window);
+        const QColor red = alert.palette().color(QPalette::WindowText);
         EXPECT_GT(red.red(), 2 * red.green());
         EXPECT_GT(red.red(), 2 * red.blue());
-        EXPECT_GE(jxc::test::contrast(red, ground), 4.5);
+        EXPECT_GE(jxc::test::contrast(red, paper), 4.5);
+        EXPECT_EQ(price.palette().color(QPalette::Text), red);
+        const QColor blue = notice.palette().color(QPalette::WindowText);
+        EXPECT_GT(blue.blue(), 2 * blue.red());
+        EXPECT_GT(blue.blue(), blue.green());
+        EXPECT_GE(jxc::test::contrast(blue, paper), 4.5);
+        if (!ground.isValid()) continue;
         // An unmarked label keeps the skin's text colour.
         QLabel plain(QStringLiteral("商品名称："));
         plain.ensurePolished();

@@ -66,8 +66,7 @@ CheckDialog::CheckDialog(const Kind& kind) : kind_(kind)
         // The settlement is fixed: named, not chosen.
         lJsfs = new QLabel(kind_.restText, this);
         lJsfs->setObjectName(QStringLiteral("lJsfs"));
-        // The blue of the text stays readable on a dark skin too.
-        lJsfs->setStyleSheet(QStringLiteral("color: #1e64dc;"));
+        ui::markNotice(lJsfs);
         g->addWidget(lJsfs, 1, 1, 1, 2);
     }
     auto* lNote = new QLabel(QStringLiteral("单据备注："), this);

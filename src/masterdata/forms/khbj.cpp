@@ -254,7 +254,8 @@ TF_Khbj_Sele::TF_Khbj_Sele()
     lay->addWidget(groupGoods);
     auto* fields = new ui::FieldGrid(this);
     tbj = fields->field(QStringLiteral("商品价格："), new grid::CurrencyEdit(this));
-    tbj->setStyleSheet(QStringLiteral("color: #d01010; font-weight: bold;"));
+    ui::markAlert(tbj);
+    tbj->setStyleSheet(QStringLiteral("font-weight: bold;"));
     tnote = fields->field(QStringLiteral("备        注："), new QLineEdit(this));
     tnote->setMaxLength(32);
     lay->addLayout(fields);

@@ -96,7 +96,7 @@ PartnerEditForm::PartnerEditForm(PartnerSide side, bool modify) : side_(side), m
                                             : QStringLiteral("(期初应收:新增此客户时,此客户目前欠我方的货款金额,可以在往来帐款\n"
                                                              "中的应收款功能输入期初金额.)"),
                                    this));
-    lRed->setStyleSheet(QStringLiteral("color: #d01010;"));
+    ui::markAlert(lRed);
     tAddress = fields->field(QStringLiteral("联系地址："), lineEdit(this, 128));
     tNote = fields->field(QStringLiteral("备        注："), new QPlainTextEdit(this));
     tNote->setTabChangesFocus(true);

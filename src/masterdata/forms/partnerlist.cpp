@@ -101,7 +101,7 @@ PartnerListForm::PartnerListForm(PartnerSide side) : side_(side)
     lNote = new QLabel(supplier ? QStringLiteral("(被“禁用”的供货商，做采购操作时将不再显示)")
                                 : QStringLiteral("(被“禁用”的客户，做销售操作时将不再显示)"),
                        this);
-    lNote->setStyleSheet(QStringLiteral("color: #1e50c8;"));
+    ui::markNotice(lNote);
     search->addWidget(lNote);
     search->addStretch(1);
     lay->addLayout(search);

@@ -252,7 +252,7 @@ QWidget* TF_Spxxgl_Add::buildSecondTab()
         auto* gl = new QVBoxLayout(g);
         auto* n = new QLabel(note, g);
         n->setWordWrap(true);
-        n->setStyleSheet(QStringLiteral("color: #e0403a;"));
+        ui::markAlert(n);
         gl->addWidget(n);
         auto* row = new ui::ButtonRow(g, ui::ButtonRow::Align::Left);
         add = row->add(QStringLiteral("增加"));

@@ -25,7 +25,8 @@ QLabel* countLabel(QWidget* owner)
 {
     auto* l = new QLabel(owner);
     l->setObjectName(QStringLiteral("lNum"));
-    l->setStyleSheet(QStringLiteral("color: #d01010; font-weight: bold;"));
+    ui::markAlert(l);
+    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
     return l;
 }
 

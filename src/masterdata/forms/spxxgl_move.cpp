@@ -40,7 +40,8 @@ QLabel* valueLabel(QWidget* owner, const char* name)
 {
     auto* l = new QLabel(owner);
     l->setObjectName(QString::fromLatin1(name));
-    l->setStyleSheet(QStringLiteral("color: #d01010; font-weight: bold;"));
+    ui::markAlert(l);
+    l->setStyleSheet(QStringLiteral("font-weight: bold;"));
     l->setMinimumWidth(160);
     return l;
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/kit.h"
 
 #include <QLabel>
+#include <QPalette>
+#include <QVariant>
 
 namespace jxc::ui {
 
@@ -53,5 +55,22 @@ QPushButton* pickButton(QWidget* parent)
     b->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     return b;
 }
+
+namespace {
+
+void mark(QWidget* w, const char* property, const QColor& light)
+{
+    w->setProperty(property, true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, light);
+    p.setColor(QPalette::Text, light);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+void markAlert(QWidget* w) { mark(w, "alert", QColor(0xd0, 0x10, 0x10)); }
+
+void markNotice(QWidget* w) { mark(w, "notice", QColor(0x1e, 0x50, 0xc8)); }
 
 }  // namespace jxc::ui

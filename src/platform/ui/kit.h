@@ -115,6 +115,12 @@ private:
 // no Tab stop (the picker opens from the box by key).
 QPushButton* pickButton(QWidget* parent);
 
+// Texts a window sets off in colour: alert (red: a price to watch, a figure to check, a warning)
+// and notice (blue: a hint beside a list). The skin sheet gives each a shade that reads on its own
+// ground, light or dark; without a skin the light shades stand.
+void markAlert(QWidget* w);
+void markNotice(QWidget* w);
+
 // Labelled fields in two columns: the caption at the left, its control at the right.
 class FieldGrid : public QGridLayout {
 public:

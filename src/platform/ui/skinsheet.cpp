@@ -201,8 +201,11 @@ QTabBar::tab:selected:focus { border-top: 2px solid %1; border-left-color: %1; b
                                  : QString();
     // Texts a window marks for attention (property alert = true: a count to check, the goods it is
     // for) in a red that reads on the skin's ground: the light skins' deep red is lost on a dark one.
-    const QString alert = QStringLiteral("*[alert=\"true\"] { color: %1; }\n")
-                              .arg(relLuminance(ground) < 0.18 ? QStringLiteral("#ff6b60") : QStringLiteral("#d01010"));
+    // A hint beside a list (property notice = true) in a blue read alike.
+    const bool dark = relLuminance(ground) < 0.18;
+    const QString alert = QStringLiteral("*[alert=\"true\"] { color: %1; }\n*[notice=\"true\"] { color: %2; }\n")
+                              .arg(dark ? QStringLiteral("#ff6b60") : QStringLiteral("#d01010"),
+                                   dark ? QStringLiteral("#6ea8ff") : QStringLiteral("#1e50c8"));
     const auto file = glyphFile;
     return sheet +
            rules.arg(line.name(), file(c.text, Glyph::Down), file(c.text, Glyph::Up), file(line, Glyph::Down),

@@ -122,7 +122,7 @@ void TF_Bmth::addBottomFields(QHBoxLayout* row)
     btnXm = p.btnXm;
     lZje = p.lZje;
     tsfje = p.tsfje;
-    tsfje->setStyleSheet(QStringLiteral("color: #e53935;"));
+    ui::markAlert(tsfje);
     ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmth::btnXmClick);
     setTabOrder(tnote, comXm);
 }

@@ -22,7 +22,7 @@ namespace jxc {
 namespace {
 
 // A red that reads on the light and the dark skins; the skin's sheet would override a palette.
-void red(QWidget* w) { w->setStyleSheet(QStringLiteral("color: #e53935;")); }
+void red(QWidget* w) { ui::markAlert(w); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/report/report.h"
 #include "platform/report/templatefile.h"
 #include "platform/ui/application.h"
+#include "platform/ui/kit.h"
 #include "posting/forms/printvars.h"
 #include "posting/printdata.h"
 #include "stockdocs/forms/deptpanel.h"
@@ -123,7 +124,7 @@ void TF_Scrk::addBottomFields(QHBoxLayout* row)
 {
     tsfje = makeTotalLabel(cxTab1, &lZje);
     // The total shows in red.
-    tsfje->setStyleSheet(QStringLiteral("color: #e53935;"));
+    ui::markAlert(tsfje);
     row->addWidget(lZje);
     row->addWidget(tsfje);
 }
