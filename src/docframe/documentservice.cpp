@@ -31,6 +31,11 @@ EntrySettings EntrySettings::current()
     return s;
 }
 
+double EntrySettings::amount(double v) const
+{
+    return ownTotals ? posting::roundTo(v, totalDecimals) : posting::keep8(v);
+}
+
 double typedNumber(const QString& text, bool* ok)
 {
     bool good = false;
@@ -154,7 +159,7 @@ double DocumentService::entryTotal(const QString& number, const EntrySettings& s
                                      .arg(kind_.lineAmount(), kind_.lines(), skip),
                                  params)
                          .toDouble();
-    return s.ownTotals ? posting::roundTo(y, s.totalDecimals) : posting::keep8(y);
+    return s.amount(y);
 }
 
 QString DocumentService::saveQuestion(const EntrySettings& s) const
@@ -357,6 +362,40 @@ cmd::Outcome editorStart(const QString& goods, double qty, const QString& unit, 
     if (factor) *factor = f;
     if (barcode) *barcode = getUnitBarcode(goods, unit);
     return cmd::Outcome::done();
+}
+
+QStringList admitByStock(const QStringList& goods, const QString& question, const QString& refusalText,
+                         const std::function<bool(const QString&)>& ask, QString* refusal)
+{
+    QStringList shortGoods;
+    for (const QString& g : goods)
+        if (posting::keep8(getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {g}).toDouble()) < 1)
+            shortGoods << g;
+    if (shortGoods.isEmpty()) return goods;
+    if (isTrueFlag(csKc)) {
+        if (ask && ask(question)) return goods;
+    } else if (refusal) {
+        *refusal = refusalText;
+    }
+    QStringList admitted;
+    for (const QString& g : goods)
+        if (!shortGoods.contains(g)) admitted << g;
+    return admitted;
+}
+
+cmd::Outcome editorRowStart(const EditorInput& in, const QString& qtyText, EditorRow* row)
+{
+    const cmd::Outcome start = editorStart(in.goods, in.qty, in.unit, qtyText, &row->factor, &row->barcode);
+    if (!start.isDone()) return start;
+    row->target = editorTarget(in.mode);
+    row->id = in.id;
+    row->number = in.number;
+    row->date = in.date;
+    row->goods = in.goods;
+    row->unit = in.unit;
+    row->qty = posting::keep8(in.qty);
+    row->totalQty = posting::keep8(row->qty * row->factor);
+    return start;
 }
 
 namespace {

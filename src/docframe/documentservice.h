@@ -33,6 +33,9 @@ struct EntrySettings {
     bool auditOnSave = false;  // saving audits at once (cs_shdj, in-place test)
     // The decimals of a line's amount: the total decimals with cs_zjews, else the price decimals.
     int amountDecimals() const { return ownTotals ? totalDecimals : moneyDecimals; }
+    // An amount as a line or a total keeps it: rounded to the total decimals with cs_zjews, else
+    // kept at 8 decimals (2.345 with 2 total decimals: 2.35, without cs_zjews 2.345).
+    double amount(double v) const;
     static EntrySettings current();
 };
 
@@ -117,6 +120,19 @@ struct EditorValues {
     qint64 source = 0;
 };
 
+// What a goods line editor confirms, alike on every kind; a kind with more to confirm adds it.
+struct EditorInput {
+    QString mode;      // where it writes, by the mode's ending (editorTarget)
+    QString goods;
+    qint64 id = 0;     // the line or staged row edited
+    QString number;    // the pending document the line is on; a new entry line's (may be redrawn)
+    QString date;      // the document's date
+    double price = 0;  // per line unit
+    double qty = 0;    // in the line unit
+    QString unit;
+    QString note;
+};
+
 inline const QString kZeroFactorText = QStringLiteral("单位换算系数不能为0，重新选择单位！");
 
 // The checks a goods line editor's confirm starts with, in the order the clerk meets them: a
@@ -125,6 +141,16 @@ inline const QString kZeroFactorText = QStringLiteral("单位换算系数不能�
 // the unit's.
 cmd::Outcome editorStart(const QString& goods, double qty, const QString& unit, const QString& qtyText, double* factor,
                          QString* barcode);
+// The goods of a picker's multi-add that may be staged. Goods with less than one in stock make one
+// answer for the whole action: without negative stock (cs_kc) they are left out and `refusal`
+// receives `refusalText`; with it `ask(question)` is asked once and a No leaves them out.
+QStringList admitByStock(const QStringList& goods, const QString& question, const QString& refusalText,
+                         const std::function<bool(const QString&)>& ask, QString* refusal);
+
+// editorStart on what the editor confirmed; when it passes, the row's target, keys, date, goods,
+// unit and quantities (the base quantity by the unit's factor) are the confirmation's. The kind
+// gives the price, the amount, the note and its own columns.
+cmd::Outcome editorRowStart(const EditorInput& in, const QString& qtyText, EditorRow* row);
 
 class DocumentService {
 public:

@@ -8,7 +8,6 @@ namespace jxc::docframe {
 
 using posting::col;
 using posting::keep8;
-using posting::roundTo;
 
 QString findGoodsByCode(const QString& code, bool extraUnits, LookupOrder order)
 {
@@ -86,12 +85,11 @@ bool raiseScannedLine(const DocKind& kind, const QString& number, const QString&
     const double r = q.field(QStringLiteral("rate")).asFloat();
     const double costPrice = q.field(QStringLiteral("cbj")).asFloat();
     q.close();
-    auto rounded = [&](double v) { return s.ownTotals ? roundTo(v, s.totalDecimals) : keep8(v); };
     QString set = QStringLiteral("%1=?,%2=coalesce(%2,0)+?,%3=?").arg(col(l.qty), col(l.totalQty), col(l.amount));
-    QVariantList params{keep8(qty), keep8(factor), rounded(price * r * qty)};
+    QVariantList params{keep8(qty), keep8(factor), s.amount(price * r * qty)};
     if (costed) {
         set += QStringLiteral(",%1=?").arg(col(l.cost));
-        params << rounded(costPrice * qty);
+        params << s.amount(costPrice * qty);
     }
     params << id;
     execSql(QStringLiteral("update %1 set %2 where id=?").arg(kind.lines(), set), params);

@@ -98,7 +98,7 @@ QVariantList LineImport::previewParams() const { return {adminName}; }
 
 double DocumentLineImport::total(double v) const
 {
-    return settings_.ownTotals ? posting::roundTo(v, settings_.totalDecimals) : posting::keep8(v);
+    return settings_.amount(v);
 }
 
 void GoodsLineImport::beforeStage()

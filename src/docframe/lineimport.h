@@ -12,6 +12,7 @@
 // result.
 
 #include "docframe/documentservice.h"
+#include "masterdata/goodsimport.h"
 #include "platform/app/command.h"
 
 #include <QSet>
@@ -28,8 +29,10 @@ inline const QString kLineOkText = QStringLiteral("可顺利导入");
 inline const QString kNameMismatchText = QStringLiteral("商品名称和编号不一致");
 inline const QString kGoodsMissingText = QStringLiteral("商品不存在");
 inline const QString kRepeatedGoodsText = QStringLiteral("重复的商品");
-inline const QString kLineNotExcelText = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
-inline const QString kLineNoDataText = QStringLiteral("模板中没有数据，不能进行导入操作！");
+// A file that is not a workbook, or one without rows, is refused as the goods import refuses it
+// (the sheet reader is the goods import's).
+inline const QString& kLineNotExcelText = masterdata::kNotExcelText;
+inline const QString& kLineNoDataText = masterdata::kNoDataText;
 // The quantity and price cells of a row.
 inline const QString kQtyEmptyText = QStringLiteral("数量不能为空");
 inline const QString kQtyNotNumberText = QStringLiteral("数量不是有效数字");

@@ -163,6 +163,12 @@ std::optional<cmd::Outcome> checkGoodsDraft(const GoodsDraft& d)
 
 QString openingRowDate() { return QStringLiteral("%1-01-01").arg(fmt::today().year() - 5); }
 
+GoodsTexts storedGoodsTexts(const GoodsFields& d)
+{
+    return {safeNameText(d.name.trimmed()), safeBasicText(d.spec.trimmed()), safeNameText(d.origin.trimmed()),
+            safeNameText(d.note.trimmed())};
+}
+
 void adoptDraftBom(const QString& code, bool kit)
 {
     if (kit) {
@@ -193,7 +199,8 @@ cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
     if (auto refused = checkGoodsDraft(d)) return *refused;
     const QString code = d.code.trimmed();
     const QString barcode = d.barcode.trimmed();
-    const QString name = safeNameText(d.name.trimmed());
+    const GoodsTexts texts = storedGoodsTexts(d);
+    const QString& name = texts.name;
     if (codeTaken(code)) return cmd::Outcome::refused(kCodeTaken);
     if (!barcode.isEmpty() && exists(QStringLiteral("select g_sn from jxc_goods where g_sptm=? limit 1"), {barcode})) {
         if (auto q = answers.ask(kBarcodeTakenQuestion)) return *q;
@@ -212,7 +219,7 @@ cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
     const double purchase = (d.purchasePrice == 0 && d.average != 0) ? d.average : d.purchasePrice;
     const double average = d.average != 0 ? posting::roundTo(d.average, moneyDecimals) : purchase;
     const double stock = keep8(d.openingStock);
-    const QString spec = safeBasicText(d.spec.trimmed());
+    const QString& spec = texts.spec;
     const QString unit = d.unit.trimmed();
     const QString color = d.color.trimmed();
 
@@ -223,7 +230,7 @@ cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
                 "g_dxdz,g_tj,g_hyj,g_yjlx,hj_name,g_tssp,g_jgpl,g_plpl,g_iszp,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_gdcbj) "
                 "values (?,?,?,1,?,?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,?,?,?,?,?,0,NULL,NULL,1,0,0,0,?,NULL,?,?,0,0,?,?,?,?,?,?,?)"),
             {code, name, jm, unit, keep8(purchase), keep8(d.salePrice), static_cast<int>(std::lround(d.minStock)),
-             safeNameText(d.origin.trimmed()), safeNameText(d.note.trimmed()), stock, keep8(purchase), keep8(purchase),
+             texts.origin, texts.note, stock, keep8(purchase), keep8(purchase),
              barcode, keep8(average), supplier, d.classCid.toInt(), d.classSn, unit, spec, color, keep8(d.costTotal),
              d.shelf.trimmed(), d.kit, d.gift, keep8(d.levels[0]), keep8(d.levels[1]), keep8(d.levels[2]),
              keep8(d.levels[3]), keep8(d.levels[4]), d.fixedCost});

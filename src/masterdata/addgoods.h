@@ -76,6 +76,17 @@ cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers);
 // The opening row's date: January 1 five years before the clock's year ("2019-01-01" in 2024).
 QString openingRowDate();
 
+// The texts every goods add stores, each trimmed first: name, origin and note through
+// safeNameText, the specification through safeBasicText, so that what an add window writes into
+// names the documents copy and reports search is the same whichever window wrote it.
+struct GoodsTexts {
+    QString name;
+    QString spec;
+    QString origin;
+    QString note;
+};
+GoodsTexts storedGoodsTexts(const GoodsFields& d);
+
 // Inside a goods add's transaction, the steps every add takes once its row is written: the
 // operator's draft bill of materials becomes the new item's when it is a kit and is dropped
 // otherwise; the item's opening row in the ledger (note kOpeningNote) on `date`, written whatever

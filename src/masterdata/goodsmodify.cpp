@@ -235,11 +235,12 @@ cmd::Outcome quickAddGoods(const QuickGoodsDraft& d)
     db::Transaction tx(currentDb());
     if (taken()) return cmd::Outcome::refused(kCodeTaken);
     const QString supplier = supplierOr(getDefaultGhsSn());
-    const QString name = d.name.trimmed();
-    const QString jm = getAnsiPinyinCode(name).left(32);
+    const GoodsTexts texts = storedGoodsTexts(d);
+    const QString& name = texts.name;
+    const QString jm = getAnsiPinyinCode(d.name.trimmed()).left(32);
     const double average = d.average != 0 ? roundDecimalValue(d.average, moneyDecimals) : d.purchasePrice;
     const double stock = keep8(d.openingStock);
-    const QString spec = d.spec.trimmed();
+    const QString& spec = texts.spec;
     const QString unit = d.unit.trimmed();
     const QString color = d.color.trimmed();
     execSql(QStringLiteral(
@@ -249,11 +250,11 @@ cmd::Outcome quickAddGoods(const QuickGoodsDraft& d)
                 "g_dxdz,g_tj,g_hyj,g_yjlx,hj_name,g_tssp,g_jgpl,g_plpl,g_iszp) "
                 "values (?,?,?,?,?,?,0,?,?,?,?,?,0,0,0,NULL,?,?,?,?,?,?,?,0,NULL,NULL,1,0,0,0,?,NULL,?,?,0,0,?)"),
             {code, name, jm, keep8(d.purchasePrice), keep8(d.salePrice), static_cast<int>(std::lround(d.minStock)),
-             d.origin.trimmed(), d.note.trimmed(), stock, keep8(d.purchasePrice), keep8(d.purchasePrice),
+             texts.origin, texts.note, stock, keep8(d.purchasePrice), keep8(d.purchasePrice),
              keep8(average), supplier, d.classCid.toInt(), d.classSn, unit, spec, color, keep8(d.costTotal),
              d.shelf.trimmed(), d.kit, d.gift});
     adoptDraftBom(code, d.kit);
-    insertOpeningRow(QString(), code, name, jm, unit, spec, color, d.purchasePrice, stock, average, supplier);
+    insertOpeningRow(openingRowDate(), code, name, jm, unit, spec, color, d.purchasePrice, stock, average, supplier);
     tx.commit();
     return cmd::Outcome::done(code);
 }

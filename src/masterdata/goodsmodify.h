@@ -52,7 +52,8 @@ using QuickGoodsDraft = GoodsFields;
 // The quick add's average price: half away from zero on the decimal value (2.345 -> 2.35).
 double roundDecimalValue(double v, int decimals);
 
-// Saves a quick-added goods item. Done carries the new code.
+// Saves a quick-added goods item. Done carries the new code. Its texts and its opening row are
+// those of addGoods (storedGoodsTexts, openingRowDate): only the checks and columns differ.
 cmd::Outcome quickAddGoods(const QuickGoodsDraft& d);
 
 }  // namespace jxc::masterdata

@@ -93,70 +93,25 @@ cmd::Outcome ReceiptService::scan(QString& number, const QString& date, const QS
 namespace {
 
 // The columns of an entry line and of a staged row that an in-grid change writes.
-struct ChangeColumns {
-    const char* table;
-    const char* price;
-    const char* qty;
-    const char* totalQty;
-    const char* amount;
-    const char* rate;  // "" when the row has no discount rate
-};
-
-constexpr ChangeColumns kLineColumns{"jxc_jhsp", "jh_dj", "jh_sl", "jh_zsl", "jh_zje", ""};
-constexpr ChangeColumns kStagedColumns{"jxc_tempspxf", "ts_dj", "ts_sl", "ts_zsl", "ts_zje", "ts_dzl"};
-
-cmd::Outcome changeRow(const ChangeColumns& c, qint64 id, const QString& value, CellKind kind)
-{
-    const EntrySettings s = EntrySettings::current();
-    const int d = s.amountDecimals();
-    bool ok = false;
-    double v = docframe::typedNumber(value, &ok);
-    db::Transaction tx(currentDb());
-    const QString rate = *c.rate ? QStringLiteral("coalesce(%1,1)").arg(posting::col(c.rate)) : QStringLiteral("1");
-    db::Query& q = openSelect(QStringLiteral("select %1,%2,%3 as rate,g_sn,dw_name from %4 where id=?")
-                                  .arg(posting::col(c.price), posting::col(c.qty), rate, posting::col(c.table)),
-                              {id});
-    if (q.isEmpty()) {
-        q.close();
-        return cmd::Outcome::nothing();
-    }
-    const double price = q.field(posting::col(c.price)).asFloat();
-    const double qty = q.field(posting::col(c.qty)).asFloat();
-    const double r = q.field(QStringLiteral("rate")).asFloat();
-    const QString goods = q.field(QStringLiteral("g_sn")).asString();
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    q.close();
-    if (kind == CellKind::Price) {
-        if (!ok || v < 0) v = 0;
-        execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(posting::col(c.table), posting::col(c.price), posting::col(c.amount)),
-                {keep8(v), roundTo(v * qty * r, d), id});
-    } else {
-        if (!ok || keep8(v) <= 0) v = 1;
-        const double factor = s.extraUnits ? getUnitFactor(goods, unit) : 1.0;
-        execSql(QStringLiteral("update %1 set %2=?,%3=?,%4=? where id=?")
-                    .arg(posting::col(c.table), posting::col(c.qty), posting::col(c.totalQty), posting::col(c.amount)),
-                {keep8(v), keep8(v * factor), roundTo(price * v * r, d), id});
-    }
-    tx.commit();
-    return cmd::Outcome::done();
-}
+constexpr docframe::GoodsCellColumns kLineColumns{"jxc_jhsp", "jh_dj", "jh_sl", "jh_zsl", "jh_zje", "", "", "", false};
+constexpr docframe::GoodsCellColumns kStagedColumns{"jxc_tempspxf", "ts_dj", "ts_sl", "ts_zsl", "ts_zje", "ts_dzl", "", "", false};
 
 }  // namespace
 
 cmd::Outcome ReceiptService::setChange(qint64 lineId, const QString& value, CellKind kind)
 {
-    return changeRow(kLineColumns, lineId, value, kind);
+    return docframe::changeGoodsCell(kLineColumns, lineId, kind, value);
 }
 
 cmd::Outcome ReceiptService::setStagedChange(qint64 stagedId, const QString& value, CellKind kind)
 {
-    return changeRow(kStagedColumns, stagedId, value, kind);
+    return docframe::changeGoodsCell(kStagedColumns, stagedId, kind, value);
 }
 
 cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
 {
     docframe::EditorRow row;
-    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kQtyNotPositive, &row.factor, &row.barcode);
+    const cmd::Outcome start = docframe::editorRowStart(l, kQtyNotPositive, &row);
     if (!start.isDone()) return start;
     if (!QStringList{QStringLiteral("cgjh_new"), QStringLiteral("cgjh"), QStringLiteral("cgjh_add"), QStringLiteral("cgjh_modi"),
                      QStringLiteral("cgjh_modish")}
@@ -165,17 +120,9 @@ cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
     const EntrySettings s = EntrySettings::current();
     double price = l.price;
     if (keep8(l.total) > 0 && keep8(price) == 0) price = l.total / l.qty;
-    row.target = docframe::editorTarget(l.mode);
-    row.id = l.id;
-    row.number = l.number;
-    row.date = l.date;
-    row.goods = l.goods;
     row.price = roundTo(price, s.moneyDecimals);
-    row.qty = keep8(l.qty);
     row.amount = keep8(l.total);
-    row.totalQty = keep8(row.factor * row.qty);
     row.note = safeSqlText(l.note.trimmed());
-    row.unit = l.unit;
     row.columns = {{kind().editor.partNo.staged, kind().editor.partNo.line, safeSqlText(l.partNo.trimmed())}};
     ReceiptPendingService pending;
     const cmd::Outcome o = writeEditorRow(row, pending);
@@ -195,7 +142,7 @@ void ReceiptService::stageRow(const QString& goods, double qty, const EntrySetti
     const QString unit = q.field(QStringLiteral("dw_name")).asString();
     const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
     q.close();
-    const double amount = s.ownTotals ? roundTo(qty * p, s.totalDecimals) : keep8(qty * p);
+    const double amount = s.amount(qty * p);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm) "
                            "values (?,?,?,?,1,?,'',1,?,?,?)"),
             {goods, p, keep8(qty), amount, adminName, keep8(qty), unit, barcode});

@@ -5,6 +5,7 @@
 // and balancing. Each command is one transaction on the current account set; a refusal writes
 // nothing.
 
+#include "docframe/cellchange.h"
 #include "docframe/documentservice.h"
 #include "docframe/goodslookup.h"
 
@@ -38,20 +39,11 @@ QString purchasePriceColumn(const QString& rule);
 double defaultPurchasePrice(const QString& goods, const QString& unit = {});
 
 // Which value a grid cell carries.
-enum class CellKind { Price, Qty };
+using CellKind = docframe::GoodsCell;
 
-// What the line editor confirms.
-struct EditorLine {
-    QString mode;      // "cgjh_new", "cgjh", "cgjh_add", "cgjh_modi", "cgjh_modish"
-    QString goods;
-    qint64 id = 0;     // the line or staged row edited ("cgjh", "cgjh_modi", "cgjh_modish")
-    QString number;    // the receipt's number ("cgjh_new": may be redrawn)
-    QString date;
-    double price = 0;
-    double qty = 0;
+// What the line editor confirms, its modes "cgjh_new", "cgjh", "cgjh_add", "cgjh_modi", "cgjh_modish".
+struct EditorLine : docframe::EditorInput {
     double total = 0;
-    QString unit;
-    QString note;
     QString partNo;
 };
 

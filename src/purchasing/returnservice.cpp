@@ -53,11 +53,9 @@ double stockOf(const QString& goods)
 cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answers& answers)
 {
     docframe::EditorRow row;
-    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kReturnQtyNotPositive, &row.factor, &row.barcode);
+    const cmd::Outcome start = docframe::editorRowStart(l, kReturnQtyNotPositive, &row);
     if (!start.isDone()) return start;
     const EntrySettings s = EntrySettings::current();
-    row.qty = keep8(l.qty);
-    row.totalQty = keep8(row.qty * row.factor);
     if (row.totalQty > keep8(stockOf(l.goods))) {
         if (!isTrueFlag(csKc)) return cmd::Outcome::refused(kReturnShortageRefusal);
         if (auto q = answers.ask(kReturnShortageQuestion)) return *q;
@@ -65,14 +63,9 @@ cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answ
     if (!QStringList{QStringLiteral("cgth"), QStringLiteral("cgth_add"), QStringLiteral("cgth_modi"), QStringLiteral("cgth_modish")}
              .contains(l.mode))
         return cmd::Outcome::nothing();
-    row.target = docframe::editorTarget(l.mode);
-    row.id = l.id;
-    row.number = l.number;
-    row.goods = l.goods;
     row.price = editorPrice(l.price, s.moneyDecimals);
-    row.amount = s.ownTotals ? roundTo(row.price * row.qty, s.totalDecimals) : keep8(row.price * row.qty);
+    row.amount = s.amount(row.price * row.qty);
     row.note = safeSqlText(l.note.trimmed());
-    row.unit = l.unit;
     row.newColumns = {{QStringLiteral("g_xlh"), QString(), QString()}};
     // A pending return audited elsewhere meanwhile has books for lines: nothing is written.
     ReturnPendingService pending;
@@ -82,21 +75,13 @@ cmd::Outcome ReturnService::writeEditorLine(const ReturnLine& l, const cmd::Answ
 cmd::Outcome ReturnService::stageDefaults(const QStringList& goods, const std::function<bool(const QString&)>& askShortage)
 {
     if (goods.isEmpty()) return cmd::Outcome::nothing();
-    QStringList shortGoods;
-    for (const QString& g : goods) {
-        if (keep8(stockOf(g)) < 1) shortGoods << g;
-    }
-    bool stageShort = false;
     QString message;
-    if (!shortGoods.isEmpty()) {
-        if (isTrueFlag(csKc)) stageShort = askShortage && askShortage(kReturnShortageQuestion);
-        else message = kReturnShortageRefusal;
-    }
+    const QStringList admitted =
+        docframe::admitByStock(goods, kReturnShortageQuestion, kReturnShortageRefusal, askShortage, &message);
     const EntrySettings s = EntrySettings::current();
     const QString column = purchasePriceColumn(s.priceRule);
     db::Transaction tx(currentDb());
-    for (const QString& g : goods) {
-        if (!stageShort && shortGoods.contains(g)) continue;
+    for (const QString& g : admitted) {
         db::Query& q = openSelect(QStringLiteral("select %1,dw_name,g_sptm from jxc_goods where g_sn=?").arg(column), {g});
         if (q.isEmpty()) {
             q.close();

@@ -25,17 +25,8 @@ inline const QString kReturnShortageQuestion = QStringLiteral("库存数量小�
 inline const QString kReturnShortageRefusal = QStringLiteral("库存数量小于退货数量，不能退货！");
 inline const QString kReturnNotPending = QStringLiteral("该单据已审核，不能修改或删除！");
 
-// What the return's line editor confirms.
-struct ReturnLine {
-    QString mode;    // "cgth", "cgth_add", "cgth_modi", "cgth_modish"
-    QString goods;
-    qint64 id = 0;   // the line or staged row edited
-    QString number;  // "cgth_modish": the pending return the line is on
-    double price = 0;
-    double qty = 0;
-    QString unit;
-    QString note;
-};
+// What the return's line editor confirms: its modes "cgth", "cgth_add", "cgth_modi", "cgth_modish".
+using ReturnLine = docframe::EditorInput;
 
 class ReturnService : public docframe::DocumentService {
 public:

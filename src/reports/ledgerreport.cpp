@@ -12,9 +12,9 @@ namespace jxc::reports {
 
 namespace {
 
-// A walk along the table costs about an eighth of fetching a row through the date index and
-// sorting it: the walk pays off while the period's rows are at least an eighth of the ids between
-// its first and its last.
+// Stepping past a row on a walk along the table costs an eighth or less of fetching a row through
+// the date index and sorting it: the walk pays off while the period's rows are at least an eighth
+// of the ids between its first and its last.
 constexpr qint64 kWalkPerFetch = 8;
 
 // The ids that bound the period's rows, where walking the table between them costs less than

@@ -208,7 +208,7 @@ cmd::Outcome writeSaleLine(SaleLine& l, const cmd::Answers& answers)
     row.unit = l.unit;
     row.barcode = barcode;
     const double lineCost = keep8(factor * l.cost);
-    addSaleColumns(row, rate, l.cost, lineCost, s.ownTotals ? roundTo(lineCost * row.qty, s.totalDecimals) : keep8(lineCost * row.qty),
+    addSaleColumns(row, rate, l.cost, lineCost, s.amount(lineCost * row.qty),
                    QString());
     // A new line's discounted amount starts as its amount, and it was not scanned.
     row.newColumns = {{QString(), QStringLiteral("ls_zhje"), row.amount}, {QString(), QStringLiteral("g_tmbz"), QString()}};
@@ -236,7 +236,7 @@ cmd::Outcome writeGiftLine(GiftLine& l, const cmd::Answers& answers)
     row.unit = g.unit;
     row.barcode = getUnitBarcode(l.goods, g.unit);
     const double cost = posting::getCostPrice(currentDb(), l.goods, l.sale.date.left(10));
-    addSaleColumns(row, 1, cost, keep8(cost), s.ownTotals ? roundTo(cost * row.qty, s.totalDecimals) : keep8(cost * row.qty), kGiftMark);
+    addSaleColumns(row, 1, cost, keep8(cost), s.amount(cost * row.qty), kGiftMark);
     return writeSaleRow(row);
 }
 

@@ -15,7 +15,6 @@ namespace jxc::sales {
 
 using docframe::EntrySettings;
 using posting::keep8;
-using posting::roundTo;
 
 namespace {
 
@@ -100,18 +99,7 @@ QString SalesPickerService::goodsListOrder(const QString& field, bool descending
 
 QStringList SalesPickerService::admitBatch(const QStringList& goods, const std::function<bool(const QString&)>& ask, QString* refusal)
 {
-    QStringList shortGoods;
-    for (const QString& g : goods)
-        if (keep8(listedStock(g)) < 1) shortGoods << g;
-    if (shortGoods.isEmpty()) return goods;
-    bool stageShort = false;
-    if (isTrueFlag(csKc)) stageShort = ask && ask(kStockShortQuestion);
-    else if (refusal) *refusal = kPickerStockText;
-    if (stageShort) return goods;
-    QStringList admitted;
-    for (const QString& g : goods)
-        if (!shortGoods.contains(g)) admitted << g;
-    return admitted;
+    return docframe::admitByStock(goods, kStockShortQuestion, kPickerStockText, ask, refusal);
 }
 
 void SalesPickerService::stageRow(const QString& goods, double qty, const EntrySettings& s)
@@ -127,8 +115,8 @@ void SalesPickerService::stageRow(const QString& goods, double qty, const EntryS
     const double price = fmt::textToFloat(getSalePrice(sale_.customer, goods));
     const double cost = posting::getCostPrice(currentDb(), goods, sale_.date.left(10));
     const double n = keep8(qty);
-    const double amount = s.ownTotals ? roundTo(n * price, s.totalDecimals) : keep8(n * price);
-    const double totalCost = s.ownTotals ? roundTo(n * cost, s.totalDecimals) : keep8(n * cost);
+    const double amount = s.amount(n * price);
+    const double totalCost = s.amount(n * cost);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,"
                            "ts_cbj,ts_zcb,ts_cbj2,t_lh,t_khdh,ts_note) values (?,?,?,?,1,?,'','',1,?,?,?,?,?,?,'','','')"),
             {goods, keep8(price), n, amount, adminName, n, unit, barcode, keep8(cost), totalCost, keep8(cost)});
@@ -169,51 +157,9 @@ cmd::Outcome SalesPickerService::stageGift(const QString& goods, const cmd::Answ
 
 cmd::Outcome SalesPickerService::changeStaged(qint64 id, StagedCell cell, const QString& value)
 {
-    const EntrySettings s = EntrySettings::current();
-    const int d = s.amountDecimals();
-    bool ok = false;
-    double v = docframe::typedNumber(value, &ok);
-    db::Transaction tx(currentDb());
-    db::Query& q = openSelect(QStringLiteral("select ts_dj,ts_sl,coalesce(ts_dzl,1) as dzl,coalesce(ts_cbj,0) as cbj,g_sn,dw_name "
-                                             "from jxc_tempspxf where id=? and a_name=?"),
-                              {id, adminName});
-    if (q.isEmpty()) {
-        q.close();
-        return cmd::Outcome::nothing();
-    }
-    const double price = q.field(QStringLiteral("ts_dj")).asFloat();
-    const double qty = q.field(QStringLiteral("ts_sl")).asFloat();
-    const double rate = q.field(QStringLiteral("dzl")).asFloat();
-    const double cost = q.field(QStringLiteral("cbj")).asFloat();
-    const QString goods = q.field(QStringLiteral("g_sn")).asString();
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    q.close();
-    QString message;
-    switch (cell) {
-    case StagedCell::Price:
-        if (!ok || keep8(v) < 0) v = 0;
-        execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_zje=? where id=?"), {keep8(v), roundTo(v * qty * rate, d), id});
-        break;
-    case StagedCell::Qty: {
-        if (!ok || keep8(v) <= 0) v = 1;
-        const double factor = s.extraUnits ? getUnitFactor(goods, unit) : 1.0;
-        execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?,ts_zsl=?,ts_zcb=?,ts_zje=? where id=?"),
-                {keep8(v), keep8(v * factor), roundTo(cost * v, d), roundTo(price * v * rate, d), id});
-        break;
-    }
-    case StagedCell::Rate: {
-        if (!ok || keep8(v) <= 0) v = 1;
-        const double minimum = docframe::typedNumber(csZdzk, nullptr);
-        if (keep8(v) < keep8(minimum)) {
-            message = minimumRateText(csZdzk);
-            v = 1;
-        }
-        execSql(QStringLiteral("update jxc_tempspxf set ts_dzl=?,ts_zje=? where id=?"), {keep8(v), roundTo(price * qty * v, d), id});
-        break;
-    }
-    }
-    tx.commit();
-    return cmd::Outcome::done(message);
+    static constexpr docframe::GoodsCellColumns kStaged{"jxc_tempspxf", "ts_dj",  "ts_sl",  "ts_zsl", "ts_zje",
+                                                        "ts_dzl",       "ts_cbj", "ts_zcb", true};
+    return docframe::changeGoodsCell(kStaged, id, cell, value, lowestRate());
 }
 
 cmd::Outcome SalesPickerService::confirmStagedInto(const QString& number)

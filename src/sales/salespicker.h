@@ -8,6 +8,7 @@
 // gift picker carry no line cost of their own (ls_cbj2 stays empty); the amount a picker staged
 // becomes the line's ls_zhje.
 
+#include "docframe/cellchange.h"
 #include "docframe/documentservice.h"
 #include "sales/salesline.h"
 
@@ -28,7 +29,7 @@ const docframe::DocKind& salesPickerKind();
 const docframe::DocKind& giftPickerKind();
 
 // A typed cell of a staged row.
-enum class StagedCell { Price, Qty, Rate };
+using StagedCell = docframe::GoodsCell;
 
 class SalesPickerService : public docframe::DocumentService {
 public:

@@ -57,9 +57,9 @@ LineValues lineValues(const QString& goods, const QString& givenUnit, double pri
     v.qty = keep8(qty);
     v.totalQty = keep8(v.qty * v.factor);
     v.price = roundTo(price, s.moneyDecimals);
-    v.amount = s.ownTotals ? roundTo(v.price * v.qty, s.totalDecimals) : keep8(v.price * v.qty);
+    v.amount = s.amount(v.price * v.qty);
     v.cost = keep8(posting::getCostPrice(currentDb(), goods, date.left(10)) * v.factor);
-    v.totalCost = s.ownTotals ? roundTo(v.cost * v.qty, s.totalDecimals) : keep8(v.cost * v.qty);
+    v.totalCost = s.amount(v.cost * v.qty);
     v.barcode = getUnitBarcode(goods, v.unit);
     v.note = safeSqlText(note.trimmed());
     return v;

@@ -19,18 +19,10 @@ const docframe::DocKind& salesReturnKind();
 
 inline const QString kReturnQtyText = QStringLiteral("数量不能为0或负数，重新输入！");
 
-// What the return's line editor confirms.
-struct SalesReturnLine {
-    QString mode;    // "xsth" (entry line), "xsth_add", "xsth_modi" (staged), "xsth_modish" (pending line)
-    QString goods;
-    qint64 id = 0;   // the line or staged row edited
-    QString number;  // "xsth_modish": the pending return the line is on
-    QString date;    // the return's date: the cost is read at it
-    double price = 0;
-    double qty = 0;
-    QString unit;    // "" : the goods' base unit
-    QString note;
-};
+// What the return's line editor confirms, its modes "xsth" (entry line), "xsth_add", "xsth_modi"
+// (staged), "xsth_modish" (pending line); the cost is read at its date, and an empty unit is the
+// goods' base unit.
+using SalesReturnLine = docframe::EditorInput;
 
 class SalesReturnService : public docframe::DocumentService {
 public:

@@ -86,54 +86,16 @@ bool lineCellOf(const QString& field, LineCell* cell)
     return true;
 }
 
+docframe::RateFloor lowestRate()
+{
+    return {docframe::typedNumber(csZdzk, nullptr), minimumRateText(csZdzk)};
+}
+
 cmd::Outcome changeLine(qint64 lineId, LineCell cell, const QString& value)
 {
-    const EntrySettings s = EntrySettings::current();
-    const int d = s.amountDecimals();
-    bool ok = false;
-    double v = docframe::typedNumber(value, &ok);
-    db::Transaction tx(currentDb());
-    db::Query& q = openSelect(QStringLiteral("select ls_dj,ls_sl,coalesce(ls_dzl,1) as dzl,coalesce(ls_cbj,0) as cbj,g_sn,dw_name "
-                                             "from jxc_lsxssp where id=?"),
-                              {lineId});
-    if (q.isEmpty()) {
-        q.close();
-        return cmd::Outcome::nothing();
-    }
-    const double price = q.field(QStringLiteral("ls_dj")).asFloat();
-    const double qty = q.field(QStringLiteral("ls_sl")).asFloat();
-    const double rate = q.field(QStringLiteral("dzl")).asFloat();
-    const double costPrice = q.field(QStringLiteral("cbj")).asFloat();
-    const QString goods = q.field(QStringLiteral("g_sn")).asString();
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    q.close();
-    QString message;
-    switch (cell) {
-    case LineCell::Price:
-        if (!ok || keep8(v) < 0) v = 0;
-        execSql(QStringLiteral("update jxc_lsxssp set ls_dj=?,ls_zje=? where id=?"), {keep8(v), roundTo(v * qty * rate, d), lineId});
-        break;
-    case LineCell::Qty: {
-        if (!ok || keep8(v) <= 0) v = 1;
-        // No stock test here: the audit tests the document's stock.
-        const double factor = s.extraUnits ? getUnitFactor(goods, unit) : 1.0;
-        execSql(QStringLiteral("update jxc_lsxssp set ls_sl=?,ls_zsl=?,ls_zcb=?,ls_zje=? where id=?"),
-                {keep8(v), keep8(v * factor), roundTo(costPrice * v, d), roundTo(price * v * rate, d), lineId});
-        break;
-    }
-    case LineCell::Rate: {
-        if (!ok || keep8(v) <= 0) v = 1;
-        const double minimum = docframe::typedNumber(csZdzk, nullptr);
-        if (keep8(v) < keep8(minimum)) {
-            message = minimumRateText(csZdzk);
-            v = 1;
-        }
-        execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_zje=? where id=?"), {keep8(v), roundTo(price * qty * v, d), lineId});
-        break;
-    }
-    }
-    tx.commit();
-    return cmd::Outcome::done(message);
+    static constexpr docframe::GoodsCellColumns kLine{"jxc_lsxssp", "ls_dj",  "ls_sl",  "ls_zsl", "ls_zje",
+                                                      "ls_dzl",     "ls_cbj", "ls_zcb", false};
+    return docframe::changeGoodsCell(kLine, lineId, cell, value, lowestRate());
 }
 
 namespace {

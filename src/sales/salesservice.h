@@ -6,6 +6,7 @@
 // question and discount. Each command is one transaction on the current account set; a refusal
 // or a No writes nothing.
 
+#include "docframe/cellchange.h"
 #include "docframe/documentservice.h"
 #include "docframe/goodslookup.h"
 
@@ -22,6 +23,9 @@ using docframe::kBarcodeNotFound;
 
 // "商品的最低折扣为：“0.8”，…已恢复到无折扣状态！" for the lowest rate setting as written.
 QString minimumRateText(const QString& minimum);
+// The lowest rate setting (cs_zdzk) as the floor of a typed rate, below which the rate is 1 again
+// with minimumRateText.
+docframe::RateFloor lowestRate();
 // The question of a customer whose prepayment does not cover the unpaid part; `prepay` as shown.
 QString prepaymentQuestion(const QString& prepay);
 // The question when the customer's prepayment (minus its running balance) is below `unpaid`
@@ -33,7 +37,7 @@ QString prepaymentShortfall(const QString& customer, double unpaid);
 QString levelColumn(const QString& customerType);
 
 // Which cell of a line an in-grid edit changes.
-enum class LineCell { Price, Qty, Rate };
+using LineCell = docframe::GoodsCell;
 // The cell of a grid field ("ls_dj", "ls_sl", "ls_dzl"); false for any other field.
 bool lineCellOf(const QString& field, LineCell* cell);
 

@@ -5,6 +5,7 @@
 #include "core/textsafe.h"
 #include "masterdata/importcells.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
 #include "posting/rounding.h"
 #include "stockdocs/productionservice.h"
 
@@ -12,7 +13,22 @@ namespace jxc::stockdocs {
 
 using docframe::LineVerdict;
 
+namespace {
+
+QByteArray folded(const QString& code) { return code.toUtf8().toLower(); }
+
+}  // namespace
+
 ProductionLineImport::ProductionLineImport(ProductionService& service) : DocumentLineImport(service) {}
+
+void ProductionLineImport::beforeStage()
+{
+    DocumentLineImport::beforeStage();
+    taken_.clear();
+    db::Statement st(currentDb(), QStringLiteral("select g_sn from jxc_scrksp where gl_djh=? and a_name=?"));
+    st.bindAll({number(), adminName});
+    while (st.next()) taken_.insert(folded(st.text(0)));
+}
 
 LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
 {
@@ -35,6 +51,13 @@ LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
     if (!exists) v.set(docframe::kLineRefused, docframe::kGoodsMissingText);
     if (!price) v.set(docframe::kLineRefused, docframe::kPriceNotNumberText);
     docframe::checkLineQty(v, qtyText, qty);
+    if (v.importable()) {
+        // The first row of a goods item wins; the lines already on the receipt come first.
+        if (taken_.contains(folded(code)))
+            v.set(docframe::kLineRefused, docframe::kRepeatedGoodsText);
+        else
+            taken_.insert(folded(code));
+    }
 
     double p = posting::keep8(price.value_or(0.0));
     if (exists && posting::sign8(p) == 0) {

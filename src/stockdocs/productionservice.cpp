@@ -49,26 +49,16 @@ double ProductionService::unitAverage(const QString& goods, const QString& unit)
 
 double ProductionService::editorAmount(double qty, double price)
 {
-    const EntrySettings s = EntrySettings::current();
-    return s.ownTotals ? roundTo(qty * price, s.totalDecimals) : keep8(qty * price);
+    return EntrySettings::current().amount(qty * price);
 }
 
 cmd::Outcome ProductionService::writeEditorLine(ProductionLine& l)
 {
     docframe::EditorRow row;
-    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kProductionQtyText, &row.factor, &row.barcode);
+    const cmd::Outcome start = docframe::editorRowStart(l, kProductionQtyText, &row);
     if (!start.isDone()) return start;
-    const EntrySettings s = EntrySettings::current();
-    row.target = docframe::editorTarget(l.mode);
-    row.id = l.id;
-    row.number = l.number;
-    row.date = l.date;
-    row.goods = l.goods;
-    row.price = roundTo(l.price, s.moneyDecimals);
-    row.qty = keep8(l.qty);
+    row.price = roundTo(l.price, EntrySettings::current().moneyDecimals);
     row.amount = editorAmount(row.qty, row.price);
-    row.totalQty = keep8(row.qty * row.factor);
-    row.unit = l.unit;
     // The line's note column holds 64 characters; a new goods item's first line carries none.
     if (row.target != docframe::EditorTarget::NewEntry) row.note = safeSqlText(l.note.trimmed()).left(64);
     row.newColumns = {{QString(), QStringLiteral("sc_flag"), sign()}};

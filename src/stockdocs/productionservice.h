@@ -20,19 +20,10 @@ const docframe::DocKind& productionKind(bool rework);
 inline const QString kProductionQtyText = QStringLiteral("数量不能为0或负数，重新输入！");
 inline const QString kDeleteProductQuestion = QStringLiteral("您确定要删除当前选中的产品吗！");
 
-// What the line editor confirms.
-struct ProductionLine {
-    QString mode;    // "scrk_new" (a new entry line), "scrk" (an entry line), "scrk_add" (a new staged
-                     // row), "scrk_modi" (a staged row), "scrk_modi2" (a pending document's line)
-    QString goods;
-    qint64 id = 0;   // the line or staged row edited
-    QString number;  // the document ("scrk_new": may be redrawn; "scrk_modi2": the pending one)
-    QString date;    // the document's date ("scrk_new")
-    double qty = 0;  // in the line's unit
-    double price = 0;  // per line unit; the amount is quantity x price as the editor shows it
-    QString unit;
-    QString note;
-};
+// What the line editor confirms, its modes "scrk_new" (a new entry line), "scrk" (an entry line),
+// "scrk_add" (a new staged row), "scrk_modi" (a staged row), "scrk_modi2" (a pending document's
+// line); the amount is quantity x price as the editor shows it.
+using ProductionLine = docframe::EditorInput;
 
 class ProductionService : public docframe::DocumentService {
 public:

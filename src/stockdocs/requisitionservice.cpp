@@ -35,15 +35,6 @@ const docframe::DocKind& requisitionKind()
 
 RequisitionService::RequisitionService() : DocumentService(requisitionKind()) {}
 
-namespace {
-
-double lineAmount(double price, double qty, const EntrySettings& s)
-{
-    return s.ownTotals ? roundTo(price * qty, s.totalDecimals) : keep8(price * qty);
-}
-
-}  // namespace
-
 double RequisitionService::unitCost(const QString& goods, const QString& date, const QString& unit) const
 {
     const double cost = posting::getCostPrice(currentDb(), goods, date);
@@ -60,18 +51,11 @@ QString RequisitionService::editorStockMessage(double stock, double qty, double 
 cmd::Outcome RequisitionService::writeEditorLine(const RequisitionLine& l)
 {
     docframe::EditorRow row;
-    const cmd::Outcome start = docframe::editorStart(l.goods, l.qty, l.unit, kQtyNotPositiveText, &row.factor, &row.barcode);
+    const cmd::Outcome start = docframe::editorRowStart(l, kQtyNotPositiveText, &row);
     if (!start.isDone()) return start;
-    row.target = docframe::editorTarget(l.mode);
-    row.id = l.id;
-    row.number = l.number;
-    row.goods = l.goods;
     row.price = keep8(l.price);
-    row.qty = keep8(l.qty);
-    row.amount = lineAmount(row.price, row.qty, EntrySettings::current());
-    row.totalQty = keep8(row.qty * row.factor);
+    row.amount = EntrySettings::current().amount(row.price * row.qty);
     row.note = safeSqlText(l.note.trimmed()).left(64);
-    row.unit = l.unit;
     RequisitionPendingService pending;
     return writeEditorRow(row, pending);
 }
@@ -86,7 +70,7 @@ void RequisitionService::stageGoods(const QString& goods, const QString& date)
     q.close();
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,t_ph,ts_sl,ts_zje,ts_dzl,a_name,g_zhxs,ts_zsl,dw_name,g_sptm) "
                            "values (?,?,'',1,?,1,?,1,1,?,?)"),
-            {goods, c, lineAmount(c, 1, s), adminName, unit, barcode});
+            {goods, c, s.amount(c), adminName, unit, barcode});
 }
 
 cmd::Outcome RequisitionService::stageBatch(const QStringList& goods, const QString& date,
@@ -94,18 +78,10 @@ cmd::Outcome RequisitionService::stageBatch(const QStringList& goods, const QStr
 {
     if (goods.isEmpty()) return cmd::Outcome::nothing();
     if (goods.size() > docframe::kBatchLimit) return cmd::Outcome::refused(docframe::kBatchLimitText);
-    QStringList shortGoods;
-    for (const QString& g : goods)
-        if (keep8(getSqlValue(QStringLiteral("select g_kc from jxc_goods where g_sn=?"), {g}).toDouble()) < 1) shortGoods << g;
-    bool stageShort = false;
     QString message;
-    if (!shortGoods.isEmpty()) {
-        if (isTrueFlag(csKc)) stageShort = askShortage && askShortage(kPickerStockQuestion);
-        else message = kPickerStockText;
-    }
+    const QStringList admitted = docframe::admitByStock(goods, kPickerStockQuestion, kPickerStockText, askShortage, &message);
     db::Transaction tx(currentDb());
-    for (const QString& g : goods)
-        if (stageShort || !shortGoods.contains(g)) stageGoods(g, date);
+    for (const QString& g : admitted) stageGoods(g, date);
     tx.commit();
     return cmd::Outcome::done(message);
 }
@@ -149,7 +125,7 @@ cmd::Outcome RequisitionService::copyReceipt(QString& number, const QString& dat
             const double price = keep8(cost.value(l.goods) * factor);
             execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,gl_djh2,g_zhxs,ly_zsl,"
                                    "dw_name,g_sptm) values (?,?,?,?,?,?,1,?,?,?,?,?,?)"),
-                    {n, keep8(l.qty), price, lineAmount(price, l.qty, s), l.goods, adminName, l.note, receipt, factor,
+                    {n, keep8(l.qty), price, s.amount(price * l.qty), l.goods, adminName, l.note, receipt, factor,
                      keep8(l.totalQty), l.unit, l.barcode});
         }
         return cmd::Outcome::done();
@@ -181,7 +157,7 @@ cmd::Outcome RequisitionService::scan(QString& number, const QString& date, cons
         if (s.raiseOnRescan && docframe::raiseScannedLine(kind(), n, goods, t, s)) return cmd::Outcome::done();
         execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_dj,ly_sl,ly_zje,g_sn,ly_flag,a_name,g_zhxs,ly_zsl,dw_name,g_sptm) "
                                "values (?,?,1,?,?,1,?,?,?,?,?)"),
-                {n, price, lineAmount(price, 1, s), goods, adminName, u.factor, u.factor, u.unit, t});
+                {n, price, s.amount(price), goods, adminName, u.factor, u.factor, u.unit, t});
         return cmd::Outcome::done();
     });
 }

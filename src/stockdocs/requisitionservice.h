@@ -26,18 +26,9 @@ inline const QString kScanStockQuestion = QStringLiteral("库存数量小于领�
 inline const QString kQtyNotPositiveText = QStringLiteral("数量不能为0或负数，重新输入！");
 inline const QString kKitStockQuestion = QStringLiteral("配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?");
 
-// What the line editor confirms.
-struct RequisitionLine {
-    QString mode;    // "bmly" (entry line), "bmly_add" (new staged row), "bmly_modi" (staged row),
-                     // "bmly_modi2" (a pending requisition's line)
-    QString goods;
-    qint64 id = 0;   // the line or staged row edited
-    QString number;  // the pending requisition ("bmly_modi2")
-    double qty = 0;
-    double price = 0;  // per line unit
-    QString unit;
-    QString note;
-};
+// What the line editor confirms: its modes "bmly" (entry line), "bmly_add" (new staged row),
+// "bmly_modi" (staged row), "bmly_modi2" (a pending requisition's line).
+using RequisitionLine = docframe::EditorInput;
 
 class RequisitionService : public docframe::DocumentService {
 public:

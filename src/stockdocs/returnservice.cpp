@@ -39,11 +39,6 @@ double OpenLine::open() const { return found ? keep8(qty - returned - writtenOff
 
 namespace {
 
-double lineAmount(double price, double qty, const EntrySettings& s)
-{
-    return s.ownTotals ? roundTo(price * qty, s.totalDecimals) : keep8(price * qty);
-}
-
 // A line of an audited requisition, found by its id.
 const char* const kOpenLineFrom =
     " from jxc_goods a,jxc_bmlysp b,jxc_bmlyd c where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn=b.g_sn "
@@ -115,7 +110,7 @@ cmd::Outcome RequisitionReturnService::writeEditorLine(const ReturnLine& l)
         if (keep8(l.qty) > src.open()) return cmd::Outcome::refused(kReturnAboveOpenText);
         r.qty = keep8(l.qty);
         r.price = keep8(l.price);
-        r.amount = lineAmount(r.price, r.qty, s);
+        r.amount = s.amount(r.price * r.qty);
         r.note = safeSqlText(l.note.trimmed()).left(60);
         r.totalQty = keep8(r.qty * src.factor);
         r.factor = src.factor;
@@ -141,7 +136,7 @@ cmd::Outcome RequisitionReturnService::stageLines(const QList<qint64>& lines)
         if (q <= 0) continue;
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,t_ph,ts_sl,ts_zje,ts_dzl,a_name,ghs_sn,t_zp,g_zhxs,ts_zsl,"
                                "dw_name,g_sptm) values (?,?,'',?,?,1,?,?,?,?,?,?,?)"),
-                {src.goods, src.price, q, lineAmount(src.price, q, s), adminName, QString::number(src.id), src.requisition,
+                {src.goods, src.price, q, s.amount(src.price * q), adminName, QString::number(src.id), src.requisition,
                  src.factor, keep8(q * src.factor), src.unit, src.barcode});
     }
     tx.commit();
@@ -243,7 +238,7 @@ cmd::Outcome RequisitionReturnService::wholeReturn(QString& number, const QStrin
             const double q = src.open();
             // The tab's whole return rounds every amount to the total decimals; the picker's keeps
             // the line rule.
-            const double amount = replace ? roundTo(q * src.price, s.totalDecimals) : lineAmount(src.price, q, s);
+            const double amount = replace ? roundTo(q * src.price, s.totalDecimals) : s.amount(src.price * q);
             execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,ly_hhsl,ly_qxsl,"
                                    "gl_djh2,id2,g_zhxs,ly_zsl,dw_name,g_sptm) select ?,?,ly_dj,?,g_sn,?,-1,t_ph,0,0,gl_djh,id,?,?,"
                                    "dw_name,g_sptm from jxc_bmlysp where id=?"),

@@ -10,11 +10,13 @@
 #include "platform/win/programdir.h"
 #include "support/fixtures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,22 @@ TEST_F(GridLayoutTest, LayoutCommandShowsTheTipThenSaves)
     EXPECT_TRUE(QFile::exists(gridLayoutPath(QStringLiteral("kccx"))));
     EXPECT_EQ(dialogs->lastText(), QStringLiteral("布局调整成功！"));
     EXPECT_EQ(gridLayoutCaption(), QStringLiteral("定义列表布局(&B)"));
+}
+
+// The list's menu names the layout command as the layout stands when the menu opens, and runs it.
+TEST_F(GridLayoutTest, LayoutMenuNamesTheCommandWhenItOpens)
+{
+    QWidget window;
+    int runs = 0;
+    const GridLayoutMenu m = makeGridLayoutMenu(&window, &grid, [&] { ++runs; });
+    EXPECT_EQ(m.command->text(), QStringLiteral("定义列表布局(&B)"));
+    layoutEditFlag = QStringLiteral("1");
+    Q_EMIT grid.rightButtonUp(QPoint(10, 10));
+    EXPECT_TRUE(m.menu->isVisible());
+    EXPECT_EQ(m.command->text(), QStringLiteral("保存当前列表布局(&B)"));
+    m.menu->hide();
+    m.command->trigger();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(GridLayoutTest, SaveAndLoadRoundTrip)

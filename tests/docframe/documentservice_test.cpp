@@ -5,6 +5,7 @@
 
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "docframe/cellchange.h"
 #include "docframe/documentservice.h"
 #include "docframe/pendingservice.h"
 
@@ -355,6 +356,168 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"cgth_new", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
                    "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,CT24030510002:other:4:1:4::1:1::::,"
                    "CT24030510003:admin:2.5:4:10:说明:8:2:盒:69:甲:新"}));
+
+// An editor's confirmation becomes the row's keys and quantities once its start checks pass; a
+// refused one leaves the row as it was.
+TEST_F(FrameServiceTest, AnEditorsConfirmationStartsTheRowInItsUnit)
+{
+    csFzdw = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values ('G2','箱',6,'BOX2')"));
+    docframe::EditorInput in;
+    in.mode = QStringLiteral("cgth_modish");
+    in.goods = QStringLiteral("G2");
+    in.id = 7;
+    in.number = QStringLiteral("CT24030510002");
+    in.date = QStringLiteral("2024-03-05");
+    in.qty = 2.5;
+    in.unit = QStringLiteral("箱");
+
+    docframe::EditorRow row;
+    ASSERT_TRUE(docframe::editorRowStart(in, QStringLiteral("数量不对"), &row).isDone());
+    EXPECT_EQ(row.target, docframe::EditorTarget::Pending);
+    EXPECT_EQ(row.id, 7);
+    EXPECT_EQ(row.number, in.number);
+    EXPECT_EQ(row.date, in.date);
+    EXPECT_EQ(row.goods, in.goods);
+    EXPECT_EQ(row.unit, in.unit);
+    EXPECT_EQ(row.barcode, QStringLiteral("BOX2"));
+    EXPECT_DOUBLE_EQ(row.qty, 2.5);
+    EXPECT_DOUBLE_EQ(row.factor, 6);
+    EXPECT_DOUBLE_EQ(row.totalQty, 15);  // 2.5 boxes of 6
+
+    in.qty = 0;
+    docframe::EditorRow refused;
+    const cmd::Outcome o = docframe::editorRowStart(in, QStringLiteral("数量不对"), &refused);
+    EXPECT_EQ(o.message, QStringLiteral("数量不对"));
+    EXPECT_EQ(refused.target, docframe::EditorTarget::Entry);
+    EXPECT_TRUE(refused.goods.isEmpty());
+    EXPECT_DOUBLE_EQ(refused.qty, 0);
+}
+
+// A typed cell of a staged row that keeps costs and a rate: 2 boxes of 6 at 7.50, rate 0.9, cost 5
+// a box. Another operator's row beside it stays as it is.
+struct CellCase {
+    const char* name;
+    docframe::GoodsCell cell;
+    const char* typed;
+    const char* row;  // dj:sl:dzl:zje:zsl:zcb afterwards
+    const char* message;
+};
+
+class GoodsCellTest : public FrameServiceTest, public ::testing::WithParamInterface<CellCase> {
+protected:
+    static constexpr docframe::GoodsCellColumns kStaged{"jxc_tempspxf", "ts_dj",  "ts_sl",  "ts_zsl", "ts_zje",
+                                                        "ts_dzl",       "ts_cbj", "ts_zcb", true};
+};
+
+TEST_P(GoodsCellTest, ChangesTheOperatorsRowAndItsAmountQuantitiesAndCost)
+{
+    csFzdw = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values ('G2','箱',6,'BOX2')"));
+    for (const QString& op : {QStringLiteral("admin"), QStringLiteral("other")})
+        c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_zsl,ts_cbj,ts_zcb,a_name,dw_name) "
+                                "values ('G2',7.5,2,0.9,13.5,12,5,10,?,'箱')"),
+                 {op});
+    const auto row = [&](const QString& op) {
+        return rows(QStringLiteral("select ts_dj,ts_sl,ts_dzl,ts_zje,ts_zsl,ts_zcb from jxc_tempspxf where a_name=?"), {op});
+    };
+    const qint64 own = text(QStringLiteral("select id from jxc_tempspxf where a_name='admin'")).toLongLong();
+    const qint64 others = text(QStringLiteral("select id from jxc_tempspxf where a_name='other'")).toLongLong();
+    const docframe::RateFloor floor{0.8, QStringLiteral("太低")};
+
+    EXPECT_EQ(docframe::changeGoodsCell(kStaged, others, GetParam().cell, QString::fromUtf8(GetParam().typed), floor).status,
+              cmd::Status::Nothing);
+    const cmd::Outcome o = docframe::changeGoodsCell(kStaged, own, GetParam().cell, QString::fromUtf8(GetParam().typed), floor);
+    ASSERT_TRUE(o.isDone());
+    EXPECT_EQ(o.message, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(row(QStringLiteral("admin")), QString::fromUtf8(GetParam().row));
+    EXPECT_EQ(row(QStringLiteral("other")), QStringLiteral("7.5:2:0.9:13.5:12:10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodsCellTest,
+    ::testing::Values(CellCase{"Price", docframe::GoodsCell::Price, "8", "8:2:0.9:14.4:12:10", ""},  // 8 x 2 x 0.9
+                      CellCase{"NegativePrice", docframe::GoodsCell::Price, "-3", "0:2:0.9:0:12:10", ""},
+                      // 7.5 x 3 x 0.9; 3 boxes are 18 units and cost 15
+                      CellCase{"Qty", docframe::GoodsCell::Qty, "3", "7.5:3:0.9:20.25:18:15", ""},
+                      CellCase{"TextQty", docframe::GoodsCell::Qty, "x", "7.5:1:0.9:6.75:6:5", ""},
+                      CellCase{"Rate", docframe::GoodsCell::Rate, "0.85", "7.5:2:0.85:12.75:12:10", ""},
+                      CellCase{"RateBelowTheFloor", docframe::GoodsCell::Rate, "0.5", "7.5:2:1:15:12:10", "太低"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row without a rate column takes no rate, and a row without costs keeps none.
+TEST_F(FrameServiceTest, AGoodsRowWithoutRateOrCostChangesOnlyItsOwnColumns)
+{
+    draft(QStringLiteral("CT24030510001"), QStringLiteral("G1"), 2, 3);
+    const qint64 id = text(QStringLiteral("select id from jxc_thsp")).toLongLong();
+    constexpr docframe::GoodsCellColumns kLine{"jxc_thsp", "th_dj", "th_sl", "th_zsl", "th_zje", "", "", "", false};
+    EXPECT_EQ(docframe::changeGoodsCell(kLine, id, docframe::GoodsCell::Rate, QStringLiteral("0.5")).status, cmd::Status::Nothing);
+    ASSERT_TRUE(docframe::changeGoodsCell(kLine, id, docframe::GoodsCell::Qty, QStringLiteral("4")).isDone());
+    EXPECT_EQ(rows(QStringLiteral("select th_dj,th_sl,th_zsl,th_zje from jxc_thsp")), QStringLiteral("3:4:4:12"));
+}
+
+// A picker's multi-add by stock: goods below one in stock are one answer for the whole action.
+struct AdmitCase {
+    const char* name;
+    bool negativeStock;  // cs_kc
+    bool answer;         // to the question, when it is asked
+    const char* admitted;
+    const char* refusal;
+    int asked;
+};
+
+class AdmitByStockTest : public FrameServiceTest, public ::testing::WithParamInterface<AdmitCase> {};
+
+TEST_P(AdmitByStockTest, AdmitsGoodsBelowOneInStockByOneAnswer)
+{
+    addGoods(QStringLiteral("L1"), 1.0, 0.5);
+    addGoods(QStringLiteral("L2"), 1.0, -3.0);
+    csKc = GetParam().negativeStock ? QStringLiteral("1") : QStringLiteral("0");
+    int asked = 0;
+    const auto ask = [&](const QString& question) {
+        EXPECT_EQ(question, QStringLiteral("继续吗？"));
+        ++asked;
+        return GetParam().answer;
+    };
+    QString refusal;
+    const QStringList admitted = docframe::admitByStock(
+        {QStringLiteral("L1"), QStringLiteral("G1"), QStringLiteral("L2"), QStringLiteral("G2")}, QStringLiteral("继续吗？"),
+        QStringLiteral("不能！"), ask, &refusal);
+    EXPECT_EQ(admitted.join(u','), QString::fromUtf8(GetParam().admitted));
+    EXPECT_EQ(refusal, QString::fromUtf8(GetParam().refusal));
+    EXPECT_EQ(asked, GetParam().asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdmitByStockTest,
+                         ::testing::Values(AdmitCase{"Refused", false, true, "G1,G2", "不能！", 0},
+                                           AdmitCase{"AskedYes", true, true, "L1,G1,L2,G2", "", 1},
+                                           AdmitCase{"AskedNo", true, false, "G1,G2", "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An amount as a line or a total keeps it, by the own-totals setting.
+struct AmountCase {
+    bool ownTotals;
+    int totalDecimals;
+    double value;
+    double kept;
+};
+
+class EntryAmountTest : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(EntryAmountTest, RoundsToTheTotalDecimalsOnlyWithOwnTotals)
+{
+    docframe::EntrySettings s;
+    s.ownTotals = GetParam().ownTotals;
+    s.totalDecimals = GetParam().totalDecimals;
+    s.moneyDecimals = 4;  // never the amount's decimals
+    EXPECT_DOUBLE_EQ(s.amount(GetParam().value), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryAmountTest,
+                         ::testing::Values(AmountCase{true, 2, 2.345, 2.35},  // half away from zero
+                                           AmountCase{true, 0, 2.5, 3}, AmountCase{true, 3, 1.00049, 1.0},
+                                           AmountCase{false, 2, 2.345, 2.345},
+                                           AmountCase{false, 0, 1.123456789, 1.12345679}));  // kept at 8
 
 }  // namespace
 

@@ -356,27 +356,50 @@ TEST_F(QuickAddTest, FourChecks)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods")), 2);
 }
 
-TEST_F(QuickAddTest, StoresAsTypedWithAnUndatedOpeningRow)
+// The quick add stores its texts and its opening row as the add window does: one item through
+// each window, the same typed texts, the same stored ones.
+TEST_F(QuickAddTest, StoresTextsAndOpeningRowAsTheAddWindow)
 {
     QuickGoodsDraft d = draft();
+    d.spec = QStringLiteral(" a'b^c`d!,(1) ");
+    d.origin = QStringLiteral(" O'Neil (A-1)^! ");
+    d.note = QStringLiteral("50% off, $1 & \"x\" ");
     d.average = 2.5;
     d.openingStock = 4;
     ASSERT_TRUE(quickAddGoods(d).isDone());
+    GoodsDraft full;
+    static_cast<GoodsFields&>(full) = d;
+    full.code = QStringLiteral("20000002");
+    ASSERT_TRUE(runWith([full](const cmd::Answers& a) { return addGoods(full, a); }, {}).isDone());
+
     db::Query g(&c(), {});
     g.open(QStringLiteral("select * from jxc_goods where g_sn='20000001'"));
     ASSERT_EQ(g.recordCount(), 1);
-    EXPECT_EQ(g.field(QStringLiteral("g_name")).asString(), u"a'b,笔");
-    EXPECT_EQ(g.field(QStringLiteral("gg_name")).asString(), u"A,4");
+    EXPECT_EQ(g.field(QStringLiteral("g_name")).asString(), u"a‘b，笔");
+    EXPECT_EQ(g.field(QStringLiteral("gg_name")).asString(), u"a‘b^cd!,(1)");
+    EXPECT_EQ(g.field(QStringLiteral("g_sccs")).asString(), u"O‘Neil (A-1)！");
+    EXPECT_EQ(g.field(QStringLiteral("g_bz")).asString(), u"50％ off， ￥1 ＆ “x“");
     EXPECT_DOUBLE_EQ(g.field(QStringLiteral("g_jj")).asFloat(), 0);
     EXPECT_DOUBLE_EQ(g.field(QStringLiteral("g_pjjj")).asFloat(), 2.5);
     EXPECT_TRUE(g.field(QStringLiteral("dw_name2")).isNull());
     EXPECT_TRUE(g.field(QStringLiteral("g_zhxs")).isNull());
     EXPECT_TRUE(g.field(QStringLiteral("g_sptm")).isNull());
+    for (const char* col : {"g_name", "g_jm", "gg_name", "g_sccs", "g_bz"}) {
+        const QString sql = QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(QLatin1String(col));
+        EXPECT_EQ(text(sql, {QStringLiteral("20000001")}), text(sql, {QStringLiteral("20000002")})) << col;
+    }
+
     db::Query l(&c(), {});
     l.open(QStringLiteral("select * from jxc_goodslist where g_sn='20000001'"));
     ASSERT_EQ(l.recordCount(), 1);
-    EXPECT_EQ(l.field(QStringLiteral("gl_kdrq")).asString(), u"");
+    EXPECT_EQ(l.field(QStringLiteral("gl_kdrq")).asString(), u"2019-01-01");  // 2024 - 5
+    EXPECT_EQ(l.field(QStringLiteral("g_name")).asString(), u"a‘b，笔");
+    EXPECT_EQ(l.field(QStringLiteral("gg_name")).asString(), u"a‘b^cd!,(1)");
     EXPECT_DOUBLE_EQ(l.field(QStringLiteral("gl_kczje")).asFloat(), 10);
+    for (const char* col : {"gl_kdrq", "g_name", "gg_name", "gl_note"}) {
+        const QString sql = QStringLiteral("select %1 from jxc_goodslist where g_sn=?").arg(QLatin1String(col));
+        EXPECT_EQ(text(sql, {QStringLiteral("20000001")}), text(sql, {QStringLiteral("20000002")})) << col;
+    }
 }
 
 TEST_F(QuickAddTest, AverageRoundsHalfAwayFromZeroOnTheDecimalValue)

@@ -422,7 +422,10 @@ TEST_F(GoodsWindowsTest, QuickAddHandsTheCodeBackAndEscHandsNothing)
     EXPECT_EQ(colourCaller, u"cgjh_goods_add");
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(curGoodsSn, u"20000001");
-    EXPECT_EQ(text(QStringLiteral("select g_name from jxc_goods where g_sn='20000001'")), u"赠品'%");
+    // Stored as the add window stores it: the name sanitised, the opening row dated.
+    EXPECT_EQ(text(QStringLiteral("select g_name from jxc_goods where g_sn='20000001'")), u"赠品‘％");
+    EXPECT_EQ(text(QStringLiteral("select gl_kdrq from jxc_goodslist where g_sn='20000001' and gl_flag='qc'")),
+              u"2019-01-01");
     EXPECT_EQ(text(QStringLiteral("select color_name from jxc_goods where g_sn='20000001'")), u"银");
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_pjjj from jxc_goods where g_sn='20000001'")), 2.5);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_jj from jxc_goods where g_sn='20000001'")), 0);

@@ -126,7 +126,8 @@ Probe probe(const QString& path, int mib = 1024)
 struct SizeCase {
     const char* name;
     std::function<void(const QString& path)> make;
-    const char* outcome;  // "refused", or the "read ..." line
+    const char* outcome;           // "refused", or the "read ..." line
+    const char* reason = nullptr;  // part of the refusal, when it names a limit
 };
 
 void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
@@ -233,6 +234,42 @@ const SizeCase kSizeCases[] = {
          ASSERT_GT(QFileInfo(p).size(), 100'000'000);
      },
      "read 46000 3"},
+    // Excel's last row, unnumbered rows counted down to it: read.
+    {"ExcelsLastRow",
+     [](const QString& p) {
+         writeBook(p, [](ZipOut& z) {
+             z.write(headerRow(1));
+             z.repeat("<row><c><v>1</v></c></row>", 1'048'575);
+         });
+     },
+     "read 1048575 1"},
+    // One row more, unnumbered as above: the sheet holds more rows than Excel allows.
+    {"RowsBeyondExcel",
+     [](const QString& p) {
+         writeBook(p, [](ZipOut& z) {
+             z.write(headerRow(1));
+             z.repeat("<row><c><v>1</v></c></row>", 1'048'576);
+         });
+     },
+     "refused", "超过1048576行"},
+    // A row numbered past Excel's last, in a file of a few hundred bytes.
+    {"RowNumberedBeyondExcel",
+     [](const QString& p) {
+         writeBook(p, [](ZipOut& z) {
+             z.write(headerRow(1));
+             z.write(R"(<row r="1048577"><c><v>1</v></c></row>)");
+         });
+     },
+     "refused", "超过1048576行"},
+    // A cell of a numbered row whose reference is past Excel's last row, far past any integer.
+    {"CellNumberedBeyondExcel",
+     [](const QString& p) {
+         writeBook(p, [](ZipOut& z) {
+             z.write(headerRow(1));
+             z.write(R"(<row r="2"><c r="A99999999999999999999"><v>1</v></c></row>)");
+         });
+     },
+     "refused", "超过1048576行"},
 };
 
 TEST_P(WorkbookSize, ReadOrRefusedWithinOneGigabyte)
@@ -249,6 +286,9 @@ TEST_P(WorkbookSize, ReadOrRefusedWithinOneGigabyte)
         EXPECT_NE(r.text, kNotExcelText);
         // Refused by a limit of the reader, long before memory ran out.
         EXPECT_FALSE(r.text.contains(u"内存"_s)) << r.text.toStdString();
+        if (GetParam().reason) {
+            EXPECT_TRUE(r.text.contains(QString::fromUtf8(GetParam().reason))) << r.text.toStdString();
+        }
     }
     EXPECT_LT(r.peakKb, 1024 * 1024);
     std::printf("[ peak     ] %s: %lld MB for a file of %.1f MB\n", GetParam().name, r.peakKb / 1024,
@@ -279,21 +319,31 @@ class WorkbookSizeImports : public test::MasterdataTest {};
 
 TEST_F(WorkbookSizeImports, ImportsSayTheFileIsTooLarge)
 {
-    const QString path = dir->file(u"wide.xlsx"_s);
-    // Two cells a sheet apart ask for more than the table may hold.
-    writeBook(path, [](ZipOut& z) {
-        z.write(R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)");
-    });
-    const QString expected = excel::tooLargeText(path, {}).section(u"\r\n\r\n"_s, 0, 0);
-
+    struct TooLarge {
+        const char* file;
+        QByteArray rows;
+    };
+    const TooLarge books[] = {
+        // Two cells a sheet apart ask for more than the table may hold.
+        {"wide.xlsx", R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)"},
+        // A row past Excel's last is more than a sheet may hold.
+        {"long.xlsx", R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048577"><c r="A1048577"><v>1</v></c></row>)"},
+    };
     GoodsImport goods;
-    const cmd::Outcome g = goods.readColumns(path);
-    EXPECT_FALSE(g.isDone());
-    EXPECT_TRUE(g.message.startsWith(expected) && g.message.contains(u"文件太大"_s)) << g.message.toStdString();
+    for (const TooLarge& book : books) {
+        SCOPED_TRACE(book.file);
+        const QString path = dir->file(QString::fromLatin1(book.file));
+        writeBook(path, [&book](ZipOut& z) { z.write(book.rows); });
+        const QString expected = excel::tooLargeText(path, {}).section(u"\r\n\r\n"_s, 0, 0);
 
-    QString refusal;
-    EXPECT_FALSE(readSideRows(path, &refusal));
-    EXPECT_TRUE(refusal.contains(u"文件太大"_s)) << refusal.toStdString();
+        const cmd::Outcome g = goods.readColumns(path);
+        EXPECT_FALSE(g.isDone());
+        EXPECT_TRUE(g.message.startsWith(expected) && g.message.contains(u"文件太大"_s)) << g.message.toStdString();
+
+        QString refusal;
+        EXPECT_FALSE(readSideRows(path, &refusal));
+        EXPECT_TRUE(refusal.contains(u"文件太大"_s)) << refusal.toStdString();
+    }
 
     // A file that is no workbook keeps its own text.
     const QString text = dir->file(u"a.xlsx"_s);

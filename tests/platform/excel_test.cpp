@@ -438,6 +438,26 @@ const BadInput kBadInputs[] = {
          writeXlsxParts(p, R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)");
      },
      "不是Excel工作簿", "数据"},
+    // A row Excel cannot hold: the sheet is too large, whether the row or its cell says so; a row
+    // numbered 0 is a damaged file.
+    {"RowBeyondTheSheet",
+     [](const QString& d, QString& p) {
+         p = d + S("/a.xlsx");
+         writeXlsxParts(p, R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048577"><c><v>1</v></c></row>)");
+     },
+     "文件太大，不能导入：工作表“数据”超过1048576行", "数据"},
+    {"CellBeyondTheLastRow",
+     [](const QString& d, QString& p) {
+         p = d + S("/a.xlsx");
+         writeXlsxParts(p, R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1048577"><v>1</v></c></row>)");
+     },
+     "文件太大，不能导入：工作表“数据”超过1048576行", "数据"},
+    {"RowNumberedZero",
+     [](const QString& d, QString& p) {
+         p = d + S("/a.xlsx");
+         writeXlsxParts(p, R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="0"><c><v>1</v></c></row>)");
+     },
+     "不是Excel工作簿", "数据"},
     {"SparseSheetTooLarge",
      [](const QString& d, QString& p) {
          p = d + S("/a.xlsx");

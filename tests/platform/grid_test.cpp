@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/skinsheet.h"
+#include "support/skincolours.h"
 #include "support/zippart.h"
 
 #include <QApplication>
@@ -222,6 +223,47 @@ TEST_F(GridTest, AutoWidthFitsWhenTheHeaderRaisesTheSmallestSection)
     EXPECT_EQ(h->length(), room);
     for (int i = 0; i < h->count(); ++i) EXPECT_GE(h->sectionSize(i), 45) << i;
     g.hide();
+}
+
+// A narrow column of a grid with room to spare (a picked-goods list's 规格型号, 20 of 340) shows its
+// caption whole, in the light and in a dark skin, and the columns still fill the view exactly; a
+// narrower view gives it what the other columns' floors leave.
+TEST_F(GridTest, AutoWidthShowsEveryCaptionWholeWhereTheViewHasRoom)
+{
+    // The margins a header keeps on the two sides of a caption: the plain style's 2 pixels, the
+    // skins' padding of 4.
+    const struct {
+        const char* skin;
+        int margins;
+    } cases[] = {{"", 4}, {"Office2013White", 8}, {"TheAsphaltWorld", 8}};
+    for (const auto& [skin, margins] : cases) {
+        SCOPED_TRACE(skin);
+        qApp->setStyleSheet(*skin ? test::shippedSkinSheet(QString::fromLatin1(skin)) : QString());
+        DBGrid g;
+        g.setQuery(&q);
+        g.addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200);
+        g.addColumn(QStringLiteral("g_sn"), QStringLiteral("规格型号"), 20);
+        g.addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 60);
+        g.addColumn(QStringLiteral("je"), QStringLiteral("金额"), 60);
+        g.setAutoColumnWidth(true);
+        QHeaderView* h = g.view()->horizontalHeader();
+        g.resize(420, 200);
+        g.show();
+        QApplication::processEvents();
+        const int room = g.view()->viewport()->width();
+        ASSERT_LT(room * 20 / 340, h->fontMetrics().horizontalAdvance(QStringLiteral("规格型号")));
+        EXPECT_GE(h->sectionSize(1), h->fontMetrics().horizontalAdvance(QStringLiteral("规格型号")) + margins);
+        EXPECT_GT(h->sectionSize(0), h->sectionSize(1));
+        EXPECT_EQ(h->length(), room);
+        // Too narrow for every caption with its margins: the short one still shows its characters,
+        // and the view stays filled exactly, no scroll bar.
+        g.resize(200, 200);
+        QApplication::processEvents();
+        EXPECT_GE(h->sectionSize(1), h->fontMetrics().horizontalAdvance(QStringLiteral("规格型号")));
+        EXPECT_EQ(h->length(), g.view()->viewport()->width());
+        g.hide();
+    }
+    qApp->setStyleSheet({});
 }
 
 TEST_F(GridTest, FilterRowAndFilterOnAnotherDataSet)

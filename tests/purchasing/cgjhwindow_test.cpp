@@ -28,6 +28,7 @@
 #include <QPrinter>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -230,6 +231,33 @@ TEST_F(CgjhWindowTest, ThePickerNamesItsStepsAndWhatTheNewGoodsButtonIsFor)
             for (QLabel* l : p->findChildren<QLabel*>()) texts << l->text();
             EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品")))
                 << texts.join(u'|').toStdString();
+        });
+        w->btnAddOldClick();
+    });
+}
+
+// 添加新商品 sits on the line under 加入所选商品: Tab reaches them as the clerk reads them, step two
+// first, and Shift+Tab goes back the same way.
+TEST_F(CgjhWindowTest, ThePickersTabFollowsItsButtonsOnTheScreen)
+{
+    run([&](TF_Cgjh* w) {
+        onModal(QStringLiteral("TF_Cgjh_Add"), [](ui::Form* f) {
+            auto* p = static_cast<TF_Cgjh_Add*>(f);
+            QApplication::processEvents();
+            ASSERT_TRUE(p->btnAdd->isVisible());
+            ASSERT_GE(p->btnAdd->mapTo(p, QPoint(0, 0)).y(), p->btnSele->mapTo(p, QPoint(0, 0)).y() + p->btnSele->height());
+            p->tkey->setFocus();
+            QList<QWidget*> reached;
+            for (int i = 0; i < 4; ++i) {
+                press(Qt::Key_Tab);
+                reached << QApplication::focusWidget();
+            }
+            EXPECT_EQ(reached, (QList<QWidget*>{p->tDefaultQty, p->chkPartner, p->btnSele, p->btnAdd}));
+            pressWith(Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), p->btnSele);
+            pressWith(Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), p->chkPartner);
+            press(Qt::Key_Escape);
         });
         w->btnAddOldClick();
     });

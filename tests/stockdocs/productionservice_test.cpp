@@ -64,7 +64,7 @@ protected:
     cmd::Outcome edit(ProductionService& s, const QString& mode, qint64 id, double qty, double price, const QString& unit = QStringLiteral("个"),
                       const QString& number = {})
     {
-        ProductionLine l{mode, QStringLiteral("P1"), id, number, kDate, qty, price, unit, QStringLiteral("说明")};
+        ProductionLine l{mode, QStringLiteral("P1"), id, number, kDate, price, qty, unit, QStringLiteral("说明")};
         return s.writeEditorLine(l);
     }
 
@@ -108,7 +108,7 @@ TEST_F(ProductionServiceTest, TheEditorWritesByModeRefusesNoQuantityAndNeverChan
 
     // A new goods item's line goes to the entry's number, redrawn when another operator holds it.
     c().exec(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_flag,a_name) values ('SC24061210001','P1',1,1,'other')"));
-    ProductionLine fresh{QStringLiteral("scrk_new"), QStringLiteral("P1"), 0, QStringLiteral("SC24061210001"), kDate, 3, 4, QStringLiteral("个"), {}};
+    ProductionLine fresh{QStringLiteral("scrk_new"), QStringLiteral("P1"), 0, QStringLiteral("SC24061210001"), kDate, 4, 3, QStringLiteral("个"), {}};
     ASSERT_TRUE(receipt.writeEditorLine(fresh).isDone());
     EXPECT_EQ(fresh.number, QStringLiteral("SC24061210002"));
     EXPECT_EQ(lines(fresh.number), QStringLiteral("P1 个 3 4 12 3 1"));
@@ -280,12 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProductionServiceTest, ImportRowsHaveTheirVerdictAndTheGoodOnesBecomeReceiptLines)
 {
+    addGoods(QStringLiteral("P2"));
+    c().exec(QStringLiteral("update jxc_goods set dw_name='件' where g_sn='P2'"));
     stockdocs::ProductionLineImport import{receipt};
     import.setDocument(QStringLiteral("SC24061210001"), kDate);
     EXPECT_EQ(import.importRows().message, QStringLiteral("模板中没有数据，不能进行导入操作！"));
     const QString longNote(70, QChar(0x7EB8));
     import.stage({{QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("2"), longNote},
-                  {QStringLiteral("P1"), QStringLiteral("别名"), QStringLiteral("5"), QStringLiteral("1"), {}},
+                  {QStringLiteral("P2"), QStringLiteral("别名"), QStringLiteral("5"), QStringLiteral("1"), {}},
                   {QStringLiteral("NONE"), QStringLiteral("NONE"), QStringLiteral("5"), QStringLiteral("1"), {}},
                   {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), {}, {}},
                   {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("0"), {}},
@@ -297,8 +299,36 @@ TEST_F(ProductionServiceTest, ImportRowsHaveTheirVerdictAndTheGoodOnesBecomeRece
     const cmd::Outcome o = import.importRows();
     ASSERT_TRUE(o.isDone());
     EXPECT_EQ(o.message, docframe::lineImportSummary({7, 5}));
-    EXPECT_EQ(lines(QStringLiteral("SC24061210001")), QStringLiteral("P1 个 2 5 10 2 1,P1 个 1 5 5 1 1"));
+    EXPECT_EQ(lines(QStringLiteral("SC24061210001")), QStringLiteral("P1 个 2 5 10 2 1,P2 件 1 5 5 1 1"));
     EXPECT_EQ(text(QStringLiteral("select t_ph from jxc_scrksp order by id limit 1")), longNote.left(64));
+}
+
+// A goods item goes onto the receipt once, as the closing message says: a repeat of a line already
+// on the receipt or of an earlier importable row is refused, the code compared as the database
+// compares it; a row refused for its own fault does not take the goods.
+TEST_F(ProductionServiceTest, ImportTakesEachGoodsItemOnce)
+{
+    for (const char* sn : {"P2", "P3"}) addGoods(QString::fromLatin1(sn));
+    const QString no = QStringLiteral("SC24061210001");
+    c().exec(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,a_name,sc_sl,sc_dj,sc_zje,sc_zsl,sc_flag,dw_name) "
+                            "values (?,'P2','admin',1,3,3,1,1,'件')"),
+             {no});
+    stockdocs::ProductionLineImport import{receipt};
+    import.setDocument(no, kDate);
+    import.stage({{QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("2"), {}},
+                  {QStringLiteral("p1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("1"), {}},
+                  {QStringLiteral("P1"), QStringLiteral("别名"), QStringLiteral("5"), QStringLiteral("1"), {}},
+                  {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("0"), {}},
+                  {QStringLiteral("P2"), QStringLiteral("P2"), QStringLiteral("5"), QStringLiteral("1"), {}},
+                  {QStringLiteral("P3"), QStringLiteral("P3"), QStringLiteral("5"), QStringLiteral("-1"), {}},
+                  {QStringLiteral("P3"), QStringLiteral("P3"), QStringLiteral("6"), QStringLiteral("3"), {}}});
+    EXPECT_EQ(rows(QStringLiteral("select ts_dzl,ts_note from jxc_tempspxf order by id")),
+              QStringLiteral("0:可顺利导入,2:重复的商品,2:重复的商品,2:数量不能为零或负数,2:重复的商品,"
+                             "2:数量不能为零或负数,0:可顺利导入"));
+    const cmd::Outcome o = import.importRows();
+    ASSERT_TRUE(o.isDone());
+    EXPECT_EQ(o.message, docframe::lineImportSummary({7, 5}));
+    EXPECT_EQ(lines(no), QStringLiteral("P2 件 1 3 3 1 1,P1 个 2 5 10 2 1,P3  3 6 18 3 1"));
 }
 
 }  // namespace

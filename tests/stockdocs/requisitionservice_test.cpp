@@ -72,7 +72,7 @@ TEST_F(RequisitionServiceTest, PickedAtCostSavedAndAuditedStockFallsAtCost)
     // The picker's editor: 2 of G1 at its cost 4.50.
     const double cost = service.unitCost(QStringLiteral("G1"), today());
     EXPECT_DOUBLE_EQ(cost, 4.5);
-    ASSERT_TRUE(service.writeEditorLine({QStringLiteral("bmly_add"), QStringLiteral("G1"), 0, {}, 2, cost, QStringLiteral("个"), {}})
+    ASSERT_TRUE(service.writeEditorLine({QStringLiteral("bmly_add"), QStringLiteral("G1"), 0, {}, {}, cost, 2, QStringLiteral("个"), {}})
                     .isDone());
     QString no = proposal();
     ASSERT_TRUE(service.confirmStaged(no, today()).isDone());
@@ -124,12 +124,12 @@ TEST_F(RequisitionServiceTest, EditorPricesExtraUnitsPerUnitAndRefusesANonPositi
     QString no = proposal();
     draft(no, QStringLiteral("G2"), 1, 5);
     const qint64 id = lineId(QStringLiteral("jxc_bmlysp"), no);
-    ASSERT_TRUE(service.writeEditorLine({QStringLiteral("bmly"), QStringLiteral("G2"), id, {}, 3, 30, QStringLiteral("箱"), QStringLiteral("n")})
+    ASSERT_TRUE(service.writeEditorLine({QStringLiteral("bmly"), QStringLiteral("G2"), id, {}, {}, 30, 3, QStringLiteral("箱"), QStringLiteral("n")})
                     .isDone());
     EXPECT_EQ(lines(no), QStringLiteral("G2 箱 3 30 90 18"));
     EXPECT_EQ(text(QStringLiteral("select g_sptm from jxc_bmlysp where id=?"), {id}), QStringLiteral("BOX2"));
     const cmd::Outcome o =
-        service.writeEditorLine({QStringLiteral("bmly"), QStringLiteral("G2"), id, {}, 0, 30, QStringLiteral("箱"), {}});
+        service.writeEditorLine({QStringLiteral("bmly"), QStringLiteral("G2"), id, {}, {}, 30, 0, QStringLiteral("箱"), {}});
     EXPECT_EQ(o.message, stockdocs::kQtyNotPositiveText);
     EXPECT_EQ(lines(no), QStringLiteral("G2 箱 3 30 90 18"));
 }
@@ -351,7 +351,7 @@ TEST_F(RequisitionServiceTest, PendingListTotalsDeleteAndAuditedElsewhere)
 
     // A line's quantity changes: the header's total follows (every operator's lines).
     const qint64 first = lineId(QStringLiteral("jxc_bmlysp"), saved);
-    ASSERT_TRUE(service.writeEditorLine({QStringLiteral("bmly_modi2"), QStringLiteral("G1"), first, saved, 4, 4.5, QStringLiteral("个"), {}})
+    ASSERT_TRUE(service.writeEditorLine({QStringLiteral("bmly_modi2"), QStringLiteral("G1"), first, saved, {}, 4.5, 4, QStringLiteral("个"), {}})
                     .isDone());
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_zje from jxc_bmlyd where gl_djh=?"), {saved}), 23);
 

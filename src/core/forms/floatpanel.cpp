@@ -18,7 +18,8 @@ void placeFloatPanel(QWidget* panel, const QWidget* box, int width, int xShift, 
     const QWidget* window = panel->parentWidget();
     const QPoint below = box->mapTo(window, QPoint(0, box->height() + 2));
     const int x = std::clamp(below.x() - xShift, 10, std::max(10, window->width() - width - 10));
-    panel->setGeometry(x, below.y(), width, std::max(minHeight, std::min(window->height() - below.y() - 10, maxHeight)));
+    panel->setGeometry(x, below.y(), width,
+                       std::max(minHeight, std::min(window->height() - below.y() - 10, maxHeight)));
     panel->raise();
 }
 

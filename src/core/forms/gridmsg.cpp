@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -69,6 +70,19 @@ void gridLayoutCommand(const QString& name, grid::DBGrid* view)
 QString gridLayoutCaption()
 {
     return layoutEditFlag == u"1" ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)");
+}
+
+GridLayoutMenu makeGridLayoutMenu(QWidget* window, grid::DBGrid* view, std::function<void()> command)
+{
+    GridLayoutMenu m;
+    m.menu = new QMenu(window);
+    m.command = m.menu->addAction(gridLayoutCaption());
+    ui::wire(m.command, &QAction::triggered, window, std::move(command));
+    ui::wire(view, &grid::DBGrid::rightButtonUp, window, [m](const QPoint& at) {
+        m.command->setText(gridLayoutCaption());
+        m.menu->popup(at);
+    });
+    return m;
 }
 
 void loadGridLayout(const QString& name, grid::DBGrid* view)

@@ -5,6 +5,10 @@
 
 #include "platform/ui/form.h"
 
+#include <functional>
+
+class QAction;
+class QMenu;
 class QPushButton;
 
 namespace jxc::grid {
@@ -43,6 +47,13 @@ void gridLayoutCommand(const QString& name, grid::DBGrid* view);
 // The command's caption in the list's menu: "保存当前列表布局(&B)" while the layout is being
 // edited, "定义列表布局(&B)" before.
 QString gridLayoutCaption();
+// The right-click menu of a list whose one item is its layout command: the item runs `command`,
+// and its caption follows the layout state each time the menu opens over `view`.
+struct GridLayoutMenu {
+    QMenu* menu = nullptr;
+    QAction* command = nullptr;
+};
+GridLayoutMenu makeGridLayoutMenu(QWidget* window, grid::DBGrid* view, std::function<void()> command);
 // Layout/<name>.ini in the program folder.
 QString gridLayoutPath(const QString& name);
 

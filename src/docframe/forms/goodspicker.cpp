@@ -314,9 +314,23 @@ void GoodsPicker::build()
 
 grid::DBGrid* GoodsPicker::shownGoodsGrid() const { return cxPage->currentIndex() == 1 ? goodsGrid2 : goodsGrid1; }
 
+// A kind may lay 添加新商品 out apart from 加入所选商品 (the purchase picker puts it on the line
+// under the search): Tab takes the two as the clerk reads them, the upper line first, then from the left.
+void GoodsPicker::tabAlongTheScreen()
+{
+    if (layout()) layout()->activate();
+    const QRect add(btnAdd->mapTo(this, QPoint(0, 0)), btnAdd->size());
+    const QRect sele(btnSele->mapTo(this, QPoint(0, 0)), btnSele->size());
+    const bool oneLine = add.top() <= sele.bottom() && sele.top() <= add.bottom();
+    const bool addFirst = oneLine ? add.left() < sele.left() : add.top() < sele.top();
+    if (addFirst) setTabOrder(btnAdd, btnSele);
+    else setTabOrder(btnSele, btnAdd);
+}
+
 void GoodsPicker::FormActivate()
 {
     applyUiFontSize(this);
+    tabAlongTheScreen();
     confirmed_ = false;
     tkey->clear();
     tkey->setFocus();

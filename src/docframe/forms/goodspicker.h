@@ -201,6 +201,7 @@ private:
     void buildGoodsGrid(grid::DBGrid* g);
     void goodsSortChanged(grid::DBGrid* g, const QString& field, Qt::SortOrder order);
     QStringList selectedGoods(grid::DBGrid* g) const;
+    void tabAlongTheScreen();
 
     PickerSpec spec_;
     DocumentService& service_;

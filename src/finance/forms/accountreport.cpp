@@ -245,13 +245,9 @@ void AccountReportWindow::build()
     views->addWidget(cxGrid3);
     lay->addWidget(views, 1);
 
-    barPopupMenu = new QMenu(this);
-    btnRDybj = barPopupMenu->addAction(gridLayoutCaption());
-    ui::wire(btnRDybj, &QAction::triggered, this, &AccountReportWindow::btnRDybjClick);
-    ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
-        btnRDybj->setText(gridLayoutCaption());
-        barPopupMenu->popup(at);
-    });
+    const GridLayoutMenu layoutMenu = makeGridLayoutMenu(this, cxGrid1, [this] { btnRDybjClick(); });
+    barPopupMenu = layoutMenu.menu;
+    btnRDybj = layoutMenu.command;
     ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &AccountReportWindow::btn_ChaKanClick);
     ui::wire(cxGrid1, &grid::DBGrid::keyDown, this, [this](int key) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_ChaKanClick();

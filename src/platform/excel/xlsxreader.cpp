@@ -16,6 +16,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -422,25 +423,43 @@ std::vector<DateKind> cellStyles(Package& pkg, const QString& part)
     return kinds;
 }
 
-// "B5" -> row 4, column 1. False when the reference is not one.
-bool parseRef(QStringView ref, int& row, int& col)
+// A row Excel cannot hold makes the sheet too large, not the file damaged: a sheet with more rows
+// than Excel's is refused as any other sheet beyond the reader's limits.
+[[noreturn]] void failBeyondRows(const QString& path, const QString& sheet)
 {
-    int i = 0, c = 0, r = 0;
+    failTooLarge(path, QStringLiteral("工作表“%1”超过%2行！").arg(sheet).arg(kMaxRows));
+}
+
+// A row number of `digits`, kMaxRows + 1 for any beyond Excel's; -1 when it is no row number.
+qint64 rowNumber(QStringView digits)
+{
+    if (digits.isEmpty()) return -1;
+    qint64 r = 0;
+    for (const QChar ch : digits) {
+        if (!ch.isDigit()) return -1;
+        r = std::min<qint64>(r * 10 + ch.digitValue(), kMaxRows + 1);
+    }
+    return r == 0 ? -1 : r;
+}
+
+enum class Ref { Cell, NotARef, BeyondRows };
+
+// "B5" -> row 4, column 1. A column beyond Excel's makes no reference.
+Ref parseRef(QStringView ref, int& row, int& col)
+{
+    int i = 0, c = 0;
     while (i < ref.size() && ref[i].isLetter()) {
         c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
-        if (c > kMaxCols) return false;
+        if (c > kMaxCols) return Ref::NotARef;
         ++i;
     }
-    if (i == 0 || i == ref.size()) return false;
-    for (; i < ref.size(); ++i) {
-        if (!ref[i].isDigit()) return false;
-        r = r * 10 + ref[i].digitValue();
-        if (r > kMaxRows) return false;
-    }
-    if (r == 0) return false;
-    row = r - 1;
+    if (i == 0) return Ref::NotARef;
+    const qint64 r = rowNumber(ref.mid(i));
+    if (r < 0) return Ref::NotARef;
+    if (r > kMaxRows) return Ref::BeyondRows;
+    row = static_cast<int>(r - 1);
     col = c - 1;
-    return true;
+    return Ref::Cell;
 }
 
 struct SheetContext {
@@ -529,17 +548,25 @@ SheetData readXlsxSheet(const QString& path, const QString& sheet)
             if (r.isEmpty()) {
                 ++row;
             } else {
-                bool ok = false;
-                row = r.toInt(&ok) - 1;
-                if (!ok || row < 0 || row >= kMaxRows) failNotWorkbook(path);
+                // Blanks and a plus sign around the number are read as before.
+                QStringView digits = QStringView(r).trimmed();
+                if (digits.startsWith(u'+')) digits = digits.mid(1);
+                const qint64 n = rowNumber(digits);
+                if (n < 0) failNotWorkbook(path);
+                row = static_cast<int>(n - 1);
             }
+            if (row >= kMaxRows) failBeyondRows(path, sheet);
             col = -1;
         } else if (xml.name() == u"c") {
             const QString ref = attr(xml, u"r");
             if (ref.isEmpty()) {
                 if (++col >= kMaxCols) failNotWorkbook(path);
-            } else if (!parseRef(ref, row, col)) {
-                failNotWorkbook(path);
+            } else {
+                switch (parseRef(ref, row, col)) {
+                case Ref::Cell: break;
+                case Ref::NotARef: failNotWorkbook(path);
+                case Ref::BeyondRows: failBeyondRows(path, sheet);
+                }
             }
             if (row < 0) failNotWorkbook(path);
             bool shared = false;

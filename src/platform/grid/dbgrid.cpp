@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -292,6 +293,25 @@ void DBGrid::fitColumns()
         // column keeps room for four digits before the point, a summed one for its lines.
         if (!c->format().displayFormat.isEmpty() && c->summaryKind() != SummaryKind::Count)
             floors[k] = std::max(floors[k], cellFigureWidth(c, cellMetrics));
+    }
+    // A caption cut on both sides ("格型") is read as another word: where the view has room for
+    // every caption whole, none goes below its own; where it has not, each short caption gets the
+    // same part of what it lacks that the room left above the other floors allows.
+    int floorTotal = 0;
+    int lacking = 0;
+    std::vector<int> lacks(n);
+    for (size_t k = 0; k < n; ++k) {
+        lacks[k] = std::max(0, captionWidth(shown[static_cast<qsizetype>(k)]) - floors[k]);
+        floorTotal += floors[k];
+        lacking += lacks[k];
+    }
+    const int spare = room - floorTotal;
+    if (lacking > 0 && spare > 0) {
+        for (size_t k = 0; k < n; ++k)
+            floors[k] += lacking <= spare ? lacks[k] : static_cast<int>(static_cast<qint64>(lacks[k]) * spare / lacking);
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Column* c = columns_[static_cast<size_t>(shown[static_cast<qsizetype>(k)])].get();
         widths[k] = std::max(floors[k], static_cast<int>(static_cast<qint64>(room) * std::max(c->width(), 1) / declared));
         total += widths[k];
     }
@@ -327,6 +347,18 @@ void DBGrid::fitFooters()
             need = std::max(need, cellFigureWidth(c, view_->fontMetrics()));
         if (h->sectionSize(i) < need) h->resizeSection(i, need);
     }
+}
+
+int DBGrid::captionWidth(int logical) const
+{
+    // Measured as the header draws it, the skin's padding and border included.
+    QHeaderView* h = view_->horizontalHeader();
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.orientation = Qt::Horizontal;
+    opt.section = logical;
+    opt.text = model_->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    return h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
 }
 
 int DBGrid::cellFigureWidth(const Column* c, const QFontMetrics& cellMetrics) const

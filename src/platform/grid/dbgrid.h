@@ -328,6 +328,8 @@ private:
     // Room for a number column's figures in its cells' format: four digits before the point, and
     // a summed column's sum.
     int cellFigureWidth(const Column* c, const QFontMetrics& cellMetrics) const;
+    // The width the header needs for the caption of column `logical`, whole.
+    int captionWidth(int logical) const;
     QString cellText(int row, int col) const;
 
     db::Query* query_ = nullptr;

@@ -119,7 +119,6 @@ QLineEdit* addClassBox(QBoxLayout* row, QWidget* parent, int minWidth, const std
     return box;
 }
 
-
 void reloadClassTree(grid::DBTreeView* tree, bool marks)
 {
     db::Query& classes = F_DataModule->Q_GClass5;

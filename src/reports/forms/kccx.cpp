@@ -121,13 +121,9 @@ TF_Kccx::TF_Kccx()
         return kc.toDouble() < zdkc.toDouble() ? kRed : QColor();
     });
     lay->addWidget(cxGrid1, 1);
-    barPopupMenu = new QMenu(this);
-    N_Layout = barPopupMenu->addAction(gridLayoutCaption());
-    ui::wire(N_Layout, &QAction::triggered, this, &TF_Kccx::N_LayoutClick);
-    ui::wire(cxGrid1, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& at) {
-        N_Layout->setText(gridLayoutCaption());
-        barPopupMenu->popup(at);
-    });
+    const GridLayoutMenu layoutMenu = makeGridLayoutMenu(this, cxGrid1, [this] { N_LayoutClick(); });
+    barPopupMenu = layoutMenu.menu;
+    N_Layout = layoutMenu.command;
     ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &TF_Kccx::btn_MxClick);
     ui::wire(cxGrid1, &grid::DBGrid::keyDown, this, [this](int key) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_MxClick();
