@@ -100,9 +100,9 @@ cmd::Outcome ReturnService::stageDefaults(const QStringList& goods, const std::f
     return cmd::Outcome::done(message);
 }
 
-cmd::Outcome ReturnService::copyReceipt(const QString& receipt, QString& number, const QString& date, ReceiptCopy* out)
+cmd::Outcome ReturnService::copyReceipt(const QString& receipt, QString& number, const QString& date, docframe::DocumentCopy* out)
 {
-    ReceiptCopy copy;
+    docframe::DocumentCopy copy;
     db::Query& q = openSelect(QStringLiteral("select a.ghs_sn,a.j_note,a.j_sfje,b.ghs_name from jxc_jhd a,jxc_ghsxx b "
                                              "where a.ghs_sn=b.ghs_sn and a.gl_djh=? and a.j_status=1"),
                               {receipt.trimmed()});
@@ -110,8 +110,8 @@ cmd::Outcome ReturnService::copyReceipt(const QString& receipt, QString& number,
         q.close();
         return cmd::Outcome::nothing();
     }
-    copy.supplierCode = q.field(QStringLiteral("ghs_sn")).asString();
-    copy.supplierName = q.field(QStringLiteral("ghs_name")).asString();
+    copy.partnerCode = q.field(QStringLiteral("ghs_sn")).asString();
+    copy.partnerName = q.field(QStringLiteral("ghs_name")).asString();
     copy.note = q.field(QStringLiteral("j_note")).asString();
     copy.paid = q.field(QStringLiteral("j_sfje")).asFloat();
     q.close();

@@ -6,6 +6,7 @@
 // the rest to the payable; nothing is balanced at the save. Each command is one transaction on
 // the current account set; a refusal or a declined question writes nothing.
 
+#include "docframe/documentcopy.h"
 #include "docframe/documentservice.h"
 
 #include <QString>
@@ -26,16 +27,6 @@ inline const QString kReturnNotPending = QStringLiteral("该单据已审核，�
 
 // What the return's line editor confirms: its modes "cgth", "cgth_add", "cgth_modi", "cgth_modish".
 using ReturnLine = docframe::EditorInput;
-
-// What a whole-receipt copy gives the entry tab.
-struct ReceiptCopy {
-    QString supplierCode;
-    QString supplierName;
-    QString note;
-    double payable = 0;  // the copied lines' sum, the discount line included
-    double paid = 0;     // the receipt's paid amount
-    int lines = 0;
-};
 
 class ReturnService : public docframe::DocumentService {
 public:
@@ -59,7 +50,7 @@ public:
     // number not kept) become the operator's lines under `number` (redrawn when another
     // operator's lines hold it). Nothing when no audited receipt has the number; `out` receives
     // the receipt's supplier, note and amounts.
-    cmd::Outcome copyReceipt(const QString& receipt, QString& number, const QString& date, ReceiptCopy* out);
+    cmd::Outcome copyReceipt(const QString& receipt, QString& number, const QString& date, docframe::DocumentCopy* out);
 
     // The staged rows into the pending return `number`, only while it is pending; the header's
     // amounts follow.

@@ -105,9 +105,9 @@ cmd::Outcome SalesReturnService::stageDefaults(const QStringList& goods, const Q
     return cmd::Outcome::done();
 }
 
-cmd::Outcome SalesReturnService::copySale(const QString& sale, QString& number, const QString& date, SaleCopy* out)
+cmd::Outcome SalesReturnService::copySale(const QString& sale, QString& number, const QString& date, docframe::DocumentCopy* out)
 {
-    SaleCopy copy;
+    docframe::DocumentCopy copy;
     const QString from = sale.trimmed();
     // Only an audited sale: a pending one took nothing from stock that could come back.
     db::Query& q = openSelect(QStringLiteral("select a.kh_sn,a.ls_note,a.ls_sfje,b.kh_name from jxc_lsxsd a,jxc_khxx b "
@@ -117,8 +117,8 @@ cmd::Outcome SalesReturnService::copySale(const QString& sale, QString& number, 
         q.close();
         return cmd::Outcome::nothing();
     }
-    copy.customerCode = q.field(QStringLiteral("kh_sn")).asString();
-    copy.customerName = q.field(QStringLiteral("kh_name")).asString();
+    copy.partnerCode = q.field(QStringLiteral("kh_sn")).asString();
+    copy.partnerName = q.field(QStringLiteral("kh_name")).asString();
     copy.note = q.field(QStringLiteral("ls_note")).asString();
     copy.paid = keep8(q.field(QStringLiteral("ls_sfje")).asFloat());
     q.close();

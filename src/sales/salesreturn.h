@@ -6,6 +6,7 @@
 // receivable; nothing is balanced at the save. Each command is one transaction on the current
 // account set; a refusal writes nothing.
 
+#include "docframe/documentcopy.h"
 #include "docframe/documentservice.h"
 
 #include <QString>
@@ -22,16 +23,6 @@ inline const QString kReturnQtyText = QStringLiteral("数量不能为0或负数�
 // (staged), "xsth_modish" (pending line); the cost is read at its date, and an empty unit is the
 // goods' base unit.
 using SalesReturnLine = docframe::EditorInput;
-
-// What a whole-sale copy gives the entry tab.
-struct SaleCopy {
-    QString customerCode;
-    QString customerName;
-    QString note;
-    double payable = 0;  // the copied lines' sum, the discount line included
-    double paid = 0;     // what the customer paid for the sale
-    int lines = 0;
-};
 
 class SalesReturnService : public docframe::DocumentService {
 public:
@@ -52,7 +43,7 @@ public:
     // becomes the operator's line under `number` (redrawn when another operator's lines hold
     // it) with the sale's prices and costs. Nothing when no audited sale has the number; `out`
     // receives the sale's customer, note, the copied lines' sum and what was paid.
-    cmd::Outcome copySale(const QString& sale, QString& number, const QString& date, SaleCopy* out);
+    cmd::Outcome copySale(const QString& sale, QString& number, const QString& date, docframe::DocumentCopy* out);
 
     // The staged rows into the pending return `number`, only while it is pending; the header's
     // amounts follow.

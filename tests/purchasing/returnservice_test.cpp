@@ -261,7 +261,7 @@ TEST_F(ReturnServiceTest, TheWholeReceiptIsCopiedWithItsDiscountLineAndLeavesThe
                             "values ('CJ24030110001','00000000',0,0,-5,0,1,'admin','','','')"));
     c().exec(QStringLiteral("update jxc_jhd set j_yhje=5,j_note='三月到货'"));
     QString no = returnProposal();
-    purchasing::ReceiptCopy copy;
+    docframe::DocumentCopy copy;
     // Pending receipts are not returned whole.
     EXPECT_EQ(returns.copyReceipt(QStringLiteral("CJ24030110001"), no, today(), &copy).status, cmd::Status::Nothing);
     ASSERT_TRUE(audit(QStringLiteral("CJ24030110001")).isDone());
@@ -273,8 +273,8 @@ TEST_F(ReturnServiceTest, TheWholeReceiptIsCopiedWithItsDiscountLineAndLeavesThe
     EXPECT_EQ(no, QStringLiteral("CT24030510002"));
     EXPECT_EQ(returnLines(no), (QStringList{QStringLiteral("G1  10x10=100 zsl10"), QStringLiteral("00000000  0x0=-5 zsl0")}));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh2 is not null and gl_djh2<>''")), 0);
-    EXPECT_EQ(copy.supplierCode, QStringLiteral("S1"));
-    EXPECT_EQ(copy.supplierName, QStringLiteral("供货商S1"));
+    EXPECT_EQ(copy.partnerCode, QStringLiteral("S1"));
+    EXPECT_EQ(copy.partnerName, QStringLiteral("供货商S1"));
     EXPECT_EQ(copy.note, QStringLiteral("三月到货"));
     EXPECT_DOUBLE_EQ(copy.payable, 95.0);
     EXPECT_DOUBLE_EQ(copy.paid, 95.0);

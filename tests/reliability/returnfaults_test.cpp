@@ -49,7 +49,7 @@ TEST_F(ReturnFaults, WholeReceiptCopy)
     c().exec(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,a_name) values (?,'G2','other')"), {proposal});
     auto runIt = [&] {
         QString no = proposal;
-        purchasing::ReceiptCopy copy;
+        docframe::DocumentCopy copy;
         ASSERT_TRUE(returns.copyReceipt(QStringLiteral("CJ24030110001"), no, date(), &copy).isDone());
         ASSERT_EQ(copy.lines, 3);
     };
@@ -63,13 +63,13 @@ TEST_F(ReturnFaults, SaveAndSaveWithAudit)
         SCOPED_TRACE(auditOnSave);
         csShdj = QString::fromLatin1(auditOnSave);
         QString no = returns.proposeNumber(date());
-        purchasing::ReceiptCopy copy;
+        docframe::DocumentCopy copy;
         ASSERT_TRUE(returns.copyReceipt(QStringLiteral("CJ24030110001"), no, date(), &copy).isDone());
         docframe::SaveInput in;
         in.number = no;
         in.date = date();
-        in.partnerText = copy.supplierName;
-        in.partnerCode = copy.supplierCode;
+        in.partnerText = copy.partnerName;
+        in.partnerCode = copy.partnerCode;
         in.paid = copy.paid;
         auto runIt = [&] {
             const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return returns.save(in, a); },

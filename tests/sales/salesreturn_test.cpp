@@ -241,10 +241,10 @@ TEST_F(SalesReturnTest, AWholeSaleComesBackWithItsPricesCostsAndWhatWasPaid)
     const double before = balance();
 
     QString no = returns.proposeNumber(today());
-    sales::SaleCopy copy;
+    docframe::DocumentCopy copy;
     ASSERT_TRUE(returns.copySale(QStringLiteral(" XS24030110001 "), no, today(), &copy).isDone());
     EXPECT_EQ(copy.lines, 3);
-    EXPECT_EQ(QStringList({copy.customerCode, copy.customerName, copy.note}),
+    EXPECT_EQ(QStringList({copy.partnerCode, copy.partnerName, copy.note}),
               QStringList({QStringLiteral("K1"), text(QStringLiteral("select kh_name from jxc_khxx where kh_sn='K1'")), QStringLiteral("月结")}));
     EXPECT_DOUBLE_EQ(copy.payable, 95.0);
     EXPECT_DOUBLE_EQ(copy.paid, 95.0);

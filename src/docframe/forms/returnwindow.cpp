@@ -10,6 +10,7 @@
 #include "platform/grid/currencyedit.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
+#include "platform/ui/application.h"
 #include "platform/ui/keymap.h"
 #include "posting/forms/viewdocument.h"
 
@@ -53,6 +54,23 @@ void ReturnWindow::buildReturn(const std::function<PendingTab*()>& pending, Quer
     // F5 saves the entry from whichever tab shows: neither list tab has a panel to take a row from.
     pendingKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
     queryKeys().on(Qt::Key_F5, [this] { btnOKClick(); });
+}
+
+void ReturnWindow::takeCopy(const std::function<cmd::Outcome(QString& number, DocumentCopy* copy)>& copyInto)
+{
+    QString n = number();
+    DocumentCopy copy;
+    cmd::Outcome o;
+    ui::guarded([&] { o = copyInto(n, &copy); });
+    if (!o.isDone()) return;
+    setNumber(n);
+    tPartner->setText(copy.partnerName);
+    *spec().partner.current = copy.partnerCode;
+    tnote->setText(copy.note);
+    openGridViewData(n);
+    updateBottomJe();
+    showDue(copy.payable);
+    paid_->setValue(copy.paid);
 }
 
 void ReturnWindow::addGridColumns()

@@ -7,6 +7,7 @@
 // window adds its partner side, the totals' rule, the print of the return on screen and the
 // copy of a handed-over document.
 
+#include "docframe/documentcopy.h"
 #include "docframe/forms/docwindow.h"
 #include "docframe/forms/returntabs.h"
 
@@ -51,6 +52,11 @@ protected:
     void buildReturn(const std::function<PendingTab*()>& pending, QueryTabSpec query, const QuerySource& source);
     // The document handed over in toThDjh (already cleared), copied into the entry.
     virtual void takeHandedOver(const QString& number) = 0;
+    // The entry takes a whole document that `copy` copies under the entry's number (which it may
+    // draw again); a failed copy is shown and leaves the reset entry as it is. The copy's partner,
+    // note and lines stand on screen, with its sum due and its paid amount whatever the settings
+    // would propose.
+    void takeCopy(const std::function<cmd::Outcome(QString& number, DocumentCopy* copy)>& copy);
 
     void addGridColumns() override;
     void addBottomFields(QHBoxLayout* row) override;

@@ -75,21 +75,7 @@ void TF_Cgth::bottomTotals()
 
 void TF_Cgth::takeHandedOver(const QString& receipt)
 {
-    QString n = number();
-    purchasing::ReceiptCopy copy;
-    cmd::Outcome o;
-    // A failed copy is shown and leaves the reset entry as it is.
-    ui::guarded([&] { o = returns_.copyReceipt(receipt, n, dateText(), &copy); });
-    if (!o.isDone()) return;
-    setNumber(n);
-    tPartner->setText(copy.supplierName);
-    curGhsSn = copy.supplierCode;
-    tnote->setText(copy.note);
-    openGridViewData(n);
-    setButtons();
-    // The lines' sum and the receipt's paid amount, whatever cs_cgje would propose.
-    showDue(copy.payable);
-    tsfje->setValue(copy.paid);
+    takeCopy([&](QString& n, docframe::DocumentCopy* copy) { return returns_.copyReceipt(receipt, n, dateText(), copy); });
 }
 
 void TF_Cgth::openPicker()

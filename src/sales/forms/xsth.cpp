@@ -82,21 +82,7 @@ void TF_Xsth::bottomTotals()
 
 void TF_Xsth::takeHandedOver(const QString& sale)
 {
-    QString n = number();
-    sales::SaleCopy copy;
-    cmd::Outcome o;
-    // A failed copy is shown and leaves the reset entry as it is.
-    ui::guarded([&] { o = returns_.copySale(sale, n, dateText(), &copy); });
-    if (!o.isDone()) return;
-    setNumber(n);
-    tPartner->setText(copy.customerName);
-    curKhSn = copy.customerCode;
-    tnote->setText(copy.note);
-    openGridViewData(n);
-    updateBottomJe();
-    // The lines' sum and what the customer paid for the sale, whatever cs_xsje would propose.
-    showDue(copy.payable);
-    tssje->setValue(copy.paid);
+    takeCopy([&](QString& n, docframe::DocumentCopy* copy) { return returns_.copySale(sale, n, dateText(), copy); });
 }
 
 void TF_Xsth::openPicker()
