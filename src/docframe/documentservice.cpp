@@ -103,6 +103,31 @@ cmd::Outcome DocumentService::addLines(QString& number, const QString& date,
     return o;
 }
 
+cmd::Outcome DocumentService::copyWholeDocument(const QString& headerSql, const QString& linesSql, const QString& source,
+                                                QString& number, const QString& date, DocumentCopy* out)
+{
+    DocumentCopy copy;
+    const QString from = source.trimmed();
+    db::Query& q = openSelect(headerSql, {from});
+    if (q.isEmpty()) {
+        q.close();
+        return cmd::Outcome::nothing();
+    }
+    copy.partnerCode = q.field(0).asString();
+    copy.partnerName = q.field(1).asString();
+    copy.note = q.field(2).asString();
+    copy.paid = posting::keep8(q.field(3).asFloat());
+    q.close();
+    const cmd::Outcome o = addLines(number, date, [&](const QString& n) {
+        copy.lines = execSql(linesSql, {n, adminName, from});
+        copy.payable = entryTotal(n);
+        return cmd::Outcome::done();
+    });
+    if (!o.isDone()) return o;
+    if (out) *out = copy;
+    return o;
+}
+
 QString DocumentService::redrawForDate(const QString& number, const QString& date)
 {
     db::Transaction tx(currentDb());

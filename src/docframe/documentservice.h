@@ -13,6 +13,7 @@
 // columns, its balancing); the frame's skeleton does the rest.
 
 #include "docframe/dockind.h"
+#include "docframe/documentcopy.h"
 #include "platform/app/command.h"
 
 #include <QString>
@@ -174,6 +175,15 @@ public:
     // operator's earlier drafts move along). `number` receives the number used. An outcome of
     // `write` other than Done rolls back.
     cmd::Outcome addLines(QString& number, const QString& date, const std::function<cmd::Outcome(const QString&)>& write);
+
+    // A whole audited document copied onto the operator's entry (a return taking over its receipt
+    // or sale), the lines in one transaction as addLines writes them: `headerSql` reads the source's
+    // partner code and name, note and paid amount, in that order (the source number bound; no row
+    // when it is missing or not audited: nothing is copied); `linesSql` copies its lines (bound:
+    // the entry's number, the operator, the source number). What the copy is due is what the copied
+    // lines add up to.
+    cmd::Outcome copyWholeDocument(const QString& headerSql, const QString& linesSql, const QString& source,
+                                   QString& number, const QString& date, DocumentCopy* out);
 
     // Draws the number again for a new date and moves the operator's drafts to it; returns it.
     QString redrawForDate(const QString& number, const QString& date);

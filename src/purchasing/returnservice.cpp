@@ -102,32 +102,14 @@ cmd::Outcome ReturnService::stageDefaults(const QStringList& goods, const std::f
 
 cmd::Outcome ReturnService::copyReceipt(const QString& receipt, QString& number, const QString& date, docframe::DocumentCopy* out)
 {
-    docframe::DocumentCopy copy;
-    db::Query& q = openSelect(QStringLiteral("select a.ghs_sn,a.j_note,a.j_sfje,b.ghs_name from jxc_jhd a,jxc_ghsxx b "
-                                             "where a.ghs_sn=b.ghs_sn and a.gl_djh=? and a.j_status=1"),
-                              {receipt.trimmed()});
-    if (q.isEmpty()) {
-        q.close();
-        return cmd::Outcome::nothing();
-    }
-    copy.partnerCode = q.field(QStringLiteral("ghs_sn")).asString();
-    copy.partnerName = q.field(QStringLiteral("ghs_name")).asString();
-    copy.note = q.field(QStringLiteral("j_note")).asString();
-    copy.paid = q.field(QStringLiteral("j_sfje")).asFloat();
-    q.close();
-    const cmd::Outcome o = addLines(number, date, [&](const QString& n) {
-        copy.lines = execSql(QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,t_ph,g_zhxs,th_zsl,dw_name,g_sptm) "
-                                            "select ?,jh_dj,jh_sl,jh_zje,g_sn,?,t_ph,g_zhxs,jh_zsl,dw_name,g_sptm from jxc_jhsp "
-                                            "where gl_djh=? order by id"),
-                             {n, adminName, receipt.trimmed()});
-        // The payable is what the lines add up to, so a receipt's discount line does not move
-        // the supplier's balance when the return is posted.
-        copy.payable = entryTotal(n);
-        return cmd::Outcome::done();
-    });
-    if (!o.isDone()) return o;
-    if (out) *out = copy;
-    return o;
+    // The payable is what the lines add up to, so a receipt's discount line does not move the
+    // supplier's balance when the return is posted.
+    return copyWholeDocument(QStringLiteral("select a.ghs_sn,b.ghs_name,a.j_note,a.j_sfje from jxc_jhd a,jxc_ghsxx b "
+                                            "where a.ghs_sn=b.ghs_sn and a.gl_djh=? and a.j_status=1"),
+                             QStringLiteral("insert into jxc_thsp (gl_djh,th_dj,th_sl,th_zje,g_sn,a_name,t_ph,g_zhxs,th_zsl,dw_name,"
+                                            "g_sptm) select ?,jh_dj,jh_sl,jh_zje,g_sn,?,t_ph,g_zhxs,jh_zsl,dw_name,g_sptm from "
+                                            "jxc_jhsp where gl_djh=? order by id"),
+                             receipt, number, date, out);
 }
 
 cmd::Outcome ReturnService::confirmStagedInto(const QString& number)

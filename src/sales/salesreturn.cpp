@@ -107,35 +107,16 @@ cmd::Outcome SalesReturnService::stageDefaults(const QStringList& goods, const Q
 
 cmd::Outcome SalesReturnService::copySale(const QString& sale, QString& number, const QString& date, docframe::DocumentCopy* out)
 {
-    docframe::DocumentCopy copy;
-    const QString from = sale.trimmed();
-    // Only an audited sale: a pending one took nothing from stock that could come back.
-    db::Query& q = openSelect(QStringLiteral("select a.kh_sn,a.ls_note,a.ls_sfje,b.kh_name from jxc_lsxsd a,jxc_khxx b "
-                                             "where a.kh_sn=b.kh_sn and a.gl_djh=? and a.ls_status=1"),
-                              {from});
-    if (q.isEmpty()) {
-        q.close();
-        return cmd::Outcome::nothing();
-    }
-    copy.partnerCode = q.field(QStringLiteral("kh_sn")).asString();
-    copy.partnerName = q.field(QStringLiteral("kh_name")).asString();
-    copy.note = q.field(QStringLiteral("ls_note")).asString();
-    copy.paid = keep8(q.field(QStringLiteral("ls_sfje")).asFloat());
-    q.close();
-    const cmd::Outcome o = addLines(number, date, [&](const QString& n) {
-        copy.lines = execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,g_xlh,t_ph,g_zhxs,"
-                                            "th_zsl,dw_name,g_sptm,th_cbj,th_zcb) "
-                                            "select ?,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zje,g_sn,?,g_xlh,t_ph,g_zhxs,ls_zsl,dw_name,g_sptm,"
-                                            "ls_cbj,ls_zcb from jxc_lsxssp where gl_djh=? order by id"),
-                             {n, adminName, from});
-        // The amount due is what the copied lines add up to (the sale's discount line among
-        // them), and what is paid back is what the customer paid, not the discount.
-        copy.payable = entryTotal(n);
-        return cmd::Outcome::done();
-    });
-    if (!o.isDone()) return o;
-    if (out) *out = copy;
-    return o;
+    // Only an audited sale: a pending one took nothing from stock that could come back. The amount
+    // due is what the copied lines add up to (the sale's discount line among them), and what is
+    // paid back is what the customer paid, not the discount.
+    return copyWholeDocument(QStringLiteral("select a.kh_sn,b.kh_name,a.ls_note,a.ls_sfje from jxc_lsxsd a,jxc_khxx b "
+                                            "where a.kh_sn=b.kh_sn and a.gl_djh=? and a.ls_status=1"),
+                             QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,g_xlh,t_ph,"
+                                            "g_zhxs,th_zsl,dw_name,g_sptm,th_cbj,th_zcb) select ?,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zje,"
+                                            "g_sn,?,g_xlh,t_ph,g_zhxs,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb from jxc_lsxssp where "
+                                            "gl_djh=? order by id"),
+                             sale, number, date, out);
 }
 
 cmd::Outcome SalesReturnService::confirmStagedInto(const QString& number)
