@@ -212,7 +212,7 @@ protected:
         if (!hasLines()) return;
         kcpd_.previewSaved(number);
     }
-    // "更改日期" through TF_ModiDate (the spec's dialog), which has no partner.
+    // "更改日期" through the stock take's own date dialog, TF_ModiDate, which has no partner.
     void putInChangeDialog(docframe::TF_ModiDateJh& dlg, const QString& number, const QString& date) override
     {
         static_cast<TF_ModiDate&>(dlg).setStockTake(number, date, currentField(QStringLiteral("pd_note")));
