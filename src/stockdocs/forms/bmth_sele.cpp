@@ -19,13 +19,6 @@
 
 namespace jxc {
 
-namespace {
-
-// A red that reads on the light and the dark skins; the skin's sheet would override a palette.
-void red(QWidget* w) { ui::markAlert(w); }
-
-}  // namespace
-
 TF_Bmth_Sele::TF_Bmth_Sele(stockdocs::RequisitionReturnService& service, qint64 sourceLine, qint64 rowId, QString number)
     : StockLineEditor(QStringLiteral("退回商品设置"), docframe::kStockDocFacts, QStringLiteral("商品信息")),
       service_(service),
@@ -33,11 +26,11 @@ TF_Bmth_Sele::TF_Bmth_Sele(stockdocs::RequisitionReturnService& service, qint64 
       rowId_(rowId),
       number_(std::move(number))
 {
-    red(gname);
-    red(gkc);
+    ui::markAlert(gname);
+    ui::markAlert(gkc);
     tsl = edit->field(QStringLiteral("退回数量："), new grid::CurrencyEdit(this));
     tsl->setMaxLength(9);
-    red(tsl);
+    ui::markAlert(tsl);
     tcbj = edit->field(QStringLiteral("成本价："), new grid::CurrencyEdit(this));
     lPrice = edit->captionOf(tcbj);
     tnote = edit->field(QStringLiteral("备注："), new QLineEdit(this));
