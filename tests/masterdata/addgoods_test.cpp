@@ -490,6 +490,7 @@ struct StoredRowCase {
     GoodsDraft draft;    // the quick add reads only its GoodsFields
     const char* goods;
     const char* opening;
+    friend void PrintTo(const StoredRowCase& k, std::ostream* os) { *os << k.name; }
 };
 
 QString storedRow(db::Connection& c, const QString& table, const QString& code)
