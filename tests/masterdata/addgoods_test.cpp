@@ -17,17 +17,24 @@ using namespace jxc::masterdata;
 
 namespace {
 
+// A draft in 默认类别 with its code and name, nothing else typed.
+GoodsDraft inDefaultClass(const QString& code, const QString& name)
+{
+    GoodsDraft d;
+    d.className = QStringLiteral("默认类别");
+    d.classSn = QStringLiteral("1000");
+    d.classCid = QStringLiteral("2");
+    d.code = code;
+    d.name = name;
+    return d;
+}
+
 class AddGoodsTest : public test::MasterdataTest {
 protected:
     // A draft in 默认类别 as the window proposes it.
     GoodsDraft draft(const QString& code = QStringLiteral("20000001"))
     {
-        GoodsDraft d;
-        d.className = QStringLiteral("默认类别");
-        d.classSn = QStringLiteral("1000");
-        d.classCid = QStringLiteral("2");
-        d.code = code;
-        d.name = QStringLiteral("pen-01");
+        GoodsDraft d = inDefaultClass(code, QStringLiteral("pen-01"));
         d.unit = QStringLiteral("台");
         return d;
     }
@@ -510,12 +517,7 @@ QString storedRow(db::Connection& c, const QString& table, const QString& code)
 
 GoodsDraft fullDraft()
 {
-    GoodsDraft d;
-    d.className = QStringLiteral("默认类别");
-    d.classSn = QStringLiteral("1000");
-    d.classCid = QStringLiteral("2");
-    d.code = QStringLiteral(" 20000001 ");
-    d.name = QStringLiteral(" 钢笔 A'1 ");
+    GoodsDraft d = inDefaultClass(QStringLiteral(" 20000001 "), QStringLiteral(" 钢笔 A'1 "));
     d.spec = QStringLiteral(" 0.5mm ");
     d.unit = QStringLiteral(" 支 ");
     d.color = QStringLiteral(" 红色 ");
@@ -537,12 +539,7 @@ GoodsDraft fullDraft()
 // A kit with a purchase price, a negative average, no barcode and no opening stock.
 GoodsDraft sparseDraft()
 {
-    GoodsDraft d;
-    d.className = QStringLiteral("默认类别");
-    d.classSn = QStringLiteral("1000");
-    d.classCid = QStringLiteral("2");
-    d.code = QStringLiteral("20000001");
-    d.name = QStringLiteral("kit");
+    GoodsDraft d = inDefaultClass(QStringLiteral("20000001"), QStringLiteral("kit"));
     d.purchasePrice = 3;
     d.average = -2.345;
     d.kit = true;
