@@ -216,6 +216,18 @@ TEST_F(BmlyWindowTest, AScannerEntersARequisitionByKeysAlone)
         scan(QStringLiteral("6901"));
         EXPECT_EQ(rows(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje,g_sptm from jxc_bmlysp")), QStringLiteral("G1:2:4.5:9:6901"));
         EXPECT_EQ(w->tsfje->text(), QStringLiteral("9.00"));
+        // The box hides no line of the grid and no command button, on a narrow screen and a wide
+        // one, with the buttons a line brings shown.
+        ASSERT_TRUE(w->btnDel->isVisible());
+        for (const QSize size : {QSize(1024, 740), QSize(1366, 720)}) {
+            w->resize(size);
+            QApplication::processEvents();
+            const QRect box = w->RzPanel_Tm->geometry();
+            EXPECT_FALSE(box.intersects(w->cxGridView->geometry())) << size.width();
+            for (QPushButton* b : w->cxTab1->findChildren<QPushButton*>())
+                if (b->isVisible()) EXPECT_FALSE(box.intersects(b->geometry())) << size.width() << " " << b->text().toStdString();
+            EXPECT_TRUE(w->cxTab1->rect().contains(box)) << size.width();
+        }
         scan(QStringLiteral("nothing"));
         EXPECT_EQ(dialogs->lastText(), QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
         EXPECT_EQ(w->tSptm->text(), QStringLiteral("nothing"));

@@ -491,6 +491,8 @@ void DocWindow::setButtons()
     const bool partnerFree = !(spec_.partner.lockedWhileLines && lines);
     tPartner->setEnabled(partnerFree);
     btnSelePartner->setEnabled(partnerFree);
+    // The buttons shown change the room the barcode box has beside them.
+    placeBarcodePanel();
 }
 
 void DocWindow::updateBottomJe()
@@ -833,9 +835,23 @@ void DocWindow::placeBarcodePanel()
 {
     if (!RzPanel_Tm) return;
     RzPanel_Tm->adjustSize();
-    const int top = height() <= 650 ? std::min(388, cxTab1->height() - RzPanel_Tm->height() - 60)
-                                    : cxTab1->height() - 150;
-    RzPanel_Tm->move(16, std::max(90, top));
+    // Right of the command buttons, where the row leaves room, the box hides no line of the grid;
+    // only a row too full for it leaves it floating over the grid's lower left.
+    cxTab1->layout()->activate();
+    int buttonsEnd = 0;
+    for (int i = 0; i < entryButtonRow_->count(); ++i) {
+        const QWidget* w = entryButtonRow_->itemAt(i)->widget();
+        if (w && !w->isHidden()) buttonsEnd = std::max(buttonsEnd, w->geometry().right());
+    }
+    const int besideButtons = cxTab1->width() - RzPanel_Tm->width() - 10;
+    if (besideButtons > buttonsEnd + 12) {
+        const QRect row = btnAddOld->geometry();
+        RzPanel_Tm->move(besideButtons, row.center().y() - RzPanel_Tm->height() / 2);
+    } else {
+        const int top = height() <= 650 ? std::min(388, cxTab1->height() - RzPanel_Tm->height() - 60)
+                                        : cxTab1->height() - 150;
+        RzPanel_Tm->move(16, std::max(90, top));
+    }
     if (RzPanelPartner) {
         const int y = jsn->mapTo(cxTab1, QPoint(0, jsn->height())).y() + 6;
         const int w = std::min(cxTab1->width() - 20, 760);
