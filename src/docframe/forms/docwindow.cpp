@@ -491,8 +491,6 @@ void DocWindow::setButtons()
     const bool partnerFree = !(spec_.partner.lockedWhileLines && lines);
     tPartner->setEnabled(partnerFree);
     btnSelePartner->setEnabled(partnerFree);
-    // The buttons shown change the room the barcode box has beside them.
-    placeBarcodePanel();
 }
 
 void DocWindow::updateBottomJe()
@@ -836,12 +834,14 @@ void DocWindow::placeBarcodePanel()
     if (!RzPanel_Tm) return;
     RzPanel_Tm->adjustSize();
     // Right of the command buttons, where the row leaves room, the box hides no line of the grid;
-    // only a row too full for it leaves it floating over the grid's lower left.
-    cxTab1->layout()->activate();
-    int buttonsEnd = 0;
+    // only a row too full for it leaves it floating over the grid's lower left. The room is judged
+    // with the buttons a line brings, so the box does not jump away at the first scan.
+    int buttonsEnd = cxTab1->layout()->contentsMargins().left();
     for (int i = 0; i < entryButtonRow_->count(); ++i) {
         const QWidget* w = entryButtonRow_->itemAt(i)->widget();
-        if (w && !w->isHidden()) buttonsEnd = std::max(buttonsEnd, w->geometry().right());
+        const bool comesWithLines = w == btnModi || w == btnDel || w == btnPrin;
+        if (w && (!w->isHidden() || comesWithLines))
+            buttonsEnd += std::max(w->sizeHint().width(), w->minimumWidth()) + entryButtonRow_->spacing();
     }
     const int besideButtons = cxTab1->width() - RzPanel_Tm->width() - 10;
     if (besideButtons > buttonsEnd + 12) {
