@@ -70,7 +70,10 @@ QString backupFailedText(const QString& file) { return QStringLiteral("备份失
 
 QString restoreFailedText(const QString& file, const QString& why)
 {
-    return QStringLiteral("恢复失败！\r\n") + file + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
+    // Most reasons name the file themselves ("恢复文件 … 不存在"): the file is said once.
+    if (why.isEmpty()) return QStringLiteral("恢复失败！\r\n") + file;
+    if (why.contains(file)) return QStringLiteral("恢复失败！\r\n") + why;
+    return QStringLiteral("恢复失败！\r\n") + file + QStringLiteral("\r\n") + why;
 }
 
 std::optional<AccountSet> readAccountSet(qint64 id)

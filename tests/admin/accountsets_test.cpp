@@ -157,6 +157,7 @@ TEST_F(AccountSets, ASetIsCopiedToAFileAndBack)
     EXPECT_FALSE(refused.isDone());
     EXPECT_TRUE(refused.message.startsWith(QStringLiteral("恢复失败！"))) << refused.message.toStdString();
     EXPECT_TRUE(refused.message.contains(QStringLiteral("较新版本"))) << refused.message.toStdString();
+    EXPECT_EQ(refused.message.count(newer), 1) << refused.message.toStdString();
     EXPECT_EQ(db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn='Y'")), QStringLiteral("1"));
     // The set in use is restored from the backup window only.
     EXPECT_EQ(restoreAccountSet(idOf(QStringLiteral("100001")), path).message, kSetInUseNotRestored);

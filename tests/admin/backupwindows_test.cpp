@@ -215,7 +215,9 @@ TEST_F(BackupWindows, RestorePageRefusesWhatIsNoCopyAndRestoresACopy)
     const QStringList shown = dialogs->texts();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0], admin::kRestorePathRequired);
-    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("恢复失败！\r\n") + text)) << shown[1].toStdString();
+    // The reason names the file, and the file is named once.
+    EXPECT_EQ(shown[1], QStringLiteral("恢复失败！\r\n恢复文件 %1 不是完好的数据库").arg(text)) << shown[1].toStdString();
+    EXPECT_EQ(shown[1].count(text), 1) << shown[1].toStdString();
     EXPECT_EQ(shown[2], admin::kRestoreComplete);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='later'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), 1);

@@ -987,6 +987,44 @@ TEST(SkinSheet, TheFocusedControlIsMarkedInEverySkin)
     qApp->setStyleSheet(previous);
 }
 
+// A dialog shows one focus frame: its default button (Enter presses it) is set off from the other
+// buttons, but not in the frame of the box that has the focus, in any shipped skin. The dark skin
+// drew both in one orange, and a clerk could not tell where the typing went.
+TEST(SkinSheet, ADefaultButtonIsNotFramedLikeTheFocus)
+{
+    const QString previous = qApp->styleSheet();
+    // The colour of a control's left edge, halfway down.
+    const auto edge = [](QWidget* w) {
+        const QImage shot = w->grab().toImage();
+        return shot.pixelColor(0, shot.height() / 2);
+    };
+    const auto apart = [](const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    };
+    for (const QString& skin : jxc::test::shippedSkins()) {
+        SCOPED_TRACE(skin.toStdString());
+        qApp->setStyleSheet(jxc::test::shippedSkinSheet(skin));
+        QDialog win;
+        auto* lay = new QVBoxLayout(&win);
+        auto* amount = new QLineEdit(&win);
+        auto* ok = new QPushButton(QStringLiteral("确定(F5)"), &win);
+        auto* quit = new QPushButton(QStringLiteral("退出(Esc)"), &win);
+        quit->setAutoDefault(false);
+        ok->setDefault(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{amount, ok, quit}) lay->addWidget(w);
+        win.show();
+        win.activateWindow();
+        amount->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(amount->hasFocus());
+        ASSERT_TRUE(ok->isDefault());
+        const QColor focusFrame = edge(amount);
+        EXPECT_GT(apart(edge(ok), focusFrame), 40) << edge(ok).name().toStdString() << " beside the focus's " << focusFrame.name().toStdString();
+        EXPECT_GT(apart(edge(ok), edge(quit)), 20) << "the default button looks like the others";
+    }
+    qApp->setStyleSheet(previous);
+}
+
 // The file dialogs (export, import, backup folder) list kinds and dates in Chinese on a machine
 // whose locale is not: "文件夹" and "xlsx 文件" rather than "Folder", "2026/12/13 20:01" rather than
 // "13 Dec 2026".

@@ -259,6 +259,8 @@ TEST_F(GrossProfitWindowTest, TwoViewsEachChoiceQueriesAgain)
     EXPECT_EQ(shown(w->cxGrid1, u"gl_djh"_s), u"XT2407080001 XS2407040001");
     EXPECT_EQ(shown(w->cxGrid1, u"lrl"_s), u"50 50");
     EXPECT_EQ(w->cxGrid1->footerText(u"gl_kdrq"_s), u"2");
+    // The count is read at the list's left edge as well, in sight on a narrow screen.
+    EXPECT_EQ(w->cxGrid1->footerText(u"gl_djh"_s), u"记录数：2");
     for (const auto& [field, sum] : {std::pair{"gl_sl", 3.0}, {"gl_zcb", 9.0}, {"gl_zje", 18.0}, {"gl_lr", 9.0}})
         EXPECT_DOUBLE_EQ(w->cxGrid1->summaryValue(QString::fromLatin1(field)), sum) << field;
 

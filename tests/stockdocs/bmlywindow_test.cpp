@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +146,9 @@ TEST_F(BmlyWindowTest, ARequisitionIsPickedSavedAuditedAndListed)
             auto* p = static_cast<TF_Bmly_Add*>(f);
             EXPECT_EQ(p->windowTitle(), QStringLiteral("领用商品添加"));
             ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            // The list's count reads like every other list's: "记录数：" and the figure beside it.
+            EXPECT_EQ(p->goodsGrid1->footerText(QStringLiteral("g_sn")), QStringLiteral("记录数："));
+            EXPECT_EQ(p->goodsGrid1->footerText(QStringLiteral("g_name")), QStringLiteral("1"));
             p->goodsGrid1->setFocusedRow(0);
             onModal(QStringLiteral("TF_Bmly_Sele"), [](ui::Form* e) {
                 auto* s = static_cast<TF_Bmly_Sele*>(e);
@@ -212,6 +216,18 @@ TEST_F(BmlyWindowTest, AScannerEntersARequisitionByKeysAlone)
         scan(QStringLiteral("6901"));
         EXPECT_EQ(rows(QStringLiteral("select g_sn,ly_sl,ly_dj,ly_zje,g_sptm from jxc_bmlysp")), QStringLiteral("G1:2:4.5:9:6901"));
         EXPECT_EQ(w->tsfje->text(), QStringLiteral("9.00"));
+        // The box hides no line of the grid and no command button, on a narrow screen and a wide
+        // one, with the buttons a line brings shown.
+        ASSERT_TRUE(w->btnDel->isVisible());
+        for (const QSize size : {QSize(1024, 740), QSize(1366, 720)}) {
+            w->resize(size);
+            QApplication::processEvents();
+            const QRect box = w->RzPanel_Tm->geometry();
+            EXPECT_FALSE(box.intersects(w->cxGridView->geometry())) << size.width();
+            for (QPushButton* b : w->cxTab1->findChildren<QPushButton*>())
+                if (b->isVisible()) EXPECT_FALSE(box.intersects(b->geometry())) << size.width() << " " << b->text().toStdString();
+            EXPECT_TRUE(w->cxTab1->rect().contains(box)) << size.width();
+        }
         scan(QStringLiteral("nothing"));
         EXPECT_EQ(dialogs->lastText(), QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
         EXPECT_EQ(w->tSptm->text(), QStringLiteral("nothing"));
@@ -352,6 +368,50 @@ TEST_F(BmlyWindowTest, BothQueryTabsTakeTheirDepartmentFromTheListAndTheKeyFromA
         EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("gl_djh")).toString(), QStringLiteral("LY24030510001"));
         EXPECT_EQ(curDeptSn, QStringLiteral("100001"));
         EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlyd")), 2);
+        w->cxPage->setCurrentIndex(0);
+    });
+}
+
+// A requisition whose date carries its time (data brought over from an older book) shows the whole
+// stamp in the date column of every query list, on a narrow screen and a wide one: no
+// "2024-03-05 14…".
+TEST_F(BmlyWindowTest, ADateWithItsTimeIsShownWholeInEveryQueryList)
+{
+    const QString stamp = QStringLiteral("2024-03-05 14:30:00");
+    writeRequisition(QStringLiteral("LY24030510001"), stamp, {{QStringLiteral("G1"), 1, 4.5}});
+    ASSERT_TRUE(audit(QStringLiteral("LY24030510001")).isDone());
+    run([&](TF_Bmly* w) {
+        for (const int width : {1024, 1366}) {
+            SCOPED_TRACE(width);
+            w->resize(width, 740);
+            docframe::QueryTab* q = w->queryTab;
+            struct Shown {
+                grid::DBGrid* grid;
+                const char* field;
+            };
+            std::vector<Shown> lists;
+            w->cxPage->setCurrentIndex(2);
+            for (const auto view : {docframe::QueryView::Documents, docframe::QueryView::Lines}) {
+                q->setView(view);
+                lists.push_back({q->listGrid(view), view == docframe::QueryView::Lines ? "gl_kdrq" : "ly_rq"});
+            }
+            q->setView(docframe::QueryView::GoodsTotals);
+            lists.push_back({q->detailGrid(docframe::QueryView::GoodsTotals), "ly_rq"});
+            w->cxPage->setCurrentIndex(3);
+            lists.push_back({w->cxGrid42View, "ly_rq"});
+            QApplication::processEvents();
+            for (const Shown& l : lists) {
+                const QString field = QString::fromLatin1(l.field);
+                ASSERT_EQ(l.grid->rowCount(), 1) << l.field;
+                ASSERT_EQ(l.grid->displayText(0, field), stamp) << l.field;
+                QTableView* v = l.grid->view();
+                int col = -1;
+                for (int i = 0; i < l.grid->columnCount(); ++i)
+                    if (l.grid->columnAt(i)->fieldName() == field) col = i;
+                ASSERT_GE(col, 0) << l.field;
+                EXPECT_LE(v->fontMetrics().horizontalAdvance(stamp) + 8, v->horizontalHeader()->sectionSize(col)) << l.field;
+            }
+        }
         w->cxPage->setCurrentIndex(0);
     });
 }

@@ -165,6 +165,9 @@ TEST_F(BmthWindowTest, AReturnIsPickedBoundedSavedAuditedAndItsRestWrittenOff)
             auto* p = static_cast<TF_Bmth_Add*>(f);
             EXPECT_EQ(p->windowTitle(), QStringLiteral("退回商品添加"));
             ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+            // The list's count reads like every other list's: "记录数：" and the figure beside it.
+            EXPECT_EQ(p->goodsGrid1->footerText(QStringLiteral("g_sn")), QStringLiteral("记录数："));
+            EXPECT_EQ(p->goodsGrid1->footerText(QStringLiteral("g_name")), QStringLiteral("1"));
             EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("ly_sl")).toString(), QStringLiteral("3"));
             EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("ly_hhsl")).toString(), QStringLiteral("0"));
             EXPECT_EQ(p->goodsGrid1->value(0, QStringLiteral("gl_djh")).toString(), kLy);
@@ -449,6 +452,32 @@ TEST_F(BmthWindowTest, TheQueryAndOpenRequisitionTabsTakeTheDepartmentFromThePan
         EXPECT_EQ(q->view(), docframe::QueryView::GoodsTotals);
         EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
         w->cxPage->setCurrentIndex(0);
+    });
+}
+
+// A requisition dated with its time of day (data brought over from an older book) shows the whole
+// stamp in the open-requisition list, on a narrow screen and a wide one.
+TEST_F(BmthWindowTest, TheOpenRequisitionListShowsADateWithItsTimeWhole)
+{
+    const QString stamp = QStringLiteral("2024-03-02 09:15:00");
+    c().exec(QStringLiteral("update jxc_bmlyd set ly_rq=? where gl_djh=?"), {stamp, kLy});
+    run([&](TF_Bmth* w) {
+        for (const int width : {1024, 1366}) {
+            SCOPED_TRACE(width);
+            w->resize(width, 740);
+            w->cxPage->setCurrentIndex(3);
+            QApplication::processEvents();
+            grid::DBGrid* g = w->cxGrid41View;
+            ASSERT_EQ(g->rowCount(), 1);
+            ASSERT_EQ(g->displayText(0, QStringLiteral("ly_rq")), stamp);
+            int col = -1;
+            for (int i = 0; i < g->columnCount(); ++i)
+                if (g->columnAt(i)->fieldName() == QLatin1String("ly_rq")) col = i;
+            ASSERT_GE(col, 0);
+            QTableView* v = g->view();
+            EXPECT_LE(v->fontMetrics().horizontalAdvance(stamp) + 8, v->horizontalHeader()->sectionSize(col));
+            w->cxPage->setCurrentIndex(0);
+        }
     });
 }
 

@@ -833,9 +833,25 @@ void DocWindow::placeBarcodePanel()
 {
     if (!RzPanel_Tm) return;
     RzPanel_Tm->adjustSize();
-    const int top = height() <= 650 ? std::min(388, cxTab1->height() - RzPanel_Tm->height() - 60)
-                                    : cxTab1->height() - 150;
-    RzPanel_Tm->move(16, std::max(90, top));
+    // Right of the command buttons, where the row leaves room, the box hides no line of the grid;
+    // only a row too full for it leaves it floating over the grid's lower left. The room is judged
+    // with the buttons a line brings, so the box does not jump away at the first scan.
+    int buttonsEnd = cxTab1->layout()->contentsMargins().left();
+    for (int i = 0; i < entryButtonRow_->count(); ++i) {
+        const QWidget* w = entryButtonRow_->itemAt(i)->widget();
+        const bool comesWithLines = w == btnModi || w == btnDel || w == btnPrin;
+        if (w && (!w->isHidden() || comesWithLines))
+            buttonsEnd += std::max(w->sizeHint().width(), w->minimumWidth()) + entryButtonRow_->spacing();
+    }
+    const int besideButtons = cxTab1->width() - RzPanel_Tm->width() - 10;
+    if (besideButtons > buttonsEnd + 12) {
+        const QRect row = btnAddOld->geometry();
+        RzPanel_Tm->move(besideButtons, row.center().y() - RzPanel_Tm->height() / 2);
+    } else {
+        const int top = height() <= 650 ? std::min(388, cxTab1->height() - RzPanel_Tm->height() - 60)
+                                        : cxTab1->height() - 150;
+        RzPanel_Tm->move(16, std::max(90, top));
+    }
     if (RzPanelPartner) {
         const int y = jsn->mapTo(cxTab1, QPoint(0, jsn->height())).y() + 6;
         const int w = std::min(cxTab1->width() - 20, 760);

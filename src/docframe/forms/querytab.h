@@ -74,6 +74,10 @@ struct QueryColumn {
     QString footerLabel;  // Count and Label: the text instead of "记录数："
 };
 
+// A document date that carries its time of day (stamped sales, dates brought over from older data)
+// is shown whole: room for "2024-03-05 23:59:30".
+constexpr int kStampWidth = 135;
+
 // A column as the kinds' tables write it: the field in Latin-1, the caption and the footer's text
 // in UTF-8; or both as texts.
 QueryColumn column(const char* field, const char* caption, int width, ColumnRule rule = ColumnRule::Plain,

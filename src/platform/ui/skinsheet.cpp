@@ -174,14 +174,22 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
             if (contrastRatio(k, selection) > contrastRatio(cellMark, selection)) cellMark = k;
         }
     }
+    // A dialog's default button (the one Enter presses) keeps a mark of its own, in the boxes' frame
+    // colour, or the text's where that is near the focus colour: the skins draw it in their focus
+    // colour, and a dialog then showed two focus frames, one on a button the focus is not on.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) <= 48;
+    };
+    const QColor defaultMark = near(frame, mark) ? c.text : frame;
     const QString focus = QStringLiteral(R"(
+QPushButton:default:!focus { border: 1px solid %3; }
 QPushButton:focus { border: 2px solid %1; }
 QToolButton:focus { border-color: %1; }
 QAbstractItemView:focus { border: 2px solid %1; }
 QAbstractItemView::item:focus { border: 1px dashed %2; }
 QAbstractItemView::item:selected:focus { background: palette(highlight); color: palette(highlighted-text); }
 QTabBar::tab:selected:focus { border-top: 2px solid %1; border-left-color: %1; border-right-color: %1; }
-)").arg(mark.name(), cellMark.name());
+)").arg(mark.name(), cellMark.name(), defaultMark.name());
     // Disabled menu items and check boxes in the frame colour, unless the skin says otherwise: a
     // sheet's "QWidget { color: … }" gives every state one colour, and a menu command that cannot
     // be used yet looked like one that can.

@@ -121,6 +121,10 @@ ReportWindowSpec xsmltjSpec()
         s(u"xsmlhzb"),
         {},
     });
+    // The count stands beside "记录数：" under the number too: the date column that also carries it
+    // lies past the right edge of a 1024-wide screen.
+    for (ReportColumn& c : w.columns)
+        if (c.field == s(u"gl_djh")) c.role = R::CountedName;
     // The rate is computed beside the ledger's columns.
     w.query.columns.removeAll(s(u"lrl"));
     w.query.extraSelect = profitRateExpression(s(u"a.gl_lr"), s(u"a.gl_zje")) + s(u" as lrl");

@@ -13,14 +13,12 @@ using docframe::ColumnFooter;
 using docframe::ColumnRule;
 using docframe::QueryColumn;
 using docframe::column;
+using docframe::kStampWidth;
 
 QueryColumn hidden(const char* field, const char* caption)
 {
     return column(field, caption, 60, ColumnRule::Plain, ColumnFooter::None, false);
 }
-
-// A sale's date carries its time when sales are stamped with it: room for "2024-03-05 23:59:30".
-constexpr int kStampWidth = 135;
 
 }  // namespace
 

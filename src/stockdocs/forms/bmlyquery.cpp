@@ -32,7 +32,7 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v, DeptDo
     docframe::QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");
     d.columns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                 named("ly_rq", verb + QStringLiteral("日期"), 90),
+                 named("ly_rq", verb + QStringLiteral("日期"), docframe::kStampWidth),
                  column("zje", "总成本", 90, ColumnRule::Money, ColumnFooter::Sum),
                  column("de_name", "生产部门", 110),
                  column("xm_name", "项目名称", 100, ColumnRule::Project),
@@ -71,7 +71,7 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v, DeptDo
     g.detailLabelFields = {QStringLiteral("de_name"), QStringLiteral("g_name")};
     g.detailLabelSeparator = QStringLiteral("--");
     g.detailColumns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                       named("ly_rq", verb + QStringLiteral("日期"), 90),
+                       named("ly_rq", verb + QStringLiteral("日期"), docframe::kStampWidth),
                        named("de_name", verb + QStringLiteral("部门"), 110),
                        column("ly_dj", "单价", 80, ColumnRule::Money),
                        named(v.detailQtyField, verb + QStringLiteral("数量"), 80, ColumnRule::Qty, ColumnFooter::Sum),
@@ -89,7 +89,7 @@ docframe::QueryTabSpec internalQueryTabSpec(const InternalQueryValues& v, DeptDo
     docframe::QueryViewSpec& l = s.views[2];
     l.radioCaption = QStringLiteral("明细表");
     l.columns = {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-                 named("gl_kdrq", verb + QStringLiteral("日期"), 90),
+                 named("gl_kdrq", verb + QStringLiteral("日期"), docframe::kStampWidth),
                  column("g_sn", "商品编号", 100),
                  column("g_name", "商品名称", 160),
                  column("dw_name", "单位", 50),
@@ -124,7 +124,7 @@ docframe::QueryTabSpec requisitionQueryTabSpec(TF_Bmly* window)
 QList<QueryColumn> requisitionSummaryColumns()
 {
     return {column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-            column("ly_rq", "领用日期", 85),
+            column("ly_rq", "领用日期", docframe::kStampWidth),
             column("g_sn", "商品编号", 90),
             column("g_name", "商品名称", 150),
             column("dw_name", "单位", 45),

@@ -19,7 +19,7 @@ QList<docframe::QueryColumn> openRequisitionColumns()
     using docframe::ColumnFooter;
     using docframe::ColumnRule;
     return {docframe::column("gl_djh", "单据号", 120, ColumnRule::Plain, ColumnFooter::Count),
-            docframe::column("ly_rq", "领用日期", 85),
+            docframe::column("ly_rq", "领用日期", docframe::kStampWidth),
             docframe::column("zsl", "领用数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
             docframe::column("hhsl", "已退回数量", 80, ColumnRule::Qty, ColumnFooter::Sum),
             docframe::column("dtsl", "剩余数量", 80, ColumnRule::Qty, ColumnFooter::Sum),

@@ -18,7 +18,7 @@ docframe::PickerSpec internalPickerSpec(const QString& className, const QString&
     s.showPrices = showCostPrice;
     s.hints = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品　　"
                              "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
-    s.goodsFooter = QStringLiteral("记录数");
+    s.goodsFooter = QStringLiteral("记录数：");
     // The lines are priced at cost.
     s.stagedPriceCaption = QStringLiteral("单价");
     return s;

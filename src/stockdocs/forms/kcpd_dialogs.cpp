@@ -33,7 +33,6 @@ docframe::PickerSpec stockTakePickerSpec()
     s.showPrices = true;
     s.hints = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品　　"
                              "可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
-    s.goodsFooter = QStringLiteral("记录数：");
     // The staged rows hold the book stock and the count, both quantities.
     s.stagedPriceCaption = QStringLiteral("库存数量");
     // A count confirms only what was picked: nothing staged leaves the picker open.
