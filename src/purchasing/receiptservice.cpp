@@ -4,6 +4,7 @@
 #include "core/loginstate.h"
 #include "core/textsafe.h"
 #include "core/units.h"
+#include "docframe/goodslist.h"
 #include "posting/context.h"
 #include "posting/discount.h"
 #include "posting/rounding.h"
@@ -190,26 +191,18 @@ QString ReceiptService::historySql(bool bySupplier)
 
 QString ReceiptService::goodsListSql(bool bySupplier, bool byClass, const QString& order)
 {
-    const QString byOrder = order.isEmpty() ? (bySupplier ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn")
-                                                          : QStringLiteral(" order by g_cgpl desc,g_sn"))
-                                            : order;
-    if (!bySupplier) {
-        return QStringLiteral("select *,g_kc as kc_sl from jxc_goods where coalesce(g_jy,0)=0 and g_sn<>'00000000'%1%2")
-            .arg(byClass ? QStringLiteral(" and gc_sn=?") : QString(), byOrder);
-    }
-    // One row per goods item however often the supplier delivered it.
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1 and "
-                          "exists (select 1 from jxc_jhsp c,jxc_jhd d where c.g_sn=a.g_sn and c.gl_djh=d.gl_djh and "
-                          "d.j_status=1 and d.ghs_sn=?)%2")
-        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(), byOrder);
+    docframe::GoodsListSpec s;
+    s.byClass = byClass;
+    if (bySupplier)
+        s.partnerGoods =
+            docframe::partnerGoods(QStringLiteral("jxc_jhsp"), QStringLiteral("jxc_jhd"), QStringLiteral("ghs_sn"), QStringLiteral("j_status"));
+    s.order = order;
+    return docframe::goodsListSql(s);
 }
 
 QVariantList ReceiptService::goodsListParams(bool bySupplier, bool byClass, const QString& supplier, const QString& classSn)
 {
-    QVariantList p;
-    if (byClass) p << classSn;
-    if (bySupplier) p << supplier;
-    return p;
+    return docframe::goodsListParams(byClass, classSn, bySupplier, supplier);
 }
 
 QString ReceiptService::goodsListOrder(const QString& field, bool descending, bool bySupplier)
