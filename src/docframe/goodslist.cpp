@@ -62,4 +62,13 @@ QString partnerGoods(const QString& lines, const QString& headers, const QString
         .arg(lines, headers, statusColumn.isEmpty() ? QString() : QStringLiteral(" and d.%1=1").arg(statusColumn), partnerColumn);
 }
 
+QString goodsListOrder(const QStringList& sortable, const QString& field, bool descending, const QString& prefix,
+                       const QString& tieBreak)
+{
+    // Only a listed name reaches the statement.
+    if (!sortable.contains(field)) return {};
+    const QString column = field == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : field;
+    return QStringLiteral(" order by ") + prefix + column + (descending ? QStringLiteral(" desc") : QString()) + tieBreak;
+}
+
 }  // namespace jxc::docframe

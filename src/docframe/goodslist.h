@@ -40,5 +40,9 @@ db::Params goodsListParams(bool byClass, const QString& classSn, bool byPartner,
 // in `partnerColumn`, audited only where `statusColumn` names the headers' status; one row per
 // goods item however often the partner had it.
 QString partnerGoods(const QString& lines, const QString& headers, const QString& partnerColumn, const QString& statusColumn = {});
+// " order by <prefix><column>[ desc]<tieBreak>" for a list column the operator sorted by, the
+// stock ("kc_sl") by the goods' own; "" for a field that is not one of the kind's `sortable`.
+QString goodsListOrder(const QStringList& sortable, const QString& field, bool descending, const QString& prefix,
+                       const QString& tieBreak = {});
 
 }  // namespace jxc::docframe

@@ -210,11 +210,7 @@ QString ReceiptService::goodsListOrder(const QString& field, bool descending, bo
     static const QStringList fields{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
                                     QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_pjjj"),
                                     QStringLiteral("g_jj"), QStringLiteral("g_scjj"), QStringLiteral("kc_sl")};
-    const int i = fields.indexOf(field.toLower());
-    if (i < 0) return {};
-    QString column = fields[i] == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : fields[i];
-    if (bySupplier) column = QStringLiteral("a.") + column;
-    return QStringLiteral(" order by %1%2").arg(column, descending ? QStringLiteral(" desc") : QString());
+    return docframe::goodsListOrder(fields, field.toLower(), descending, bySupplier ? QStringLiteral("a.") : QString());
 }
 
 }  // namespace jxc::purchasing

@@ -85,11 +85,8 @@ QString SalesPickerService::goodsListOrder(const QString& field, bool descending
     static const QStringList fields{QStringLiteral("g_sn"),  QStringLiteral("g_name"),     QStringLiteral("dw_name"),
                                     QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_sj"),
                                     QStringLiteral("kc_sl")};
-    const int i = fields.indexOf(field.toLower());
-    if (i < 0) return {};
-    const QString column = fields[i] == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : fields[i];
     // The code last, so equal values keep one order on every engine.
-    return QStringLiteral(" order by a.%1%2,a.g_sn").arg(column, descending ? QStringLiteral(" desc") : QString());
+    return docframe::goodsListOrder(fields, field.toLower(), descending, QStringLiteral("a."), QStringLiteral(",a.g_sn"));
 }
 
 QStringList SalesPickerService::admitBatch(const QStringList& goods, const std::function<bool(const QString&)>& ask, QString* refusal)

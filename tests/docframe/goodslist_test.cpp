@@ -151,4 +151,35 @@ INSTANTIATE_TEST_SUITE_P(
                     SpecCase{"KindsOwnOrder", "", "", 0, "", " order by a.g_xspl desc,a.g_sn", false, "G3,G1,G2"}),
     [](const testing::TestParamInfo<SpecCase>& i) { return std::string(i.param.name); });
 
+// A sorted list column's order: only a name of the kind's list reaches the statement.
+struct OrderCase {
+    const char* name;
+    const char* field;
+    bool descending;
+    const char* prefix;
+    const char* tieBreak;
+    const char* order;
+};
+
+class GoodsListOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(GoodsListOrder, NamesOnlyTheKindsColumns)
+{
+    const OrderCase& k = GetParam();
+    const QStringList sortable{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("kc_sl")};
+    EXPECT_EQ(docframe::goodsListOrder(sortable, QString::fromLatin1(k.field), k.descending, QString::fromLatin1(k.prefix),
+                                       QString::fromLatin1(k.tieBreak)),
+              QString::fromLatin1(k.order));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodsListOrder,
+    testing::Values(OrderCase{"Column", "g_name", false, "a.", "", " order by a.g_name"},
+                    OrderCase{"StockByTheGoodsStock", "kc_sl", true, "a.", "", " order by a.g_kc desc"},
+                    OrderCase{"CodeBreaksTies", "g_name", true, "a.", ",a.g_sn", " order by a.g_name desc,a.g_sn"},
+                    OrderCase{"ListWithoutAlias", "g_sn", false, "", "", " order by g_sn"},
+                    OrderCase{"ColumnNotListed", "g_sj", false, "a.", ",a.g_sn", ""},
+                    OrderCase{"NotAColumn", "g_sn;drop table jxc_goods", false, "a.", "", ""}),
+    [](const testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
