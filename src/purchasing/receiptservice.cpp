@@ -5,8 +5,6 @@
 #include "core/textsafe.h"
 #include "core/units.h"
 #include "docframe/goodslist.h"
-#include "posting/context.h"
-#include "posting/discount.h"
 #include "posting/rounding.h"
 #include "purchasing/receiptpending.h"
 
@@ -34,6 +32,7 @@ const docframe::DocKind& receiptKind()
                                            QStringLiteral("增加未审核进货单"), QStringLiteral("t_lh"));
         k.headerSign = 1;
         k.totalSkipsDiscountGoods = true;
+        k.settledByPaid = true;
         k.editor.partNo = {QStringLiteral("t_lh"), QStringLiteral("t_lh")};
         // The receipt's own words: a purchase order, not a document.
         k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
@@ -166,20 +165,6 @@ void ReceiptService::headerExtras(const docframe::SaveInput&, QStringList& colum
 {
     columns << QStringLiteral("ck_sn") << QStringLiteral("u_sn") << QStringLiteral("j_yhje") << QStringLiteral("j_th");
     values << QString() << QString() << 0 << 0;
-}
-
-double ReceiptService::headerPayable(const docframe::SaveInput& in, double payable, const EntrySettings&) const
-{
-    // Settled by the amount paid with the difference spread over the lines: the lines then add
-    // up to the paid amount, and so does the header.
-    if (in.settlement == 0 && posting::CommandContext::current().discountMode == QLatin1String("0")) return in.paid;
-    return payable;
-}
-
-void ReceiptService::balance(const docframe::SaveInput& in, const QString& number, double payable, const EntrySettings&)
-{
-    if (in.settlement != 0 || posting::same8(in.paid, payable)) return;
-    posting::applyDiscount(currentDb(), posting::DocType::CJ, number, in.paid, payable);
 }
 
 QString ReceiptService::historySql(bool bySupplier)
