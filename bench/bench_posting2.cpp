@@ -7,7 +7,10 @@
 // printed side by side.
 //
 // Every iteration writes a fresh document (untimed) and afterwards takes it back (untimed), so the
-// data set stays as generated.
+// data set stays as generated. On a file each timed command, the floor's included, starts from a
+// settled log: otherwise whether the copy-back of a full log falls inside the timing or outside
+// it follows from how many pages the untimed steps happen to write, the same way in every
+// iteration of a routine, and a routine's ratio moved by half from one order of runs to another.
 
 #include "benchdata.h"
 
@@ -136,6 +139,7 @@ void auditReceipt(benchmark::State& state, const QString& date)
         const QString no = nextNumber("CJ");
         writeReceipt(no, date, false);
         {
+            bench::settleLog(conn());
             bench::StatementCount n;
             const auto t0 = Clock::now();
             auditAnswered(posting::DocType::CJ, no);
@@ -155,6 +159,7 @@ void cancelReceipt(benchmark::State& state)
         writeReceipt(no, kYearBack, true);
         auditAnswered(posting::DocType::CJ, no);
         {
+            bench::settleLog(conn());
             bench::StatementCount n;
             const auto t0 = Clock::now();
             if (!posting::cancelAudit(conn(), posting::DocType::CJ, no, {}, posting::CancelMode::Quiet).isDone())
@@ -179,6 +184,7 @@ void fifoSale(benchmark::State& state)
         const QString no = nextNumber("XS");
         writeSale(no, kToday);
         {
+            bench::settleLog(conn());
             bench::StatementCount n;
             const auto t0 = Clock::now();
             auditAnswered(posting::DocType::XS, no);
@@ -204,6 +210,7 @@ void fifoRequisition(benchmark::State& state, const QString& date)
         const QString no = nextNumber("LY");
         writeRequisition(no, date);
         {
+            bench::settleLog(conn());
             bench::StatementCount n;
             const auto t0 = Clock::now();
             auditAnswered(posting::DocType::LY, no);
@@ -234,6 +241,7 @@ void auditProduction(benchmark::State& state, const QString& date, bool rework)
         const QString no = nextNumber(rework ? "ST" : "SC");
         writeProduction(no, date, rework ? -1 : 1);
         {
+            bench::settleLog(conn());
             bench::StatementCount n;
             const auto t0 = Clock::now();
             auditAnswered(type, no);
@@ -267,6 +275,7 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
     int k = 0;
     for (auto _ : state) {
         ++k;
+        bench::settleLog(conn());
         const auto t0 = Clock::now();
         conn().begin();
         for (int i = 0; i < kLines; ++i) {
@@ -290,7 +299,7 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
 
 benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
 {
-    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+    return b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30)->Repetitions(3)->ReportAggregatesOnly(true);
 }
 
 }  // namespace

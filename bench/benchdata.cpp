@@ -879,6 +879,11 @@ double rowWrites(db::Connection& c, size_t rows)
     return static_cast<double>((rows + db::RowUpdate::kSlice - 1) / db::RowUpdate::kSlice);
 }
 
+void settleLog(db::Connection& c)
+{
+    if (c.engine() == db::EngineKind::SQLite) c.exec(QStringLiteral("pragma wal_checkpoint(passive)"));
+}
+
 void reportStatements(benchmark::State& state, double total)
 {
     state.counters["statements"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);

@@ -153,6 +153,10 @@ public:
 // The statements that rewrite `rows` rows through db::RowUpdate: one per row on SQLite, one per
 // slice on the server.
 double rowWrites(db::Connection& c, size_t rows);
+// On a file, copies what the log holds back into the file, untimed, before a timed command: each
+// side of a comparison then starts from an empty log and pays only for the copy-backs its own
+// pages bring, not for those of the untimed steps before it. A server keeps its own checkpoints.
+void settleLog(db::Connection& c);
 // The counter a benchmark reports its statements per command under (total over the iterations).
 void reportStatements(benchmark::State& state, double total);
 
