@@ -401,6 +401,28 @@ TEST_F(ReminderWindow, ReceivablesPageShowsTheRoundOffTypeWhole)
     w->close();
 }
 
+// On a 1024-wide screen a long goods name is shown whole: the columns share the page rather than
+// leave half of it empty beside a cut name.
+TEST_F(ReminderWindow, ALongGoodsNameIsShownWholeOnANarrowScreen)
+{
+    const QString name = u"不锈钢内六角圆柱头螺钉 M8×40 GB/T70.1"_s;
+    goods("9000001", 9, 10);
+    currentDb().exec(u"update jxc_goods set g_name=? where g_sn='9000001'"_s, {name});
+    TF_Kcbj* w = F_Kcbj.get();
+    w->resize(960, 600);
+    w->show();
+    w->FormActivate();
+    QApplication::processEvents();
+    ASSERT_EQ(w->cxGrid1->displayText(0, u"g_name"_s), name);
+    const QTableView* v = w->cxGrid1->view();
+    int column = -1;
+    for (int i = 0; i < w->cxGrid1->columnCount(); ++i)
+        if (w->cxGrid1->columnAt(i)->fieldName() == QLatin1String("g_name")) column = i;
+    ASSERT_GE(column, 0);
+    EXPECT_GT(v->horizontalHeader()->sectionSize(column), v->fontMetrics().horizontalAdvance(name) + 6);
+    w->close();
+}
+
 TEST_F(ReminderWindow, ReceivablesTabNeedsTheRight)
 {
     adminRole = u"100001"_s;
