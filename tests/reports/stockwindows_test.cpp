@@ -70,6 +70,13 @@ protected:
                          "values (?,?,'','1000',?,?,?,3,2,'个','箱')"_s,
                          {QString::fromUtf8(sn), u"商品"_s + QString::fromUtf8(sn), kc, zdkc, zhxs});
     }
+    // The width the list gives `field`'s column on screen.
+    static int shownWidth(const grid::DBGrid* g, const QString& field)
+    {
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (g->columnAt(i)->fieldName() == field) return g->view()->horizontalHeader()->sectionSize(i);
+        return -1;
+    }
     static QString shown(const grid::DBGrid* g, const QString& field)
     {
         QStringList out;
@@ -414,12 +421,7 @@ TEST_F(ReminderWindow, ALongGoodsNameIsShownWholeOnANarrowScreen)
     w->FormActivate();
     QApplication::processEvents();
     ASSERT_EQ(w->cxGrid1->displayText(0, u"g_name"_s), name);
-    const QTableView* v = w->cxGrid1->view();
-    int column = -1;
-    for (int i = 0; i < w->cxGrid1->columnCount(); ++i)
-        if (w->cxGrid1->columnAt(i)->fieldName() == QLatin1String("g_name")) column = i;
-    ASSERT_GE(column, 0);
-    EXPECT_GT(v->horizontalHeader()->sectionSize(column), v->fontMetrics().horizontalAdvance(name) + 6);
+    EXPECT_GT(shownWidth(w->cxGrid1, u"g_name"_s), w->cxGrid1->view()->fontMetrics().horizontalAdvance(name) + 6);
     w->close();
 }
 
@@ -513,6 +515,22 @@ TEST_F(DocumentWindow, LinesFollowTheListRow)
     EXPECT_EQ(w->cxGrid1->rowCount(), 0);
     EXPECT_TRUE(w->lblDj->text().isEmpty());
     EXPECT_EQ(w->cxGrid2->rowCount(), 0);
+}
+
+// A line's long goods name is shown whole in a window 1000 wide: the line columns share the list
+// rather than leave half of it empty beside a cut name.
+TEST_F(DocumentWindow, ALongGoodsNameOfALineIsShownWhole)
+{
+    const QString name = u"不锈钢内六角圆柱头螺钉 M8×40 GB/T70.1"_s;
+    currentDb().exec(u"update jxc_goods set g_name=? where g_sn='1000002'"_s, {name});
+    TF_Djcx* w = F_Djcx.get();
+    w->resize(1000, 650);
+    w->show();
+    w->FormActivate();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->cxGrid2->displayText(0, u"g_name"_s), name);
+    EXPECT_GT(shownWidth(w->cxGrid2, u"g_name"_s), w->cxGrid2->view()->fontMetrics().horizontalAdvance(name) + 6);
+    w->hide();
 }
 
 TEST_F(DocumentWindow, LinesPanelFollowsTheWindowHeight)
