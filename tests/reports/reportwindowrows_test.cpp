@@ -137,7 +137,7 @@ previews XS:spxs:XS:spxs LY::LY:bmly XT::XT:xsth LT::LY:bmly
 search  bands )row"},
         RowCase{"Xsmltj", &xsmltjSpec,
                  R"row(TF_Xsmltj|销售毛利统计表|2|客户/部门：|商品或客户地址：
-columns id::40:1:0:-1 gl_flag::40:1:0:-1 gl_djh:单据号:125:2:0:-1 ghs_name:客户名称:110:0:0:-1 g_sn:商品编号:90:0:0:-1 g_name:商品名称:120:0:0:-1 gc_name:商品类别:90:0:0:-1 gl_sl:数量:70:7:0:-1 gl_cbj:成本价:80:5:1:-1 gl_zcb:成本额:90:6:1:-1 gl_dj:销售价:80:5:2:-1 gl_zje:销售额:90:6:2:-1 gl_lr:毛利:90:6:3:-1 lrl:利润率:60:12:0:-1 gl_kdrq:销售日期:140:4:0:-1 dw_name:单位:44:0:0:-1 gg_name:规格型号:90:0:0:-1 color_name:颜色:60:9:0:-1 ck_name:客户地址:120:0:0:-1 t_ph:备注:80:11:0:-1
+columns id::40:1:0:-1 gl_flag::40:1:0:-1 gl_djh:单据号:125:3:0:-1 ghs_name:客户名称:110:0:0:-1 g_sn:商品编号:90:0:0:-1 g_name:商品名称:120:0:0:-1 gc_name:商品类别:90:0:0:-1 gl_sl:数量:70:7:0:-1 gl_cbj:成本价:80:5:1:-1 gl_zcb:成本额:90:6:1:-1 gl_dj:销售价:80:5:2:-1 gl_zje:销售额:90:6:2:-1 gl_lr:毛利:90:6:3:-1 lrl:利润率:60:12:0:-1 gl_kdrq:销售日期:140:4:0:-1 dw_name:单位:44:0:0:-1 gg_name:规格型号:90:0:0:-1 color_name:颜色:60:9:0:-1 ck_name:客户地址:120:0:0:-1 t_ph:备注:80:11:0:-1
 filter 所有单据(&X)= 销售出库单(&Y)=xs 顾客退货单(&Z)=xt
 query xs,xt /  / g_sn,g_name,g_jm,ck_name / class 2 1 / id,gl_flag,gl_djh,ghs_name,g_sn,g_name,gl_sl,gl_cbj,gl_zcb,gl_dj,gl_zje,gl_lr,gl_kdrq,dw_name,gg_name,color_name,ck_name,t_ph / case when a.gl_zje<>0 then a.gl_lr*100.00/a.gl_zje else 0 end as lrl / a.id desc / 
 print xsmldjb.fr3 xsmldjb title 0 rights 11

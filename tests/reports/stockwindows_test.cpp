@@ -70,6 +70,13 @@ protected:
                          "values (?,?,'','1000',?,?,?,3,2,'个','箱')"_s,
                          {QString::fromUtf8(sn), u"商品"_s + QString::fromUtf8(sn), kc, zdkc, zhxs});
     }
+    // The width the list gives `field`'s column on screen.
+    static int shownWidth(const grid::DBGrid* g, const QString& field)
+    {
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (g->columnAt(i)->fieldName() == field) return g->view()->horizontalHeader()->sectionSize(i);
+        return -1;
+    }
     static QString shown(const grid::DBGrid* g, const QString& field)
     {
         QStringList out;
@@ -401,6 +408,23 @@ TEST_F(ReminderWindow, ReceivablesPageShowsTheRoundOffTypeWhole)
     w->close();
 }
 
+// On a 1024-wide screen a long goods name is shown whole: the columns share the page rather than
+// leave half of it empty beside a cut name.
+TEST_F(ReminderWindow, ALongGoodsNameIsShownWholeOnANarrowScreen)
+{
+    const QString name = u"不锈钢内六角圆柱头螺钉 M8×40 GB/T70.1"_s;
+    goods("9000001", 9, 10);
+    currentDb().exec(u"update jxc_goods set g_name=? where g_sn='9000001'"_s, {name});
+    TF_Kcbj* w = F_Kcbj.get();
+    w->resize(960, 600);
+    w->show();
+    w->FormActivate();
+    QApplication::processEvents();
+    ASSERT_EQ(w->cxGrid1->displayText(0, u"g_name"_s), name);
+    EXPECT_GT(shownWidth(w->cxGrid1, u"g_name"_s), w->cxGrid1->view()->fontMetrics().horizontalAdvance(name) + 6);
+    w->close();
+}
+
 TEST_F(ReminderWindow, ReceivablesTabNeedsTheRight)
 {
     adminRole = u"100001"_s;
@@ -491,6 +515,22 @@ TEST_F(DocumentWindow, LinesFollowTheListRow)
     EXPECT_EQ(w->cxGrid1->rowCount(), 0);
     EXPECT_TRUE(w->lblDj->text().isEmpty());
     EXPECT_EQ(w->cxGrid2->rowCount(), 0);
+}
+
+// A line's long goods name is shown whole in a window 1000 wide: the line columns share the list
+// rather than leave half of it empty beside a cut name.
+TEST_F(DocumentWindow, ALongGoodsNameOfALineIsShownWhole)
+{
+    const QString name = u"不锈钢内六角圆柱头螺钉 M8×40 GB/T70.1"_s;
+    currentDb().exec(u"update jxc_goods set g_name=? where g_sn='1000002'"_s, {name});
+    TF_Djcx* w = F_Djcx.get();
+    w->resize(1000, 650);
+    w->show();
+    w->FormActivate();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->cxGrid2->displayText(0, u"g_name"_s), name);
+    EXPECT_GT(shownWidth(w->cxGrid2, u"g_name"_s), w->cxGrid2->view()->fontMetrics().horizontalAdvance(name) + 6);
+    w->hide();
 }
 
 TEST_F(DocumentWindow, LinesPanelFollowsTheWindowHeight)

@@ -113,13 +113,16 @@ TF_Djcx::TF_Djcx()
     cxGrid2->setFooterVisible(true);
     cxGrid2->addColumn(s(u"g_sn"), s(u"商品编号"), 110)->setSummary(grid::SummaryKind::Count);
     cxGrid2->column(s(u"g_sn"))->setSummaryText([](double n) { return s(u"记录数：") + QString::number(qRound64(n)); });
-    cxGrid2->addColumn(s(u"g_name"), s(u"商品名称"), 180);
+    cxGrid2->addColumn(s(u"g_name"), s(u"商品名称"), 260);
     cxGrid2->addColumn(s(u"dw_name"), s(u"单位"), 50);
     cxGrid2->addColumn(s(u"gg_name"), s(u"规格型号"), 90);
     cxGrid2->addColumn(s(u"color_name"), s(u"颜色"), 60);
     grid::Column* sl = cxGrid2->addColumn(s(u"sl"), s(u"数量"), 80);
     sl->setSummary(grid::SummaryKind::Sum);
     sl->setSummaryColor(kRed);
+    // The line columns share the list's width: a long goods name was cut beside an empty half.
+    cxGrid2->setAutoColumnWidth(true);
+    cxGrid2->setAutoWidthKeepsOwnWidths(true);
     lines->addWidget(cxGrid2, 1);
     lay->addWidget(RzPanel2);
 

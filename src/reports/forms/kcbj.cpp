@@ -85,12 +85,15 @@ TF_Kcbj::TF_Kcbj()
     cxGrid1 = newGrid(TabSheet1, s(u"cxGrid1"), &F_DataModule->Q_Kcbj);
     cxGrid1->addColumn(s(u"g_sn"), s(u"商品编号"), 100)->setSummary(grid::SummaryKind::Count);
     cxGrid1->column(s(u"g_sn"))->setSummaryText([](double n) { return s(u"记录数：") + QString::number(qRound64(n)); });
-    cxGrid1->addColumn(s(u"g_name"), s(u"商品名称"), 160);
+    cxGrid1->addColumn(s(u"g_name"), s(u"商品名称"), 260);
     cxGrid1->addColumn(s(u"dw_name"), s(u"单位"), 50);
     cxGrid1->addColumn(s(u"gg_name"), s(u"规格型号"), 90);
     cxGrid1->addColumn(s(u"color_name"), s(u"颜色"), 60);
     cxGrid1->addColumn(s(u"kc"), s(u"当前库存"), 80);
     cxGrid1->addColumn(s(u"g_zdkc"), s(u"最低库存"), 80);
+    // The columns share the page's width: a long goods name was cut beside an empty half of the list.
+    cxGrid1->setAutoColumnWidth(true);
+    cxGrid1->setAutoWidthKeepsOwnWidths(true);
     stock->addWidget(cxGrid1, 1);
     PageControl1->addTab(TabSheet1, s(u"商品库存量报警"));
 
