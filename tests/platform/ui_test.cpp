@@ -590,6 +590,31 @@ TEST(SkinSheet, AlertAndNoticeTextsReadInLightAndDarkSkins)
     qApp->setStyleSheet(previous);
 }
 
+// The readability measure the sheet and the grid's strips share, against known figures: black on
+// white is 21, a colour on itself 1, either order alike, and the mid grey that reads 4.5 on white.
+struct ContrastCase {
+    QColor a, b;
+    double ratio;
+};
+class SkinContrast : public ::testing::TestWithParam<ContrastCase> {};
+TEST_P(SkinContrast, MatchesTheKnownRatioInEitherOrder)
+{
+    const ContrastCase& c = GetParam();
+    EXPECT_NEAR(jxc::ui::contrastRatio(c.a, c.b), c.ratio, 0.01);
+    EXPECT_NEAR(jxc::ui::contrastRatio(c.b, c.a), c.ratio, 0.01);
+}
+INSTANTIATE_TEST_SUITE_P(Colours, SkinContrast,
+                         ::testing::Values(ContrastCase{Qt::black, Qt::white, 21.0}, ContrastCase{Qt::red, Qt::red, 1.0},
+                                           ContrastCase{QColor(0x76, 0x76, 0x76), Qt::white, 4.54},
+                                           ContrastCase{QColor(0xd0, 0x10, 0x10), Qt::white, 5.58}));
+
+TEST(SkinLuminance, RunsFromBlackToWhite)
+{
+    EXPECT_DOUBLE_EQ(jxc::ui::relLuminance(Qt::black), 0.0);
+    EXPECT_DOUBLE_EQ(jxc::ui::relLuminance(Qt::white), 1.0);
+    EXPECT_LT(jxc::ui::relLuminance(QColor(0x25, 0x2a, 0x31)), 0.18);  // a dark skin's ground counts as dark
+}
+
 // A light skin that colours every widget's text alike: a disabled menu command ("粘贴操作员" before
 // anything was copied) is drawn in a paler colour than the usable ones, and a skin's own colour for
 // it is kept.
