@@ -172,6 +172,24 @@ TEST(FormOffscreen, UnscriptedQuestionsAreRecordedNotHung)
     EXPECT_EQ(d.unexpected.size(), 2);
 }
 
+// Queued file and folder names are handed out in order, each once; a dialog past the queue gets no
+// name and is noted as unexpected, as a question past the answers is.
+TEST(FormOffscreen, QueuedFilesAndFoldersAreTakenInOrderThenNoted)
+{
+    ScriptedDialogs d;
+    d.queueFile(QStringLiteral("/tmp/a.xlsx"));
+    d.queueFile(QStringLiteral("/tmp/b.xlsx"));
+    d.queueFolder(QStringLiteral("/tmp/backup"));
+    d.queueAnswer(Answer::Yes);
+    EXPECT_EQ(d.openFileName(QStringLiteral("打开"), {}, {}), QStringLiteral("/tmp/a.xlsx"));
+    EXPECT_EQ(d.saveFileName(QStringLiteral("保存"), {}, {}), QStringLiteral("/tmp/b.xlsx"));
+    EXPECT_EQ(d.openFileName(QStringLiteral("导入"), {}, {}), QString());
+    EXPECT_EQ(d.folderName(QStringLiteral("备份到"), {}), QStringLiteral("/tmp/backup"));
+    EXPECT_EQ(d.folderName(QStringLiteral("恢复自"), {}), QString());
+    EXPECT_TRUE(askYesNo(QStringLiteral("是否继续？")));
+    EXPECT_EQ(d.unexpected, (QStringList{QStringLiteral("open file: 导入"), QStringLiteral("folder: 恢复自")}));
+}
+
 // The real question boxes answer to Y, N and C typed alone, the letters their buttons show.
 struct QuestionKeyCase {
     const char* name;
