@@ -13,6 +13,7 @@
 #include "core/windowregistry.h"
 #include "masterdata/bom.h"
 #include "masterdata/extraunits.h"
+#include "masterdata/forms/classtree.h"
 #include "masterdata/forms/dictcallers.h"
 #include "masterdata/forms/goodsdicts.h"
 #include "masterdata/forms/spxxgl_dw.h"
@@ -650,13 +651,7 @@ void TF_Spxxgl_Add::btnClassOKClick()
 
 void TF_Spxxgl_Add::N_CreateClick()
 {
-    const int parent = tvClass->currentKey().toInt();
-    int key = 0;
-    const cmd::Outcome o = cmd::run([&](const cmd::Answers&) { return masterdata::createGoodsClass(parent, &key); });
-    if (!o.isDone()) return;
-    F_DataModule->Q_GoodsClass.refresh();
-    tvClass->reload();
-    tvClass->selectByKey(key);
+    if (!createClassUnderCurrent(tvClass, F_DataModule->Q_GoodsClass)) return;
     N_RenameClick();
 }
 
