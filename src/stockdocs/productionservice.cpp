@@ -104,14 +104,7 @@ QString ProductionService::goodsListSql(bool byClass, const QString& order)
 cmd::Outcome ProductionService::confirmStagedInto(const QString& number)
 {
     ProductionPendingService pending(rework_);
-    return pending.changeLines(number, [&] {
-        execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});
-        execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,%1) select ?,%2 from jxc_tempspxf where a_name=? order by id")
-                    .arg(kind().lineColumnsFromStaged, kind().stagedColumns),
-                {number, adminName});
-        clearTempSpxf();
-        return cmd::Outcome::done();
-    });
+    return pending.changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
 }
 
 cmd::Outcome ProductionService::scan(QString& number, const QString& date, const QString& barcode)

@@ -214,14 +214,7 @@ QString RequisitionService::kitNote(const QString& kitName, const QString& sets)
 cmd::Outcome RequisitionService::confirmStagedInto(const QString& number)
 {
     RequisitionPendingService pending;
-    return pending.changeLines(number, [&] {
-        execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});
-        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,%1) select ?,%2 from jxc_tempspxf where a_name=? order by id")
-                    .arg(kind().lineColumnsFromStaged, kind().stagedColumns),
-                {number, adminName});
-        clearTempSpxf();
-        return cmd::Outcome::done();
-    });
+    return pending.changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
 }
 
 double RequisitionService::linesTotal(const QString& number)
