@@ -99,7 +99,11 @@ QString ProductionService::goodsListSql(bool byClass, const QString& order)
 cmd::Outcome ProductionService::confirmStagedInto(const QString& number)
 {
     ProductionPendingService pending(rework_);
-    return pending.changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
+    // Inside the pending change's own transaction, so no savepoint of a second one.
+    return pending.changeLines(number, [&] {
+        insertStaged(number);
+        return cmd::Outcome::done();
+    });
 }
 
 cmd::Outcome ProductionService::scan(QString& number, const QString& date, const QString& barcode)

@@ -214,7 +214,11 @@ QString RequisitionService::kitNote(const QString& kitName, const QString& sets)
 cmd::Outcome RequisitionService::confirmStagedInto(const QString& number)
 {
     RequisitionPendingService pending;
-    return pending.changeLines(number, [&] { return DocumentService::confirmStagedInto(number); });
+    // Inside the pending change's own transaction, so no savepoint of a second one.
+    return pending.changeLines(number, [&] {
+        insertStaged(number);
+        return cmd::Outcome::done();
+    });
 }
 
 double RequisitionService::linesTotal(const QString& number)
