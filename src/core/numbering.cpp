@@ -23,7 +23,7 @@ int toInteger(const QString& text)
 {
     bool ok = false;
     const int v = text.toInt(&ok);
-    if (!ok) throw db::DbError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (!ok) throw db::DbError(QStringLiteral("'%1' 不是有效的整数").arg(text));
     return v;
 }
 
@@ -108,7 +108,7 @@ QString goodsSnFromPrefix(const QString& prefix)
     bool ok = false;
     const qlonglong p = prefix.toLongLong(&ok);
     if (!ok || p > std::numeric_limits<qlonglong>::max() / 1000000)
-        throw db::DbError(QStringLiteral("'%1' is not a valid integer value").arg(prefix));
+        throw db::DbError(QStringLiteral("'%1' 不是有效的整数").arg(prefix));
     return QString::number(p * 1000000).left(7) + QStringLiteral("1");
 }
 

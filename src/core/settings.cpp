@@ -100,7 +100,7 @@ void boundDecimals()
     } else {
         bool ok = false;
         const int n = totalDecimals.trimmed().toInt(&ok);
-        if (!ok) throw db::DbError(QStringLiteral("'%1' is not a valid integer value").arg(totalDecimals));
+        if (!ok) throw db::DbError(QStringLiteral("'%1' 不是有效的整数").arg(totalDecimals));
         if (!inDecimalsRange(n)) totalDecimals = QStringLiteral("2");
     }
     if (!inDecimalsRange(moneyDecimals)) moneyDecimals = 2;

@@ -66,7 +66,13 @@ TEST_F(Numbering, NextSnPastSixDigitsKeepsCounting)
 TEST_F(Numbering, NextSnOfANonNumericCodeRaises)
 {
     insert(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"), {QStringLiteral("A00001")});
-    EXPECT_THROW(getNextSn(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn")), db::DbError);
+    // The clerk adding a supplier reads the refusal: in Chinese, naming the stored code.
+    try {
+        getNextSn(QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"));
+        ADD_FAILURE() << "no refusal";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'A00001' 不是有效的整数"));
+    }
 }
 
 TEST_F(Numbering, NextZtSnReadsTheAccountSetList)
