@@ -35,6 +35,9 @@ struct DocKind {
     int headerSign = 1;      // the header's amounts: +payable, or -payable for returns
     bool totalSkipsDiscountGoods = true;  // the entry payable leaves the discount goods out
     int fixedSettlement = -1;  // the settlement every header stores (returns: 1), -1: as chosen
+    // Settled by the amount paid (settlement 0), the save balances paid against payable on the
+    // lines (posting::applyDiscount): the receipt and the sale.
+    bool settledByPaid = false;
 
     // Texts of the save.
     QString partnerRefusal;  // "请选择供货商！"

@@ -12,6 +12,8 @@
 #include "platform/format/numtext.h"
 #include "posting/amountcheck.h"
 #include "posting/auditcommand.h"
+#include "posting/context.h"
+#include "posting/discount.h"
 #include "posting/rounding.h"
 
 namespace jxc::docframe {
@@ -198,6 +200,21 @@ cmd::Outcome DocumentService::auditSaved(const QString& number, const cmd::Answe
 }
 
 void DocumentService::headerExtras(const SaveInput&, QStringList&, QVariantList&) const {}
+
+double DocumentService::headerPayable(const SaveInput& in, double payable, const EntrySettings&) const
+{
+    // Settled by the amount paid with the difference spread over the lines: the lines then add
+    // up to the paid amount, and so does the header.
+    if (kind_.settledByPaid && in.settlement == 0 && posting::CommandContext::current().discountMode == QLatin1String("0"))
+        return in.paid;
+    return payable;
+}
+
+void DocumentService::balance(const SaveInput& in, const QString& number, double payable, const EntrySettings&)
+{
+    if (!kind_.settledByPaid || in.settlement != 0 || posting::same8(in.paid, payable)) return;
+    posting::applyDiscount(currentDb(), kind_.type->type, number, in.paid, payable);
+}
 
 void DocumentService::writeHeader(const SaveInput& in, const QString& number, double payable, const EntrySettings& s)
 {

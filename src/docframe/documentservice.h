@@ -249,10 +249,11 @@ protected:
     // Save hooks, run inside the save's transaction.
     // Extra header columns and their values beyond those of the catalogue.
     virtual void headerExtras(const SaveInput&, QStringList& columns, QVariantList& values) const;
-    // The header's payable (before the kind's sign); by default the lines' total.
-    virtual double headerPayable(const SaveInput&, double payable, const EntrySettings&) const { return payable; }
-    // After the header is written: the kind's balancing of paid against payable.
-    virtual void balance(const SaveInput&, const QString& number, double payable, const EntrySettings&) {}
+    // The header's payable (before the kind's sign): the lines' total, or the paid amount where a
+    // kind settled by it spreads the difference over the lines.
+    virtual double headerPayable(const SaveInput&, double payable, const EntrySettings&) const;
+    // After the header is written: the kind's balancing of paid against payable (settledByPaid).
+    virtual void balance(const SaveInput&, const QString& number, double payable, const EntrySettings&);
     // A refusal of the kind ("": none), tested before the questions and again inside the save's
     // transaction; a refusal writes nothing.
     virtual QString refusalOfSave(const SaveInput&) const { return {}; }

@@ -40,4 +40,35 @@ db::Query::OnDemand goodsListOnDemand(const QString& listSql, const db::Params& 
     return d;
 }
 
+QString goodsListSql(const GoodsListSpec& s)
+{
+    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0%1%2%3%4%5")
+        .arg(s.discountGoods ? QString() : QStringLiteral(" and a.g_sn<>'00000000'"), s.conditions,
+             s.byClass ? QStringLiteral(" and a.gc_sn=?") : QString(), s.partnerGoods,
+             s.order.isEmpty() ? s.defaultOrder : s.order);
+}
+
+db::Params goodsListParams(bool byClass, const QString& classSn, bool byPartner, const QString& partner)
+{
+    db::Params p;
+    if (byClass) p << classSn;
+    if (byPartner) p << partner;
+    return p;
+}
+
+QString partnerGoods(const QString& lines, const QString& headers, const QString& partnerColumn, const QString& statusColumn)
+{
+    return QStringLiteral(" and exists (select 1 from %1 c,%2 d where c.g_sn=a.g_sn and c.gl_djh=d.gl_djh%3 and d.%4=?)")
+        .arg(lines, headers, statusColumn.isEmpty() ? QString() : QStringLiteral(" and d.%1=1").arg(statusColumn), partnerColumn);
+}
+
+QString goodsListOrder(const QStringList& sortable, const QString& field, bool descending, const QString& prefix,
+                       const QString& tieBreak)
+{
+    // Only a listed name reaches the statement.
+    if (!sortable.contains(field)) return {};
+    const QString column = field == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : field;
+    return QStringLiteral(" order by ") + prefix + column + (descending ? QStringLiteral(" desc") : QString()) + tieBreak;
+}
+
 }  // namespace jxc::docframe

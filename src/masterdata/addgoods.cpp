@@ -151,11 +151,17 @@ void storePictures(const GoodsDraft& d, const QString& code)
 
 }  // namespace
 
-std::optional<cmd::Outcome> checkGoodsDraft(const GoodsDraft& d)
+std::optional<cmd::Outcome> requiredGoodsFields(const GoodsFields& d)
 {
     if (d.className.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedClass);
     if (d.code.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedCode);
     if (d.name.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedName);
+    return std::nullopt;
+}
+
+std::optional<cmd::Outcome> checkGoodsDraft(const GoodsDraft& d)
+{
+    if (auto refused = requiredGoodsFields(d)) return refused;
     if (d.unit.trimmed() == kAddUnitItem) return cmd::Outcome::refused(kBadUnit);
     if (d.color.trimmed() == kAddColorItem) return cmd::Outcome::refused(kBadColor);
     return std::nullopt;
@@ -194,56 +200,84 @@ void insertOpeningRow(const QString& date, const QString& code, const QString& n
              kOpeningNote});
 }
 
-cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
+QString supplierOrBuiltin(const QString& sn) { return sn.isEmpty() ? kBuiltinSupplier : sn; }
+
+cmd::Outcome storeNewGoods(const NewGoods& add)
 {
-    if (auto refused = checkGoodsDraft(d)) return *refused;
+    const GoodsFields& d = add.fields;
     const QString code = d.code.trimmed();
-    const QString barcode = d.barcode.trimmed();
-    const GoodsTexts texts = storedGoodsTexts(d);
-    const QString& name = texts.name;
     if (codeTaken(code)) return cmd::Outcome::refused(kCodeTaken);
-    if (!barcode.isEmpty() && exists(QStringLiteral("select g_sn from jxc_goods where g_sptm=? limit 1"), {barcode})) {
-        if (auto q = answers.ask(kBarcodeTakenQuestion)) return *q;
-    }
-    // The stored name is the sanitised one, so that is what a repeat looks like.
-    if (d.alertSameName && exists(QStringLiteral("select g_name from jxc_goods where g_name=? limit 1"), {name})) {
-        if (auto q = answers.ask(kNameTakenQuestion)) return *q;
+    if (add.ask) {
+        if (auto stop = add.ask()) return *stop;
     }
 
     db::Transaction tx(currentDb());
     if (codeTaken(code)) return cmd::Outcome::refused(kCodeTaken);
 
-    QString supplier = getDefaultGhsSn();
-    if (supplier.isEmpty()) supplier = kBuiltinSupplier;
+    const QString supplier = supplierOrBuiltin(getDefaultGhsSn());
+    const GoodsTexts texts = storedGoodsTexts(d);
     const QString jm = getAnsiPinyinCode(d.name.trimmed()).left(32);
-    const double purchase = (d.purchasePrice == 0 && d.average != 0) ? d.average : d.purchasePrice;
-    const double average = d.average != 0 ? posting::roundTo(d.average, moneyDecimals) : purchase;
+    const bool purchaseIsAverage = add.purchaseFromAverage && d.purchasePrice == 0 && d.average != 0;
+    const double purchase = purchaseIsAverage ? d.average : d.purchasePrice;
+    const double average = d.average != 0 ? add.roundAverage(d.average, moneyDecimals) : purchase;
     const double stock = keep8(d.openingStock);
-    const QString& spec = texts.spec;
     const QString unit = d.unit.trimmed();
     const QString color = d.color.trimmed();
 
-    execSql(QStringLiteral(
-                "insert into jxc_goods (g_sn,g_name,g_jm,g_zhxs,dw_name2,g_jj,g_sj,g_zdkc,g_tjsp,g_sccs,g_bz,"
-                "g_kc,g_scjj,g_cbj,g_cgpl,g_xspl,g_jy,g_sptm,g_pjjj,ghs_sn,gc_cid,"
-                "gc_sn,dw_name,gg_name,color_name,g_clxs,g_tym,g_tcje,g_dzll,g_tjqx,"
-                "g_dxdz,g_tj,g_hyj,g_yjlx,hj_name,g_tssp,g_jgpl,g_plpl,g_iszp,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_gdcbj) "
-                "values (?,?,?,1,?,?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,?,?,?,?,?,0,NULL,NULL,1,0,0,0,?,NULL,?,?,0,0,?,?,?,?,?,?,?)"),
-            {code, name, jm, unit, keep8(purchase), keep8(d.salePrice), static_cast<int>(std::lround(d.minStock)),
-             texts.origin, texts.note, stock, keep8(purchase), keep8(purchase),
-             barcode, keep8(average), supplier, d.classCid.toInt(), d.classSn, unit, spec, color, keep8(d.costTotal),
-             d.shelf.trimmed(), d.kit, d.gift, keep8(d.levels[0]), keep8(d.levels[1]), keep8(d.levels[2]),
-             keep8(d.levels[3]), keep8(d.levels[4]), d.fixedCost});
+    QString columns = QStringLiteral(
+        "g_sn,g_name,g_jm,g_jj,g_sj,g_zdkc,g_tjsp,g_sccs,g_bz,g_kc,g_scjj,g_cbj,g_cgpl,g_xspl,g_jy,g_pjjj,ghs_sn,"
+        "gc_cid,gc_sn,dw_name,gg_name,color_name,g_clxs,g_tym,g_tcje,g_dzll,g_tjqx,g_dxdz,g_tj,g_hyj,g_yjlx,hj_name,"
+        "g_tssp,g_jgpl,g_plpl,g_iszp");
+    QString values = QStringLiteral("?,?,?,?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,?,?,?,?,0,NULL,NULL,1,0,0,0,?,NULL,?,?,0,0,?");
+    Params p{code, texts.name, jm, keep8(purchase), keep8(d.salePrice), static_cast<int>(std::lround(d.minStock)),
+             texts.origin, texts.note, stock, keep8(purchase), keep8(purchase), keep8(average), supplier,
+             d.classCid.toInt(), d.classSn, unit, texts.spec, color, keep8(d.costTotal), d.shelf.trimmed(), d.kit,
+             d.gift};
+    if (const auto& x = add.extras) {
+        columns += QStringLiteral(",g_zhxs,dw_name2,g_sptm,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_gdcbj");
+        values += QStringLiteral(",1,?,?,?,?,?,?,?,?");
+        p << unit << x->barcode;
+        for (double level : x->levels) p << keep8(level);
+        p << x->fixedCost;
+    }
+    execSql(QStringLiteral("insert into jxc_goods (%1) values (%2)").arg(columns, values), p);
 
     adoptDraftBom(code, d.kit);
     // Every item gets its opening row, also with stock 0.
-    insertOpeningRow(openingRowDate(), code, name, jm, unit, spec, color, purchase, stock, average, supplier);
-
-    adoptDraftUnitsAndBarcodes(code, barcode, unit);
+    insertOpeningRow(openingRowDate(), code, texts.name, jm, unit, texts.spec, color, purchase, stock, average,
+                     supplier);
+    if (add.inTransaction) add.inTransaction(code);
     tx.commit();
-
-    storePictures(d, code);
     return cmd::Outcome::done(code);
+}
+
+cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
+{
+    if (auto refused = checkGoodsDraft(d)) return *refused;
+    const QString barcode = d.barcode.trimmed();
+    const QString unit = d.unit.trimmed();
+    // The stored name is the sanitised one, so that is what a repeat looks like.
+    const QString name = storedGoodsTexts(d).name;
+    const auto ask = [&]() -> std::optional<cmd::Outcome> {
+        if (!barcode.isEmpty() &&
+            exists(QStringLiteral("select g_sn from jxc_goods where g_sptm=? limit 1"), {barcode})) {
+            if (auto q = answers.ask(kBarcodeTakenQuestion)) return q;
+        }
+        if (d.alertSameName && exists(QStringLiteral("select g_name from jxc_goods where g_name=? limit 1"), {name})) {
+            if (auto q = answers.ask(kNameTakenQuestion)) return q;
+        }
+        return std::nullopt;
+    };
+    const cmd::Outcome o = storeNewGoods({
+        .fields = d,
+        .roundAverage = posting::roundTo,
+        .purchaseFromAverage = true,
+        .extras = GoodsRowExtras{barcode, d.levels, d.fixedCost},
+        .ask = ask,
+        .inTransaction = [&](const QString& code) { adoptDraftUnitsAndBarcodes(code, barcode, unit); },
+    });
+    if (o.isDone()) storePictures(d, o.message);
+    return o;
 }
 
 void syncGoodsSecondUnit(const QString& goodsSn)

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace jxc::masterdata {
@@ -68,10 +69,45 @@ struct GoodsDraft : GoodsFields {
 };
 
 // The refusals that need no database, in the save's order; nullopt when the draft passes them.
+// Every add refuses a draft without class, code or name (requiredGoodsFields, in that order); the
+// add window also one whose unit or colour is its list's "增加新…" item.
+std::optional<cmd::Outcome> requiredGoodsFields(const GoodsFields& d);
 std::optional<cmd::Outcome> checkGoodsDraft(const GoodsDraft& d);
 
 // Saves the draft. Done carries the new code as its message.
 cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers);
+
+// The supplier a goods item is stored with: `sn`, or the built-in one when it is empty.
+QString supplierOrBuiltin(const QString& sn);
+
+// The columns only the add window holds: its barcode, price levels and fixed cost, and the second
+// unit, which starts as the base unit with factor 1. An add without them leaves them unset (NULL).
+struct GoodsRowExtras {
+    QString barcode;  // trimmed
+    std::array<double, 5> levels{};
+    bool fixedCost = false;
+};
+
+// One goods add: the fields, and what each add window does its own way.
+struct NewGoods {
+    const GoodsFields& fields;
+    // The typed average, when not 0, rounded to the money decimals as the window rounds it; an
+    // empty average (0) stores the purchase price.
+    double (*roundAverage)(double v, int decimals) = nullptr;
+    bool purchaseFromAverage = false;  // a purchase price of 0 with an average stores the average
+    std::optional<GoodsRowExtras> extras{};
+    // The window's questions, once the code is known to be free and before the transaction; an
+    // outcome ends the add.
+    std::function<std::optional<cmd::Outcome>()> ask{};
+    // The window's last step inside the transaction, after the opening row.
+    std::function<void(const QString& code)> inTransaction{};
+};
+
+// Stores a new goods item whose fields passed its window's checks. The code is tested before the
+// questions and again inside the transaction (two workstations never store one code); the
+// transaction writes the goods row with the default supplier, adopts or drops the draft bill of
+// materials, writes the opening row and runs the window's last step. Done carries the new code.
+cmd::Outcome storeNewGoods(const NewGoods& add);
 
 // The opening row's date: January 1 five years before the clock's year ("2019-01-01" in 2024).
 QString openingRowDate();

@@ -1,6 +1,5 @@
 #include "masterdata/goodsmodify.h"
 
-#include "core/bizhelpers.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
@@ -55,11 +54,6 @@ void renamePicture(const QString& oldCode, const QString& newCode)
     QFile::rename(from, to);
 }
 
-QString supplierOr(const QString& sn)
-{
-    return sn.isEmpty() ? kBuiltinSupplier : sn;
-}
-
 }  // namespace
 
 bool codeOfAnotherGoods(const QString& code, qint64 id)
@@ -112,7 +106,7 @@ cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers)
     const QString oldUnit = old.field(QStringLiteral("dw_name")).asString();
     const QString oldSpec = old.field(QStringLiteral("gg_name")).asString();
     const QString oldColor = old.field(QStringLiteral("color_name")).asString();
-    const QString supplier = supplierOr(old.field(QStringLiteral("ghs_sn")).asString());
+    const QString supplier = supplierOrBuiltin(old.field(QStringLiteral("ghs_sn")).asString());
     // The code the rows carry now: another workstation may have renamed the item meanwhile.
     const QString previous = oldCode;
     if (codeOfAnotherGoods(code, change.id)) return cmd::Outcome::refused(kModifyCodeTaken);
@@ -223,40 +217,9 @@ double roundDecimalValue(double v, int decimals)
 
 cmd::Outcome quickAddGoods(const QuickGoodsDraft& d)
 {
-    if (d.className.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedClass);
-    const QString code = d.code.trimmed();
-    if (code.isEmpty()) return cmd::Outcome::refused(kNeedCode);
-    if (d.name.trimmed().isEmpty()) return cmd::Outcome::refused(kNeedName);
-    const auto taken = [&code] {
-        return exists(QStringLiteral("select g_sn from jxc_goods where g_sn=? limit 1"), {code});
-    };
-    if (taken()) return cmd::Outcome::refused(kCodeTaken);
-
-    db::Transaction tx(currentDb());
-    if (taken()) return cmd::Outcome::refused(kCodeTaken);
-    const QString supplier = supplierOr(getDefaultGhsSn());
-    const GoodsTexts texts = storedGoodsTexts(d);
-    const QString& name = texts.name;
-    const QString jm = getAnsiPinyinCode(d.name.trimmed()).left(32);
-    const double average = d.average != 0 ? roundDecimalValue(d.average, moneyDecimals) : d.purchasePrice;
-    const double stock = keep8(d.openingStock);
-    const QString& spec = texts.spec;
-    const QString unit = d.unit.trimmed();
-    const QString color = d.color.trimmed();
-    execSql(QStringLiteral(
-                "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_sj,g_zdkc,g_tjsp,g_sccs,g_bz,"
-                "g_kc,g_scjj,g_cbj,g_cgpl,g_xspl,g_jy,g_sptm,g_pjjj,ghs_sn,gc_cid,"
-                "gc_sn,dw_name,gg_name,color_name,g_clxs,g_tym,g_tcje,g_dzll,g_tjqx,"
-                "g_dxdz,g_tj,g_hyj,g_yjlx,hj_name,g_tssp,g_jgpl,g_plpl,g_iszp) "
-                "values (?,?,?,?,?,?,0,?,?,?,?,?,0,0,0,NULL,?,?,?,?,?,?,?,0,NULL,NULL,1,0,0,0,?,NULL,?,?,0,0,?)"),
-            {code, name, jm, keep8(d.purchasePrice), keep8(d.salePrice), static_cast<int>(std::lround(d.minStock)),
-             texts.origin, texts.note, stock, keep8(d.purchasePrice), keep8(d.purchasePrice),
-             keep8(average), supplier, d.classCid.toInt(), d.classSn, unit, spec, color, keep8(d.costTotal),
-             d.shelf.trimmed(), d.kit, d.gift});
-    adoptDraftBom(code, d.kit);
-    insertOpeningRow(openingRowDate(), code, name, jm, unit, spec, color, d.purchasePrice, stock, average, supplier);
-    tx.commit();
-    return cmd::Outcome::done(code);
+    if (auto refused = requiredGoodsFields(d)) return *refused;
+    // The quick window holds no barcode, price levels, fixed cost or extra units, and asks nothing.
+    return storeNewGoods({.fields = d, .roundAverage = roundDecimalValue});
 }
 
 }  // namespace jxc::masterdata

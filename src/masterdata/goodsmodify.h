@@ -52,8 +52,10 @@ using QuickGoodsDraft = GoodsFields;
 // The quick add's average price: half away from zero on the decimal value (2.345 -> 2.35).
 double roundDecimalValue(double v, int decimals);
 
-// Saves a quick-added goods item. Done carries the new code. Its texts and its opening row are
-// those of addGoods (storedGoodsTexts, openingRowDate): only the checks and columns differ.
+// Saves a quick-added goods item through addGoods' own steps (storeNewGoods). Done carries the new
+// code. Unlike addGoods it checks only class, code and name, asks nothing, keeps a purchase price of
+// 0, rounds the average with roundDecimalValue and leaves the barcode, second unit, price levels
+// and fixed cost unset.
 cmd::Outcome quickAddGoods(const QuickGoodsDraft& d);
 
 }  // namespace jxc::masterdata

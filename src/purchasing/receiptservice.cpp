@@ -4,8 +4,7 @@
 #include "core/loginstate.h"
 #include "core/textsafe.h"
 #include "core/units.h"
-#include "posting/context.h"
-#include "posting/discount.h"
+#include "docframe/goodslist.h"
 #include "posting/rounding.h"
 #include "purchasing/receiptpending.h"
 
@@ -33,6 +32,7 @@ const docframe::DocKind& receiptKind()
                                            QStringLiteral("增加未审核进货单"), QStringLiteral("t_lh"));
         k.headerSign = 1;
         k.totalSkipsDiscountGoods = true;
+        k.settledByPaid = true;
         k.editor.partNo = {QStringLiteral("t_lh"), QStringLiteral("t_lh")};
         // The receipt's own words: a purchase order, not a document.
         k.confirmPending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，"
@@ -167,20 +167,6 @@ void ReceiptService::headerExtras(const docframe::SaveInput&, QStringList& colum
     values << QString() << QString() << 0 << 0;
 }
 
-double ReceiptService::headerPayable(const docframe::SaveInput& in, double payable, const EntrySettings&) const
-{
-    // Settled by the amount paid with the difference spread over the lines: the lines then add
-    // up to the paid amount, and so does the header.
-    if (in.settlement == 0 && posting::CommandContext::current().discountMode == QLatin1String("0")) return in.paid;
-    return payable;
-}
-
-void ReceiptService::balance(const docframe::SaveInput& in, const QString& number, double payable, const EntrySettings&)
-{
-    if (in.settlement != 0 || posting::same8(in.paid, payable)) return;
-    posting::applyDiscount(currentDb(), posting::DocType::CJ, number, in.paid, payable);
-}
-
 QString ReceiptService::historySql(bool bySupplier)
 {
     return QStringLiteral("select b.j_jhrq,a.* from jxc_jhsp a,jxc_jhd b where b.j_status=1 and a.gl_djh=b.gl_djh and a.g_sn=?%1 "
@@ -190,26 +176,18 @@ QString ReceiptService::historySql(bool bySupplier)
 
 QString ReceiptService::goodsListSql(bool bySupplier, bool byClass, const QString& order)
 {
-    const QString byOrder = order.isEmpty() ? (bySupplier ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn")
-                                                          : QStringLiteral(" order by g_cgpl desc,g_sn"))
-                                            : order;
-    if (!bySupplier) {
-        return QStringLiteral("select *,g_kc as kc_sl from jxc_goods where coalesce(g_jy,0)=0 and g_sn<>'00000000'%1%2")
-            .arg(byClass ? QStringLiteral(" and gc_sn=?") : QString(), byOrder);
-    }
-    // One row per goods item however often the supplier delivered it.
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1 and "
-                          "exists (select 1 from jxc_jhsp c,jxc_jhd d where c.g_sn=a.g_sn and c.gl_djh=d.gl_djh and "
-                          "d.j_status=1 and d.ghs_sn=?)%2")
-        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(), byOrder);
+    docframe::GoodsListSpec s;
+    s.byClass = byClass;
+    if (bySupplier)
+        s.partnerGoods =
+            docframe::partnerGoods(QStringLiteral("jxc_jhsp"), QStringLiteral("jxc_jhd"), QStringLiteral("ghs_sn"), QStringLiteral("j_status"));
+    s.order = order;
+    return docframe::goodsListSql(s);
 }
 
 QVariantList ReceiptService::goodsListParams(bool bySupplier, bool byClass, const QString& supplier, const QString& classSn)
 {
-    QVariantList p;
-    if (byClass) p << classSn;
-    if (bySupplier) p << supplier;
-    return p;
+    return docframe::goodsListParams(byClass, classSn, bySupplier, supplier);
 }
 
 QString ReceiptService::goodsListOrder(const QString& field, bool descending, bool bySupplier)
@@ -217,11 +195,7 @@ QString ReceiptService::goodsListOrder(const QString& field, bool descending, bo
     static const QStringList fields{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
                                     QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_pjjj"),
                                     QStringLiteral("g_jj"), QStringLiteral("g_scjj"), QStringLiteral("kc_sl")};
-    const int i = fields.indexOf(field.toLower());
-    if (i < 0) return {};
-    QString column = fields[i] == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : fields[i];
-    if (bySupplier) column = QStringLiteral("a.") + column;
-    return QStringLiteral(" order by %1%2").arg(column, descending ? QStringLiteral(" desc") : QString());
+    return docframe::goodsListOrder(fields, field.toLower(), descending, bySupplier ? QStringLiteral("a.") : QString());
 }
 
 }  // namespace jxc::purchasing

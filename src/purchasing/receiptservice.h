@@ -92,9 +92,6 @@ public:
 
 protected:
     void headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const override;
-    double headerPayable(const docframe::SaveInput& in, double payable, const docframe::EntrySettings& s) const override;
-    void balance(const docframe::SaveInput& in, const QString& number, double payable,
-                 const docframe::EntrySettings& s) override;
 
     // A multi-add stages each goods at the default purchase price in its base unit.
     void stageRow(const QString& goods, double qty, const docframe::EntrySettings& s) override;

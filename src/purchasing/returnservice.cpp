@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "core/units.h"
+#include "docframe/goodslist.h"
 #include "posting/rounding.h"
 #include "purchasing/receiptservice.h"
 #include "purchasing/returnpending.h"
@@ -121,22 +122,18 @@ void ReturnService::updateCheckShdjYfje(const QString& number) { ReturnPendingSe
 
 QString ReturnService::goodsListSql(bool supplierGoods, bool byClass, bool anyStock, const QString& order)
 {
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2%3%4")
-        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
-             // One row per goods item however often the supplier delivered it, pending or audited.
-             supplierGoods ? QStringLiteral(" and exists (select 1 from jxc_jhsp b,jxc_jhd c where b.g_sn=a.g_sn and "
-                                            "b.gl_djh=c.gl_djh and c.ghs_sn=?)")
-                           : QString(),
-             anyStock ? QString() : QStringLiteral(" and a.g_kc>0"),
-             order.isEmpty() ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn") : order);
+    docframe::GoodsListSpec s;
+    s.conditions = anyStock ? QString() : QStringLiteral(" and a.g_kc>0");
+    s.byClass = byClass;
+    // Pending receipts count too.
+    if (supplierGoods) s.partnerGoods = docframe::partnerGoods(QStringLiteral("jxc_jhsp"), QStringLiteral("jxc_jhd"), QStringLiteral("ghs_sn"));
+    s.order = order;
+    return docframe::goodsListSql(s);
 }
 
 QVariantList ReturnService::goodsListParams(bool supplierGoods, bool byClass, const QString& supplier, const QString& classSn)
 {
-    QVariantList p;
-    if (byClass) p << classSn;
-    if (supplierGoods) p << supplier;
-    return p;
+    return docframe::goodsListParams(byClass, classSn, supplierGoods, supplier);
 }
 
 QString ReturnService::goodsListOrder(const QString& field, bool descending, bool)

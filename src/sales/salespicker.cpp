@@ -5,6 +5,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "core/units.h"
+#include "docframe/goodslist.h"
 #include "platform/format/numtext.h"
 #include "posting/costprice.h"
 #include "posting/rounding.h"
@@ -61,28 +62,22 @@ SalesPickerService::SalesPickerService(SaleContext sale, bool gifts)
 
 QString SalesPickerService::goodsListSql(bool byCustomer, bool byClass, const QString& order) const
 {
-    const bool inStockOnly = !isTrueFlag(csKc);
-    const QString gift = gifts_ ? QStringLiteral(" and coalesce(a.g_iszp,0)<>0") : QString();
-    const QString stock = inStockOnly ? QStringLiteral(" and a.g_kc>0") : QString();
-    const QString cls = byClass ? QStringLiteral(" and a.gc_sn=?") : QString();
-    const QString byOrder = order.isEmpty() ? QStringLiteral(" order by a.g_xspl desc,a.g_sn") : order;
-    if (!byCustomer || gifts_) {
-        return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2%3%4")
-            .arg(gift, cls, stock, byOrder);
-    }
-    // One row per goods item however often the customer bought it.
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2 and "
-                          "exists (select 1 from jxc_lsxssp c,jxc_lsxsd d where c.g_sn=a.g_sn and c.gl_djh=d.gl_djh and "
-                          "d.ls_status=1 and d.kh_sn=?)%3")
-        .arg(cls, stock, byOrder);
+    docframe::GoodsListSpec s;
+    if (gifts_) s.conditions = QStringLiteral(" and coalesce(a.g_iszp,0)<>0");
+    if (!isTrueFlag(csKc)) s.conditions += QStringLiteral(" and a.g_kc>0");
+    s.byClass = byClass;
+    // The gift picker offers every gift goods item, whoever the customer.
+    if (byCustomer && !gifts_)
+        s.partnerGoods =
+            docframe::partnerGoods(QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_lsxsd"), QStringLiteral("kh_sn"), QStringLiteral("ls_status"));
+    s.order = order;
+    s.defaultOrder = QStringLiteral(" order by a.g_xspl desc,a.g_sn");
+    return docframe::goodsListSql(s);
 }
 
 QVariantList SalesPickerService::goodsListParams(bool byCustomer, bool byClass, const QString& classSn) const
 {
-    QVariantList p;
-    if (byClass) p << classSn;
-    if (byCustomer && !gifts_) p << sale_.customer;
-    return p;
+    return docframe::goodsListParams(byClass, classSn, byCustomer && !gifts_, sale_.customer);
 }
 
 QString SalesPickerService::goodsListOrder(const QString& field, bool descending, bool)
@@ -90,11 +85,8 @@ QString SalesPickerService::goodsListOrder(const QString& field, bool descending
     static const QStringList fields{QStringLiteral("g_sn"),  QStringLiteral("g_name"),     QStringLiteral("dw_name"),
                                     QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_sj"),
                                     QStringLiteral("kc_sl")};
-    const int i = fields.indexOf(field.toLower());
-    if (i < 0) return {};
-    const QString column = fields[i] == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : fields[i];
     // The code last, so equal values keep one order on every engine.
-    return QStringLiteral(" order by a.%1%2,a.g_sn").arg(column, descending ? QStringLiteral(" desc") : QString());
+    return docframe::goodsListOrder(fields, field.toLower(), descending, QStringLiteral("a."), QStringLiteral(",a.g_sn"));
 }
 
 QStringList SalesPickerService::admitBatch(const QStringList& goods, const std::function<bool(const QString&)>& ask, QString* refusal)

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "core/units.h"
+#include "docframe/goodslist.h"
 #include "platform/format/numtext.h"
 #include "posting/costprice.h"
 #include "posting/rounding.h"
@@ -128,21 +129,18 @@ bool SalesReturnService::soldGoodsOnly() { return isFlagNotOff(csXt); }
 
 QString SalesReturnService::goodsListSql(bool soldOnly, bool byClass, const QString& order)
 {
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2%3")
-        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
-             // One row per goods item however often the customer bought it, pending or audited.
-             soldOnly ? QStringLiteral(" and exists (select 1 from jxc_lsxssp b,jxc_lsxsd c where b.g_sn=a.g_sn and "
-                                       "b.gl_djh=c.gl_djh and c.kh_sn=?)")
-                      : QString(),
-             order.isEmpty() ? QStringLiteral(" order by a.g_xspl desc,a.g_sn") : order);
+    docframe::GoodsListSpec s;
+    s.byClass = byClass;
+    // Pending sales count too.
+    if (soldOnly) s.partnerGoods = docframe::partnerGoods(QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_lsxsd"), QStringLiteral("kh_sn"));
+    s.order = order;
+    s.defaultOrder = QStringLiteral(" order by a.g_xspl desc,a.g_sn");
+    return docframe::goodsListSql(s);
 }
 
 QVariantList SalesReturnService::goodsListParams(bool soldOnly, bool byClass, const QString& customer, const QString& classSn)
 {
-    QVariantList p;
-    if (byClass) p << classSn;
-    if (soldOnly) p << customer;
-    return p;
+    return docframe::goodsListParams(byClass, classSn, soldOnly, customer);
 }
 
 void SalesReturnService::headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const

@@ -8,9 +8,7 @@
 #include "platform/format/numtext.h"
 #include "posting/auditcommand.h"
 #include "posting/balances.h"
-#include "posting/context.h"
 #include "posting/costprice.h"
-#include "posting/discount.h"
 #include "posting/rounding.h"
 #include "posting/stockcheck.h"
 
@@ -33,6 +31,7 @@ const docframe::DocKind& salesKind()
                                                      QStringLiteral("商品销售查询"), QStringLiteral("增加未审核销售单"));
         k.headerSign = 1;
         k.totalSkipsDiscountGoods = true;
+        k.settledByPaid = true;
         k.partnerRefusal = QStringLiteral("请选择客户！");
         // The sale's pickers stage price, quantity, rate, amount, base quantity, costs and marks.
         const QString common = QStringLiteral(",g_sn,a_name,t_ph,g_zhxs,dw_name,g_sptm,g_tmbz,t_zp,t_lh,t_khdh");
@@ -216,20 +215,6 @@ void SalesService::headerExtras(const docframe::SaveInput&, QStringList& columns
 {
     columns << QStringLiteral("ck_sn") << QStringLiteral("u_sn") << QStringLiteral("ls_yhje") << QStringLiteral("ls_th");
     values << QString() << QString() << 0 << 0;
-}
-
-double SalesService::headerPayable(const docframe::SaveInput& in, double payable, const EntrySettings&) const
-{
-    // Settled by the payment with the difference spread over the lines: the lines then add up to
-    // the received amount, and so does the header.
-    if (in.settlement == 0 && posting::CommandContext::current().discountMode == QLatin1String("0")) return in.paid;
-    return payable;
-}
-
-void SalesService::balance(const docframe::SaveInput& in, const QString& number, double payable, const EntrySettings&)
-{
-    if (in.settlement != 0 || posting::same8(in.paid, payable)) return;
-    posting::applyDiscount(currentDb(), posting::DocType::XS, number, in.paid, payable);
 }
 
 QString SalesService::questionBeforeSave(const docframe::SaveInput& in, const EntrySettings& s) const

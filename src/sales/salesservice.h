@@ -71,9 +71,6 @@ public:
 
 protected:
     void headerExtras(const docframe::SaveInput&, QStringList& columns, QVariantList& values) const override;
-    double headerPayable(const docframe::SaveInput& in, double payable, const docframe::EntrySettings& s) const override;
-    void balance(const docframe::SaveInput& in, const QString& number, double payable,
-                 const docframe::EntrySettings& s) override;
     QString questionBeforeSave(const docframe::SaveInput& in, const docframe::EntrySettings& s) const override;
     cmd::Outcome auditSaved(const QString& number, const cmd::Answers& answers) override;
 };

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "core/units.h"
+#include "docframe/goodslist.h"
 #include "docframe/goodslookup.h"
 #include "posting/rounding.h"
 #include "stockdocs/productionpending.h"
@@ -94,9 +95,10 @@ cmd::Outcome ProductionService::stageBatch(const QStringList& goods)
 
 QString ProductionService::goodsListSql(bool byClass, const QString& order)
 {
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2")
-        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
-             order.isEmpty() ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn") : order);
+    docframe::GoodsListSpec s;
+    s.byClass = byClass;
+    s.order = order;
+    return docframe::goodsListSql(s);
 }
 
 cmd::Outcome ProductionService::confirmStagedInto(const QString& number)

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "core/units.h"
+#include "docframe/goodslist.h"
 #include "docframe/goodslookup.h"
 #include "posting/costprice.h"
 #include "posting/rounding.h"
@@ -88,9 +89,11 @@ cmd::Outcome RequisitionService::stageBatch(const QStringList& goods, const QStr
 
 QString RequisitionService::goodsListSql(bool byClass, bool anyStock, const QString& order)
 {
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'%1%2%3")
-        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(), anyStock ? QString() : QStringLiteral(" and a.g_kc>0"),
-             order.isEmpty() ? QStringLiteral(" order by a.g_cgpl desc,a.g_sn") : order);
+    docframe::GoodsListSpec s;
+    s.conditions = anyStock ? QString() : QStringLiteral(" and a.g_kc>0");
+    s.byClass = byClass;
+    s.order = order;
+    return docframe::goodsListSql(s);
 }
 
 cmd::Outcome RequisitionService::copyReceipt(QString& number, const QString& date, const QString& receipt, QString* note)

@@ -5,6 +5,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
+#include "docframe/goodslist.h"
 #include "platform/db/likepattern.h"
 #include "platform/db/query.h"
 #include "posting/auditcommand.h"
@@ -160,9 +161,12 @@ cmd::Outcome StockTakeService::confirmStagedInto(const QString& number)
 QString StockTakeService::goodsListSql(bool byClass, const QString& order)
 {
     // Every enabled goods item, in stock or not: a count may find what the books do not hold.
-    return QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where coalesce(a.g_jy,0)=0%1%2")
-        .arg(byClass ? QStringLiteral(" and a.gc_sn=?") : QString(),
-             order.isEmpty() ? QStringLiteral(" order by a.g_xspl desc,a.g_sn") : order);
+    docframe::GoodsListSpec s;
+    s.byClass = byClass;
+    s.discountGoods = true;
+    s.order = order;
+    s.defaultOrder = QStringLiteral(" order by a.g_xspl desc,a.g_sn");
+    return docframe::goodsListSql(s);
 }
 
 QString StockTakeService::countStagedSql()

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace jxc;
 using docframe::DocumentService;
 
@@ -147,6 +149,69 @@ TEST_F(FrameServiceTest, TheSaveRefusesOrIsDeclinedWithoutWritingAnything)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {no}), 1);
 }
+
+// A kind settled by the amount paid (the receipt's tables here): with settlement 0 the save books
+// the difference to the lines' 30 (G1 2 x 12.5, G2 1 x 5) on the discount goods' line (mode "1")
+// or spreads it over the lines, the header then payable what was paid (mode "0"). On account, paid
+// in full, or a kind not settled so, the lines and the header keep the lines' total.
+struct SettledCase {
+    const char* name;
+    bool settledByPaid;
+    int settlement;
+    const char* mode;
+    double paid;
+    double headerPayable;
+    double linesTotal;
+    bool discountLine;
+};
+
+class FrameServiceSettledByPaid : public test::DocTest, public testing::WithParamInterface<SettledCase> {};
+
+TEST_P(FrameServiceSettledByPaid, BalancesPaidAgainstPayableOnlyWhereTheKindSettlesSo)
+{
+    const SettledCase& k = GetParam();
+    docframe::DocKind kind;
+    kind.type = &posting::docTypeInfo(posting::DocType::CJ);
+    kind.entryKey = QStringLiteral("cgjh");
+    kind.partnerRefusal = QStringLiteral("请选择供货商！");
+    kind.confirmPending = QStringLiteral("保存吗？");
+    kind.pendingLog = QStringLiteral("增加未审核进货单");
+    kind.settledByPaid = k.settledByPaid;
+    DocumentService service{kind};
+    csShdj = QStringLiteral("0");
+    csXsjgts = QString::fromLatin1(k.mode);
+    addGoods(QStringLiteral("G1"), 10.0, 100.0);
+    addGoods(QStringLiteral("G2"), 4.0, 100.0);
+    const QString no = QStringLiteral("CJ24030510001");
+    for (const auto& [goods, qty, price] : {std::tuple{"G1", 2.0, 12.5}, std::tuple{"G2", 1.0, 5.0}})
+        c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name,jh_zsl,g_zhxs) values (?,?,?,?,?,?,?,1)"),
+                 {no, QString::fromLatin1(goods), price, qty, qty * price, adminName, qty});
+    docframe::SaveInput in;
+    in.number = no;
+    in.date = QStringLiteral("2024-03-05");
+    in.partnerText = QStringLiteral("供货商S1");
+    in.partnerCode = QStringLiteral("S1");
+    in.paid = k.paid;
+    in.settlement = k.settlement;
+    ASSERT_TRUE(cmd::run([&](const cmd::Answers& a) { return service.save(in, a); }, cmd::scriptedAnswerer({true}),
+                         [](const QString&) {})
+                    .isDone());
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {no}), k.headerPayable);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select j_sfje from jxc_jhd where gl_djh=?"), {no}), k.paid);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=? and g_sn<>?"), {no, posting::discountGoods()}),
+                     k.linesTotal);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where g_sn='00000000'")), k.discountLine ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameServiceSettledByPaid,
+    testing::Values(SettledCase{"DifferenceOnTheDiscountLine", true, 0, "1", 27, 30, 30, true},
+                    SettledCase{"DifferenceSpreadOverTheLines", true, 0, "0", 27, 27, 27, false},
+                    SettledCase{"OnAccount", true, 1, "0", 27, 30, 30, false},
+                    SettledCase{"PaidInFull", true, 0, "1", 30, 30, 30, false},
+                    SettledCase{"KindNotSettledByPaid", false, 0, "0", 27, 30, 30, false},
+                    SettledCase{"KindNotSettledByPaidNoDiscountLine", false, 0, "1", 27, 30, 30, false}),
+    [](const testing::TestParamInfo<SettledCase>& i) { return std::string(i.param.name); });
 
 // A draft whose amount the books cannot hold (1e300 x 1e300 is infinite) is not saved: the header
 // the save wrote in its transaction is rolled back with it, and the draft stays to be corrected.

@@ -14,7 +14,7 @@ using namespace jxc;
 
 namespace {
 
-// A kind's list as the receipt picker writes it without a supplier: no table alias.
+// A kind's list written without a table alias: its order still holds outside.
 const QString kPlainList = QStringLiteral("select *,g_kc as kc_sl from jxc_goods where coalesce(g_jy,0)=0 and "
                                           "g_sn<>'00000000' order by g_cgpl desc,g_sn");
 
@@ -85,5 +85,101 @@ TEST_F(FrameServiceGoodsListTest, TheKindsOwnValuesStayBeforeTheSearchsAndItsOrd
     EXPECT_EQ(listed(sql, {QStringLiteral("1001"), QStringLiteral("6903")}, QStringLiteral("69")), QStringList{QStringLiteral("G2")});
     EXPECT_TRUE(listed(sql, {QStringLiteral("1000"), QStringLiteral("0")}, QStringLiteral("螺丝")).isEmpty());
 }
+
+// A kind's list from its values. Besides G1-G4: G3 is out of stock and the most sold; the
+// discount goods would come first by purchases. Supplier S1 has an audited receipt of G2 and a
+// pending one of G3, S2 a pending one of G1.
+struct SpecCase {
+    const char* name;
+    const char* conditions;
+    const char* classSn;   // "" for every class
+    int partner;           // 0 every goods item, 1 any of S1's receipts, 2 only its audited ones
+    const char* order;     // "" for the kind's own
+    const char* defaultOrder;  // "" for the frame's, by purchases
+    bool discountGoods;
+    const char* codes;
+};
+
+class FrameServiceGoodsListSpec : public FrameServiceGoodsListTest, public testing::WithParamInterface<SpecCase> {
+protected:
+    void SetUp() override
+    {
+        FrameServiceGoodsListTest::SetUp();
+        c().exec(QStringLiteral("update jxc_goods set g_xspl=0"));
+        c().exec(QStringLiteral("update jxc_goods set g_kc=0,g_xspl=3 where g_sn='G3'"));
+        c().exec(QStringLiteral("update jxc_goods set g_cgpl=9,g_jy=0,g_xspl=0 where g_sn='00000000'"));
+        addSupplier(QStringLiteral("S1"));
+        addSupplier(QStringLiteral("S2"));
+        writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G2"), 1, 3}});
+        ASSERT_TRUE(audit(QStringLiteral("CJ24030110001")).isDone());
+        writeReceipt(QStringLiteral("CJ24030110002"), QStringLiteral("2024-03-01"),
+                     {{QStringLiteral("G3"), 1, 3}, {QStringLiteral("G3"), 2, 3}});
+        writeReceipt(QStringLiteral("CJ24030110003"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 1, 3}}, -1, 1,
+                     QStringLiteral("S2"));
+    }
+};
+
+TEST_P(FrameServiceGoodsListSpec, ListsWhatTheKindsValuesSay)
+{
+    const SpecCase& k = GetParam();
+    docframe::GoodsListSpec s;
+    s.conditions = QString::fromLatin1(k.conditions);
+    const QString classSn = QString::fromLatin1(k.classSn);
+    s.byClass = !classSn.isEmpty();
+    if (k.partner > 0)
+        s.partnerGoods = docframe::partnerGoods(QStringLiteral("jxc_jhsp"), QStringLiteral("jxc_jhd"), QStringLiteral("ghs_sn"),
+                                                k.partner == 2 ? QStringLiteral("j_status") : QString());
+    s.order = QString::fromLatin1(k.order);
+    if (*k.defaultOrder) s.defaultOrder = QString::fromLatin1(k.defaultOrder);
+    s.discountGoods = k.discountGoods;
+    const db::Params params = docframe::goodsListParams(s.byClass, classSn, k.partner > 0, QStringLiteral("S1"));
+    EXPECT_EQ(listed(docframe::goodsListSql(s), params, {}).join(QLatin1Char(',')), QString::fromLatin1(k.codes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameServiceGoodsListSpec,
+    testing::Values(SpecCase{"GoodsInUseByPurchases", "", "", 0, "", "", false, "G2,G1,G3"},
+                    SpecCase{"DiscountGoodsWhereTheKindCountsThem", "", "", 0, "", "", true, "00000000,G2,G1,G3"},
+                    SpecCase{"KindsOwnCondition", " and a.g_kc>0", "", 0, "", "", false, "G2,G1"},
+                    SpecCase{"OneClass", "", "1001", 0, "", "", false, "G2,G3"},
+                    SpecCase{"PartnersGoodsPendingToo", "", "", 1, "", "", false, "G2,G3"},
+                    SpecCase{"PartnersAuditedGoodsOnly", "", "", 2, "", "", false, "G2"},
+                    // The class is bound before the partner.
+                    SpecCase{"ClassAndPartner", "", "1001", 1, "", "", false, "G2,G3"},
+                    SpecCase{"ClassWithoutThePartnersGoods", "", "1000", 1, "", "", false, ""},
+                    SpecCase{"SortedColumn", "", "", 0, " order by a.g_sn desc", "", false, "G3,G2,G1"},
+                    SpecCase{"KindsOwnOrder", "", "", 0, "", " order by a.g_xspl desc,a.g_sn", false, "G3,G1,G2"}),
+    [](const testing::TestParamInfo<SpecCase>& i) { return std::string(i.param.name); });
+
+// A sorted list column's order: only a name of the kind's list reaches the statement.
+struct OrderCase {
+    const char* name;
+    const char* field;
+    bool descending;
+    const char* prefix;
+    const char* tieBreak;
+    const char* order;
+};
+
+class GoodsListOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(GoodsListOrder, NamesOnlyTheKindsColumns)
+{
+    const OrderCase& k = GetParam();
+    const QStringList sortable{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("kc_sl")};
+    EXPECT_EQ(docframe::goodsListOrder(sortable, QString::fromLatin1(k.field), k.descending, QString::fromLatin1(k.prefix),
+                                       QString::fromLatin1(k.tieBreak)),
+              QString::fromLatin1(k.order));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodsListOrder,
+    testing::Values(OrderCase{"Column", "g_name", false, "a.", "", " order by a.g_name"},
+                    OrderCase{"StockByTheGoodsStock", "kc_sl", true, "a.", "", " order by a.g_kc desc"},
+                    OrderCase{"CodeBreaksTies", "g_name", true, "a.", ",a.g_sn", " order by a.g_name desc,a.g_sn"},
+                    OrderCase{"ListWithoutAlias", "g_sn", false, "", "", " order by g_sn"},
+                    OrderCase{"ColumnNotListed", "g_sj", false, "a.", ",a.g_sn", ""},
+                    OrderCase{"NotAColumn", "g_sn;drop table jxc_goods", false, "a.", "", ""}),
+    [](const testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The add-goods command: values written, the opening row, refusals and questions, adoption of the
-// operator's draft rows, the second unit, pictures and failures.
+// operator's draft rows, the second unit, pictures and failures; every column either add stores.
 
 #include "masterdatafixture.h"
 
 #include "core/numbering.h"
 #include "masterdata/addgoods.h"
+#include "masterdata/goodsmodify.h"
 #include "masterdata/goodspicture.h"
 
 #include <QDir>
@@ -16,17 +17,24 @@ using namespace jxc::masterdata;
 
 namespace {
 
+// A draft in 默认类别 with its code and name, nothing else typed.
+GoodsDraft inDefaultClass(const QString& code, const QString& name)
+{
+    GoodsDraft d;
+    d.className = QStringLiteral("默认类别");
+    d.classSn = QStringLiteral("1000");
+    d.classCid = QStringLiteral("2");
+    d.code = code;
+    d.name = name;
+    return d;
+}
+
 class AddGoodsTest : public test::MasterdataTest {
 protected:
     // A draft in 默认类别 as the window proposes it.
     GoodsDraft draft(const QString& code = QStringLiteral("20000001"))
     {
-        GoodsDraft d;
-        d.className = QStringLiteral("默认类别");
-        d.classSn = QStringLiteral("1000");
-        d.classCid = QStringLiteral("2");
-        d.code = code;
-        d.name = QStringLiteral("pen-01");
+        GoodsDraft d = inDefaultClass(code, QStringLiteral("pen-01"));
         d.unit = QStringLiteral("台");
         return d;
     }
@@ -473,5 +481,141 @@ TEST_F(AddGoodsTest, ClearDraftRowsTouchesOnlyTheOperatorsRows)
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_plxx")), 2);
 }
+
+}  // namespace
+
+namespace {
+
+// One goods item through the goods add window or through the purchase picker's quick add, and
+// every column of its goods row and of its opening ledger row as stored: each column that holds
+// a value as "column=value" (sorted, joined by '|'), so that a column left to NULL that gets a
+// value, or one that loses it, shows as well as a changed value.
+struct StoredRowCase {
+    const char* name;
+    bool quick;          // through quickAddGoods (else addGoods)
+    bool ownSupplier;    // the enabled default supplier is 100002 (else the built-in one)
+    GoodsDraft draft;    // the quick add reads only its GoodsFields
+    const char* goods;
+    const char* opening;
+    friend void PrintTo(const StoredRowCase& k, std::ostream* os) { *os << k.name; }
+};
+
+QString storedRow(db::Connection& c, const QString& table, const QString& code)
+{
+    db::Query q(&c, {});
+    q.open(QStringLiteral("select * from %1 where g_sn=?").arg(table), {code});
+    if (q.recordCount() != 1) return QStringLiteral("%1 rows").arg(q.recordCount());
+    QStringList cols;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const db::Field f = q.field(i);
+        if (f.name() == u"id" || f.isNull()) continue;
+        cols << f.name() + QLatin1Char('=') + f.asString();
+    }
+    cols.sort();
+    return cols.join(QLatin1Char('|'));
+}
+
+GoodsDraft fullDraft()
+{
+    GoodsDraft d = inDefaultClass(QStringLiteral(" 20000001 "), QStringLiteral(" 钢笔 A'1 "));
+    d.spec = QStringLiteral(" 0.5mm ");
+    d.unit = QStringLiteral(" 支 ");
+    d.color = QStringLiteral(" 红色 ");
+    d.shelf = QStringLiteral(" A-01 ");
+    d.origin = QStringLiteral(" Hero ");
+    d.note = QStringLiteral(" n1 ");
+    d.salePrice = 12.5;
+    d.minStock = 2.6;
+    d.openingStock = 3;
+    d.average = 2.345;  // the purchase price is 0
+    d.costTotal = 7.035;
+    d.gift = true;
+    d.barcode = QStringLiteral(" 6901 ");
+    d.levels = {11, 10.5, 10, 9.5, 9};
+    d.fixedCost = true;
+    return d;
+}
+
+// A kit with a purchase price, a negative average, no barcode and no opening stock.
+GoodsDraft sparseDraft()
+{
+    GoodsDraft d = inDefaultClass(QStringLiteral("20000001"), QStringLiteral("kit"));
+    d.purchasePrice = 3;
+    d.average = -2.345;
+    d.kit = true;
+    return d;
+}
+
+class StoredRowTest : public test::MasterdataTest, public ::testing::WithParamInterface<StoredRowCase> {};
+
+TEST_P(StoredRowTest, GoodsRowAndOpeningRowAreStoredColumnByColumn)
+{
+    const StoredRowCase& k = GetParam();
+    if (k.ownSupplier) {
+        c().exec(QStringLiteral("update jxc_ghsxx set ghs_default=0"));
+        c().exec(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_default,ghs_forbid) "
+                                "values ('100002','自家供货商',1,0)"));
+    }
+    const cmd::Outcome o = k.quick ? quickAddGoods(k.draft)
+                                   : runWith([&k](const cmd::Answers& a) { return addGoods(k.draft, a); }, {});
+    ASSERT_TRUE(o.isDone()) << o.message.toStdString();
+    EXPECT_EQ(storedRow(c(), QStringLiteral("jxc_goods"), o.message).toStdString(), k.goods);
+    EXPECT_EQ(storedRow(c(), QStringLiteral("jxc_goodslist"), o.message).toStdString(), k.opening);
+}
+
+// The quick add leaves the barcode, the second unit, the price levels and the fixed cost unset
+// (NULL), keeps a purchase price of 0 where the full add takes the average, and rounds the average
+// on its decimal value: -2.345 is -2.35 there and -2.34 in the full add.
+INSTANTIATE_TEST_SUITE_P(
+    BothAdds, StoredRowTest,
+    ::testing::Values(
+        StoredRowCase{"full", false, false, fullDraft(),
+                      "color_name=红色|dw_name2=支|dw_name=支|g_bz=n1|g_cbj=2.345|g_cgpl=0|g_clxs=0|"
+                      "g_dxdz=False|g_dzll=1|g_gdcbj=True|g_hyj=7.035|g_iszp=True|g_jgpl=0|g_jj=2.345|"
+                      "g_jm=GB A'1|g_jy=False|g_kc=3|g_name=钢笔 A‘1|g_pjjj=2.35|g_plpl=0|g_sccs=Hero|"
+                      "g_scjj=2.345|g_sj1=11|g_sj2=10.5|g_sj3=10|g_sj4=9.5|g_sj5=9|g_sj=12.5|"
+                      "g_sn=20000001|g_sptm=6901|g_tj=0|g_tjqx=False|g_tjsp=False|g_tssp=False|"
+                      "g_xspl=0|g_zdkc=3|g_zhxs=1|gc_cid=2|gc_sn=1000|gg_name=0.5mm|ghs_sn=100001|"
+                      "hj_name=A-01",
+                      "a_name=admin|ck_name=|ck_sn=|color_name=红色|dw_name=支|g_jm=GB A'1|g_name=钢笔 A‘1|"
+                      "g_sn=20000001|g_xlh=|gg_name=0.5mm|ghs_name=普通供货商|ghs_sn=100001|gl_checker=|"
+                      "gl_chkrq=|gl_dj=2.345|gl_djh=|gl_dqkc=0|gl_fdmc=|gl_flag=qc|gl_kc=3|"
+                      "gl_kczje=7.05|gl_kdrq=2019-01-01|gl_lr=0|gl_note=期初数|gl_pjjj=2.35|gl_sl=3|"
+                      "gl_sqje=0|gl_sqsl=0|gl_sysl=3|gl_zje=7.035|t_ph=|u_name="},
+        StoredRowCase{"quick", true, false, fullDraft(),
+                      "color_name=红色|dw_name=支|g_bz=n1|g_cbj=0|g_cgpl=0|g_clxs=0|g_dxdz=False|g_dzll=1|"
+                      "g_hyj=7.035|g_iszp=True|g_jgpl=0|g_jj=0|g_jm=GB A'1|g_jy=False|g_kc=3|"
+                      "g_name=钢笔 A‘1|g_pjjj=2.35|g_plpl=0|g_sccs=Hero|g_scjj=0|g_sj=12.5|g_sn=20000001|"
+                      "g_tj=0|g_tjqx=False|g_tjsp=False|g_tssp=False|g_xspl=0|g_zdkc=3|gc_cid=2|"
+                      "gc_sn=1000|gg_name=0.5mm|ghs_sn=100001|hj_name=A-01",
+                      "a_name=admin|ck_name=|ck_sn=|color_name=红色|dw_name=支|g_jm=GB A'1|g_name=钢笔 A‘1|"
+                      "g_sn=20000001|g_xlh=|gg_name=0.5mm|ghs_name=普通供货商|ghs_sn=100001|gl_checker=|"
+                      "gl_chkrq=|gl_dj=0|gl_djh=|gl_dqkc=0|gl_fdmc=|gl_flag=qc|gl_kc=3|gl_kczje=7.05|"
+                      "gl_kdrq=2019-01-01|gl_lr=0|gl_note=期初数|gl_pjjj=2.35|gl_sl=3|gl_sqje=0|gl_sqsl=0|"
+                      "gl_sysl=3|gl_zje=0|t_ph=|u_name="},
+        StoredRowCase{"full_sparse", false, true, sparseDraft(),
+                      "color_name=|dw_name2=|dw_name=|g_bz=|g_cbj=3|g_cgpl=0|g_clxs=0|g_dxdz=False|"
+                      "g_dzll=1|g_gdcbj=False|g_hyj=0|g_iszp=False|g_jgpl=0|g_jj=3|g_jm=KIT|g_jy=False|"
+                      "g_kc=0|g_name=kit|g_pjjj=-2.34|g_plpl=0|g_sccs=|g_scjj=3|g_sj1=0|g_sj2=0|"
+                      "g_sj3=0|g_sj4=0|g_sj5=0|g_sj=0|g_sn=20000001|g_sptm=|g_tj=0|g_tjqx=False|"
+                      "g_tjsp=False|g_tssp=True|g_xspl=0|g_zdkc=0|g_zhxs=1|gc_cid=2|gc_sn=1000|"
+                      "gg_name=|ghs_sn=100002|hj_name=",
+                      "a_name=admin|ck_name=|ck_sn=|color_name=|dw_name=|g_jm=KIT|g_name=kit|"
+                      "g_sn=20000001|g_xlh=|gg_name=|ghs_name=自家供货商|ghs_sn=100002|gl_checker=|"
+                      "gl_chkrq=|gl_dj=3|gl_djh=|gl_dqkc=0|gl_fdmc=|gl_flag=qc|gl_kc=0|gl_kczje=0|"
+                      "gl_kdrq=2019-01-01|gl_lr=0|gl_note=期初数|gl_pjjj=-2.34|gl_sl=0|gl_sqje=0|"
+                      "gl_sqsl=0|gl_sysl=0|gl_zje=0|t_ph=|u_name="},
+        StoredRowCase{"quick_sparse", true, true, sparseDraft(),
+                      "color_name=|dw_name=|g_bz=|g_cbj=3|g_cgpl=0|g_clxs=0|g_dxdz=False|g_dzll=1|"
+                      "g_hyj=0|g_iszp=False|g_jgpl=0|g_jj=3|g_jm=KIT|g_jy=False|g_kc=0|g_name=kit|"
+                      "g_pjjj=-2.35|g_plpl=0|g_sccs=|g_scjj=3|g_sj=0|g_sn=20000001|g_tj=0|g_tjqx=False|"
+                      "g_tjsp=False|g_tssp=True|g_xspl=0|g_zdkc=0|gc_cid=2|gc_sn=1000|gg_name=|"
+                      "ghs_sn=100002|hj_name=",
+                      "a_name=admin|ck_name=|ck_sn=|color_name=|dw_name=|g_jm=KIT|g_name=kit|"
+                      "g_sn=20000001|g_xlh=|gg_name=|ghs_name=自家供货商|ghs_sn=100002|gl_checker=|"
+                      "gl_chkrq=|gl_dj=3|gl_djh=|gl_dqkc=0|gl_fdmc=|gl_flag=qc|gl_kc=0|gl_kczje=0|"
+                      "gl_kdrq=2019-01-01|gl_lr=0|gl_note=期初数|gl_pjjj=-2.35|gl_sl=0|gl_sqje=0|"
+                      "gl_sqsl=0|gl_sysl=0|gl_zje=0|t_ph=|u_name="}),
+    [](const ::testing::TestParamInfo<StoredRowCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "docframe/dockind.h"
 #include "docframe/forms/docwindow.h"
 #include "docframe/forms/pendingtab.h"
+#include "docframe/goodslist.h"
 #include "platform/app/messages.h"
 
 namespace jxc {
@@ -44,12 +45,12 @@ QVariantList InternalGoodsPicker::goodsParams(bool, bool byClass, const QString&
 
 QString InternalGoodsPicker::goodsOrder(const QString& field, bool descending, bool) const
 {
-    // The lists' columns, the stock sorted by the goods' stock.
-    static const QStringList sortable{QStringLiteral("g_sn"),      QStringLiteral("g_name"), QStringLiteral("dw_name"),
-                                      QStringLiteral("gg_name"),   QStringLiteral("color_name"), QStringLiteral("g_kc")};
-    const QString column = field == QLatin1String("kc_sl") ? QStringLiteral("g_kc") : field;
-    if (!sortable.contains(column) && !(costColumn_ && column == QLatin1String("g_pjjj"))) return {};
-    return QStringLiteral(" order by a.%1%2,a.g_sn").arg(column, descending ? QStringLiteral(" desc") : QString());
+    // The lists' columns; the cost only where the kind shows it.
+    static const QStringList columns{QStringLiteral("g_sn"),    QStringLiteral("g_name"),     QStringLiteral("dw_name"),
+                                     QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_kc"),
+                                     QStringLiteral("kc_sl")};
+    static const QStringList withCost = columns + QStringList{QStringLiteral("g_pjjj")};
+    return docframe::goodsListOrder(costColumn_ ? withCost : columns, field, descending, QStringLiteral("a."), QStringLiteral(",a.g_sn"));
 }
 
 QString pickerDate(docframe::DocWindow& window, bool intoPending, const QString& dateField)
