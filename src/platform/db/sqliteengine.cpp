@@ -472,16 +472,6 @@ public:
         ins->bindInteger(2, id);
         ins->step();
     }
-    QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const override
-    {
-        QStringList marks, sets;
-        for (const QString& c : columns) {
-            marks << QStringLiteral("?");
-            if (c.compare(key, Qt::CaseInsensitive) != 0) sets << c + QStringLiteral("=excluded.") + c;
-        }
-        return QStringLiteral("insert into %1 (%2) values (%3) on conflict(%4) do update set %5")
-            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), key, sets.join(QLatin1Char(',')));
-    }
     QString integrityCheck() override
     {
         QStringList lines;
@@ -598,11 +588,6 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     // be read back from it (the default 2 MiB is read again from the file on each list). Pages are
     // taken only as they are read, so a small account set uses no more memory than before.
     engine->execScript(QStringLiteral("PRAGMA cache_size=-262144"));
-    // The log is copied back into the file once it holds 4,000 pages (16 MiB) rather than SQLite's
-    // 1,000: a goods item's index and goods pages written by many audits in between are copied
-    // once, not once for each thousand pages. On a set of 24,000 ledger rows that is a quarter of
-    // the copy-backs and their pauses, and the last thousand audits keep nearer the first ones' pace.
-    engine->execScript(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
     return engine;
 }
 
