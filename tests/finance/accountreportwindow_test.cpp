@@ -110,6 +110,8 @@ TEST_F(AccountReportWin, StatementOnA1024ScreenKeepsNumbersAndTotalsWhole)
     // A sales number of thirteen characters, and a year's quantity total of a busy shop.
     EXPECT_GT(width("gl_djh"), fm.horizontalAdvance(QStringLiteral("XS23010110001")) + 6);
     EXPECT_GT(width("gl_sl"), fm.horizontalAdvance(QStringLiteral("300000.00")) + 6);
+    // A stamped sale's date, and the closing row's at the end of the day.
+    EXPECT_GT(width("k_rq"), fm.horizontalAdvance(QStringLiteral("2024-03-05 23:59:59")) + 6);
     w->close();
 }
 

@@ -15,10 +15,16 @@
 #include "platform/db/query.h"
 #include "platform/excel/workbookwriter.h"
 #include "platform/grid/dbgrid.h"
+#include "stockdocs/forms/deptdoc.h"
 #include "stockdocs/forms/stockdocswindows.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -136,6 +142,58 @@ TEST_P(InternalEntryTotal, ItsCaptionFollowsTheFigure)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InternalEntryTotal, ::testing::Values("TF_Bmly", "TF_Bmth", "TF_Scrk", "TF_Sctk"),
                          [](const auto& info) { return std::string(info.param).substr(3); });
+
+struct ProjectBoxCase {
+    const char* window;
+    bool inHeader;  // beside the date, else in the bottom row after the note
+};
+
+class InternalProjectList : public InternalWindowTest, public ::testing::WithParamInterface<ProjectBoxCase> {};
+
+// The project box and its list are reached by keys alone: Tab from the control before it comes to
+// the project box (the requisition's stands in the header after the date, the return's after the
+// note), Tab again to its button, and the space bar opens the list, where a clerk adds the
+// project the box lacks.
+TEST_P(InternalProjectList, OpensByKeysFromTheProjectBox)
+{
+    const ProjectBoxCase& k = GetParam();
+    csCs026 = QStringLiteral("1");
+    run(QString::fromLatin1(k.window), [&](docframe::DocWindow* window) {
+        auto* w = static_cast<DeptDocWindow*>(window);
+        ASSERT_TRUE(w->comXm->isVisible());
+        if (k.inHeader) {
+            w->dateCg->setFocus();
+            w->dateCg->setCurrentSection(QDateTimeEdit::DaySection);
+        } else {
+            w->tnote->setFocus();
+        }
+        QApplication::processEvents();
+        const auto tab = [] {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &e);
+            QApplication::processEvents();
+        };
+        tab();
+        ASSERT_EQ(QApplication::focusWidget(), w->comXm);
+        tab();
+        ASSERT_EQ(QApplication::focusWidget(), w->btnXm);
+        bool opened = false;
+        dialogs->onModal(QStringLiteral("TF_Xmgl"), [&](ui::Form* f) {
+            opened = true;
+            f->close();
+        });
+        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent space(t, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(w->btnXm, &space);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(opened);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InternalProjectList,
+                         ::testing::Values(ProjectBoxCase{"TF_Bmly", true}, ProjectBoxCase{"TF_Bmth", false}),
+                         [](const auto& info) { return std::string(info.param.window).substr(3); });
 
 struct ImportCase {
     const char* window;

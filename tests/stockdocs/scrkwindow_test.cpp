@@ -24,6 +24,8 @@
 #include "stockdocs/forms/stockdocswindows.h"
 
 #include <QApplication>
+#include <QTableView>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -408,6 +410,50 @@ TEST_F(ScrkWindowTest, TheQueryTabsDepartmentComesFromThePanelAndTheSummaryDetai
         }
         w->cxPage->setCurrentIndex(0);
     });
+}
+
+// A receipt and a rework return dated with their time of day (data brought over from an older
+// book) show the whole stamp in the date column of each query view, on a narrow screen and a wide
+// one.
+TEST_F(ScrkWindowTest, ADateWithItsTimeIsShownWholeInEveryQueryView)
+{
+    const QString stamp = QStringLiteral("2024-03-04 16:45:00");
+    writeProductionReceipt(QStringLiteral("SC24030410001"), stamp, {{QStringLiteral("P1"), 3, 4}});
+    writeReworkReturn(QStringLiteral("ST24030410001"), stamp, {{QStringLiteral("P1"), 1, 4}});
+    for (const char* n : {"SC24030410001", "ST24030410001"}) ASSERT_TRUE(audit(QString::fromLatin1(n)).isDone());
+    const struct {
+        docframe::QueryView view;
+        bool detail;
+        const char* field;
+    } dates[] = {{docframe::QueryView::Documents, false, "sc_rq"},
+                 {docframe::QueryView::GoodsTotals, true, "sc_rq"},
+                 {docframe::QueryView::Lines, false, "gl_kdrq"}};
+    for (const char* window : {"TF_Scrk", "TF_Sctk"}) {
+        SCOPED_TRACE(window);
+        run(QString::fromLatin1(window), [&](TF_Scrk* w) {
+            for (const int width : {1024, 1366}) {
+                w->resize(width, 720);
+                w->cxPage->setCurrentIndex(2);
+                docframe::QueryTab* q = w->queryTab;
+                for (const auto& d : dates) {
+                    q->setView(d.view);
+                    QApplication::processEvents();
+                    grid::DBGrid* g = d.detail ? q->detailGrid(d.view) : q->listGrid(d.view);
+                    const QString field = QString::fromLatin1(d.field);
+                    ASSERT_GE(g->rowCount(), 1) << d.field;
+                    ASSERT_EQ(g->displayText(0, field), stamp) << d.field;
+                    int col = -1;
+                    for (int i = 0; i < g->columnCount(); ++i)
+                        if (g->columnAt(i)->fieldName() == field) col = i;
+                    ASSERT_GE(col, 0) << d.field;
+                    EXPECT_LE(g->view()->fontMetrics().horizontalAdvance(stamp) + 8, g->view()->horizontalHeader()->sectionSize(col))
+                        << width << " " << d.field;
+                }
+                q->setView(docframe::QueryView::Documents);
+            }
+            w->cxPage->setCurrentIndex(0);
+        });
+    }
 }
 
 TEST_F(ScrkWindowTest, WithoutTheCostRightNoPriceTotalOrListPrintShows)

@@ -79,7 +79,10 @@ void DocWindow::setEntryTabOrder()
     // so that every control is reached and Tab comes round to the header again. A label takes no
     // focus and would cut the chain; the grid goes in whole, its box with the table it hands the
     // focus to, or the box would stay behind as a second stop leading back into the table.
-    QList<QWidget*> order{tPartner, dateCg};
+    // The header takes the kind's own fields too (a requisition's project box and its button).
+    QList<QWidget*> order;
+    for (int i = 0; i < headerRow_->count(); ++i)
+        if (QWidget* w = headerRow_->itemAt(i)->widget(); w && (w->focusPolicy() & Qt::TabFocus)) order << w;
     for (QBoxLayout* row : {entryButtonRow_, bottomRow_}) {
         if (row == bottomRow_) order << cxGridView;
         for (int i = 0; i < row->count(); ++i)
@@ -101,6 +104,7 @@ void DocWindow::buildEntryTab()
     auto* lay = new QVBoxLayout(cxTab1);
 
     auto* head = new QHBoxLayout;
+    headerRow_ = head;
     lTitle = new QLabel(spec_.caption, cxTab1);
     QFont big = lTitle->font();
     big.setBold(true);

@@ -298,6 +298,7 @@ private:
     DocumentService& service_;
     db::Query* lines_ = nullptr;  // the entry grid's query, owned
     QHBoxLayout* bottomRow_ = nullptr;
+    QHBoxLayout* headerRow_ = nullptr;
     QHBoxLayout* entryButtonRow_ = nullptr;
     QVBoxLayout* pendingLayout_ = nullptr;
     QVBoxLayout* queryLayout_ = nullptr;

@@ -40,6 +40,9 @@ namespace jxc::finance {
 
 namespace {
 
+// Shared out with the other columns on a narrow screen, it still holds "2024-03-05 23:59:59".
+constexpr int kStampWidth = 145;
+
 struct Texts {
     QString cls, caption, note, zero, all, sn, name, open, due, paid, close, amount, layout, ledgerTpl, summaryTpl,
         statementTpl, ledgerDs, statementDs, partnerLabel, recompute, recomputeGroup, nameLabel;
@@ -199,7 +202,9 @@ void AccountReportWindow::build()
     cxGrid1->addColumn(QStringLiteral("k_ghskh"), t.sn, 80)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
     cxGrid1->addColumn(customers() ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"), t.name, 140);
     cxGrid1->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
-    cxGrid1->addColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 100);
+    // A date may carry its time (a stamped sale, the statement's closing row at 23:59): room for
+    // "2024-03-05 23:59:59".
+    cxGrid1->addColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), kStampWidth);
     cxGrid1->addColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 100);
     for (auto [f, cap] : {std::pair{QStringLiteral("k_qcje"), t.open}, std::pair{QStringLiteral("k_yfje"), t.due},
                           std::pair{QStringLiteral("k_sfje"), t.paid}, std::pair{QStringLiteral("k_ljje"), t.close}}) {
@@ -218,7 +223,7 @@ void AccountReportWindow::build()
     cxGrid3 = makeGrid(views, qStatement_, QStringLiteral("cxGrid3"));
     cxGrid3->addColumn(QStringLiteral("k_ghskh"), t.sn, 80)->setSummary(grid::SummaryKind::Count, QStringLiteral("记录数：0"));
     cxGrid3->addColumn(customers() ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"), t.name, 120);
-    cxGrid3->addColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 100);
+    cxGrid3->addColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), kStampWidth);
     cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
     cxGrid3->addColumn(QStringLiteral("djlx"), QStringLiteral("单据类型"), 80);
     cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);

@@ -140,7 +140,8 @@ void TF_Bmly::addHeaderFields(QHBoxLayout* row)
     btnXm->setObjectName(QStringLiteral("btnXm"));
     btnXm->setText(QStringLiteral("…"));
     btnXm->setToolTip(QStringLiteral("项目管理"));
-    btnXm->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it from the project box: the project list is opened by keys alone.
+    btnXm->setFocusPolicy(Qt::TabFocus);
     row->addSpacing(12);
     for (QWidget* w : std::initializer_list<QWidget*>{lXm, comXm, btnXm}) row->addWidget(w);
     ui::wire(btnXm, &QToolButton::clicked, this, &TF_Bmly::btnXmClick);

@@ -106,7 +106,8 @@ ProjectAndTotal addProjectAndTotal(QWidget* owner, QHBoxLayout* row)
     p.lXm->setBuddy(p.comXm);
     p.btnXm = new QToolButton(owner);
     p.btnXm->setText(QStringLiteral("…"));
-    p.btnXm->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it from the project box: the project list is opened by keys alone.
+    p.btnXm->setFocusPolicy(Qt::TabFocus);
     p.tsfje = makeTotalLabel(owner, &p.lZje);
     for (QWidget* w : std::initializer_list<QWidget*>{p.lXm, p.comXm, p.btnXm, p.lZje, p.tsfje}) row->addWidget(w);
     return p;

@@ -30,7 +30,7 @@ docframe::QueryTabSpec productionQueryTabSpec(TF_Scrk* window)
     docframe::QueryViewSpec& d = s.views[0];
     d.radioCaption = QStringLiteral("单据表");
     d.columns = {column(n, QStringLiteral("单据号"), 120, ColumnRule::Plain, ColumnFooter::Count),
-                 column(QStringLiteral("sc_rq"), date, 90),
+                 column(QStringLiteral("sc_rq"), date, docframe::kStampWidth),
                  column(QStringLiteral("scnote"), QStringLiteral("单据类型"), 70),
                  column(QStringLiteral("zsl"), qty, 80, ColumnRule::Qty, ColumnFooter::Sum),
                  column(QStringLiteral("zje"), QStringLiteral("生产成本"), 90, ColumnRule::Money, ColumnFooter::Sum),
@@ -70,7 +70,7 @@ docframe::QueryTabSpec productionQueryTabSpec(TF_Scrk* window)
     g.detailLabelFields = {QStringLiteral("de_name"), QStringLiteral("g_name")};
     g.detailLabelSeparator = QStringLiteral("--");
     g.detailColumns = {column(n, QStringLiteral("单据号"), 120, ColumnRule::Plain, ColumnFooter::Count),
-                       column(QStringLiteral("sc_rq"), date, 90),
+                       column(QStringLiteral("sc_rq"), date, docframe::kStampWidth),
                        column(QStringLiteral("sc_dj"), QStringLiteral("单价"), 80, ColumnRule::Money),
                        column(QStringLiteral("scsl"), qty, 80, ColumnRule::Qty, ColumnFooter::Sum),
                        column(QStringLiteral("sczje"), r ? QStringLiteral("返工成本") : QStringLiteral("生产成本"), 90,
@@ -89,7 +89,7 @@ docframe::QueryTabSpec productionQueryTabSpec(TF_Scrk* window)
     docframe::QueryViewSpec& l = s.views[2];
     l.radioCaption = QStringLiteral("明细表");
     l.columns = {column(n, QStringLiteral("单据号"), 120, ColumnRule::Plain, ColumnFooter::Count),
-                 column(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90),
+                 column(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), docframe::kStampWidth),
                  column(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
                  column(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
                  column(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
