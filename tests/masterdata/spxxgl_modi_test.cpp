@@ -352,11 +352,20 @@ TEST_F(GoodsWindowsTest, ExtraUnitsAndBarcodesAreTheItemsOwnRowsChangedAtOnce)
         EXPECT_EQ(dialogs->lastText(), u"您确定要删除该辅助单位吗！");
         EXPECT_EQ(w->gridDw->rowCount(), 1);
         EXPECT_EQ(dlgCaller, u"spxxgl_modi");
+        // "删除" of the barcode asks its own question, and a No keeps it.
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodstm where g_sn='20000001' and g_sptm='6901'")), 1);
+        dialogs->queueAnswer(ui::Answer::No);
+        w->btnTmDelClick();
+        EXPECT_EQ(dialogs->lastText(), u"您确定要删除该条码吗！");
+        EXPECT_EQ(w->gridTm->rowCount(), 1);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->btnTmDelClick();
+        EXPECT_EQ(w->gridTm->rowCount(), 0);
     });  // left by Esc: what the dialogs stored stays
     EXPECT_EQ(modes, (QStringList{QStringLiteral("spxxgl_add2"), QStringLiteral("spxxgl_add2"), QStringLiteral("spxxgl_add2")}));
     EXPECT_EQ(text(QStringLiteral("select dw_name2 from jxc_goods where g_sn='20000001'")), u"盒");
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select g_zhxs from jxc_goods where g_sn='20000001'")), 6);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodstm where g_sn='20000001' and g_sptm='6901'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodstm where g_sn='20000001' and g_sptm='6901'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsdwtmp")), 0);
 }
 

@@ -415,6 +415,8 @@ TEST_F(DbTest, UpsertUpdatesTheRowWithTheSameKey)
     c.exec(QStringLiteral("create unique index ix_u_label on u (label)"));
     const QString sql = c.upsertSql(QStringLiteral("u"), {QStringLiteral("label"), QStringLiteral("t_id")},
                                     QStringLiteral("label"));
+    // The one statement both engines are given.
+    EXPECT_EQ(sql, QStringLiteral("insert into u (label,t_id) values (?,?) on conflict (label) do update set t_id=excluded.t_id"));
     c.exec(sql, {QStringLiteral("A"), 1});
     c.exec(sql, {QStringLiteral("B"), 2});
     c.exec(sql, {QStringLiteral("A"), 3});

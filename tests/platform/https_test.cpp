@@ -1,5 +1,7 @@
 #include "platform/net/https.h"
 
+#include "platform/net/curlcommon.h"
+
 #include "support/tls/fakehttps.h"
 
 #include <QElapsedTimer>
@@ -91,6 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{"NoAnswerWithinTheIdleLimit", "127.0.0.1", true, {200, "", "", true}, 1000, 1 << 20, false, 0, "timed out", 1},
         ServerCase{"ReplyTooLong", "127.0.0.1", true, {200, QByteArray(5000, 'x')}, 5000, 1000, false, 200, "longer than 1000", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The handle both clients start from: an extra CA file that cannot be read stops the transfer
+// before any connection, naming the file; without one the system's trust alone is used.
+TEST(Https, TheVerifyingHandleRefusesAnUnreadableCaFile)
+{
+    QString error;
+    EXPECT_FALSE(net::detail::openVerifyingCurl(QStringLiteral("/nonexistent/ca.pem"), &error));
+    EXPECT_EQ(error, QStringLiteral("Cannot read the CA file /nonexistent/ca.pem"));
+    error.clear();
+    EXPECT_TRUE(net::detail::openVerifyingCurl(QString(), &error));
+    EXPECT_TRUE(error.isEmpty());
+}
 
 TEST(Https, RefusesWhatIsNotHttpsOrCannotConnect)
 {

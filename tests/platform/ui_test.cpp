@@ -172,6 +172,24 @@ TEST(FormOffscreen, UnscriptedQuestionsAreRecordedNotHung)
     EXPECT_EQ(d.unexpected.size(), 2);
 }
 
+// Queued file and folder names are handed out in order, each once; a dialog past the queue gets no
+// name and is noted as unexpected, as a question past the answers is.
+TEST(FormOffscreen, QueuedFilesAndFoldersAreTakenInOrderThenNoted)
+{
+    ScriptedDialogs d;
+    d.queueFile(QStringLiteral("/tmp/a.xlsx"));
+    d.queueFile(QStringLiteral("/tmp/b.xlsx"));
+    d.queueFolder(QStringLiteral("/tmp/backup"));
+    d.queueAnswer(Answer::Yes);
+    EXPECT_EQ(d.openFileName(QStringLiteral("打开"), {}, {}), QStringLiteral("/tmp/a.xlsx"));
+    EXPECT_EQ(d.saveFileName(QStringLiteral("保存"), {}, {}), QStringLiteral("/tmp/b.xlsx"));
+    EXPECT_EQ(d.openFileName(QStringLiteral("导入"), {}, {}), QString());
+    EXPECT_EQ(d.folderName(QStringLiteral("备份到"), {}), QStringLiteral("/tmp/backup"));
+    EXPECT_EQ(d.folderName(QStringLiteral("恢复自"), {}), QString());
+    EXPECT_TRUE(askYesNo(QStringLiteral("是否继续？")));
+    EXPECT_EQ(d.unexpected, (QStringList{QStringLiteral("open file: 导入"), QStringLiteral("folder: 恢复自")}));
+}
+
 // The real question boxes answer to Y, N and C typed alone, the letters their buttons show.
 struct QuestionKeyCase {
     const char* name;
@@ -588,6 +606,31 @@ TEST(SkinSheet, AlertAndNoticeTextsReadInLightAndDarkSkins)
         EXPECT_EQ(plain.palette().color(QPalette::WindowText), QColor(0x7f, 0x8c, 0x8d));
     }
     qApp->setStyleSheet(previous);
+}
+
+// The readability measure the sheet and the grid's strips share, against known figures: black on
+// white is 21, a colour on itself 1, either order alike, and the mid grey that reads 4.5 on white.
+struct ContrastCase {
+    QColor a, b;
+    double ratio;
+};
+class SkinContrast : public ::testing::TestWithParam<ContrastCase> {};
+TEST_P(SkinContrast, MatchesTheKnownRatioInEitherOrder)
+{
+    const ContrastCase& c = GetParam();
+    EXPECT_NEAR(jxc::ui::contrastRatio(c.a, c.b), c.ratio, 0.01);
+    EXPECT_NEAR(jxc::ui::contrastRatio(c.b, c.a), c.ratio, 0.01);
+}
+INSTANTIATE_TEST_SUITE_P(Colours, SkinContrast,
+                         ::testing::Values(ContrastCase{Qt::black, Qt::white, 21.0}, ContrastCase{Qt::red, Qt::red, 1.0},
+                                           ContrastCase{QColor(0x76, 0x76, 0x76), Qt::white, 4.54},
+                                           ContrastCase{QColor(0xd0, 0x10, 0x10), Qt::white, 5.58}));
+
+TEST(SkinLuminance, RunsFromBlackToWhite)
+{
+    EXPECT_DOUBLE_EQ(jxc::ui::relLuminance(Qt::black), 0.0);
+    EXPECT_DOUBLE_EQ(jxc::ui::relLuminance(Qt::white), 1.0);
+    EXPECT_LT(jxc::ui::relLuminance(QColor(0x25, 0x2a, 0x31)), 0.18);  // a dark skin's ground counts as dark
 }
 
 // A light skin that colours every widget's text alike: a disabled menu command ("粘贴操作员" before

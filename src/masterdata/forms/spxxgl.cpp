@@ -9,6 +9,7 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "masterdata/forms/classtree.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodsclassmove.h"
 #include "masterdata/goodslabels.h"
@@ -617,13 +618,7 @@ void TF_Spxxgl::classMenuPopup()
 void TF_Spxxgl::N_CreateClick()
 {
     if (DBTreeView->isEmptyTree() || !DBTreeView->currentItem()) return;
-    const int parent = DBTreeView->currentKey().toInt();
-    int key = 0;
-    const cmd::Outcome o = cmd::run([&](const cmd::Answers&) { return masterdata::createGoodsClass(parent, &key); });
-    if (!o.isDone()) return;
-    F_DataModule->ADOQueryGoodsClass.refresh();
-    DBTreeView->reload();
-    DBTreeView->selectByKey(key);
+    if (!createClassUnderCurrent(DBTreeView, F_DataModule->ADOQueryGoodsClass)) return;
     N_RenameClick();
 }
 

@@ -13,6 +13,7 @@
 #include "core/windowregistry.h"
 #include "masterdata/bom.h"
 #include "masterdata/extraunits.h"
+#include "masterdata/forms/classtree.h"
 #include "masterdata/forms/dictcallers.h"
 #include "masterdata/forms/goodsdicts.h"
 #include "masterdata/forms/spxxgl_dw.h"
@@ -650,13 +651,7 @@ void TF_Spxxgl_Add::btnClassOKClick()
 
 void TF_Spxxgl_Add::N_CreateClick()
 {
-    const int parent = tvClass->currentKey().toInt();
-    int key = 0;
-    const cmd::Outcome o = cmd::run([&](const cmd::Answers&) { return masterdata::createGoodsClass(parent, &key); });
-    if (!o.isDone()) return;
-    F_DataModule->Q_GoodsClass.refresh();
-    tvClass->reload();
-    tvClass->selectByKey(key);
+    if (!createClassUnderCurrent(tvClass, F_DataModule->Q_GoodsClass)) return;
     N_RenameClick();
 }
 
@@ -794,26 +789,20 @@ void TF_Spxxgl_Add::btnTmAddClick() { runExtraDialog(QStringLiteral("TF_Spxxgl_T
 void TF_Spxxgl_Add::btnTmModiClick() { runExtraDialog(QStringLiteral("TF_Spxxgl_Tm"), true); }
 
 // A stored item's unit goes at once and its second unit is derived again.
-void TF_Spxxgl_Add::btnDwDelClick()
-{
-    db::Query& q = F_DataModule->Q_GoodsDw;
-    if (q.isEmpty()) return;
-    const qint64 id = q.field(QStringLiteral("id")).asLargeInt();
-    const bool draft = product_ == masterdata::kDraftGoodsSn;
-    cmd::run([&](const cmd::Answers& a) { return masterdata::deleteExtraUnit(draft, id, a); });
-    q.refresh();
-    gridDw->setQuery(&q);
-}
+void TF_Spxxgl_Add::btnDwDelClick() { deleteExtraRow(true); }
+void TF_Spxxgl_Add::btnTmDelClick() { deleteExtraRow(false); }
 
-void TF_Spxxgl_Add::btnTmDelClick()
+void TF_Spxxgl_Add::deleteExtraRow(bool units)
 {
-    db::Query& q = F_DataModule->Q_GoodsTmp;
+    db::Query& q = units ? F_DataModule->Q_GoodsDw : F_DataModule->Q_GoodsTmp;
     if (q.isEmpty()) return;
     const qint64 id = q.field(QStringLiteral("id")).asLargeInt();
     const bool draft = product_ == masterdata::kDraftGoodsSn;
-    cmd::run([&](const cmd::Answers& a) { return masterdata::deleteExtraBarcode(draft, id, a); });
+    cmd::run([&](const cmd::Answers& a) {
+        return units ? masterdata::deleteExtraUnit(draft, id, a) : masterdata::deleteExtraBarcode(draft, id, a);
+    });
     q.refresh();
-    gridTm->setQuery(&q);
+    (units ? gridDw : gridTm)->setQuery(&q);
 }
 
 // ---- bill of materials --------------------------------------------------------------------------

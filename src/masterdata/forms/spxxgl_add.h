@@ -193,6 +193,8 @@ private:
     void listChange(QComboBox* box, masterdata::Dictionary d);
     void openList(masterdata::Dictionary d);
     void runExtraDialog(const QString& dialog, bool edit);
+    // The current row of the units grid (`units`) or of the barcodes grid, after its question.
+    void deleteExtraRow(bool units);
 };
 
 }  // namespace jxc

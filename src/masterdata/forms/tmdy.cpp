@@ -42,6 +42,19 @@ void wholeNumberBox(grid::CurrencyEdit* e, int maxLength)
     e->setFormat(f);
 }
 
+// The label template over the queue's labels: previewed, or opened in the designer.
+void openLabelTemplate(bool design)
+{
+    report::Report frxReport1;
+    if (!report::loadReportTemplate(frxReport1, kLabelTemplateName)) return;
+    db::Query& rows = F_DataModule->Q_GoodsPrin;
+    masterdata::openLabelRows(rows);
+    frxReport1.setDataset(masterdata::kLabelDataset, &rows);
+    if (design) frxReport1.designReport();
+    else frxReport1.showReport();
+    rows.close();
+}
+
 }  // namespace
 
 // ---- TF_Tmdy ------------------------------------------------------------------------------------
@@ -327,26 +340,11 @@ void TF_Tmdy::btnDelClick()
 void TF_Tmdy::btnPrintClick()
 {
     if (!queueHasRows()) return;
-    report::Report frxReport1;
-    if (!report::loadReportTemplate(frxReport1, kLabelTemplateName)) return;
-    db::Query& rows = F_DataModule->Q_GoodsPrin;
-    masterdata::openLabelRows(rows);
-    frxReport1.setDataset(masterdata::kLabelDataset, &rows);
-    frxReport1.showReport();
-    rows.close();
+    openLabelTemplate(false);
 }
 
-void TF_Tmdy::btnSetupClick()
-{
-    report::Report frxReport1;
-    if (!report::loadReportTemplate(frxReport1, kLabelTemplateName)) return;
-    // The designer shows the queue's labels while the layout is changed.
-    db::Query& rows = F_DataModule->Q_GoodsPrin;
-    masterdata::openLabelRows(rows);
-    frxReport1.setDataset(masterdata::kLabelDataset, &rows);
-    frxReport1.designReport();
-    rows.close();
-}
+// The designer shows the queue's labels while the layout is changed.
+void TF_Tmdy::btnSetupClick() { openLabelTemplate(true); }
 
 // ---- TF_Tmdy_Modi -------------------------------------------------------------------------------
 

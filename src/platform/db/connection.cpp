@@ -281,7 +281,14 @@ std::vector<std::pair<QString, QString>> Connection::indexes(const QString& tabl
 QString Connection::upsertSql(const QString& table, const QStringList& columns, const QString& key) const
 {
     requireOpen();
-    return engine_->upsertSql(table, columns, key);
+    // Both engines read the same clause, the row that would have been inserted named "excluded".
+    QStringList marks, sets;
+    for (const QString& c : columns) {
+        marks << QStringLiteral("?");
+        if (c.compare(key, Qt::CaseInsensitive) != 0) sets << c + QStringLiteral("=excluded.") + c;
+    }
+    return QStringLiteral("insert into %1 (%2) values (%3) on conflict (%4) do update set %5")
+        .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), key, sets.join(QLatin1Char(',')));
 }
 
 QString Connection::integrityCheck()

@@ -87,7 +87,6 @@ public:
     // The last id handed out for a table (0 when none), and setting it after a copy.
     virtual qint64 lastId(const QString& table) = 0;
     virtual void setLastId(const QString& table, qint64 id) = 0;
-    virtual QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const = 0;
     virtual QString integrityCheck() = 0;
     // Lets the planner learn what the tables hold now (see Connection::refreshStatistics).
     virtual void refreshStatistics(const QStringList& tables) = 0;

@@ -333,6 +333,17 @@ public:
         check(r, QString::fromUtf8(sql));
         return r;
     }
+    // A catalogue question with one text value ($1), checked like any statement; `what` names it
+    // in an error.
+    PGresult* withOneValue(const char* sql, const QByteArray& value, const QString& what)
+    {
+        const char* values[1] = {value.constData()};
+        flush();
+        ++trips_;
+        PGresult* r = PQexecParams(conn_, sql, 1, nullptr, values, nullptr, nullptr, 0);
+        check(r, what);
+        return r;
+    }
     void check(PGresult* r, const QString& sql)
     {
         const ExecStatusType st = PQresultStatus(r);
@@ -643,19 +654,13 @@ public:
     std::vector<std::pair<QString, ColumnType>> columns(const QString& table) override
     {
         std::vector<std::pair<QString, ColumnType>> out;
-        const QByteArray t = table.toLower().toUtf8();
-        const char* values[1] = {t.constData()};
-        flush();
         // The catalogue itself: the information schema's view of it costs ten times as much, and
         // a copy or a checksum asks once per table.
-        ++trips_;
-        PGresult* r = PQexecParams(conn_,
-                                   "SELECT a.attname, t.typname, a.attidentity<>'' FROM pg_attribute a "
+        PGresult* r = withOneValue("SELECT a.attname, t.typname, a.attidentity<>'' FROM pg_attribute a "
                                    "JOIN pg_type t ON t.oid=a.atttypid JOIN pg_class c ON c.oid=a.attrelid "
                                    "WHERE c.relnamespace=current_schema()::regnamespace AND c.relname=$1 "
                                    "AND c.relkind='r' AND a.attnum>0 AND NOT a.attisdropped ORDER BY a.attnum",
-                                   1, nullptr, values, nullptr, nullptr, 0);
-        check(r, QStringLiteral("pg_attribute"));
+                                   table.toLower().toUtf8(), QStringLiteral("pg_attribute"));
         for (int i = 0; i < PQntuples(r); ++i) {
             const QByteArray udt = PQgetvalue(r, i, 1);
             ColumnType type = ColumnType::Text;
@@ -670,17 +675,11 @@ public:
     std::vector<std::pair<QString, QString>> indexes(const QString& table) override
     {
         std::vector<std::pair<QString, QString>> out;
-        const QByteArray t = table.toLower().toUtf8();
-        const char* values[1] = {t.constData()};
-        flush();
-        ++trips_;
-        PGresult* r = PQexecParams(conn_,
-                                   "SELECT i.relname, pg_get_indexdef(x.indexrelid) FROM pg_index x "
+        PGresult* r = withOneValue("SELECT i.relname, pg_get_indexdef(x.indexrelid) FROM pg_index x "
                                    "JOIN pg_class i ON i.oid=x.indexrelid JOIN pg_class c ON c.oid=x.indrelid "
                                    "JOIN pg_namespace n ON n.oid=c.relnamespace WHERE n.nspname=current_schema() "
                                    "AND c.relname=$1 AND NOT x.indisprimary ORDER BY i.relname",
-                                   1, nullptr, values, nullptr, nullptr, 0);
-        check(r, QStringLiteral("pg_index"));
+                                   table.toLower().toUtf8(), QStringLiteral("pg_index"));
         for (int i = 0; i < PQntuples(r); ++i) {
             // "CREATE INDEX name ON public.t USING btree (a, b)": the column list in the last brackets.
             const QString def = QString::fromUtf8(PQgetvalue(r, i, 1));
@@ -708,16 +707,6 @@ public:
         const QByteArray sql = id > 0 ? "SELECT setval('" + seq + "', " + QByteArray::number(id) + ", true)"
                                       : "SELECT setval('" + seq + "', 1, false)";
         PQclear(simple(sql));
-    }
-    QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const override
-    {
-        QStringList marks, sets;
-        for (const QString& c : columns) {
-            marks << QStringLiteral("?");
-            if (c.compare(key, Qt::CaseInsensitive) != 0) sets << c + QStringLiteral("=excluded.") + c;
-        }
-        return QStringLiteral("insert into %1 (%2) values (%3) on conflict (%4) do update set %5")
-            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), key, sets.join(QLatin1Char(',')));
     }
     QString integrityCheck() override
     {
@@ -755,13 +744,8 @@ private:
     QByteArray identitySequence(const QString& table)
     {
         // The function reads its argument as a (possibly qualified) name: quoted, any table's is one.
-        const QByteArray t = quoteIdent(table.toLower()).toUtf8();
-        const char* values[1] = {t.constData()};
-        flush();
-        ++trips_;
-        PGresult* r = PQexecParams(conn_, "SELECT coalesce(pg_get_serial_sequence($1, 'id'), '')", 1, nullptr, values,
-                                   nullptr, nullptr, 0);
-        check(r, QStringLiteral("pg_get_serial_sequence"));
+        PGresult* r = withOneValue("SELECT coalesce(pg_get_serial_sequence($1, 'id'), '')",
+                                   quoteIdent(table.toLower()).toUtf8(), QStringLiteral("pg_get_serial_sequence"));
         const QByteArray seq = PQntuples(r) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
         PQclear(r);
         return seq;

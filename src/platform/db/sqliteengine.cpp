@@ -472,16 +472,6 @@ public:
         ins->bindInteger(2, id);
         ins->step();
     }
-    QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const override
-    {
-        QStringList marks, sets;
-        for (const QString& c : columns) {
-            marks << QStringLiteral("?");
-            if (c.compare(key, Qt::CaseInsensitive) != 0) sets << c + QStringLiteral("=excluded.") + c;
-        }
-        return QStringLiteral("insert into %1 (%2) values (%3) on conflict(%4) do update set %5")
-            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), key, sets.join(QLatin1Char(',')));
-    }
     QString integrityCheck() override
     {
         QStringList lines;

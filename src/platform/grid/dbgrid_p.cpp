@@ -9,6 +9,7 @@
 #include "platform/grid/gridexport.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/skinsheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace jxc::grid {
 
@@ -395,32 +395,21 @@ bool ColumnStrip::columnRect(int logical, int& x, int& w) const
 }
 
 namespace {
-double luminance(const QColor& c)
-{
-    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-}
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A summary colour as it reads on the strip's ground: as chosen where it reads clearly; else the
 // same hue made lighter on a dark ground (darker on a light one) until it does, so a red stock sum
 // stays red in a dark skin; the text colour only where no shade of the hue reads.
 QColor readableOn(const QColor& own, const QColor& ground, const QColor& text)
 {
     if (!own.isValid()) return text;
-    if (contrast(own, ground) >= 4.5) return own;
-    const bool darkGround = luminance(ground) < 0.18;
+    if (ui::contrastRatio(own, ground) >= 4.5) return own;
+    const bool darkGround = ui::relLuminance(ground) < 0.18;
     float h, s, l, a;
     own.getHslF(&h, &s, &l, &a);
     h = std::max(h, 0.0f);  // -1: a grey, no hue to keep
     for (int step = 1; step <= 20; ++step) {
         const float shade = darkGround ? l + (1.0f - l) * step / 20.0f : l * (20 - step) / 20.0f;
         const QColor c = QColor::fromHslF(h, s, shade);
-        if (contrast(c, ground) >= 4.5) return c;
+        if (ui::contrastRatio(c, ground) >= 4.5) return c;
     }
     return text;
 }

@@ -64,15 +64,8 @@ HttpsReply httpsPost(const HttpsRequest& request)
         reply.error = QStringLiteral("Only https addresses are allowed: %1").arg(request.url);
         return reply;
     }
-    QByteArray caBundle;
-    if (!request.extraCaFile.isEmpty() && !detail::readCaBundle(request.extraCaFile, &caBundle, &reply.error)) return reply;
-
-    detail::initCurlOnce();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
-        reply.error = QStringLiteral("The network library could not start");
-        return reply;
-    }
+    const detail::CurlHandle curl = detail::openVerifyingCurl(request.extraCaFile, &reply.error);
+    if (!curl) return reply;
     Transfer t;
     t.curl = curl.get();
     t.limit = request.maxReplyBytes;
@@ -93,13 +86,7 @@ HttpsReply httpsPost(const HttpsRequest& request)
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    if (!caBundle.isEmpty()) {
-        curl_blob blob{caBundle.data(), static_cast<size_t>(caBundle.size()), CURL_BLOB_COPY};
-        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
-    }
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));

@@ -240,15 +240,8 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     Upload upload;
     upload.data = composeMail(account, message, QDateTime::currentDateTime(), &r.error);
     if (upload.data.isEmpty()) return r;
-    QByteArray caBundle;
-    if (!options.extraCaFile.isEmpty() && !detail::readCaBundle(options.extraCaFile, &caBundle, &r.error)) return r;
-
-    detail::initCurlOnce();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
-        r.error = QStringLiteral("The network library could not start");
-        return r;
-    }
+    const detail::CurlHandle curl = detail::openVerifyingCurl(options.extraCaFile, &r.error);
+    if (!curl) return r;
     CURL* c = curl.get();
     const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host).arg(port).toUtf8();
     const QByteArray from = "<" + cleanAddress(account.sender) + ">";
@@ -274,12 +267,6 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onExchange);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &guard);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caBundle.isEmpty()) {
-        curl_blob blob{caBundle.data(), static_cast<size_t>(caBundle.size()), CURL_BLOB_COPY};
-        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
-    }
     if (!user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());

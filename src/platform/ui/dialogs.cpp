@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <deque>
+#include <optional>
+
 namespace jxc::ui {
 
 namespace {
@@ -225,6 +228,22 @@ int QtDialogs::runModal(Form* form)
 
 // ---- ScriptedDialogs ---------------------------------------------------------------------------
 
+namespace {
+// The next scripted reply of one kind; none left: the call is noted as unexpected and the caller
+// gives what a user closing the dialog would.
+template <typename T>
+std::optional<T> takeScripted(std::deque<T>& queue, QStringList& unexpected, const QString& call)
+{
+    if (queue.empty()) {
+        unexpected << call;
+        return std::nullopt;
+    }
+    T next = std::move(queue.front());
+    queue.pop_front();
+    return next;
+}
+}  // namespace
+
 ScriptedDialogs::ScriptedDialogs() { setDialogs(this); }
 
 ScriptedDialogs::~ScriptedDialogs()
@@ -236,24 +255,13 @@ Answer ScriptedDialogs::messageBox(BoxKind kind, const QString& title, const QSt
 {
     shown.push_back({kind, title, text});
     if (kind == BoxKind::Info || kind == BoxKind::Plain) return Answer::Ok;
-    if (answers.empty()) {
-        unexpected << QStringLiteral("question: ") + text;
-        return kind == BoxKind::YesNoCancel ? Answer::Cancel : Answer::No;
-    }
-    const Answer a = answers.front();
-    answers.pop_front();
-    return a;
+    if (const auto a = takeScripted(answers, unexpected, QStringLiteral("question: ") + text)) return *a;
+    return kind == BoxKind::YesNoCancel ? Answer::Cancel : Answer::No;
 }
 
 QString ScriptedDialogs::openFileName(const QString& caption, const QString&, const QString&)
 {
-    if (files.empty()) {
-        unexpected << QStringLiteral("open file: ") + caption;
-        return {};
-    }
-    QString f = files.front();
-    files.pop_front();
-    return f;
+    return takeScripted(files, unexpected, QStringLiteral("open file: ") + caption).value_or(QString());
 }
 
 QString ScriptedDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName)
@@ -263,13 +271,7 @@ QString ScriptedDialogs::saveFileName(const QString& caption, const QString& fil
 
 QString ScriptedDialogs::folderName(const QString& caption, const QString&)
 {
-    if (folders.empty()) {
-        unexpected << QStringLiteral("folder: ") + caption;
-        return {};
-    }
-    QString f = folders.front();
-    folders.pop_front();
-    return f;
+    return takeScripted(folders, unexpected, QStringLiteral("folder: ") + caption).value_or(QString());
 }
 
 QStringList ScriptedDialogs::texts() const

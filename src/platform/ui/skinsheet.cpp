@@ -45,17 +45,6 @@ FieldColours fieldColours(const QString& sheet)
             QColor(border.match(decl).captured(1)), QColor(borderColor.match(focus).captured(1))};
 }
 
-double relLuminance(const QColor& c)
-{
-    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-}
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = relLuminance(a), lb = relLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 enum class Glyph { Down, Up, Check, Dash };
 
 // Draws a small glyph (an arrow, a check mark, a dash) in `c` on a 10 by 10 pixel field, at 1x and
@@ -96,6 +85,18 @@ QString glyphFile(const QColor& c, Glyph g)
 }
 
 }  // namespace
+
+double relLuminance(const QColor& c)
+{
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relLuminance(a), lb = relLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QString completeSkinSheet(const QString& sheet)
 {

@@ -10,6 +10,7 @@
 // cannot draw a triangle, so the arrows and marks are drawn once per colour into a folder that lives as long
 // as the program.
 
+#include <QColor>
 #include <QString>
 
 namespace jxc::ui {
@@ -17,5 +18,10 @@ namespace jxc::ui {
 // `sheet` with the shared rules appended. The colours come from the sheet's rule for QComboBox
 // ("color:" and "border: …px solid …"); a sheet that styles no combo box comes back unchanged.
 QString completeSkinSheet(const QString& sheet);
+
+// A colour's relative luminance (0 black to 1 white) and the contrast ratio of two colours (1 to 21,
+// either order): what the sheet and the grid's strips judge a text readable on its ground by.
+double relLuminance(const QColor& c);
+double contrastRatio(const QColor& a, const QColor& b);
 
 }  // namespace jxc::ui
