@@ -64,6 +64,22 @@ ScannedUnit scannedUnit(const QString& goods, const QString& code, bool extraUni
     return u;
 }
 
+std::optional<StagedGoods> stagedGoods(const QString& goods, const QString& priceColumn, int moneyDecimals)
+{
+    const QString columns = priceColumn.isEmpty() ? QStringLiteral("dw_name,g_sptm") : priceColumn + QStringLiteral(",dw_name,g_sptm");
+    db::Query& q = openSelect(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(columns), {goods});
+    if (q.isEmpty()) {
+        q.close();
+        return std::nullopt;
+    }
+    StagedGoods g;
+    if (!priceColumn.isEmpty()) g.price = posting::roundTo(q.field(priceColumn).asFloat(), moneyDecimals);
+    g.unit = q.field(QStringLiteral("dw_name")).asString();
+    g.barcode = q.field(QStringLiteral("g_sptm")).asString();
+    q.close();
+    return g;
+}
+
 bool raiseScannedLine(const DocKind& kind, const QString& number, const QString& goods, const QString& code, const EntrySettings& s,
                       const QString& rateColumn)
 {

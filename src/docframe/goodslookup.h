@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace jxc::docframe {
 
 inline const QString kBarcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
@@ -38,6 +40,16 @@ struct ScannedUnit {
 // unit with that barcode gives its name, factor and the columns `unitColumns` of its row (names
 // among g_sj, g_sj1..g_sj5, g_pjjj, g_jj, g_scjj). Without extra units: the base unit, factor 1.
 ScannedUnit scannedUnit(const QString& goods, const QString& code, bool extraUnits, const QStringList& unitColumns = {});
+
+// What a picker's staged row takes from its goods item: the unit and barcode of the goods row and,
+// where the kind prices the row from a goods column (the price its rule names), that price rounded
+// to `moneyDecimals`. Nothing for a goods not found.
+struct StagedGoods {
+    double price = 0;  // 0 without a price column
+    QString unit;
+    QString barcode;
+};
+std::optional<StagedGoods> stagedGoods(const QString& goods, const QString& priceColumn, int moneyDecimals);
 
 // The operator's line under `number` of the same goods scanned with the same code, raised by one
 // line unit: quantity + 1, base quantity + its factor, the amount (price x rate x quantity, with

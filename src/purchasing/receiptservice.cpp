@@ -5,6 +5,7 @@
 #include "core/textsafe.h"
 #include "core/units.h"
 #include "docframe/goodslist.h"
+#include "docframe/goodslookup.h"
 #include "posting/rounding.h"
 #include "purchasing/receiptpending.h"
 
@@ -132,20 +133,12 @@ cmd::Outcome ReceiptService::writeEditorLine(EditorLine& l)
 
 void ReceiptService::stageRow(const QString& goods, double qty, const EntrySettings& s)
 {
-    const QString column = purchasePriceColumn(s.priceRule);
-    db::Query& q = openSelect(QStringLiteral("select %1,dw_name,g_sptm from jxc_goods where g_sn=?").arg(column), {goods});
-    if (q.isEmpty()) {
-        q.close();
-        return;
-    }
-    const double p = roundTo(q.field(column).asFloat(), s.moneyDecimals);
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
-    q.close();
-    const double amount = s.amount(qty * p);
+    const auto g = docframe::stagedGoods(goods, purchasePriceColumn(s.priceRule), s.moneyDecimals);
+    if (!g) return;
+    const double amount = s.amount(qty * g->price);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm) "
                            "values (?,?,?,?,1,?,'',1,?,?,?)"),
-            {goods, p, keep8(qty), amount, adminName, keep8(qty), unit, barcode});
+            {goods, g->price, keep8(qty), amount, adminName, keep8(qty), g->unit, g->barcode});
 }
 
 void ReceiptService::stageGoods(const QString& goods, double qty)

@@ -6,6 +6,7 @@
 #include "core/textsafe.h"
 #include "core/units.h"
 #include "docframe/goodslist.h"
+#include "docframe/goodslookup.h"
 #include "posting/rounding.h"
 #include "purchasing/receiptservice.h"
 #include "purchasing/returnpending.h"
@@ -83,19 +84,13 @@ cmd::Outcome ReturnService::stageDefaults(const QStringList& goods, const std::f
     const QString column = purchasePriceColumn(s.priceRule);
     db::Transaction tx(currentDb());
     for (const QString& g : admitted) {
-        db::Query& q = openSelect(QStringLiteral("select %1,dw_name,g_sptm from jxc_goods where g_sn=?").arg(column), {g});
-        if (q.isEmpty()) {
-            q.close();
-            continue;
-        }
-        const double p = roundTo(q.field(column).asFloat(), s.moneyDecimals);
-        const QString unit = q.field(QStringLiteral("dw_name")).asString();
-        const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
-        q.close();
+        const auto staged = docframe::stagedGoods(g, column, s.moneyDecimals);
+        if (!staged) continue;
+        const double p = staged->price;
         const double amount = s.ownTotals ? roundTo(p, s.totalDecimals) : p;
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,g_xlh) "
                                "values (?,?,1,?,1,?,'',1,1,?,?,'')"),
-                {g, p, amount, adminName, unit, barcode});
+                {g, p, amount, adminName, staged->unit, staged->barcode});
     }
     tx.commit();
     return cmd::Outcome::done(message);

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/units.h"
 #include "docframe/goodslist.h"
+#include "docframe/goodslookup.h"
 #include "platform/format/numtext.h"
 #include "posting/costprice.h"
 #include "posting/rounding.h"
@@ -96,14 +97,9 @@ QStringList SalesPickerService::admitBatch(const QStringList& goods, const std::
 
 void SalesPickerService::stageRow(const QString& goods, double qty, const EntrySettings& s)
 {
-    db::Query& q = openSelect(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goods});
-    if (q.isEmpty()) {
-        q.close();
-        return;
-    }
-    const QString unit = q.field(QStringLiteral("dw_name")).asString();
-    const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
-    q.close();
+    // The sale's price follows the customer, not a goods column.
+    const auto g = docframe::stagedGoods(goods, {}, s.moneyDecimals);
+    if (!g) return;
     const double price = fmt::textToFloat(getSalePrice(sale_.customer, goods));
     const double cost = posting::getCostPrice(currentDb(), goods, sale_.date.left(10));
     const double n = keep8(qty);
@@ -111,7 +107,7 @@ void SalesPickerService::stageRow(const QString& goods, double qty, const EntryS
     const double totalCost = s.amount(n * cost);
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm,"
                            "ts_cbj,ts_zcb,ts_cbj2,t_lh,t_khdh,ts_note) values (?,?,?,?,1,?,'','',1,?,?,?,?,?,?,'','','')"),
-            {goods, keep8(price), n, amount, adminName, n, unit, barcode, keep8(cost), totalCost, keep8(cost)});
+            {goods, keep8(price), n, amount, adminName, n, g->unit, g->barcode, keep8(cost), totalCost, keep8(cost)});
 }
 
 cmd::Outcome SalesPickerService::giftAddCheck(const QString& goods, double stock) const

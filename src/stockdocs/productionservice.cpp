@@ -76,18 +76,13 @@ cmd::Outcome ProductionService::stageBatch(const QStringList& goods)
     const EntrySettings s = EntrySettings::current();
     db::Transaction tx(currentDb());
     for (const QString& g : goods) {
-        db::Query& q = openSelect(QStringLiteral("select dw_name,g_sptm,g_pjjj from jxc_goods where g_sn=?"), {g});
-        if (q.isEmpty()) {
-            q.close();
-            continue;
-        }
-        const QString unit = q.field(QStringLiteral("dw_name")).asString();
-        const QString barcode = q.field(QStringLiteral("g_sptm")).asString();
-        const double price = roundTo(q.field(QStringLiteral("g_pjjj")).asFloat(), s.moneyDecimals);
-        q.close();
+        // Produced goods are taken in at their average cost.
+        const auto staged = docframe::stagedGoods(g, QStringLiteral("g_pjjj"), s.moneyDecimals);
+        if (!staged) continue;
+        const double price = staged->price;
         execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_ph,g_zhxs,ts_zsl,dw_name,g_sptm) "
                                "values (?,?,1,?,1,?,'',1,1,?,?)"),
-                {g, price, s.ownTotals ? roundTo(price, s.totalDecimals) : price, adminName, unit, barcode});
+                {g, price, s.ownTotals ? roundTo(price, s.totalDecimals) : price, adminName, staged->unit, staged->barcode});
     }
     tx.commit();
     return cmd::Outcome::done();
@@ -104,12 +99,9 @@ QString ProductionService::goodsListSql(bool byClass, const QString& order)
 cmd::Outcome ProductionService::confirmStagedInto(const QString& number)
 {
     ProductionPendingService pending(rework_);
+    // Inside the pending change's own transaction, so no savepoint of a second one.
     return pending.changeLines(number, [&] {
-        execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});
-        execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,%1) select ?,%2 from jxc_tempspxf where a_name=? order by id")
-                    .arg(kind().lineColumnsFromStaged, kind().stagedColumns),
-                {number, adminName});
-        clearTempSpxf();
+        insertStaged(number);
         return cmd::Outcome::done();
     });
 }

@@ -214,12 +214,9 @@ QString RequisitionService::kitNote(const QString& kitName, const QString& sets)
 cmd::Outcome RequisitionService::confirmStagedInto(const QString& number)
 {
     RequisitionPendingService pending;
+    // Inside the pending change's own transaction, so no savepoint of a second one.
     return pending.changeLines(number, [&] {
-        execSql(QStringLiteral("delete from jxc_tempspxf where (g_sn='' or g_sn is null) and a_name=?"), {adminName});
-        execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,%1) select ?,%2 from jxc_tempspxf where a_name=? order by id")
-                    .arg(kind().lineColumnsFromStaged, kind().stagedColumns),
-                {number, adminName});
-        clearTempSpxf();
+        insertStaged(number);
         return cmd::Outcome::done();
     });
 }

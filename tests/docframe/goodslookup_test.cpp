@@ -129,4 +129,35 @@ TEST_F(FrameServiceScanTest, ARescanRaisesOnlyTheOperatorsLineOfThatGoodsAndCode
     EXPECT_FALSE(docframe::raiseScannedLine(k, no, QStringLiteral("B9"), QStringLiteral("BOX1"), s, QStringLiteral("ls_dzl")));
 }
 
+// A picker's staged row takes the goods' unit and barcode and the price of the column its kind's
+// rule names, rounded to the money decimals; a kind priced elsewhere names no column and gets 0.
+struct StagedGoodsCase {
+    const char* name;
+    const char* goods;
+    const char* column;
+    int decimals;
+    const char* shown;  // "price unit barcode", "" for nothing found
+};
+
+class FrameServiceStagedGoods : public FrameServiceScanTest, public testing::WithParamInterface<StagedGoodsCase> {};
+
+TEST_P(FrameServiceStagedGoods, TakesTheUnitBarcodeAndTheRulesPrice)
+{
+    const StagedGoodsCase& k = GetParam();
+    c().exec(QStringLiteral("update jxc_goods set g_jj=3.456,g_pjjj=2.5,g_sj1=7.125 where g_sn='A1'"));
+    const auto g = docframe::stagedGoods(QString::fromLatin1(k.goods), QString::fromLatin1(k.column), k.decimals);
+    const QString shown = g ? QStringLiteral("%1 %2 %3").arg(g->price).arg(g->unit, g->barcode) : QString();
+    EXPECT_EQ(shown, QString::fromUtf8(k.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameServiceStagedGoods,
+    testing::Values(StagedGoodsCase{"PurchasePriceRounded", "A1", "g_jj", 2, "3.46 个 6901"},
+                    StagedGoodsCase{"NoMoneyDecimals", "A1", "g_jj", 0, "3 个 6901"},
+                    StagedGoodsCase{"AverageCost", "A1", "g_pjjj", 2, "2.5 个 6901"},
+                    StagedGoodsCase{"AnotherRulesColumn", "A1", "g_sj1", 2, "7.13 个 6901"},
+                    StagedGoodsCase{"PricedElsewhere", "C5", "", 2, "0 件 A1"},
+                    StagedGoodsCase{"GoodsNotFound", "NONE", "g_jj", 2, ""}),
+    [](const testing::TestParamInfo<StagedGoodsCase>& i) { return std::string(i.param.name); });
+
 }  // namespace

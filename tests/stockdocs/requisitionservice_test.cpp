@@ -377,6 +377,32 @@ TEST_F(RequisitionServiceTest, PendingListTotalsDeleteAndAuditedElsewhere)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh=?"), {third}), 1);
 }
 
+// From the pending tab's picker: the staged rows join the selected requisition after its lines in
+// the order picked, a row left without goods is dropped, the staging is emptied and the header's
+// total follows; a requisition audited elsewhere meanwhile takes nothing and the rows stay staged.
+TEST_F(RequisitionServiceTest, PickedRowsJoinAPendingRequisitionUnlessAuditedElsewhere)
+{
+    const QString no = proposal();
+    draft(no, QStringLiteral("G1"), 2, 4.5);
+    QString saved;
+    ASSERT_TRUE(save(no, &saved).isDone());
+    auto stage = [&] {
+        ASSERT_TRUE(service.stageBatch({QStringLiteral("G2"), QStringLiteral("G1")}, today(), [](const QString&) { return true; }).isDone());
+        c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_sl,ts_dj,ts_zje,a_name) values ('',1,9,9,'admin')"));
+    };
+    stage();
+    ASSERT_TRUE(service.confirmStagedInto(saved).isDone());
+    EXPECT_EQ(lines(saved), QStringLiteral("G1 个 2 4.5 9 2,G2 个 1 5 5 1,G1 个 1 4.5 4.5 1"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select ly_zje from jxc_bmlyd where gl_djh=?"), {saved}), 18.5);
+
+    ASSERT_EQ(audit(saved).status, cmd::Status::Done);
+    stage();
+    EXPECT_EQ(service.confirmStagedInto(saved).message, docframe::kAuditedElsewhereText);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_bmlysp where gl_djh=?"), {saved}), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 3);
+}
+
 TEST_F(RequisitionServiceTest, ANewDateTakesTheNextNumberFreeAmongLinesAndHeaders)
 {
     const QString no = QStringLiteral("LY24061810003");

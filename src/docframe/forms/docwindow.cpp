@@ -2,6 +2,7 @@
 
 #include "core/dbo.h"
 #include "core/forms/gridformat.h"
+#include "docframe/forms/cellwrites.h"
 #include "docframe/forms/laterdate.h"
 #include "docframe/forms/pendingtab.h"
 #include "docframe/forms/querytab.h"
@@ -178,20 +179,13 @@ void DocWindow::buildEntryTab()
         const qint64 id = currentLineId();
         QTimer::singleShot(0, this, [this, id] { ui::guarded([&] { afterLinesChanged(id); }); });
     });
-    for (int i = 0; i < cxGridView->columnCount(); ++i) {
-        grid::Column* c = cxGridView->columnAt(i);
-        if (c->readOnly()) continue;
-        const QString field = c->fieldName();
-        c->setValidator([this, field](QVariant& v) {
-            const qint64 id = currentLineId();
-            bool written = false;
-            // A failed write is shown and the cell keeps its value.
-            ui::guarded([&] { written = id > 0 && changeCell(id, field, v.toString()); });
-            if (!written) return false;
-            v = db::scalarText(currentDb(), QStringLiteral("select %1 from %2 where id=?").arg(field, service_.kind().lines()), {id});
-            return true;
-        });
-    }
+    writeCellsThrough(cxGridView, service_.kind().lines(), [this] { return currentLineId(); },
+                      [this](qint64 id, const QString& field, const QString& text) {
+                          bool written = false;
+                          // A failed write is shown and the cell keeps its value.
+                          ui::guarded([&] { written = id > 0 && changeCell(id, field, text); });
+                          return written;
+                      });
 
     gridPopup = new QMenu(this);
     popAdd = gridPopup->addAction(spec_.entryPopup.value(0));

@@ -2,6 +2,7 @@
 
 #include "core/dbo.h"
 #include "core/forms/gridformat.h"
+#include "docframe/forms/cellwrites.h"
 #include "docframe/forms/printinrow.h"
 #include "core/forms/searchkey.h"
 #include "core/handover.h"
@@ -244,26 +245,18 @@ void PendingTab::build()
     ui::wire(cxGrid3View, &grid::DBGrid::rightButtonUp, this, [this](const QPoint& p) { popupAt(cxGrid3View, linesPopup, p); });
 
     // In-grid price and quantity: written through the kind while the document is pending.
-    for (int i = 0; i < cxGrid3View->columnCount(); ++i) {
-        grid::Column* c = cxGrid3View->columnAt(i);
-        if (c->readOnly()) continue;
-        const QString field = c->fieldName();
-        c->setValidator([this, field](QVariant& v) {
-            const qint64 id = currentLineId();
-            const QString number = currentNumber();
-            cmd::Outcome o;
-            ui::guarded([&] {
-                o = service_.changeLines(number, [&] { return changeCell(id, field, v.toString()); });
-            });
-            if (!o.isDone()) {
-                if (o.status == cmd::Status::Refused) QTimer::singleShot(0, this, [this, o] { showOutcome(o); });
-                return false;
-            }
-            v = db::scalarText(currentDb(), QStringLiteral("select %1 from %2 where id=?").arg(field, service_.doc().lines()), {id});
-            QTimer::singleShot(0, this, [this, id] { ui::guarded([&] { afterLineChange(id); }); });
-            return true;
-        });
-    }
+    writeCellsThrough(cxGrid3View, service_.doc().lines(), [this] { return currentLineId(); },
+                      [this](qint64 id, const QString& field, const QString& text) {
+                          const QString number = currentNumber();
+                          cmd::Outcome o;
+                          ui::guarded([&] { o = service_.changeLines(number, [&] { return changeCell(id, field, text); }); });
+                          if (!o.isDone()) {
+                              if (o.status == cmd::Status::Refused) QTimer::singleShot(0, this, [this, o] { showOutcome(o); });
+                              return false;
+                          }
+                          QTimer::singleShot(0, this, [this, id] { ui::guarded([&] { afterLineChange(id); }); });
+                          return true;
+                      });
 
     setTabOrder(tchkKey, tGhsName);
     setTabOrder(tGhsName, cxGrid2View->view());

@@ -588,11 +588,6 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     // be read back from it (the default 2 MiB is read again from the file on each list). Pages are
     // taken only as they are read, so a small account set uses no more memory than before.
     engine->execScript(QStringLiteral("PRAGMA cache_size=-262144"));
-    // The log is copied back into the file once it holds 4,000 pages (16 MiB) rather than SQLite's
-    // 1,000: a goods item's index and goods pages written by many audits in between are copied
-    // once, not once for each thousand pages. On a set of 24,000 ledger rows that is a quarter of
-    // the copy-backs and their pauses, and the last thousand audits keep nearer the first ones' pace.
-    engine->execScript(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
     return engine;
 }
 
