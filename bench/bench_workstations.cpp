@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace jxc;
 
 namespace {
@@ -188,6 +190,9 @@ Run run(const QString& self, const std::optional<db::ServerConfig>& server, int 
 {
     QTemporaryDir dir;
     makeSet(dir.path(), server, receipts);
+    // The set's pages still on their way to the disk would share it with the first audits' syncs
+    // and make the first thousand's pace a matter of when the machine wrote them back.
+    ::sync();
     Run r;
     r.workstations = workstations;
     std::vector<std::unique_ptr<QProcess>> ps;
