@@ -372,6 +372,26 @@ TEST_F(BmlyWindowTest, BothQueryTabsTakeTheirDepartmentFromTheListAndTheKeyFromA
     });
 }
 
+// "查询(F2)" on "综合查询": the key box narrows the lines to a requisition's number, and the list
+// takes the focus.
+TEST_F(BmlyWindowTest, TheFourthTabsSearchTakesTheKey)
+{
+    writeRequisition(QStringLiteral("LY24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 1, 4.5}});
+    writeRequisition(QStringLiteral("LY24030510001"), QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 2, 4.5}});
+    ASSERT_TRUE(audit(QStringLiteral("LY24030410001")).isDone());
+    ASSERT_TRUE(audit(QStringLiteral("LY24030510001")).isDone());
+    run([&](TF_Bmly* w) {
+        w->cxPage->setCurrentIndex(3);
+        ASSERT_EQ(w->cxGrid42View->rowCount(), 2);
+        w->tKey4->setText(QStringLiteral("LY24030410001"));
+        w->btnSearch4Click();
+        ASSERT_EQ(w->cxGrid42View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("gl_djh")).toString(), QStringLiteral("LY24030410001"));
+        EXPECT_EQ(QApplication::focusWidget(), w->cxGrid42View->view());
+        w->cxPage->setCurrentIndex(0);
+    });
+}
+
 // A requisition whose date carries its time (data brought over from an older book) shows the whole
 // stamp in the date column of every query list, on a narrow screen and a wide one: no
 // "2024-03-05 14…".

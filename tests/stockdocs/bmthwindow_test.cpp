@@ -455,6 +455,37 @@ TEST_F(BmthWindowTest, TheQueryAndOpenRequisitionTabsTakeTheDepartmentFromThePan
     });
 }
 
+// "查询(F2)" on the open-requisition tab: a requisition stamped on the period's last day is in it,
+// the key box narrows the list, and the lines below follow the first requisition listed even where
+// it stands on the row that was focused before; a key nothing holds leaves both lists empty.
+TEST_F(BmthWindowTest, TheOpenRequisitionSearchTakesTheLastDayWholeAndTheKey)
+{
+    const QString late = QStringLiteral("LY24030510001");
+    writeRequisition(late, QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 5, 5}});
+    ASSERT_TRUE(audit(late).isDone());
+    c().exec(QStringLiteral("update jxc_bmlyd set ly_rq='2024-03-05 16:40:00' where gl_djh=?"), {late});
+    run([&](TF_Bmth* w) {
+        w->cxPage->setCurrentIndex(3);
+        ASSERT_EQ(w->cxGrid41View->rowCount(), 2);
+        EXPECT_EQ(w->cxGrid41View->value(0, QStringLiteral("gl_djh")).toString(), late);
+        ASSERT_EQ(w->cxGrid42View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("ly_sl")).toString(), QStringLiteral("5"));
+        w->tKey4->setText(kLy);
+        w->btnSearch4Click();
+        ASSERT_EQ(w->cxGrid41View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid41View->value(0, QStringLiteral("gl_djh")).toString(), kLy);
+        ASSERT_EQ(w->cxGrid42View->rowCount(), 1);
+        EXPECT_EQ(w->cxGrid42View->value(0, QStringLiteral("ly_sl")).toString(), QStringLiteral("3"));
+        EXPECT_EQ(QApplication::focusWidget(), w->cxGrid41View->view());
+        // Nothing holds the key: no requisition, and no lines left below.
+        w->tKey4->setText(QStringLiteral("无此单"));
+        w->btnSearch4Click();
+        EXPECT_EQ(w->cxGrid41View->rowCount(), 0);
+        EXPECT_EQ(w->cxGrid42View->rowCount(), 0);
+        w->cxPage->setCurrentIndex(0);
+    });
+}
+
 // A requisition dated with its time of day (data brought over from an older book) shows the whole
 // stamp in the open-requisition list, on a narrow screen and a wide one.
 TEST_F(BmthWindowTest, TheOpenRequisitionListShowsADateWithItsTimeWhole)

@@ -240,16 +240,7 @@ void TF_Bmly::openNewGoods()
     tnote->setText(stockdocs::RequisitionService::kitNote(picker->kitName(), fmt::floatToText(picker->sets())));
 }
 
-void TF_Bmly::btnSearch4Click()
-{
-    const docframe::QuerySql q = stockdocs::RequisitionQuery::lineSummary(
-        fmt::dateText(tdate41->date()), fmt::dateText(tdate42->date()) + QStringLiteral(" 23:59:59"),
-        safeSqlText(tKey4->text().trimmed()), safeSqlText(tBmmc4->text().trimmed()));
-    Q_Bmlycx2->setConnection(&currentDb());
-    Q_Bmlycx2->open(q.sql, q.params);
-    if (cxGrid42View->rowCount() > 0) cxGrid42View->setFocusedRow(0);
-    if (cxPage->currentWidget() == cxTab4) cxGrid42View->view()->setFocus();
-}
+void TF_Bmly::btnSearch4Click() { searchFourthTab(&stockdocs::RequisitionQuery::lineSummary, Q_Bmlycx2, cxGrid42View); }
 
 void TF_Bmly::btn_ChaKan4Click()
 {

@@ -165,14 +165,7 @@ void TF_Bmth::openLineEditor()
 
 void TF_Bmth::btnSearch4Click()
 {
-    const docframe::QuerySql q = stockdocs::RequisitionReturnQuery::openRequisitions(
-        fmt::dateText(tdate41->date()), fmt::dateText(tdate42->date()) + QStringLiteral(" 23:59:59"),
-        safeSqlText(tKey4->text().trimmed()), safeSqlText(tBmmc4->text().trimmed()));
-    Q_Bmlycx1->setConnection(&currentDb());
-    Q_Bmlycx1->open(q.sql, q.params);
-    if (cxGrid41View->rowCount() > 0) cxGrid41View->setFocusedRow(0);
-    setDjcx();
-    if (cxPage->currentWidget() == cxTab4) cxGrid41View->view()->setFocus();
+    searchFourthTab(&stockdocs::RequisitionReturnQuery::openRequisitions, Q_Bmlycx1, cxGrid41View, [this] { setDjcx(); });
 }
 
 QString TF_Bmth::selectedRequisition() const

@@ -3,8 +3,10 @@
 #include "core/dbo.h"
 #include "core/forms/searchkey.h"
 #include "core/settings.h"
+#include "core/textsafe.h"
 #include "docframe/forms/querytab.h"
 #include "platform/db/query.h"
+#include "platform/format/datetime.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/report.h"
 #include "platform/ui/kit.h"
@@ -12,10 +14,12 @@
 #include "stockdocs/forms/xmgl.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,6 +102,19 @@ void DeptDocWindow::FormClose()
 }
 
 void DeptDocWindow::btnXmClick() { pickProject(comXm, values_.projectCaller); }
+
+void DeptDocWindow::searchFourthTab(const FourthStatement& statement, db::Query* query, grid::DBGrid* grid,
+                                    const std::function<void()>& afterOpen)
+{
+    const docframe::QuerySql q =
+        statement(fmt::dateText(tdate41->date()), fmt::dateText(tdate42->date()) + QStringLiteral(" 23:59:59"),
+                  safeSqlText(tKey4->text().trimmed()), safeSqlText(tBmmc4->text().trimmed()));
+    query->setConnection(&currentDb());
+    query->open(q.sql, q.params);
+    if (grid->rowCount() > 0) grid->setFocusedRow(0);
+    if (afterOpen) afterOpen();
+    if (cxPage->currentWidget() == cxTab4) grid->view()->setFocus();
+}
 
 
 bool DeptDocWindow::setPrinPara(report::Report& r, const QString& n, const QString& mode)

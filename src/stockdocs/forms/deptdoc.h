@@ -9,6 +9,7 @@
 // the shared ones.
 
 #include "docframe/forms/docwindow.h"
+#include "docframe/queryviews.h"
 #include "stockdocs/forms/internaldoc.h"
 
 #include <functional>
@@ -78,6 +79,15 @@ protected:
     void fillSaveInput(docframe::SaveInput& in) const override;
     void printEntry(bool preview) override;
     void fourthTabShown() override { btnSearch4Click(); }
+
+    // A fourth tab's statement over its search row: the period (its last day whole), the key and
+    // the department box, both sanitised.
+    using FourthStatement =
+        std::function<docframe::QuerySql(const QString& from, const QString& to, const QString& key, const QString& department)>;
+    // "查询(F2)" on the fourth tab: `statement` opened on `query`, its first row focused, then
+    // `afterOpen`, and `grid` takes the focus while the tab shows.
+    void searchFourthTab(const FourthStatement& statement, db::Query* query, grid::DBGrid* grid,
+                         const std::function<void()>& afterOpen = {});
 
     InternalSearchRow search4_;
 
