@@ -96,6 +96,17 @@ QString LineImport::previewSql() const
 
 QVariantList LineImport::previewParams() const { return {adminName}; }
 
+void DocumentLineImport::stageGoodsRow(const GoodsRow& r, bool unitPriced)
+{
+    // Without the mark the column keeps the table's own value, as the kinds that never set it.
+    const QString marked = unitPriced ? QStringLiteral(",ts_zhdj") : QString();
+    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,ts_zsl,g_zhxs%1,dw_name,"
+                           "g_sptm,t_ph) values (?,?,?,?,?,?,?,?,1%2,?,?,?)")
+                .arg(marked, unitPriced ? QStringLiteral(",1") : QString()),
+            {r.code, r.price, r.qty, total(r.qty * r.price), r.verdict.code, r.verdict.text, adminName, r.qty, r.unit,
+             r.barcode, r.note});
+}
+
 double DocumentLineImport::total(double v) const
 {
     return settings_.amount(v);

@@ -122,6 +122,8 @@ private:
     LineImportCounts counts_;
 };
 
+struct GoodsRow;
+
 // The line import of a document being entered: the lines go under the document's number, drawn
 // again when another operator's lines hold it (the operator's earlier drafts move along).
 class DocumentLineImport : public LineImport {
@@ -146,6 +148,9 @@ protected:
     // Inside the import's transaction: `sql`, bound to the number and the operator, moves the
     // importable scratch rows onto the document's lines.
     void transferRows(const QString& sql);
+    // Stages a checked row as the operator's scratch row in its base unit (factor 1), its total
+    // the quantity at the price; `unitPriced` also marks it priced per unit (ts_zhdj 1).
+    void stageGoodsRow(const GoodsRow& r, bool unitPriced = false);
 
 private:
     DocumentService& service_;

@@ -20,12 +20,6 @@ ReceiptLineImport::ReceiptLineImport(ReceiptService& service)
 
 double ReceiptLineImport::priceForZero(const QString& code) { return service_.defaultPrice(code); }
 
-void ReceiptLineImport::writeRow(const docframe::GoodsRow& r)
-{
-    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,ts_zsl,g_zhxs,dw_name,"
-                           "g_sptm,t_ph) values (?,?,?,?,?,?,?,?,1,?,?,?)"),
-            {r.code, r.price, r.qty, total(r.qty * r.price), r.verdict.code, r.verdict.text, adminName, r.qty, r.unit,
-             r.barcode, r.note});
-}
+void ReceiptLineImport::writeRow(const docframe::GoodsRow& r) { stageGoodsRow(r); }
 
 }  // namespace jxc::purchasing

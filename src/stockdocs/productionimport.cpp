@@ -65,13 +65,15 @@ LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
         const char* column = rule == QLatin1String("1") ? "g_scjj" : rule == QLatin1String("2") ? "g_jj" : "g_pjjj";
         p = posting::keep8(g.field(QString::fromLatin1(column)).asFloat());
     }
-    const double q = posting::keep8(qty.value_or(0.0));
-    const double amount = total(q * p);
-    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,ts_zsl,g_zhxs,dw_name,g_sptm,t_ph) "
-                           "values (?,?,?,?,?,?,?,?,1,?,?,?)"),
-            {code.left(32), p, q, amount, v.code, v.text, adminName, q,
-             exists ? g.field(QStringLiteral("dw_name")).asString() : QString(),
-             exists ? g.field(QStringLiteral("g_sptm")).asString() : QString(), note});
+    docframe::GoodsRow row;
+    row.code = code.left(32);
+    row.note = note;
+    row.unit = exists ? g.field(QStringLiteral("dw_name")).asString() : QString();
+    row.barcode = exists ? g.field(QStringLiteral("g_sptm")).asString() : QString();
+    row.price = p;
+    row.qty = posting::keep8(qty.value_or(0.0));
+    row.verdict = v;
+    stageGoodsRow(row);
     return v;
 }
 

@@ -31,14 +31,15 @@ LineVerdict RequisitionLineImport::stageRow(const QStringList& cells)
     if (!exists) v.set(docframe::kLineRefused, docframe::kGoodsMissingText);
     docframe::checkLineQty(v, qtyText, qty);
 
-    const double q = posting::keep8(qty.value_or(0.0));
-    const double p = v.importable() ? service_.unitCost(code, date()) : 0.0;
-    const double amount = total(q * p);
-    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,ts_zsl,g_zhxs,ts_zhdj,dw_name,"
-                           "g_sptm,t_ph) values (?,?,?,?,?,?,?,?,1,1,?,?,?)"),
-            {code.left(32), p, q, amount, v.code, v.text, adminName, q,
-             exists ? g.field(QStringLiteral("dw_name")).asString() : QString(),
-             exists ? g.field(QStringLiteral("g_sptm")).asString() : QString(), note});
+    docframe::GoodsRow row;
+    row.code = code.left(32);
+    row.note = note;
+    row.unit = exists ? g.field(QStringLiteral("dw_name")).asString() : QString();
+    row.barcode = exists ? g.field(QStringLiteral("g_sptm")).asString() : QString();
+    row.price = v.importable() ? service_.unitCost(code, date()) : 0.0;
+    row.qty = posting::keep8(qty.value_or(0.0));
+    row.verdict = v;
+    stageGoodsRow(row, true);
     return v;
 }
 
