@@ -1,5 +1,5 @@
 // Several workstations auditing on one account set made just before the run: ten-line purchase
-// receipts over 1,000 goods items, audited by 1 and by 4 workstation processes (each its own
+// receipts over 1,000 goods items, ten a day, audited by 1 and by 4 workstation processes (each its own
 // connection, as on a shop's network), each process taking every n-th receipt. Prints the rate of
 // the first and of the last thousand audits: a set whose planner knows nothing of its growing
 // tables slows down as they grow. Prints the longest single audit and the 99th percentile (a
@@ -29,6 +29,7 @@
 #include "posting/auditcommand.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -150,7 +151,12 @@ void makeSet(const QString& folder, const std::optional<db::ServerConfig>& serve
         c.exec(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_lwje) values ('S1','供应商',0)"));
         tx.commit();
     }
-    // The drafts, as the receipt window saves them.
+    // The drafts, as the receipt window saves them, ten a day as a busy shop's come in. All on one
+    // date, each goods item would end the run with 24 rows on that day, each read again by every
+    // later audit of the item, as an audit within a day must: the last thousand would measure a
+    // day of 2,400 receipts, not the set's growth. (An audit's walk over an item's later rows is
+    // timed against its floor in bench_posting2.)
+    const QDate firstDay(2025, 1, 1);
     for (int i = 0; i < receipts; ++i) {
         db::Transaction tx(c);
         for (int l = 0; l < kLines; ++l)
@@ -158,8 +164,8 @@ void makeSet(const QString& folder, const std::optional<db::ServerConfig>& serve
                                   "values (?,4.5,10,45,?,10,1,'admin','','')"),
                    {receiptNo(i), bench::goodsCode((i * 37 + l * 101) % kGoods)});
         c.exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,j_jhrq,j_yfje,j_sfje,j_note,a_name,j_status,j_jsfs,"
-                              "gl_djh2) values (?,'S1','2025-01-10',450,450,'','admin',0,1,'')"),
-               {receiptNo(i)});
+                              "gl_djh2) values (?,'S1',?,450,450,'','admin',0,1,'')"),
+               {receiptNo(i), firstDay.addDays(i / 10).toString(QStringLiteral("yyyy-MM-dd"))});
         tx.commit();
     }
     // The goods arrive in a shop's set through the goods import, which refreshes the planner's
