@@ -1,10 +1,10 @@
 // Audits and cancels of whole documents on the generated data set, each next to its floor: plain
-// statements writing the same rows (ledger rows, goods rows, rewritten later rows, layers) in one
-// transaction, the later rows as the data layer's RowUpdate writes them (a statement per row on
-// SQLite, one per slice on the server). Both sides are timed with their commit, since one
-// command is one transaction. With JXC_BENCH_ENGINE=pg all of it runs again on a PostgreSQL
-// server ("server:<routine>", the floor's statements batched there) and both engines' figures are
-// printed side by side.
+// statements writing the same rows (ledger rows, goods rows, rewritten later rows, layers and the
+// lots they draw from, a sale's line costs) in one transaction, the later rows as the data layer's
+// RowUpdate writes them (a statement per row on SQLite, one per slice on the server). Both sides
+// are timed with their commit, since one command is one transaction. With JXC_BENCH_ENGINE=pg all
+// of it runs again on a PostgreSQL server ("server:<routine>", the floor's statements batched
+// there) and both engines' figures are printed side by side.
 //
 // Every iteration writes a fresh document (untimed) and afterwards takes it back (untimed), so the
 // data set stays as generated. On a file each timed command, the floor's included, starts from a
@@ -257,8 +257,12 @@ void auditProduction(benchmark::State& state, const QString& date, bool rework)
     }
 }
 
+// What a FIFO audit writes for each line besides its ledger and goods rows: the consumption row and
+// the remainder of the lot it draws from, and for a sale the line's cost too.
+enum class Fifo { None, Lots, LotsAndLineCost };
+
 // The floor: the rows an audit writes, written plainly by statements of its own. laterRows: rows rewritten per item.
-void floorRows(benchmark::State& state, int laterRows, bool fifo)
+void floorRows(benchmark::State& state, int laterRows, Fifo fifo)
 {
     auto prep = [](const char* sql) { return std::make_unique<db::Statement>(conn(), QString::fromUtf8(sql), db::Statement::Quiet); };
     auto ins = prep("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_kc,gl_pjjj,"
@@ -266,11 +270,27 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
     auto goods = prep("update jxc_goods set g_dzll=? where g_sn=?");
     db::RowUpdate later(conn(), QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_bz"), db::ColumnType::Text}});
     auto ck = prep("insert into jxc_cklist (gl_flag,gl_djh,g_sn,gl_sl) values ('fl','FLOOR',?,2)");
+    auto lot = prep("update jxc_rklist set gl_sysl=? where id=?");
+    auto lineCost = prep("update jxc_lsxssp set ls_cbj=?,ls_zcb=? where id=?");
     std::vector<std::vector<qint64>> ids;
+    // The lots and the sale lines the floor's lines write to, made untimed as the routine's are.
+    std::vector<qint64> lots, saleLines;
     for (int i = 0; i < kLines; ++i) {
         auto all = bench::ledgerIds(conn(), lineGoods(i));
         all.resize(std::min<size_t>(all.size(), static_cast<size_t>(laterRows)));
         ids.push_back(all);
+        if (fifo != Fifo::None) {
+            conn().exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl) "
+                                       "values ('fl','FLOOR','2022-12-31',?,4.5,10,45,10)"),
+                        {lineGoods(i)});
+            lots.push_back(conn().lastInsertId());
+        }
+        if (fifo == Fifo::LotsAndLineCost) {
+            conn().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,a_name,ls_dzl,ls_cbj,ls_zcb,"
+                                       "ls_zsl,g_zhxs,t_zp,g_tmbz) values ('FLOOR',?,9,2,18,'admin',1,4,8,2,1,'','')"),
+                        {lineGoods(i)});
+            saleLines.push_back(conn().lastInsertId());
+        }
     }
     int k = 0;
     for (auto _ : state) {
@@ -282,7 +302,12 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
             const QByteArray g = lineGoods(i).toUtf8();
             ins->bind(1, g).runAgain();
             goods->bind(1, 1.0 + k).bind(2, g).runAgain();
-            if (fifo) ck->bind(1, g).runAgain();
+            if (fifo != Fifo::None) {
+                ck->bind(1, g).runAgain();
+                lot->bind(1, 10.0 - (k % 5)).bind(2, lots[static_cast<size_t>(i)]).runAgain();
+            }
+            if (fifo == Fifo::LotsAndLineCost)
+                lineCost->bind(1, 4.0 + k).bind(2, 8.0 + k).bind(3, saleLines[static_cast<size_t>(i)]).runAgain();
             for (qint64 id : ids[static_cast<size_t>(i)]) later.bind(1, QString::number(k)).bind(2, id).add();
         }
         later.send();
@@ -290,10 +315,12 @@ void floorRows(benchmark::State& state, int laterRows, bool fifo)
         state.SetIterationTime(seconds(t0));
     }
     // The floor's statements: begin, commit, and per line its rows.
+    const int perLine = 2 + (fifo != Fifo::None ? 2 : 0) + (fifo == Fifo::LotsAndLineCost ? 1 : 0);
     bench::reportStatements(state, static_cast<double>(state.iterations()) *
-                                       (2 + kLines * (2 + (fifo ? 1 : 0)) +
+                                       (2 + kLines * perLine +
                                         bench::rowWrites(conn(), static_cast<size_t>(kLines * laterRows))));
     conn().exec(QStringLiteral("delete from jxc_goodslist where gl_djh='FLOOR'; delete from jxc_cklist where gl_djh='FLOOR'; "
+                               "delete from jxc_rklist where gl_djh='FLOOR'; delete from jxc_lsxssp where gl_djh='FLOOR'; "
                                "update jxc_goodslist set gl_bz=null where gl_bz is not null"));
 }
 
@@ -351,23 +378,23 @@ int main(int argc, char** argv)
                                                }));
         };
         add(today, [](benchmark::State& s) { auditReceipt(s, kToday); });
-        add("floor:" + today, [](benchmark::State& s) { floorRows(s, 0, false); });
+        add("floor:" + today, [](benchmark::State& s) { floorRows(s, 0, Fifo::None); });
         add(back, [](benchmark::State& s) { auditReceipt(s, kYearBack); });
-        add("floor:" + back, [](benchmark::State& s) { floorRows(s, 100, false); });
+        add("floor:" + back, [](benchmark::State& s) { floorRows(s, 100, Fifo::None); });
         add(cancel, cancelReceipt);
-        add("floor:" + cancel, [](benchmark::State& s) { floorRows(s, 100, false); });
+        add("floor:" + cancel, [](benchmark::State& s) { floorRows(s, 100, Fifo::None); });
         add(sale, fifoSale);
-        add("floor:" + sale, [](benchmark::State& s) { floorRows(s, 0, true); });
+        add("floor:" + sale, [](benchmark::State& s) { floorRows(s, 0, Fifo::LotsAndLineCost); });
         add(requisition, [](benchmark::State& s) { fifoRequisition(s, kToday); });
-        add("floor:" + requisition, [](benchmark::State& s) { floorRows(s, 0, true); });
+        add("floor:" + requisition, [](benchmark::State& s) { floorRows(s, 0, Fifo::Lots); });
         add(requisitionBack, [](benchmark::State& s) { fifoRequisition(s, kYearBack); });
-        add("floor:" + requisitionBack, [](benchmark::State& s) { floorRows(s, 100, true); });
+        add("floor:" + requisitionBack, [](benchmark::State& s) { floorRows(s, 100, Fifo::Lots); });
         add(production, [](benchmark::State& s) { auditProduction(s, kToday, false); });
-        add("floor:" + production, [](benchmark::State& s) { floorRows(s, 0, false); });
+        add("floor:" + production, [](benchmark::State& s) { floorRows(s, 0, Fifo::None); });
         add(productionBack, [](benchmark::State& s) { auditProduction(s, kYearBack, false); });
-        add("floor:" + productionBack, [](benchmark::State& s) { floorRows(s, 100, false); });
+        add("floor:" + productionBack, [](benchmark::State& s) { floorRows(s, 100, Fifo::None); });
         add(rework, [](benchmark::State& s) { auditProduction(s, kToday, true); });
-        add("floor:" + rework, [](benchmark::State& s) { floorRows(s, 0, true); });
+        add("floor:" + rework, [](benchmark::State& s) { floorRows(s, 0, Fifo::Lots); });
     }
 
     bench::FloorReporter reporter;
