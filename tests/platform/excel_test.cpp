@@ -224,13 +224,29 @@ TEST_P(RoundTrip, OpensInLibreOffice)
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
     const QString path = file("lo");
     GetParam().write(path, sampleTable());
+    // Figures through the screen's formats, check cells and a footer: shown as the grid shows them.
+    TableData shown;
+    shown.headers = QStringList{S("数量"), S("金额"), S("禁用")};
+    shown.formats = QStringList{S("#0.00;-#.00"), S("￥,0.00;-￥,0.00")};
+    shown.rows = {{1.235, 50.625, true}, {-0.5, -1234.5, false}};
+    shown.footer = {S("合计"), -1183.875};
+    shown.footerFormats = QStringList{QString(), S("#,0.00;-#,0.00")};
+    const QString formatted = file("lofmt");
+    GetParam().write(formatted, shown);
     QProcess p;
     p.start(soffice, {S("--headless"), S("-env:UserInstallation=file://") + dir.filePath(S("profile")), S("--convert-to"),
-                      S("csv:Text - txt - csv (StarCalc):44,34,76"), S("--outdir"), dir.filePath(S("csv")), path});
+                      S("csv:Text - txt - csv (StarCalc):44,34,76"), S("--outdir"), dir.filePath(S("csv")), path, formatted});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString csv = QString::fromUtf8(readFile(dir.filePath(S("csv/lo.csv"))));
     EXPECT_TRUE(csv.startsWith(S("商品编号,商品名称,数量,单价,备注,日期"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(S("00000001,可口可乐 330ml,12,12.5,,2024-03-05"))) << csv.toStdString();
+    const QString fmt = QString::fromUtf8(readFile(dir.filePath(S("csv/lofmt.csv"))));
+    // LibreOffice reads the old format's true/false cells as the numbers 1 and 0.
+    const bool xls = QLatin1String(GetParam().suffix) == QLatin1String(".xls");
+    const QString yes = xls ? S("1") : S("TRUE"), no = xls ? S("0") : S("FALSE");
+    EXPECT_EQ(fmt.split(u'\n', Qt::SkipEmptyParts).mid(1),
+              (QStringList{S("1.24,￥50.63,") + yes, S("-.50,\"-￥1,234.50\",") + no, S("合计,\"-1,183.88\",")}))
+        << fmt.toStdString();
 }
 
 // The stored figures with the screen's formats: a spreadsheet shows what the screen shows and

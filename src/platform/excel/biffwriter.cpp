@@ -102,7 +102,9 @@ QByteArray xf(quint16 font, bool style, bool centred = false, quint16 numberForm
     b.append(centred ? '\x22' : '\x20');  // bottom aligned, centred or by the cell's kind
     b.append('\0');
     b.append('\0');
-    b.append(style ? '\0' : '\xF8');     // a cell format sets all its attributes
+    // A cell format sets its font, alignment, borders, pattern and protection, and its number
+    // format when it has one.
+    b.append(style ? '\0' : numberFormat ? '\xFC' : '\xF8');
     put32(b, 0);                         // no borders
     put32(b, 0);
     put16(b, 0x20C0);                    // default pattern colours
@@ -167,7 +169,10 @@ struct NumberFormats {
 
     quint16 xfFor(const QStringList& patterns, size_t col, bool bold)
     {
-        const QString code = numberFormatCode(patterns.value(static_cast<qsizetype>(col)));
+        return xfFor(numberFormatCode(patterns.value(static_cast<qsizetype>(col))), bold);
+    }
+    quint16 xfFor(const QString& code, bool bold)
+    {
         if (code.isEmpty()) return bold ? kHeaderXf : kCellXf;
         const QString key = (bold ? QStringLiteral("b") : QStringLiteral("n")) + code;
         if (const auto it = xfOf.constFind(key); it != xfOf.cend()) return *it;
