@@ -168,6 +168,7 @@ TEST(StartupDatabase, AFullDiskIsSaidInChineseAndDoesNotEndTheProgram)
     JXC_SKIP_ON_SERVER("the start-up file's own disk");
     test::TempProgramDir dir;
     ui::ScriptedDialogs d;
+    ASSERT_TRUE(ensureStartupDatabases());
     createDataModule();
     F_DataModule->DataModuleCreate();
     execSql(QStringLiteral("PRAGMA max_page_count=%1").arg(getSqlValue(QStringLiteral("PRAGMA page_count"))));
