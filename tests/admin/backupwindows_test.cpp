@@ -9,6 +9,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "platform/db/copy.h"
+#include "platform/db/failure.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/timer.h"
 #include "support/posting/postingfixture.h"
@@ -131,8 +132,7 @@ TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
         EXPECT_EQ(w->progressBackup->value(), 0);
     });
     EXPECT_EQ(dialogs->texts(),
-              QStringList{admin::backupFailedText(target, QStringLiteral("不能替换同名的文件 %1，请检查它的权限后再试。")
-                                                              .arg(QDir::toNativeSeparators(target)))});
+              QStringList{admin::backupFailedText(target, db::fileNotReplacedText(target))});
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/旧24_01_01_00_00_00.DAT")));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/db/failure.h"
 
+#include <QDir>
+
 #include <sqlite3.h>
 
 namespace jxc::db {
@@ -104,6 +106,11 @@ int serverFailureCode(const QByteArray& state)
     case Fault::TooManyConnections: return kServerTooManyConnections;
     default: return 0;
     }
+}
+
+QString fileNotReplacedText(const QString& target)
+{
+    return QStringLiteral("不能替换同名的文件 %1，请检查它的权限后再试。").arg(QDir::toNativeSeparators(target));
 }
 
 }  // namespace jxc::db

@@ -26,4 +26,7 @@ QString serverFailureText(const QByteArray& state, const QString& detail, const 
 // The code of a server failure with a sentence of its own (kServerDiskFull …), 0 for any other.
 int serverFailureCode(const QByteArray& state);
 
+// A copy written whole that cannot take the place of the file `target` of the same name.
+QString fileNotReplacedText(const QString& target);
+
 }  // namespace jxc::db

@@ -715,7 +715,7 @@ QString moveCopyInPlace(const QString& copy, const QString& target)
 {
     // Replaces an earlier copy of the same name only now that the new one is good.
     if (QFileInfo::exists(target) && !QFile::remove(target))
-        return QStringLiteral("不能替换同名的文件 %1，请检查它的权限后再试。").arg(QDir::toNativeSeparators(target));
+        return fileNotReplacedText(target);
     if (!QFile::rename(copy, target))
         return QStringLiteral("不能在文件夹 %1 中写入文件 %2，请检查它的写权限后再试。")
             .arg(folderOf(target), QFileInfo(target).fileName());
