@@ -583,7 +583,7 @@ TEST_F(LoginTest, TheLogRowIsWrittenOnlyAfterTheUpgrade)
     ASSERT_EQ(dialogs->texts().size(), 1);
     EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("帐套“分店”不能升级到本系统的版本，无法登录！")))
         << dialogs->texts()[0].toStdString();
-    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("disk I/O error")));
+    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("disk I/O error"), Qt::CaseInsensitive)) << dialogs->texts()[0].toStdString();
     EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 0);
 }
 

@@ -93,11 +93,13 @@ QString quickCheckFile(const QString& path, const QStringList& tables)
         const QByteArray sql = table.isEmpty() ? QByteArray("PRAGMA quick_check(20)")
                                                : "PRAGMA quick_check(\"" + table.toUtf8().replace('"', "\"\"") + "\")";
         rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            if (line != QLatin1String("ok") && report.size() < 5) report << line;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (line != QLatin1String("ok") && report.size() < 5) report << line;
+            }
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_finalize(st);
     }
     if (rc != SQLITE_OK) report << errorOf(db);
