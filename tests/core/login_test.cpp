@@ -669,24 +669,17 @@ TEST_F(LoginTest, AReadOnlyMarkOnAChosenSetIsCleared)
     EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 1);
 }
 
-// On a server: a database that is read-only, or whose tables the role may not change, is refused
-// when chosen.
-struct UnwritableServerSet {
-    const char* name;
-    const char* sql;  // run by the set's owner; %1: the database
-};
-void PrintTo(const UnwritableServerSet& u, std::ostream* os) { *os << u.name; }
-
-class LoginUnwritableServerSet : public LoginTest, public ::testing::WithParamInterface<UnwritableServerSet> {};
-
-TEST_P(LoginUnwritableServerSet, IsRefusedWhenChosen)
+// On a server: a database that is read-only is refused when chosen (as is one whose tables the
+// role may not change, which the test server's superuser cannot be shown).
+TEST_F(LoginTest, AReadOnlyServerDatabaseIsRefusedWhenChosen)
 {
     if (!test::onServer()) GTEST_SKIP() << "a server database";
     const QString file = win::dataPath(QStringLiteral("jxc_100003.mdb"));
     {
         db::Connection c;
         c.open(file);
-        c.exec(QString::fromUtf8(GetParam().sql).arg(test::testServer()->databaseName(file)));
+        c.exec(QStringLiteral("alter database \"%1\" set default_transaction_read_only=on")
+                   .arg(test::testServer()->databaseName(file)));
     }
     dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
         auto* f = static_cast<TF_Login*>(form);
@@ -694,6 +687,7 @@ TEST_P(LoginUnwritableServerSet, IsRefusedWhenChosen)
         ASSERT_EQ(dialogs->texts().size(), 1);
         EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("不能写入帐套数据库"))) << dialogs->texts()[0].toStdString();
         EXPECT_EQ(items(f->comAdmin), QStringList());
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库是只读的，无法登录！"));
         f->btnOKClick();
         EXPECT_EQ(dialogs->texts().size(), 2);
         f->btnCancelClick();
@@ -701,11 +695,5 @@ TEST_P(LoginUnwritableServerSet, IsRefusedWhenChosen)
     EXPECT_FALSE(TF_Login::execute());
     EXPECT_TRUE(adminName.isEmpty());
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Servers, LoginUnwritableServerSet,
-    ::testing::Values(UnwritableServerSet{"ReadOnlyDatabase", "alter database \"%1\" set default_transaction_read_only=on"},
-                      UnwritableServerSet{"NoRightToLog", "revoke insert on jxc_log from current_user"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
