@@ -66,7 +66,11 @@ QString folderWithSlash(QString folder)
 
 }  // namespace
 
-QString backupFailedText(const QString& file) { return QStringLiteral("备份失败！\r\n") + file; }
+QString backupFailedText(const QString& file, const QString& why)
+{
+    const QString text = QStringLiteral("备份失败！\r\n") + file;
+    return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
+}
 
 QString restoreFailedText(const QString& file, const QString& why)
 {
@@ -184,16 +188,18 @@ cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path)
     const QString dir = folderWithSlash(folder);
     const QString target = dir + backupFileName(s->name, fmt::now());
     if (path) *path = target;
-    if (!QDir(dir).exists()) return cmd::Outcome::refused(backupFailedText(target));
+    if (!QDir(dir).exists())
+        return cmd::Outcome::refused(backupFailedText(target, QStringLiteral("文件夹 %1 不存在。").arg(QDir::toNativeSeparators(QDir::cleanPath(dir)))));
     bool ok = false;
+    QString why;
     if (inUse(*s)) {
-        ok = currentDb().backupTo(target);
+        ok = db::backupWithReason(currentDb(), target, &why);
     } else {
         db::Connection set;
         set.open(win::dataPath(s->dbName));
-        ok = set.backupTo(target);
+        ok = db::backupWithReason(set, target, &why);
     }
-    return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target));
+    return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target, why));
 }
 
 cmd::Outcome restoreAccountSet(qint64 id, const QString& file)

@@ -26,9 +26,9 @@ inline const QString kBackupPathRequired = QStringLiteral("备份路径必须填
 inline const QString kRestorePathRequired = QStringLiteral("恢复路径必须填写！");
 inline const QString kBackupDone = QStringLiteral("备份完成！");
 inline const QString kRestoreComplete = QStringLiteral("恢复完成！");
-// "备份失败！" / "恢复失败！" and the file's name on the next line; a restore's reason follows, and
-// names the file in its place when it names it itself.
-QString backupFailedText(const QString& file);
+// "备份失败！" / "恢复失败！" and the file's name on the next line; the reason follows (a restore's
+// names the file in its place when it names it itself).
+QString backupFailedText(const QString& file, const QString& why = {});
 QString restoreFailedText(const QString& file, const QString& why);
 
 struct AccountSet {

@@ -74,7 +74,7 @@ BackupResult backupDatabase(const QString& setName)
     if (folder.isEmpty()) return r;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     r.path = folder + backupFileName(setName, fmt::now());
-    r.done = currentDb().backupTo(r.path);
+    r.done = db::backupWithReason(currentDb(), r.path, &r.message);
     // Old copies are pruned only once a new one is safely there.
     if (r.done) deleteBackupFiles(folder);
     return r;
@@ -107,8 +107,11 @@ void restoreSetFrom(db::Connection& target, const QString& file)
     {
         db::Connection from;
         from.openFile(file);
-        if (!work.isValid() || !from.backupTo(copy))
-            throw db::DbError(QStringLiteral("恢复文件 %1 没能读出，当前数据没有改变").arg(file), target.fileName());
+        // A full disk under the temporary folder is said as such, not as a file that cannot be read.
+        if (QString why; !work.isValid() || !db::backupWithReason(from, copy, &why))
+            throw db::DbError(QStringLiteral("恢复文件 %1 没能读出，当前数据没有改变").arg(file) +
+                                  (why.isEmpty() ? QString() : QStringLiteral("：") + why),
+                              target.fileName());
     }
     {
         db::Connection c;

@@ -26,6 +26,7 @@ bool isBuildFolder(const QString& folder);
 struct BackupResult {
     bool done = false;  // a verified copy is in place
     QString path;       // its full name (also set when it failed)
+    QString message;    // why it failed, for the clerk
 };
 
 // One backup of the current account set: factory backup settings when jxc_backup has no row yet

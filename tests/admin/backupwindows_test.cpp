@@ -8,6 +8,8 @@
 #include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "platform/db/copy.h"
+#include "platform/db/failure.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/timer.h"
 #include "support/posting/postingfixture.h"
@@ -128,8 +130,31 @@ TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
         w->btnOK->click();
         EXPECT_EQ(w->progressBackup->value(), 0);
     });
-    EXPECT_EQ(dialogs->texts(), QStringList{admin::backupFailedText(folder + QLatin1Char('/') + QStringLiteral("默认帐套24_03_05_10_22_00.DAT"))});
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{admin::backupFailedText(target, db::fileNotReplacedText(target))});
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/旧24_01_01_00_00_00.DAT")));
+}
+
+// A folder on a disk with too little room: the box says so and names the folder; no part of the
+// copy stays in it.
+TEST_F(BackupWindows, ACopyThatFindsNoRoomSaysWhyAndLeavesNoPartOfIt)
+{
+    struct Room {
+        Room() { db::setBackupRoom(4); }  // pages: far less than a set takes
+        ~Room() { db::setBackupRoom(0); }
+    } room;
+    dialogs->queueFolder(folder);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->btnPath->click();
+        w->btnOK->click();
+        EXPECT_EQ(w->progressBackup->value(), 0);
+    });
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    const QString box = dialogs->texts()[0];
+    const QString target = folder + QStringLiteral("/默认帐套24_03_05_10_22_00.DAT");
+    EXPECT_TRUE(box.startsWith(admin::backupFailedText(target, QStringLiteral("磁盘空间不足")))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("请清理文件夹 %1 所在磁盘的空间").arg(QDir::toNativeSeparators(folder)))) << box.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(BackupWindows, AnEmptyPathIsRefusedAndALongOneIsUsedButNotStored)

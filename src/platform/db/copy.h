@@ -72,8 +72,16 @@ void restoreFrom(Connection& target, const QString& source, const QStringList& r
 // name maps to (which fails while another connection uses it). A missing one is no error.
 void dropDatabase(const QString& name);
 
+// Connection::backupTo, saying in `why` why a copy was not made, for the clerk (a full disk names
+// the folder the copy was written into).
+bool backupWithReason(Connection& source, const QString& target, QString* why);
+// Test hook: the room a backup's copy finds on the disk it is written to, in pages of the copy
+// (0: the disk's own); a copy that needs more fails as on a full disk.
+void setBackupRoom(int pages);
+
 // The backup of a database that is not an SQLite file: a copy into a new SQLite file `target`
-// (replacing it once the copy is complete and checked). See Connection::backupTo.
-bool copyToNewFile(Connection& source, const QString& target);
+// (replacing it once the copy is complete and checked), in at most `roomPages` pages when that is
+// above 0. See Connection::backupTo.
+bool copyToNewFile(Connection& source, const QString& target, int roomPages = 0, QString* why = nullptr);
 
 }  // namespace jxc::db

@@ -1,6 +1,7 @@
 #include "platform/db/pgengine.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/db/pgconnect.h"
 
 #include <QHash>
@@ -260,8 +261,15 @@ public:
             throw DbError(QStringLiteral("与数据库服务器 %1 的连接已断开，请重新操作（%2）").arg(host_, msg), display_,
                           kServerConnectionLost, sql);
         }
-        if (code == "55P03" || code == "40001" || code == "40P01") throw DbError(busyText(msg), display_, kServerBusy, sql);
-        throw DbError(msg, display_, 0, sql);
+        refuse(code, msg, sql);
+    }
+    // A statement the server refused, the session still there: in the program's words, the
+    // server's after them.
+    [[noreturn]] void refuse(const QByteArray& state, const QString& msg, const QString& sql) const
+    {
+        if (state == "55P03" || state == "40001" || state == "40P01")
+            throw DbError(busyText(msg), display_, kServerBusy, sql);
+        throw DbError(serverFailureText(state, msg, host_), display_, serverFailureCode(state), sql);
     }
 
     // A session the server ended is replaced by a new one before the next command, never in the
@@ -402,7 +410,8 @@ public:
         if (PQsendQueryPrepared(conn_, name.constData(), n, values, lengths, formats, 0) != 1) {
             const QString msg = QString::fromUtf8(PQerrorMessage(conn_));
             flushQuietly();
-            throw DbError(msg, display_, 0, sql);
+            if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, sql);
+            refuse({}, msg, sql);
         }
         if (batchSql_.isEmpty()) batchSql_ = sql;
         readers_.push_back(reader);
@@ -421,7 +430,7 @@ public:
         QString error = drain();
         if (!error.isEmpty()) {
             if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, batchSql_);
-            throw DbError(error, display_, 0, batchSql_);
+            refuse(drainState_, error, batchSql_);
         }
     }
     void flushQuietly()
@@ -502,7 +511,7 @@ public:
         }
         if (r) PQclear(r);
         if (PQstatus(conn_) == CONNECTION_BAD || error.isEmpty()) fail(nullptr, batchSql_);
-        throw DbError(error, display_, 0, batchSql_);
+        refuse(drainState_, error, batchSql_);
     }
 
     // A statement that reads (or whose outcome is read) while writes are queued: it goes with
@@ -514,7 +523,8 @@ public:
         if (PQsendQueryPrepared(conn_, name.constData(), n, values, lengths, formats, 0) != 1) {
             const QString msg = QString::fromUtf8(PQerrorMessage(conn_));
             flushQuietly();
-            throw DbError(msg, display_, 0, sql);
+            if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, sql);
+            refuse({}, msg, sql);
         }
         PGresult* r = nullptr;
         const QString error = drain(&r);
@@ -526,7 +536,7 @@ public:
         }
         if (r) PQclear(r);
         if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, sql);
-        throw DbError(error, display_, 0, batchSql_);
+        refuse(drainState_, error, batchSql_);
     }
 
     // The name of the statement when it is prepared already; empty when it must be prepared.
@@ -1106,13 +1116,16 @@ void createFrom(PgEngine& admin, const ServerConfig& server, const QString& data
         PQclear(r);
         return;
     }
-    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-    const bool exists = state && QByteArray(state) == "42P04";
+    const char* field = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const QByteArray state = field ? QByteArray(field) : QByteArray();
     const QString msg = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
     PQclear(r);
-    if (exists) {
+    if (state == "42P04") {
         throw DbError(QStringLiteral("数据库已存在 %1").arg(pgDisplayName(server, database)), pgDisplayName(server, database));
     }
+    // A server out of disk room, or one that may not be written.
+    if (const int code = serverFailureCode(state))
+        throw DbError(serverFailureText(state, msg, hostOf(server)), pgDisplayName(server, database), code);
     throw DbError(QStringLiteral("无法在数据库服务器 %1 上创建数据库 %2：%3").arg(hostOf(server), database, msg),
                   pgDisplayName(server, database));
 }

@@ -1,7 +1,9 @@
 #include "platform/db/sqliteengine.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,6 +55,9 @@ void isNumericFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 QString utf8OrEmpty(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// The folder a file lies in, as the clerk finds it.
+QString folderOf(const QString& file) { return QDir::toNativeSeparators(QFileInfo(file).absolutePath()); }
 
 // The writers of a file queue for it in the kernel: a lock on a byte of the file beside the
 // database (the one the holds use, far above their keys), taken blocking before BEGIN IMMEDIATE
@@ -247,11 +252,14 @@ public:
 
     [[noreturn]] void raise(int rc, const QString& sql = {}) const
     {
-        QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
+        QString msg;
         if (isFileError(rc)) {
-            msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, msg);
+            msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, detail);
         } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-            msg = busyText(msg);
+            msg = busyText(detail);
+        } else {
+            msg = fileFailureText(rc, detail, folderOf(path_));
         }
         throw DbError(msg, path_, rc, sql);
     }
@@ -518,12 +526,19 @@ class RawDb {
 public:
     RawDb(const QString& path, int flags)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) close();
+        rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+        if (rc_ != SQLITE_OK) {
+            error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc_));
+            close();
+        }
     }
     ~RawDb() { close(); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
     sqlite3* get() const { return db_; }
+    // Why it did not open.
+    int rc() const { return rc_; }
+    const QString& error() const { return error_; }
     void close()
     {
         if (db_) sqlite3_close_v2(db_);
@@ -532,6 +547,8 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    int rc_ = SQLITE_OK;
+    QString error_;
 };
 
 // First column of the first row as text; empty on any error.
@@ -615,40 +632,94 @@ void createSqliteFile(const QString& path)
                                     QFileDevice::WriteGroup);
 }
 
-bool sqliteBackup(Engine& source, const QString& target)
+QStringList sqliteFiles(const QString& path)
 {
-    sqlite3* src = static_cast<SqliteEngine&>(source).db();
+    QStringList out{path};
+    for (const char* suffix : {"-journal", "-wal", "-shm", "-holds"}) out << path + QLatin1String(suffix);
+    return out;
+}
+
+void removeSqliteFiles(const QString& path)
+{
+    for (const QString& f : sqliteFiles(path)) QFile::remove(f);
+}
+
+QString copyFailureText(int code, const QString& detail, const QString& folder)
+{
+    // A folder that takes no new file: the copy never began.
+    if ((code & 0xff) == SQLITE_CANTOPEN)
+        return QStringLiteral("不能在文件夹 %1 中写入文件，请检查它的写权限后再试。（%2）").arg(folder, detail);
+    return fileFailureText(code, detail, folder);
+}
+
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why)
+{
+    // A connection of its own reads what is committed, as the connection asking for the copy
+    // (outside a transaction) would.
+    RawDb from(source, SQLITE_OPEN_READWRITE);
+    if (!from.get()) {
+        if (why) *why = fileFailureText(from.rc(), from.error(), folderOf(source));
+        return false;
+    }
+    sqlite3_busy_timeout(from.get(), 10000);
+    sqlite3* src = from.get();
     const QString tmp = target + QStringLiteral(".part");
-    QFile::remove(tmp);
-    bool ok = false;
+    const QString folder = folderOf(target);
+    removeSqliteFiles(tmp);
+    QString failure;
     {
         RawDb dest(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (dest.get()) {
-            sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", src, "main");
-            if (b) {
+        if (!dest.get()) {
+            failure = copyFailureText(dest.rc(), dest.error(), folder);
+        } else {
+            if (roomPages > 0) rawScalar(dest.get(), QByteArray("pragma max_page_count=" + QByteArray::number(roomPages)).constData());
+            int rc = SQLITE_ERROR;
+            if (sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", src, "main")) {
                 // One step copies every page under one read transaction of the source: a
                 // consistent snapshot even while other connections write.
-                const int rc = sqlite3_backup_step(b, -1);
-                ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+                rc = sqlite3_backup_step(b, -1);
+                const int end = sqlite3_backup_finish(b);
+                if (rc == SQLITE_DONE) rc = end == SQLITE_OK ? SQLITE_DONE : end;
+            } else {
+                rc = sqlite3_extended_errcode(dest.get());
             }
+            if (rc != SQLITE_DONE) failure = copyFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)), folder);
             // A single file that opens on its own, without a write-ahead log beside it.
-            if (ok) ok = rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0;
+            if (failure.isEmpty() &&
+                rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0) {
+                const int code = sqlite3_extended_errcode(dest.get());
+                failure = copyFailureText(code, QString::fromUtf8(sqlite3_errmsg(dest.get())), folder);
+            }
         }
     }
-    if (ok) {
+    if (failure.isEmpty()) {
         RawDb check(tmp, SQLITE_OPEN_READONLY);
-        ok = check.get() && rawScalar(check.get(), "pragma quick_check") == QStringLiteral("ok") &&
-             rawScalar(check.get(), kSchemaCount) == rawScalar(src, kSchemaCount);
+        if (!check.get() || rawScalar(check.get(), "pragma quick_check") != QStringLiteral("ok") ||
+            rawScalar(check.get(), kSchemaCount) != rawScalar(src, kSchemaCount))
+            failure = copyCheckFailedText();
     }
-    if (ok) {
+    if (failure.isEmpty()) {
         QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                        QFileDevice::WriteGroup);
-        // Replaces an earlier copy of the same name only now that the new one is good.
-        if (QFileInfo::exists(target) && !QFile::remove(target)) ok = false;
-        if (ok) ok = QFile::rename(tmp, target);
+        failure = moveCopyInPlace(tmp, target);
     }
-    if (!ok) QFile::remove(tmp);
-    return ok;
+    if (failure.isEmpty()) return true;
+    removeSqliteFiles(tmp);
+    if (why) *why = failure;
+    return false;
+}
+
+QString copyCheckFailedText() { return QStringLiteral("备份的副本没有通过检查，已删除，请再试一次。"); }
+
+QString moveCopyInPlace(const QString& copy, const QString& target)
+{
+    // Replaces an earlier copy of the same name only now that the new one is good.
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return fileNotReplacedText(target);
+    if (!QFile::rename(copy, target))
+        return QStringLiteral("不能在文件夹 %1 中写入文件 %2，请检查它的写权限后再试。")
+            .arg(folderOf(target), QFileInfo(target).fileName());
+    return {};
 }
 
 }  // namespace jxc::db::detail
