@@ -1,6 +1,7 @@
 #include "core/backup.h"
 
 #include "core/dbo.h"
+#include "core/loginstate.h"
 #include "core/schemacatalog.h"
 #include "core/settings.h"
 #include "core/sysupdate.h"
@@ -99,6 +100,12 @@ QString missingLayout(db::Connection& c)
 
 void restoreSetFrom(db::Connection& target, const QString& file)
 {
+    // Another workstation's work since the backup would be gone under its feet, without a word.
+    const auto refuseWhileHeld = [&target] {
+        const QString held = setInUseElsewhere(target, QStringLiteral("恢复"), false);
+        if (!held.isEmpty()) throw db::DbError(held, target.fileName(), db::kDatabaseInUse);
+    };
+    refuseWhileHeld();
     db::checkRestoreSource(target, file, kSetTables);
     // The backup is brought to this version's layout in a copy of its own first, and judged there:
     // the set is replaced only by data this version can work with, and the file stays as it was.
@@ -137,7 +144,8 @@ void restoreSetFrom(db::Connection& target, const QString& file)
         if (!upgraded)
             throw db::DbError(QStringLiteral("恢复文件 %1 的数据不能转换为本版本的数据结构").arg(file), target.fileName());
     }
-    db::restoreFrom(target, copy, kSetTables);
+    // Looked at again inside the restore's transaction: a login that came in meanwhile.
+    db::restoreFrom(target, copy, kSetTables, refuseWhileHeld);
 }
 
 RestoreResult restoreDatabase(const QString& file)

@@ -43,8 +43,10 @@ struct RestoreResult {
 // first in a copy of its own. Refused, with `target` and the file untouched, when the file is not a
 // sound copy of an account set (no jxc_xtcs or jxc_admin) or is the target itself, when its schema
 // key is later than this version's (a newer program wrote it), and when even after the upgrade it
-// lacks a table or column of this version; so is any failure during the copy. Throws DbError
-// saying why in words for the user.
+// lacks a table or column of this version; so is any failure during the copy; so is a set that
+// another workstation is logged in to or writing in (setInUseElsewhere, before and again inside
+// the restore's transaction), this connection's own login left out. Throws DbError saying why in
+// words for the user.
 void restoreSetFrom(db::Connection& target, const QString& file);
 
 // restoreSetFrom on the current account set; once replaced, the settings cache is read again.

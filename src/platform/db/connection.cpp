@@ -320,6 +320,12 @@ void Connection::releaseHold(qint64 key)
     if (engine_) engine_->releaseHold(key);
 }
 
+OtherUsers Connection::otherUsers()
+{
+    requireLive();
+    return engine_->otherUsers();
+}
+
 qint64 Connection::roundTrips() const { return engine_ ? engine_->roundTrips() : 0; }
 
 bool Connection::backupTo(const QString& target) { return backupWithReason(*this, target, nullptr); }

@@ -246,7 +246,8 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
             throw DbError(QStringLiteral("恢复文件 %1 不是本系统的数据（缺少表 %2）").arg(source, t), target.fileName());
 }
 
-void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables)
+void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
+                 const std::function<void()>& inside)
 {
     checkRestoreSource(target, source, requiredTables);
     Connection from;
@@ -255,6 +256,7 @@ void restoreFrom(Connection& target, const QString& source, const QStringList& r
         // One transaction around both steps: tables the source lacks go too (the target becomes the
         // source, nothing of it stays), and a failed copy brings every dropped table back.
         Transaction tx(target);
+        if (inside) inside();
         for (const QString& t : target.tables()) target.exec(QStringLiteral("drop table %1").arg(ident(t)));
         const CopyResult r = copyDatabase(from, target);
         if (!r.ok) throw DbError(QStringLiteral("恢复文件的数据没能复制，当前数据没有改变：") + r.message, target.fileName());
@@ -272,9 +274,7 @@ void dropDatabase(const QString& name)
         detail::dropPgDatabase(*s, s->databaseName(name));
         return;
     }
-    // With the lock file beside it, which every writer of the file opens.
-    for (const QString& f : detail::sqliteFiles(name))
-        if (QFileInfo::exists(f) && !QFile::remove(f)) throw DbError(QStringLiteral("不能删除文件 %1").arg(f), name);
+    detail::dropSqliteFile(name);
 }
 
 namespace {

@@ -28,6 +28,7 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
 // Every write transaction takes this transaction-level lock first: the writers of one database
 // (advisory locks belong to a database) follow one another, as BEGIN IMMEDIATE makes them on
 // SQLite. Readers take no lock and never wait.
+constexpr int kWriterLock = 727401;
 constexpr const char* kBeginWrite = "BEGIN; SELECT pg_advisory_xact_lock(727401)";
 
 // The class of the session-level locks a connection holds for as long as it lives (tryHold); the
@@ -330,6 +331,29 @@ public:
         if (!holds_.erase(key) || PQstatus(conn_) != CONNECTION_OK) return;
         PQclear(simple("SELECT pg_advisory_unlock(" + QByteArray::number(kHoldClass) + ", " +
                        QByteArray::number(static_cast<qint32>(key)) + ")"));
+    }
+
+    OtherUsers otherUsers() override
+    {
+        // The client sessions on this database other than this one, and the holds among their
+        // locks (two-number advisory locks of the hold class).
+        PGresult* r = simple(
+            "SELECT (SELECT count(*) FROM pg_stat_activity WHERE datname=current_database() AND pid<>pg_backend_pid() "
+            "AND backend_type='client backend'), "
+            "(SELECT string_agg(l.objid::text, ',' ORDER BY l.objid) FROM pg_locks l JOIN pg_database d ON d.oid=l.database "
+            "WHERE d.datname=current_database() AND l.locktype='advisory' AND l.objsubid=2 AND l.granted AND l.classid=" +
+            QByteArray::number(kHoldClass) +
+            " AND l.pid<>pg_backend_pid()), "
+            "EXISTS (SELECT 1 FROM pg_locks l JOIN pg_database d ON d.oid=l.database WHERE d.datname=current_database() "
+            "AND l.locktype='advisory' AND l.objsubid=1 AND l.granted AND l.objid=" +
+            QByteArray::number(kWriterLock) + " AND l.pid<>pg_backend_pid())");
+        OtherUsers out;
+        out.connected = QByteArray(PQgetvalue(r, 0, 0)).toLongLong() > 0;
+        for (const QByteArray& key : QByteArray(PQgetvalue(r, 0, 1)).split(','))
+            if (!key.isEmpty()) out.holds.push_back(key.toLongLong());
+        out.writing = QByteArray(PQgetvalue(r, 0, 2)) == "t";
+        PQclear(r);
+        return out;
     }
 
     // Runs a statement without parameters and returns its result; throws on an error.
@@ -1171,7 +1195,19 @@ void dropPgDatabase(const ServerConfig& server, const QString& database)
 {
     auto admin = openWith(server, QStringLiteral("postgres"));
     auto& e = static_cast<PgEngine&>(*admin);
-    PQclear(e.simple("DROP DATABASE IF EXISTS " + quoteIdent(database).toUtf8()));
+    // A session in the database makes the server refuse, after waiting some seconds for it to
+    // go: one is there already, or one came after the caller looked (see OtherUsers).
+    const QByteArray sql = "DROP DATABASE IF EXISTS " + quoteIdent(database).toUtf8();
+    e.countTrip();
+    PGresult* r = PQexec(e.conn(), sql.constData());
+    const char* state = PQresultStatus(r) == PGRES_COMMAND_OK ? nullptr : PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    if (state && QByteArray(state) == "55006") {
+        PQclear(r);
+        const QString name = pgDisplayName(server, database);
+        throw DbError(databaseInUseText(name), name, kDatabaseInUse);
+    }
+    e.check(r, QString::fromUtf8(sql));
+    PQclear(r);
 }
 
 void createPgDatabaseUri(const QString& uri)

@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -144,6 +145,42 @@ bool lockByte(int fd, off_t byte, short type, bool wait, std::chrono::steady_clo
     return false;
 }
 
+// The file a name stands for now (unknown when there is none).
+struct FileId {
+    bool known = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+FileId fileIdOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino};
+}
+
+// The hold keys are the bytes below this one of the lock file (see Engine::tryHold).
+constexpr off_t kHoldKeyEnd = off_t(1) << 31;
+
+// The bytes of [from, to) that other open file descriptions lock, found by asking for the first
+// lock in the way and then on either side of it. A lock over more than one byte is a removal's
+// claim on the whole file (see dropSqliteFile): `claimed`.
+void heldBytes(int fd, off_t from, off_t to, std::vector<qint64>& out, bool& claimed)
+{
+    if (from >= to) return;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = from;
+    fl.l_len = to - from;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return;
+    const off_t start = std::max(fl.l_start, from);
+    const off_t end = fl.l_len == 0 ? to : std::min(fl.l_start + fl.l_len, to);
+    if (end - start == 1) out.push_back(start);
+    else claimed = true;
+    heldBytes(fd, from, start, out, claimed);
+    heldBytes(fd, end, to, out, claimed);
+}
+
 class SqliteEngine;
 
 class SqliteCursor : public Cursor {
@@ -240,7 +277,7 @@ private:
 
 class SqliteEngine : public Engine {
 public:
-    SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path) {}
+    SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path), opened_(fileIdOf(path)) {}
     ~SqliteEngine() override
     {
         // The database first: its open transaction ends before the next writer's turn begins.
@@ -330,6 +367,7 @@ public:
     void takeTurn()
     {
         if (hasTurn_) return;
+        requireSameFile();
         openLockFile();
         // A writer waits for its turn as long as SQLite's own busy time-out lets it wait (which
         // stays behind the queue for writers that do not queue, such as another tool).
@@ -386,10 +424,20 @@ public:
         fl.l_whence = SEEK_SET;
         fl.l_start = static_cast<off_t>(key);
         fl.l_len = 1;
-        if (::fcntl(holdsFd_, F_OFD_SETLK, &fl) == 0) return true;
-        if (errno == EAGAIN || errno == EACCES) return false;
-        throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
-                      path_);
+        if (::fcntl(holdsFd_, F_OFD_SETLK, &fl) != 0) {
+            if (errno == EAGAIN || errno == EACCES) return false;
+            throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
+                          path_);
+        }
+        // A file removed after this connection opened it (its set deleted meanwhile) would take
+        // the hold and then every write without a word, and keep none of them.
+        try {
+            requireSameFile();
+        } catch (const DbError&) {
+            releaseHold(key);
+            throw;
+        }
+        return true;
     }
     void releaseHold(qint64 key) override
     {
@@ -400,6 +448,20 @@ public:
         fl.l_start = static_cast<off_t>(key);
         fl.l_len = 1;
         ::fcntl(holdsFd_, F_OFD_SETLK, &fl);
+    }
+
+    OtherUsers otherUsers() override
+    {
+        OtherUsers out;
+        openLockFile();
+        bool claimed = false;
+        heldBytes(holdsFd_, 0, kHoldKeyEnd, out.holds, claimed);
+        std::sort(out.holds.begin(), out.holds.end());
+        std::vector<qint64> writers;
+        heldBytes(holdsFd_, kEntryByte, kWriterByte + 1, writers, claimed);
+        out.writing = claimed || !writers.empty();
+        out.connected = out.writing || !out.holds.empty();
+        return out;
     }
 
     bool tableExists(const QString& table) override
@@ -499,8 +561,18 @@ private:
         return c->step();
     }
 
+    // Refuses a file that is no longer the one this connection opened under its name.
+    void requireSameFile() const
+    {
+        const FileId now = fileIdOf(path_);
+        if (now.known && opened_.known && now.dev == opened_.dev && now.ino == opened_.ino) return;
+        throw DbError(QStringLiteral("数据库文件 %1 已被删除或替换，不能再在其中保存，请重新登录").arg(path_), path_,
+                      SQLITE_CANTOPEN);
+    }
+
     sqlite3* db_;
     QString path_;
+    FileId opened_;
     int holdsFd_ = -1;
     bool hasTurn_ = false;  // holds the writer byte
 };
@@ -630,6 +702,39 @@ void createSqliteFile(const QString& path)
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                     QFileDevice::WriteGroup);
+}
+
+void dropSqliteFile(const QString& path)
+{
+    // Every byte of the lock file, taken at once or not at all: no hold (a login) and no writer's
+    // turn of another connection, and none can be taken until the files are gone. A connection
+    // that opened the file before finds it gone when it takes a hold or its turn.
+    const QString holds = path + QStringLiteral("-holds");
+    const mode_t old = umask(007);
+    const int fd = ::open(QFile::encodeName(holds).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    umask(old);
+    if (fd < 0) {
+        throw DbError(QStringLiteral("无法打开数据库文件 %1 旁的锁文件：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                      path);
+    }
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;  // to the end, however far
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        if (errno == EAGAIN || errno == EACCES) throw DbError(databaseInUseText(path), path, kDatabaseInUse);
+        throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                      path);
+    }
+    // The lock file last: whoever opens it meanwhile meets the claim.
+    for (const QString& f : sqliteFiles(path)) {
+        if (QFileInfo::exists(f) && !QFile::remove(f)) throw DbError(QStringLiteral("不能删除文件 %1").arg(f), path);
+    }
 }
 
 QStringList sqliteFiles(const QString& path)

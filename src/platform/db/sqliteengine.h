@@ -26,5 +26,8 @@ QString copyFailureText(int code, const QString& detail, const QString& folder);
 QString copyCheckFailedText();
 // Moves a checked copy to its name, replacing a file of that name; why it could not, or empty.
 QString moveCopyInPlace(const QString& copy, const QString& target);
+// Removes the file with the journal and lock files beside it, unless another connection holds a
+// key of it or is writing (DbError with kDatabaseInUse).
+void dropSqliteFile(const QString& path);
 
 }  // namespace jxc::db::detail
