@@ -106,6 +106,14 @@ protected:
         for (const auto& row : s.rows) out << (col >= 0 ? row[col].toString() : QString());
         return out;
     }
+    // The same above the footer row that ends the export of a grid showing a footer.
+    static QStringList cellsAboveFooter(const QByteArray& workbook, const QString& column)
+    {
+        QStringList out = cellsOf(workbook, column);
+        EXPECT_FALSE(out.isEmpty());
+        if (!out.isEmpty()) out.removeLast();
+        return out;
+    }
     static QStringList programFolderWorkbooks()
     {
         return QDir(win::programDir()).entryList({QStringLiteral("*.xls")}, QDir::Files);
@@ -303,8 +311,8 @@ TEST_F(DailyMailFromWindows, OutboundAndInboundStatistics)
     ASSERT_EQ(m.attachments.size(), 2);
     EXPECT_EQ(m.attachments[0].name, QStringLiteral("出库统计表.xls"));
     EXPECT_EQ(m.attachments[1].name, QStringLiteral("入库统计表 .xls"));
-    QStringList outbound = cellsOf(m.attachments[0].content, QStringLiteral("单据号"));
-    QStringList inbound = cellsOf(m.attachments[1].content, QStringLiteral("单据号"));
+    QStringList outbound = cellsAboveFooter(m.attachments[0].content, QStringLiteral("单据号"));
+    QStringList inbound = cellsAboveFooter(m.attachments[1].content, QStringLiteral("单据号"));
     outbound.sort();
     inbound.sort();
     EXPECT_EQ(outbound, (QStringList{QStringLiteral("LY24070910001"), QStringLiteral("XS24070910001")}));
@@ -331,7 +339,7 @@ TEST_F(DailyMailFromWindows, AWindowShowingItsOwnRowsGetsThemBack)
     TF_SendMail mail;
     mail.sendmail();
     ASSERT_EQ(server.mails().size(), 1u);
-    EXPECT_EQ(cellsOf(test::parseMail(server.mails()[0].data).attachments.value(0).content, QStringLiteral("单据号")),
+    EXPECT_EQ(cellsAboveFooter(test::parseMail(server.mails()[0].data).attachments.value(0).content, QStringLiteral("单据号")),
               QStringList{QStringLiteral("CJ24070910001")});
     ASSERT_TRUE(grid->query()->isOpen());
     EXPECT_EQ(grid->query()->sql(), june);
@@ -351,8 +359,8 @@ TEST_F(DailyMailFromWindows, StockWorkbookComesFromTheStockQueryGrid)
     const test::ParsedMail m = test::parseMail(server.mails()[0].data);
     ASSERT_EQ(m.attachments.size(), 1);
     EXPECT_EQ(m.attachments[0].name, QStringLiteral("商品库存.xls"));
-    EXPECT_EQ(cellsOf(m.attachments[0].content, QStringLiteral("商品编号")), QStringList{QStringLiteral("G1")});
-    EXPECT_EQ(cellsOf(m.attachments[0].content, QStringLiteral("单位2库存")), QStringList{QStringLiteral("-1")})
+    EXPECT_EQ(cellsAboveFooter(m.attachments[0].content, QStringLiteral("商品编号")), QStringList{QStringLiteral("G1")});
+    EXPECT_EQ(cellsAboveFooter(m.attachments[0].content, QStringLiteral("单位2库存")), QStringList{QStringLiteral("-1")})
         << "cut toward zero";
     EXPECT_TRUE(programFolderWorkbooks().isEmpty());
 }

@@ -160,13 +160,14 @@ TEST_F(AccountReportWin, StatementPrintExportAndViewDocument)
     EXPECT_TRUE(html.contains(QStringLiteral("客户甲")));
     EXPECT_FALSE(html.contains(QStringLiteral("所有客户")));
 
-    // Exported under a name without its extension: the workbook gets ".xls" and the statement's rows.
+    // Exported under a name without its extension: the workbook gets ".xls", the statement's rows
+    // and under them the grid's footer.
     dialogs->queueFile(dir->file(QStringLiteral("statement")));
     w->btn_ExportClick();
     const QString xls = dir->file(QStringLiteral("statement.xls"));
     ASSERT_TRUE(QFile::exists(xls));
     const excel::SheetData sheet = excel::readSheet(xls, excel::sheetNames(xls).value(0));
-    EXPECT_EQ(static_cast<int>(sheet.rows.size()), w->cxGrid3->rowCount());
+    EXPECT_EQ(static_cast<int>(sheet.rows.size()), w->cxGrid3->rowCount() + 1);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
 #include "platform/app/messages.h"
+#include "platform/excel/workbookreader.h"
+#include "platform/excel/workbookwriter.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
 #include "platform/report/preview.h"
@@ -425,6 +427,53 @@ TEST_F(CatalogueWindowTest, ALongListIsReadAsItComesIntoSightAndTheFooterCoversI
         w->closeForm();
     });
     EXPECT_TRUE(QFile::exists(xlsx));
+}
+
+// The exported list holds the books' figures under the screen's formats, in the file type chosen:
+// 预设进价 1.235 shows as 1.24 and stays 1.235, so that the list edited and imported again keeps it.
+TEST_F(CatalogueWindowTest, ExportKeepsTheStoredPricesInTheChosenFileType)
+{
+    c().exec(QStringLiteral("update jxc_goods set g_jj=1.235 where g_sn='A1'"));
+    const struct {
+        int type;
+        const char* written;
+        QByteArray magic;
+    } cases[] = {{0, "goods.xlsx", QByteArray("PK\x03\x04")}, {1, "goods.xls", QByteArray("\xD0\xCF\x11\xE0")}};
+    for (const auto& k : cases) {
+        const QString path = dir->file(QString::fromLatin1(k.written));
+        dialogs->queueSaveFile(dir->file(QStringLiteral("goods")), k.type);
+        QString shownPrice, priceFormat;
+        open([&](TF_Spxxgl* w) {
+            ASSERT_TRUE(w->cxGrid->locate(QStringLiteral("g_sn"), QStringLiteral("A1")));
+            shownPrice = w->cxGrid->displayText(w->cxGrid->focusedRow(), QStringLiteral("g_jj"));
+            priceFormat = w->cxGrid->column(QStringLiteral("g_jj"))->format().displayFormat;
+            w->btnExportClick();
+            w->closeForm();
+        });
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << k.written;
+        EXPECT_EQ(f.read(4), k.magic) << k.written;
+        EXPECT_TRUE(shownPrice.endsWith(QStringLiteral("1.24"))) << shownPrice.toStdString();
+        const QString sheet = excel::sheetNames(path).value(0);
+        const excel::SheetData d = excel::readSheet(path, sheet);
+        const qsizetype price = d.columns.indexOf(QStringLiteral("预设进价"));
+        const qsizetype off = d.columns.indexOf(QStringLiteral("禁用"));
+        const qsizetype code = d.columns.indexOf(QStringLiteral("商品编号"));
+        ASSERT_GE(price, 0) << d.columns.join(u',').toStdString();
+        ASSERT_GE(off, 0) << d.columns.join(u',').toStdString();
+        ASSERT_GE(code, 0) << d.columns.join(u',').toStdString();
+        int row = -1;
+        for (size_t r = 0; r < d.rows.size(); ++r) {
+            if (d.rows[r][static_cast<size_t>(code)].toString() == u"A1") row = static_cast<int>(r);
+        }
+        ASSERT_GE(row, 0) << k.written;
+        EXPECT_EQ(d.rows[static_cast<size_t>(row)][static_cast<size_t>(price)].toString(), QStringLiteral("1.235")) << k.written;
+        const excel::CellLook look = excel::cellLook(path, sheet, row + 1, static_cast<int>(price));
+        EXPECT_EQ(look.kind, excel::CellLook::Number) << k.written;
+        EXPECT_FALSE(look.numberFormat.isEmpty()) << k.written;
+        EXPECT_EQ(look.numberFormat, excel::numberFormatCode(priceFormat)) << k.written;
+        EXPECT_EQ(excel::cellLook(path, sheet, row + 1, static_cast<int>(off)).kind, excel::CellLook::Boolean) << k.written;
+    }
 }
 
 TEST_F(CatalogueWindowTest, CommandsWaitForTheirWindows)

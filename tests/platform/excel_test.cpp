@@ -224,13 +224,64 @@ TEST_P(RoundTrip, OpensInLibreOffice)
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
     const QString path = file("lo");
     GetParam().write(path, sampleTable());
+    // Figures through the screen's formats, check cells and a footer: shown as the grid shows them.
+    TableData shown;
+    shown.headers = QStringList{S("数量"), S("金额"), S("禁用")};
+    shown.formats = QStringList{S("#0.00;-#.00"), S("￥,0.00;-￥,0.00")};
+    shown.rows = {{1.235, 50.625, true}, {-0.5, -1234.5, false}};
+    shown.footer = {S("合计"), -1183.875};
+    shown.footerFormats = QStringList{QString(), S("#,0.00;-#,0.00")};
+    const QString formatted = file("lofmt");
+    GetParam().write(formatted, shown);
     QProcess p;
     p.start(soffice, {S("--headless"), S("-env:UserInstallation=file://") + dir.filePath(S("profile")), S("--convert-to"),
-                      S("csv:Text - txt - csv (StarCalc):44,34,76"), S("--outdir"), dir.filePath(S("csv")), path});
+                      S("csv:Text - txt - csv (StarCalc):44,34,76"), S("--outdir"), dir.filePath(S("csv")), path, formatted});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString csv = QString::fromUtf8(readFile(dir.filePath(S("csv/lo.csv"))));
     EXPECT_TRUE(csv.startsWith(S("商品编号,商品名称,数量,单价,备注,日期"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(S("00000001,可口可乐 330ml,12,12.5,,2024-03-05"))) << csv.toStdString();
+    const QString fmt = QString::fromUtf8(readFile(dir.filePath(S("csv/lofmt.csv"))));
+    // LibreOffice reads the old format's true/false cells as the numbers 1 and 0.
+    const bool xls = QLatin1String(GetParam().suffix) == QLatin1String(".xls");
+    const QString yes = xls ? S("1") : S("TRUE"), no = xls ? S("0") : S("FALSE");
+    EXPECT_EQ(fmt.split(u'\n', Qt::SkipEmptyParts).mid(1),
+              (QStringList{S("1.24,￥50.63,") + yes, S("-.50,\"-￥1,234.50\",") + no, S("合计,\"-1,183.88\",")}))
+        << fmt.toStdString();
+}
+
+// The stored figures with the screen's formats: a spreadsheet shows what the screen shows and
+// keeps every digit; check columns as true/false cells; a bold footer row of sums under them.
+TEST_P(RoundTrip, NumbersKeepTheirFiguresUnderTheirColumnsFormats)
+{
+    TableData t;
+    t.headers = QStringList{S("名称"), S("预设进价"), S("金额"), S("禁用")};
+    t.formats = QStringList{QString(), S("#0.00;-#.00"), S("￥,0.00;-￥,0.00")};
+    t.rows = {{S("螺丝"), 1.235, 50.625, true}, {S("螺母"), -0.5, 20.004, false}};
+    t.footer = {S("记录数：2"), QVariant(), 70.629, QVariant()};
+    t.footerFormats = QStringList{QString(), QString(), S("#,0.00;-#,0.00")};
+    const QString path = file("formats");
+    GetParam().write(path, t);
+
+    const SheetData d = readSheet(path, S("Sheet1"));
+    ASSERT_EQ(d.rows.size(), 3u);
+    EXPECT_EQ(d.rows[0][1].toString(), S("1.235"));
+    EXPECT_EQ(d.rows[0][2].toString(), S("50.625"));
+    EXPECT_EQ(d.rows[1][2].toString(), S("20.004"));
+    EXPECT_EQ(d.rows[2][2].toString(), S("70.629"));
+    EXPECT_EQ(d.rows[2][0].toString(), S("记录数：2"));
+
+    const QString sheet = S("Sheet1");
+    using K = CellLook::Kind;
+    const QString qty = S("0.00;-#.00"), money = S("\"￥\"#,##0.00;-\"￥\"#,##0.00");
+    EXPECT_EQ(cellLook(path, sheet, 1, 0), (CellLook{K::Text, S("")}));
+    EXPECT_EQ(cellLook(path, sheet, 1, 1), (CellLook{K::Number, qty}));
+    EXPECT_EQ(cellLook(path, sheet, 2, 1), (CellLook{K::Number, qty}));
+    EXPECT_EQ(cellLook(path, sheet, 1, 2), (CellLook{K::Number, money}));
+    EXPECT_EQ(cellLook(path, sheet, 1, 3), (CellLook{K::Boolean, S("")}));
+    EXPECT_EQ(cellLook(path, sheet, 2, 3), (CellLook{K::Boolean, S("")}));
+    EXPECT_EQ(cellLook(path, sheet, 3, 2), (CellLook{K::Number, S("#,##0.00;-#,##0.00")}));
+    EXPECT_EQ(cellLook(path, sheet, 3, 1), (CellLook{K::Empty, S("")}));
+    EXPECT_EQ(cellLook(path, sheet, 4, 0), (CellLook{K::Empty, S("")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Excel, RoundTrip,
@@ -597,5 +648,40 @@ TEST(ExcelWrite, XlsHeaderIsBoldAndWidthsSet)
     ASSERT_EQ(colWidths.size(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(colWidths[i], pixels[i] * 256 / 7.0, 2.0) << i;
 }
+
+// The display patterns in a spreadsheet's own number format notation.
+struct FormatCase {
+    const char* pattern;
+    const char* code;
+};
+
+class NumberFormatCode : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(NumberFormatCode, SpellsThePatternAsASpreadsheetDoes)
+{
+    EXPECT_EQ(numberFormatCode(S(GetParam().pattern)), S(GetParam().code));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Excel, NumberFormatCode,
+    ::testing::Values(FormatCase{"", ""},                                                // General
+                      FormatCase{"#,0.00;-#,0.00", "#,##0.00;-#,##0.00"},                // grouped money
+                      FormatCase{"￥,0.00;-￥,0.00", "\"￥\"#,##0.00;-\"￥\"#,##0.00"},    // with its sign
+                      FormatCase{"#,0;-#,0", "#,##0;-#,##0"},                            // no places
+                      FormatCase{"$,0.000;-$,0.000", "$#,##0.000;-$#,##0.000"},          // a sign kept plain
+                      FormatCase{"#0.00;-#.00", "0.00;-#.00"},                           // quantities: -.50
+                      FormatCase{"#0;-#0", "0;-0"},
+                      FormatCase{"#;-#", "#;-#"},                                        // zero shows nothing
+                      FormatCase{"0.0#", "0.0#"},                                        // optional places
+                      FormatCase{"#.##0", "#.000"},                                      // the last "0" fixes all
+                      FormatCase{"记录数：0", "\"记录数：\"0"},                              // a counted footer
+                      FormatCase{"'合计：'#,0.00", "\"合计：\"#,##0.00"},                    // a quoted literal
+                      FormatCase{"0%", "0\"%\""},                                          // shown, never scaled
+                      FormatCase{"0 \"件\"", "0 \"件\""},
+                      FormatCase{"#,0.00;", "#,##0.00;-#,##0.00"},                       // empty negative section
+                      FormatCase{"0.00;-0.00;", "0.00;-0.00;0.00"},                      // empty zero section
+                      FormatCase{"0.00;(0.00);'零'", "0.00;(0.00);\"零\""},                  // three sections
+                      FormatCase{"合计", "\"合计\""}),                                       // a text alone
+    [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -570,7 +570,8 @@ TEST_F(GridTest, ExportsEveryShownRowReadBackAlike)
 {
     grid.column(QStringLiteral("sl"))->setVisible(false);
     grid.setFilter(Filter::containsAny({QStringLiteral("g_name")}, QStringLiteral("螺")));
-    // Exported with the decimals the grid shows: 20.004 shows and exports as 20.
+    // Exported as stored, shown through the column's format: 20.004 shows as ￥20.00 on screen
+    // and in the workbook, and keeps its last digits there.
     c.exec(QStringLiteral("update jxc_t set je=20.004 where g_sn='1004'"));
     q.refresh();
     const ExportTable t = grid.exportTable();
@@ -596,8 +597,45 @@ TEST_F(GridTest, ExportsEveryShownRowReadBackAlike)
         EXPECT_EQ(d.rows[0][1].toString(), QStringLiteral("螺丝")) << name;
         EXPECT_EQ(d.rows[1][0].toString(), QStringLiteral("1002")) << name;
         EXPECT_EQ(d.rows[1][2].toString(), QStringLiteral("1234.5")) << name;
-        EXPECT_EQ(d.rows[2][2].toString(), QStringLiteral("20")) << name;
+        EXPECT_EQ(d.rows[2][2].toString(), QStringLiteral("20.004")) << name;
+        EXPECT_EQ(excel::cellLook(file, sheets.first(), 3, 2),
+                  (excel::CellLook{excel::CellLook::Number, QStringLiteral("\"￥\"#,##0.00;-\"￥\"#,##0.00")}))
+            << name;
     }
+}
+
+// A workbook reads like its grid: check columns as true/false cells, captions without stray
+// blanks, and the footer's figures as the last row under their columns, with the footer's formats.
+TEST_F(GridTest, ExportReadsLikeTheGrid)
+{
+    grid.addColumn(QStringLiteral("g_jy"), QStringLiteral("禁用 "))->setEditor(EditorKind::CheckBox);
+    c.exec(QStringLiteral("update jxc_t set g_jy=1 where g_sn='1002'"));
+    q.refresh();
+    grid.setFooterVisible(true);
+    using K = excel::CellLook::Kind;
+    for (const char* name : {"grid.xlsx", "grid.xls"}) {
+        const QString file = dir.path() + QLatin1Char('/') + QLatin1String(name);
+        grid.exportToFile(file);
+        const QString sheet = excel::sheetNames(file).value(0);
+        const excel::SheetData d = excel::readSheet(file, sheet);
+        EXPECT_EQ(d.columns.last(), QStringLiteral("禁用")) << name;
+        ASSERT_EQ(d.rows.size(), 6u) << name;
+        EXPECT_EQ(excel::cellLook(file, sheet, 2, 4).kind, K::Boolean) << name;
+        EXPECT_EQ(excel::cellLook(file, sheet, 1, 4).kind, K::Boolean) << name;
+        EXPECT_NE(d.rows[1][4].toString(), d.rows[0][4].toString()) << name;  // true and false
+        // The footer: the count through "记录数：0", the sum through its grouped pattern.
+        EXPECT_EQ(d.rows[5][1].toString(), QStringLiteral("5")) << name;
+        EXPECT_EQ(excel::cellLook(file, sheet, 6, 1), (excel::CellLook{K::Number, QStringLiteral("\"记录数：\"0")})) << name;
+        EXPECT_EQ(d.rows[5][3].toString(), QStringLiteral("1262.25")) << name;
+        EXPECT_EQ(excel::cellLook(file, sheet, 6, 3), (excel::CellLook{K::Number, QStringLiteral("#,##0.00;-#,##0.00")}))
+            << name;
+        EXPECT_EQ(excel::cellLook(file, sheet, 6, 2).kind, K::Empty) << name;
+    }
+    // No footer shown, no footer row.
+    grid.setFooterVisible(false);
+    const QString plain = dir.path() + QStringLiteral("/plain.xlsx");
+    grid.exportToFile(plain);
+    EXPECT_EQ(excel::readSheet(plain, QStringLiteral("Sheet1")).rows.size(), 5u);
 }
 
 // A banded grid's workbook reads on its own: the band row stands above the captions, each band
@@ -631,14 +669,31 @@ TEST_F(GridTest, ExportKeepsTheBandRowAboveTheCaptions)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells>"))) << sheet.toStdString();
 }
 
+// The chosen file type decides the format and the extension added; a typed extension of one of
+// the offered types stands.
 TEST_F(GridTest, ExportAsksForTheFileName)
 {
     ui::ScriptedDialogs dialogs;
     ui::setDialogs(&dialogs);
     EXPECT_FALSE(grid.exportWithDialog());  // cancelled: nothing written
-    dialogs.queueFile(dir.path() + QStringLiteral("/list"));
-    EXPECT_TRUE(grid.exportWithDialog());
-    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/list.xlsx")));
+    dialogs.unexpected.clear();
+    const struct {
+        const char* typed;
+        int type;
+        const char* written;
+    } cases[] = {{"list", 0, "list.xlsx"},   {"old", 1, "old.xls"},        {"a.xlsx", 1, "a.xlsx"},
+                 {"b.XLS", 0, "b.XLS"},      {"c.2026", 1, "c.2026.xls"}};
+    for (const auto& k : cases) {
+        dialogs.queueSaveFile(dir.path() + QLatin1Char('/') + QLatin1String(k.typed), k.type);
+        EXPECT_TRUE(grid.exportWithDialog()) << k.typed;
+        const QString file = dir.path() + QLatin1Char('/') + QLatin1String(k.written);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << k.written;
+        const bool xls = QString::fromLatin1(k.written).endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+        EXPECT_EQ(f.read(4), xls ? QByteArray("\xD0\xCF\x11\xE0") : QByteArray("PK\x03\x04")) << k.written;
+    }
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/old.xlsx")));
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
     ui::setDialogs(nullptr);
 }
 

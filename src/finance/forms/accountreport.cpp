@@ -390,9 +390,8 @@ void AccountReportWindow::btn_PrinClick()
 void AccountReportWindow::btn_ExportClick()
 {
     const grid::DBGrid* g = view() == 0 ? cxGrid1 : view() == 1 ? cxGrid2 : cxGrid3;
-    QString path = ui::dialogs().saveFileName(QString(), QStringLiteral("(*.xls)|*.xls"), QString());
+    const QString path = ui::saveFileAs(QString(), QStringLiteral("(*.xls)|*.xls"));
     if (path.isEmpty()) return;
-    if (!path.toLower().endsWith(QLatin1String(".xls"))) path += QStringLiteral(".xls");
     g->exportToFile(path);
 }
 

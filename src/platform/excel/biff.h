@@ -10,8 +10,8 @@ namespace jxc::excel::detail {
 
 // One cell of an export as written.
 struct OutCell {
-    enum Kind { Blank, Number, Text } kind = Blank;
-    double number = 0;
+    enum Kind { Blank, Number, Text, Boolean } kind = Blank;
+    double number = 0;  // a boolean's 1 or 0 too
     QString text;
 };
 OutCell outCell(const QVariant& v);

@@ -1,5 +1,6 @@
 // The ".xls" writer: a BIFF8 workbook stream (Excel 97-2003) in a compound file. Texts go into
-// the shared string table as UTF-16, so any script survives; numbers as NUMBER records.
+// the shared string table as UTF-16, so any script survives; numbers as NUMBER records, each
+// column's number format in a FORMAT record that its cells' XF names; booleans as BOOLERR records.
 
 #include "platform/excel/biff.h"
 
@@ -18,6 +19,7 @@ constexpr int kMaxRecordData = 8224;
 constexpr quint16 kCellXf = 15;    // the first cell format after the 15 style formats
 constexpr quint16 kHeaderXf = 16;  // the same in bold
 constexpr quint16 kBandXf = 17;    // bold and centred over its merged columns
+constexpr quint16 kFirstCustomFormat = 164;  // below are the built-in number formats
 
 void put16(QByteArray& b, quint16 v)
 {
@@ -91,16 +93,18 @@ QByteArray font(bool bold)
     return b;
 }
 
-QByteArray xf(quint16 font, bool style, bool centred = false)
+QByteArray xf(quint16 font, bool style, bool centred = false, quint16 numberFormat = 0)
 {
     QByteArray b;
     put16(b, font);
-    put16(b, 0);                         // General
+    put16(b, numberFormat);              // 0: General
     put16(b, style ? 0xFFF5 : 0x0001);   // locked; a style format has no parent
     b.append(centred ? '\x22' : '\x20');  // bottom aligned, centred or by the cell's kind
     b.append('\0');
     b.append('\0');
-    b.append(style ? '\0' : '\xF8');     // a cell format sets all its attributes
+    // A cell format sets its font, alignment, borders, pattern and protection, and its number
+    // format when it has one.
+    b.append(style ? '\0' : numberFormat ? '\xFC' : '\xF8');
     put32(b, 0);                         // no borders
     put32(b, 0);
     put16(b, 0x20C0);                    // default pattern colours
@@ -155,6 +159,30 @@ StringTable stringTable(const QStringList& strings, quint32 total)
     return t;
 }
 
+// The cell formats of the table's numbers beyond the fixed ones: one FORMAT record for each number
+// format code, one XF record for each code plain or bold.
+struct NumberFormats {
+    quint16 firstXf;                         // the first of their XFs, after the fixed ones
+    std::vector<QString> codes;              // format 164 onwards
+    std::vector<std::pair<quint16, bool>> xfs;  // (format, bold), XF firstXf onwards
+    QHash<QString, quint16> xfOf;            // "b"/"n" + code -> XF
+
+    quint16 xfFor(const QStringList& patterns, size_t col, bool bold)
+    {
+        return xfFor(numberFormatCode(patterns.value(static_cast<qsizetype>(col))), bold);
+    }
+    quint16 xfFor(const QString& code, bool bold)
+    {
+        if (code.isEmpty()) return bold ? kHeaderXf : kCellXf;
+        const QString key = (bold ? QStringLiteral("b") : QStringLiteral("n")) + code;
+        if (const auto it = xfOf.constFind(key); it != xfOf.cend()) return *it;
+        auto known = std::find(codes.begin(), codes.end(), code);
+        if (known == codes.end()) known = codes.insert(codes.end(), code);
+        xfs.emplace_back(static_cast<quint16>(kFirstCustomFormat + (known - codes.begin())), bold);
+        return xfOf[key] = static_cast<quint16>(firstXf + xfs.size() - 1);
+    }
+};
+
 }  // namespace
 
 double widthChars(int pixels) { return pixels <= 5 ? 0.0 : (pixels - 5) / 7.0; }
@@ -177,6 +205,12 @@ QByteArray biffWorkbook(const TableData& table, const QString& sheet)
         if (c.kind == OutCell::Number) {
             putDouble(b, c.number);
             record(cells, 0x0203, b);  // NUMBER
+            return;
+        }
+        if (c.kind == OutCell::Boolean) {
+            b.append(c.number != 0 ? '\x01' : '\0');
+            b.append('\0');  // a boolean, not an error
+            record(cells, 0x0205, b);  // BOOLERR
             return;
         }
         auto it = index.constFind(c.text);
@@ -202,8 +236,17 @@ QByteArray biffWorkbook(const TableData& table, const QString& sheet)
         }
         ++row;
     }
+    NumberFormats formats{static_cast<quint16>(table.bands.empty() ? kBandXf : kBandXf + 1)};
     for (const auto& r : table.rows) {
-        for (size_t c = 0; c < r.size(); ++c) putCell(row, static_cast<quint16>(c), outCell(r[c]), kCellXf);
+        for (size_t c = 0; c < r.size(); ++c) {
+            putCell(row, static_cast<quint16>(c), outCell(r[c]), formats.xfFor(table.formats, c, false));
+        }
+        ++row;
+    }
+    if (!table.footer.empty()) {
+        for (size_t c = 0; c < table.footer.size(); ++c) {
+            putCell(row, static_cast<quint16>(c), outCell(table.footer[c]), formats.xfFor(table.footerFormats, c, true));
+        }
         ++row;
     }
 
@@ -221,10 +264,20 @@ QByteArray biffWorkbook(const TableData& table, const QString& sheet)
     // Font 4 does not exist in BIFF, so the fifth record is font 5, the bold one.
     for (int i = 0; i < 4; ++i) record(out, 0x0031, font(false));
     record(out, 0x0031, font(true));
+    for (size_t i = 0; i < formats.codes.size(); ++i) {
+        b.clear();
+        put16(b, static_cast<quint16>(kFirstCustomFormat + i));
+        const QString& code = formats.codes[i];
+        put16(b, static_cast<quint16>(code.size()));
+        b.append('\x01');
+        putUtf16(b, code);
+        record(out, 0x041E, b);  // FORMAT
+    }
     for (int i = 0; i < 15; ++i) record(out, 0x00E0, xf(0, true));
     record(out, 0x00E0, xf(0, false));
     record(out, 0x00E0, xf(5, false));
     if (!table.bands.empty()) record(out, 0x00E0, xf(5, false, true));
+    for (const auto& [format, bold] : formats.xfs) record(out, 0x00E0, xf(bold ? 5 : 0, false, false, format));
     b.clear();
     put16(b, 0x8000);  // built-in style "Normal" on format 0
     b.append('\0');

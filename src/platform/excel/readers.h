@@ -59,6 +59,11 @@ SheetData readXlsxSheet(const QString& path, const QString& sheet);
 QStringList xlsSheetNames(const QString& path);
 SheetData readXlsSheet(const QString& path, const QString& sheet);
 
+CellLook xlsxCellLook(const QString& path, const QString& sheet, int row, int col);
+CellLook xlsCellLook(const QString& path, const QString& sheet, int row, int col);
+// The code of a built-in number format ("" for General, "0.00" for 2).
+QString builtinFormatCode(int id);
+
 // Excel date serials (days since 1899-12-30, or 1904-01-01) as texts.
 enum class DateKind { None, Date, DateTime, Time };
 QString serialText(double serial, DateKind kind, bool date1904);

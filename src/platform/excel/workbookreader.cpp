@@ -50,6 +50,14 @@ QString cellName(int row, int col)
     return letters + QString::number(row + 1);
 }
 
+QString builtinFormatCode(int id)
+{
+    static const char* const codes[] = {"", "0", "0.00", "#,##0", "#,##0.00"};
+    if (id >= 0 && id < 5) return QString::fromLatin1(codes[id]);
+    if (id == 49) return QStringLiteral("@");
+    return QStringLiteral("[%1]").arg(id);  // a built-in format not spelled out here
+}
+
 void failTooLarge(const QString& path, const QString& reason) { throw TooLargeError(tooLargeText(path, reason), path); }
 
 void SheetBuilder::add(int row, int col, QString text, bool shared)
@@ -182,6 +190,11 @@ Kind kindOf(const QString& path)
 QStringList sheetNames(const QString& path)
 {
     return kindOf(path) == Kind::Xlsx ? detail::xlsxSheetNames(path) : detail::xlsSheetNames(path);
+}
+
+CellLook cellLook(const QString& path, const QString& sheet, int row, int col)
+{
+    return kindOf(path) == Kind::Xlsx ? detail::xlsxCellLook(path, sheet, row, col) : detail::xlsCellLook(path, sheet, row, col);
 }
 
 SheetData readSheet(const QString& path, const QString& sheet)

@@ -31,6 +31,16 @@ struct SheetData {
 QStringList sheetNames(const QString& path);
 SheetData readSheet(const QString& path, const QString& sheet);
 
+// What one cell is as the file stores it, and the number format it is shown through: for checking
+// that a written workbook shows what the screen shows.
+struct CellLook {
+    enum Kind { Empty, Number, Text, Boolean } kind = Empty;
+    QString numberFormat;  // the number format code; "" for General
+    bool operator==(const CellLook&) const = default;
+};
+// The cell at `row`, `col` of the sheet, both counted from 0 from the sheet's first cell (A1).
+CellLook cellLook(const QString& path, const QString& sheet, int row, int col);
+
 // The longest text a cell may hold (Excel's own limit); a longer cell is refused.
 constexpr int kMaxCellChars = 32767;
 

@@ -4,6 +4,7 @@
 #include "platform/excel/biff.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/format/datetime.h"
+#include "platform/format/formatfloat.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <xlsxwriter.h>
@@ -39,6 +41,10 @@ OutCell outCell(const QVariant& v)
         c.kind = OutCell::Number;
         c.number = v.toDouble();
         return c;
+    case QMetaType::Bool:
+        c.kind = OutCell::Boolean;
+        c.number = v.toBool() ? 1 : 0;
+        return c;
     case QMetaType::QDate: c.text = fmt::dateText(v.toDate()); break;
     case QMetaType::QDateTime: c.text = fmt::dateTimeText(v.toDateTime()); break;
     default: c.text = v.toString(); break;
@@ -51,6 +57,77 @@ OutCell outCell(const QVariant& v)
 
 namespace {
 
+// Characters a number format shows as they are; any other literal is quoted, since letters, "%",
+// "@", "*", "_" and the like mean something to a spreadsheet.
+bool plainInFormat(QChar c) { return QStringView(u"-+() $:/").contains(c); }
+
+// One section of a display pattern as a section of a number format code. The digits are gathered
+// into one number where the first of them stands, in the spreadsheet's own spelling: grouping as
+// "#,##0", "#0" as "0", the decimals as the pattern keeps them ("0" always shown, "#" when
+// significant). Literals keep their places around it.
+QString sectionCode(const QString& section)
+{
+    int intCount = 0, firstZero = -1, fracCount = 0, minFrac = 0;
+    bool grouping = false, point = false;
+    QString out, literal;
+    qsizetype numberAt = -1;
+    auto flushLiteral = [&] {
+        QString run;  // quoted characters share one pair of quotes
+        auto closeRun = [&] {
+            if (!run.isEmpty()) out += u'"' + run + u'"';
+            run.clear();
+        };
+        for (const QChar c : literal) {
+            if (plainInFormat(c) || c == u'"') {
+                closeRun();
+                out += c == u'"' ? QStringLiteral("\\\"") : QString(c);
+            } else {
+                run += c;
+            }
+        }
+        closeRun();
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = section.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? section.size() : end;
+            literal += section.mid(i + 1, stop - i - 1);
+            i = stop;
+        } else if (c == u',') {
+            grouping = true;
+        } else if (c == u'.' || c == u'0' || c == u'#') {
+            flushLiteral();
+            if (numberAt < 0) numberAt = out.size();
+            if (c == u'.') {
+                point = true;
+            } else if (point) {
+                ++fracCount;
+                if (c == u'0') minFrac = fracCount;
+            } else {
+                if (c == u'0' && firstZero < 0) firstZero = intCount;
+                ++intCount;
+            }
+        } else {
+            literal += c;
+        }
+    }
+    flushLiteral();
+    if (numberAt < 0) return out;  // a text without a number
+    const int zeros = firstZero < 0 ? 0 : intCount - firstZero;
+    QString number;
+    if (grouping) {
+        number = QString(std::max(intCount - zeros, 4 - zeros), u'#') + QString(zeros, u'0');
+        number.insert(1, u',');
+    } else {
+        number = zeros > 0 ? QString(zeros, u'0') : QStringLiteral("#");
+    }
+    if (fracCount > 0) number += u'.' + QString(minFrac, u'0') + QString(fracCount - minFrac, u'#');
+    out.insert(numberAt, number);
+    return out;
+}
+
 [[noreturn]] void failWrite(const QString& path, const QString& reason)
 {
     throw db::DbError(QStringLiteral("无法写入Excel文件：%1\r\n\r\n%2").arg(QFileInfo(path).fileName(), reason), path);
@@ -59,12 +136,14 @@ namespace {
 // Refuses a table that the format cannot hold, before anything is written.
 void checkFits(const QString& path, const TableData& t, qsizetype maxRows, qsizetype maxCols, const QString& format)
 {
-    const qsizetype rows = static_cast<qsizetype>(t.rows.size()) + (t.headers.isEmpty() ? 0 : 1) + (t.bands.empty() ? 0 : 1);
+    const qsizetype rows = static_cast<qsizetype>(t.rows.size()) + (t.headers.isEmpty() ? 0 : 1) + (t.bands.empty() ? 0 : 1) +
+                           (t.footer.empty() ? 0 : 1);
     if (rows > maxRows) {
         failWrite(path, QStringLiteral("共%1行，超过了%2格式最多的%3行！").arg(rows).arg(format).arg(maxRows));
     }
     qsizetype cols = t.headers.size();
     for (const auto& r : t.rows) cols = std::max(cols, static_cast<qsizetype>(r.size()));
+    cols = std::max(cols, static_cast<qsizetype>(t.footer.size()));
     if (cols > maxCols) {
         failWrite(path, QStringLiteral("共%1列，超过了%2格式最多的%3列！").arg(cols).arg(format).arg(maxCols));
     }
@@ -86,6 +165,7 @@ void checkFits(const QString& path, const TableData& t, qsizetype maxRows, qsize
     for (size_t r = 0; r < t.rows.size(); ++r) {
         for (size_t c = 0; c < t.rows[r].size(); ++c) checkText(t.rows[r][c], first + r, c);
     }
+    for (size_t c = 0; c < t.footer.size(); ++c) checkText(t.footer[c], first + static_cast<qsizetype>(t.rows.size()), c);
 }
 
 // A sheet name holds at most 31 characters and none of those Excel reserves.
@@ -101,6 +181,21 @@ QString sheetName(const QString& wanted)
 QString cannotCreate() { return QStringLiteral("文件不能写入，请检查文件是否正被其他程序打开，或者文件夹是否允许写入！"); }
 
 }  // namespace
+
+QString numberFormatCode(const QString& displayPattern)
+{
+    if (displayPattern.isEmpty()) return {};
+    const QStringList parts = fmt::patternSections(displayPattern);
+    const QString positive = sectionCode(parts[0]);
+    QStringList code{positive};
+    if (parts.size() >= 2) {
+        // An empty section shows nothing in a spreadsheet, but the positive one (behind a "-" for
+        // negatives) on screen.
+        code << (parts[1].isEmpty() ? QStringLiteral("-") + positive : sectionCode(parts[1]));
+        if (parts.size() >= 3) code << (parts[2].isEmpty() ? positive : sectionCode(parts[2]));
+    }
+    return code.join(u';');
+}
 
 void writeXlsx(const QString& path, const TableData& table, const QString& sheet)
 {
@@ -127,9 +222,24 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
             err = worksheet_set_column(ws, col, col, detail::widthChars(table.widths[c]), nullptr);
         }
     }
+    // One format for each number format code, plain or bold (the footer's).
+    QHash<QString, lxw_format*> numberFormats;
+    auto numberFormat = [&](const QStringList& patterns, size_t col, bool strong) -> lxw_format* {
+        const QString code = numberFormatCode(patterns.value(static_cast<qsizetype>(col)));
+        if (code.isEmpty()) return strong ? bold : nullptr;
+        const QString key = (strong ? QStringLiteral("b") : QStringLiteral("n")) + code;
+        lxw_format*& f = numberFormats[key];
+        if (!f) {
+            f = workbook_add_format(wb);
+            format_set_num_format(f, code.toUtf8().constData());
+            if (strong) format_set_bold(f);
+        }
+        return f;
+    };
     auto put = [&](lxw_row_t row, lxw_col_t col, const QVariant& v, lxw_format* f) {
         const detail::OutCell cell = detail::outCell(v);
         if (cell.kind == detail::OutCell::Number) return worksheet_write_number(ws, row, col, cell.number, f);
+        if (cell.kind == detail::OutCell::Boolean) return worksheet_write_boolean(ws, row, col, cell.number != 0, f);
         if (cell.kind == detail::OutCell::Text) return worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), f);
         return LXW_NO_ERROR;
     };
@@ -152,8 +262,13 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
         ++row;
     }
     for (const auto& r : table.rows) {
-        for (size_t c = 0; err == LXW_NO_ERROR && c < r.size(); ++c) err = put(row, static_cast<lxw_col_t>(c), r[c], nullptr);
+        for (size_t c = 0; err == LXW_NO_ERROR && c < r.size(); ++c) {
+            err = put(row, static_cast<lxw_col_t>(c), r[c], numberFormat(table.formats, c, false));
+        }
         ++row;
+    }
+    for (size_t c = 0; err == LXW_NO_ERROR && c < table.footer.size(); ++c) {
+        err = put(row, static_cast<lxw_col_t>(c), table.footer[c], numberFormat(table.footerFormats, c, true));
     }
     // workbook_close frees the workbook whatever happened before.
     const lxw_error closed = workbook_close(wb);

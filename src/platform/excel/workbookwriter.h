@@ -1,7 +1,8 @@
 #pragma once
 // Writing workbooks: the grid exports and the daily mail's attachments. One sheet, a bold header
 // row (with a band row above it when the table has bands), column widths, and below it the rows:
-// numbers as numbers, everything else as text.
+// numbers as numbers (with their column's number format), booleans as true/false cells, everything
+// else as text; last a bold footer row when the table has one.
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,15 @@ namespace jxc::excel {
 struct TableData {
     QStringList headers;                      // the bold first row; none when empty
     std::vector<int> widths;                  // column widths in pixels as on screen; 0 or missing: default
-    std::vector<std::vector<QVariant>> rows;  // numeric variants become numbers, null or "" an empty cell,
-                                              // dates "yyyy-MM-dd", anything else its text
+    std::vector<std::vector<QVariant>> rows;  // numeric variants become numbers, bool true/false cells,
+                                              // null or "" an empty cell, dates "yyyy-MM-dd", anything
+                                              // else its text
+    // Per column, the display pattern (fmt::formatFloat notation) its numbers are shown through,
+    // written as the cells' number format; "" or missing: General.
+    QStringList formats;
+    // The footer row under the rows (a grid's sums), with its own patterns; none when empty.
+    std::vector<QVariant> footer;
+    QStringList footerFormats;
     std::vector<int> redHeaders;              // header cells drawn red (.xlsx): the columns a model
                                               // workbook requires
     // Captions over groups of columns ("上期结存" over its 数量 and 金额), written as a bold row
@@ -27,6 +35,11 @@ struct TableData {
     };
     std::vector<Band> bands;
 };
+
+// The spreadsheet number format code that shows a number as the display pattern does
+// ("#,0.00;-#,0.00" -> "#,##0.00;-#,##0.00", "￥,0.00;-￥,0.00" -> "\"￥\"#,##0.00;-\"￥\"#,##0.00");
+// "" (General) for an empty pattern.
+QString numberFormatCode(const QString& displayPattern);
 
 // Writes the table as an ".xlsx" (Office Open XML) workbook with one sheet. The file appears
 // whole or not at all: an existing file is replaced only when the new one is complete. Throws

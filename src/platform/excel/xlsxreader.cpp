@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace jxc::excel::detail {
 
@@ -394,12 +395,17 @@ DateKind builtinKind(int id)
     return DateKind::None;
 }
 
-// The date kind of each cell style, by the style's number.
-std::vector<DateKind> cellStyles(Package& pkg, const QString& part)
+// The number format of each cell style, by the style's number: its id and, for a format the
+// workbook spells out itself, its code.
+struct StyleFormat {
+    int id = 0;
+    std::optional<QString> code;
+};
+std::vector<StyleFormat> styleFormats(Package& pkg, const QString& part)
 {
-    std::vector<DateKind> kinds;
-    if (part.isEmpty() || !pkg.has(part)) return kinds;
-    QHash<int, DateKind> custom;
+    std::vector<StyleFormat> formats;
+    if (part.isEmpty() || !pkg.has(part)) return formats;
+    QHash<int, QString> custom;
     bool inCellXfs = false;
     PartXml xml(pkg, part);
     while (!xml.atEnd()) {
@@ -407,19 +413,27 @@ std::vector<DateKind> cellStyles(Package& pkg, const QString& part)
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"numFmt") {
                 checkListed(xml, custom.size() + 1, part);
-                custom.insert(attr(xml, u"numFmtId").toInt(), formatKind(attr(xml, u"formatCode")));
+                custom.insert(attr(xml, u"numFmtId").toInt(), attr(xml, u"formatCode"));
             } else if (xml.name() == u"cellXfs") {
                 inCellXfs = true;
             } else if (inCellXfs && xml.name() == u"xf") {
-                checkListed(xml, qsizetype(kinds.size()) + 1, part);
+                checkListed(xml, qsizetype(formats.size()) + 1, part);
                 const int id = attr(xml, u"numFmtId").toInt();
-                kinds.push_back(custom.contains(id) ? custom.value(id) : builtinKind(id));
+                formats.push_back({id, custom.contains(id) ? std::optional<QString>(custom.value(id)) : std::nullopt});
             }
         } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
             inCellXfs = false;
         }
     }
     xml.finish();
+    return formats;
+}
+
+// The date kind of each cell style, by the style's number.
+std::vector<DateKind> cellStyles(Package& pkg, const QString& part)
+{
+    std::vector<DateKind> kinds;
+    for (const StyleFormat& f : styleFormats(pkg, part)) kinds.push_back(f.code ? formatKind(*f.code) : builtinKind(f.id));
     return kinds;
 }
 
@@ -521,6 +535,39 @@ QString cellText(PartXml& xml, const SheetContext& ctx, const Where& where, bool
 }
 
 }  // namespace
+
+CellLook xlsxCellLook(const QString& path, const QString& sheet, int row, int col)
+{
+    Package pkg(path);
+    const Workbook wb = openWorkbook(pkg);
+    const qsizetype index = wb.names.indexOf(sheet);
+    if (index < 0) failMissingSheet(path, sheet);
+    const std::vector<StyleFormat> formats = styleFormats(pkg, wb.styles);
+    const QString target = cellName(row, col);
+    CellLook look;
+    parsePart(pkg, wb.parts[index], [&](PartXml& xml) {
+        if (xml.name() != u"c" || attr(xml, u"r") != target) return;
+        const QString type = attr(xml, u"t");
+        const auto style = static_cast<size_t>(std::max(0, attr(xml, u"s").toInt()));
+        const StyleFormat f = style < formats.size() ? formats[style] : StyleFormat{};
+        look.numberFormat = f.code ? *f.code : builtinFormatCode(f.id);
+        bool value = false;
+        for (int level = 1; level > 0 && !xml.atEnd();) {
+            const auto token = xml.next();
+            if (token == QXmlStreamReader::StartElement) {
+                value = value || xml.name() == u"v" || xml.name() == u"is";
+                ++level;
+            } else if (token == QXmlStreamReader::EndElement) {
+                --level;
+            }
+        }
+        if (!value) look.kind = CellLook::Empty;
+        else if (type == u"b") look.kind = CellLook::Boolean;
+        else if (type == u"s" || type == u"str" || type == u"inlineStr") look.kind = CellLook::Text;
+        else look.kind = CellLook::Number;
+    });
+    return look;
+}
 
 QStringList xlsxSheetNames(const QString& path)
 {

@@ -28,7 +28,9 @@ struct Section {
     int minFrac = 0;   // digits always shown after the point
 };
 
-QStringList splitSections(const QString& pattern)
+}  // namespace
+
+QStringList patternSections(const QString& pattern)
 {
     QStringList out;
     QString cur;
@@ -48,6 +50,8 @@ QStringList splitSections(const QString& pattern)
     out << cur;
     return out;
 }
+
+namespace {
 
 Section parseSection(const QString& s)
 {
@@ -190,7 +194,7 @@ QString formatFloat(const QString& pattern, double value)
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
 
-    const QStringList parts = splitSections(pattern);
+    const QStringList parts = patternSections(pattern);
     const Section positive = parseSection(parts[0]);
     std::string intDigits, fracDigits;
 

@@ -14,10 +14,14 @@
 // An empty pattern gives the general form of fmt::floatToText.
 
 #include <QString>
+#include <QStringList>
 
 namespace jxc::fmt {
 
 QString formatFloat(const QString& pattern, double value);
+
+// The pattern's sections as written, split at the ";" outside quotes ("#;-#" -> "#", "-#").
+QStringList patternSections(const QString& pattern);
 
 }  // namespace jxc::fmt
 

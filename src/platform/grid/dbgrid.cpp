@@ -846,7 +846,7 @@ ExportTable DBGrid::exportTable() const
                 t.bands.push_back({bands_.value(c->band()), at, at});
         }
         cols.push_back(i);
-        t.headers << c->caption();
+        t.headers << c->caption().trimmed();
         t.widths << view_->horizontalHeader()->sectionSize(i);
     }
     const int n = rowCount();
@@ -859,8 +859,8 @@ ExportTable DBGrid::exportTable() const
             const QVariant v = value(r, c->fieldName());
             ExportCell cell;
             if (c->editor() == EditorKind::CheckBox) {
+                cell.value = toBool(v);
                 cell.text = toBool(v) ? QStringLiteral("True") : QStringLiteral("False");
-                cell.value = cell.text;
             } else {
                 cell.text = cellText(r, i);
                 if (isNumber(v)) {
@@ -874,6 +874,28 @@ ExportTable DBGrid::exportTable() const
         }
         t.rows.push_back(std::move(row));
     }
+    // The footer as it stands under the columns: a sum or count as its figure through the
+    // summary's pattern, a text as it is.
+    bool summed = false;
+    for (int i : cols) summed = summed || columns_[static_cast<size_t>(i)]->summaryKind() != SummaryKind::None;
+    if (summed && !footer_->isHidden()) {
+        for (int i : cols) {
+            const Column* c = columns_[static_cast<size_t>(i)].get();
+            ExportCell cell;
+            cell.text = footerText(c->fieldName());
+            const bool figure = (c->summaryKind() == SummaryKind::Sum || c->summaryKind() == SummaryKind::Count) &&
+                                !c->summaryTextFunction();
+            if (figure) {
+                cell.value = summaryValue(c->fieldName());
+                cell.numberFormat = c->summaryKind() == SummaryKind::Count && c->summaryFormat().isEmpty()
+                                        ? QStringLiteral("0")
+                                        : c->summaryFormat();
+            } else {
+                cell.value = cell.text;
+            }
+            t.footer.push_back(std::move(cell));
+        }
+    }
     return t;
 }
 
@@ -881,10 +903,9 @@ void DBGrid::exportToFile(const QString& path) const { writeWorkbook(path, expor
 
 bool DBGrid::exportWithDialog(const QString& fileName) const
 {
-    QString path = ui::dialogs().saveFileName(QString(), QStringLiteral("Excel 工作簿 (*.xlsx);;Excel 97-2003 工作簿 (*.xls)"), fileName);
+    // The chosen type gives the extension, and the extension the format.
+    const QString path = ui::saveFileAs(QString(), QStringLiteral("Excel 工作簿 (*.xlsx);;Excel 97-2003 工作簿 (*.xls)"), fileName);
     if (path.isEmpty()) return false;
-    const QString lower = path.toLower();
-    if (!lower.endsWith(QLatin1String(".xlsx")) && !lower.endsWith(QLatin1String(".xls"))) path += QStringLiteral(".xlsx");
     exportToFile(path);
     return true;
 }

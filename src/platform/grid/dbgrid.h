@@ -143,9 +143,10 @@ enum class SortMode {
 };
 
 // A table of what the grid shows, for the workbook export: the shown columns in shown order, every
-// row (not only the painted ones), numbers as numbers with the column's display pattern.
+// row (not only the painted ones), numbers as the stored numbers with the column's display pattern,
+// check columns as booleans, and the footer under them.
 struct ExportCell {
-    QVariant value;  // double for numeric cells, QString otherwise
+    QVariant value;  // double for numeric cells, bool for check columns, QString otherwise
     QString text;    // as the grid shows it
     QString numberFormat;
 };
@@ -160,6 +161,7 @@ struct ExportTable {
     QStringList headers;
     QList<int> widths;  // pixels
     std::vector<std::vector<ExportCell>> rows;
+    std::vector<ExportCell> footer;  // one cell a column; none when the grid shows no summary
 };
 
 class DBGrid : public QWidget {

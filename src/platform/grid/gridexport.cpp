@@ -1,27 +1,8 @@
 #include "platform/grid/gridexport.h"
 
 #include "platform/excel/workbookwriter.h"
-#include "platform/format/numtext.h"
 
 namespace jxc::grid {
-
-namespace {
-
-// Decimals the positive section of a display pattern shows at most ("#,0.00;-#,0.00" -> 2), -1
-// for a pattern without a decimal point.
-int patternDecimals(const QString& pattern)
-{
-    const QString positive = pattern.section(QLatin1Char(';'), 0, 0);
-    const int point = positive.indexOf(QLatin1Char('.'));
-    if (point < 0) return pattern.isEmpty() ? -1 : 0;
-    int n = 0;
-    for (int i = point + 1; i < positive.size(); ++i) {
-        if (positive[i] == u'0' || positive[i] == u'#') ++n;
-    }
-    return n;
-}
-
-}  // namespace
 
 void writeWorkbook(const QString& path, const ExportTable& table)
 {
@@ -29,20 +10,23 @@ void writeWorkbook(const QString& path, const ExportTable& table)
     data.headers = table.headers;
     for (const ExportTable::Band& b : table.bands) data.bands.push_back({b.caption, b.first, b.last});
     data.widths.assign(table.widths.begin(), table.widths.end());
+    // The stored figures, each column's numbers shown through its display pattern.
     data.rows.reserve(table.rows.size());
     for (const auto& row : table.rows) {
         std::vector<QVariant> out;
         out.reserve(row.size());
-        for (const ExportCell& c : row) {
-            if (c.value.typeId() == QMetaType::Double) {
-                // A number keeps being a number, with the decimals the grid shows of it.
-                const int d = patternDecimals(c.numberFormat);
-                out.emplace_back(d < 0 ? c.value.toDouble() : fmt::roundMoney(c.value.toDouble(), d));
-            } else {
-                out.push_back(c.value);
+        for (size_t c = 0; c < row.size(); ++c) {
+            out.push_back(row[c].value);
+            if (!row[c].numberFormat.isEmpty()) {
+                while (data.formats.size() <= static_cast<qsizetype>(c)) data.formats << QString();
+                data.formats[static_cast<qsizetype>(c)] = row[c].numberFormat;
             }
         }
         data.rows.push_back(std::move(out));
+    }
+    for (const ExportCell& c : table.footer) {
+        data.footer.push_back(c.value);
+        data.footerFormats << c.numberFormat;
     }
     if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) excel::writeXls(path, data);
     else excel::writeXlsx(path, data);

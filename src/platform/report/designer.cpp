@@ -408,7 +408,7 @@ bool DesignerForm::save()
 {
     QString path = report_->fileName();
     if (path.isEmpty()) {
-        path = ui::dialogs().saveFileName(QStringLiteral("保存报表"), QStringLiteral("报表模板 (*.fr3)"), QString());
+        path = ui::saveFileAs(QStringLiteral("保存报表"), QStringLiteral("报表模板 (*.fr3)"));
         if (path.isEmpty()) {
             return false;
         }

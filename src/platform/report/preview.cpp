@@ -164,13 +164,10 @@ bool PreviewForm::exportAs(Export kind)
 {
     const auto* e = std::find_if(std::begin(kExports), std::end(kExports), [kind](const ExportKind& x) { return x.kind == kind; });
     const QString base = QFileInfo(report_->fileName()).completeBaseName();
-    QString path = ui::dialogs().saveFileName(QString::fromUtf8(e->caption), QString::fromUtf8(e->filter),
-                                              base.isEmpty() ? QString() : base + QLatin1Char('.') + QLatin1String(e->suffix));
+    const QString path = ui::saveFileAs(QString::fromUtf8(e->caption), QString::fromUtf8(e->filter),
+                                        base.isEmpty() ? QString() : base + QLatin1Char('.') + QLatin1String(e->suffix));
     if (path.isEmpty()) {
         return false;
-    }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QLatin1Char('.') + QLatin1String(e->suffix);
     }
     exportTo(kind, path);
     return true;

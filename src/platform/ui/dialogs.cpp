@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -170,7 +171,8 @@ void speakChinese(QFileDialog& d)
 namespace {
 
 // The file dialog with its words in Chinese, as the rest of the program speaks.
-QString runFileDialog(const QString& caption, const QString& filter, const QString& initial, bool save)
+QString runFileDialog(const QString& caption, const QString& filter, const QString& initial, bool save,
+                      int* chosenType = nullptr)
 {
     const QString title = !caption.isEmpty() ? caption : save ? QStringLiteral("另存为") : QStringLiteral("打开");
     QFileDialog d(Form::activeForm(), title, QString(), qtFileFilter(filter));
@@ -190,10 +192,38 @@ QString runFileDialog(const QString& caption, const QString& filter, const QStri
         }
     }
     if (d.exec() != QDialog::Accepted) return {};
+    if (chosenType) *chosenType = std::max<int>(0, static_cast<int>(d.nameFilters().indexOf(d.selectedNameFilter())));
     return d.selectedFiles().value(0);
 }
 
+// The extensions a file type of a Qt filter names, "Excel 工作簿 (*.xlsx)" -> "xlsx".
+QStringList typeSuffixes(const QString& type)
+{
+    QStringList out;
+    const qsizetype open = type.lastIndexOf(u'(');
+    for (const QString& p : type.mid(open + 1).remove(u')').split(u' ', Qt::SkipEmptyParts)) {
+        if (p.startsWith(QLatin1String("*.")) && p.size() > 2 && p.indexOf(u'*', 1) < 0) out << p.mid(2);
+    }
+    return out;
+}
+
 }  // namespace
+
+QString saveFileAs(const QString& caption, const QString& filter, const QString& fileName)
+{
+    int type = 0;
+    QString path = dialogs().saveFileName(caption, filter, fileName, &type);
+    if (path.isEmpty()) return path;
+    const QStringList types = qtFileFilter(filter).split(QStringLiteral(";;"));
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& t : types) {
+        for (const QString& suffix : typeSuffixes(t)) {
+            if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive)) return path;
+        }
+    }
+    const QStringList chosen = typeSuffixes(types.value(type));
+    return chosen.isEmpty() ? path : path + QLatin1Char('.') + chosen.first();
+}
 
 QString QtDialogs::openFileName(const QString& caption, const QString& filter, const QString& dir)
 {
@@ -201,10 +231,10 @@ QString QtDialogs::openFileName(const QString& caption, const QString& filter, c
     return runFileDialog(caption, filter, dir, false);
 }
 
-QString QtDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName)
+QString QtDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName, int* chosenType)
 {
     ModalScope scope;
-    return runFileDialog(caption, filter, fileName, true);
+    return runFileDialog(caption, filter, fileName, true, chosenType);
 }
 
 QString QtDialogs::folderName(const QString& caption, const QString& dir)
@@ -264,8 +294,11 @@ QString ScriptedDialogs::openFileName(const QString& caption, const QString&, co
     return takeScripted(files, unexpected, QStringLiteral("open file: ") + caption).value_or(QString());
 }
 
-QString ScriptedDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName)
+QString ScriptedDialogs::saveFileName(const QString& caption, const QString& filter, const QString& fileName, int* chosenType)
 {
+    const int type = saveTypes.empty() ? 0 : saveTypes.front();
+    if (!saveTypes.empty()) saveTypes.pop_front();
+    if (chosenType) *chosenType = type;
     return openFileName(caption, filter, fileName);
 }
 

@@ -25,7 +25,9 @@ public:
     virtual ~Dialogs() = default;
     virtual Answer messageBox(BoxKind kind, const QString& title, const QString& text) = 0;
     virtual QString openFileName(const QString& caption, const QString& filter, const QString& dir) = 0;
-    virtual QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) = 0;
+    // `chosenType`, when given, receives the file type chosen in the filter, counted from 0.
+    virtual QString saveFileName(const QString& caption, const QString& filter, const QString& fileName,
+                                 int* chosenType = nullptr) = 0;
     // The folder chooser; "" when cancelled.
     virtual QString folderName(const QString& caption, const QString& dir) = 0;
     // Shows the window modally; returns its result code (QDialog::Accepted / Rejected).
@@ -38,6 +40,11 @@ Dialogs& dialogs();
 // (showInfo, askYesNo, ...) go through the installed service from then on.
 void setDialogs(Dialogs* d);
 
+
+// The save dialog where the chosen file type decides the file: a name typed without the extension of
+// one of the filter's types gets the chosen type's ("账本" with "Excel 97-2003 工作簿 (*.xls)" chosen
+// gives "账本.xls"); a name with one keeps it. "" when cancelled.
+QString saveFileAs(const QString& caption, const QString& filter, const QString& fileName = {});
 
 // A filter in the form the windows name it, "描述|*.a;*.b|描述|*.c", as Qt's file dialogs take it:
 // "描述 (*.a *.b);;描述 (*.c)". A description that already ends in "(…)" is shown without it, so
@@ -53,7 +60,8 @@ class QtDialogs : public Dialogs {
 public:
     Answer messageBox(BoxKind kind, const QString& title, const QString& text) override;
     QString openFileName(const QString& caption, const QString& filter, const QString& dir) override;
-    QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) override;
+    QString saveFileName(const QString& caption, const QString& filter, const QString& fileName,
+                         int* chosenType = nullptr) override;
     QString folderName(const QString& caption, const QString& dir) override;
     int runModal(Form* form) override;
 };
@@ -73,6 +81,12 @@ public:
     // `unexpected` and answered No (Cancel for three-way questions).
     void queueAnswer(Answer a) { answers.push_back(a); }
     void queueFile(const QString& path) { files.push_back(path); }
+    // A file for the next save dialog, saved as the filter's type `type` (from 0) chosen.
+    void queueSaveFile(const QString& path, int type)
+    {
+        files.push_back(path);
+        saveTypes.push_back(type);
+    }
     // Folders the folder chooser returns, in order; with none queued it is recorded in
     // `unexpected` and cancelled.
     void queueFolder(const QString& path) { folders.push_back(path); }
@@ -83,7 +97,8 @@ public:
 
     Answer messageBox(BoxKind kind, const QString& title, const QString& text) override;
     QString openFileName(const QString& caption, const QString& filter, const QString& dir) override;
-    QString saveFileName(const QString& caption, const QString& filter, const QString& fileName) override;
+    QString saveFileName(const QString& caption, const QString& filter, const QString& fileName,
+                         int* chosenType = nullptr) override;
     QString folderName(const QString& caption, const QString& dir) override;
     int runModal(Form* form) override;
 
@@ -93,6 +108,7 @@ public:
     std::vector<Shown> shown;
     std::deque<Answer> answers;
     std::deque<QString> files;
+    std::deque<int> saveTypes;       // the types chosen in save dialogs, in order; none: the first
     std::deque<QString> folders;
     std::map<QString, Script> scripts;
     QStringList modalsShown;         // class names of windows shown modally, in order

@@ -261,9 +261,8 @@ void TF_Kcbj::btn_ExportClick()
 {
     if (!receivablesPageShown()) {
         if (cxGrid1->rowCount() == 0) return;
-        QString path = ui::dialogs().saveFileName(QString(), s(u"Excel 97-2003 工作簿 (*.xls)"), QString());
+        const QString path = ui::saveFileAs(QString(), s(u"Excel 97-2003 工作簿 (*.xls)"));
         if (path.isEmpty()) return;
-        if (!path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) path += QStringLiteral(".xls");
         cxGrid1->exportToFile(path);
         return;
     }

@@ -496,9 +496,8 @@ void ReportWindow::btn_ExportClick()
         g->exportWithDialog();
         return;
     }
-    QString path = ui::dialogs().saveFileName(QString(), QStringLiteral("Excel 97-2003 工作簿 (*.xls)"), QString());
+    const QString path = ui::saveFileAs(QString(), QStringLiteral("Excel 97-2003 工作簿 (*.xls)"));
     if (path.isEmpty()) return;
-    if (!path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) path += QStringLiteral(".xls");
     g->exportToFile(path);
 }
 
