@@ -14,7 +14,6 @@
 #include "core/datamodule.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
-#include "core/sysupdate.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/grid/dbgrid.h"
@@ -41,27 +40,7 @@ int enabledGoods()
         .toInt();
 }
 
-// The list's keys and figures stepped through, then the first block of whole rows: what the
-// window reads of a list.
-void floorList(const db::Query::OnDemand& d)
-{
-    db::Statement keys(conn(), d.keySql, db::Statement::Quiet);
-    keys.bindAll(d.keyParams);
-    std::vector<qint64> ids;
-    while (keys.next()) {
-        ids.push_back(keys.integer(0));
-        for (int c = 1; c < keys.columnCount(); ++c) (void)keys.value(c);
-    }
-    constexpr int kBlock = 64;
-    QStringList marks;
-    for (int i = 0; i < kBlock; ++i) marks << QStringLiteral("?");
-    db::Statement rows(conn(), d.rowSql.arg(marks.join(QLatin1Char(','))), db::Statement::Quiet);
-    for (int i = 0; i < kBlock; ++i) {
-        if (static_cast<size_t>(i) < ids.size()) rows.bind(i + 1, ids[static_cast<size_t>(i)]);
-        else rows.bindValue(i + 1, QVariant());
-    }
-    bench::stepThrough(rows);
-}
+void floorList(const db::Query::OnDemand& d) { bench::stepOnDemandList(conn(), d); }
 
 // ---- opening --------------------------------------------------------------------------------------
 
@@ -140,13 +119,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     TF_DataModule sqlite, server;
-    // The server reads a copy of the catalogue file.
-    QString file;
-    std::vector<bench::EngineModule> engines = bench::openEngines(
-        sqlite, server, [&file](db::Connection& c) { return file = bench::openCatalogueSet(c); },
-        [&file](db::Connection& c, const db::ServerConfig& s) { return bench::openServerFileCopy(c, s, file); });
-    for (bench::EngineModule& e : engines) createMissingIndexes(e.module->ADOConn);
-    F_DataModule = &sqlite;
+    std::vector<bench::EngineModule> engines = bench::openCatalogueEngines(sqlite, server);
     bench::useFactoryDecimals();
     adminName = QStringLiteral("admin");
     adminRole = QStringLiteral("100001");
