@@ -45,6 +45,14 @@ bool isBuildFolder(const QString& folder)
 
 QString defaultBackupFolder() { return win::programPath(QStringLiteral("数据备份")) + QLatin1Char('/'); }
 
+std::optional<FactoryBackupSettings> factoryBackupSettings()
+{
+    FactoryBackupSettings f;
+    f.folder = defaultBackupFolder();
+    if (isBuildFolder(f.folder)) return std::nullopt;
+    return f;
+}
+
 bool hasBackupSettings() { return getSqlValue(QStringLiteral("select count(*) from jxc_backup")).toInt() > 0; }
 
 BackupResult backupDatabase(const QString& setName)
@@ -53,13 +61,13 @@ BackupResult backupDatabase(const QString& setName)
     if (!hasBackupSettings()) {
         // Factory settings only for a database that never had any: settings a user stored (both
         // flags off included) are never replaced.
-        const QString folder = defaultBackupFolder();
-        if (isBuildFolder(folder)) return r;
-        win::forceDirectories(folder);
+        const std::optional<FactoryBackupSettings> f = factoryBackupSettings();
+        if (!f) return r;
+        win::forceDirectories(f->folder);
         db::Transaction t(currentDb());
         execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) "
                                "values (?,?,?,?,?)"),
-                {0, 12, 15, folder, -1});
+                {f->autoBackup ? -1 : 0, f->hours, f->days, f->folder, f->onExit ? -1 : 0});
         t.commit();
     }
     QString folder = getSqlValue(QStringLiteral("select back_path from jxc_backup order by id limit 1"));

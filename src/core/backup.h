@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace jxc {
 
 namespace db {
@@ -53,6 +55,18 @@ int deleteBackupFiles(const QString& folder);
 
 // The folder of the factory settings: the program folder + "数据备份/".
 QString defaultBackupFolder();
+
+// The backup settings of a set that has none stored yet: what the exit backup writes on its first
+// run, and so what the backup windows show until a clerk stores settings of his own. Nothing in a
+// build folder, where the exit backup writes no settings and makes no copy.
+struct FactoryBackupSettings {
+    bool autoBackup = false;
+    int hours = 12;
+    int days = 15;
+    QString folder;  // defaultBackupFolder()
+    bool onExit = true;
+};
+std::optional<FactoryBackupSettings> factoryBackupSettings();
 
 }  // namespace jxc
 

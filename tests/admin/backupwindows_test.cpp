@@ -83,11 +83,10 @@ TEST_F(BackupWindows, BackUpStoresTheSettingsWritesTheStampedCopyAndPrunesOldCop
     dialogs->queueFolder(folder);  // chosen without a trailing separator
     play<TF_Backup>([](TF_Backup* w) {
         EXPECT_FALSE(w->spinHours->isEnabled());
-        EXPECT_EQ(w->comDays->currentText(), QStringLiteral("7"));
         w->chkAuto->click();
         EXPECT_TRUE(w->spinHours->isEnabled());
         w->spinHours->setValue(6);
-        w->chkExit->click();
+        w->comDays->setCurrentText(QStringLiteral("7"));
         w->btnPath->click();
         test::pressIn(w, Qt::Key_F5);
         EXPECT_EQ(w->progressBackup->value(), 100);
@@ -114,7 +113,7 @@ TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
         w->btnOK->click();
     });
     EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupFolderMissing});
-    EXPECT_EQ(backupRow(), QStringLiteral("0:1:7:") + missing + QStringLiteral(":0"));  // the settings stay saved
+    EXPECT_EQ(backupRow(), QStringLiteral("0:12:15:") + missing + QStringLiteral(":1"));  // the settings stay saved
     EXPECT_FALSE(QFileInfo::exists(missing));
 
     // A folder where the copy cannot be written: a failure with the file's name, nothing pruned.
@@ -135,9 +134,11 @@ TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
 
 TEST_F(BackupWindows, AnEmptyPathIsRefusedAndALongOneIsUsedButNotStored)
 {
+    // As a save leaves it whose folder was too long to store.
+    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,1,7,'',0)"));
     play<TF_Backup>([](TF_Backup* w) { w->btnOK->click(); });
     EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupPathRequired});
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_backup")), 0);
+    EXPECT_EQ(backupRow(), QStringLiteral("0:1:7::0"));
 
     const QString deep = folder + QLatin1Char('/') + QString(130 - folder.size(), QLatin1Char('d'));
     ASSERT_GT(deep.size(), admin::kBackupPathStored);
@@ -158,7 +159,7 @@ TEST_F(BackupWindows, TheGuidesBackupKeepsNoDaysWhichTheBackupWindowShowsAsSeven
     dialogs->queueFolder(folder);
     play<TF_Backup2>([](TF_Backup2* w) {
         w->btnPath->click();
-        w->chkExit->click();
+        EXPECT_TRUE(w->chkExit->isChecked());  // the factory setting
         test::pressIn(w, Qt::Key_F5);
         EXPECT_TRUE(w->isVisible());  // it stays open for another copy
         EXPECT_EQ(w->progress->value(), 100);
@@ -172,6 +173,43 @@ TEST_F(BackupWindows, TheGuidesBackupKeepsNoDaysWhichTheBackupWindowShowsAsSeven
         EXPECT_EQ(w->tpath->text(), folder);
         EXPECT_TRUE(w->chkExit->isChecked());
     });
+}
+
+TEST_F(BackupWindows, UntilSettingsAreStoredBothWindowsShowWhatTheExitBackupWrites)
+{
+    // What the exit backup writes into a set without settings, taken back out again.
+    const QString factory = defaultBackupFolder();
+    ASSERT_TRUE(backupDatabase(ztName).done);
+    const QString exitRow = backupRow();
+    ASSERT_EQ(exitRow, QStringLiteral("0:12:15:") + factory + QStringLiteral(":1"));
+    execSql(QStringLiteral("delete from jxc_backup"));
+    ASSERT_TRUE(QDir(factory).removeRecursively());
+
+    // A backup from the window, the clerk changing nothing: the exit backup stays on.
+    play<TF_Backup>([&](TF_Backup* w) {
+        EXPECT_EQ(w->tpath->text(), factory);
+        EXPECT_TRUE(w->chkExit->isChecked());
+        EXPECT_FALSE(w->chkAuto->isChecked());
+        EXPECT_EQ(w->spinHours->value(), 12);
+        EXPECT_EQ(w->comDays->currentText(), QStringLiteral("15"));
+        test::pressIn(w, Qt::Key_F5);
+    });
+    EXPECT_EQ(backupRow(), exitRow);
+    EXPECT_EQ(backExit, QStringLiteral("1"));
+    EXPECT_EQ(QDir(factory).entryList(QDir::Files), QStringList{QStringLiteral("默认帐套24_03_05_10_22_00.DAT")});
+
+    execSql(QStringLiteral("delete from jxc_backup"));
+    ASSERT_TRUE(QDir(factory).removeRecursively());
+    fmt::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(11, 0)); });
+    play<TF_Backup2>([&](TF_Backup2* w) {
+        EXPECT_EQ(w->tpath->text(), factory);
+        EXPECT_TRUE(w->chkExit->isChecked());
+        test::pressIn(w, Qt::Key_F5);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select back_path,case when back_exit<>0 then 1 else 0 end from jxc_backup")),
+              factory + QStringLiteral(":1"));
+    EXPECT_EQ(QDir(factory).entryList(QDir::Files), QStringList{QStringLiteral("默认帐套24_03_05_11_00_00.DAT")});
+    EXPECT_EQ(dialogs->texts(), (QStringList{admin::kBackupDone, admin::kBackupDone}));
 }
 
 TEST_F(BackupWindows, EscapeClosesTheNoteFirst)

@@ -276,6 +276,7 @@ void TF_Backup::backUp()
     applyBackupTimer(true);
 
     const QString folder = admin::backupFolder(path);
+    admin::makeFactoryFolder(path);
     if (!QDir(folder).exists()) {
         ui::showInfo(admin::kBackupFolderMissing);
         return;
@@ -358,6 +359,7 @@ void TF_Backup2::btnOKClick()
         return;
     }
     admin::saveGuideBackupSettings(path, chkExit->isChecked());
+    admin::makeFactoryFolder(path);
     copyInto(path, progress);
 }
 
