@@ -13,7 +13,6 @@
 
 #include "core/datamodule.h"
 #include "core/loginstate.h"
-#include "core/sysupdate.h"
 #include "docframe/goodslist.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
@@ -60,28 +59,8 @@ std::unique_ptr<TF_Cgjh_Add> openPicker(purchasing::ReceiptService& service)
     return p;
 }
 
-// The list's statement stepped through, then the first block of whole rows: what the picker reads.
-int floorList(const db::Query::OnDemand& d)
-{
-    db::Statement keys(conn(), d.keySql, db::Statement::Quiet);
-    keys.bindAll(d.keyParams);
-    std::vector<qint64> ids;
-    while (keys.next()) {
-        ids.push_back(keys.integer(0));
-        (void)keys.text(1);
-    }
-    QStringList marks;
-    for (int i = 0; i < 64; ++i) marks << QStringLiteral("?");
-    db::Statement rows(conn(), d.rowSql.arg(marks.join(QLatin1Char(','))), db::Statement::Quiet);
-    for (int i = 0; i < 64; ++i) {
-        if (static_cast<size_t>(i) < ids.size()) rows.bind(i + 1, ids[static_cast<size_t>(i)]);
-        else rows.bindValue(i + 1, QVariant());
-    }
-    while (rows.next()) {
-        for (int c = 0; c < rows.columnCount(); ++c) (void)rows.value(c);
-    }
-    return static_cast<int>(ids.size());
-}
+// The list's keys stepped through, then the first block of whole rows: what the picker reads.
+int floorList(const db::Query::OnDemand& d) { return bench::stepOnDemandList(conn(), d); }
 
 // ---- opening --------------------------------------------------------------------------------------
 
@@ -197,13 +176,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     TF_DataModule sqlite, server;
-    // The server reads a copy of the catalogue file.
-    QString file;
-    std::vector<bench::EngineModule> engines = bench::openEngines(
-        sqlite, server, [&file](db::Connection& c) { return file = bench::openCatalogueSet(c); },
-        [&file](db::Connection& c, const db::ServerConfig& s) { return bench::openServerFileCopy(c, s, file); });
-    for (bench::EngineModule& e : engines) createMissingIndexes(e.module->ADOConn);
-    F_DataModule = &sqlite;
+    std::vector<bench::EngineModule> engines = bench::openCatalogueEngines(sqlite, server);
     bench::useFactoryDecimals();
     adminName = QStringLiteral("admin");
     adminRole = QStringLiteral("100001");

@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/pycomm.h"
 #include "core/settings.h"
+#include "core/sysupdate.h"
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "platform/db/rowupdate.h"
@@ -701,6 +702,39 @@ std::vector<EngineModule> openEngines(TF_DataModule& sqlite, TF_DataModule& serv
     }
     F_DataModule = &sqlite;
     return engines;
+}
+
+std::vector<EngineModule> openCatalogueEngines(TF_DataModule& sqlite, TF_DataModule& server)
+{
+    QString file;
+    std::vector<EngineModule> engines = openEngines(
+        sqlite, server, [&file](db::Connection& c) { return file = openCatalogueSet(c); },
+        [&file](db::Connection& c, const db::ServerConfig& s) { return openServerFileCopy(c, s, file); });
+    for (EngineModule& e : engines) createMissingIndexes(e.module->ADOConn);
+    F_DataModule = &sqlite;
+    return engines;
+}
+
+int stepOnDemandList(db::Connection& c, const db::Query::OnDemand& list)
+{
+    db::Statement keys(c, list.keySql, db::Statement::Quiet);
+    keys.bindAll(list.keyParams);
+    std::vector<qint64> ids;
+    while (keys.next()) {
+        ids.push_back(keys.integer(0));
+        for (int k = 1; k < keys.columnCount(); ++k) benchmark::DoNotOptimize(keys.value(k));
+    }
+    // A block of the data set is 64 rows.
+    constexpr int kBlock = 64;
+    QStringList marks;
+    for (int i = 0; i < kBlock; ++i) marks << QStringLiteral("?");
+    db::Statement rows(c, list.rowSql.arg(marks.join(QLatin1Char(','))), db::Statement::Quiet);
+    for (int i = 0; i < kBlock; ++i) {
+        if (static_cast<size_t>(i) < ids.size()) rows.bind(i + 1, ids[static_cast<size_t>(i)]);
+        else rows.bindValue(i + 1, QVariant());
+    }
+    stepThrough(rows);
+    return static_cast<int>(ids.size());
 }
 
 Routine onModule(TF_DataModule* module, const Routine& f)

@@ -7,6 +7,7 @@
 // median next to the median of its floor (plain SQLite doing the same rows).
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "posting/doctypes.h"
 
 #include <benchmark/benchmark.h>
@@ -220,6 +221,12 @@ struct EngineModule {
 std::vector<EngineModule> openEngines(TF_DataModule& sqlite, TF_DataModule& server,
                                       const std::function<QString(db::Connection&)>& open,
                                       const std::function<QString(db::Connection&, const db::ServerConfig&)>& openServer);
+// openEngines on the catalogue set, the server reading a copy of its file, with the program's
+// indexes made on each.
+std::vector<EngineModule> openCatalogueEngines(TF_DataModule& sqlite, TF_DataModule& server);
+// What a list read on demand reads when it opens, by plain statements: every row's key columns in
+// the list's order, then the first block of whole rows. Returns the rows listed.
+int stepOnDemandList(db::Connection& c, const db::Query::OnDemand& list);
 // `f` run with `module` as the data module in use.
 Routine onModule(TF_DataModule* module, const Routine& f);
 

@@ -6,17 +6,39 @@
 
 namespace jxc::reports {
 
-LedgerReportSql stockQuerySql(const StockQueryInput& in)
+namespace {
+
+// The second unit's stock is cut toward zero alike on every engine (a plain cast rounds on some);
+// a goods item without a factor shows nothing there instead of failing the query.
+const QString kSecondUnitStock = QStringLiteral(
+    "case when a.g_zhxs is null or a.g_zhxs=0 then null "
+    "when a.g_kc>=0 then floor(a.g_kc/a.g_zhxs) else -floor(-a.g_kc/a.g_zhxs) end");
+const QString kFigures = QStringLiteral("a.g_kc*a.g_sj as hsje,a.g_kc*a.g_pjjj as kcpjje,") + kSecondUnitStock +
+                         QStringLiteral(" as fzkc");
+const QString kFrom = QStringLiteral(" from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
+
+// What a sortable field is ordered by.
+QString sortExpression(const QString& field)
 {
-    LedgerReportSql out;
-    db::Params& p = out.params;
-    // The second unit's stock is cut toward zero alike on every engine (a plain cast rounds on
-    // some); a goods item without a factor shows nothing there instead of failing the query.
-    QString sql = QStringLiteral(
-        "select a.*,b.gc_name,a.g_kc*a.g_sj as hsje,a.g_kc*a.g_pjjj as kcpjje,"
-        "case when a.g_zhxs is null or a.g_zhxs=0 then null "
-        "when a.g_kc>=0 then floor(a.g_kc/a.g_zhxs) else -floor(-a.g_kc/a.g_zhxs) end as fzkc "
-        "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_sn<>'00000000' and coalesce(a.g_jy,0)=0");
+    static const QStringList goodsColumns{
+        QStringLiteral("g_sn"),   QStringLiteral("g_name"),     QStringLiteral("dw_name"), QStringLiteral("gg_name"),
+        QStringLiteral("g_kc"),   QStringLiteral("g_pjjj"),     QStringLiteral("g_sj"),    QStringLiteral("g_zdkc"),
+        QStringLiteral("hj_name"), QStringLiteral("color_name"), QStringLiteral("dw_name2"), QStringLiteral("g_zhxs"),
+        QStringLiteral("g_sccs"), QStringLiteral("g_bz")};
+    const QString f = field.toLower();
+    // Only a listed name reaches the statement.
+    if (goodsColumns.contains(f)) return QStringLiteral("a.") + f;
+    if (f == u"gc_name") return QStringLiteral("b.gc_name");
+    if (f == u"hsje") return QStringLiteral("a.g_kc*a.g_sj");
+    if (f == u"kcpjje") return QStringLiteral("a.g_kc*a.g_pjjj");
+    if (f == u"fzkc") return kSecondUnitStock;
+    return {};
+}
+
+// " and ..." of the query bar, with its values.
+QString conditions(const StockQueryInput& in, db::Params& p)
+{
+    QString sql = QStringLiteral(" and a.g_sn<>'00000000' and coalesce(a.g_jy,0)=0");
     if (!in.classCode.isEmpty()) sql += classAndBelow(QStringLiteral("a.gc_sn"), in.classCode, p);
     sql += containsKey({QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
                         QStringLiteral("a.gg_name"), QStringLiteral("a.dw_name"), QStringLiteral("a.color_name"),
@@ -26,9 +48,35 @@ LedgerReportSql stockQuerySql(const StockQueryInput& in)
         sql += QStringLiteral(" and a.g_kc>=? and a.g_kc<=?");
         p << in.stockRange->first << in.stockRange->second;
     }
-    out.sql = sql + QStringLiteral(" order by a.g_sn");
+    return sql;
+}
+
+QString order(const StockQueryInput& in)
+{
+    const QString by = sortExpression(in.sortField);
+    if (by.isEmpty()) return QStringLiteral(" order by a.g_sn");
+    return QStringLiteral(" order by ") + by + (in.descending ? QStringLiteral(" desc") : QString()) +
+           (by == u"a.g_sn" ? QString() : QStringLiteral(",a.g_sn"));
+}
+
+}  // namespace
+
+LedgerReportSql stockQuerySql(const StockQueryInput& in)
+{
+    LedgerReportSql out;
+    out.sql = QStringLiteral("select a.*,b.gc_name,") + kFigures + kFrom + conditions(in, out.params) + order(in);
     return out;
 }
+
+db::Query::OnDemand stockQueryOnDemand(const StockQueryInput& in)
+{
+    db::Query::OnDemand d;
+    d.keySql = QStringLiteral("select a.id,a.g_kc,") + kFigures + kFrom + conditions(in, d.keyParams) + order(in);
+    d.rowSql = QStringLiteral("select a.*,b.gc_name,") + kFigures + kFrom + QStringLiteral(" and a.id in (%1)");
+    return d;
+}
+
+bool stockQuerySorts(const QString& field) { return !sortExpression(field).isEmpty(); }
 
 LedgerReportSql stockAlarmSql(const QString& key)
 {

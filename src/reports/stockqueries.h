@@ -3,6 +3,7 @@
 // the goods table, goods below their minimum stock, customers who still owe money, and the audited
 // documents of every kind with their lines. Every typed value is bound.
 
+#include "platform/db/query.h"
 #include "reports/ledgerreport.h"
 
 #include <QDate>
@@ -19,12 +20,21 @@ struct StockQueryInput {
     QString key;        // as typed
     // "当前库存" ticked: the stock lies within [low, high].
     std::optional<std::pair<double, double>> stockRange;
+    // The list's column the clerk sorted by ("" or a column the list cannot sort by: by code), the
+    // code breaking ties.
+    QString sortField;
+    bool descending = false;
 };
 
 // Enabled goods except the discount pseudo goods "00000000", with their class name, hsje (stock at
 // the preset sales price), kcpjje (stock at the moving average cost) and fzkc (stock in the second
 // unit, cut toward zero; empty when the goods item has no conversion factor), by code.
 LedgerReportSql stockQuerySql(const StockQueryInput& in);
+// The same list read on demand: every row's id and summed figures (g_kc, hsje, kcpjje, fzkc) at
+// once, so that the footer sums the whole list, the rest of a row as it comes into sight.
+db::Query::OnDemand stockQueryOnDemand(const StockQueryInput& in);
+// Whether the list can be sorted by a field.
+bool stockQuerySorts(const QString& field);
 
 // Enabled goods below their minimum stock, lowest stock first; the key looks in code, name, pinyin
 // and spec.

@@ -365,6 +365,28 @@ TEST_F(DailyMailFromWindows, StockWorkbookComesFromTheStockQueryGrid)
     EXPECT_TRUE(programFolderWorkbooks().isEmpty());
 }
 
+TEST_F(DailyMailFromWindows, AStockQueryReadOnDemandGetsItsWholeRowsBack)
+{
+    const WindowFactory* f = findWindow(QStringLiteral("TF_Kccx"));
+    if (!f) GTEST_SKIP() << "the stock query is not part of this build";
+    c().exec(QStringLiteral("update jxc_goods set gc_sn='1000',g_jy=0 where g_sn='G1'"));
+    ui::Form* window = f->instance();
+    window->FormActivate();
+    auto* grid = window->findChild<grid::DBGrid*>(QStringLiteral("cxGrid1"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->query()->isOnDemand());
+    const QString name = grid->value(0, QStringLiteral("g_name")).toString();
+    ASSERT_FALSE(name.isEmpty());
+    test::FakeSmtpServer server;
+    configure(server.hostPort(), admin::MailOwn, QStringLiteral("e_fj4"));
+    TF_SendMail mail;
+    mail.sendmail();
+    ASSERT_EQ(server.mails().size(), 1u);
+    EXPECT_TRUE(grid->query()->isOnDemand());
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->value(0, QStringLiteral("g_name")).toString(), name) << "the whole row, not only its keys";
+}
+
 // The rows the attachments are made of, on the engine under test.
 class DailyMailRows : public DailyMail {};
 

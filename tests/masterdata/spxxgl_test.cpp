@@ -476,6 +476,20 @@ TEST_F(CatalogueWindowTest, ExportKeepsTheStoredPricesInTheChosenFileType)
     }
 }
 
+TEST_F(CatalogueWindowTest, MinimumStockStandsAsAQuantity)
+{
+    c().exec(QStringLiteral("update jxc_goods set g_zdkc=5 where g_sn='A1'"));
+    open([&](TF_Spxxgl* w) {
+        const grid::Column* zdkc = w->cxGrid->column(QStringLiteral("g_zdkc"));
+        EXPECT_FALSE(zdkc->format().displayFormat.isEmpty());
+        EXPECT_EQ(zdkc->format().displayFormat, w->cxGrid->column(QStringLiteral("g_kc"))->format().displayFormat);
+        EXPECT_TRUE(zdkc->alignment() & Qt::AlignRight);
+        focus(w, QStringLiteral("A1"));
+        EXPECT_EQ(w->cxGrid->displayText(w->cxGrid->focusedRow(), QStringLiteral("g_zdkc")), u"5.00");
+        w->closeForm();
+    });
+}
+
 TEST_F(CatalogueWindowTest, CommandsWaitForTheirWindows)
 {
     open([&](TF_Spxxgl* w) {

@@ -112,6 +112,55 @@ TEST_F(StockQueries, ValuesStockAtSalesPriceAndCost)
     EXPECT_TEXT(column(stockQuerySql(in), QStringLiteral("gc_name")), u"默认类别");
 }
 
+// The list read on demand holds what the whole statement holds, row by row, in the order the clerk
+// chose by a header (the code breaking ties; a field the list cannot sort by: by code).
+struct StockSortCase {
+    const char* field;
+    bool descending;
+    const char16_t* codes;
+};
+
+class StockQuerySort : public StockQueries, public ::testing::WithParamInterface<StockSortCase> {};
+
+TEST_P(StockQuerySort, OnDemandListHoldsTheWholeRowsInTheChosenOrder)
+{
+    const StockSortCase& c = GetParam();
+    goods("9000003", 1, 1, 0, 0, "1000100");
+    goods("9000001", 4, 3);
+    goods("9000002", -6, 4);
+    StockQueryInput in;
+    in.key = QStringLiteral("900000");
+    in.sortField = QString::fromLatin1(c.field);
+    in.descending = c.descending;
+    db::Query lazy(&currentDb(), QStringLiteral("lazy"));
+    lazy.openOnDemand(stockQueryOnDemand(in));
+    ASSERT_TRUE(lazy.isOnDemand());
+    db::Query whole(&currentDb(), QStringLiteral("whole"));
+    const LedgerReportSql sql = stockQuerySql(in);
+    whole.open(sql.sql, sql.params);
+    QStringList codes;
+    ASSERT_EQ(lazy.recordCount(), whole.recordCount());
+    for (int r = 0; r < lazy.recordCount(); ++r) {
+        codes << lazy.value(r, lazy.fieldIndex(QStringLiteral("g_sn"))).toString();
+        for (const char* f : {"g_sn", "g_name", "gc_name", "g_kc", "g_zdkc", "hsje", "kcpjje", "fzkc", "dw_name"}) {
+            const QString field = QString::fromLatin1(f);
+            EXPECT_EQ(lazy.text(r, lazy.fieldIndex(field)), whole.text(r, whole.fieldIndex(field))) << f << " of row " << r;
+        }
+    }
+    EXPECT_TEXT(codes.join(QLatin1Char(' ')), c.codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StockQuerySort,
+                         ::testing::Values(StockSortCase{"", false, u"9000001 9000002 9000003"},
+                                           StockSortCase{"g_sn", true, u"9000003 9000002 9000001"},
+                                           StockSortCase{"g_kc", false, u"9000002 9000003 9000001"},
+                                           StockSortCase{"hsje", true, u"9000001 9000003 9000002"},
+                                           StockSortCase{"KCPJJE", false, u"9000002 9000003 9000001"},
+                                           StockSortCase{"fzkc", false, u"9000002 9000001 9000003"},
+                                           StockSortCase{"g_zhxs", true, u"9000002 9000001 9000003"},
+                                           StockSortCase{"g_zdkc", true, u"9000001 9000002 9000003"},
+                                           StockSortCase{"g_name desc;", true, u"9000001 9000002 9000003"}));
+
 TEST_F(StockQueries, AlarmListsGoodsBelowTheirMinimum)
 {
     currentDb().exec(QStringLiteral("update jxc_goods set g_jy=0,g_kc=-1,g_zdkc=0 where g_sn='00000000'"));

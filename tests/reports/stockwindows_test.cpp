@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -144,6 +145,90 @@ TEST_F(StockWindows, StockQueryMarksGoodsBelowTheirMinimumAndSums)
     w->tKey->setText(u"9000003"_s);
     press(w->tKey, Qt::Key_Return);
     EXPECT_EQ(shown(g, u"g_sn"_s), u"9000003") << "Enter in the key box queries";
+}
+
+// A list longer than one read: what the window says of it (the count, the sums, a search, a
+// range, the order, the export) covers every row while only the rows in sight are read.
+TEST_F(StockWindows, ALongListIsReadAsItComesIntoSightAndTheFooterCoversItAll)
+{
+    csCs003 = u"1"_s;
+    {
+        db::Transaction tx(currentDb());
+        // Stock -2..4 in turn, the second unit of 2: 300 goods beside the fixture's two.
+        for (int i = 0; i < 300; ++i) goods(u"9%1"_s.arg(i, 6, 10, QLatin1Char('0')).toLatin1().constData(), i % 7 - 2, 0, 2);
+        // The fixture's two goods hold no stock figure: 0, so that they sort among the others.
+        currentDb().exec(u"update jxc_goods set g_kc=0 where g_kc is null"_s);
+        tx.commit();
+    }
+    TF_Kccx* w = F_Kccx.get();
+    w->resize(1000, 600);
+    w->show();
+    QApplication::processEvents();
+    grid::DBGrid* g = w->cxGrid1;
+    db::Query& rows = F_DataModule->Q_Kccx;
+    auto expectFooter = [g](const char* count, double kc, double fzkc) {
+        EXPECT_EQ(g->footerText(u"g_name"_s), QString::fromLatin1(count));
+        EXPECT_DOUBLE_EQ(g->summaryValue(u"g_kc"_s), kc);
+        EXPECT_DOUBLE_EQ(g->summaryValue(u"hsje"_s), kc * 3);
+        EXPECT_DOUBLE_EQ(g->summaryValue(u"kcpjje"_s), kc * 2);
+        EXPECT_DOUBLE_EQ(g->summaryValue(u"fzkc"_s), fzkc);
+    };
+    EXPECT_TRUE(rows.isOnDemand());
+    // 42 runs of -2..4 sum to 294, the last six (-2..3) to 3; halves cut toward zero: 42 × 3 + 1.
+    expectFooter("302", 297, 127);
+    EXPECT_LE(rows.blocksRead(), 2) << "5 blocks of 64 rows";
+    g->focusLast();
+    EXPECT_EQ(rows.field(u"g_name"_s).asString(), u"商品9000299");
+    EXPECT_EQ(rows.field(u"gc_name"_s).asString(), u"默认类别");
+    EXPECT_EQ(rows.field(u"fzkc"_s).asFloat(), 1) << "stock 3 in twos";
+
+    // 9000100..9000199: stock 99 in all, 42 in the second unit.
+    w->tKey->setText(u"90001"_s);
+    formKey(w, Qt::Key_F2);
+    expectFooter("100", 99, 42);
+    EXPECT_EQ(g->value(99, u"g_sn"_s).toString(), u"9000199");
+    w->tKey->clear();
+    w->cbKc->click();
+    w->tKc1->setValue(2);
+    w->tKc2->setValue(3);
+    formKey(w, Qt::Key_F2);
+    expectFooter("86", 215, 86);
+    w->cbKc->click();
+    formKey(w, Qt::Key_F2);
+
+    // A header click orders the whole list in the database and stays on the focused goods item; a
+    // key typed and not yet queried does not narrow it.
+    g->setFocusedRow(rowOf(g, u"g_sn"_s, u"9000150"_s));
+    w->tKey->setText(u"9000001"_s);
+    g->sortBy(u"g_kc"_s, Qt::DescendingOrder);
+    EXPECT_EQ(g->value(0, u"g_sn"_s).toString(), u"9000006") << "the first stock of 4, by code";
+    EXPECT_EQ(g->value(g->rowCount() - 1, u"g_kc"_s).toDouble(), -2);
+    EXPECT_EQ(g->value(g->focusedRow(), u"g_sn"_s).toString(), u"9000150");
+    expectFooter("302", 297, 127);
+    EXPECT_LE(rows.blocksRead(), 3);
+
+    // The export writes every row in the list's order.
+    const grid::ExportTable t = g->exportTable();
+    ASSERT_EQ(t.rows.size(), 302u);
+    EXPECT_EQ(t.rows.front()[0].text, u"9000006");
+    EXPECT_EQ(t.rows.back()[1].text, u"商品9000294");
+    w->close();
+}
+
+TEST_F(StockWindows, MinimumStockStandsAsAQuantity)
+{
+    const int places = qtyDecimals;
+    const auto restore = qScopeGuard([places] { qtyDecimals = places; });
+    qtyDecimals = 2;
+    goods("9000001", 9, 10);
+    TF_Kccx* w = F_Kccx.get();
+    w->FormActivate();
+    grid::DBGrid* g = w->cxGrid1;
+    const grid::Column* zdkc = g->column(u"g_zdkc"_s);
+    EXPECT_FALSE(zdkc->format().displayFormat.isEmpty());
+    EXPECT_EQ(zdkc->format().displayFormat, g->column(u"g_kc"_s)->format().displayFormat);
+    EXPECT_TRUE(zdkc->alignment() & Qt::AlignRight);
+    EXPECT_EQ(g->displayText(rowOf(g, u"g_sn"_s, u"9000001"_s), u"g_zdkc"_s), u"10.00");
 }
 
 TEST_F(StockWindows, StockQueryOpensOnTheKeyBox)

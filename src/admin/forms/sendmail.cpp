@@ -39,11 +39,15 @@ QString TF_SendMail::exportAttachment(const admin::DailyAttachment& a, const QDa
     const bool wasOpen = q->isOpen();
     const QString ownSql = q->sql();
     const db::Params ownParams = q->params();
+    // A list read on demand comes back read so, whole rows and not only its keys.
+    const bool onDemand = q->isOnDemand();
+    const db::Query::OnDemand ownList = q->onDemandSpec();
     const QString d = fmt::dateText(day);
     q->open(a.sql, a.dated ? db::Params{d, d + QStringLiteral(" 23:59:59")} : db::Params{});
     const QString path = win::programPath(a.fileName);
     grid->exportToFile(path);
-    if (wasOpen) q->open(ownSql, ownParams);
+    if (wasOpen && onDemand) q->openOnDemand(ownList);
+    else if (wasOpen) q->open(ownSql, ownParams);
     else q->close();
     return path;
 }

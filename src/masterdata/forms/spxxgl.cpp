@@ -442,7 +442,7 @@ void TF_Spxxgl::setColumnVisibility()
     show("g_gdcbj", showCostPrice && showSalePrice);
     for (const char* f : {"g_jj", "g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"})
         setMoneyColumnFormat(cxGrid->column(QString::fromLatin1(f)));
-    for (const char* f : {"g_kc", "fzkc", "g_zhxs"}) setQtyColumnFormat(cxGrid->column(QString::fromLatin1(f)));
+    for (const char* f : {"g_kc", "fzkc", "g_zhxs", "g_zdkc"}) setQtyColumnFormat(cxGrid->column(QString::fromLatin1(f)));
     setQtySummaryFormat(cxGrid->column(QStringLiteral("g_kc")));
 }
 

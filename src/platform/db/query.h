@@ -89,6 +89,8 @@ public:
     };
     void openOnDemand(const OnDemand& spec);
     bool isOnDemand() const { return lazy_; }
+    // What the query reads on demand (when isOnDemand()).
+    const OnDemand& onDemandSpec() const { return lazySpec_; }
     // Blocks of rows read so far (how much of a list on demand has been read).
     int blocksRead() const;
 

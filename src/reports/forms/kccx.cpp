@@ -98,6 +98,9 @@ TF_Kccx::TF_Kccx()
     cxGrid1->setObjectName(s(u"cxGrid1"));
     cxGrid1->setQuery(&F_DataModule->Q_Kccx);
     cxGrid1->setFooterVisible(true);
+    // The list is read as it comes into sight: a header click orders it in the database, where a
+    // sort of the grid's own would first read every row.
+    cxGrid1->setSortMode(grid::SortMode::Requery);
     struct Col {
         const char16_t* field;
         const char16_t* caption;
@@ -124,6 +127,7 @@ TF_Kccx::TF_Kccx()
     const GridLayoutMenu layoutMenu = makeGridLayoutMenu(this, cxGrid1, [this] { N_LayoutClick(); });
     barPopupMenu = layoutMenu.menu;
     N_Layout = layoutMenu.command;
+    ui::wire(cxGrid1, &grid::DBGrid::sortChanged, this, &TF_Kccx::cxGrid1SortChanged);
     ui::wire(cxGrid1, &grid::DBGrid::cellDoubleClicked, this, &TF_Kccx::btn_MxClick);
     ui::wire(cxGrid1, &grid::DBGrid::keyDown, this, [this](int key) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) btn_MxClick();
@@ -171,10 +175,8 @@ void TF_Kccx::FormActivate()
 
 void TF_Kccx::applyColumnRules()
 {
-    for (const char16_t* f : {u"g_kc", u"fzkc"}) {
-        setQtyColumnFormat(cxGrid1->column(s(f)));
-        setQtySummaryFormat(cxGrid1->column(s(f)));
-    }
+    for (const char16_t* f : {u"g_kc", u"fzkc"}) setQtySummaryFormat(cxGrid1->column(s(f)));
+    for (const char16_t* f : {u"g_kc", u"fzkc", u"g_zdkc"}) setQtyColumnFormat(cxGrid1->column(s(f)));
     for (const char16_t* f : {u"g_pjjj", u"kcpjje", u"g_sj", u"hsje"}) setMoneyColumnFormat(cxGrid1->column(s(f)));
     for (const char16_t* f : {u"kcpjje", u"hsje"}) setMoneySummaryFormat(cxGrid1->column(s(f)));
     const bool second = isTrueFlag(csCs003);
@@ -215,10 +217,35 @@ void TF_Kccx::btnSearchClick()
         tKc2->commit();
         in.stockRange = std::make_pair(tKc1->value(), tKc2->value());
     }
-    const reports::LedgerReportSql sql = reports::stockQuerySql(in);
+    in.sortField = cxGrid1->sortField();
+    in.descending = cxGrid1->sortOrder() == Qt::DescendingOrder;
+    openRows(in);
+}
+
+void TF_Kccx::openRows(const reports::StockQueryInput& in)
+{
+    shown_ = in;
     db::Query& rows = F_DataModule->Q_Kccx;
     rows.setConnection(&currentDb());
-    openSql(rows, sql.sql, sql.params);
+    // A screenful of a large catalogue is read, not all of it; the footer's figures come with
+    // every row's key.
+    rows.openOnDemand(reports::stockQueryOnDemand(in));
+}
+
+void TF_Kccx::cxGrid1SortChanged(const QString& field, Qt::SortOrder order)
+{
+    // No sort any more: the list stays in the order it was last read in.
+    if (field.isEmpty() || !reports::stockQuerySorts(field) || !F_DataModule->Q_Kccx.isOpen()) return;
+    // The rows the list shows now, in the new order, on the same goods item: a box edited since
+    // is not queried by a header click.
+    const int row = cxGrid1->focusedRow();
+    const QVariant id = row >= 0 ? cxGrid1->value(row, s(u"id")) : QVariant();
+    reports::StockQueryInput in = shown_;
+    in.sortField = field;
+    in.descending = order == Qt::DescendingOrder;
+    openRows(in);
+    // By the key every row holds at once: no row is read to find it.
+    if (!id.isNull()) cxGrid1->locate(s(u"id"), id);
 }
 
 void TF_Kccx::btn_MxClick()

@@ -4,6 +4,7 @@
 // red. From a row it opens that item's stock ledger detail. The daily mail exports its grid.
 
 #include "platform/ui/form.h"
+#include "reports/stockqueries.h"
 
 class QCheckBox;
 class QFrame;
@@ -38,6 +39,7 @@ public:
     void btnExit2Click();
     void cbKcClick();
     void N_LayoutClick();
+    void cxGrid1SortChanged(const QString& field, Qt::SortOrder order);
 
     QPushButton* btn_Mx = nullptr;
     QPushButton* btn_Prin = nullptr;
@@ -63,6 +65,9 @@ protected:
 private:
     void openClasses();
     void applyColumnRules();
+    void openRows(const reports::StockQueryInput& in);
+
+    reports::StockQueryInput shown_;  // what the list was last read for
 };
 
 extern ui::FormInstance<TF_Kccx> F_Kccx;
