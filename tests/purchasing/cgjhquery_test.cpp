@@ -121,9 +121,9 @@ TEST_F(CgjhQueryTest, ThreeViewsByRadioAndTheDetailFollowsTheRow)
     });
 }
 
-// The receipt window's query tab keeps the view the clerk chose when it is entered again, and
+// The receipt window's query tab goes back to the document view whenever it is entered, and
 // queries it; the period typed stays until the next activation.
-TEST_F(CgjhQueryTest, EnteringTheTabAgainKeepsTheChosenView)
+TEST_F(CgjhQueryTest, EnteringTheTabAgainShowsTheDocumentView)
 {
     run([&](TF_Cgjh* w, QueryTab* t) {
         t->radios[2]->click();
@@ -134,12 +134,12 @@ TEST_F(CgjhQueryTest, EnteringTheTabAgainKeepsTheChosenView)
         QApplication::processEvents();
         w->cxPage->setCurrentIndex(2);
         QApplication::processEvents();
-        EXPECT_EQ(t->view(), QueryView::Lines);
-        EXPECT_TRUE(t->radios[2]->isChecked());
-        EXPECT_FALSE(t->radios[0]->isChecked());
+        EXPECT_EQ(t->view(), QueryView::Documents);
+        EXPECT_TRUE(t->radios[0]->isChecked());
+        EXPECT_FALSE(t->radios[2]->isChecked());
         EXPECT_EQ(t->tdate1->date(), QDate(2024, 2, 1));
-        // Queried again over the period typed: the line of 2024-02-29 joins the four of March.
-        EXPECT_EQ(t->listGrid(QueryView::Lines)->rowCount(), 5);
+        // Queried over the period typed: the receipt of 2024-02-29 joins the two of March.
+        EXPECT_EQ(t->listGrid(QueryView::Documents)->rowCount(), 3);
     });
 }
 

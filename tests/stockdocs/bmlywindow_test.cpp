@@ -343,17 +343,18 @@ TEST_F(BmlyWindowTest, BothQueryTabsTakeTheirDepartmentFromTheListAndTheKeyFromA
         EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
         q->tdate1->setDate(QDate(2024, 1, 1));
         q->tdate2->setDate(QDate(2024, 1, 31));
-        // Back on the tab: the department and the view chosen stay, the key box starts again,
-        // and so does the period (this month up to today), which the view is queried over.
+        // Back on the tab: the department stays, the key box and its label start again, and so
+        // do the period (this month up to today) and the document view, which is queried over it.
         w->cxPage->setCurrentIndex(0);
         w->cxPage->setCurrentIndex(2);
         EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
         EXPECT_TRUE(q->tKey->text().isEmpty());
-        EXPECT_EQ(q->view(), docframe::QueryView::GoodsTotals);
-        EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
+        EXPECT_EQ(q->view(), docframe::QueryView::Documents);
+        EXPECT_TRUE(q->radios[0]->isChecked());
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
         EXPECT_EQ(q->tdate1->date(), QDate(2024, 3, 1));
         EXPECT_EQ(q->tdate2->date(), QDate(2024, 3, 5));
-        EXPECT_EQ(q->listGrid(docframe::QueryView::GoodsTotals)->rowCount(), 1);
+        EXPECT_EQ(docs->rowCount(), 1);
 
         // "综合查询": its own department button and list; F5 takes the row there too.
         w->cxPage->setCurrentIndex(3);

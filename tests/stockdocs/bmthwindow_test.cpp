@@ -444,13 +444,14 @@ TEST_F(BmthWindowTest, TheQueryAndOpenRequisitionTabsTakeTheDepartmentFromThePan
         q->radios[1]->setChecked(true);
         EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
         q->tKey->setText(QStringLiteral("G1"));
-        // Coming back to the tab empties the key and keeps the department and the view chosen.
+        // Coming back to the tab empties the key, keeps the department and goes back to the
+        // document view.
         w->cxPage->setCurrentIndex(0);
         w->cxPage->setCurrentIndex(2);
         EXPECT_EQ(q->tPartner->text(), QStringLiteral("生产部"));
         EXPECT_TRUE(q->tKey->text().isEmpty());
-        EXPECT_EQ(q->view(), docframe::QueryView::GoodsTotals);
-        EXPECT_EQ(q->lDisp->text(), QStringLiteral("商品名称编号："));
+        EXPECT_EQ(q->view(), docframe::QueryView::Documents);
+        EXPECT_EQ(q->lDisp->text(), QStringLiteral("单据编号信息："));
         w->cxPage->setCurrentIndex(0);
     });
 }

@@ -411,7 +411,10 @@ void QueryTab::enter()
     if (tKey) tKey->clear();
     else tPartner->clear();
     if (spec_.periodOnEnter) resetPeriod();
-    // The view the clerk chose last stays: coming back to the tab queries it again.
+    if (!spec_.keepViewOnEnter && view() != QueryView::Documents) {
+        setView(QueryView::Documents);  // the radio's choice queries the view
+        return;
+    }
     btnSearchClick();
 }
 

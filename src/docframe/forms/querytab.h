@@ -171,6 +171,9 @@ struct QueryTabSpec {
     QString rightColumn;     // "cggl"
     int cancelRight = 0;     // "取消审核" and its popup item; 0: everyone
     bool periodFromPreviousMonth = false;  // the period at activation starts a month earlier
+    // Entering the tab keeps the view chosen last and queries it (the activation alone chooses
+    // the document view); otherwise entering chooses the document view and queries it.
+    bool keepViewOnEnter = false;
     // Entering the tab also starts the period again as the activation does (this month up to
     // today); otherwise the period typed stays until the next activation.
     bool periodOnEnter = false;
@@ -199,7 +202,7 @@ public:
     // to today.
     void resetPeriod();
     // The tab shown: filter panel hidden, partner box emptied, the period started again where the
-    // kind asks, and the view chosen last queried again.
+    // kind asks, the document view (or the view chosen last, where the kind keeps it) queried.
     void enter();
 
     QueryView view() const;

@@ -64,6 +64,9 @@ QueryTabSpec returnQuerySpec(const ReturnSide& side, std::function<void(const QS
     s.rightColumn = side.rightColumn;
     s.cancelRight = 13;
     s.periodFromPreviousMonth = true;
+    // Both returns choose the document view at activation only: coming back to the tab, the
+    // clerk finds the view left.
+    s.keepViewOnEnter = true;
 
     s.views = documentViews(side.reportPrefix, QStringLiteral("gl_djh"));
     QueryViewSpec& d = s.views[0];
