@@ -81,22 +81,108 @@ QString prepare(const StartupFile& f)
 
 }  // namespace
 
-QString dataFolderNotWritableText(const QString& folder)
+namespace {
+
+// What the clerk is told to do about a file's permissions.
+QString permissionsAdvice(DataFileUse use)
 {
-    return QStringLiteral("数据文件夹 %1 不能写入！\r\n请检查它的权限后再启动本系统。\r\n\r\n系统将退出！")
-        .arg(QDir::toNativeSeparators(folder));
+    return use == DataFileUse::Startup ? QStringLiteral("请检查它的权限后再启动本系统。\r\n\r\n系统将退出！")
+                                       : QStringLiteral("请检查它的权限后再登录，或选择另一个帐套。");
 }
 
-QString dataFileReadOnlyText(const QString& file)
+}  // namespace
+
+QString dataFolderNotWritableText(const QString& folder, DataFileUse use)
 {
-    return QStringLiteral("数据库文件 %1 是只读的，不能去掉只读属性！\r\n请检查它的权限后再启动本系统。\r\n\r\n系统将退出！")
-        .arg(QDir::toNativeSeparators(file));
+    return QStringLiteral("数据文件夹 %1 不能写入！\r\n").arg(QDir::toNativeSeparators(folder)) + permissionsAdvice(use);
 }
 
-QString dataFileUnreadableText(const QString& file, const QString& why)
+QString dataFileReadOnlyText(const QString& file, DataFileUse use)
 {
-    return QStringLiteral("数据库文件 %1 不能读取：%2\r\n请检查它的权限后再启动本系统。\r\n\r\n系统将退出！")
-        .arg(QDir::toNativeSeparators(file), why);
+    return QStringLiteral("数据库文件 %1 是只读的，不能去掉只读属性！\r\n").arg(QDir::toNativeSeparators(file)) +
+           permissionsAdvice(use);
+}
+
+QString dataFileUnreadableText(const QString& file, const QString& why, DataFileUse use)
+{
+    return QStringLiteral("数据库文件 %1 不能读取：%2\r\n").arg(QDir::toNativeSeparators(file), why) + permissionsAdvice(use);
+}
+
+namespace {
+
+// The tables a login writes into (the operator's password when it is stored anew, the upgrade's
+// key, the log row): a file without them is not an account set, and they are checked page by
+// page before a login. The rest of a large set is not read at each login.
+const QStringList& loginTables()
+{
+    static const QStringList t{QStringLiteral("jxc_admin"), QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_log")};
+    return t;
+}
+
+SetRefusal notASet(const QString& path)
+{
+    return {QStringLiteral("数据库文件 %1 不是本系统的帐套，不能登录！\r\n请选择另一个帐套。").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("不是本系统的帐套，无法登录！")};
+}
+
+SetRefusal damaged(const QString& path, const QString& report)
+{
+    return {QStringLiteral("帐套数据库文件 %1 已损坏，不能登录！\r\n请用这个帐套的备份恢复它，或选择另一个帐套。\r\n\r\n%2")
+                .arg(QDir::toNativeSeparators(path), report),
+            QStringLiteral("帐套数据库已损坏，无法登录！")};
+}
+
+}  // namespace
+
+SetRefusal checkAccountSet(const QString& file)
+{
+    if (db::server()) return {};
+    const QString path = win::dataPath(file);
+    const db::FileProbe probe = db::probeFile(path);
+    switch (probe.kind) {
+    case db::FileProbe::Kind::Missing:
+        return {};
+    case db::FileProbe::Kind::Unreadable:
+        return {dataFileUnreadableText(path, probe.error, DataFileUse::Login), QStringLiteral("帐套数据库不能读取，无法登录！")};
+    case db::FileProbe::Kind::Empty:
+        return {QStringLiteral("帐套数据库文件 %1 是空的，不是本系统的帐套，不能登录！\r\n请用这个帐套的备份恢复它，或选择另一个帐套。")
+                    .arg(QDir::toNativeSeparators(path)),
+                QStringLiteral("帐套数据库是空的，无法登录！")};
+    case db::FileProbe::Kind::NotDatabase:
+        // Our engine's header over pages that cannot be read is a damaged set.
+        return probe.error == QLatin1String("file is not a database") ? notASet(path) : damaged(path, probe.error);
+    case db::FileProbe::Kind::Database:
+        break;
+    }
+    for (const QString& t : loginTables())
+        if (!probe.hasTable(t)) return notASet(path);
+    const QString report = db::quickCheckFile(path, loginTables());
+    if (!report.isEmpty()) return damaged(path, report);
+    if (!makeWritable(path) || !db::databaseFileWritable(path))
+        return {dataFileReadOnlyText(path, DataFileUse::Login), QStringLiteral("帐套数据库是只读的，无法登录！")};
+    // The journal and the lock file are made beside the set.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!folderWritable(folder))
+        return {dataFolderNotWritableText(folder, DataFileUse::Login), QStringLiteral("帐套所在的文件夹不能写入，无法登录！")};
+    return {};
+}
+
+SetRefusal checkAccountSetWritable(db::Connection& c)
+{
+    if (db::mayWrite(c, loginTables())) return {};
+    const auto& s = db::server();
+    const QString who = s ? s->user : QString();
+    return {QStringLiteral("不能写入帐套数据库 %1（数据库是只读的，或用户 %2 没有写入的权限），不能登录！\r\n"
+                           "请数据库管理员给它写入的权限，或选择另一个帐套。")
+                .arg(c.fileName(), who),
+            QStringLiteral("帐套数据库是只读的，无法登录！")};
+}
+
+SetRefusal checkAccountSetWhole(db::Connection& c)
+{
+    if (c.engine() != db::EngineKind::SQLite) return {};
+    const QString report = db::quickCheckFile(c.fileName());
+    return report.isEmpty() ? SetRefusal{} : damaged(c.fileName(), report);
 }
 
 QString prepareStartupDatabases()

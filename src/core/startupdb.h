@@ -4,11 +4,15 @@
 // instead of failing. Before anything writes to a file that exists, it is looked at read-only: a
 // file that is not ours (another program's database) is refused and left as it was, a read-only
 // mark is cleared before the first connection, and a folder or file that cannot be written is
-// named in one clear box.
+// named in one clear box. An account set chosen at login is looked at the same way.
 
 #include <QString>
 
 namespace jxc {
+
+namespace db {
+class Connection;
+}
 
 // Checks and creates what the program needs in data/. Returns the text of the one box that ends
 // the start ("" when the databases are ready).
@@ -17,9 +21,38 @@ QString prepareStartupDatabases();
 // prepareStartupDatabases() without its text: true when the databases are ready.
 inline bool ensureStartupDatabases() { return prepareStartupDatabases().isEmpty(); }
 
+// Where a data file is refused: at start-up, which then ends, or when an account set is chosen
+// at login, where another set can still be chosen.
+enum class DataFileUse { Startup, Login };
+
 // The box texts of a data folder and a data file that cannot be written.
-QString dataFolderNotWritableText(const QString& folder);
-QString dataFileReadOnlyText(const QString& file);
-QString dataFileUnreadableText(const QString& file, const QString& why);
+QString dataFolderNotWritableText(const QString& folder, DataFileUse use = DataFileUse::Startup);
+QString dataFileReadOnlyText(const QString& file, DataFileUse use = DataFileUse::Startup);
+QString dataFileUnreadableText(const QString& file, const QString& why, DataFileUse use = DataFileUse::Startup);
+
+// Why an account set's file cannot be logged in to: the box, and the short note the login window
+// keeps under its fields.
+struct SetRefusal {
+    QString text;
+    QString note;
+    bool refused() const { return !text.isEmpty(); }
+};
+
+// Looks at the file of an account set (a file name under data/) read-only before a login opens it
+// for writing: a file that is empty, not a database, another program's database, or whose tables
+// the login writes are damaged is refused and left byte for byte as it was, with nothing made
+// beside it. A sound set has its read-only mark cleared, as the start-up files do, and is refused
+// when it still cannot be written. A missing file is left to the connection, which names it. On a
+// server there is no file to look at.
+SetRefusal checkAccountSet(const QString& file);
+
+// The set connected on `c` refused when the login could not write it (on a server: a read-only
+// database, or a role that may not change the tables a login writes).
+SetRefusal checkAccountSetWritable(db::Connection& c);
+
+// The whole file of the set connected on `c` checked, before an upgrade rewrites a set made by an
+// earlier release: a damaged set is refused before any step writes into it. The server keeps its
+// files sound itself.
+SetRefusal checkAccountSetWhole(db::Connection& c);
 
 }  // namespace jxc

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace jxc {
@@ -467,6 +468,12 @@ void createMissingIndexes(db::Connection& c)
         }
     }
     tx.commit();
+}
+
+bool upgradeDue(db::Connection& c)
+{
+    const QString key = db::scalarText(c, QStringLiteral("select cs_employdate from jxc_xtcs"));
+    return std::any_of(steps().begin(), steps().end(), [&key](const Step& s) { return key < s.test; });
 }
 
 std::vector<int> runUpgradeSteps(db::Connection& c)

@@ -19,6 +19,9 @@ namespace jxc {
 // The upgrade of the current account set: the steps, then the missing indexes.
 void upgradeDatabase();
 
+// Whether the set on `c` was made by an earlier release, so that the upgrade's steps will rewrite it.
+bool upgradeDue(db::Connection& c);
+
 // The same on a given connection; returns the numbers of the steps that ran, in order.
 std::vector<int> runUpgradeSteps(db::Connection& c);
 

@@ -8,12 +8,15 @@
 #include "core/loginstate.h"
 #include "core/passwords.h"
 #include "core/settings.h"
+#include "core/startupdb.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/win/programdir.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +24,13 @@
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace jxc;
 
@@ -380,6 +390,310 @@ TEST_F(LoginTest, KeysOfTheWindow)
     });
     EXPECT_TRUE(TF_Login::execute());
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("用户密码不正确，请重新输入！")});
+}
+
+
+// ---- the file of a chosen set, looked at before anything writes into it -------------------------
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The files the engine and the holds make beside a set's file.
+QStringList besideFiles(const QString& path)
+{
+    QStringList found;
+    for (const char* suffix : {"-wal", "-shm", "-holds", "-journal"})
+        if (QFileInfo::exists(path + QLatin1String(suffix))) found << QString::fromLatin1(suffix);
+    return found;
+}
+
+// The lock file that making a set left (the engine's own files go when it closes).
+void removeBesideFiles(const QString& path)
+{
+    for (const char* suffix : {"-wal", "-shm", "-holds", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// Overwrites the head of the first page of `table` (a page of the file, as the engine numbers
+// them), so that the engine's check finds it damaged while the rest of the file reads.
+void damageTablePage(const QString& path, const QString& table)
+{
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        db::Connection c;
+        c.openFile(path);
+        page = db::scalarText(c, QStringLiteral("select rootpage from sqlite_master where name=?"), {table}).toLongLong();
+        pageSize = db::scalarText(c, QStringLiteral("pragma page_size")).toLongLong();
+        // Everything in the file itself, nothing left in the log.
+        c.exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    }
+    ASSERT_GT(page, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((page - 1) * pageSize));
+    f.write(QByteArray("\x0d\xff\xff\x00\x50", 5));  // a leaf whose free space points outside the page
+}
+
+struct BadSetFile {
+    const char* name;
+    const char* said;  // part of the box
+    std::function<void(const QString& path)> make;
+};
+void PrintTo(const BadSetFile& b, std::ostream* os) { *os << b.name; }
+
+class LoginBadSetFile : public LoginTest, public ::testing::WithParamInterface<BadSetFile> {};
+
+// A file the set list names that is not a sound set is refused when chosen, in Chinese, before the
+// password, and left byte for byte as it was with nothing made beside it.
+TEST_P(LoginBadSetFile, IsRefusedWhenChosenAndLeftByteForByte)
+{
+    JXC_SKIP_ON_SERVER("a set file that is not a sound set");
+    connectZtDatabase();
+    F_DataModule->ADOConnZT.exec(QStringLiteral("update jxc_xtzt set zt_forbid=0 where zt_sn='100004'"));
+    closeZtDatabase();
+    const QString path = win::dataPath(QStringLiteral("jxc_100004.mdb"));
+    GetParam().make(path);
+    removeBesideFiles(path);
+    const QByteArray before = fileBytes(path);
+    dlgFlag = QStringLiteral("hb");
+    ztDbName = QStringLiteral("jxc_100002.mdb");
+    adminName = QStringLiteral("张三");
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("旧帐")));
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        const QString box = dialogs->texts()[0];
+        EXPECT_TRUE(box.contains(QString::fromUtf8(GetParam().said))) << box.toStdString();
+        EXPECT_TRUE(box.contains(path)) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("no such table"))) << box.toStdString();
+        EXPECT_EQ(items(f->comAdmin), QStringList());
+        EXPECT_FALSE(f->lMsg->text().isEmpty());
+        // 确定 says it again; no password is asked for.
+        f->tpwd->setText(QStringLiteral("x"));
+        f->btnOKClick();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(dialogs->texts(), (QStringList{box, box}));
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(besideFiles(path), QStringList());
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(connectedTo(QStringLiteral("jxc_100002.mdb")));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(besideFiles(path), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoginBadSetFile,
+    ::testing::Values(
+        BadSetFile{"AnotherProgramsDatabase", "不是本系统的帐套",
+                   [](const QString& p) {
+                       db::Connection::createDatabase(p);
+                       db::Connection c;
+                       c.openFile(p);
+                       c.exec(QStringLiteral("create table notes (id integer primary key, body text)"));
+                       c.exec(QStringLiteral("insert into notes (body) values ('not an account set')"));
+                       c.exec(QStringLiteral("pragma journal_mode=delete"));
+                   }},
+        BadSetFile{"EmptyFile", "是空的", [](const QString& p) { writeBytes(p, QByteArray()); }},
+        BadSetFile{"NotADatabase", "不是本系统的帐套", [](const QString& p) { writeBytes(p, QByteArray(4096, 'x')); }},
+        BadSetFile{"DamagedOperatorTable", "已损坏",
+                   [](const QString& p) {
+                       db::Connection::createDatabase(p);
+                       {
+                           db::Connection c;
+                           c.openFile(p);
+                           createAllTables(c);
+                       }
+                       damageTablePage(p, QStringLiteral("jxc_admin"));
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A set made by an earlier release whose goods pages are damaged: the choice of the set reads only
+// the tables a login writes, but the upgrade would rewrite the rest, so the whole file is checked
+// first. Refused with the password given, without a log row or an upgrade step written.
+TEST_F(LoginTest, ADamagedSetOfAnEarlierReleaseIsRefusedBeforeItsUpgrade)
+{
+    JXC_SKIP_ON_SERVER("a damaged page of a set file");
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    {
+        db::Connection c;
+        c.openFile(path);
+        c.exec(QStringLiteral("update jxc_xtcs set cs_employdate='2013-01-01'"));
+        for (int i = 0; i < 50; ++i)
+            c.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values (?,?)"),
+                   {QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i)});
+    }
+    damageTablePage(path, QStringLiteral("jxc_goods"));
+    const QByteArray before = fileBytes(path);
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        EXPECT_EQ(dialogs->texts(), QStringList());
+        EXPECT_EQ(items(f->comAdmin), QStringList{QStringLiteral("admin")});
+        f->btnOKClick();  // admin, no password
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("已损坏"))) << dialogs->texts()[0].toStdString();
+        EXPECT_TRUE(dialogs->texts()[0].contains(path));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(adminName.isEmpty());
+    F_DataModule->ADOConn.close();
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// The log row says that the operator is in: a login whose upgrade fails is refused without it, and
+// says why in Chinese.
+TEST_F(LoginTest, TheLogRowIsWrittenOnlyAfterTheUpgrade)
+{
+    {
+        db::Connection c;
+        c.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+        c.exec(QStringLiteral("update jxc_xtcs set cs_employdate='2013-01-01'"));
+    }
+    db::Connection::setStatementHook([](int, const QString& sql) {
+        if (sql.contains(QStringLiteral("update jxc_xtcs set cs_employdate")))
+            throw db::DbError(QStringLiteral("disk I/O error"));
+    });
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comAdmin->setCurrentIndex(f->comAdmin->findText(QStringLiteral("张三")));
+        f->tpwd->setText(QStringLiteral("a(b)"));
+        f->btnOK->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(f->loggedIn);
+        db::Connection::setStatementHook({});
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    db::Connection::setStatementHook({});
+    EXPECT_TRUE(adminName.isEmpty());
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("帐套“分店”不能升级到本系统的版本，无法登录！")))
+        << dialogs->texts()[0].toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("disk I/O error"), Qt::CaseInsensitive)) << dialogs->texts()[0].toStdString();
+    EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 0);
+}
+
+// The superuser's rights to write any file, given up by this thread while it lives, so that a
+// file's permissions bind as they bind a clerk. Nothing to give up for anyone else.
+class WithoutOverride {
+public:
+    WithoutOverride()
+    {
+        if (geteuid() != 0) return;
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2];
+        std::copy(std::begin(saved_), std::end(saved_), lowered);
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_FOWNER}) lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutOverride()
+    {
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+    }
+    bool binding() const { return geteuid() != 0 || lowered_; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+// A set file the operator may not write (it belongs to someone else, who lets the operator read
+// it) is refused when chosen, with the start-up files' text, and not after the password.
+TEST_F(LoginTest, ASetThatCannotBeWrittenIsRefusedWhenChosen)
+{
+    JXC_SKIP_ON_SERVER("the permissions of a set file");
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    removeBesideFiles(path);
+    const QByteArray before = fileBytes(path);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    } else {
+        GTEST_SKIP() << "needs a file of another user";
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    WithoutOverride asAClerk;
+    if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        const QString text = dataFileReadOnlyText(path, DataFileUse::Login);
+        EXPECT_EQ(dialogs->texts(), QStringList{text});
+        EXPECT_EQ(items(f->comAdmin), QStringList());
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库是只读的，无法登录！"));
+        f->btnOKClick();
+        EXPECT_EQ(dialogs->texts(), (QStringList{text, text}));
+        // The set the operator may write is still offered.
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("分店")));
+        EXPECT_EQ(dialogs->texts().size(), 2);
+        EXPECT_EQ(items(f->comAdmin).value(1), QStringLiteral("张三"));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(besideFiles(path), QStringList());
+}
+
+// A read-only mark the operator can clear is cleared, as the start-up files' is, and the login goes on.
+TEST_F(LoginTest, AReadOnlyMarkOnAChosenSetIsCleared)
+{
+    JXC_SKIP_ON_SERVER("the permissions of a set file");
+    const QString path = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    WithoutOverride asAClerk;
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comAdmin->setCurrentIndex(f->comAdmin->findText(QStringLiteral("张三")));
+        f->tpwd->setText(QStringLiteral("a(b)"));
+        f->btnOKClick();
+    });
+    EXPECT_TRUE(TF_Login::execute());
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    EXPECT_FALSE(win::isReadOnly(path));
+    EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 1);
+}
+
+// On a server: a database that is read-only is refused when chosen (as is one whose tables the
+// role may not change, which the test server's superuser cannot be shown).
+TEST_F(LoginTest, AReadOnlyServerDatabaseIsRefusedWhenChosen)
+{
+    if (!test::onServer()) GTEST_SKIP() << "a server database";
+    const QString file = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    {
+        db::Connection c;
+        c.open(file);
+        c.exec(QStringLiteral("alter database \"%1\" set default_transaction_read_only=on")
+                   .arg(test::testServer()->databaseName(file)));
+    }
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("不能写入帐套数据库"))) << dialogs->texts()[0].toStdString();
+        EXPECT_EQ(items(f->comAdmin), QStringList());
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库是只读的，无法登录！"));
+        f->btnOKClick();
+        EXPECT_EQ(dialogs->texts().size(), 2);
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(adminName.isEmpty());
 }
 
 }  // namespace

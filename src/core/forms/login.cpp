@@ -1,6 +1,7 @@
 #include "core/forms/login.h"
 
 #include "core/appstate.h"
+#include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/forms/artwork.h"
 #include "core/forms/combofill.h"
@@ -12,6 +13,7 @@
 #include "core/passwords.h"
 #include "core/product.h"
 #include "core/settings.h"
+#include "core/startupdb.h"
 #include "core/sysupdate.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/application.h"
@@ -129,20 +131,41 @@ QString TF_Login::ztListUnreadableText()
     return QStringLiteral("帐套列表 %1 不能读取，无法登录！").arg(win::dataPath(QStringLiteral("codeinfo.dll")));
 }
 
+void TF_Login::refuseSet(const QString& text, const QString& note)
+{
+    // Named once, with nobody offered to log in; the reason, which names the set, is said again on
+    // 确定.
+    setUnopenable = text;
+    comAdmin->clear();
+    tpwd->clear();
+    lMsg->setText(note);
+    ui::showInfo(setUnopenable);
+}
+
 void TF_Login::setAdminValue()
 {
     setUnopenable.clear();
+    setCheckedWhole = false;
+    const QString file = getComboKey(comZt, comZt->currentIndex());
     try {
-        connectDatabase(getComboKey(comZt, comZt->currentIndex()));
+        // The set in force is let go before its file is looked at (as choosing a set always did).
+        F_DataModule->ADOConn.close();
+        const SetRefusal refusal = checkAccountSet(file);
+        if (refusal.refused()) {
+            refuseSet(refusal.text, refusal.note);
+            return;
+        }
+        connectDatabase(file);
+        const SetRefusal readOnly = checkAccountSetWritable(currentDb());
+        if (readOnly.refused()) {
+            F_DataModule->ADOConn.close();
+            refuseSet(readOnly.text, readOnly.note);
+            return;
+        }
     } catch (const db::DbError& e) {
         // A set whose database is gone or unusable (a deleted file, a database missing on the
-        // server) is named once and offers nobody to log in; the reason, which names it, is said
-        // again on 确定.
-        setUnopenable = e.message();
-        comAdmin->clear();
-        tpwd->clear();
-        lMsg->setText(QStringLiteral("帐套数据库不能打开，无法登录！"));
-        ui::showInfo(setUnopenable);
+        // server).
+        refuseSet(e.message(), QStringLiteral("帐套数据库不能打开，无法登录！"));
         return;
     }
     try {
@@ -185,6 +208,18 @@ void TF_Login::btnOKClick()
         ui::showInfo(setUnopenable);
         return;
     }
+    // A set made by an earlier release is upgraded by this login, and the upgrade rewrites tables
+    // the choice of the set did not look at: the whole file is looked at first, once, before
+    // anything (a password stored anew) is written.
+    if (!setCheckedWhole && upgradeDue(currentDb())) {
+        const SetRefusal damage = checkAccountSetWhole(currentDb());
+        if (damage.refused()) {
+            refuseSet(damage.text, damage.note);
+            return;
+        }
+    }
+    setCheckedWhole = true;
+
     const QString name = comAdmin->currentText();
     const qint64 id = matchOperatorPassword(name, tpwd->text());
     if (id < 0) {
@@ -213,13 +248,20 @@ void TF_Login::btnOKClick()
         }
         ztDbName = getComboKey(comZt, comZt->currentIndex());
         ztName = comZt->currentText();
+        // The log row says that the operator is in: it is written once the set is whole in the
+        // current layout, never into a set the login then refuses.
+        try {
+            upgradeDatabase();
+        } catch (const db::DbError& e) {
+            throw db::DbError(QStringLiteral("帐套“%1”不能升级到本系统的版本，无法登录！\r\n\r\n%2").arg(ztName, e.message()),
+                              e.fileName(), e.code(), e.sql());
+        }
         writeLog(QStringLiteral("登录系统"));
         try {
             loadSettings();
         } catch (const std::exception&) {
             // The settings are loaded again when the main window becomes active.
         }
-        upgradeDatabase();
         F_Skin.get()->setAdminSkin();
     } catch (...) {
         loginIP = before[0];

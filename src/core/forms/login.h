@@ -50,6 +50,9 @@ public:
 
 private:
     void keepHintRoom();
+    bool setCheckedWhole = false;  // the chosen set's whole file was looked at
+    // Offers nobody to log in to the chosen set, and says why.
+    void refuseSet(const QString& text, const QString& note);
 };
 
 extern ui::FormInstance<TF_Login> F_Login;

@@ -1,5 +1,8 @@
 #include "platform/db/fileprobe.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -7,6 +10,30 @@
 #include <sqlite3.h>
 
 namespace jxc::db {
+
+namespace {
+
+// The URI of a read-only look at the file. Without a write-ahead log beside it the file holds
+// everything committed, and is read as an unchanging file: no lock, no shared-memory file. With
+// one, the engine must read the log too, through the shared-memory file that already lies beside it.
+QByteArray readOnlyUri(const QString& path)
+{
+    const QFileInfo info(path);
+    QString uri = QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded()) + QStringLiteral("?mode=ro");
+    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) uri += QStringLiteral("&immutable=1");
+    return uri.toUtf8();
+}
+
+sqlite3* openReadOnly(const QString& path, int* rc)
+{
+    sqlite3* db = nullptr;
+    *rc = sqlite3_open_v2(readOnlyUri(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    return db;
+}
+
+QString errorOf(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+
+}  // namespace
 
 FileProbe probeFile(const QString& path)
 {
@@ -30,13 +57,8 @@ FileProbe probeFile(const QString& path)
     }
     f.close();
 
-    // Without a write-ahead log beside it the file holds everything committed, and is read as an
-    // unchanging file: no lock, no shared-memory file. With one, the engine must read the log too,
-    // through the shared-memory file that already lies beside it.
-    QString uri = QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded()) + QStringLiteral("?mode=ro");
-    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) uri += QStringLiteral("&immutable=1");
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(uri.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = SQLITE_OK;
+    sqlite3* db = openReadOnly(path, &rc);
     if (rc == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type='table'", -1, &st, nullptr);
@@ -50,11 +72,63 @@ FileProbe probeFile(const QString& path)
     if (rc == SQLITE_OK) {
         probe.kind = FileProbe::Kind::Database;
     } else {
-        probe.error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        probe.error = errorOf(db);
         probe.tables.clear();
     }
     sqlite3_close(db);
     return probe;
+}
+
+QString quickCheckFile(const QString& path, const QStringList& tables)
+{
+    int rc = SQLITE_OK;
+    sqlite3* db = openReadOnly(path, &rc);
+    QStringList report;
+    // A table's check covers its indexes; the whole file's also the free pages and the pages no
+    // table owns.
+    const QStringList targets = tables.isEmpty() ? QStringList{QString()} : tables;
+    for (const QString& table : targets) {
+        if (rc != SQLITE_OK) break;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = table.isEmpty() ? QByteArray("PRAGMA quick_check(20)")
+                                               : "PRAGMA quick_check(\"" + table.toUtf8().replace('"', "\"\"") + "\")";
+        rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (line != QLatin1String("ok") && report.size() < 5) report << line;
+            }
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK) report << errorOf(db);
+    sqlite3_close(db);
+    return report.join(QLatin1Char('\n'));
+}
+
+bool databaseFileWritable(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const bool writable = rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 0;
+    sqlite3_close(db);
+    return writable;
+}
+
+bool mayWrite(Connection& c, const QStringList& tables)
+{
+    if (c.engine() == EngineKind::SQLite) return databaseFileWritable(c.fileName());
+    QString sql = QStringLiteral("select 1 where current_setting('transaction_read_only')='off'");
+    for (int i = 0; i < tables.size(); ++i)
+        sql += QStringLiteral(" and has_table_privilege(lower(?),'INSERT') and has_table_privilege(lower(?),'UPDATE')");
+    Statement st(c, sql);
+    int n = 0;
+    for (const QString& t : tables) {
+        st.bind(++n, t);
+        st.bind(++n, t);
+    }
+    return st.next();
 }
 
 }  // namespace jxc::db

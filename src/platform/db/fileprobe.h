@@ -8,6 +8,8 @@
 
 namespace jxc::db {
 
+class Connection;
+
 struct FileProbe {
     enum class Kind {
         Missing,      // no such file
@@ -24,5 +26,22 @@ struct FileProbe {
 };
 
 FileProbe probeFile(const QString& path);
+
+// The engine's quick check of a database file, read as probeFile reads it: of `tables` and their
+// indexes, or of the whole file when `tables` is empty. "" when sound, else the engine's report
+// (its first lines). Reads through the engine only, so it may run while this program has the file
+// open on another connection (a plain open and close of the file would drop that connection's
+// locks).
+QString quickCheckFile(const QString& path, const QStringList& tables = {});
+
+// Whether the engine could write the database file: it opens a file that the system will not let
+// it write (permissions, an immutable file, a read-only medium) for reading only. Opens the file
+// without reading or writing a page, through the engine, as quickCheckFile does.
+bool databaseFileWritable(const QString& path);
+
+// Whether the open connection `c` may add and change rows of `tables`: not when its file is one the
+// engine could open for reading only, nor on a server database that is read-only (a standby, a
+// read-only default) or whose tables the role may not change. Writes nothing.
+bool mayWrite(Connection& c, const QStringList& tables);
 
 }  // namespace jxc::db
