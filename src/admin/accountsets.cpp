@@ -57,6 +57,22 @@ std::optional<AccountSet> readRow(qint64 id)
 
 bool inUse(const AccountSet& s) { return s.dbName.compare(ztDbName, Qt::CaseInsensitive) == 0; }
 
+const QString kDelete = QStringLiteral("删除");
+
+// Who else works in the set, as its removal must know it (see setInUseElsewhere); "" also when its
+// database does not open: a broken set may go, and the removal itself refuses one in use.
+QString heldElsewhere(const AccountSet& s)
+{
+    if (s.dbName.isEmpty()) return {};
+    try {
+        db::Connection set;
+        set.open(win::dataPath(s.dbName));
+        return setInUseElsewhere(set, kDelete, true);
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
 QString folderWithSlash(QString folder)
 {
     folder = folder.trimmed();
@@ -66,7 +82,11 @@ QString folderWithSlash(QString folder)
 
 }  // namespace
 
-QString backupFailedText(const QString& file) { return QStringLiteral("备份失败！\r\n") + file; }
+QString backupFailedText(const QString& file, const QString& why)
+{
+    const QString text = QStringLiteral("备份失败！\r\n") + file;
+    return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
+}
 
 QString restoreFailedText(const QString& file, const QString& why)
 {
@@ -154,6 +174,7 @@ cmd::Outcome deleteAccountSet(qint64 id, const cmd::Answers& answers)
         if (s.isDefault) return cmd::Outcome::refused(kDefaultSetNotDeleted);
         if (s.sn == kBuiltinSetSn) return cmd::Outcome::refused(kBuiltinSetNotDeleted);
         if (inUse(s)) return cmd::Outcome::refused(kSetInUseNotDeleted);
+        if (const QString held = heldElsewhere(s); !held.isEmpty()) return cmd::Outcome::refused(held);
         return std::nullopt;
     };
     {
@@ -169,8 +190,13 @@ cmd::Outcome deleteAccountSet(qint64 id, const cmd::Answers& answers)
     if (auto r = refusal(*s)) return *r;
     list.exec(QStringLiteral("delete from jxc_xtzt where id=?"), {id});
     // The database goes before the row is committed away: when it cannot go (another workstation
-    // works in it), the set stays listed.
-    if (!s->dbName.isEmpty()) db::dropDatabase(win::dataPath(s->dbName));
+    // came in since the look above), the set stays listed.
+    try {
+        if (!s->dbName.isEmpty()) db::dropDatabase(win::dataPath(s->dbName));
+    } catch (const db::DbError& e) {
+        if (e.code() != db::kDatabaseInUse) throw;
+        return cmd::Outcome::refused(setInUseText({}, kDelete));
+    }
     tx.commit();
     setDefaultZT();
     return cmd::Outcome::done();
@@ -184,16 +210,18 @@ cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path)
     const QString dir = folderWithSlash(folder);
     const QString target = dir + backupFileName(s->name, fmt::now());
     if (path) *path = target;
-    if (!QDir(dir).exists()) return cmd::Outcome::refused(backupFailedText(target));
+    if (!QDir(dir).exists())
+        return cmd::Outcome::refused(backupFailedText(target, QStringLiteral("文件夹 %1 不存在。").arg(QDir::toNativeSeparators(QDir::cleanPath(dir)))));
     bool ok = false;
+    QString why;
     if (inUse(*s)) {
-        ok = currentDb().backupTo(target);
+        ok = db::backupWithReason(currentDb(), target, &why);
     } else {
         db::Connection set;
         set.open(win::dataPath(s->dbName));
-        ok = set.backupTo(target);
+        ok = db::backupWithReason(set, target, &why);
     }
-    return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target));
+    return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target, why));
 }
 
 cmd::Outcome restoreAccountSet(qint64 id, const QString& file)

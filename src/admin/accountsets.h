@@ -26,9 +26,9 @@ inline const QString kBackupPathRequired = QStringLiteral("备份路径必须填
 inline const QString kRestorePathRequired = QStringLiteral("恢复路径必须填写！");
 inline const QString kBackupDone = QStringLiteral("备份完成！");
 inline const QString kRestoreComplete = QStringLiteral("恢复完成！");
-// "备份失败！" / "恢复失败！" and the file's name on the next line; a restore's reason follows, and
-// names the file in its place when it names it itself.
-QString backupFailedText(const QString& file);
+// "备份失败！" / "恢复失败！" and the file's name on the next line; the reason follows (a restore's
+// names the file in its place when it names it itself).
+QString backupFailedText(const QString& file, const QString& why = {});
 QString restoreFailedText(const QString& file, const QString& why);
 
 struct AccountSet {
@@ -49,8 +49,9 @@ cmd::Outcome addAccountSet(const QString& name, const QString& note);
 // Renames the set and rewrites its note; ticking `isDefault` takes the mark from every other set.
 // Afterwards some set is the default (setDefaultZT). Nothing when the row is gone.
 cmd::Outcome modifyAccountSet(qint64 id, const QString& name, const QString& note, bool isDefault);
-// Refused, in this order: the default set, the built-in set, the set in use; then the question.
-// Afterwards some set is the default.
+// Refused, in this order: the default set, the built-in set, the set in use, a set another
+// workstation is in (setInUseElsewhere, looked at again inside the command, and the removal
+// itself refuses one that came in since); then the question. Afterwards some set is the default.
 cmd::Outcome deleteAccountSet(qint64 id, const cmd::Answers& answers);
 // Makes the built-in set the default when no set is.
 void setDefaultZT();
@@ -61,7 +62,8 @@ void setDefaultZT();
 cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path = nullptr);
 // Replaces the set's database by the backup `file` (which must be a sound copy of an account set).
 // The set in use is refused here: it is restored from the backup window, where its settings
-// are reloaded. Done carries "恢复完成！".
+// are reloaded; so is a set another workstation is logged in to (restoreSetFrom). Done carries
+// "恢复完成！".
 cmd::Outcome restoreAccountSet(qint64 id, const QString& file);
 
 }  // namespace jxc::admin

@@ -1,7 +1,9 @@
 #include "admin/backupsettings.h"
 
+#include "core/backup.h"
 #include "core/dbo.h"
 #include "platform/db/statement.h"
+#include "platform/win/programdir.h"
 
 namespace jxc::admin {
 
@@ -14,7 +16,18 @@ BackupSettings readBackupSettings()
 {
     BackupSettings s;
     db::Statement st(currentDb(), QStringLiteral("select back_auto,back_sj,back_days,back_path,back_exit from jxc_backup order by id limit 1"));
-    if (!st.next()) return s;
+    if (!st.next()) {
+        // No row yet: the settings the exit backup will write, so that a save from a window keeps
+        // the exit backup on unless the clerk unticks it.
+        if (const std::optional<FactoryBackupSettings> f = factoryBackupSettings()) {
+            s.autoBackup = f->autoBackup;
+            s.hours = f->hours;
+            s.days = QString::number(f->days);
+            s.path = f->folder;
+            s.onExit = f->onExit;
+        }
+        return s;
+    }
     s.autoBackup = st.integer(0) != 0;
     const int hours = static_cast<int>(st.integer(1));
     s.hours = hours >= 1 && hours <= 24 ? hours : 1;
@@ -43,6 +56,12 @@ void saveGuideBackupSettings(const QString& path, bool onExit)
     execSql(QStringLiteral("insert into jxc_backup (back_auto,back_days,back_path,back_exit) values (0,0,?,?)"),
             {path.trimmed(), onExit});
     tx.commit();
+}
+
+void makeFactoryFolder(const QString& path)
+{
+    const std::optional<FactoryBackupSettings> f = factoryBackupSettings();
+    if (f && backupFolder(path) == f->folder) win::forceDirectories(f->folder);
 }
 
 QString backupFolder(const QString& path)

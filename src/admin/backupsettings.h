@@ -23,12 +23,17 @@ struct BackupSettings {
 QStringList backupDayChoices();
 
 // The stored settings; a days value not among the choices (0 included) reads "7", hours outside
-// 1 .. 24 read 1. Defaults when there is no row.
+// 1 .. 24 read 1. With no row yet, the factory settings the exit backup writes (none in a build
+// folder).
 BackupSettings readBackupSettings();
 // Replaces the row, in one transaction; the path only when it has at most 128 characters.
 void saveBackupSettings(const BackupSettings& s);
 // What the guide's backup stores: no timed backup, nothing pruned, the path and the exit flag.
 void saveGuideBackupSettings(const QString& path, bool onExit);
+
+// Makes the factory folder when `path` is it, as the exit backup does; any other folder is the
+// clerk's to make.
+void makeFactoryFolder(const QString& path);
 
 // The folder as a copy's prefix: trimmed, with a separator at the end.
 QString backupFolder(const QString& path);

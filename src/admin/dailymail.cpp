@@ -65,6 +65,14 @@ void markDailyMailDay(const QDate& today, db::Connection& c)
     tx.commit();
 }
 
+QString mailFailedText(const QString& reason)
+{
+    const QString first = QStringLiteral("邮件发送失败！");
+    return reason.isEmpty() ? first : first + QLatin1Char('\n') + reason;
+}
+
+QString dailyMailFailedNote(const QString& reason) { return QStringLiteral("数据邮件发送失败：") + reason; }
+
 std::optional<net::SmtpAccount> mailAccount(const MailSettings& mail)
 {
     net::SmtpAccount a;

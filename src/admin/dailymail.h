@@ -30,6 +30,12 @@ const std::vector<DailyAttachment>& dailyAttachments();
 // d + " 日数据报表", and that followed by "，详见附件。", for the day `d`.
 QString dailySubject(const QDate& day);
 QString dailyBody(const QDate& day);
+// Why a mail of the public mailbox type cannot go on an installation without one.
+inline const QString kNoPublicMailbox = QStringLiteral("本机没有设置公共邮箱，无法使用公共邮箱发送，请改用自己的邮箱和授权密码。");
+// The failure shown by the test mail: "邮件发送失败！", the reason on the next line.
+QString mailFailedText(const QString& reason);
+// The operation log's note of a daily mail that failed, with the reason.
+QString dailyMailFailedNote(const QString& reason);
 inline const QString kTestSubject = QStringLiteral("测试邮件");
 inline const QString kTestBody = QStringLiteral("测试邮件，没有其他信息了。");
 

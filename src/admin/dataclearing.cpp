@@ -6,6 +6,7 @@
 #include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/windowregistry.h"
+#include "platform/db/copy.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
 
@@ -32,7 +33,7 @@ cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Ans
 cmd::Outcome copyBeforeClearing(const QString& tag, const QString& doneText)
 {
     const QString target = win::programPath(backupFileName(ztName + tag, fmt::now()));
-    if (!currentDb().backupTo(target)) return cmd::Outcome::refused(backupFailedText(target));
+    if (QString why; !db::backupWithReason(currentDb(), target, &why)) return cmd::Outcome::refused(backupFailedText(target, why));
     return cmd::Outcome::done(doneText + target);
 }
 

@@ -276,7 +276,8 @@ bool mailWanted(const MailSettings& mail)
 
 cmd::Outcome saveGuideCompany(const CompanyInfo& co, db::Connection& c)
 {
-    const db::Params typed{cut(stored(co.name), 64), cut(stored(co.shortName), 16), stored(co.tele), cut(stored(co.address), 128)};
+    const db::Params typed{cut(stored(co.name), kCompanyNameKept), cut(stored(co.shortName), kCompanyShortNameKept),
+                           stored(co.tele), cut(stored(co.address), kCompanyAddressKept)};
     db::Transaction tx(c);
     db::Query q(&c, QStringLiteral("guideCompany"));
     q.open(QStringLiteral("select c_name,c_jc,c_tele,c_address from jxc_company order by id limit 1"));
@@ -306,8 +307,8 @@ cmd::Outcome saveXtcs(XtcsValues& values, db::Connection& c)
 
     db::Transaction tx(c);
     c.exec(QStringLiteral("update jxc_company set c_name=?,c_jc=?,c_tele=?,c_lxr=?,c_address=?,c_note=?"),
-           {cut(stored(co.name), 64), cut(stored(co.shortName), 16), stored(co.tele), stored(co.contact),
-            cut(stored(co.address), 128), cut(stored(co.note), 200)});
+           {cut(stored(co.name), kCompanyNameKept), cut(stored(co.shortName), kCompanyShortNameKept), stored(co.tele),
+            stored(co.contact), cut(stored(co.address), kCompanyAddressKept), cut(stored(co.note), kCompanyNoteKept)});
 
     // What the window does not show is taken from the row as it is now, not as it was read: the
     // cost method may have changed meanwhile, and the schema key belongs to the upgrade.

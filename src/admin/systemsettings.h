@@ -68,6 +68,12 @@ using SettingValues = std::map<QString, QVariant>;
 struct CompanyInfo {
     QString name, shortName, tele, contact, address, note;
 };
+// How many characters of each company value a save keeps (telephone and contact are kept whole);
+// the windows' boxes take no more, so nothing typed is lost unseen.
+inline constexpr int kCompanyNameKept = 64;
+inline constexpr int kCompanyShortNameKept = 16;
+inline constexpr int kCompanyAddressKept = 128;
+inline constexpr int kCompanyNoteKept = 200;
 
 enum MailType { MailNone = 0, MailOwn = 1, MailPublic = 2 };
 

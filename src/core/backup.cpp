@@ -1,6 +1,7 @@
 #include "core/backup.h"
 
 #include "core/dbo.h"
+#include "core/loginstate.h"
 #include "core/schemacatalog.h"
 #include "core/settings.h"
 #include "core/sysupdate.h"
@@ -45,6 +46,14 @@ bool isBuildFolder(const QString& folder)
 
 QString defaultBackupFolder() { return win::programPath(QStringLiteral("数据备份")) + QLatin1Char('/'); }
 
+std::optional<FactoryBackupSettings> factoryBackupSettings()
+{
+    FactoryBackupSettings f;
+    f.folder = defaultBackupFolder();
+    if (isBuildFolder(f.folder)) return std::nullopt;
+    return f;
+}
+
 bool hasBackupSettings() { return getSqlValue(QStringLiteral("select count(*) from jxc_backup")).toInt() > 0; }
 
 BackupResult backupDatabase(const QString& setName)
@@ -53,20 +62,20 @@ BackupResult backupDatabase(const QString& setName)
     if (!hasBackupSettings()) {
         // Factory settings only for a database that never had any: settings a user stored (both
         // flags off included) are never replaced.
-        const QString folder = defaultBackupFolder();
-        if (isBuildFolder(folder)) return r;
-        win::forceDirectories(folder);
+        const std::optional<FactoryBackupSettings> f = factoryBackupSettings();
+        if (!f) return r;
+        win::forceDirectories(f->folder);
         db::Transaction t(currentDb());
         execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) "
                                "values (?,?,?,?,?)"),
-                {0, 12, 15, folder, -1});
+                {f->autoBackup ? -1 : 0, f->hours, f->days, f->folder, f->onExit ? -1 : 0});
         t.commit();
     }
     QString folder = getSqlValue(QStringLiteral("select back_path from jxc_backup order by id limit 1"));
     if (folder.isEmpty()) return r;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     r.path = folder + backupFileName(setName, fmt::now());
-    r.done = currentDb().backupTo(r.path);
+    r.done = db::backupWithReason(currentDb(), r.path, &r.message);
     // Old copies are pruned only once a new one is safely there.
     if (r.done) deleteBackupFiles(folder);
     return r;
@@ -91,6 +100,12 @@ QString missingLayout(db::Connection& c)
 
 void restoreSetFrom(db::Connection& target, const QString& file)
 {
+    // Another workstation's work since the backup would be gone under its feet, without a word.
+    const auto refuseWhileHeld = [&target] {
+        const QString held = setInUseElsewhere(target, QStringLiteral("恢复"), false);
+        if (!held.isEmpty()) throw db::DbError(held, target.fileName(), db::kDatabaseInUse);
+    };
+    refuseWhileHeld();
     db::checkRestoreSource(target, file, kSetTables);
     // The backup is brought to this version's layout in a copy of its own first, and judged there:
     // the set is replaced only by data this version can work with, and the file stays as it was.
@@ -99,8 +114,11 @@ void restoreSetFrom(db::Connection& target, const QString& file)
     {
         db::Connection from;
         from.openFile(file);
-        if (!work.isValid() || !from.backupTo(copy))
-            throw db::DbError(QStringLiteral("恢复文件 %1 没能读出，当前数据没有改变").arg(file), target.fileName());
+        // A full disk under the temporary folder is said as such, not as a file that cannot be read.
+        if (QString why; !work.isValid() || !db::backupWithReason(from, copy, &why))
+            throw db::DbError(QStringLiteral("恢复文件 %1 没能读出，当前数据没有改变").arg(file) +
+                                  (why.isEmpty() ? QString() : QStringLiteral("：") + why),
+                              target.fileName());
     }
     {
         db::Connection c;
@@ -126,7 +144,8 @@ void restoreSetFrom(db::Connection& target, const QString& file)
         if (!upgraded)
             throw db::DbError(QStringLiteral("恢复文件 %1 的数据不能转换为本版本的数据结构").arg(file), target.fileName());
     }
-    db::restoreFrom(target, copy, kSetTables);
+    // Looked at again inside the restore's transaction: a login that came in meanwhile.
+    db::restoreFrom(target, copy, kSetTables, refuseWhileHeld);
 }
 
 RestoreResult restoreDatabase(const QString& file)

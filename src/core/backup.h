@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace jxc {
 
 namespace db {
@@ -24,6 +26,7 @@ bool isBuildFolder(const QString& folder);
 struct BackupResult {
     bool done = false;  // a verified copy is in place
     QString path;       // its full name (also set when it failed)
+    QString message;    // why it failed, for the clerk
 };
 
 // One backup of the current account set: factory backup settings when jxc_backup has no row yet
@@ -40,8 +43,10 @@ struct RestoreResult {
 // first in a copy of its own. Refused, with `target` and the file untouched, when the file is not a
 // sound copy of an account set (no jxc_xtcs or jxc_admin) or is the target itself, when its schema
 // key is later than this version's (a newer program wrote it), and when even after the upgrade it
-// lacks a table or column of this version; so is any failure during the copy. Throws DbError
-// saying why in words for the user.
+// lacks a table or column of this version; so is any failure during the copy; so is a set that
+// another workstation is logged in to or writing in (setInUseElsewhere, before and again inside
+// the restore's transaction), this connection's own login left out. Throws DbError saying why in
+// words for the user.
 void restoreSetFrom(db::Connection& target, const QString& file);
 
 // restoreSetFrom on the current account set; once replaced, the settings cache is read again.
@@ -53,6 +58,18 @@ int deleteBackupFiles(const QString& folder);
 
 // The folder of the factory settings: the program folder + "数据备份/".
 QString defaultBackupFolder();
+
+// The backup settings of a set that has none stored yet: what the exit backup writes on its first
+// run, and so what the backup windows show until a clerk stores settings of his own. Nothing in a
+// build folder, where the exit backup writes no settings and makes no copy.
+struct FactoryBackupSettings {
+    bool autoBackup = false;
+    int hours = 12;
+    int days = 15;
+    QString folder;  // defaultBackupFolder()
+    bool onExit = true;
+};
+std::optional<FactoryBackupSettings> factoryBackupSettings();
 
 }  // namespace jxc
 

@@ -1,6 +1,7 @@
 #include "core/loginstate.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/statement.h"
 
 #include <QHostAddress>
@@ -52,6 +53,32 @@ QString holdOperatorLogin(db::Connection& c, const QString& name)
     return QStringLiteral("操作员“%1”已在另一台工作站登录本帐套，同一操作员不能同时在两处登录！\r\n"
                           "请先在那里退出，或换一个操作员登录。")
         .arg(name);
+}
+
+QString setInUseText(const QStringList& operators, const QString& action)
+{
+    if (operators.isEmpty())
+        return QStringLiteral("另一台工作站正在使用该帐套，不能%1！\r\n\r\n请等那里退出本帐套后再%1。").arg(action);
+    return QStringLiteral("操作员%1正在另一台工作站使用该帐套，不能%2！\r\n\r\n请等他们退出本帐套后再%2。")
+        .arg(QStringLiteral("“") + operators.join(QStringLiteral("”、“")) + QStringLiteral("”"), action);
+}
+
+QString setInUseElsewhere(db::Connection& c, const QString& action, bool anyConnection)
+{
+    const db::OtherUsers others = c.otherUsers();
+    if (others.holds.empty() && !others.writing && !(anyConnection && others.connected)) return {};
+    // A login holds its operator's id (holdOperatorLogin).
+    QStringList names;
+    try {
+        for (const qint64 id : others.holds) {
+            db::Statement st(c, QStringLiteral("select a_name from jxc_admin where id=?"));
+            st.bind(1, id);
+            if (st.next()) names << st.text(0);
+        }
+    } catch (const db::DbError&) {
+        names.clear();  // a set without its operators: who it is stays unknown
+    }
+    return setInUseText(names, action);
 }
 
 }  // namespace jxc

@@ -3,6 +3,7 @@
 // successful login (and the company values by loadSettings); read by every window.
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -52,5 +53,14 @@ QString localIPAddress();
 // program, is refused meanwhile; a dead workstation's hold goes with its connection). Returns ""
 // when held (also for a name the set does not know), else the message for the clerk.
 QString holdOperatorLogin(db::Connection& c, const QString& name);
+
+// What a command that would pull the set from under other workstations (a delete, a restore) is
+// refused with: the operators logged in there as far as their holds show them, `action` the
+// command ("删除", "恢复").
+QString setInUseText(const QStringList& operators, const QString& action);
+// Who else works in the set open on `c`, this connection left out: "" when nobody, else
+// setInUseText. Logins and writers count; with `anyConnection` a workstation connected without a
+// login too (what a server sees; a server database is not removed while any is connected).
+QString setInUseElsewhere(db::Connection& c, const QString& action, bool anyConnection);
 
 }  // namespace jxc

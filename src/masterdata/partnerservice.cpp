@@ -70,9 +70,8 @@ PartnerRow rowValues(PartnerSide side, const PartnerInput& in)
     r.contact = safeNameText(in.contact.trimmed());
     r.tele = safeNameText(in.tele.trimmed());
     r.address = safeSqlText(in.address.trimmed());
-    // A supplier's note column was narrow once; its windows keep cutting it.
     const QString note = in.note.trimmed();
-    const int keep = in.noteChars > 0 ? in.noteChars : (side == PartnerSide::Supplier ? 64 : -1);
+    const int keep = in.noteChars > 0 ? in.noteChars : (side == PartnerSide::Supplier ? kSupplierNoteKept : -1);
     r.note = safeNameText(keep > 0 ? note.left(keep) : note);
     r.zone = safeNameText(in.zone.trimmed());
     r.type = in.type;

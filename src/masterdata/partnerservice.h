@@ -41,6 +41,10 @@ inline const QString kBuiltInPartner = QStringLiteral("100001");
 // The customer type of retail customers.
 inline const QString kRetailType = QStringLiteral("1000");
 
+// How much of a note the windows' save keeps: a supplier's first 64 characters (its note column
+// was narrow once), a customer's whole note; the note box takes no more.
+inline constexpr int kSupplierNoteKept = 64;
+
 // What the add and modify windows hand in: texts as typed (the service trims and sanitises them).
 struct PartnerInput {
     QString name;

@@ -49,7 +49,11 @@ LineVerdict ProductionLineImport::stageRow(const QStringList& cells)
     LineVerdict v;
     if (exists && g.field(QStringLiteral("g_name")).asString() != name) v.set(docframe::kLineWarning, docframe::kNameMismatchText);
     if (!exists) v.set(docframe::kLineRefused, docframe::kGoodsMissingText);
-    if (!price) v.set(docframe::kLineRefused, docframe::kPriceNotNumberText);
+    if (!price)
+        v.set(docframe::kLineRefused, docframe::kPriceNotNumberText);
+    else if (posting::sign8(*price) < 0)
+        // A negative cost would bring the goods in below nothing and lower the stock's value.
+        v.set(docframe::kLineRefused, docframe::kPriceNegativeText);
     docframe::checkLineQty(v, qtyText, qty);
     if (v.importable()) {
         // The first row of a goods item wins; the lines already on the receipt come first.

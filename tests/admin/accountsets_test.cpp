@@ -6,6 +6,7 @@
 #include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "platform/db/copy.h"
 #include "platform/db/query.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/win/programdir.h"
@@ -162,6 +163,25 @@ TEST_F(AccountSets, ASetIsCopiedToAFileAndBack)
     // The set in use is restored from the backup window only.
     EXPECT_EQ(restoreAccountSet(idOf(QStringLiteral("100001")), path).message, kSetInUseNotRestored);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), 1);
+}
+
+// A copy that cannot be made says why: the folder that is not there, the disk without room for it.
+TEST_F(AccountSets, ABackupThatCannotBeMadeSaysWhy)
+{
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const qint64 id = idOf(QStringLiteral("100002"));
+    const QString folder = dir->file(QStringLiteral("备份"));
+    const QString target = folder + QStringLiteral("/分店24_03_05_10_22_00.DAT");
+    EXPECT_EQ(backupAccountSet(id, folder).message,
+              backupFailedText(target, QStringLiteral("文件夹 %1 不存在。").arg(QDir::toNativeSeparators(folder))));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    db::setBackupRoom(4);  // pages: far less than a set takes
+    const cmd::Outcome full = backupAccountSet(id, folder);
+    db::setBackupRoom(0);
+    EXPECT_EQ(full.status, cmd::Status::Refused);
+    EXPECT_TRUE(full.message.startsWith(backupFailedText(target, QStringLiteral("磁盘空间不足")))) << full.message.toStdString();
+    EXPECT_TRUE(full.message.contains(QDir::toNativeSeparators(folder))) << full.message.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(AccountSets, TheListWindowAddsModifiesAndDeletes)

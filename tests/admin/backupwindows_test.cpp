@@ -8,6 +8,8 @@
 #include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "platform/db/copy.h"
+#include "platform/db/failure.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/timer.h"
 #include "support/posting/postingfixture.h"
@@ -83,11 +85,10 @@ TEST_F(BackupWindows, BackUpStoresTheSettingsWritesTheStampedCopyAndPrunesOldCop
     dialogs->queueFolder(folder);  // chosen without a trailing separator
     play<TF_Backup>([](TF_Backup* w) {
         EXPECT_FALSE(w->spinHours->isEnabled());
-        EXPECT_EQ(w->comDays->currentText(), QStringLiteral("7"));
         w->chkAuto->click();
         EXPECT_TRUE(w->spinHours->isEnabled());
         w->spinHours->setValue(6);
-        w->chkExit->click();
+        w->comDays->setCurrentText(QStringLiteral("7"));
         w->btnPath->click();
         test::pressIn(w, Qt::Key_F5);
         EXPECT_EQ(w->progressBackup->value(), 100);
@@ -114,7 +115,7 @@ TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
         w->btnOK->click();
     });
     EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupFolderMissing});
-    EXPECT_EQ(backupRow(), QStringLiteral("0:1:7:") + missing + QStringLiteral(":0"));  // the settings stay saved
+    EXPECT_EQ(backupRow(), QStringLiteral("0:12:15:") + missing + QStringLiteral(":1"));  // the settings stay saved
     EXPECT_FALSE(QFileInfo::exists(missing));
 
     // A folder where the copy cannot be written: a failure with the file's name, nothing pruned.
@@ -129,15 +130,40 @@ TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
         w->btnOK->click();
         EXPECT_EQ(w->progressBackup->value(), 0);
     });
-    EXPECT_EQ(dialogs->texts(), QStringList{admin::backupFailedText(folder + QLatin1Char('/') + QStringLiteral("默认帐套24_03_05_10_22_00.DAT"))});
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{admin::backupFailedText(target, db::fileNotReplacedText(target))});
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/旧24_01_01_00_00_00.DAT")));
+}
+
+// A folder on a disk with too little room: the box says so and names the folder; no part of the
+// copy stays in it.
+TEST_F(BackupWindows, ACopyThatFindsNoRoomSaysWhyAndLeavesNoPartOfIt)
+{
+    struct Room {
+        Room() { db::setBackupRoom(4); }  // pages: far less than a set takes
+        ~Room() { db::setBackupRoom(0); }
+    } room;
+    dialogs->queueFolder(folder);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->btnPath->click();
+        w->btnOK->click();
+        EXPECT_EQ(w->progressBackup->value(), 0);
+    });
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    const QString box = dialogs->texts()[0];
+    const QString target = folder + QStringLiteral("/默认帐套24_03_05_10_22_00.DAT");
+    EXPECT_TRUE(box.startsWith(admin::backupFailedText(target, QStringLiteral("磁盘空间不足")))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("请清理文件夹 %1 所在磁盘的空间").arg(QDir::toNativeSeparators(folder)))) << box.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(BackupWindows, AnEmptyPathIsRefusedAndALongOneIsUsedButNotStored)
 {
+    // As a save leaves it whose folder was too long to store.
+    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,1,7,'',0)"));
     play<TF_Backup>([](TF_Backup* w) { w->btnOK->click(); });
     EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupPathRequired});
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_backup")), 0);
+    EXPECT_EQ(backupRow(), QStringLiteral("0:1:7::0"));
 
     const QString deep = folder + QLatin1Char('/') + QString(130 - folder.size(), QLatin1Char('d'));
     ASSERT_GT(deep.size(), admin::kBackupPathStored);
@@ -158,7 +184,7 @@ TEST_F(BackupWindows, TheGuidesBackupKeepsNoDaysWhichTheBackupWindowShowsAsSeven
     dialogs->queueFolder(folder);
     play<TF_Backup2>([](TF_Backup2* w) {
         w->btnPath->click();
-        w->chkExit->click();
+        EXPECT_TRUE(w->chkExit->isChecked());  // the factory setting
         test::pressIn(w, Qt::Key_F5);
         EXPECT_TRUE(w->isVisible());  // it stays open for another copy
         EXPECT_EQ(w->progress->value(), 100);
@@ -172,6 +198,43 @@ TEST_F(BackupWindows, TheGuidesBackupKeepsNoDaysWhichTheBackupWindowShowsAsSeven
         EXPECT_EQ(w->tpath->text(), folder);
         EXPECT_TRUE(w->chkExit->isChecked());
     });
+}
+
+TEST_F(BackupWindows, UntilSettingsAreStoredBothWindowsShowWhatTheExitBackupWrites)
+{
+    // What the exit backup writes into a set without settings, taken back out again.
+    const QString factory = defaultBackupFolder();
+    ASSERT_TRUE(backupDatabase(ztName).done);
+    const QString exitRow = backupRow();
+    ASSERT_EQ(exitRow, QStringLiteral("0:12:15:") + factory + QStringLiteral(":1"));
+    execSql(QStringLiteral("delete from jxc_backup"));
+    ASSERT_TRUE(QDir(factory).removeRecursively());
+
+    // A backup from the window, the clerk changing nothing: the exit backup stays on.
+    play<TF_Backup>([&](TF_Backup* w) {
+        EXPECT_EQ(w->tpath->text(), factory);
+        EXPECT_TRUE(w->chkExit->isChecked());
+        EXPECT_FALSE(w->chkAuto->isChecked());
+        EXPECT_EQ(w->spinHours->value(), 12);
+        EXPECT_EQ(w->comDays->currentText(), QStringLiteral("15"));
+        test::pressIn(w, Qt::Key_F5);
+    });
+    EXPECT_EQ(backupRow(), exitRow);
+    EXPECT_EQ(backExit, QStringLiteral("1"));
+    EXPECT_EQ(QDir(factory).entryList(QDir::Files), QStringList{QStringLiteral("默认帐套24_03_05_10_22_00.DAT")});
+
+    execSql(QStringLiteral("delete from jxc_backup"));
+    ASSERT_TRUE(QDir(factory).removeRecursively());
+    fmt::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(11, 0)); });
+    play<TF_Backup2>([&](TF_Backup2* w) {
+        EXPECT_EQ(w->tpath->text(), factory);
+        EXPECT_TRUE(w->chkExit->isChecked());
+        test::pressIn(w, Qt::Key_F5);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select back_path,case when back_exit<>0 then 1 else 0 end from jxc_backup")),
+              factory + QStringLiteral(":1"));
+    EXPECT_EQ(QDir(factory).entryList(QDir::Files), QStringList{QStringLiteral("默认帐套24_03_05_11_00_00.DAT")});
+    EXPECT_EQ(dialogs->texts(), (QStringList{admin::kBackupDone, admin::kBackupDone}));
 }
 
 TEST_F(BackupWindows, EscapeClosesTheNoteFirst)

@@ -10,6 +10,7 @@
 #include "core/product.h"
 #include "core/settings.h"
 #include "core/forms/windowopen.h"
+#include "platform/db/failure.h"
 #include "platform/win/programdir.h"
 #include "support/posting/docfixture.h"
 #include "windowkeys.h"
@@ -107,7 +108,7 @@ TEST_P(ClearingCases, F6ClearsAfterTheQuestions)
     EXPECT_EQ(open, !k.closes) << k.what;
     QStringList expected{kClearBackupQuestion};
     if (k.answers.front() == ui::Answer::Yes)
-        expected << (k.copyFails ? backupFailedText(copy) : QStringLiteral("备份成功！备份文件保存在") + copy);
+        expected << (k.copyFails ? backupFailedText(copy, db::fileNotReplacedText(copy)) : QStringLiteral("备份成功！备份文件保存在") + copy);
     if (!k.copyFails) expected << kClearQuestion;
     if (!k.after.isEmpty()) expected << kClearDone;
     EXPECT_EQ(dialogs->texts(), expected) << k.what;

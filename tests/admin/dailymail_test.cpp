@@ -155,18 +155,24 @@ TEST_F(DailyMail, MailsYesterdaysInboundStatisticsOnce)
     EXPECT_EQ(server.connections(), 1);
 }
 
-TEST_F(DailyMail, FailuresAreQuietAndTriedOnceADay)
+TEST_F(DailyMail, FailuresAreQuietTriedOnceADayAndLoggedWithTheirReason)
 {
     struct Case {
         const char* name;
         test::SmtpServerOptions server;
+        const char* reason;  // what the log's note says after "数据邮件发送失败："
     };
     test::SmtpServerOptions refusing;
     refusing.refuseAuth = true;
     test::SmtpServerOptions silent;
     silent.silent = true;
-    for (const Case& k : {Case{"refused login", refusing}, Case{"silent server", silent}}) {
+    test::SmtpServerOptions noRecipient;
+    noRecipient.refuseRecipients = true;
+    for (const Case& k : {Case{"refused login", refusing, "邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。（535"},
+                          Case{"silent server", silent, "没有及时答复"},
+                          Case{"refused recipient", noRecipient, "邮件服务器拒绝了收件人 manager@example.org"}}) {
         SCOPED_TRACE(k.name);
+        execSql(QStringLiteral("delete from jxc_log"));
         test::FakeSmtpServer server(k.server);
         configure(server.hostPort());
         receipt(QStringLiteral("CJ24070910001"), QStringLiteral("2024-07-09"));
@@ -187,6 +193,10 @@ TEST_F(DailyMail, FailuresAreQuietAndTriedOnceADay)
         TF_SendMail again;
         again.sendmail();
         EXPECT_EQ(server.connections(), connections);
+        const QString logged = rows(QStringLiteral("select a_name,log_note from jxc_log"));
+        EXPECT_TRUE(logged.startsWith(adminName + QStringLiteral(":数据邮件发送失败：")) && logged.contains(QString::fromUtf8(k.reason)))
+            << logged.toStdString();
+        EXPECT_FALSE(logged.contains(QStringLiteral("Auth16LettersPwd")));
     }
 }
 
@@ -217,6 +227,9 @@ TEST_F(DailyMail, PublicMailboxComesFromTheInstallation)
     first.sendmail();
     EXPECT_EQ(server.connections(), 0) << "no public mailbox installed: nothing is sent";
     EXPECT_EQ(lastDate(), QStringLiteral("2024-07-10"));
+    EXPECT_EQ(text(QStringLiteral("select log_note from jxc_log where log_note like '数据邮件%'")), QStringLiteral("数据邮件发送失败：") + admin::kNoPublicMailbox);
+    EXPECT_EQ(admin::mailFailedText(first.testmail(admin::readStoredMail().settings).error),
+              QStringLiteral("邮件发送失败！\n") + admin::kNoPublicMailbox);
 
     win::registryWrite(admin::kMailSection, QStringLiteral("PublicSender"), QStringLiteral("reports@example.net"));
     win::registryWrite(admin::kMailSection, QStringLiteral("PublicHost"), server.hostPort());
@@ -240,7 +253,7 @@ TEST_F(DailyMail, TestMailUsesTheShownValues)
     shown.smtp = server.hostPort();
     shown.password = QStringLiteral("typed");
     TF_SendMail mail;
-    ASSERT_TRUE(mail.testmail(shown));
+    ASSERT_TRUE(mail.testmail(shown).ok);
     const auto mails = server.mails();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].from, QByteArray("tester@example.org"));

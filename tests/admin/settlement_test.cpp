@@ -5,6 +5,7 @@
 #include "admin/forms/nzjs.h"
 #include "admin/settlementyear.h"
 #include "core/loginstate.h"
+#include "platform/db/failure.h"
 #include "platform/format/datetime.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/win/programdir.h"
@@ -193,7 +194,7 @@ TEST_F(SettlementWindow, AFailedCopySettlesNothing)
         EXPECT_TRUE(w->btnJs->isEnabled());
         EXPECT_EQ(w->cxGrid->rowCount(), 0);
     });
-    EXPECT_EQ(dialogs->texts(), (QStringList{settleQuestion(kCutoff), backupFailedText(path)}));
+    EXPECT_EQ(dialogs->texts(), (QStringList{settleQuestion(kCutoff), backupFailedText(path, db::fileNotReplacedText(path))}));
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 using namespace jxc;
 
 namespace {
@@ -108,6 +111,45 @@ TEST_F(SettingsWindow, AdministratorSavesWithF5AndTheSettingsApplyAtOnce)
     EXPECT_EQ(uiFontSize, 10);
     EXPECT_EQ(companyName, QStringLiteral("星河贸易有限公司"));
     EXPECT_EQ(mailDue, QStringLiteral("1"));
+}
+
+TEST_F(SettingsWindow, EachCompanyBoxTakesNoMoreThanTheSaveKeeps)
+{
+    // Each box filled beyond any limit and saved: the row holds exactly what the box showed.
+    struct Box {
+        const char* column;
+        std::function<QString(TF_Xtcs*, const QString&)> fill;  // types the text, gives what the box took
+    };
+    const auto line = [](QLineEdit* TF_Xtcs::*box) {
+        return [box](TF_Xtcs* f, const QString& t) {
+            (f->*box)->setText(t);
+            return (f->*box)->text();
+        };
+    };
+    const std::vector<Box> boxes{
+        {"c_name", line(&TF_Xtcs::tname)},
+        {"c_jc", line(&TF_Xtcs::tjc)},
+        {"c_tele", line(&TF_Xtcs::ttele)},
+        {"c_lxr", line(&TF_Xtcs::tlxr)},
+        {"c_address", line(&TF_Xtcs::taddress)},
+        {"c_note", [](TF_Xtcs* f, const QString& t) {
+             f->tnote->setPlainText(t);
+             return f->tnote->toPlainText();
+         }}};
+    QString typed;
+    for (int i = 0; i < 300; ++i) typed += QChar(u'一' + i);  // no two characters alike: a cut shows where
+    std::map<std::string, QString> shown;
+    open([&](TF_Xtcs* f) {
+        for (const Box& b : boxes) shown[b.column] = b.fill(f, typed);
+        key(f->tname, Qt::Key_F5);
+    });
+    ASSERT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char(';')).toStdString();
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.column);
+        EXPECT_FALSE(shown[b.column].isEmpty());
+        EXPECT_EQ(text(QStringLiteral("select %1 from jxc_company").arg(QString::fromLatin1(b.column))), shown[b.column]);
+    }
+    EXPECT_EQ(shown["c_jc"].size(), 16);
 }
 
 TEST_F(SettingsWindow, RefusedSaveKeepsTheWindowOpenAndEscLeavesWithoutSaving)
@@ -238,6 +280,9 @@ TEST_F(SettingsWindow, TestMailSaysWhetherItWent)
         closedPort = gone.port();
     }
     test::FakeSmtpServer server;
+    test::SmtpServerOptions refusing;
+    refusing.refuseAuth = true;
+    test::FakeSmtpServer refusingServer(refusing);
     open([&](TF_Xtcs* f) {
         f->PageControl1->setCurrentWidget(f->TabSheet3);
         // Type 无: nothing at all.
@@ -251,9 +296,16 @@ TEST_F(SettingsWindow, TestMailSaysWhetherItWent)
         f->tSmtp->setText(server.hostPort());
         f->btnTest->click();
         EXPECT_EQ(dialogs->lastText(), QStringLiteral("邮件发送成功！"));
+        // A failure says why under its first line.
         f->tSmtp->setText(QStringLiteral("127.0.0.1:%1").arg(closedPort));
         f->btnTest->click();
-        EXPECT_EQ(dialogs->lastText(), QStringLiteral("邮件发送失败！"));
+        EXPECT_TRUE(dialogs->lastText().startsWith(
+            QStringLiteral("邮件发送失败！\n无法连接邮件服务器 127.0.0.1:%1，请检查").arg(closedPort)))
+            << dialogs->lastText().toStdString();
+        f->tSmtp->setText(refusingServer.hostPort());
+        f->btnTest->click();
+        EXPECT_TRUE(dialogs->lastText().startsWith(QStringLiteral("邮件发送失败！\n邮件服务器拒绝登录")))
+            << dialogs->lastText().toStdString();
     });
     TF_SendMail::options() = saved;
     EXPECT_EQ(server.mails().size(), 1u);

@@ -102,6 +102,24 @@ TEST_F(BackupTest, AFailedCopyLeavesNoFileAndPrunesNothing)
     EXPECT_TRUE(QFile::exists(old));
 }
 
+// A disk with too little room for the copy: the reason names the full disk and the folder, and
+// nothing of the copy in the making stays behind, nor is anything pruned.
+TEST_F(BackupTest, ACopyThatFindsNoRoomSaysSoAndLeavesNothingBehind)
+{
+    storeSettings(15, folder());
+    const QString old = touch(QStringLiteral("默认帐套24_01_01_08_00_00.DAT"), 40);
+    db::setBackupRoom(4);  // pages: far less than a set takes
+    const BackupResult r = backupDatabase(ztName);
+    db::setBackupRoom(0);
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("磁盘空间不足"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(folder().chopped(1)))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith(QStringLiteral("（database or disk is full）"))) << r.message.toStdString();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
+    // Room again: the next copy is made.
+    EXPECT_TRUE(backupDatabase(ztName).done);
+}
+
 TEST_F(BackupTest, NoCopyOfAClosedConnectionOrOfWorkNotYetCommitted)
 {
     db::Connection closed;

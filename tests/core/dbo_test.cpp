@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace jxc;
@@ -155,6 +156,32 @@ TEST(StartupDatabase, AGarbageStartupFileFailsWithItsNameSoTheProgramEnds)
         resetProgramEnd();
         EXPECT_TRUE(F_DataModule->ApplicationEvents1Exception(e.message()));
         EXPECT_EQ(d.lastText(), kBadDatabaseText);
+    }
+    destroyDataModule();
+    resetProgramEnd();
+}
+
+// A full disk under the start-up set is said as one, in Chinese with the folder to clear: it is no
+// damaged file, and the program goes on.
+TEST(StartupDatabase, AFullDiskIsSaidInChineseAndDoesNotEndTheProgram)
+{
+    JXC_SKIP_ON_SERVER("the start-up file's own disk");
+    test::TempProgramDir dir;
+    ui::ScriptedDialogs d;
+    ASSERT_TRUE(ensureStartupDatabases());
+    createDataModule();
+    F_DataModule->DataModuleCreate();
+    execSql(QStringLiteral("PRAGMA max_page_count=%1").arg(getSqlValue(QStringLiteral("PRAGMA page_count"))));
+    resetProgramEnd();
+    try {
+        execSql(QStringLiteral("insert into jxc_log (log_note) values (?)"), {QString(200000, QLatin1Char('x'))});
+        FAIL() << "wrote onto a full disk";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(F_DataModule->ApplicationEvents1Exception(e.message()));
+        EXPECT_FALSE(programEnding());
+        EXPECT_TRUE(d.lastText().startsWith(QStringLiteral("磁盘空间不足"))) << d.lastText().toStdString();
+        EXPECT_TRUE(d.lastText().contains(QDir::toNativeSeparators(dir.file(QStringLiteral("data"))).toLower()))
+            << d.lastText().toStdString();
     }
     destroyDataModule();
     resetProgramEnd();

@@ -236,8 +236,9 @@ TEST_F(PartnerWindowTest, SupplierAddedThroughItsWindowWithRegionPanelAndNewType
 
         w->tLwje->setFocus();
         w->tLwje->setText(QStringLiteral("500"));  // typed, the box not left: F5 still takes it
+        // The box takes the 64 characters a supplier's note keeps.
         w->tNote->setPlainText(QStringLiteral("备").repeated(250));
-        EXPECT_EQ(w->tNote->toPlainText().size(), 200);
+        EXPECT_EQ(w->tNote->toPlainText().size(), 64);
         sendKey(w->tLwje, Qt::Key_F5);
     });
     TF_Ghsgl_Add w;

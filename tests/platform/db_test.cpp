@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/db/likepattern.h"
 #include "platform/db/pgengine.h"
 #include "platform/db/query.h"
@@ -734,7 +735,9 @@ TEST(ServerConnection, RefusalsAreClassifiedByCodeInAnyLanguage)
         {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  57P03: the database system is starting up", false,
          kServerUnreachable},
         {"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  53300: sorry, too many clients already", false,
-         kServerUnreachable},
+         kServerTooManyConnections},
+        {"connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: FATAL:  53300: too many connections for role \"clerk\"",
+         false, kServerTooManyConnections},
         {"", false, kServerUnreachable},
     };
     for (const Case& k : cases)

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace jxc;
@@ -177,6 +179,58 @@ TEST_F(Smtp, StartTlsWhenOfferedAndTheCertificateIsChecked)
         for (const QByteArray& line : server.commands()) EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
     }
 }
+
+// Each failure names its cause in the settings window's words, with the server's own answer or
+// the network's words after it; never the password.
+struct FailureCase {
+    const char* name;
+    test::SmtpServerOptions server;
+    bool serverGone = false;  // the server's port once it has stopped
+    const char* reason;       // "%1" stands for the server's port
+    const char* support;      // the server's or the network's words, in the brackets after it
+};
+
+class SmtpFailure : public Smtp, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SmtpFailure, SaysWhy)
+{
+    const FailureCase& k = GetParam();
+    net::SmtpOptions quick;
+    quick.connectTimeoutMs = 1000;
+    quick.totalTimeoutMs = 1500;
+    auto server = std::make_unique<test::FakeSmtpServer>(k.server);
+    const net::SmtpAccount a = account(*server);
+    const int port = server->port();
+    if (k.serverGone) server.reset();
+    const net::SmtpResult r = net::sendMail(a, message(), quick);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(k.reason).arg(port))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("（") + QString::fromUtf8(k.support))) << r.error.toStdString();
+    EXPECT_FALSE(r.error.contains(QStringLiteral("ABCDEFGHIJKLMNOP")));
+    EXPECT_FALSE(r.error.contains(QStringLiteral("QUJDREVGR0hJSktMTU5PUA"))) << "nor the password as it went";
+    if (server) EXPECT_TRUE(server->mails().empty());
+}
+
+test::SmtpServerOptions serverWith(bool test::SmtpServerOptions::*flag)
+{
+    test::SmtpServerOptions o;
+    o.*flag = true;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SmtpFailure,
+    ::testing::Values(
+        FailureCase{"refusedLogin", serverWith(&test::SmtpServerOptions::refuseAuth), false,
+                    "邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。", "535 authentication refused"},
+        FailureCase{"refusedRecipient", serverWith(&test::SmtpServerOptions::refuseRecipients), false,
+                    "邮件服务器拒绝了收件人 boss@example.org，请检查邮箱完整地址。", "550 5.1.1 mailbox unavailable"},
+        FailureCase{"refusedStartTls", serverWith(&test::SmtpServerOptions::refuseStartTls), false,
+                    "邮件服务器提供了加密连接（STARTTLS），却没有完成加密", "454"},
+        FailureCase{"unreachable", {}, true, "无法连接邮件服务器 127.0.0.1:%1，请检查SMTP邮件服务器的地址、端口和网络连接。", ""},
+        FailureCase{"silent", serverWith(&test::SmtpServerOptions::silent), false,
+                    "邮件服务器 127.0.0.1:%1 没有及时答复", ""}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Smtp, AStartTlsOfferedAndRefusedEndsTheSendBeforeTheLogin)
 {

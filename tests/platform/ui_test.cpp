@@ -407,6 +407,51 @@ TEST(WindowKit, EnterMovesToTheNextControlButLeavesButtonsTheirOwnEnter)
     EXPECT_TRUE(d.unexpected.isEmpty());
 }
 
+// Right and Left on a focused tab bar go from tab to tab and keep the focus on the bar, even where
+// a page's entry code puts the focus into the page, and a window that binds the arrows itself does
+// not take them from the bar.
+TEST(WindowKit, ArrowsOnAFocusedTabBarStepThroughEveryTabAndKeepTheFocus)
+{
+    ScriptedDialogs d;
+    d.onModal(QStringLiteral("TF_KitSample"), [](Form* f) {
+        int arrowsTakenByTheWindow = 0;
+        f->keys().when(Qt::Key_Right, [&] { return ++arrowsTakenByTheWindow > 0; });
+        auto* pages = new QTabWidget(f);
+        std::vector<QLineEdit*> boxes;
+        for (const char* caption : {"单据录入", "待审核单据", "单据查询", "统计"}) {
+            auto* page = new QWidget;
+            boxes.push_back(new QLineEdit(page));
+            pages->addTab(page, QString::fromUtf8(caption));
+        }
+        pages->setTabEnabled(3, false);
+        f->layout()->addWidget(pages);
+        // As a query tab makes its key box ready on entering.
+        QObject::connect(pages, &QTabWidget::currentChanged, f, [&](int i) { boxes[size_t(i)]->setFocus(); });
+        QTabBar* bar = pages->tabBar();
+        bar->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        const struct {
+            int key;
+            int tab;
+        } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 2} /* the disabled last one is passed over */,
+                     {Qt::Key_Left, 1}, {Qt::Key_Left, 0}, {Qt::Key_Left, 0}};
+        for (const auto& s : steps) {
+            sendKey(QApplication::focusWidget(), s.key);
+            EXPECT_EQ(pages->currentIndex(), s.tab);
+            EXPECT_EQ(QApplication::focusWidget(), bar) << pages->currentIndex();
+        }
+        EXPECT_EQ(arrowsTakenByTheWindow, 0);
+        // Elsewhere the window's own binding still has the key.
+        boxes[0]->setFocus();
+        sendKey(boxes[0], Qt::Key_Right);
+        EXPECT_EQ(arrowsTakenByTheWindow, 1);
+    });
+    TF_KitSample f;
+    f.showModal();
+    EXPECT_TRUE(d.unexpected.isEmpty());
+}
+
 TEST(WindowKit, WireRunsHandlersGuardedWithOrWithoutTheSignalsArguments)
 {
     CaughtMessages caught;

@@ -348,6 +348,7 @@ TEST_F(KcpdWindowTest, TheImportReadsChecksAndImportsByKeys)
     t.rows = {{7, QStringLiteral("G1")}, {QStringLiteral("x"), QStringLiteral("G1")}, {2, QStringLiteral("NOPE")}};
     const QString path = dir->file(QStringLiteral("counts.xlsx"));
     excel::writeXlsx(path, t);
+    c().exec(QStringLiteral("update jxc_goods set g_sj=1280 where g_sn='G1'"));
     test::useSkin("TheAsphaltWorld");
     run([&](TF_Kcpd* w) {
         onModal(QStringLiteral("TF_Kcpd_Import"), [&](ui::Form* f) {
@@ -373,6 +374,13 @@ TEST_F(KcpdWindowTest, TheImportReadsChecksAndImportsByKeys)
             ASSERT_EQ(im->cxGrid->rowCount(), 3);
             // The goods stands on the good row above, but the row's own fault is its count.
             EXPECT_EQ(im->cxGrid->value(1, QStringLiteral("ts_note")).toString(), stockdocs::kCountNotNumberText);
+            // The goods' price and the count read as money (its places and groups; this set has no
+            // currency sign) and quantity do everywhere, on the right.
+            EXPECT_EQ(im->cxGrid->displayText(0, QStringLiteral("ts_dj")), QStringLiteral("1,280.00"));
+            EXPECT_EQ(im->cxGrid->displayText(0, QStringLiteral("ts_sl")), QStringLiteral("7.00"));
+            EXPECT_EQ(im->cxGrid->displayText(2, QStringLiteral("ts_dj")), QStringLiteral("0.00"));
+            for (const char* f : {"ts_dj", "ts_sl"})
+                EXPECT_EQ(im->cxGrid->column(QString::fromLatin1(f))->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << f;
             QTableView* v = im->cxGrid->view();
             const int col = im->cxGrid->shownFields().indexOf(QStringLiteral("ts_note"));
             ASSERT_GE(col, 0);

@@ -275,7 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ProductionRowCase{"ZeroQuantity", "P1", "P1", "5", "0", "数量不能为零或负数"},
                     ProductionRowCase{"NegativeQuantity", "P1", "P1", "5", "-2", "数量不能为零或负数"},
                     ProductionRowCase{"QuantityNotANumber", "P1", "P1", "5", "abc", "数量不是有效数字"},
-                    ProductionRowCase{"EmptyPriceIsTheDefault", "P1", "P1", "", "2", "可顺利导入"}),
+                    ProductionRowCase{"EmptyPriceIsTheDefault", "P1", "P1", "", "2", "可顺利导入"},
+                    // No goods come in below nothing: a negative price is refused, not made the default.
+                    ProductionRowCase{"NegativePrice", "P1", "P1", "-5", "2", "单价不能为负数"},
+                    ProductionRowCase{"NegativeCent", "P1", "P1", "-0.01", "2", "单价不能为负数"},
+                    ProductionRowCase{"NegativePriceOtherName", "P1", "别名", "-5", "2", "单价不能为负数"}),
     [](const testing::TestParamInfo<ProductionRowCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ProductionServiceTest, ImportRowsHaveTheirVerdictAndTheGoodOnesBecomeReceiptLines)
@@ -292,13 +296,14 @@ TEST_F(ProductionServiceTest, ImportRowsHaveTheirVerdictAndTheGoodOnesBecomeRece
                   {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), {}, {}},
                   {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("0"), {}},
                   {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("五元"), QStringLiteral("1"), {}},
-                  {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("一"), {}}});
+                  {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("5"), QStringLiteral("一"), {}},
+                  {QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("-5"), QStringLiteral("3"), {}}});
     EXPECT_EQ(rows(QStringLiteral("select ts_dzl,ts_note from jxc_tempspxf order by id")),
               QStringLiteral("0:可顺利导入,1:商品名称和编号不一致,2:商品不存在,2:数量不能为空,2:数量不能为零或负数,"
-                             "2:单价不是有效数字,2:数量不是有效数字"));
+                             "2:单价不是有效数字,2:数量不是有效数字,2:单价不能为负数"));
     const cmd::Outcome o = import.importRows();
     ASSERT_TRUE(o.isDone());
-    EXPECT_EQ(o.message, docframe::lineImportSummary({7, 5}));
+    EXPECT_EQ(o.message, docframe::lineImportSummary({8, 6}));
     EXPECT_EQ(lines(QStringLiteral("SC24061210001")), QStringLiteral("P1 个 2 5 10 2 1,P2 件 1 5 5 1 1"));
     EXPECT_EQ(text(QStringLiteral("select t_ph from jxc_scrksp order by id limit 1")), longNote.left(64));
 }

@@ -287,8 +287,9 @@ TEST_F(StockTakeTest, DateChangeKeepsTheSaveGuards)
     EXPECT_EQ(now, QStringLiteral("PD24062310001"));
 }
 
-// Counted quantity in column 0, goods code in column 1; K1 is already on the stock take.
-TEST_F(StockTakeTest, ImportCountsEachGoodsOnce)
+// Counted quantity in column 0, goods code in column 1; K1 is already on the stock take. Repeats
+// are not sought: K1 and the second K2 are lines of their own.
+TEST_F(StockTakeTest, ImportTakesEveryGoodRowAsALineOfItsOwn)
 {
     for (const char* g : {"K1", "K2", "K3", "K4"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
     QString no = service.proposeNumber(day());
@@ -301,23 +302,39 @@ TEST_F(StockTakeTest, ImportCountsEachGoodsOnce)
                   {QStringLiteral("2"), QStringLiteral("NOPE")},
                   {QStringLiteral("6"), QStringLiteral("K1")},
                   {QStringLiteral("x"), QStringLiteral("K4")},
-                  {QStringLiteral("5"), QStringLiteral("K2")}});
+                  {QStringLiteral("5"), QStringLiteral("k2")}});
     EXPECT_EQ(rows(QStringLiteral("select g_sn,ts_dzl,ts_note from jxc_tempspxf where a_name='admin' order by id")),
-              QStringLiteral("K2:0:可顺利导入,K3:2:数量不能为空,K3:2:数量不能为负数,NOPE:2:商品编号不正确,K1:2:重复的商品,"
-                             "K4:2:数量不是有效数字,K2:2:重复的商品"));
+              QStringLiteral("K2:0:可顺利导入,K3:2:数量不能为空,K3:2:数量不能为负数,NOPE:2:商品编号不正确,K1:0:可顺利导入,"
+                             "K4:2:数量不是有效数字,k2:0:可顺利导入"));
     // The book stock is captured at reading: a receipt after it does not change the line.
     c().exec(QStringLiteral("update jxc_goods set g_kc=10 where g_sn='K2'"));
     const cmd::Outcome o = import.importRows();
     ASSERT_TRUE(o.isDone());
-    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入1条\r\n\r\n失败6条"));
-    // Another operator's lines hold the proposal: the import's line goes under a new number.
+    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败4条"));
+    // Another operator's lines hold the proposal: the import's lines go under a new number.
     EXPECT_EQ(import.number(), QStringLiteral("PD24062010002"));
-    EXPECT_EQ(lines(import.number()), QStringLiteral("K2 7 3"));
+    EXPECT_EQ(lines(import.number()), QStringLiteral("K2 7 3,K1 6 3,k2 5 3"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
 }
 
+// The operator's own stock take holds K1 already: a row for K1 adds a second line beside it.
+TEST_F(StockTakeTest, ImportOfGoodsOnTheStockTakeAddsASecondLine)
+{
+    for (const char* g : {"K1", "K2"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
+    const QString no = service.proposeNumber(day());
+    c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'K1',1,3,'admin')"), {no});
+    stockdocs::StockTakeLineImport import(service);
+    import.setDocument(no, day());
+    import.stage({{QStringLiteral("4"), QStringLiteral("K1")}, {QStringLiteral("2"), QStringLiteral("K2")}});
+    const cmd::Outcome o = import.importRows();
+    ASSERT_TRUE(o.isDone());
+    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入2条\r\n\r\n失败0条"));
+    EXPECT_EQ(import.number(), no);
+    EXPECT_EQ(lines(no), QStringLiteral("K1 1 3,K1 4 3,K2 2 3"));
+}
+
 // One row for a goods item already on the stock take: a row with a bad count or code says its own
-// fault; only a row that could otherwise be counted is the repeat.
+// fault; a row that can be counted is imported all the same.
 struct CountRowCase {
     const char* name;
     const char* qty;
@@ -341,7 +358,7 @@ TEST_P(StockTakeImportRows, EachRowSaysItsOwnFault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StockTakeImportRows,
-    testing::Values(CountRowCase{"CountedAgain", "4", "K1", "重复的商品"}, CountRowCase{"CountedAgainEmpty", "", "K1", "数量不能为空"},
+    testing::Values(CountRowCase{"CountedAgain", "4", "K1", "可顺利导入"}, CountRowCase{"CountedAgainEmpty", "", "K1", "数量不能为空"},
                     CountRowCase{"CountedAgainNegative", "-2", "K1", "数量不能为负数"},
                     CountRowCase{"CountedAgainNotANumber", "abc", "K1", "数量不是有效数字"},
                     CountRowCase{"UnknownCodeEmptyCount", "", "NOPE", "商品编号不正确"},
@@ -354,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A whole store's sheet: its goods are looked up and its rows written in batches, and each row
 // keeps its own goods, count and book stock across the batches' edges. Codes match as the
-// catalogue compares them (case aside), so a code repeated in another case is a repeat.
+// catalogue compares them (case aside); a code named again is a line of its own.
 TEST_F(StockTakeTest, ImportOfAWholeStoreKeepsEachRowsFacts)
 {
     constexpr int n = 1203;
@@ -372,20 +389,21 @@ TEST_F(StockTakeTest, ImportOfAWholeStoreKeepsEachRowsFacts)
     import.setDocument(no, day());
     import.stage(sheet);
     EXPECT_EQ(text(QStringLiteral("select ts_note from jxc_tempspxf where a_name='admin' order by id desc limit 1")),
-              docframe::kRepeatedGoodsText);
+              docframe::kLineOkText);
     const cmd::Outcome o = import.importRows();
     ASSERT_TRUE(o.isDone());
-    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共1204条记录\r\n\r\n成功导入1203条\r\n\r\n失败1条"));
+    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共1204条记录\r\n\r\n成功导入1204条\r\n\r\n失败0条"));
     int seen = 0;
     db::Statement st(c(), QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp where gl_djh=? order by id"));
     st.bind(1, import.number());
     while (st.next()) {
         const int i = seen++;
-        EXPECT_EQ(st.text(0).toUpper(), code(i)) << i;
-        EXPECT_EQ(st.real(1), i % 13 + 0.5) << i;
-        EXPECT_EQ(st.real(2), double(i % 97)) << i;
+        // The last row names S0007 again, counted 4 beside its book stock of 7.
+        EXPECT_EQ(st.text(0).toUpper(), code(i < n ? i : 7)) << i;
+        EXPECT_EQ(st.real(1), i < n ? i % 13 + 0.5 : 4.0) << i;
+        EXPECT_EQ(st.real(2), double((i < n ? i : 7) % 97)) << i;
     }
-    EXPECT_EQ(seen, n);
+    EXPECT_EQ(seen, n + 1);
 }
 
 // A count fills its lines at once: the server's planner knows of them as soon as the import is

@@ -10,6 +10,7 @@
 #include "platform/db/dberror.h"
 #include "support/fixtures.h"
 #include "support/posting/docfixture.h"
+#include "probeprocess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,46 +32,12 @@ protected:
         addGoods(QStringLiteral("G1"));
     }
 
-    struct Probe {
-        std::unique_ptr<QProcess> p = std::make_unique<QProcess>();
-        ~Probe()
-        {
-            if (p->state() != QProcess::NotRunning) {
-                ::kill(static_cast<pid_t>(p->processId()), SIGCONT);
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-    };
+    using Probe = test::ProbeProcess;
 
-    void start(Probe& w, const QStringList& args)
-    {
-        w.p->start(QStringLiteral(JXC_WORKSTATION_PROBE), QStringList{dir->path()} + args);
-        ASSERT_TRUE(w.p->waitForStarted());
-        ASSERT_EQ(line(w), QStringLiteral("ready"));
-    }
-    static QString line(Probe& w, int ms = 90000)
-    {
-        while (!w.p->canReadLine()) {
-            if (!w.p->waitForReadyRead(ms)) return QStringLiteral("(silent) ") + QString::fromUtf8(w.p->readAllStandardError());
-        }
-        return QString::fromUtf8(w.p->readLine()).trimmed();
-    }
-    static QString step(Probe& w, int ms = 90000)
-    {
-        w.p->write("\n");
-        w.p->waitForBytesWritten();
-        return line(w, ms);
-    }
-    static bool stopped(const Probe& w)
-    {
-        // The state letter after the name in brackets: T when stopped.
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(w.p->processId()));
-        if (!stat.open(QIODevice::ReadOnly)) return false;
-        const QByteArray s = stat.readAll();
-        const qsizetype close = s.lastIndexOf(')');
-        return close > 0 && s.mid(close + 2, 1) == "T";
-    }
+    void start(Probe& w, const QStringList& args) { w.start(dir->path(), args); }
+    static QString line(Probe& w, int ms = 90000) { return w.line(ms); }
+    static QString step(Probe& w, int ms = 90000) { return w.step(ms); }
+    static bool stopped(const Probe& w) { return w.stopped(); }
 };
 
 TEST_F(Workstations, AFrozenWorkstationReleasesTheSetAndItsCommandIsLostWhole)

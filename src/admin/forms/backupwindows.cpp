@@ -9,6 +9,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "platform/app/messages.h"
+#include "platform/db/copy.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
@@ -64,14 +65,14 @@ QProgressBar* newProgressBar(QWidget* owner)
     return bar;
 }
 
-// The copy of the set in use into `folder`: "备份完成！" or "备份失败！" with the file.
+// The copy of the set in use into `folder`: "备份完成！" or "备份失败！" with the file and why.
 bool copyInto(const QString& folder, QProgressBar* progress)
 {
     progress->setValue(20);
     const QString target = admin::backupFolder(folder) + backupFileName(ztName, fmt::now());
-    if (!currentDb().backupTo(target)) {
+    if (QString why; !db::backupWithReason(currentDb(), target, &why)) {
         progress->setValue(0);
-        ui::showInfo(admin::backupFailedText(target));
+        ui::showInfo(admin::backupFailedText(target, why));
         return false;
     }
     progress->setValue(100);
@@ -276,6 +277,7 @@ void TF_Backup::backUp()
     applyBackupTimer(true);
 
     const QString folder = admin::backupFolder(path);
+    admin::makeFactoryFolder(path);
     if (!QDir(folder).exists()) {
         ui::showInfo(admin::kBackupFolderMissing);
         return;
@@ -358,6 +360,7 @@ void TF_Backup2::btnOKClick()
         return;
     }
     admin::saveGuideBackupSettings(path, chkExit->isChecked());
+    admin::makeFactoryFolder(path);
     copyInto(path, progress);
 }
 

@@ -179,10 +179,10 @@ TF_Guide::TF_Guide()
     ttele = fields->field(QStringLiteral("联系电话："), new QLineEdit(p2));
     taddress = fields->field(QStringLiteral("联系地址："), new QLineEdit(p2));
     // The lengths the company row keeps.
-    tname->setMaxLength(64);
-    tjc->setMaxLength(16);
+    tname->setMaxLength(admin::kCompanyNameKept);
+    tjc->setMaxLength(admin::kCompanyShortNameKept);
     ttele->setMaxLength(64);
-    taddress->setMaxLength(128);
+    taddress->setMaxLength(admin::kCompanyAddressKept);
     l2->addLayout(fields);
     l2->addStretch(1);
     auto* r2 = new ui::ButtonRow(p2);

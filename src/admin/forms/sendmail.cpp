@@ -2,6 +2,7 @@
 
 #include "admin/dailymail.h"
 #include "core/forms/mainform.h"
+#include "core/oplog.h"
 #include "core/settings.h"
 #include "core/windowregistry.h"
 #include "platform/db/query.h"
@@ -76,26 +77,31 @@ void TF_SendMail::sendmail()
     }
     admin::markDailyMailDay(today);
     mailDue = QStringLiteral("0");
-    if (!account) return;
+    if (!account) {
+        writeLog(admin::dailyMailFailedNote(admin::kNoPublicMailbox));
+        return;
+    }
 
     net::MailMessage m;
     m.to = stored.settings.email;
     m.subject = admin::dailySubject(day);
     m.text = admin::dailyBody(day);
     for (const QString& f : attached_) m.attachments << net::MailAttachment{f, {}};
-    // A failure is not shown: the mail runs from a timer, and today is already recorded.
-    net::sendMail(*account, m, options());
+    // A failure is not shown: the mail runs from a timer, and today is already recorded. The log
+    // keeps why, for whoever wonders where yesterday's figures went.
+    const net::SmtpResult sent = net::sendMail(*account, m, options());
+    if (!sent.ok) writeLog(admin::dailyMailFailedNote(sent.error));
 }
 
-bool TF_SendMail::testmail(const admin::MailSettings& shown)
+net::SmtpResult TF_SendMail::testmail(const admin::MailSettings& shown)
 {
     const std::optional<net::SmtpAccount> account = admin::mailAccount(shown);
-    if (!account) return false;
+    if (!account) return {false, admin::kNoPublicMailbox};
     net::MailMessage m;
     m.to = shown.email.trimmed();
     m.subject = admin::kTestSubject;
     m.text = admin::kTestBody;
-    return net::sendMail(*account, m, options()).ok;
+    return net::sendMail(*account, m, options());
 }
 
 void installDailyMail()

@@ -5,8 +5,8 @@
 // is not part of this program yet gives no attachment.
 //
 // Neither mail shows anything itself: the daily mail is silent whatever happens to the connection
-// (today is recorded before it connects, so there is one attempt a day), and the test mail tells
-// its caller whether it went.
+// (today is recorded before it connects, so there is one attempt a day) and writes a failure with
+// its reason into the operation log; the test mail tells its caller whether it went, and why not.
 
 #include "admin/dailymail.h"
 #include "platform/net/smtp.h"
@@ -24,8 +24,8 @@ public:
 
     // The daily mail when it is due (sets mailDue to "0" whenever it returns).
     void sendmail();
-    // The test mail with the values a settings window shows; true when the server took it.
-    bool testmail(const admin::MailSettings& shown);
+    // The test mail with the values a settings window shows: ok when the server took it, else why not.
+    net::SmtpResult testmail(const admin::MailSettings& shown);
 
     // The files the last sendmail attached (already deleted), in flag order.
     const QStringList& attached() const { return attached_; }

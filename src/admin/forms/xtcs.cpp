@@ -37,7 +37,7 @@ using admin::SettingSpec;
 
 namespace {
 
-constexpr int kNoteLength = 200;
+constexpr int kNoteLength = admin::kCompanyNoteKept;
 constexpr int kCheckColumns = 3;
 constexpr int kValueColumns = 2;
 
@@ -85,9 +85,9 @@ QWidget* TF_Xtcs::buildCompanyPage()
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
     auto* fields = new ui::FieldGrid(page);
-    tname = fields->field(QStringLiteral("公司全名："), lineEdit(page, 64));
+    tname = fields->field(QStringLiteral("公司全名："), lineEdit(page, admin::kCompanyNameKept));
     tname->setMinimumWidth(420);
-    tjc = fields->field(QStringLiteral("公司简名："), lineEdit(page, 32));
+    tjc = fields->field(QStringLiteral("公司简名："), lineEdit(page, admin::kCompanyShortNameKept));
     ttele = fields->field(QStringLiteral("联系电话："), lineEdit(page, 32));
     tlxr = fields->field(QStringLiteral("联系人："), lineEdit(page, 32));
     taddress = fields->field(QStringLiteral("联系地址："), lineEdit(page, 100));
@@ -437,7 +437,7 @@ void TF_Xtcs::btnTestClick()
         ui::showInfo(*refusal);
         return;
     }
-    bool sent = false;
+    net::SmtpResult sent;
     {
         // The send blocks until the server answers or the time-out passes.
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -447,7 +447,7 @@ void TF_Xtcs::btnTestClick()
         TF_SendMail mail;
         sent = mail.testmail(m);
     }
-    ui::showInfo(sent ? QStringLiteral("邮件发送成功！") : QStringLiteral("邮件发送失败！"));
+    ui::showInfo(sent.ok ? QStringLiteral("邮件发送成功！") : admin::mailFailedText(sent.error));
 }
 
 }  // namespace jxc

@@ -2,6 +2,7 @@
 
 #include "core/bizhelpers.h"
 #include "core/datamodule.h"
+#include "core/forms/gridformat.h"
 #include "core/forms/uifont.h"
 #include "docframe/forms/docwindow.h"
 #include "masterdata/forms/importicons.h"
@@ -53,7 +54,8 @@ LineImportForm::LineImportForm(Texts texts)
 {
     setWindowTitle(texts.title);
     setProperty("templateFile", texts.templateFile);
-    resize(860, 520);
+    // Room for every preview column with its figures formatted, the note included, at 1024.
+    resize(900, 520);
     auto* lay = new QVBoxLayout(this);
     pages = new QStackedWidget(this);
     lay->addWidget(pages);
@@ -131,9 +133,16 @@ void LineImportForm::addGoodsRowColumns(const GoodsRowPreview& preview)
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
     cxGrid->addColumn(preview.unitField, QStringLiteral("单位"), 50);
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
-    if (preview.price)
-        cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 64)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The price and the quantity read as every such column of the program does: money with its
+    // sign and places, the quantity with its places.
+    if (preview.price) {
+        grid::Column* price = cxGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 80);
+        setMoneyColumnFormat(price);
+        price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    grid::Column* qty = cxGrid->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 72);
+    setQtyColumnFormat(qty);
+    qty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (preview.note) cxGrid->addColumn(QStringLiteral("t_ph"), QStringLiteral("备注"), 100);
     cxGrid->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
 }

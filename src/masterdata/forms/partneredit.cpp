@@ -170,9 +170,11 @@ QString PartnerEditForm::callerKey() const
 
 void PartnerEditForm::limitNote()
 {
+    // The box takes what the save keeps.
+    const int length = side_ == PartnerSide::Supplier ? masterdata::kSupplierNoteKept : kNoteLength;
     const QString t = tNote->toPlainText();
-    if (t.size() <= kNoteLength) return;
-    tNote->setPlainText(t.left(kNoteLength));
+    if (t.size() <= length) return;
+    tNote->setPlainText(t.left(length));
     tNote->moveCursor(QTextCursor::End);
 }
 

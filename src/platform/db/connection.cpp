@@ -328,14 +328,15 @@ void Connection::releaseHold(qint64 key)
     if (engine_) engine_->releaseHold(key);
 }
 
+OtherUsers Connection::otherUsers()
+{
+    requireLive();
+    return engine_->otherUsers();
+}
+
 qint64 Connection::roundTrips() const { return engine_ ? engine_->roundTrips() : 0; }
 
-bool Connection::backupTo(const QString& target)
-{
-    if (!engine_ || target.isEmpty() || depth_ > 0) return false;
-    if (engine_->kind() == EngineKind::SQLite) return detail::sqliteBackup(*engine_, target);
-    return copyToNewFile(*this, target);
-}
+bool Connection::backupTo(const QString& target) { return backupWithReason(*this, target, nullptr); }
 
 Transaction::Transaction(Connection& c) : c_(c) { c_.begin(); }
 

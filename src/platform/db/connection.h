@@ -55,6 +55,15 @@ void dropServerDatabases(const ServerConfig& server);
 // (a database kept as a pattern); throws DbError when it cannot.
 void copyServerDatabase(const ServerConfig& server, const QString& source, const QString& target);
 
+// The other connections to a database, as one connection sees them (it leaves itself out).
+struct OtherUsers {
+    std::vector<qint64> holds;  // the keys other connections hold (tryHold), ascending
+    bool writing = false;       // another connection is inside a write, or is removing the database
+    // Another connection is open, with or without a hold. A server knows every session; of a file
+    // only its holds and its writers are seen.
+    bool connected = false;
+};
+
 struct TableSum;
 struct TableShape;
 struct CopyResult;
@@ -149,6 +158,8 @@ public:
     // connection or a process that dies. False when another connection holds it.
     bool tryHold(qint64 key);
     void releaseHold(qint64 key);
+    // Who else is in the database now, besides this connection: see OtherUsers.
+    OtherUsers otherUsers();
 
     // Copies the whole database into the SQLite file `target` (replacing it) and checks the copy:
     // it opens, passes the quick check and holds what this one holds. The copy is written under a

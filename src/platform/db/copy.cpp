@@ -246,7 +246,8 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
             throw DbError(QStringLiteral("恢复文件 %1 不是本系统的数据（缺少表 %2）").arg(source, t), target.fileName());
 }
 
-void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables)
+void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
+                 const std::function<void()>& inside)
 {
     checkRestoreSource(target, source, requiredTables);
     Connection from;
@@ -255,6 +256,7 @@ void restoreFrom(Connection& target, const QString& source, const QStringList& r
         // One transaction around both steps: tables the source lacks go too (the target becomes the
         // source, nothing of it stays), and a failed copy brings every dropped table back.
         Transaction tx(target);
+        if (inside) inside();
         for (const QString& t : target.tables()) target.exec(QStringLiteral("drop table %1").arg(ident(t)));
         const CopyResult r = copyDatabase(from, target);
         if (!r.ok) throw DbError(QStringLiteral("恢复文件的数据没能复制，当前数据没有改变：") + r.message, target.fileName());
@@ -272,40 +274,51 @@ void dropDatabase(const QString& name)
         detail::dropPgDatabase(*s, s->databaseName(name));
         return;
     }
-    // With the lock file beside it, which every writer of the file opens.
-    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                  QStringLiteral("-holds")}) {
-        const QString f = name + suffix;
-        if (QFileInfo::exists(f) && !QFile::remove(f)) throw DbError(QStringLiteral("不能删除文件 %1").arg(f), name);
-    }
+    detail::dropSqliteFile(name);
 }
 
-bool copyToNewFile(Connection& source, const QString& target)
+namespace {
+int backupRoom = 0;  // pages; 0: the disk's own room
+}  // namespace
+
+void setBackupRoom(int pages) { backupRoom = pages; }
+
+bool backupWithReason(Connection& source, const QString& target, QString* why)
+{
+    if (!source.isOpen() || target.isEmpty()) return false;
+    if (source.transactionDepth() > 0) {
+        if (why) *why = QStringLiteral("有未完成的数据操作，请完成后再备份。");
+        return false;
+    }
+    if (source.engine() == EngineKind::SQLite) return detail::sqliteBackup(source.fileName(), target, backupRoom, why);
+    return copyToNewFile(source, target, backupRoom, why);
+}
+
+bool copyToNewFile(Connection& source, const QString& target, int roomPages, QString* why)
 {
     const QString tmp = target + QStringLiteral(".part");
-    QFile::remove(tmp);
-    bool ok = false;
+    detail::removeSqliteFiles(tmp);
+    QString failure;
     try {
         detail::createSqliteFile(tmp);
         Connection to;
         to.openFile(tmp);
-        ok = copyDatabase(source, to).ok;
-        if (ok) {
-            // A single file that opens on its own, without a write-ahead log beside it.
-            to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            ok = to.integrityCheck() == QLatin1String("ok");
-        }
-    } catch (const DbError&) {
-        ok = false;
+        if (roomPages > 0) to.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(roomPages));
+        const CopyResult r = copyDatabase(source, to);
+        if (!r.ok) failure = r.message;
+        // A single file that opens on its own, without a write-ahead log beside it.
+        if (failure.isEmpty()) to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (failure.isEmpty() && to.integrityCheck() != QLatin1String("ok")) failure = detail::copyCheckFailedText();
+    } catch (const DbError& e) {
+        failure = e.message();
     }
     // The lock file its writing opened beside the copy: nobody else writes a copy in the making.
     QFile::remove(tmp + QStringLiteral("-holds"));
-    if (ok) {
-        if (QFileInfo::exists(target) && !QFile::remove(target)) ok = false;
-        if (ok) ok = QFile::rename(tmp, target);
-    }
-    if (!ok) QFile::remove(tmp);
-    return ok;
+    if (failure.isEmpty()) failure = detail::moveCopyInPlace(tmp, target);
+    if (failure.isEmpty()) return true;
+    detail::removeSqliteFiles(tmp);
+    if (why) *why = failure;
+    return false;
 }
 
 }  // namespace jxc::db

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -66,14 +67,27 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
 // copy in one transaction of `target` (its tables dropped, then the copy into the emptied
 // database), so that on any failure it stays exactly as it was. Not inside a transaction of
 // `target`. Throws DbError saying why nothing was replaced.
-void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables);
+// `inside` runs first thing inside that transaction, to look again at what the caller checked
+// before; what it throws ends the restore with nothing replaced.
+void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
+                 const std::function<void()>& inside = {});
 
-// Removes a database: the file with the journal files beside it, or the server database the file
-// name maps to (which fails while another connection uses it). A missing one is no error.
+// Removes a database: the file with the journal and lock files beside it, or the server database
+// the file name maps to. A missing one is no error. Refused (DbError with kDatabaseInUse) while
+// another connection is in it: on a file one that holds a key (a login) or is writing, on a
+// server any session at all.
 void dropDatabase(const QString& name);
 
+// Connection::backupTo, saying in `why` why a copy was not made, for the clerk (a full disk names
+// the folder the copy was written into).
+bool backupWithReason(Connection& source, const QString& target, QString* why);
+// Test hook: the room a backup's copy finds on the disk it is written to, in pages of the copy
+// (0: the disk's own); a copy that needs more fails as on a full disk.
+void setBackupRoom(int pages);
+
 // The backup of a database that is not an SQLite file: a copy into a new SQLite file `target`
-// (replacing it once the copy is complete and checked). See Connection::backupTo.
-bool copyToNewFile(Connection& source, const QString& target);
+// (replacing it once the copy is complete and checked), in at most `roomPages` pages when that is
+// above 0. See Connection::backupTo.
+bool copyToNewFile(Connection& source, const QString& target, int roomPages = 0, QString* why = nullptr);
 
 }  // namespace jxc::db

@@ -26,6 +26,11 @@ enum ServerErrorCode : int {
 // longer than a command may wait; `detail` is the engine's own text.
 QString busyText(const QString& detail);
 
+// A database that is not removed because another connection is in it (logged in, writing, or on
+// a server connected at all), and what the clerk is told then; a caller that knows who says more.
+constexpr int kDatabaseInUse = 100100;
+QString databaseInUseText(const QString& name);
+
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, const QString& fileName = {}, int code = 0, const QString& sql = {});

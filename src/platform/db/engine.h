@@ -77,6 +77,7 @@ public:
     // connection to the database, of this process or another, gets the same key meanwhile.
     virtual bool tryHold(qint64 key) = 0;
     virtual void releaseHold(qint64 key) = 0;
+    virtual OtherUsers otherUsers() = 0;
 
     virtual bool tableExists(const QString& table) = 0;
     virtual bool columnExists(const QString& table, const QString& column) = 0;

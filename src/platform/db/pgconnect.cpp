@@ -1,6 +1,7 @@
 #include "platform/db/pgconnect.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/db/pgengine.h"
 
 #include <QRegularExpression>
@@ -106,6 +107,7 @@ int connectFailureCode(const QString& message, bool needsPassword)
     QString state;
     for (auto it = code.globalMatch(message); it.hasNext();) state = it.next().captured(1);
     if (state == QLatin1String("3D000")) return kServerDatabaseMissing;
+    if (state == QLatin1String("53300")) return kServerTooManyConnections;
     // 28000 (no such role, no entry for this client), 28P01 (wrong password), 42501 (no right to
     // connect to this database).
     if (state.startsWith(QLatin1String("28")) || state == QLatin1String("42501") || needsPassword)
@@ -134,6 +136,8 @@ PGconn* connectOrThrow(const ServerConfig& s, const QString& database)
         throw DbError(QStringLiteral("数据库服务器 %1 拒绝了用户 %2 的登录，请检查用户名和密码（%3）")
                           .arg(hostOf(s), s.user, detail),
                       display, kServerLoginRefused);
+    case kServerTooManyConnections:
+        throw DbError(serverFailureText("53300", detail, hostOf(s)), display, kServerTooManyConnections);
     default:
         throw DbError(QStringLiteral("无法连接数据库服务器 %1，请确认服务器已启动、网络畅通（%2）").arg(hostOf(s), detail), display,
                       kServerUnreachable);

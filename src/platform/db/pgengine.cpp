@@ -1,6 +1,7 @@
 #include "platform/db/pgengine.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/db/pgconnect.h"
 
 #include <QHash>
@@ -27,6 +28,7 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
 // Every write transaction takes this transaction-level lock first: the writers of one database
 // (advisory locks belong to a database) follow one another, as BEGIN IMMEDIATE makes them on
 // SQLite. Readers take no lock and never wait.
+constexpr int kWriterLock = 727401;
 constexpr const char* kBeginWrite = "BEGIN; SELECT pg_advisory_xact_lock(727401)";
 
 // The class of the session-level locks a connection holds for as long as it lives (tryHold); the
@@ -260,8 +262,15 @@ public:
             throw DbError(QStringLiteral("与数据库服务器 %1 的连接已断开，请重新操作（%2）").arg(host_, msg), display_,
                           kServerConnectionLost, sql);
         }
-        if (code == "55P03" || code == "40001" || code == "40P01") throw DbError(busyText(msg), display_, kServerBusy, sql);
-        throw DbError(msg, display_, 0, sql);
+        refuse(code, msg, sql);
+    }
+    // A statement the server refused, the session still there: in the program's words, the
+    // server's after them.
+    [[noreturn]] void refuse(const QByteArray& state, const QString& msg, const QString& sql) const
+    {
+        if (state == "55P03" || state == "40001" || state == "40P01")
+            throw DbError(busyText(msg), display_, kServerBusy, sql);
+        throw DbError(serverFailureText(state, msg, host_), display_, serverFailureCode(state), sql);
     }
 
     // A session the server ended is replaced by a new one before the next command, never in the
@@ -322,6 +331,29 @@ public:
         if (!holds_.erase(key) || PQstatus(conn_) != CONNECTION_OK) return;
         PQclear(simple("SELECT pg_advisory_unlock(" + QByteArray::number(kHoldClass) + ", " +
                        QByteArray::number(static_cast<qint32>(key)) + ")"));
+    }
+
+    OtherUsers otherUsers() override
+    {
+        // The client sessions on this database other than this one, and the holds among their
+        // locks (two-number advisory locks of the hold class).
+        PGresult* r = simple(
+            "SELECT (SELECT count(*) FROM pg_stat_activity WHERE datname=current_database() AND pid<>pg_backend_pid() "
+            "AND backend_type='client backend'), "
+            "(SELECT string_agg(l.objid::text, ',' ORDER BY l.objid) FROM pg_locks l JOIN pg_database d ON d.oid=l.database "
+            "WHERE d.datname=current_database() AND l.locktype='advisory' AND l.objsubid=2 AND l.granted AND l.classid=" +
+            QByteArray::number(kHoldClass) +
+            " AND l.pid<>pg_backend_pid()), "
+            "EXISTS (SELECT 1 FROM pg_locks l JOIN pg_database d ON d.oid=l.database WHERE d.datname=current_database() "
+            "AND l.locktype='advisory' AND l.objsubid=1 AND l.granted AND l.objid=" +
+            QByteArray::number(kWriterLock) + " AND l.pid<>pg_backend_pid())");
+        OtherUsers out;
+        out.connected = QByteArray(PQgetvalue(r, 0, 0)).toLongLong() > 0;
+        for (const QByteArray& key : QByteArray(PQgetvalue(r, 0, 1)).split(','))
+            if (!key.isEmpty()) out.holds.push_back(key.toLongLong());
+        out.writing = QByteArray(PQgetvalue(r, 0, 2)) == "t";
+        PQclear(r);
+        return out;
     }
 
     // Runs a statement without parameters and returns its result; throws on an error.
@@ -402,7 +434,8 @@ public:
         if (PQsendQueryPrepared(conn_, name.constData(), n, values, lengths, formats, 0) != 1) {
             const QString msg = QString::fromUtf8(PQerrorMessage(conn_));
             flushQuietly();
-            throw DbError(msg, display_, 0, sql);
+            if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, sql);
+            refuse({}, msg, sql);
         }
         if (batchSql_.isEmpty()) batchSql_ = sql;
         readers_.push_back(reader);
@@ -421,7 +454,7 @@ public:
         QString error = drain();
         if (!error.isEmpty()) {
             if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, batchSql_);
-            throw DbError(error, display_, 0, batchSql_);
+            refuse(drainState_, error, batchSql_);
         }
     }
     void flushQuietly()
@@ -502,7 +535,7 @@ public:
         }
         if (r) PQclear(r);
         if (PQstatus(conn_) == CONNECTION_BAD || error.isEmpty()) fail(nullptr, batchSql_);
-        throw DbError(error, display_, 0, batchSql_);
+        refuse(drainState_, error, batchSql_);
     }
 
     // A statement that reads (or whose outcome is read) while writes are queued: it goes with
@@ -514,7 +547,8 @@ public:
         if (PQsendQueryPrepared(conn_, name.constData(), n, values, lengths, formats, 0) != 1) {
             const QString msg = QString::fromUtf8(PQerrorMessage(conn_));
             flushQuietly();
-            throw DbError(msg, display_, 0, sql);
+            if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, sql);
+            refuse({}, msg, sql);
         }
         PGresult* r = nullptr;
         const QString error = drain(&r);
@@ -526,7 +560,7 @@ public:
         }
         if (r) PQclear(r);
         if (PQstatus(conn_) == CONNECTION_BAD) fail(nullptr, sql);
-        throw DbError(error, display_, 0, batchSql_);
+        refuse(drainState_, error, batchSql_);
     }
 
     // The name of the statement when it is prepared already; empty when it must be prepared.
@@ -1106,13 +1140,16 @@ void createFrom(PgEngine& admin, const ServerConfig& server, const QString& data
         PQclear(r);
         return;
     }
-    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-    const bool exists = state && QByteArray(state) == "42P04";
+    const char* field = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const QByteArray state = field ? QByteArray(field) : QByteArray();
     const QString msg = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
     PQclear(r);
-    if (exists) {
+    if (state == "42P04") {
         throw DbError(QStringLiteral("数据库已存在 %1").arg(pgDisplayName(server, database)), pgDisplayName(server, database));
     }
+    // A server out of disk room, or one that may not be written.
+    if (const int code = serverFailureCode(state))
+        throw DbError(serverFailureText(state, msg, hostOf(server)), pgDisplayName(server, database), code);
     throw DbError(QStringLiteral("无法在数据库服务器 %1 上创建数据库 %2：%3").arg(hostOf(server), database, msg),
                   pgDisplayName(server, database));
 }
@@ -1158,7 +1195,19 @@ void dropPgDatabase(const ServerConfig& server, const QString& database)
 {
     auto admin = openWith(server, QStringLiteral("postgres"));
     auto& e = static_cast<PgEngine&>(*admin);
-    PQclear(e.simple("DROP DATABASE IF EXISTS " + quoteIdent(database).toUtf8()));
+    // A session in the database makes the server refuse, after waiting some seconds for it to
+    // go: one is there already, or one came after the caller looked (see OtherUsers).
+    const QByteArray sql = "DROP DATABASE IF EXISTS " + quoteIdent(database).toUtf8();
+    e.countTrip();
+    PGresult* r = PQexec(e.conn(), sql.constData());
+    const char* state = PQresultStatus(r) == PGRES_COMMAND_OK ? nullptr : PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    if (state && QByteArray(state) == "55006") {
+        PQclear(r);
+        const QString name = pgDisplayName(server, database);
+        throw DbError(databaseInUseText(name), name, kDatabaseInUse);
+    }
+    e.check(r, QString::fromUtf8(sql));
+    PQclear(r);
 }
 
 void createPgDatabaseUri(const QString& uri)

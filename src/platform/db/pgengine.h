@@ -21,8 +21,8 @@ void pingPg(const ServerConfig& server);
 void dropPgDatabases(const ServerConfig& server);
 // Drops one database; fails while another connection uses it.
 void dropPgDatabase(const ServerConfig& server, const QString& database);
-// The kind of a failed connection (kServerDatabaseMissing, kServerLoginRefused or
-// kServerUnreachable) from libpq's verbose message, by the server's SQLSTATE, whatever language
+// The kind of a failed connection (kServerDatabaseMissing, kServerLoginRefused,
+// kServerTooManyConnections or kServerUnreachable) from libpq's verbose message, by the server's SQLSTATE, whatever language
 // the server speaks; `needsPassword` is libpq's own "a password was asked and none given".
 int connectFailureCode(const QString& message, bool needsPassword);
 void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target);

@@ -1,7 +1,9 @@
 #include "platform/db/sqliteengine.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -53,6 +56,9 @@ void isNumericFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 QString utf8OrEmpty(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// The folder a file lies in, as the clerk finds it.
+QString folderOf(const QString& file) { return QDir::toNativeSeparators(QFileInfo(file).absolutePath()); }
 
 // The writers of a file queue for it in the kernel: a lock on a byte of the file beside the
 // database (the one the holds use, far above their keys), taken blocking before BEGIN IMMEDIATE
@@ -137,6 +143,42 @@ bool lockByte(int fd, off_t byte, short type, bool wait, std::chrono::steady_clo
         if (errno != EINTR) return false;
     }
     return false;
+}
+
+// The file a name stands for now (unknown when there is none).
+struct FileId {
+    bool known = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+FileId fileIdOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino};
+}
+
+// The hold keys are the bytes below this one of the lock file (see Engine::tryHold).
+constexpr off_t kHoldKeyEnd = off_t(1) << 31;
+
+// The bytes of [from, to) that other open file descriptions lock, found by asking for the first
+// lock in the way and then on either side of it. A lock over more than one byte is a removal's
+// claim on the whole file (see dropSqliteFile): `claimed`.
+void heldBytes(int fd, off_t from, off_t to, std::vector<qint64>& out, bool& claimed)
+{
+    if (from >= to) return;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = from;
+    fl.l_len = to - from;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return;
+    const off_t start = std::max(fl.l_start, from);
+    const off_t end = fl.l_len == 0 ? to : std::min(fl.l_start + fl.l_len, to);
+    if (end - start == 1) out.push_back(start);
+    else claimed = true;
+    heldBytes(fd, from, start, out, claimed);
+    heldBytes(fd, end, to, out, claimed);
 }
 
 class SqliteEngine;
@@ -235,7 +277,7 @@ private:
 
 class SqliteEngine : public Engine {
 public:
-    SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path) {}
+    SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path), opened_(fileIdOf(path)) {}
     ~SqliteEngine() override
     {
         // SQLite copies the log back only at the close of the file's last connection; while
@@ -250,11 +292,14 @@ public:
 
     [[noreturn]] void raise(int rc, const QString& sql = {}) const
     {
-        QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
+        QString msg;
         if (isFileError(rc)) {
-            msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, msg);
+            msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, detail);
         } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-            msg = busyText(msg);
+            msg = busyText(detail);
+        } else {
+            msg = fileFailureText(rc, detail, folderOf(path_));
         }
         throw DbError(msg, path_, rc, sql);
     }
@@ -334,6 +379,7 @@ public:
     void takeTurn()
     {
         if (hasTurn_) return;
+        requireSameFile();
         openLockFile();
         // A writer waits for its turn as long as SQLite's own busy time-out lets it wait (which
         // stays behind the queue for writers that do not queue, such as another tool).
@@ -390,10 +436,20 @@ public:
         fl.l_whence = SEEK_SET;
         fl.l_start = static_cast<off_t>(key);
         fl.l_len = 1;
-        if (::fcntl(holdsFd_, F_OFD_SETLK, &fl) == 0) return true;
-        if (errno == EAGAIN || errno == EACCES) return false;
-        throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
-                      path_);
+        if (::fcntl(holdsFd_, F_OFD_SETLK, &fl) != 0) {
+            if (errno == EAGAIN || errno == EACCES) return false;
+            throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
+                          path_);
+        }
+        // A file removed after this connection opened it (its set deleted meanwhile) would take
+        // the hold and then every write without a word, and keep none of them.
+        try {
+            requireSameFile();
+        } catch (const DbError&) {
+            releaseHold(key);
+            throw;
+        }
+        return true;
     }
     void releaseHold(qint64 key) override
     {
@@ -404,6 +460,20 @@ public:
         fl.l_start = static_cast<off_t>(key);
         fl.l_len = 1;
         ::fcntl(holdsFd_, F_OFD_SETLK, &fl);
+    }
+
+    OtherUsers otherUsers() override
+    {
+        OtherUsers out;
+        openLockFile();
+        bool claimed = false;
+        heldBytes(holdsFd_, 0, kHoldKeyEnd, out.holds, claimed);
+        std::sort(out.holds.begin(), out.holds.end());
+        std::vector<qint64> writers;
+        heldBytes(holdsFd_, kEntryByte, kWriterByte + 1, writers, claimed);
+        out.writing = claimed || !writers.empty();
+        out.connected = out.writing || !out.holds.empty();
+        return out;
     }
 
     bool tableExists(const QString& table) override
@@ -503,8 +573,18 @@ private:
         return c->step();
     }
 
+    // Refuses a file that is no longer the one this connection opened under its name.
+    void requireSameFile() const
+    {
+        const FileId now = fileIdOf(path_);
+        if (now.known && opened_.known && now.dev == opened_.dev && now.ino == opened_.ino) return;
+        throw DbError(QStringLiteral("数据库文件 %1 已被删除或替换，不能再在其中保存，请重新登录").arg(path_), path_,
+                      SQLITE_CANTOPEN);
+    }
+
     sqlite3* db_;
     QString path_;
+    FileId opened_;
     int holdsFd_ = -1;
     bool hasTurn_ = false;  // holds the writer byte
 };
@@ -530,12 +610,19 @@ class RawDb {
 public:
     RawDb(const QString& path, int flags)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) close();
+        rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+        if (rc_ != SQLITE_OK) {
+            error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc_));
+            close();
+        }
     }
     ~RawDb() { close(); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
     sqlite3* get() const { return db_; }
+    // Why it did not open.
+    int rc() const { return rc_; }
+    const QString& error() const { return error_; }
     void close()
     {
         if (db_) sqlite3_close_v2(db_);
@@ -544,6 +631,8 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    int rc_ = SQLITE_OK;
+    QString error_;
 };
 
 // First column of the first row as text; empty on any error.
@@ -627,40 +716,127 @@ void createSqliteFile(const QString& path)
                                     QFileDevice::WriteGroup);
 }
 
-bool sqliteBackup(Engine& source, const QString& target)
+void dropSqliteFile(const QString& path)
 {
-    sqlite3* src = static_cast<SqliteEngine&>(source).db();
+    // Every byte of the lock file, taken at once or not at all: no hold (a login) and no writer's
+    // turn of another connection, and none can be taken until the files are gone. A connection
+    // that opened the file before finds it gone when it takes a hold or its turn.
+    const QString holds = path + QStringLiteral("-holds");
+    const mode_t old = umask(007);
+    const int fd = ::open(QFile::encodeName(holds).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    umask(old);
+    if (fd < 0) {
+        throw DbError(QStringLiteral("无法打开数据库文件 %1 旁的锁文件：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                      path);
+    }
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;  // to the end, however far
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        if (errno == EAGAIN || errno == EACCES) throw DbError(databaseInUseText(path), path, kDatabaseInUse);
+        throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                      path);
+    }
+    // The lock file last: whoever opens it meanwhile meets the claim.
+    for (const QString& f : sqliteFiles(path)) {
+        if (QFileInfo::exists(f) && !QFile::remove(f)) throw DbError(QStringLiteral("不能删除文件 %1").arg(f), path);
+    }
+}
+
+QStringList sqliteFiles(const QString& path)
+{
+    QStringList out{path};
+    for (const char* suffix : {"-journal", "-wal", "-shm", "-holds"}) out << path + QLatin1String(suffix);
+    return out;
+}
+
+void removeSqliteFiles(const QString& path)
+{
+    for (const QString& f : sqliteFiles(path)) QFile::remove(f);
+}
+
+QString copyFailureText(int code, const QString& detail, const QString& folder)
+{
+    // A folder that takes no new file: the copy never began.
+    if ((code & 0xff) == SQLITE_CANTOPEN)
+        return QStringLiteral("不能在文件夹 %1 中写入文件，请检查它的写权限后再试。（%2）").arg(folder, detail);
+    return fileFailureText(code, detail, folder);
+}
+
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why)
+{
+    // A connection of its own reads what is committed, as the connection asking for the copy
+    // (outside a transaction) would.
+    RawDb from(source, SQLITE_OPEN_READWRITE);
+    if (!from.get()) {
+        if (why) *why = fileFailureText(from.rc(), from.error(), folderOf(source));
+        return false;
+    }
+    sqlite3_busy_timeout(from.get(), 10000);
+    sqlite3* src = from.get();
     const QString tmp = target + QStringLiteral(".part");
-    QFile::remove(tmp);
-    bool ok = false;
+    const QString folder = folderOf(target);
+    removeSqliteFiles(tmp);
+    QString failure;
     {
         RawDb dest(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (dest.get()) {
-            sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", src, "main");
-            if (b) {
+        if (!dest.get()) {
+            failure = copyFailureText(dest.rc(), dest.error(), folder);
+        } else {
+            if (roomPages > 0) rawScalar(dest.get(), QByteArray("pragma max_page_count=" + QByteArray::number(roomPages)).constData());
+            int rc = SQLITE_ERROR;
+            if (sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", src, "main")) {
                 // One step copies every page under one read transaction of the source: a
                 // consistent snapshot even while other connections write.
-                const int rc = sqlite3_backup_step(b, -1);
-                ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+                rc = sqlite3_backup_step(b, -1);
+                const int end = sqlite3_backup_finish(b);
+                if (rc == SQLITE_DONE) rc = end == SQLITE_OK ? SQLITE_DONE : end;
+            } else {
+                rc = sqlite3_extended_errcode(dest.get());
             }
+            if (rc != SQLITE_DONE) failure = copyFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)), folder);
             // A single file that opens on its own, without a write-ahead log beside it.
-            if (ok) ok = rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0;
+            if (failure.isEmpty() &&
+                rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0) {
+                const int code = sqlite3_extended_errcode(dest.get());
+                failure = copyFailureText(code, QString::fromUtf8(sqlite3_errmsg(dest.get())), folder);
+            }
         }
     }
-    if (ok) {
+    if (failure.isEmpty()) {
         RawDb check(tmp, SQLITE_OPEN_READONLY);
-        ok = check.get() && rawScalar(check.get(), "pragma quick_check") == QStringLiteral("ok") &&
-             rawScalar(check.get(), kSchemaCount) == rawScalar(src, kSchemaCount);
+        if (!check.get() || rawScalar(check.get(), "pragma quick_check") != QStringLiteral("ok") ||
+            rawScalar(check.get(), kSchemaCount) != rawScalar(src, kSchemaCount))
+            failure = copyCheckFailedText();
     }
-    if (ok) {
+    if (failure.isEmpty()) {
         QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                        QFileDevice::WriteGroup);
-        // Replaces an earlier copy of the same name only now that the new one is good.
-        if (QFileInfo::exists(target) && !QFile::remove(target)) ok = false;
-        if (ok) ok = QFile::rename(tmp, target);
+        failure = moveCopyInPlace(tmp, target);
     }
-    if (!ok) QFile::remove(tmp);
-    return ok;
+    if (failure.isEmpty()) return true;
+    removeSqliteFiles(tmp);
+    if (why) *why = failure;
+    return false;
+}
+
+QString copyCheckFailedText() { return QStringLiteral("备份的副本没有通过检查，已删除，请再试一次。"); }
+
+QString moveCopyInPlace(const QString& copy, const QString& target)
+{
+    // Replaces an earlier copy of the same name only now that the new one is good.
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return fileNotReplacedText(target);
+    if (!QFile::rename(copy, target))
+        return QStringLiteral("不能在文件夹 %1 中写入文件 %2，请检查它的写权限后再试。")
+            .arg(folderOf(target), QFileInfo(target).fileName());
+    return {};
 }
 
 }  // namespace jxc::db::detail

@@ -3,13 +3,31 @@
 
 #include "platform/db/engine.h"
 
+#include <QStringList>
+
 namespace jxc::db::detail {
 
 // Opens an existing file; throws DbError naming it when it is missing, not a database or damaged.
 std::unique_ptr<Engine> openSqlite(const QString& path);
 // Creates an empty database file (owner and group only); fails if it exists.
 void createSqliteFile(const QString& path);
-// The page-level copy of an SQLite database into a checked file (see Connection::backupTo).
-bool sqliteBackup(Engine& source, const QString& target);
+// The page-level copy of the SQLite file `source` into a checked file (see Connection::backupTo),
+// in at most `roomPages` pages when that is above 0; `why` says why it failed, for the clerk.
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why);
+
+// A database file and the files SQLite and the holds keep beside it.
+QStringList sqliteFiles(const QString& path);
+// Removes them, as far as they are there.
+void removeSqliteFiles(const QString& path);
+// Why a copy written into `folder` failed, for the clerk: a folder that takes no file, a full or
+// failing disk (fileFailureText).
+QString copyFailureText(int code, const QString& detail, const QString& folder);
+// A copy that was written but does not read back whole.
+QString copyCheckFailedText();
+// Moves a checked copy to its name, replacing a file of that name; why it could not, or empty.
+QString moveCopyInPlace(const QString& copy, const QString& target);
+// Removes the file with the journal and lock files beside it, unless another connection holds a
+// key of it or is writing (DbError with kDatabaseInUse).
+void dropSqliteFile(const QString& path);
 
 }  // namespace jxc::db::detail

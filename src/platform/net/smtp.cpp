@@ -156,7 +156,7 @@ QByteArray composeMail(const SmtpAccount& account, const MailMessage& message, c
     for (const MailAttachment& a : message.attachments) {
         QFile f(a.path);
         if (!f.open(QIODevice::ReadOnly)) {
-            if (error) *error = QStringLiteral("Cannot read the attachment %1").arg(a.path);
+            if (error) *error = QStringLiteral("附件 %1 无法读取。").arg(a.path);
             return {};
         }
         const QString name = a.name.isEmpty() ? QFileInfo(a.path).fileName() : a.name;
@@ -185,7 +185,27 @@ struct TlsGuard {
     bool asked = false;
     bool refused = false;
     QByteArray answer;  // the server's reply to STARTTLS when it was not "220"
+    // The exchange as far as a failure needs it: the verb of the command in hand (never its
+    // argument, which may carry the login), the last line the server answered, and the first
+    // refusal (4xx, 5xx) with the verb it answered; the QUIT of a closing connection changes
+    // nothing of that.
+    QByteArray lastVerb;
+    QByteArray lastReply;
+    QByteArray refusedVerb;
+    QByteArray refusal;
 };
+
+// The last line of a reply ("550 ...", not "550-...") in `data`, or empty.
+QByteArray finalReplyLine(const char* data, size_t size)
+{
+    QByteArray last;
+    for (const QByteArray& raw : QByteArray(data, static_cast<qsizetype>(size)).split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || (line.size() > 3 && line.at(3) == '-')) continue;
+        last = line;
+    }
+    return last;
+}
 
 int onSocket(void* clientp, curl_socket_t fd, curlsocktype)
 {
@@ -197,28 +217,77 @@ int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp
 {
     auto* g = static_cast<TlsGuard*>(clientp);
     if (type == CURLINFO_HEADER_OUT) {
-        g->asked = QByteArray(data, static_cast<qsizetype>(size)).trimmed().toUpper() == "STARTTLS";
+        const QByteArray command = QByteArray(data, static_cast<qsizetype>(size)).trimmed().toUpper();
+        g->asked = command == "STARTTLS";
+        // A line of an AUTH exchange after the verb is the login itself: it names no verb.
+        if (!command.isEmpty() && g->lastReply.startsWith("334")) return 0;
+        g->lastVerb = command.left(command.indexOf(' ') < 0 ? command.size() : command.indexOf(' '));
         return 0;
     }
-    if (type != CURLINFO_HEADER_IN || !g->asked) return 0;
-    for (const QByteArray& raw : QByteArray(data, static_cast<qsizetype>(size)).split('\n')) {
-        const QByteArray line = raw.trimmed();
-        // Only the last line of the reply ("454 ...", not "454-...") decides.
-        if (line.isEmpty() || (line.size() > 3 && line.at(3) == '-')) continue;
-        g->asked = false;
-        if (line.startsWith("220")) break;
-        g->refused = true;
-        g->answer = line.left(120);
-        if (g->socket != CURL_SOCKET_BAD) {
+    if (type != CURLINFO_HEADER_IN) return 0;
+    // Only the last line of a reply ("454 ...", not "454-...") decides.
+    const QByteArray line = finalReplyLine(data, size);
+    if (line.isEmpty()) return 0;
+    g->lastReply = line.left(120);
+    // An EHLO refused is no failure: the exchange goes on with HELO.
+    if (g->refusal.isEmpty() && g->lastVerb != "EHLO" && (line.startsWith('4') || line.startsWith('5'))) {
+        g->refusal = g->lastReply;
+        g->refusedVerb = g->lastVerb;
+    }
+    if (!g->asked) return 0;
+    g->asked = false;
+    if (line.startsWith("220")) return 0;
+    g->refused = true;
+    g->answer = line.left(120);
+    if (g->socket != CURL_SOCKET_BAD) {
 #ifdef _WIN32
-            shutdown(g->socket, SD_BOTH);
+        shutdown(g->socket, SD_BOTH);
 #else
-            shutdown(g->socket, SHUT_RDWR);
+        shutdown(g->socket, SHUT_RDWR);
 #endif
-        }
-        break;
     }
     return 0;
+}
+
+// Why a send failed, in the words of the settings window: what happened and what to check, with
+// the server's own answer (or the network library's words) after it for support.
+QString failureReason(CURLcode rc, const TlsGuard& g, const QString& server, const QString& to, const QString& engineText)
+{
+    const bool refusedReply = !g.refusal.isEmpty();
+    QString what;
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        what = QStringLiteral("找不到邮件服务器 %1，请检查SMTP邮件服务器的地址和网络连接。").arg(server);
+        break;
+    case CURLE_COULDNT_CONNECT:
+        what = QStringLiteral("无法连接邮件服务器 %1，请检查SMTP邮件服务器的地址、端口和网络连接。").arg(server);
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        what = QStringLiteral("邮件服务器 %1 没有及时答复，请检查SMTP邮件服务器的地址和端口，或稍后再试。").arg(server);
+        break;
+    case CURLE_LOGIN_DENIED:
+        what = QStringLiteral("邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。");
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+        what = QStringLiteral("邮件服务器 %1 的加密证书无法验证：为保护密码和邮件，未发送。").arg(server);
+        break;
+    default:
+        if (refusedReply && g.refusedVerb == "RCPT")
+            what = QStringLiteral("邮件服务器拒绝了收件人 %1，请检查邮箱完整地址。").arg(to);
+        else if (refusedReply && g.refusedVerb == "MAIL")
+            what = QStringLiteral("邮件服务器拒绝了发件人，请检查邮箱完整地址，以及邮箱是否已开通SMTP服务。");
+        else if (refusedReply && g.refusedVerb == "AUTH")
+            what = QStringLiteral("邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。");
+        else if (refusedReply)
+            what = QStringLiteral("邮件服务器拒绝了这封邮件。");
+        else
+            what = QStringLiteral("与邮件服务器 %1 的连接中断，邮件没有发出。").arg(server);
+    }
+    const QString support = refusedReply ? QString::fromLatin1(g.refusal) : engineText;
+    return support.isEmpty() ? what : what + QStringLiteral("（") + support + QStringLiteral("）");
 }
 
 }  // namespace
@@ -230,11 +299,11 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     int port = 25;
     splitHostPort(account.host, account.port, &host, &port);
     if (host.isEmpty()) {
-        r.error = QStringLiteral("No mail server");
+        r.error = QStringLiteral("没有设置SMTP邮件服务器。");
         return r;
     }
     if (cleanAddress(message.to).isEmpty() || cleanAddress(account.sender).isEmpty()) {
-        r.error = QStringLiteral("No sender or recipient");
+        r.error = QStringLiteral("邮箱地址不对，请检查邮箱完整地址。");
         return r;
     }
     Upload upload;
@@ -288,7 +357,8 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
         r.ok = true;
         return r;
     }
-    r.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+    r.error = failureReason(rc, guard, QStringLiteral("%1:%2").arg(host).arg(port), QString::fromUtf8(cleanAddress(message.to)),
+                            QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc)));
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,6 +57,26 @@ bool dropCalendar(QWidget* focus, const QKeyEvent* k)
     return true;
 }
 
+// A tab bar with the focus steps from tab to tab on Left and Right and keeps the focus, as a
+// clerk by keyboard expects: a page's own entry code (a search run on entering, a box made ready)
+// put the focus into the page at the first step, and the tabs beyond were never reached.
+bool stepTabBar(QWidget* focus, const QKeyEvent* k)
+{
+    auto* bar = qobject_cast<QTabBar*>(focus);
+    if (!bar || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (k->key() != Qt::Key_Left && k->key() != Qt::Key_Right) return false;
+    const bool forward = (k->key() == Qt::Key_Right) != (bar->layoutDirection() == Qt::RightToLeft);
+    const int step = forward ? 1 : -1;
+    for (int i = bar->currentIndex() + step; i >= 0 && i < bar->count(); i += step) {
+        if (bar->isTabEnabled(i) && bar->isTabVisible(i)) {
+            bar->setCurrentIndex(i);
+            break;
+        }
+    }
+    if (bar->isVisible()) bar->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 // Watches the whole application: which window was deactivated last (so a Form can tell a real
 // return from another window from the return of a modal box it opened), and the key preview.
 class FormWatcher : public QObject {
@@ -82,6 +103,7 @@ public:
             QWidget* focus = QApplication::focusWidget();
             if (w != focus && !(focus == nullptr && w->isWindow())) return false;
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && inCellEditor(focus)) return false;
+            if (stepTabBar(focus, static_cast<QKeyEvent*>(e))) return true;
             auto* form = qobject_cast<Form*>(w->window());
             if (form && form->isEnabled() && form->FormKeyDown(static_cast<QKeyEvent*>(e))) return true;
             if (dropCalendar(focus, static_cast<QKeyEvent*>(e))) return true;

@@ -243,6 +243,10 @@ void FakeSmtpServer::serve(int fd)
             mail.from = bracketed(arg);
             say("250 ok");
         } else if (verb == "RCPT") {
+            if (options_.refuseRecipients) {
+                say("550 5.1.1 mailbox unavailable");
+                continue;
+            }
             mail.to << bracketed(arg);
             say("250 ok");
         } else if (verb == "DATA") {

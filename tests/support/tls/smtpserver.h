@@ -27,6 +27,7 @@ namespace jxc::test {
 struct SmtpServerOptions {
     QByteArrayList authMechanisms = {"LOGIN", "PLAIN"};  // offered after EHLO
     bool refuseAuth = false;   // every login is answered 535
+    bool refuseRecipients = false;  // every RCPT is answered 550
     bool silent = false;       // accepts connections and never says a word (the client's time-out)
     int lifetimeMs = 20000;    // the server stops by itself after this
     // Offered after EHLO when set: STARTTLS with this certificate (testcert.h).

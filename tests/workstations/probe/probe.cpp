@@ -16,8 +16,9 @@
 //     2. reads whether the receipt is audited, on the same connection -> "read <count>"
 //   probe <program folder> <operator> audit <number>
 //     1. audits the receipt -> "audit <status> <reason> <milliseconds>" or "failed <code> <message>"
-//   probe <program folder> <operator> login
-//     1. logs the operator in to the set -> "login ok" or "login refused <message>"
+//   probe <program folder> <operator> login [<set file>]
+//     1. logs the operator in to the set (data/jxc.mdb, or data/<set file>) -> "login ok" or
+//        "login refused <message>"
 //     2. ends (the hold ends with it)
 
 #include "core/datamodule.h"
@@ -103,6 +104,7 @@ int single(const QString& mode, const QStringList& args)
     say(QStringLiteral("ready"));
     if (!waitForTurn()) return 1;
     if (mode == QLatin1String("login")) {
+        if (!args.value(4).isEmpty()) connectDatabase(args.value(4));
         const QString refused = holdOperatorLogin(currentDb(), adminName);
         say(refused.isEmpty() ? QStringLiteral("login ok") : QStringLiteral("login refused ") + refused);
         waitForTurn();

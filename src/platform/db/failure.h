@@ -1,0 +1,32 @@
+#pragma once
+// What the clerk is told of an engine's failure, in one place for both engines: a sentence of what
+// happened and what to do (a full disk, a failing disk, a file or server that may not be written, a
+// server with no room for another session), and for any other failure that the command did not go
+// through; the engine's own words follow in brackets for support. None names the database file,
+// which only the errors of the file itself do (see DbError).
+
+#include <QByteArray>
+#include <QString>
+
+namespace jxc::db {
+
+// The DbError codes of the server's failures that serverFailureText has a sentence of its own
+// for, after those of ServerErrorCode.
+enum ServerFailureCode : int {
+    kServerTooManyConnections = 100007,  // as many sessions as the server allows are open
+    kServerDiskFull = 100008,
+    kServerIoError = 100009,
+    kServerReadOnly = 100010,  // the server, or its user, may not write
+};
+
+// SQLite: `code` its (extended) result code, `folder` where the database file lies.
+QString fileFailureText(int code, const QString& detail, const QString& folder);
+// The server: `state` its SQLSTATE, `host` "host:port".
+QString serverFailureText(const QByteArray& state, const QString& detail, const QString& host);
+// The code of a server failure with a sentence of its own (kServerDiskFull …), 0 for any other.
+int serverFailureCode(const QByteArray& state);
+
+// A copy written whole that cannot take the place of the file `target` of the same name.
+QString fileNotReplacedText(const QString& target);
+
+}  // namespace jxc::db

@@ -1,0 +1,219 @@
+// A set another workstation is in is not pulled from under it: neither deleted nor restored over
+// while an operator is logged in to it there (the workstations are real processes), with the
+// operators named; a login that comes in after the command looked is refused by the removal
+// itself, or finds its set gone instead of saving into a deleted file. This workstation's own
+// login does not stop its own restore.
+
+#include "admin/accountsets.h"
+#include "core/backup.h"
+#include "core/dbo.h"
+#include "core/loginstate.h"
+#include "platform/db/copy.h"
+#include "platform/db/dberror.h"
+#include "platform/win/programdir.h"
+#include "probeprocess.h"
+#include "support/posting/docfixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+
+using namespace jxc;
+using namespace jxc::admin;
+
+namespace {
+
+class HeldSets : public test::DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        ztName = QStringLiteral("默认帐套");
+        ztDbName = QStringLiteral("jxc.mdb");
+    }
+    void TearDown() override
+    {
+        closeZtDatabase();
+        ztName.clear();
+        ztDbName.clear();
+        DocTest::TearDown();
+    }
+
+    using Probe = test::ProbeProcess;
+
+    // `op` logs in to the set in data/`set` on another workstation.
+    void logIn(Probe& w, const QString& op, const QString& set)
+    {
+        w.start(dir->path(), {op, QStringLiteral("login"), set});
+        ASSERT_EQ(w.step(), QStringLiteral("login ok"));
+    }
+    static void logOut(Probe& w)
+    {
+        w.p->write("\n");
+        ASSERT_TRUE(w.p->waitForFinished(30000));
+    }
+    // Tries `attempt` until it returns true: the server lets go of a workstation's hold as its
+    // session winds down, a moment after the program ended (on a busy machine the moment is long).
+    static bool once(const std::function<bool()>& attempt)
+    {
+        for (int i = 0; i < 250; ++i) {
+            if (attempt()) return true;
+            QThread::msleep(20);
+        }
+        return attempt();
+    }
+
+    static qint64 idOf(const QString& sn)
+    {
+        connectZtDatabase();
+        const QString id = db::scalarText(F_DataModule->ADOConnZT, QStringLiteral("select id from jxc_xtzt where zt_sn=?"), {sn});
+        closeZtDatabase();
+        return id.toLongLong();
+    }
+    static cmd::Answers yes()
+    {
+        cmd::Answers a;
+        a.accept(kSetDeleteQuestion);
+        return a;
+    }
+    static QString goodsCount(const QString& file, const QString& sn)
+    {
+        db::Connection set;
+        set.open(file);
+        return db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn=?"), {sn});
+    }
+};
+
+TEST_F(HeldSets, ASetOthersAreLoggedInToIsNeitherDeletedNorRestored)
+{
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const qint64 id = idOf(QStringLiteral("100002"));
+    const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    const QString folder = dir->file(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString backup;
+    ASSERT_TRUE(backupAccountSet(id, folder, &backup).isDone());
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn) values ('100011','乙','100001')"));
+        set.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('X','work since the backup')"));
+    }
+    Probe first, second;
+    logIn(first, QStringLiteral("admin"), QStringLiteral("jxc_100002.mdb"));
+    logIn(second, QStringLiteral("乙"), QStringLiteral("jxc_100002.mdb"));
+
+    const QString bothDelete = setInUseText({QStringLiteral("admin"), QStringLiteral("乙")}, QStringLiteral("删除"));
+    QElapsedTimer t;
+    t.start();
+    // Refused before the question is put, and again when it was answered.
+    for (const cmd::Answers& answers : {cmd::Answers{}, yes()}) {
+        const cmd::Outcome r = deleteAccountSet(id, answers);
+        EXPECT_EQ(r.status, cmd::Status::Refused);
+        EXPECT_EQ(r.message, bothDelete);
+    }
+    // Said at once: the server's own refusal comes after it waited seconds for the sessions to go.
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_TRUE(db::Connection::databaseExists(file));
+    EXPECT_EQ(idOf(QStringLiteral("100002")), id);
+
+    const cmd::Outcome restore = restoreAccountSet(id, backup);
+    EXPECT_FALSE(restore.isDone());
+    EXPECT_EQ(restore.message,
+              restoreFailedText(backup, setInUseText({QStringLiteral("admin"), QStringLiteral("乙")}, QStringLiteral("恢复"))));
+    EXPECT_EQ(goodsCount(file, QStringLiteral("X")), QStringLiteral("1"));
+
+    // One workstation left: still refused, naming the one still there.
+    logOut(second);
+    const QString oneDelete = setInUseText({QStringLiteral("admin")}, QStringLiteral("删除"));
+    EXPECT_TRUE(once([&] { return deleteAccountSet(id, yes()).message == oneDelete; }));
+    EXPECT_TRUE(db::Connection::databaseExists(file));
+
+    // Nobody left: the restore and then the removal go ahead.
+    logOut(first);
+    EXPECT_TRUE(once([&] { return restoreAccountSet(id, backup).isDone(); }));
+    EXPECT_EQ(goodsCount(file, QStringLiteral("X")), QStringLiteral("0"));
+    EXPECT_TRUE(once([&] { return deleteAccountSet(id, yes()).isDone(); }));
+    EXPECT_FALSE(db::Connection::databaseExists(file));
+    EXPECT_EQ(idOf(QStringLiteral("100002")), 0);
+}
+
+TEST_F(HeldSets, ThisWorkstationRestoresItsOwnSetWhenNoOtherIsIn)
+{
+    c().exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn) values ('100011','乙','100001')"));
+    ASSERT_EQ(holdOperatorLogin(c(), QStringLiteral("admin")), QString());  // this workstation's login
+    const QString backup = dir->file(QStringLiteral("own.DAT"));
+    ASSERT_TRUE(c().backupTo(backup));
+    addGoods(QStringLiteral("X"));
+
+    Probe other;
+    logIn(other, QStringLiteral("乙"), QStringLiteral("jxc.mdb"));
+    RestoreResult r = restoreDatabase(backup);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, setInUseText({QStringLiteral("乙")}, QStringLiteral("恢复")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='X'")), 1);
+
+    logOut(other);
+    EXPECT_TRUE(once([&] { return restoreDatabase(backup).done; }));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='X'")), 0);
+    // Still logged in here: the operator stays held against another workstation.
+    db::Connection second;
+    second.open(win::dataPath(QStringLiteral("jxc.mdb")));
+    EXPECT_FALSE(holdOperatorLogin(second, QStringLiteral("admin")).isEmpty());
+}
+
+TEST_F(HeldSets, TheRemovalItselfRefusesASetSomeoneCameInto)
+{
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    // Logged in after the delete command looked.
+    {
+        Probe w;
+        logIn(w, QStringLiteral("admin"), QStringLiteral("jxc_100002.mdb"));
+        try {
+            db::dropDatabase(file);
+            ADD_FAILURE() << "removed under a login";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.code(), db::kDatabaseInUse);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("不能删除"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(db::Connection::databaseExists(file));
+        logOut(w);
+    }
+    // A workstation that chose the set in its login window (connected, nobody logged in yet).
+    db::Connection late;
+    late.open(file);
+    if (test::onServer()) {
+        // The server does not drop a database anyone is connected to.
+        try {
+            db::dropDatabase(file);
+            ADD_FAILURE() << "dropped under a connection";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.code(), db::kDatabaseInUse);
+        }
+        late.close();
+        EXPECT_TRUE(once([&] {
+            try {
+                db::dropDatabase(file);
+                return true;
+            } catch (const db::DbError&) {
+                return false;
+            }
+        }));
+    } else {
+        // A file goes; the login that comes next finds it gone instead of saving into it unseen.
+        db::dropDatabase(file);
+        try {
+            late.tryHold(1);
+            ADD_FAILURE() << "held in a removed file";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("已被删除"))) << e.message().toStdString();
+        }
+        EXPECT_THROW(db::Transaction tx(late), db::DbError);
+    }
+    EXPECT_FALSE(db::Connection::databaseExists(file));
+}
+
+}  // namespace
