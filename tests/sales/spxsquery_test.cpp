@@ -366,10 +366,21 @@ TEST_F(SpxsQueryTest, ThePerGoodsGridOfANeverShownWindowExportsAndReadsBack)
     g->exportToFile(path);
     const std::optional<masterdata::ImportSheet> sheet = masterdata::readFirstSheet(path);
     ASSERT_TRUE(sheet.has_value());
-    ASSERT_EQ(sheet->rows.size(), 2u);
+    ASSERT_EQ(sheet->rows.size(), 3u) << "two goods and the footer";
     EXPECT_EQ(sheet->columns.value(0), QStringLiteral("商品编号"));
     EXPECT_EQ(sheet->rows[0].value(0), QStringLiteral("G"));
     EXPECT_EQ(sheet->rows[1].value(0), QStringLiteral("H"));
+    // The grid's footer closes the sheet: the count under the code, the sums under their columns.
+    const QStringList& footer = sheet->rows[2];
+    EXPECT_EQ(footer.value(0), QStringLiteral("2"));
+    int sums = 0;
+    for (qsizetype c = 1; c < footer.size(); ++c) {
+        if (footer.value(c).isEmpty()) continue;
+        ++sums;
+        EXPECT_DOUBLE_EQ(footer.value(c).toDouble(), sheet->rows[0].value(c).toDouble() + sheet->rows[1].value(c).toDouble())
+            << sheet->columns.value(c).toStdString();
+    }
+    EXPECT_GE(sums, 3) << "quantity, amount and profit are summed";
 }
 
 TEST_F(SpxsQueryTest, F3IssuesAKitFromThePicker)
