@@ -3,6 +3,7 @@
 // start-up, right after the main window, and alive until the program ends. Widget-free; the
 // grids bind to its queries by pointer.
 
+#include "platform/app/idlecopyback.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/excel/excelconnection.h"
@@ -61,6 +62,8 @@ public:
 
     db::Connection ADOConn;    // the current account set
     db::Connection ADOConnZT;  // the account-set list, open only around its reads and writes
+    // The set's file is made whole again each time the program has been idle after a command.
+    cmd::IdleCopyBack copyBack{ADOConn};
     excel::ExcelConnection XLSConn;
 
     db::Query QueryTmp{&ADOConn, QStringLiteral("QueryTmp")};

@@ -11,8 +11,13 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTimer>
+
+#include <stdexcept>
 
 namespace jxc::test {
 
@@ -47,6 +52,23 @@ QStringList rowTexts(db::Connection& c, const QString& sql, const QVariantList& 
 QString rowsText(db::Connection& c, const QString& sql, const QVariantList& params, const QString& sep)
 {
     return rowTexts(c, sql, params, sep).join(QLatin1Char(','));
+}
+
+std::unique_ptr<db::Connection> openCopyAlone(const QString& file, const QString& folder)
+{
+    const QString copy = folder + QLatin1Char('/') + QFileInfo(file).fileName();
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy)) throw std::runtime_error("cannot copy " + file.toStdString());
+    auto c = std::make_unique<db::Connection>();
+    c->openFile(copy);
+    return c;
+}
+
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 TempProgramDir::TempProgramDir()

@@ -34,6 +34,13 @@ QStringList rowTexts(db::Connection& c, const QString& sql, const QVariantList& 
 QString rowsText(db::Connection& c, const QString& sql, const QVariantList& params = {},
                  const QString& sep = QStringLiteral(":"));
 
+// Opens a copy of the database file `file` alone, put into `folder` as a clerk copies a set to a
+// stick: without the log beside it, so that it holds only what has been copied back into the file.
+std::unique_ptr<db::Connection> openCopyAlone(const QString& file, const QString& folder);
+
+// Runs the event loop for `ms`: the program idle, its timers due by then firing in order.
+void idleFor(int ms);
+
 // A temporary program folder (with data/) that the code under test sees as its own; on the test
 // server its data/server.ini names it, so workstation processes started on it use it too.
 class TempProgramDir {

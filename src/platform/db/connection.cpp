@@ -220,6 +220,14 @@ void Connection::commit()
         exec(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
     }
     --depth_;
+    if (depth_ == 0 && afterCommit_) afterCommit_();
+}
+
+bool Connection::checkpoint()
+{
+    if (!engine_) return true;
+    if (depth_ > 0) return false;
+    return engine_->checkpoint();
 }
 
 void Connection::rollback()

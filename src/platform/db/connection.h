@@ -118,6 +118,18 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // Called after each commit of an outermost transaction, once its work is in (a command has
+    // finished). Empty: none.
+    void setAfterCommit(std::function<void()> hook) { afterCommit_ = std::move(hook); }
+
+    // A file writes its commits into a log beside it first; this copies what the log holds back
+    // into the file itself, so that the file alone (copied elsewhere without its log) holds every
+    // committed change. It never waits for another connection: a reader of an earlier state of
+    // the file keeps the later changes in the log. True when the file alone is whole now; false
+    // inside a transaction, while a statement of this connection is still being read, or when
+    // some changes had to stay in the log. Always true on a server (no such file), and when closed.
+    // Closing a connection copies back the same way.
+    bool checkpoint();
 
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
@@ -186,6 +198,7 @@ private:
     QString name_;
     int depth_ = 0;
     std::unique_ptr<Cache> cache_;
+    std::function<void()> afterCommit_;
 };
 
 // One command's transaction: begins on construction; commit() makes it stick; leaving the scope

@@ -71,6 +71,8 @@ public:
     // server has ended by a new one, and lets statements prepared long enough ago go (each is
     // prepared again as it is used); throws DbError when it cannot connect.
     virtual void revive() {}
+    // See Connection::checkpoint; outside a transaction. An engine without a log file has nothing to copy.
+    virtual bool checkpoint() { return true; }
     // A lock on `key` (0 .. 2^31-1) for as long as the connection lives or until released: no other
     // connection to the database, of this process or another, gets the same key meanwhile.
     virtual bool tryHold(qint64 key) = 0;

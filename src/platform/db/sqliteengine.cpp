@@ -280,6 +280,9 @@ public:
     SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path), opened_(fileIdOf(path)) {}
     ~SqliteEngine() override
     {
+        // SQLite copies the log back only at the close of the file's last connection; while
+        // another workstation keeps the file open, the work would stay in the log alone.
+        checkpoint();
         // The database first: its open transaction ends before the next writer's turn begins.
         sqlite3_close_v2(db_);
         if (holdsFd_ >= 0) ::close(holdsFd_);
@@ -360,6 +363,15 @@ public:
         // Rolled back by SQLite on its own (some I/O and busy errors): the turn is over too.
         if (!open) endTurn();
         return open;
+    }
+
+    // PASSIVE: copies what no reader of an earlier state still needs from the log, without
+    // waiting for anyone, so other workstations' reads and writes go on meanwhile.
+    bool checkpoint() override
+    {
+        int logged = 0, copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        return rc == SQLITE_OK && copied >= logged;
     }
 
     // The set's writer lock: in the queue of the entry byte, then the writer byte (see kEntryByte).
