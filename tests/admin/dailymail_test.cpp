@@ -12,6 +12,7 @@
 #include "core/windowregistry.h"
 #include "platform/db/query.h"
 #include "platform/excel/workbookreader.h"
+#include "platform/excel/workbookwriter.h"
 #include "platform/format/datetime.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/win/programdir.h"
@@ -386,6 +387,64 @@ TEST_F(DailyMailFromWindows, AStockQueryReadOnDemandGetsItsWholeRowsBack)
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->value(0, QStringLiteral("g_name")).toString(), name) << "the whole row, not only its keys";
 }
+
+// A mailed workbook shows its figures as the window's own export of the same day: each money and
+// quantity column carries the pattern the shown window gives it, under places of its own settings.
+struct MailedLook {
+    const char* flag;    // the attachment's switch
+    const char* window;  // the window it is exported from
+    const char* money;   // a money column's field and caption
+    const char* moneyCaption;
+    const char* qty;     // a quantity column's field and caption
+    const char* qtyCaption;
+};
+void PrintTo(const MailedLook& p, std::ostream* os) { *os << p.window; }
+
+class DailyMailLooks : public DailyMailFromWindows, public ::testing::WithParamInterface<MailedLook> {};
+
+TEST_P(DailyMailLooks, NumbersCarryTheShownWindowsFormats)
+{
+    const MailedLook& p = GetParam();
+    const WindowFactory* f = findWindow(QString::fromLatin1(p.window));
+    if (!f) GTEST_SKIP() << "the window is not part of this build";
+    c().exec(QStringLiteral("update jxc_xtcs set cs_xsws=3, cs_cbjs=1"));
+    c().exec(QStringLiteral("update jxc_goods set g_kc=5,g_pjjj=3,gc_sn='1000',g_jy=0 where g_sn='G1'"));
+    receipt(QStringLiteral("XS24070910001"), QStringLiteral("2024-07-09"), QStringLiteral("xs"));
+    test::FakeSmtpServer server;
+    configure(server.hostPort(), admin::MailOwn, QString::fromLatin1(p.flag));
+    TF_SendMail mail;
+    mail.sendmail();
+    ASSERT_EQ(server.mails().size(), 1u);
+    const test::ParsedMail m = test::parseMail(server.mails()[0].data);
+    ASSERT_EQ(m.attachments.size(), 1);
+    QTemporaryDir d;
+    const QString path = d.filePath(QStringLiteral("sheet.xls"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(m.attachments[0].content);
+    out.close();
+    const QString sheet = excel::sheetNames(path).value(0);
+    const QStringList captions = excel::readSheet(path, sheet).columns;
+
+    // Only now shown: the patterns the clerk sees, which the mail must not have needed.
+    ui::Form* window = f->instance();
+    window->FormActivate();
+    auto* grid = window->findChild<grid::DBGrid*>(QStringLiteral("cxGrid1"));
+    ASSERT_NE(grid, nullptr);
+    for (const auto& [field, caption] : {std::pair{p.money, p.moneyCaption}, std::pair{p.qty, p.qtyCaption}}) {
+        const QString shown = grid->column(QString::fromLatin1(field))->format().displayFormat;
+        ASSERT_FALSE(shown.isEmpty()) << field;
+        const int col = static_cast<int>(captions.indexOf(QString::fromUtf8(caption)));
+        ASSERT_GE(col, 0) << caption;
+        const excel::CellLook look = excel::cellLook(path, sheet, 1, col);
+        EXPECT_EQ(look.kind, excel::CellLook::Number) << field;
+        EXPECT_EQ(look.numberFormat, excel::numberFormatCode(shown)) << field << " shown as " << shown.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DailyMailWindows, DailyMailLooks,
+                         ::testing::Values(MailedLook{"e_fj2", "TF_Cktj", "gl_zje", "总金额", "gl_sl", "数量"},
+                                           MailedLook{"e_fj4", "TF_Kccx", "kcpjje", "库存金额", "g_kc", "当前库存"}));
 
 // The rows the attachments are made of, on the engine under test.
 class DailyMailRows : public DailyMail {};

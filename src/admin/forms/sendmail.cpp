@@ -43,6 +43,9 @@ QString TF_SendMail::exportAttachment(const admin::DailyAttachment& a, const QDa
     const bool onDemand = q->isOnDemand();
     const db::Query::OnDemand ownList = q->onDemandSpec();
     const QString d = fmt::dateText(day);
+    // Never shown, the window has not given its columns their patterns; which columns the
+    // workbook holds stays the mail's own.
+    window->applyColumnFormats();
     q->open(a.sql, a.dated ? db::Params{d, d + QStringLiteral(" 23:59:59")} : db::Params{});
     const QString path = win::programPath(a.fileName);
     grid->exportToFile(path);

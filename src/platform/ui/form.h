@@ -47,6 +47,9 @@ public:
     virtual void FormClose() {}
     virtual void FormDestroy() {}
     virtual bool FormKeyDown(QKeyEvent* e) { return keys_.handle(e, this); }
+    // The grids' number patterns as the settings give them now, no column shown or hidden: a
+    // window exported without being shown writes its figures as its own export does.
+    virtual void applyColumnFormats() {}
 
     // The window's keys: F5, Esc and whatever else it binds.
     KeyMap& keys() { return keys_; }

@@ -173,12 +173,17 @@ void TF_Kccx::FormActivate()
     tKey->setFocus();
 }
 
-void TF_Kccx::applyColumnRules()
+void TF_Kccx::applyColumnFormats()
 {
     for (const char16_t* f : {u"g_kc", u"fzkc"}) setQtySummaryFormat(cxGrid1->column(s(f)));
     for (const char16_t* f : {u"g_kc", u"fzkc", u"g_zdkc"}) setQtyColumnFormat(cxGrid1->column(s(f)));
     for (const char16_t* f : {u"g_pjjj", u"kcpjje", u"g_sj", u"hsje"}) setMoneyColumnFormat(cxGrid1->column(s(f)));
     for (const char16_t* f : {u"kcpjje", u"hsje"}) setMoneySummaryFormat(cxGrid1->column(s(f)));
+}
+
+void TF_Kccx::applyColumnRules()
+{
+    applyColumnFormats();
     const bool second = isTrueFlag(csCs003);
     for (const char16_t* f : {u"dw_name2", u"fzkc", u"g_zhxs"}) cxGrid1->column(s(f))->setVisible(second);
     cxGrid1->column(s(u"g_pjjj"))->setVisible(showCostPrice);

@@ -29,6 +29,7 @@ public:
 
     void FormActivate() override;
     void FormClose() override;
+    void applyColumnFormats() override;
 
     void btnSearchClick();
     void btn_MxClick();

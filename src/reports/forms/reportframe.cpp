@@ -69,31 +69,40 @@ void addColumns(grid::DBGrid* g, const QList<ReportColumn>& columns)
     }
 }
 
-// Formats and the settings' columns; the rights decide the price and amount columns.
-void formatColumns(grid::DBGrid* g, const QList<ReportColumn>& columns, const std::function<bool(const ReportColumn&)>& allowed)
+// The number patterns of the price, amount and quantity columns.
+void formatColumns(grid::DBGrid* g, const QList<ReportColumn>& columns)
 {
     for (const ReportColumn& c : columns) {
         grid::Column* col = g->column(c.field);
         const bool banded = c.band >= 0;
         switch (c.role) {
-        case ColumnRole::Price:
-            banded ? setMoneyBandColumnFormat(col) : setMoneyColumnFormat(col);
-            col->setVisible(allowed(c));
-            break;
+        case ColumnRole::Price: banded ? setMoneyBandColumnFormat(col) : setMoneyColumnFormat(col); break;
         case ColumnRole::Amount:
             banded ? setMoneyBandColumnFormat(col) : setMoneyColumnFormat(col);
             banded ? setMoneyBandSummaryFormat(col) : setMoneySummaryFormat(col);
-            col->setVisible(allowed(c));
             break;
         case ColumnRole::Quantity:
             banded ? setQtyBandColumnFormat(col) : setQtyColumnFormat(col);
             banded ? setQtyBandSummaryFormat(col) : setQtySummaryFormat(col);
             break;
         case ColumnRole::StockQuantity: banded ? setQtyBandColumnFormat(col) : setQtyColumnFormat(col); break;
+        case ColumnRole::Rate: col->setDisplayFormat(QStringLiteral("#,0.00")); break;
+        default: break;
+        }
+    }
+}
+
+// The settings' columns; the rights decide the price and amount columns.
+void showColumns(grid::DBGrid* g, const QList<ReportColumn>& columns, const std::function<bool(const ReportColumn&)>& allowed)
+{
+    for (const ReportColumn& c : columns) {
+        grid::Column* col = g->column(c.field);
+        switch (c.role) {
+        case ColumnRole::Price:
+        case ColumnRole::Amount: col->setVisible(allowed(c)); break;
         case ColumnRole::Colour: col->setVisible(isFlagNotOff(csYs)); break;
         case ColumnRole::ColourIfSet: col->setVisible(isTrueFlag(csYs)); break;
         case ColumnRole::LineNote: col->setVisible(isFlagNotOff(csPossk)); break;
-        case ColumnRole::Rate: col->setDisplayFormat(QStringLiteral("#,0.00")); break;
         default: break;
         }
     }
@@ -295,10 +304,17 @@ bool ReportWindow::columnAllowed(const ReportColumn& c) const
     return pricesAllowed();
 }
 
+void ReportWindow::applyColumnFormats()
+{
+    formatColumns(cxGrid1, spec_.columns);
+    if (cxGrid2) formatColumns(cxGrid2, spec_.summary->columns);
+}
+
 void ReportWindow::applyColumnRules()
 {
-    formatColumns(cxGrid1, spec_.columns, [this](const ReportColumn& c) { return columnAllowed(c); });
-    if (cxGrid2) formatColumns(cxGrid2, spec_.summary->columns, [](const ReportColumn&) { return true; });
+    applyColumnFormats();
+    showColumns(cxGrid1, spec_.columns, [this](const ReportColumn& c) { return columnAllowed(c); });
+    if (cxGrid2) showColumns(cxGrid2, spec_.summary->columns, [](const ReportColumn&) { return true; });
     btn_Prin->setEnabled(pricesAllowed());
 }
 

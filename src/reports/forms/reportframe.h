@@ -156,6 +156,7 @@ public:
 
     void FormActivate() override;
     void FormClose() override;
+    void applyColumnFormats() override;
 
     void btnSearch2Click();
     void filterPopUpMenu(const QString& flag);
