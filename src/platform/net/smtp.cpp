@@ -265,6 +265,11 @@ QString failureReason(CURLcode rc, const TlsGuard& g, const QString& server, con
     case CURLE_OPERATION_TIMEDOUT:
         what = QStringLiteral("邮件服务器 %1 没有及时答复，请检查SMTP邮件服务器的地址和端口，或稍后再试。").arg(server);
         break;
+    case CURLE_USE_SSL_FAILED:
+        what = QStringLiteral("邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。"
+                              "如果邮箱服务商提供加密端口，请把SMTP邮件服务器写成 %1:465。")
+                   .arg(server.left(server.lastIndexOf(QLatin1Char(':'))));
+        break;
     case CURLE_LOGIN_DENIED:
         what = QStringLiteral("邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。");
         break;
@@ -312,7 +317,13 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     const detail::CurlHandle curl = detail::openVerifyingCurl(options.extraCaFile, &r.error);
     if (!curl) return r;
     CURL* c = curl.get();
-    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host).arg(port).toUtf8();
+    // Port 465 speaks TLS from the first byte (RFC 8314), as the mail providers offer it; any
+    // other port starts in clear and turns to TLS with STARTTLS.
+    const bool implicitTls = port == options.implicitTlsPort;
+    const QByteArray url = QStringLiteral("%1://%2:%3")
+                               .arg(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"), host)
+                               .arg(port)
+                               .toUtf8();
     const QByteArray from = "<" + cleanAddress(account.sender) + ">";
     const QByteArray to = "<" + cleanAddress(message.to) + ">";
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcpt(curl_slist_append(nullptr, to.constData()),
@@ -322,21 +333,25 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, implicitTls ? "smtps" : "smtp");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
-    // TLS whenever the server offers it; a certificate that does not check out ends the send, and
-    // so does a refused STARTTLS (the guard), so that nothing leaves in clear once TLS was offered.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // A login sends the mailbox's password: then TLS or nothing, and a server (or anyone in between
+    // who strikes STARTTLS from its answer) that offers no STARTTLS ends the send before any login
+    // line. Without a login TLS is taken whenever the server offers it. Either way a certificate
+    // that does not check out ends the send, and so does a refused STARTTLS (the guard), so that
+    // nothing leaves in clear once TLS was offered.
+    const bool login = !user.isEmpty();
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     TlsGuard guard;
     curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &onSocket);
     curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &guard);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onExchange);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &guard);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    if (!user.isEmpty()) {
+    if (login) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
