@@ -250,34 +250,22 @@ int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp
 }
 
 // Why a send failed, in the words of the settings window: what happened and what to check, with
-// the server's own answer (or the network library's words) after it for support.
-QString failureReason(CURLcode rc, const TlsGuard& g, const QString& server, const QString& to, const QString& engineText)
+// the server's own answer (or the network library's words) after it for support. The causes the
+// mail shares with every connection (not found, not reached, silent, a certificate) read as the
+// payment gateway's do.
+QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, const QString& host, const QString& to,
+                      const QString& engineText)
 {
     const bool refusedReply = !g.refusal.isEmpty();
     QString what;
     switch (rc) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-        what = QStringLiteral("找不到邮件服务器 %1，请检查SMTP邮件服务器的地址和网络连接。").arg(server);
-        break;
-    case CURLE_COULDNT_CONNECT:
-        what = QStringLiteral("无法连接邮件服务器 %1，请检查SMTP邮件服务器的地址、端口和网络连接。").arg(server);
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        what = QStringLiteral("邮件服务器 %1 没有及时答复，请检查SMTP邮件服务器的地址和端口，或稍后再试。").arg(server);
-        break;
     case CURLE_USE_SSL_FAILED:
         what = QStringLiteral("邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。"
                               "如果邮箱服务商提供加密端口，请把SMTP邮件服务器写成 %1:465。")
-                   .arg(server.left(server.lastIndexOf(QLatin1Char(':'))));
+                   .arg(host);
         break;
     case CURLE_LOGIN_DENIED:
         what = QStringLiteral("邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。");
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CACERT_BADFILE:
-        what = QStringLiteral("邮件服务器 %1 的加密证书无法验证：为保护密码和邮件，未发送。").arg(server);
         break;
     default:
         if (refusedReply && g.refusedVerb == "RCPT")
@@ -289,10 +277,9 @@ QString failureReason(CURLcode rc, const TlsGuard& g, const QString& server, con
         else if (refusedReply)
             what = QStringLiteral("邮件服务器拒绝了这封邮件。");
         else
-            what = QStringLiteral("与邮件服务器 %1 的连接中断，邮件没有发出。").arg(server);
+            what = detail::failureCause(rc, peer);
     }
-    const QString support = refusedReply ? QString::fromLatin1(g.refusal) : engineText;
-    return support.isEmpty() ? what : what + QStringLiteral("（") + support + QStringLiteral("）");
+    return detail::withWords(what, refusedReply ? QString::fromLatin1(g.refusal) : engineText);
 }
 
 }  // namespace
@@ -314,7 +301,12 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     Upload upload;
     upload.data = composeMail(account, message, QDateTime::currentDateTime(), &r.error);
     if (upload.data.isEmpty()) return r;
-    const detail::CurlHandle curl = detail::openVerifyingCurl(options.extraCaFile, &r.error);
+    Peer peer;
+    peer.name = QStringLiteral("邮件服务器");
+    peer.address = QStringLiteral("%1:%2").arg(host).arg(port);
+    peer.setting = QStringLiteral("SMTP邮件服务器");
+    peer.guarded = QStringLiteral("密码和邮件");
+    const detail::CurlHandle curl = detail::openVerifyingCurl(options.extraCaFile, peer, &r.error);
     if (!curl) return r;
     CURL* c = curl.get();
     // Port 465 speaks TLS from the first byte (RFC 8314), as the mail providers offer it; any
@@ -372,7 +364,7 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
         r.ok = true;
         return r;
     }
-    r.error = failureReason(rc, guard, QStringLiteral("%1:%2").arg(host).arg(port), QString::fromUtf8(cleanAddress(message.to)),
+    r.error = failureReason(rc, guard, peer, host, QString::fromUtf8(cleanAddress(message.to)),
                             QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc)));
     return r;
 }
