@@ -274,6 +274,10 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
     request.connectTimeoutMs = connectTimeoutMs;
     request.readTimeoutMs = readTimeoutMs;
     request.extraCaFile = gatewayCaFile();
+    request.peer.name = QStringLiteral("支付网关");
+    request.peer.setting = QStringLiteral("registry.ini 中支付网关");
+    request.peer.guarded = QStringLiteral("收款信息");
+    request.peer.caSetting = QStringLiteral("registry.ini 中的 CAFile");
     const net::HttpsReply reply = net::httpsPost(request);
     QFile::remove(workFile);
 
@@ -285,7 +289,7 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
     const bool unknownOutcome = kind == Kind::Pay;
     if (!reply.ok || reply.status != 200) {
         step.box = ui::BoxKind::Plain;
-        step.message = kPayErrorPrefix + (reply.ok ? QStringLiteral("HTTP %1").arg(reply.status) : reply.error);
+        step.message = kPayErrorPrefix + (reply.ok ? net::refusedText(request, reply.status) : reply.error);
         step.offerQuery = unknownOutcome;
         return step;
     }

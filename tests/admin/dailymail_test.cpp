@@ -67,6 +67,7 @@ protected:
         saved_ = TF_SendMail::options();
         TF_SendMail::options().connectTimeoutMs = 2000;
         TF_SendMail::options().totalTimeoutMs = 3000;
+        TF_SendMail::options().extraCaFile = test::FakeSmtpServer::caFile();
         addGoods(QStringLiteral("G1"));
     }
     void TearDown() override
@@ -177,7 +178,9 @@ TEST_F(DailyMail, FailuresAreQuietTriedOnceADayAndLoggedWithTheirReason)
     silent.silent = true;
     test::SmtpServerOptions noRecipient;
     noRecipient.refuseRecipients = true;
-    for (const Case& k : {Case{"refused login", refusing, "邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。（535"},
+    test::SmtpServerOptions clear;
+    clear.offerStartTls = false;
+    for (const Case& k : {Case{"no encryption", clear, "邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。"},Case{"refused login", refusing, "邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。（535"},
                           Case{"silent server", silent, "没有及时答复"},
                           Case{"refused recipient", noRecipient, "邮件服务器拒绝了收件人 manager@example.org"}}) {
         SCOPED_TRACE(k.name);

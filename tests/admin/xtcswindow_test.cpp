@@ -274,6 +274,7 @@ TEST_F(SettingsWindow, TestMailSaysWhetherItWent)
     const net::SmtpOptions saved = TF_SendMail::options();
     TF_SendMail::options().connectTimeoutMs = 2000;
     TF_SendMail::options().totalTimeoutMs = 3000;
+    TF_SendMail::options().extraCaFile = test::FakeSmtpServer::caFile();
     int closedPort = 0;
     {
         test::FakeSmtpServer gone;

@@ -1,5 +1,6 @@
 // The SMTP sender against the tests' own mail server on 127.0.0.1: the exchange, the message as a
-// receiver takes it apart, the login methods, and every failure coming back as a result in time.
+// receiver takes it apart, the login methods, the password only ever inside TLS, and every failure
+// coming back as a result in time.
 
 #include "platform/net/smtp.h"
 #include "support/tls/smtpserver.h"
@@ -35,6 +36,20 @@ protected:
         m.text = QStringLiteral("2024-07-09 日数据报表，详见附件。");
         return m;
     }
+    // Trusting the tests' servers' certificate.
+    static net::SmtpOptions trusting()
+    {
+        net::SmtpOptions o;
+        o.extraCaFile = test::FakeSmtpServer::caFile();
+        return o;
+    }
+    static net::SmtpOptions quick()
+    {
+        net::SmtpOptions o = trusting();
+        o.connectTimeoutMs = 1000;
+        o.totalTimeoutMs = 1500;
+        return o;
+    }
     QString file(const QString& name, const QByteArray& content)
     {
         const QString path = dir.filePath(name);
@@ -54,7 +69,7 @@ TEST_F(Smtp, SendsAMessageAReceiverTakesApart)
     for (int i = 0; i < sheet.size(); ++i) sheet[i] = char(i * 7 % 256);
     m.attachments << net::MailAttachment{file(QStringLiteral("入库统计表 .xls"), sheet), {}}
                   << net::MailAttachment{file(QStringLiteral("b.bin"), "line\r\n.\r\nafter a dot"), QStringLiteral("出库统计表.xls")};
-    const net::SmtpResult r = net::sendMail(account(server), m);
+    const net::SmtpResult r = net::sendMail(account(server), m, trusting());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
 
     const auto mails = server.mails();
@@ -84,10 +99,11 @@ TEST_P(SmtpLogin, UsesTheMethodTheServerOffers)
     test::SmtpServerOptions o;
     o.authMechanisms = GetParam();
     test::FakeSmtpServer server(o);
-    const net::SmtpResult r = net::sendMail(account(server), message());
+    const net::SmtpResult r = net::sendMail(account(server), message(), trusting());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const auto sessions = server.sessions();
     ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_TRUE(sessions[0].authInsideTls);
     EXPECT_TRUE(GetParam().contains(sessions[0].authMechanism)) << sessions[0].authMechanism.toStdString();
     EXPECT_EQ(sessions[0].user, QByteArray("manager@example.org"));
     EXPECT_EQ(sessions[0].password, QByteArray("ABCDEFGHIJKLMNOP"));
@@ -101,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, SmtpLogin,
 
 TEST_F(Smtp, FailuresAreResultsInBoundedTime)
 {
-    net::SmtpOptions quick;
-    quick.connectTimeoutMs = 1000;
-    quick.totalTimeoutMs = 1500;
+    const net::SmtpOptions quick = Smtp::quick();
     QElapsedTimer t;
 
     {
@@ -158,11 +172,11 @@ TEST_F(Smtp, StartTlsWhenOfferedAndTheCertificateIsChecked)
     const test::TlsServerContext ctx(cert);
     test::SmtpServerOptions o;
     o.startTls = &ctx;
-    net::SmtpOptions trusting;
-    trusting.extraCaFile = cert.certFile;
+    net::SmtpOptions ownCa;
+    ownCa.extraCaFile = cert.certFile;
     {
         test::FakeSmtpServer server(o);
-        const net::SmtpResult r = net::sendMail(account(server), message(), trusting);
+        const net::SmtpResult r = net::sendMail(account(server), message(), ownCa);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         const auto sessions = server.sessions();
         ASSERT_EQ(sessions.size(), 1u);
@@ -195,14 +209,11 @@ class SmtpFailure : public Smtp, public ::testing::WithParamInterface<FailureCas
 TEST_P(SmtpFailure, SaysWhy)
 {
     const FailureCase& k = GetParam();
-    net::SmtpOptions quick;
-    quick.connectTimeoutMs = 1000;
-    quick.totalTimeoutMs = 1500;
     auto server = std::make_unique<test::FakeSmtpServer>(k.server);
     const net::SmtpAccount a = account(*server);
     const int port = server->port();
     if (k.serverGone) server.reset();
-    const net::SmtpResult r = net::sendMail(a, message(), quick);
+    const net::SmtpResult r = net::sendMail(a, message(), quick());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(k.reason).arg(port))) << r.error.toStdString();
     EXPECT_TRUE(r.error.contains(QStringLiteral("（") + QString::fromUtf8(k.support))) << r.error.toStdString();
@@ -211,10 +222,10 @@ TEST_P(SmtpFailure, SaysWhy)
     if (server) EXPECT_TRUE(server->mails().empty());
 }
 
-test::SmtpServerOptions serverWith(bool test::SmtpServerOptions::*flag)
+test::SmtpServerOptions serverWith(bool test::SmtpServerOptions::*flag, bool value = true)
 {
     test::SmtpServerOptions o;
-    o.*flag = true;
+    o.*flag = value;
     return o;
 }
 
@@ -227,6 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "邮件服务器拒绝了收件人 boss@example.org，请检查邮箱完整地址。", "550 5.1.1 mailbox unavailable"},
         FailureCase{"refusedStartTls", serverWith(&test::SmtpServerOptions::refuseStartTls), false,
                     "邮件服务器提供了加密连接（STARTTLS），却没有完成加密", "454"},
+        FailureCase{"noStartTls", serverWith(&test::SmtpServerOptions::offerStartTls, false), false,
+                    "邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。", "STARTTLS"},
         FailureCase{"unreachable", {}, true, "无法连接邮件服务器 127.0.0.1:%1，请检查SMTP邮件服务器的地址、端口和网络连接。", ""},
         FailureCase{"silent", serverWith(&test::SmtpServerOptions::silent), false,
                     "邮件服务器 127.0.0.1:%1 没有及时答复", ""}),
@@ -237,7 +250,7 @@ TEST_F(Smtp, AStartTlsOfferedAndRefusedEndsTheSendBeforeTheLogin)
     test::SmtpServerOptions o;
     o.refuseStartTls = true;
     test::FakeSmtpServer server(o);
-    const net::SmtpResult r = net::sendMail(account(server), message());
+    const net::SmtpResult r = net::sendMail(account(server), message(), trusting());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("未发送"))) << r.error.toStdString();
     EXPECT_TRUE(server.mails().empty());
@@ -249,6 +262,75 @@ TEST_F(Smtp, AStartTlsOfferedAndRefusedEndsTheSendBeforeTheLogin)
         EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
         EXPECT_FALSE(line.startsWith("MAIL")) << line.toStdString();
     }
+}
+
+// A server that offers no STARTTLS (or whose offer someone in between struck out) gets nothing of
+// the login: not the verb, not the user, not the password; a server without login still gets the
+// mail in clear.
+TEST_F(Smtp, ThePasswordNeverGoesInClear)
+{
+    test::SmtpServerOptions clear;
+    clear.offerStartTls = false;
+    {
+        test::FakeSmtpServer server(clear);
+        const net::SmtpResult r = net::sendMail(account(server), message(), quick());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。")))
+            << r.error.toStdString();
+        EXPECT_EQ(server.connections(), 1);
+        const QByteArrayList commands = server.commands();
+        EXPECT_FALSE(commands.isEmpty());
+        for (const QByteArray& line : commands) {
+            EXPECT_TRUE(line.startsWith("EHLO") || line.startsWith("QUIT")) << line.toStdString();
+            EXPECT_FALSE(line.contains("manager") || line.contains("QUJD")) << line.toStdString();
+        }
+        ASSERT_EQ(server.sessions().size(), 1u);
+        EXPECT_TRUE(server.sessions()[0].password.isEmpty());
+        EXPECT_TRUE(server.mails().empty());
+    }
+    {
+        clear.authMechanisms.clear();
+        test::FakeSmtpServer server(clear);
+        net::SmtpAccount a = account(server);
+        a.user.clear();
+        a.password.clear();
+        const net::SmtpResult r = net::sendMail(a, message(), quick());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(server.mails().size(), 1u);
+        EXPECT_FALSE(server.mails()[0].session.tls);
+    }
+}
+
+// On the port of implicit TLS (465 unless the options name another) the client speaks TLS from the
+// first byte, the certificate checked; the login and the mail go inside it.
+TEST_F(Smtp, TheImplicitTlsPortSpeaksTlsFromTheFirstByte)
+{
+    test::SmtpServerOptions o;
+    o.implicitTls = true;
+    {
+        test::FakeSmtpServer server(o);
+        net::SmtpOptions tls = quick();
+        tls.implicitTlsPort = server.port();
+        const net::SmtpResult r = net::sendMail(account(server), message(), tls);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(server.mails().size(), 1u);
+        EXPECT_TRUE(server.mails()[0].session.tls);
+        EXPECT_TRUE(server.mails()[0].session.authInsideTls);
+        EXPECT_EQ(server.mails()[0].session.password, QByteArray("ABCDEFGHIJKLMNOP"));
+        EXPECT_FALSE(server.commands().contains("STARTTLS"));
+    }
+    {
+        // A certificate nobody vouches for: no login, no mail.
+        test::FakeSmtpServer server(o);
+        net::SmtpOptions untrusting;
+        untrusting.implicitTlsPort = server.port();
+        const net::SmtpResult r = net::sendMail(account(server), message(), untrusting);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("加密证书无法验证"))) << r.error.toStdString();
+        EXPECT_TRUE(server.commands().isEmpty());
+        EXPECT_TRUE(server.mails().empty());
+    }
+    EXPECT_EQ(net::SmtpOptions().implicitTlsPort, 465);
 }
 
 TEST(SmtpText, LongSubjectsBecomeShortEncodedWords)

@@ -9,6 +9,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QUrl>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -311,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptyReply", raw(""), kPayFailed, false, ui::BoxKind::Info, true, QString()},
         FailureCase{"AlteredSignature", withFields(test::paidReply(), true), kPayBadSignature, false, ui::BoxKind::Info, true,
                     QStringLiteral("<xml><nonce_str>")},
-        FailureCase{"ServerError", raw("oops", 500), kPayErrorPrefix + QStringLiteral("HTTP 500"), false, ui::BoxKind::Plain, true,
+        FailureCase{"ServerError", raw("oops", 500), kPayErrorPrefix + QStringLiteral("支付网关 127.0.0.1:"), true, ui::BoxKind::Plain, true,
                     QStringLiteral("oops")}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -325,35 +328,64 @@ TEST_F(PaymentExchange, ReplyTextsAreShownWhole)
     EXPECT_EQ(step.replyText, QString::fromUtf8(test::gatewayXml(signedFields)));
 }
 
-TEST_F(PaymentExchange, TransportFailuresAreShownPlainly)
+// Every failure of the way to the gateway says its cause and what to do in Chinese, the network
+// library's words in brackets after it; nothing is recorded and the cashier may ask the gateway.
+TEST_F(PaymentExchange, TransportFailuresSayTheirCauseInChinese)
 {
-    // No answer within the (shortened) idle limit.
-    session.readTimeoutMs = 1000;
-    gateway->answer(test::noAnswer());
-    PaymentStep step = session.pay();
-    EXPECT_EQ(step.box, ui::BoxKind::Plain);
-    EXPECT_TRUE(step.message.startsWith(kPayErrorPrefix + QStringLiteral("Read timed out"))) << step.message.toStdString();
-    EXPECT_TRUE(step.offerQuery);
-
-    // A certificate the client does not trust: the gateway never sees the request.
-    gateway->install(false);
-    step = session.pay();
-    EXPECT_EQ(step.box, ui::BoxKind::Plain);
-    EXPECT_TRUE(step.message.startsWith(kPayErrorPrefix)) << step.message.toStdString();
-    EXPECT_EQ(gateway->requests().size(), 1);
-
-    // A closed port.
+    const int port = QUrl(gatewayBaseAddress()).port();
     int closedPort = 0;
     {
         test::LocalListener gone;
         closedPort = gone.port();
     }
-    setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1/").arg(closedPort));
-    step = session.pay();
-    EXPECT_EQ(step.box, ui::BoxKind::Plain);
-    EXPECT_TRUE(step.message.startsWith(kPayErrorPrefix)) << step.message.toStdString();
-    EXPECT_TRUE(step.replyText.isEmpty());
-
+    const QString missingCa = dir->file(QStringLiteral("none.pem"));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;  // the start of the text after "错误提示: "
+        QString words;    // the library's words that follow in brackets
+        int requests;     // requests the gateway saw
+    } cases[] = {
+        {"silent", [&] { session.readTimeoutMs = 1000; gateway->answer(test::noAnswer()); },
+         QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复，请检查registry.ini 中支付网关的地址和端口，或稍后再试。").arg(port),
+         QStringLiteral("（no data for 1000 ms）"), 1},
+        {"untrusted certificate", [&] { gateway->install(false); },
+         QStringLiteral("支付网关 127.0.0.1:%1 的加密证书无法验证：为保护收款信息，未发送。请检查电脑的日期和时间，"
+                        "以及registry.ini 中支付网关的地址。")
+             .arg(port),
+         QStringLiteral("certificate"), 0},
+        {"closed port", [&] { setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1/").arg(closedPort)); },
+         QStringLiteral("无法连接支付网关 127.0.0.1:%1，请检查registry.ini 中支付网关的地址、端口和网络连接。").arg(closedPort),
+         QStringLiteral("（Failed to connect"), 0},
+        {"http address", [&] { setGatewayBaseAddress(QStringLiteral("http://127.0.0.1:%1").arg(port)); },
+         QStringLiteral("registry.ini 中支付网关的地址 http://127.0.0.1:%1/pay/gateway 不是https地址：为保护收款信息，未发送。"
+                        "请改为以 https:// 开头的地址。")
+             .arg(port),
+         QString(), 0},
+        {"missing CA file", [&] { setGatewayCaFile(missingCa); },
+         QStringLiteral("无法读取支付网关的证书文件 %1，请检查registry.ini 中的 CAFile是否写对、这个文件是否还在。").arg(missingCa),
+         QStringLiteral("（No such file or directory）"), 0},
+        {"refused", [&] { gateway->answer(raw("bad gateway", 502)); },
+         QStringLiteral("支付网关 127.0.0.1:%1 拒绝了这次请求，请稍后再试；一直如此时，请检查registry.ini 中支付网关的地址，"
+                        "或联系支付网关的服务商。")
+             .arg(port),
+         QStringLiteral("（HTTP 502）"), 1},
+    };
+    int seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway->install();
+        session.readTimeoutMs = 3000;
+        c.arrange();
+        const PaymentStep step = session.pay();
+        EXPECT_TRUE(step.message.startsWith(kPayErrorPrefix + c.message)) << step.message.toStdString();
+        EXPECT_TRUE(step.message.endsWith(QStringLiteral("）")) == !c.words.isEmpty()) << step.message.toStdString();
+        EXPECT_TRUE(step.message.contains(c.words)) << step.message.toStdString();
+        EXPECT_EQ(step.box, ui::BoxKind::Plain);
+        EXPECT_TRUE(step.offerQuery);
+        seen += c.requests;
+        EXPECT_EQ(gateway->requests().size(), seen);
+    }
     EXPECT_FALSE(session.confirmedAmount().has_value());
     EXPECT_EQ(paymentRows(), 0);
 }

@@ -3,6 +3,7 @@
 #include "platform/net/curlcommon.h"
 
 #include <QElapsedTimer>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -55,16 +56,38 @@ int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
     return 0;
 }
 
+// The request's peer, its address taken from the URL when the caller named none.
+Peer peerOf(const HttpsRequest& request)
+{
+    Peer p = request.peer;
+    if (p.address.isEmpty()) {
+        const QUrl url(request.url);
+        p.address = url.host().isEmpty() ? request.url : url.host();
+        if (!url.host().isEmpty() && url.port() > 0) p.address += QLatin1Char(':') + QString::number(url.port());
+    }
+    return p;
+}
+
 }  // namespace
+
+QString refusedText(const HttpsRequest& request, int status)
+{
+    const Peer p = peerOf(request);
+    return detail::withWords(QStringLiteral("%1 %2 拒绝了这次请求，请稍后再试；一直如此时，请检查%3的地址，或联系%1的服务商。")
+                                 .arg(p.name, p.address, p.setting),
+                             QStringLiteral("HTTP %1").arg(status));
+}
 
 HttpsReply httpsPost(const HttpsRequest& request)
 {
     HttpsReply reply;
+    const Peer peer = peerOf(request);
     if (!request.url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
-        reply.error = QStringLiteral("Only https addresses are allowed: %1").arg(request.url);
+        reply.error = QStringLiteral("%1的地址 %2 不是https地址：为保护%3，未发送。请改为以 https:// 开头的地址。")
+                          .arg(peer.setting, request.url, peer.guarded);
         return reply;
     }
-    const detail::CurlHandle curl = detail::openVerifyingCurl(request.extraCaFile, &reply.error);
+    const detail::CurlHandle curl = detail::openVerifyingCurl(request.extraCaFile, peer, &reply.error);
     if (!curl) return reply;
     Transfer t;
     t.curl = curl.get();
@@ -107,11 +130,16 @@ HttpsReply httpsPost(const HttpsRequest& request)
     if (rc == CURLE_OK) {
         reply.ok = true;
     } else if (t.idleTimedOut) {
-        reply.error = QStringLiteral("Read timed out (no data for %1 ms)").arg(request.readTimeoutMs);
+        reply.error = detail::withWords(detail::timedOutCause(peer),
+                                        QStringLiteral("no data for %1 ms").arg(request.readTimeoutMs));
     } else if (t.tooLong) {
-        reply.error = QStringLiteral("The reply is longer than %1 bytes").arg(request.maxReplyBytes);
+        reply.error = QStringLiteral("%1 %2 的答复太长（超过 %3 字节），不是正常的答复，请检查%4的地址。")
+                          .arg(peer.name, peer.address)
+                          .arg(request.maxReplyBytes)
+                          .arg(peer.setting);
     } else {
-        reply.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+        reply.error = detail::withWords(detail::failureCause(rc, peer),
+                                        QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc)));
     }
     return reply;
 }

@@ -4,6 +4,8 @@
 // private gateway, the tests' own server) but can never switch the checks off. Only https:
 // addresses are accepted, redirects are not followed, and the reply is cut off at a size limit.
 
+#include "platform/net/peer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -19,16 +21,21 @@ struct HttpsRequest {
     int readTimeoutMs = 90000;                       // longest wait without a byte moving either way
     QString extraCaFile;                             // PEM file trusted besides the system's store
     qint64 maxReplyBytes = 4 * 1024 * 1024;          // a longer reply is an error
+    Peer peer;                                       // how a failure names the server
 };
 
 struct HttpsReply {
     bool ok = false;     // a complete reply arrived (whatever its status)
     int status = 0;      // the HTTP status, 0 when none arrived
     QByteArray body;     // what arrived, also after an error
-    QString error;       // why not ok; empty when ok
+    QString error;       // why not ok, in Chinese with the library's words in brackets; empty when ok
 };
 
 // Posts `request.body` to `request.url` and waits for the whole reply.
 HttpsReply httpsPost(const HttpsRequest& request);
+
+// A complete reply whose HTTP status is not the one the caller wanted, said as the server
+// refusing the request (the status in brackets).
+QString refusedText(const HttpsRequest& request, int status);
 
 }  // namespace jxc::net

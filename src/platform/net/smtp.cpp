@@ -250,29 +250,22 @@ int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp
 }
 
 // Why a send failed, in the words of the settings window: what happened and what to check, with
-// the server's own answer (or the network library's words) after it for support.
-QString failureReason(CURLcode rc, const TlsGuard& g, const QString& server, const QString& to, const QString& engineText)
+// the server's own answer (or the network library's words) after it for support. The causes the
+// mail shares with every connection (not found, not reached, silent, a certificate) read as the
+// payment gateway's do.
+QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, const QString& host, const QString& to,
+                      const QString& engineText)
 {
     const bool refusedReply = !g.refusal.isEmpty();
     QString what;
     switch (rc) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-        what = QStringLiteral("找不到邮件服务器 %1，请检查SMTP邮件服务器的地址和网络连接。").arg(server);
-        break;
-    case CURLE_COULDNT_CONNECT:
-        what = QStringLiteral("无法连接邮件服务器 %1，请检查SMTP邮件服务器的地址、端口和网络连接。").arg(server);
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        what = QStringLiteral("邮件服务器 %1 没有及时答复，请检查SMTP邮件服务器的地址和端口，或稍后再试。").arg(server);
+    case CURLE_USE_SSL_FAILED:
+        what = QStringLiteral("邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。"
+                              "如果邮箱服务商提供加密端口，请把SMTP邮件服务器写成 %1:465。")
+                   .arg(host);
         break;
     case CURLE_LOGIN_DENIED:
         what = QStringLiteral("邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。");
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CACERT_BADFILE:
-        what = QStringLiteral("邮件服务器 %1 的加密证书无法验证：为保护密码和邮件，未发送。").arg(server);
         break;
     default:
         if (refusedReply && g.refusedVerb == "RCPT")
@@ -284,10 +277,9 @@ QString failureReason(CURLcode rc, const TlsGuard& g, const QString& server, con
         else if (refusedReply)
             what = QStringLiteral("邮件服务器拒绝了这封邮件。");
         else
-            what = QStringLiteral("与邮件服务器 %1 的连接中断，邮件没有发出。").arg(server);
+            what = detail::failureCause(rc, peer);
     }
-    const QString support = refusedReply ? QString::fromLatin1(g.refusal) : engineText;
-    return support.isEmpty() ? what : what + QStringLiteral("（") + support + QStringLiteral("）");
+    return detail::withWords(what, refusedReply ? QString::fromLatin1(g.refusal) : engineText);
 }
 
 }  // namespace
@@ -309,10 +301,21 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     Upload upload;
     upload.data = composeMail(account, message, QDateTime::currentDateTime(), &r.error);
     if (upload.data.isEmpty()) return r;
-    const detail::CurlHandle curl = detail::openVerifyingCurl(options.extraCaFile, &r.error);
+    Peer peer;
+    peer.name = QStringLiteral("邮件服务器");
+    peer.address = QStringLiteral("%1:%2").arg(host).arg(port);
+    peer.setting = QStringLiteral("SMTP邮件服务器");
+    peer.guarded = QStringLiteral("密码和邮件");
+    const detail::CurlHandle curl = detail::openVerifyingCurl(options.extraCaFile, peer, &r.error);
     if (!curl) return r;
     CURL* c = curl.get();
-    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host).arg(port).toUtf8();
+    // Port 465 speaks TLS from the first byte (RFC 8314), as the mail providers offer it; any
+    // other port starts in clear and turns to TLS with STARTTLS.
+    const bool implicitTls = port == options.implicitTlsPort;
+    const QByteArray url = QStringLiteral("%1://%2:%3")
+                               .arg(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"), host)
+                               .arg(port)
+                               .toUtf8();
     const QByteArray from = "<" + cleanAddress(account.sender) + ">";
     const QByteArray to = "<" + cleanAddress(message.to) + ">";
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcpt(curl_slist_append(nullptr, to.constData()),
@@ -322,21 +325,25 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, implicitTls ? "smtps" : "smtp");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
-    // TLS whenever the server offers it; a certificate that does not check out ends the send, and
-    // so does a refused STARTTLS (the guard), so that nothing leaves in clear once TLS was offered.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // A login sends the mailbox's password: then TLS or nothing, and a server (or anyone in between
+    // who strikes STARTTLS from its answer) that offers no STARTTLS ends the send before any login
+    // line. Without a login TLS is taken whenever the server offers it. Either way a certificate
+    // that does not check out ends the send, and so does a refused STARTTLS (the guard), so that
+    // nothing leaves in clear once TLS was offered.
+    const bool login = !user.isEmpty();
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     TlsGuard guard;
     curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &onSocket);
     curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &guard);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &onExchange);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &guard);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    if (!user.isEmpty()) {
+    if (login) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
@@ -357,7 +364,7 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
         r.ok = true;
         return r;
     }
-    r.error = failureReason(rc, guard, QStringLiteral("%1:%2").arg(host).arg(port), QString::fromUtf8(cleanAddress(message.to)),
+    r.error = failureReason(rc, guard, peer, host, QString::fromUtf8(cleanAddress(message.to)),
                             QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc)));
     return r;
 }

@@ -2,10 +2,11 @@
 // Sending one mail over SMTP, synchronously, through libcurl. The message is standard MIME: a
 // multipart/mixed body with the text as UTF-8 and each attachment as a base64 part, the subject
 // and the file names encoded for non-ASCII text (RFC 2047 and RFC 2231), marked high priority.
-// The connection turns to TLS whenever the server offers STARTTLS, and then the server's
-// certificate and host name are always checked (a server that offers STARTTLS and then refuses it
-// gets neither the login nor the mail); the login uses the method the server offers
-// (LOGIN or PLAIN). Time-outs are bounded. A network failure is a result, never an exception, and
+// A server on port 465 is spoken to in TLS from the first byte; elsewhere the connection turns to
+// TLS whenever the server offers STARTTLS, and a login (which sends the password) is made only
+// inside TLS: a server without STARTTLS gets no login and no mail. The server's certificate and
+// host name are always checked (a server that offers STARTTLS and then refuses it gets neither
+// the login nor the mail); the login uses the method the server offers (LOGIN or PLAIN). Time-outs are bounded. A network failure is a result, never an exception, and
 // no password or mail text is logged.
 
 #include <QByteArray>
@@ -39,6 +40,7 @@ struct SmtpOptions {
     int connectTimeoutMs = 15000;  // to reach the server
     int totalTimeoutMs = 60000;    // for the whole exchange
     QString extraCaFile;           // a PEM file trusted besides the system's store (tests' own server)
+    int implicitTlsPort = 465;     // the port spoken to in TLS from the first byte
 };
 
 struct SmtpResult {

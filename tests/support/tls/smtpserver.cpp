@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <poll.h>
@@ -106,8 +107,29 @@ QByteArray bracketed(const QByteArray& arg)
 
 }  // namespace
 
+namespace {
+
+// One certificate for the whole test run: made on first use, in a folder that lives as long as the
+// process.
+struct SharedCert {
+    QTemporaryDir dir;
+    TestCert cert = makeTestCert(dir.path(), {QStringLiteral("127.0.0.1")}, QStringLiteral("smtp"));
+    TlsServerContext context{cert};
+};
+
+SharedCert& sharedCert()
+{
+    static SharedCert shared;
+    return shared;
+}
+
+}  // namespace
+
+QString FakeSmtpServer::caFile() { return sharedCert().cert.certFile; }
+
 FakeSmtpServer::FakeSmtpServer(SmtpServerOptions options) : options_(std::move(options))
 {
+    if (!options_.startTls) options_.startTls = &sharedCert().context;
     thread_ = std::thread([this] { run(); });
 }
 
@@ -160,8 +182,14 @@ void FakeSmtpServer::serve(int fd)
         return;
     }
     std::unique_ptr<Channel> channel = std::make_unique<PlainChannel>(fd);
-    LineReader reader(channel.get());
     SmtpSession session;
+    if (options_.implicitTls) {
+        std::unique_ptr<TlsSession> tls = TlsSession::accept(*options_.startTls, fd, 5000);
+        if (!tls) return;
+        channel = std::make_unique<TlsChannel>(std::move(tls));
+        session.tls = true;
+    }
+    LineReader reader(channel.get());
     const size_t sessionIndex = [&] {
         std::lock_guard<std::mutex> l(mutex_);
         sessions_.push_back(session);
@@ -186,13 +214,13 @@ void FakeSmtpServer::serve(int fd)
         const QByteArray arg = space < 0 ? QByteArray() : line.mid(space + 1);
         if (verb == "EHLO" || verb == "HELO") {
             QByteArrayList lines{"127.0.0.1 hello"};
-            if ((options_.startTls || options_.refuseStartTls) && !session.tls) lines << "STARTTLS";
+            if ((options_.offerStartTls || options_.refuseStartTls) && !session.tls) lines << "STARTTLS";
             if (!options_.authMechanisms.isEmpty()) lines << "AUTH " + options_.authMechanisms.join(' ');
             lines << "8BITMIME";
             for (qsizetype i = 0; i < lines.size(); ++i) say("250" + QByteArray(i + 1 < lines.size() ? "-" : " ") + lines[i]);
         } else if (verb == "STARTTLS" && options_.refuseStartTls) {
             say("454 TLS not available due to temporary reason");
-        } else if (verb == "STARTTLS" && options_.startTls && !session.tls) {
+        } else if (verb == "STARTTLS" && options_.offerStartTls && !session.tls) {
             say("220 go ahead");
             std::unique_ptr<TlsSession> tls = TlsSession::accept(*options_.startTls, fd, 5000);
             if (!tls) break;

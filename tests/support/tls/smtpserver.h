@@ -1,11 +1,14 @@
 #pragma once
 // A small SMTP server on 127.0.0.1 for the mail tests: its own thread, a port of the system's
-// choice, one connection at a time. It speaks EHLO, AUTH LOGIN and PLAIN, MAIL, RCPT, DATA, RSET,
-// NOOP and QUIT, records every exchange, and stops by itself after `lifetimeMs` (or when it is
-// destroyed), so a test that forgets it never hangs.
+// choice, one connection at a time. It speaks EHLO, STARTTLS, AUTH LOGIN and PLAIN, MAIL, RCPT,
+// DATA, RSET, NOOP and QUIT, records every exchange, and stops by itself after `lifetimeMs` (or
+// when it is destroyed), so a test that forgets it never hangs. Like a real provider it offers
+// STARTTLS unless told not to, with a certificate the client trusts through `caFile()`: the
+// sender logs in only inside TLS.
 //
 //   test::FakeSmtpServer server;                    // accepts any login
 //   account.host = server.hostPort();               // "127.0.0.1:<port>"
+//   options.extraCaFile = test::FakeSmtpServer::caFile();
 //   ... send ...
 //   ASSERT_EQ(server.mails().size(), 1u);
 //   test::ParsedMail m = test::parseMail(server.mails()[0].data);
@@ -30,10 +33,14 @@ struct SmtpServerOptions {
     bool refuseRecipients = false;  // every RCPT is answered 550
     bool silent = false;       // accepts connections and never says a word (the client's time-out)
     int lifetimeMs = 20000;    // the server stops by itself after this
-    // Offered after EHLO when set: STARTTLS with this certificate (testcert.h).
+    // STARTTLS offered after EHLO; false: the server speaks only in clear.
+    bool offerStartTls = true;
+    // The certificate of the TLS sessions; nullptr: the tests' shared one, trusted through caFile().
     const TlsServerContext* startTls = nullptr;
     // Offers STARTTLS and answers it "454", as a server whose TLS is out of order does.
     bool refuseStartTls = false;
+    // TLS from the first byte (as on port 465): no STARTTLS, the greeting inside TLS.
+    bool implicitTls = false;
 };
 
 struct SmtpSession {
@@ -66,6 +73,10 @@ public:
     std::vector<SmtpSession> sessions() const;  // one per connection, in order
     QByteArrayList commands() const;            // every command line received, in order
     int connections() const { return connections_; }
+
+    // The PEM file that makes a client trust the shared certificate of every server that has no
+    // certificate of its own.
+    static QString caFile();
 
 private:
     void run();

@@ -1,0 +1,16 @@
+#pragma once
+// Who a network client was talking to, as the texts of its failures name it.
+
+#include <QString>
+
+namespace jxc::net {
+
+struct Peer {
+    QString name = QStringLiteral("服务器");   // "邮件服务器", "支付网关"
+    QString address;                         // as shown: "smtp.163.com:25"; empty: taken from the address used
+    QString setting = QStringLiteral("服务器"); // where its address is set: "SMTP邮件服务器"
+    QString guarded = QStringLiteral("数据");   // what is kept back from a connection that cannot be trusted
+    QString caSetting;                       // where an extra CA file is named; empty: nowhere the user sets
+};
+
+}  // namespace jxc::net
