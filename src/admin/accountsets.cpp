@@ -82,12 +82,6 @@ QString folderWithSlash(QString folder)
 
 }  // namespace
 
-QString backupFailedText(const QString& file, const QString& why)
-{
-    const QString text = QStringLiteral("备份失败！\r\n") + file;
-    return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
-}
-
 QString restoreFailedText(const QString& file, const QString& why)
 {
     // Most reasons name the file themselves ("恢复文件 … 不存在"): the file is said once.

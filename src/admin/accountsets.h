@@ -5,6 +5,7 @@
 // listed; deleting removes the row and the database. The built-in set, the default set and the
 // set in use are never deleted. Each command is one transaction on the list database.
 
+#include "core/backup.h"
 #include "platform/app/command.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ inline const QString kBackupDone = QStringLiteral("备份完成！");
 inline const QString kRestoreComplete = QStringLiteral("恢复完成！");
 // "备份失败！" / "恢复失败！" and the file's name on the next line; the reason follows (a restore's
 // names the file in its place when it names it itself).
-QString backupFailedText(const QString& file, const QString& why = {});
+using jxc::backupFailedText;
 QString restoreFailedText(const QString& file, const QString& why);
 
 struct AccountSet {

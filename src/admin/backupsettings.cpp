@@ -51,10 +51,13 @@ void saveBackupSettings(const BackupSettings& s)
 
 void saveGuideBackupSettings(const QString& path, bool onExit)
 {
+    // The factory's interval and days, whatever folder the program runs from: the guide shows
+    // neither, and the backup window opened afterwards must show what the set keeps.
+    const FactoryBackupSettings f;
     db::Transaction tx(currentDb());
     execSql(QStringLiteral("delete from jxc_backup"));
-    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_days,back_path,back_exit) values (0,0,?,?)"),
-            {path.trimmed(), onExit});
+    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (?,?,?,?,?)"),
+            {f.autoBackup, f.hours, f.days, path.trimmed(), onExit});
     tx.commit();
 }
 

@@ -28,7 +28,8 @@ QStringList backupDayChoices();
 BackupSettings readBackupSettings();
 // Replaces the row, in one transaction; the path only when it has at most 128 characters.
 void saveBackupSettings(const BackupSettings& s);
-// What the guide's backup stores: no timed backup, nothing pruned, the path and the exit flag.
+// What the guide's backup stores: the path and the exit flag, with the factory settings' timed
+// backup flag, interval and days kept (FactoryBackupSettings).
 void saveGuideBackupSettings(const QString& path, bool onExit);
 
 // Makes the factory folder when `path` is it, as the exit backup does; any other folder is the

@@ -2,6 +2,7 @@
 
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/oplog.h"
 #include "core/schemacatalog.h"
 #include "core/settings.h"
 #include "core/sysupdate.h"
@@ -56,6 +57,12 @@ std::optional<FactoryBackupSettings> factoryBackupSettings()
 
 bool hasBackupSettings() { return getSqlValue(QStringLiteral("select count(*) from jxc_backup")).toInt() > 0; }
 
+QString backupFailedText(const QString& file, const QString& why, const QString& head)
+{
+    const QString text = head + QStringLiteral("\r\n") + file;
+    return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
+}
+
 BackupResult backupDatabase(const QString& setName)
 {
     BackupResult r;
@@ -79,6 +86,25 @@ BackupResult backupDatabase(const QString& setName)
     // Old copies are pruned only once a new one is safely there.
     if (r.done) deleteBackupFiles(folder);
     return r;
+}
+
+QString automaticBackup(const QString& setName, const QString& name)
+{
+    BackupResult r;
+    try {
+        r = backupDatabase(setName);
+    } catch (const db::DbError& e) {
+        r.done = false;
+        r.message = e.message();
+    }
+    if (r.done || (!r.failed() && r.message.isEmpty())) return {};
+    try {
+        writeLog(name + QStringLiteral("失败：") + (r.message.isEmpty() ? r.path : r.message));
+    } catch (const db::DbError&) {
+    }
+    const QString head = name + QStringLiteral("失败！");
+    // A database error before the copy was named has no file to name.
+    return r.path.isEmpty() ? head + QStringLiteral("\r\n") + r.message : backupFailedText(r.path, r.message, head);
 }
 
 namespace {

@@ -27,7 +27,13 @@ struct BackupResult {
     bool done = false;  // a verified copy is in place
     QString path;       // its full name (also set when it failed)
     QString message;    // why it failed, for the clerk
+    // A copy was due and was not made (no folder stored, or a build folder: none was due).
+    bool failed() const { return !done && !path.isEmpty(); }
 };
+
+inline const QString kBackupFailed = QStringLiteral("备份失败！");
+// "备份失败！" (or `head`), the file's name on the next line, then why on the next.
+QString backupFailedText(const QString& file, const QString& why = {}, const QString& head = kBackupFailed);
 
 // One backup of the current account set: factory backup settings when jxc_backup has no row yet
 // (not in a build folder), then a verified copy into back_path, then deleteBackupFiles. An empty
@@ -51,6 +57,17 @@ void restoreSetFrom(db::Connection& target, const QString& file);
 
 // restoreSetFrom on the current account set; once replaced, the settings cache is read again.
 RestoreResult restoreDatabase(const QString& file);
+
+// The two automatic backups, named as their switches in the backup window name them.
+inline const QString kExitBackup = QStringLiteral("系统退出时自动备份");
+inline const QString kTimedBackup = QStringLiteral("自动备份");
+
+// One automatic backup (backupDatabase) that nobody watches: when it fails, the copy not made or a
+// database error on the way, the operation log gets "<name>失败：<why>" and the clerk's text is
+// returned, backupFailedText under "<name>失败！", which is what the backup window says of the same
+// failure. "" when the copy was made or none was due. Throws nothing of the database's: a log row
+// that cannot be written either (the same full disk) leaves only the text.
+QString automaticBackup(const QString& setName, const QString& name);
 
 // Deletes the stamped backup files of `folder` whose modification time lies more than back_days
 // days before the start of today; back_days 0 or empty keeps all. Returns the number deleted.

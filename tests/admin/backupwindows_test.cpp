@@ -179,8 +179,17 @@ TEST_F(BackupWindows, AnEmptyPathIsRefusedAndALongOneIsUsedButNotStored)
     EXPECT_EQ(QDir(deep).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(BackupWindows, TheGuidesBackupKeepsNoDaysWhichTheBackupWindowShowsAsSeven)
+// The guide's backup shows only the folder and the exit flag; the timed backup's switch, its
+// interval and the days kept are stored as the exit backup stores them into a set without
+// settings, and the backup window opened afterwards shows them.
+TEST_F(BackupWindows, TheGuidesBackupStoresTheFactoryIntervalAndDaysWhichTheBackupWindowShows)
 {
+    ASSERT_TRUE(backupDatabase(ztName).done);
+    const QString exitRow = backupRow();
+    ASSERT_EQ(exitRow, QStringLiteral("0:12:15:") + defaultBackupFolder() + QStringLiteral(":1"));
+    execSql(QStringLiteral("delete from jxc_backup"));
+    ASSERT_TRUE(QDir(defaultBackupFolder()).removeRecursively());
+
     dialogs->queueFolder(folder);
     play<TF_Backup2>([](TF_Backup2* w) {
         w->btnPath->click();
@@ -190,13 +199,23 @@ TEST_F(BackupWindows, TheGuidesBackupKeepsNoDaysWhichTheBackupWindowShowsAsSeven
         EXPECT_EQ(w->progress->value(), 100);
     });
     EXPECT_EQ(dialogs->texts(), QStringList{admin::kBackupDone});
-    EXPECT_EQ(rows(QStringLiteral("select case when back_auto<>0 then 1 else 0 end,back_days,back_path,case when back_exit<>0 then 1 else 0 end from jxc_backup")),
-              QStringLiteral("0:0:") + folder + QStringLiteral(":1"));
+    EXPECT_EQ(backupRow(), QStringLiteral("0:12:15:") + folder + QStringLiteral(":1"));
+    EXPECT_EQ(backupRow().section(QLatin1Char(':'), 0, 2), exitRow.section(QLatin1Char(':'), 0, 2));
     EXPECT_EQ(files(), QStringList{QStringLiteral("默认帐套24_03_05_10_22_00.DAT")});
     play<TF_Backup>([this](TF_Backup* w) {
-        EXPECT_EQ(w->comDays->currentText(), QStringLiteral("7"));
-        EXPECT_EQ(w->tpath->text(), folder);
-        EXPECT_TRUE(w->chkExit->isChecked());
+        const auto flag = [](const QCheckBox* b) { return b->isChecked() ? QStringLiteral("on") : QStringLiteral("off"); };
+        const struct {
+            const char* what;
+            QString shown;
+            QString expected;
+        } cases[] = {
+            {"自动备份", flag(w->chkAuto), QStringLiteral("off")},
+            {"每隔…小时", QString::number(w->spinHours->value()), QStringLiteral("12")},
+            {"保留最近…天", w->comDays->currentText(), QStringLiteral("15")},
+            {"备份路径", w->tpath->text(), folder},
+            {"系统退出时自动备份", flag(w->chkExit), QStringLiteral("on")},
+        };
+        for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected) << c.what;
     });
 }
 

@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "core/backup.h"
 #include "core/forms/mainform.h"
 #include "core/forms/mryt.h"
 #include "core/forms/skin.h"
@@ -6,6 +7,7 @@
 #include "core/forms/xtsd.h"
 #include "core/handover.h"
 #include "core/mainwin_support.h"
+#include "platform/db/copy.h"
 #include "support/keyboard.h"
 
 #include <QApplication>
@@ -470,6 +472,61 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"YesAutomaticOnly", ui::Answer::Yes, true, true, false, true, 0},
                       ExitCase{"YesBothOffKeepsUserSettings", ui::Answer::Yes, true, false, false, true, 0}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A disk without room for the copy: the exit backup says that it was not made and why, in the
+// words the backup window gives for the same failure, before the program ends; the timed one
+// asks nobody and only logs it. Both leave a log row and no part of a copy.
+TEST_F(MainFormTest, AnAutomaticBackupThatFindsNoRoomIsLoggedAndTheExitOneIsSaid)
+{
+    struct Case {
+        const char* label;
+        bool onExit;
+        QString name;
+        bool box;
+    };
+    const Case cases[] = {
+        {"timed", false, kTimedBackup, false},
+        {"on exit", true, kExitBackup, true},
+    };
+    const QString folder = dir->file(QStringLiteral("copies/"));
+    const QString target = folder + QStringLiteral("默认帐套24_03_05_10_22_00.DAT");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Room {
+        Room() { db::setBackupRoom(4); }  // pages: far less than a set takes
+        ~Room() { db::setBackupRoom(0); }
+    } room;
+    // The reason the backup window is given for this copy.
+    QString why;
+    ASSERT_FALSE(db::backupWithReason(currentDb(), target, &why));
+    ASSERT_TRUE(why.startsWith(QStringLiteral("磁盘空间不足"))) << why.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        execSql(QStringLiteral("delete from jxc_backup"));
+        execSql(QStringLiteral("delete from jxc_log"));
+        execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (?,1,15,?,?)"),
+                {!c.onExit, folder, c.onExit});
+        loadSettings();
+        dialogs->shown.clear();
+        TF_MainForm w;
+        if (c.onExit) {
+            dialogs->queueAnswer(ui::Answer::Yes);
+            w.show();
+            w.Timer1.setEnabled(false);
+            w.btn_TcxtClick();
+            EXPECT_TRUE(programEnding());
+        } else {
+            w.TimerBackUpTimer();
+        }
+        QStringList said{backupFailedText(target, why, c.name + QStringLiteral("失败！"))};
+        if (c.onExit) said.prepend(QStringLiteral("是否要退出系统？"));
+        EXPECT_EQ(dialogs->texts(), c.box ? said : QStringList());
+        const QString logged = c.name + QStringLiteral("失败：") + why;
+        EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note=?"), {logged.left(200)}),
+                  QStringLiteral("1"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        w.hide();
+    }
+}
 
 }  // namespace
 

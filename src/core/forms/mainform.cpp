@@ -823,7 +823,7 @@ void TF_MainForm::TimeremailTimer()
     if (sendMailHook()) sendMailHook()();
 }
 
-bool TF_MainForm::backupDatabase() { return jxc::backupDatabase(ztName).done; }
+void TF_MainForm::TimerBackUpTimer() { automaticBackup(ztName, kTimedBackup); }
 
 int TF_MainForm::deleteBackupFiles(const QString& folder) { return jxc::deleteBackupFiles(folder); }
 
@@ -841,11 +841,15 @@ void TF_MainForm::FormClose()
         writeLog(QStringLiteral("退出系统"));
     } catch (const std::exception&) {
     }
+    // A backup the clerk counts on and did not get is said before the program ends, so that he
+    // can free the disk and copy the set another way; the log keeps it too.
+    QString failed;
     try {
-        if (backExit == QStringLiteral("1")) backupDatabase();
-        else if (backAuto != QStringLiteral("1") && !hasBackupSettings()) backupDatabase();
+        if (backExit == QStringLiteral("1") || (backAuto != QStringLiteral("1") && !hasBackupSettings()))
+            failed = automaticBackup(ztName, kExitBackup);
     } catch (const std::exception&) {
     }
+    if (!failed.isEmpty()) ui::showInfo(failed);
     requestProgramEnd(0);
 }
 

@@ -79,11 +79,10 @@ public:
 
     // Timers.
     void Timer1Timer();
-    void TimerBackUpTimer() { backupDatabase(); }
+    // A failure goes into the operation log only: nobody may be at the screen to answer a box.
+    void TimerBackUpTimer();
     void TimeremailTimer();
 
-    // One backup of the current account set; prunes old copies when it succeeded.
-    bool backupDatabase();
     int deleteBackupFiles(const QString& folder);
 
     // A button by its name ("btn_Menu1_Btn1", "menu3_btn", "btn_Menu2_Right1", "btn_Tcxt").
