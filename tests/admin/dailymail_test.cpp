@@ -10,6 +10,8 @@
 #include "core/forms/mainform.h"
 #include "core/settings.h"
 #include "core/windowregistry.h"
+#include "docframe/forms/docwindow.h"
+#include "docframe/forms/querytab.h"
 #include "platform/db/query.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
@@ -18,6 +20,7 @@
 #include "platform/win/programdir.h"
 #include "platform/win/registry.h"
 #include "reports/forms/reportswindows.h"
+#include "sales/forms/saleswindows.h"
 #include "support/posting/postingfixture.h"
 #include "support/tls/smtpserver.h"
 
@@ -62,6 +65,7 @@ protected:
         fmt::setClock([] { return QDateTime(QDate(2024, 7, 10), QTime(9, 30)); });
         registerAdminWindows();
         registerReportsWindows();
+        registerSalesWindows();
         registerWindow(QStringLiteral("TF_Rktj"), {[] { return static_cast<ui::Form*>(F_InboundStandIn.get()); },
                                                    [] { F_InboundStandIn.free(); }});
         saved_ = TF_SendMail::options();
@@ -396,6 +400,8 @@ TEST_F(DailyMailFromWindows, AStockQueryReadOnDemandGetsItsWholeRowsBack)
 struct MailedLook {
     const char* flag;    // the attachment's switch
     const char* window;  // the window it is exported from
+    const char* grid;    // and its grid
+    void (*show)(ui::Form*);  // what the clerk does to see the grid
     const char* money;   // a money column's field and caption
     const char* moneyCaption;
     const char* qty;     // a quantity column's field and caption
@@ -413,6 +419,8 @@ TEST_P(DailyMailLooks, NumbersCarryTheShownWindowsFormats)
     c().exec(QStringLiteral("update jxc_xtcs set cs_xsws=3, cs_cbjs=1"));
     c().exec(QStringLiteral("update jxc_goods set g_kc=5,g_pjjj=3,gc_sn='1000',g_jy=0 where g_sn='G1'"));
     receipt(QStringLiteral("XS24070910001"), QStringLiteral("2024-07-09"), QStringLiteral("xs"));
+    c().exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_xsrq,ls_status) values ('XS24070910001','100001','2024-07-09',1)"));
+    c().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zje) values ('XS24070910001','G1',3,37.5)"));
     test::FakeSmtpServer server;
     configure(server.hostPort(), admin::MailOwn, QString::fromLatin1(p.flag));
     TF_SendMail mail;
@@ -431,8 +439,8 @@ TEST_P(DailyMailLooks, NumbersCarryTheShownWindowsFormats)
 
     // Only now shown: the patterns the clerk sees, which the mail must not have needed.
     ui::Form* window = f->instance();
-    window->FormActivate();
-    auto* grid = window->findChild<grid::DBGrid*>(QStringLiteral("cxGrid1"));
+    p.show(window);
+    auto* grid = window->findChild<grid::DBGrid*>(QString::fromLatin1(p.grid));
     ASSERT_NE(grid, nullptr);
     for (const auto& [field, caption] : {std::pair{p.money, p.moneyCaption}, std::pair{p.qty, p.qtyCaption}}) {
         const QString shown = grid->column(QString::fromLatin1(field))->format().displayFormat;
@@ -445,9 +453,20 @@ TEST_P(DailyMailLooks, NumbersCarryTheShownWindowsFormats)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DailyMailWindows, DailyMailLooks,
-                         ::testing::Values(MailedLook{"e_fj2", "TF_Cktj", "gl_zje", "总金额", "gl_sl", "数量"},
-                                           MailedLook{"e_fj4", "TF_Kccx", "kcpjje", "库存金额", "g_kc", "当前库存"}));
+void activate(ui::Form* w) { w->FormActivate(); }
+// The sales window's 商品销售查询 tab, in its per-goods view.
+void salesByGoods(ui::Form* w)
+{
+    auto* sales = static_cast<docframe::DocWindow*>(w);
+    sales->queryTab->enter();
+    sales->queryTab->setView(docframe::QueryView::GoodsTotals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DailyMailWindows, DailyMailLooks,
+    ::testing::Values(MailedLook{"e_fj1", "TF_Spxs", "cxGrid33", salesByGoods, "zje", "总金额", "sl", "数量"},
+                      MailedLook{"e_fj2", "TF_Cktj", "cxGrid1", activate, "gl_zje", "总金额", "gl_sl", "数量"},
+                      MailedLook{"e_fj4", "TF_Kccx", "cxGrid1", activate, "kcpjje", "库存金额", "g_kc", "当前库存"}));
 
 // The rows the attachments are made of, on the engine under test.
 class DailyMailRows : public DailyMail {};

@@ -430,7 +430,8 @@ TEST_F(CatalogueWindowTest, ALongListIsReadAsItComesIntoSightAndTheFooterCoversI
 }
 
 // The exported list holds the books' figures under the screen's formats, in the file type chosen:
-// 预设进价 1.235 shows as 1.24 and stays 1.235, so that the list edited and imported again keeps it.
+// 预设进价 1.235 shows as 1.24 and stays 1.235, so that the list edited and imported again keeps it;
+// the footer's stock sum stays a number.
 TEST_F(CatalogueWindowTest, ExportKeepsTheStoredPricesInTheChosenFileType)
 {
     c().exec(QStringLiteral("update jxc_goods set g_jj=1.235 where g_sn='A1'"));
@@ -442,8 +443,10 @@ TEST_F(CatalogueWindowTest, ExportKeepsTheStoredPricesInTheChosenFileType)
     for (const auto& k : cases) {
         const QString path = dir->file(QString::fromLatin1(k.written));
         dialogs->queueSaveFile(dir->file(QStringLiteral("goods")), k.type);
-        QString shownPrice, priceFormat;
+        QString shownPrice, priceFormat, stockSumFormat;
         open([&](TF_Spxxgl* w) {
+            stockSumFormat = w->cxGrid->column(QStringLiteral("g_kc"))->summaryFormat();
+            EXPECT_EQ(footer(w, "g_kc"), u"62.00");
             ASSERT_TRUE(w->cxGrid->locate(QStringLiteral("g_sn"), QStringLiteral("A1")));
             shownPrice = w->cxGrid->displayText(w->cxGrid->focusedRow(), QStringLiteral("g_jj"));
             priceFormat = w->cxGrid->column(QStringLiteral("g_jj"))->format().displayFormat;
@@ -473,6 +476,15 @@ TEST_F(CatalogueWindowTest, ExportKeepsTheStoredPricesInTheChosenFileType)
         EXPECT_FALSE(look.numberFormat.isEmpty()) << k.written;
         EXPECT_EQ(look.numberFormat, excel::numberFormatCode(priceFormat)) << k.written;
         EXPECT_EQ(excel::cellLook(path, sheet, row + 1, static_cast<int>(off)).kind, excel::CellLook::Boolean) << k.written;
+        // The footer's stock sum, figured over the whole list, is a number under the footer's format
+        // as every grid's sums are: 25 + 30 + 7 of the enabled goods.
+        const qsizetype stock = d.columns.indexOf(QStringLiteral("当前库存"));
+        ASSERT_GE(stock, 0) << d.columns.join(u',').toStdString();
+        EXPECT_EQ(d.rows.back()[static_cast<size_t>(stock)].toString(), QStringLiteral("62")) << k.written;
+        const excel::CellLook sum = excel::cellLook(path, sheet, static_cast<int>(d.rows.size()), static_cast<int>(stock));
+        EXPECT_EQ(sum.kind, excel::CellLook::Number) << k.written;
+        EXPECT_FALSE(sum.numberFormat.isEmpty()) << k.written;
+        EXPECT_EQ(sum.numberFormat, excel::numberFormatCode(stockSumFormat)) << k.written;
     }
 }
 

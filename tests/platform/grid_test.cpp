@@ -9,6 +9,7 @@
 #include "support/zippart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -695,6 +696,46 @@ TEST_F(GridTest, ExportAsksForTheFileName)
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/old.xlsx")));
     EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
     ui::setDialogs(nullptr);
+}
+
+// A file of the final name, however it was typed (the extension added or written), is replaced
+// only after the clerk said Yes to the program's question; No writes nothing and is a cancel. A
+// new name asks nothing.
+TEST_F(GridTest, ExportReplacesAFileOnlyAfterAYes)
+{
+    ui::ScriptedDialogs dialogs;
+    const QString existing = dir.path() + QStringLiteral("/stock_q.xlsx");
+    const struct {
+        const char* typed;
+        ui::Answer answer;
+        bool replaced;
+    } cases[] = {{"stock_q", ui::Answer::No, false},
+                 {"stock_q.xlsx", ui::Answer::No, false},
+                 {"stock_q", ui::Answer::Yes, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        {
+            QFile old(existing);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        dialogs.shown.clear();
+        dialogs.queueSaveFile(dir.path() + QLatin1Char('/') + QLatin1String(k.typed), 0);
+        dialogs.queueAnswer(k.answer);
+        EXPECT_EQ(grid.exportWithDialog(), k.replaced);
+        EXPECT_EQ(dialogs.texts(), QStringList{ui::replaceFileQuestion(existing)});
+        EXPECT_EQ(dialogs.shown.front().kind, ui::BoxKind::YesNo);
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(4), k.replaced ? QByteArray("PK\x03\x04") : QByteArray("old"));
+    }
+    EXPECT_TRUE(ui::replaceFileQuestion(existing).contains(QDir::toNativeSeparators(existing)));
+    dialogs.shown.clear();
+    dialogs.queueSaveFile(dir.path() + QStringLiteral("/stock_new"), 1);
+    EXPECT_TRUE(grid.exportWithDialog());
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/stock_new.xls")));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
 }
 
 namespace {

@@ -822,6 +822,11 @@ void DocWindow::setQueryTab(QueryTabSpec spec, const QuerySource& source)
     queryLayout_->addWidget(queryTab);
 }
 
+void DocWindow::applyColumnFormats()
+{
+    if (queryTab) queryTab->applyColumnFormats();
+}
+
 void DocWindow::queryTabShown()
 {
     if (queryTab) queryTab->enter();

@@ -118,6 +118,8 @@ public:
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormClose() override;
+    // The query tab's patterns: the daily mail exports its per-goods view of a window never shown.
+    void applyColumnFormats() override;
     void resizeEvent(QResizeEvent* e) override;
     // The keys of the pending and query tabs come first while their tab is shown.
     bool FormKeyDown(QKeyEvent* e) override;

@@ -362,15 +362,13 @@ void QueryTab::applyRights()
     }
 }
 
-void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts)
+void applyQueryColumnFormats(grid::DBGrid* g, const QList<QueryColumn>& columns)
 {
     for (const QueryColumn& c : columns) {
         grid::Column* col = g->column(c.field);
-        bool shown = c.visible;
         switch (c.rule) {
-        case ColumnRule::Plain: break;
         case ColumnRule::Money:
-            shown = shown && amounts;
+        case ColumnRule::Cost:
             setMoneyColumnFormat(col);
             if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
             break;
@@ -378,19 +376,37 @@ void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, b
             setQtyColumnFormat(col);
             if (c.footer == ColumnFooter::Sum) setQtySummaryFormat(col);
             break;
+        default: break;
+        }
+    }
+}
+
+void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts)
+{
+    applyQueryColumnFormats(g, columns);
+    for (const QueryColumn& c : columns) {
+        bool shown = c.visible;
+        switch (c.rule) {
+        case ColumnRule::Plain:
+        case ColumnRule::Qty: break;
+        case ColumnRule::Money: shown = shown && amounts; break;
         case ColumnRule::Colour: shown = shown && isTrueFlag(csYs); break;
         case ColumnRule::Number2: shown = shown && isTrueFlag(csYsdh); break;
         case ColumnRule::PartNo: shown = shown && isTrueFlag(csCs021); break;
         case ColumnRule::Note: shown = shown && isFlagNotOff(csPossk); break;
-        case ColumnRule::Cost:
-            shown = shown && showCostPrice;
-            setMoneyColumnFormat(col);
-            if (c.footer == ColumnFooter::Sum) setMoneySummaryFormat(col);
-            break;
+        case ColumnRule::Cost: shown = shown && showCostPrice; break;
         case ColumnRule::Shelf: shown = shown && isTrueFlag(csHuojia); break;
         case ColumnRule::Project: shown = shown && isTrueFlag(csCs026); break;
         }
-        col->setVisible(shown);
+        g->column(c.field)->setVisible(shown);
+    }
+}
+
+void QueryTab::applyColumnFormats()
+{
+    for (size_t i = 0; i < 3; ++i) {
+        if (lists_[i]) applyQueryColumnFormats(lists_[i], spec_.views[i].columns);
+        if (details_[i]) applyQueryColumnFormats(details_[i], spec_.views[i].detailColumns);
     }
 }
 

@@ -92,6 +92,8 @@ QList<QueryColumn> goodsTotalsColumns(const QString& countLabel = {});
 
 // A grid over `q` with `columns`: captions, widths and footers, numbers right-aligned.
 grid::DBGrid* makeQueryGrid(QWidget* parent, db::Query* q, const QList<QueryColumn>& columns);
+// The number patterns of the money, cost and quantity columns alone, none shown or hidden.
+void applyQueryColumnFormats(grid::DBGrid* g, const QList<QueryColumn>& columns);
 // The columns' formats, and their visibility by their rules and settings; money shows when
 // `amounts`.
 void applyQueryColumnRules(grid::DBGrid* g, const QList<QueryColumn>& columns, bool amounts);
@@ -201,6 +203,9 @@ public:
     // The window's activation: the period from the first of the month (or of the previous one)
     // to today.
     void resetPeriod();
+    // The views' number patterns as the settings give them now, no column shown or hidden (a
+    // window exported without being shown, by the daily mail).
+    void applyColumnFormats();
     // The tab shown: filter panel hidden, partner box emptied, the period started again where the
     // kind asks, the document view (or the view chosen last, where the kind keeps it) queried.
     void enter();

@@ -270,7 +270,7 @@ void TF_Spxxgl::buildGrid()
     // filtered set, not from the rows read.
     grid::Column* stock = cxGrid->column(QStringLiteral("g_kc"));
     stock->setSummary(grid::SummaryKind::Given);
-    stock->setSummaryText([this, stock](double) { return fmt::formatFloat(stock->summaryFormat(), stockSum_); });
+    stock->setGivenSummary([this] { return stockSum_; });
     stock->setSummaryColor(QColor(0xe5, 0x39, 0x35));
     cxGrid->view()->horizontalHeader()->setStretchLastSection(true);
 

@@ -7,17 +7,23 @@
 #include "platform/format/formatfloat.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 
+#include <minizip/unzip.h>
 #include <xlsxwriter.h>
-
-#include <filesystem>
 
 namespace jxc::excel {
 
@@ -180,6 +186,107 @@ QString sheetName(const QString& wanted)
 
 QString cannotCreate() { return QStringLiteral("文件不能写入，请检查文件是否正被其他程序打开，或者文件夹是否允许写入！"); }
 
+// Why a write failed, from the system's error number, as far as the clerk can do something about it.
+enum class WriteFault { DiskFull, NoRight, Other };
+
+WriteFault writeFault(int error)
+{
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:  // the operator's quota: as full as a full disk to the operator
+#endif
+        return WriteFault::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return WriteFault::NoRight;
+    default: return WriteFault::Other;
+    }
+}
+
+// The cause in the program's words, `place` where it lies ("文件夹 D:\报表"), the words of the
+// library or system that failed after it for support.
+QString writeFailureText(WriteFault fault, const QString& place, const QString& words)
+{
+    QString text;
+    switch (fault) {
+    case WriteFault::DiskFull:
+        text = QStringLiteral("磁盘空间不足，文件没有写入。请清理%1所在磁盘的空间后再试。").arg(place);
+        break;
+    case WriteFault::NoRight:
+        text = QStringLiteral("没有写入%1的权限，文件没有写入。请另选一个文件夹保存，或请管理员开放它的写权限后再试。").arg(place);
+        break;
+    case WriteFault::Other: text = cannotCreate(); break;
+    }
+    return words.isEmpty() ? text : text + QStringLiteral("（%1）").arg(words);
+}
+
+QString folderPlace(const QString& folder) { return QStringLiteral("文件夹 %1 ").arg(QDir::toNativeSeparators(folder)); }
+QString tempPlace(const QString& folder) { return QStringLiteral("临时文件夹 %1 ").arg(QDir::toNativeSeparators(folder)); }
+
+// The workbook put in the place of `path` whole, or nothing: it is written beside the target and
+// moved over it only once every write and the close went through, so that an existing file keeps
+// its content on any failure. `chunk` gives the bytes in order, an empty array at the end.
+void saveWhole(const QString& path, const std::function<QByteArray()>& chunk)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    // What is half written goes with `out` when the failure is thrown.
+    const auto fail = [&](const QSaveFile& out, int error) {
+        failWrite(path, writeFailureText(writeFault(error), folderPlace(folder),
+                                         error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : out.errorString()));
+    };
+    QSaveFile out(path);
+    // Unbuffered: a failed write is seen with its own error number, not at a later flush.
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(out, errno);
+    for (QByteArray bytes = chunk(); !bytes.isEmpty(); bytes = chunk()) {
+        errno = 0;
+        if (out.write(bytes) != bytes.size()) fail(out, errno);
+    }
+    errno = 0;
+    if (!out.commit()) fail(out, errno);
+}
+
+// Why a package the library wrote is not whole, "" when it is. The library does not check its
+// writes into its temporary files: on a disk without room a part is cut short and the package
+// closes as if nothing happened. A cut part is no well-formed XML, or fails its checksum.
+QString packageFault(const QString& file)
+{
+    unzFile z = unzOpen64(QFile::encodeName(file).constData());
+    if (!z) return QStringLiteral("the package cannot be opened");
+    QString fault;
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    for (int rc = unzGoToFirstFile(z); rc == UNZ_OK && fault.isEmpty(); rc = unzGoToNextFile(z)) {
+        char name[512] = {};
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(z, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzOpenCurrentFile(z) != UNZ_OK) {
+            fault = QStringLiteral("the package's directory is damaged");
+            break;
+        }
+        const QString part = QString::fromUtf8(name);
+        const bool xml = part.endsWith(QLatin1String(".xml")) || part.endsWith(QLatin1String(".rels"));
+        QXmlStreamReader reader;
+        int n = 0;
+        while ((n = unzReadCurrentFile(z, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+            if (!xml) continue;
+            reader.addData(QByteArray(buffer.constData(), n));
+            // Invalid with PrematureEndOfDocumentError: it waits for more.
+            while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {}
+            if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError) break;
+        }
+        // The checksum is compared once the whole part was read.
+        const bool intact = unzCloseCurrentFile(z) == UNZ_OK && n == 0;
+        if (xml && (reader.hasError() || !reader.atEnd())) {
+            fault = part + QStringLiteral(": ") + reader.errorString();
+        } else if (!intact) {
+            fault = part + QStringLiteral(": damaged");
+        }
+    }
+    unzClose(z);
+    return fault;
+}
+
 }  // namespace
 
 QString numberFormatCode(const QString& displayPattern)
@@ -200,10 +307,21 @@ QString numberFormatCode(const QString& displayPattern)
 void writeXlsx(const QString& path, const TableData& table, const QString& sheet)
 {
     checkFits(path, table, 1048576, 16384, QStringLiteral(".xlsx"));
-    // Written beside the target and moved over it only when complete.
-    const QString part = path + QStringLiteral(".part");
-    const QByteArray partName = QFile::encodeName(part);
-    lxw_workbook* wb = workbook_new(partName.constData());
+    // The library writes into a folder of our own in the temporary folder, its own temporary files
+    // too, and the workbook is checked whole there before it takes the target's place.
+    const QString temp = QDir::tempPath();
+    errno = 0;
+    const QTemporaryDir work;
+    if (!work.isValid()) {
+        const int error = errno;
+        failWrite(path, writeFailureText(writeFault(error), tempPlace(temp), work.errorString()));
+    }
+    const QString made = work.filePath(QStringLiteral("book.xlsx"));
+    const QByteArray madeName = QFile::encodeName(made);
+    QByteArray workName = QFile::encodeName(work.path());
+    lxw_workbook_options options{};
+    options.tmpdir = workName.data();
+    lxw_workbook* wb = workbook_new_opt(madeName.constData(), &options);
     if (!wb) failWrite(path, cannotCreate());
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(sheet).toUtf8().constData());
     lxw_format* bold = workbook_add_format(wb);
@@ -270,31 +388,39 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
     for (size_t c = 0; err == LXW_NO_ERROR && c < table.footer.size(); ++c) {
         err = put(row, static_cast<lxw_col_t>(c), table.footer[c], numberFormat(table.footerFormats, c, true));
     }
-    // workbook_close frees the workbook whatever happened before.
+    // workbook_close frees the workbook whatever happened before; the error number is that of the
+    // file operation that failed in it, if one did.
+    errno = 0;
     const lxw_error closed = workbook_close(wb);
+    const int closeError = errno;
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
-        QFile::remove(part);
-        failWrite(path, closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE
-                            ? cannotCreate()
-                            : QString::fromUtf8(lxw_strerror(err != LXW_NO_ERROR ? err : closed)));
+        const lxw_error first = err != LXW_NO_ERROR ? err : closed;
+        const bool fileFailed = closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE ||
+                                closed == LXW_ERROR_ZIP_FILE_OPERATION;
+        failWrite(path, writeFailureText(fileFailed ? writeFault(closeError) : WriteFault::Other, tempPlace(temp),
+                                         QString::fromUtf8(lxw_strerror(first))));
     }
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(partName.toStdString()),
-                            std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
-    if (ec) {
-        QFile::remove(part);
-        failWrite(path, cannotCreate());
+    // Cut short can only be a write that found no room (the files were open and being written).
+    const QString fault = packageFault(made);
+    if (!fault.isEmpty()) failWrite(path, writeFailureText(WriteFault::DiskFull, tempPlace(temp), fault));
+    QFile book(made);
+    if (!book.open(QIODevice::ReadOnly)) {
+        failWrite(path, writeFailureText(WriteFault::Other, tempPlace(temp), book.errorString()));
     }
+    saveWhole(path, [&] {
+        const QByteArray bytes = book.read(1024 * 1024);
+        if (bytes.isEmpty() && !book.atEnd()) {
+            failWrite(path, writeFailureText(WriteFault::Other, tempPlace(temp), book.errorString()));
+        }
+        return bytes;
+    });
 }
 
 void writeXls(const QString& path, const TableData& table, const QString& sheet)
 {
     checkFits(path, table, 65536, 256, QStringLiteral(".xls"));
-    const QByteArray file = detail::compoundFile(QStringLiteral("Workbook"), detail::biffWorkbook(table, sheetName(sheet)));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
-        failWrite(path, cannotCreate());
-    }
+    QByteArray file = detail::compoundFile(QStringLiteral("Workbook"), detail::biffWorkbook(table, sheetName(sheet)));
+    saveWhole(path, [&file] { return std::exchange(file, QByteArray()); });
 }
 
 }  // namespace jxc::excel

@@ -43,8 +43,9 @@ QString numberFormatCode(const QString& displayPattern);
 
 // Writes the table as an ".xlsx" (Office Open XML) workbook with one sheet. The file appears
 // whole or not at all: an existing file is replaced only when the new one is complete. Throws
-// db::DbError with a Chinese message when the file cannot be written or the table does not fit
-// the format (1,048,576 rows, 16,384 columns, 32,767 characters a cell).
+// db::DbError with a Chinese message when the file cannot be written (its cause: no room on the
+// disk, no right to write the folder, or another, with the system's or the library's words) or
+// the table does not fit the format (1,048,576 rows, 16,384 columns, 32,767 characters a cell).
 void writeXlsx(const QString& path, const TableData& table, const QString& sheet = QStringLiteral("Sheet1"));
 
 // The same as an ".xls" (Excel 97-2003) workbook; that format holds at most 65,536 rows (the

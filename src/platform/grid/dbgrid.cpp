@@ -523,7 +523,10 @@ void DBGrid::recomputeSummaries()
 double DBGrid::summaryValue(const QString& field) const
 {
     const int i = columnIndex(field);
-    return i < 0 || static_cast<size_t>(i) >= sums_.size() ? 0.0 : sums_[static_cast<size_t>(i)];
+    if (i < 0) return 0.0;
+    const Column* c = columns_[static_cast<size_t>(i)].get();
+    if (c->summaryKind() == SummaryKind::Given) return c->givenSummary_ ? fmt::round8(c->givenSummary_()) : 0.0;
+    return static_cast<size_t>(i) >= sums_.size() ? 0.0 : sums_[static_cast<size_t>(i)];
 }
 
 QString DBGrid::footerText(const QString& field) const
@@ -537,7 +540,6 @@ QString DBGrid::footerText(const QString& field) const
     case SummaryKind::Text:
         return c->summaryFormat();
     case SummaryKind::Given:
-        return c->summaryTextFunction() ? c->summaryTextFunction()(0) : QString();
     case SummaryKind::Sum:
         if (c->summaryTextFunction()) return c->summaryTextFunction()(v);
         return fmt::formatFloat(c->summaryFormat(), v);
@@ -883,7 +885,8 @@ ExportTable DBGrid::exportTable() const
             const Column* c = columns_[static_cast<size_t>(i)].get();
             ExportCell cell;
             cell.text = footerText(c->fieldName());
-            const bool figure = (c->summaryKind() == SummaryKind::Sum || c->summaryKind() == SummaryKind::Count) &&
+            const bool figure = (c->summaryKind() == SummaryKind::Sum || c->summaryKind() == SummaryKind::Count ||
+                                 c->summaryKind() == SummaryKind::Given) &&
                                 !c->summaryTextFunction();
             if (figure) {
                 cell.value = summaryValue(c->fieldName());

@@ -50,7 +50,7 @@ enum class SummaryKind {
     Count,  // number of shown rows, through the summary format ("记录数：0")
     Text,   // the summary format shown as it is ("合计：")
     // Figured by the window over more than the rows shown (the whole filtered set of a list read
-    // on demand): the text callback's text, nothing summed here.
+    // on demand): the figure setGivenSummary hands, through the summary format; nothing summed here.
     Given,
 };
 
@@ -103,6 +103,8 @@ public:
     Column& setSummaryFormat(const QString& format);
     Column& setSummaryText(std::function<QString(double value)> f);
     const std::function<QString(double)>& summaryTextFunction() const { return summaryTextFn_; }
+    // The figure of a SummaryKind::Given summary, asked for each time it is shown or exported.
+    Column& setGivenSummary(std::function<double()> value);
     QColor summaryColor() const { return summaryColor_; }
     Column& setSummaryColor(const QColor& c);
     // The text colour of the column's cells (a row colour, when the grid gives one, wins).
@@ -131,6 +133,7 @@ private:
     SummaryKind summaryKind_ = SummaryKind::None;
     QString summaryFormat_;
     std::function<QString(double)> summaryTextFn_;
+    std::function<double()> givenSummary_;
     QColor summaryColor_;
     QColor textColor_;
     int band_ = -1;
@@ -254,7 +257,7 @@ public:
     // Footer: the computed value and the shown text of a column's summary.
     double summaryValue(const QString& field) const;
     QString footerText(const QString& field) const;
-    // Paints the footer again (a SummaryKind::Given text changed).
+    // Paints the footer again (a SummaryKind::Given figure changed).
     void refreshFooter()
     {
         fitFooters();

@@ -107,6 +107,12 @@ Column& Column::setSummary(SummaryKind kind, const QString& format)
 }
 Column& Column::setSummaryFormat(const QString& format) { summaryFormat_ = format; grid_->recomputeSummaries(); return *this; }
 Column& Column::setSummaryText(std::function<QString(double)> f) { summaryTextFn_ = std::move(f); grid_->recomputeSummaries(); return *this; }
+Column& Column::setGivenSummary(std::function<double()> value)
+{
+    givenSummary_ = std::move(value);
+    grid_->recomputeSummaries();
+    return *this;
+}
 Column& Column::setSummaryColor(const QColor& c) { summaryColor_ = c; grid_->updateStrips(); return *this; }
 Column& Column::setTextColor(const QColor& c)
 {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -179,6 +180,8 @@ QString runFileDialog(const QString& caption, const QString& filter, const QStri
     speakChinese(d);
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // saveFileAs asks itself, of the name with its extension.
+    if (save) d.setOption(QFileDialog::DontConfirmOverwrite);
     d.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
     d.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
     d.setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存") : QStringLiteral("打开"));
@@ -216,13 +219,23 @@ QString saveFileAs(const QString& caption, const QString& filter, const QString&
     if (path.isEmpty()) return path;
     const QStringList types = qtFileFilter(filter).split(QStringLiteral(";;"));
     const QString name = QFileInfo(path).fileName();
+    bool hasOfferedSuffix = false;
     for (const QString& t : types) {
         for (const QString& suffix : typeSuffixes(t)) {
-            if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive)) return path;
+            hasOfferedSuffix = hasOfferedSuffix || name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive);
         }
     }
     const QStringList chosen = typeSuffixes(types.value(type));
-    return chosen.isEmpty() ? path : path + QLatin1Char('.') + chosen.first();
+    if (!chosen.isEmpty() && !hasOfferedSuffix) path += QLatin1Char('.') + chosen.first();
+    // Asked here, once the name is final: the file dialog could not ask of a name whose extension
+    // it never saw, and it asks no more, so the question is the same however the name was typed.
+    if (QFileInfo::exists(path) && !askYesNo(replaceFileQuestion(path))) return {};
+    return path;
+}
+
+QString replaceFileQuestion(const QString& path)
+{
+    return QStringLiteral("文件 %1 已存在，要替换它吗？").arg(QDir::toNativeSeparators(path));
 }
 
 QString QtDialogs::openFileName(const QString& caption, const QString& filter, const QString& dir)

@@ -43,8 +43,11 @@ void setDialogs(Dialogs* d);
 
 // The save dialog where the chosen file type decides the file: a name typed without the extension of
 // one of the filter's types gets the chosen type's ("账本" with "Excel 97-2003 工作簿 (*.xls)" chosen
-// gives "账本.xls"); a name with one keeps it. "" when cancelled.
+// gives "账本.xls"); a name with one keeps it. A file of that final name is replaced only when the
+// clerk answers Yes to replaceFileQuestion; No is taken as a cancel. "" when cancelled.
 QString saveFileAs(const QString& caption, const QString& filter, const QString& fileName = {});
+// "文件 D:\报表\库存.xlsx 已存在，要替换它吗？"
+QString replaceFileQuestion(const QString& path);
 
 // A filter in the form the windows name it, "描述|*.a;*.b|描述|*.c", as Qt's file dialogs take it:
 // "描述 (*.a *.b);;描述 (*.c)". A description that already ends in "(…)" is shown without it, so

@@ -1,0 +1,74 @@
+#include "support/diskfaults.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <iterator>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace jxc::test {
+
+SmallDisk::SmallDisk(int kib)
+{
+    if (!mountPoint_.isValid()) return;
+    ownNamespace_ = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    if (ownNamespace_ < 0) return;
+    ownFolder_ = QDir::currentPath();
+    if (::unshare(CLONE_NEWNS) != 0) return;
+    entered_ = true;
+    // Nothing mounted from here on reaches the namespace the thread came from.
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+    const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0777";
+    mounted_ = ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       options.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_) ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+    // Joining a namespace moves the working folder to its root.
+    if (entered_ && ::setns(ownNamespace_, CLONE_NEWNS) == 0) QDir::setCurrent(ownFolder_);
+    if (ownNamespace_ >= 0) ::close(ownNamespace_);
+}
+
+qint64 SmallDisk::room() const
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(path()).constData(), &s) != 0) return 0;
+    return static_cast<qint64>(s.f_bavail) * static_cast<qint64>(s.f_frsize);
+}
+
+void SmallDisk::leaveRoom(qint64 bytes)
+{
+    QFile filler(file(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::Append)) return;
+    const QByteArray block(4096, 'x');
+    while (room() > bytes && filler.write(block) == block.size()) filler.flush();
+}
+
+WithoutOverride::WithoutOverride()
+{
+    if (geteuid() != 0) return;
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2];
+    std::copy(std::begin(saved_), std::end(saved_), lowered);
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_FOWNER}) lowered[cap / 32].effective &= ~(1u << (cap % 32));
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+}
+
+WithoutOverride::~WithoutOverride()
+{
+    if (lowered_) syscall(SYS_capset, &header_, saved_);
+}
+
+bool WithoutOverride::binding() const { return geteuid() != 0 || lowered_; }
+
+}  // namespace jxc::test
