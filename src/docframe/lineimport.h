@@ -30,8 +30,7 @@ inline const QString kNameMismatchText = QStringLiteral("商品名称和编号�
 inline const QString kGoodsMissingText = QStringLiteral("商品不存在");
 inline const QString kRepeatedGoodsText = QStringLiteral("重复的商品");
 // A file that is not a workbook, or one without rows, is refused as the goods import refuses it
-// (the sheet reader is the goods import's).
-inline const QString& kLineNotExcelText = masterdata::kNotExcelText;
+// (the sheet reader is the goods import's: masterdata::readFirstSheet).
 inline const QString& kLineNoDataText = masterdata::kNoDataText;
 // The quantity and price cells of a row.
 inline const QString kQtyEmptyText = QStringLiteral("数量不能为空");
@@ -69,16 +68,16 @@ QString lineImportSummary(const LineImportCounts& c, bool repeatNote = true);
 void checkLineQty(LineVerdict& v, const QString& text, const std::optional<double>& qty);
 
 // The sheet rows below the header row as texts; false when the file is not a readable workbook,
-// with the text to show in `refusal`: kLineNotExcelText, or the reader's for a workbook too large.
+// with the text to show in `refusal`: masterdata::notExcelText() with the reader's reason,
+// or the reader's own text for a workbook too large.
 bool readLineSheet(const QString& path, std::vector<QStringList>* rows, QString* refusal = nullptr);
 
 class LineImport {
 public:
     virtual ~LineImport();
 
-    // "打开文件": clears the operator's scratch rows and stages the workbook. Refused with
-    // kLineNotExcelText when the file is not a workbook, with the reader's text when it is too
-    // large to read (the earlier rows are gone then too).
+    // "打开文件": clears the operator's scratch rows and stages the workbook. Refused as
+    // readLineSheet says when the file cannot be read (the earlier rows are gone then too).
     cmd::Outcome readFile(const QString& path);
     // Stages sheet rows already read, in one transaction.
     void stage(const std::vector<QStringList>& rows);

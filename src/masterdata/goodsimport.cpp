@@ -131,6 +131,8 @@ QString getImportFieldId(const QString& caption, const QString& table)
         {table, caption});
 }
 
+QString notExcelText(const QString& reason) { return kNotExcelText + QStringLiteral("\r\n") + reason; }
+
 std::optional<ImportSheet> readFirstSheet(const QString& path, QString* refusal)
 {
     const auto refuse = [&](const QString& text) -> std::optional<ImportSheet> {
@@ -139,7 +141,7 @@ std::optional<ImportSheet> readFirstSheet(const QString& path, QString* refusal)
     };
     try {
         const QStringList sheets = excel::sheetNames(path);
-        if (sheets.isEmpty()) return refuse(kNotExcelText);
+        if (sheets.isEmpty()) return refuse(notExcelText(QStringLiteral("工作簿中没有工作表！")));
         excel::SheetData data = excel::readSheet(path, sheets.first());
         ImportSheet s;
         s.columns = data.columns;
@@ -155,6 +157,8 @@ std::optional<ImportSheet> readFirstSheet(const QString& path, QString* refusal)
         return s;
     } catch (const excel::TooLargeError& e) {
         return refuse(e.message());
+    } catch (const excel::ReadError& e) {
+        return refuse(notExcelText(e.reason()));
     } catch (const db::DbError&) {
         return refuse(kNotExcelText);
     } catch (const std::bad_alloc&) {

@@ -42,9 +42,13 @@ struct ImportSheet {
     QStringList columns;
     std::vector<QStringList> rows;
 };
+// kNotExcelText with the reader's reason on the next line, so that the clerk knows what to mend:
+// "您没有安装Excel或导入文件不是Excel，不能进行导入操作！\r\n工作簿设置了打开密码，请在Excel中取消密码后再导入！".
+QString notExcelText(const QString& reason);
 // Reads the first sheet; nullopt when the file is not a readable workbook, with what the import
-// shows in `refusal`: kNotExcelText, or the reader's text for a workbook too large to read
-// (which is also what a read that runs out of memory gives).
+// shows in `refusal`: notExcelText() with the reader's reason (missing, not a workbook or damaged,
+// a password, no sheet, no header row), or the reader's own text for a workbook too large to
+// read (which is also what a read that runs out of memory gives).
 std::optional<ImportSheet> readFirstSheet(const QString& path, QString* refusal = nullptr);
 
 // The three counts of a run and the closing message built from them.
@@ -68,7 +72,7 @@ struct GoodsImportOptions {
 class GoodsImport {
 public:
     // Reads the workbook's header and writes the operator's mapping: a column whose caption is in
-    // the catalogue is mapped and ticked. Refused with kNotExcelText when the file cannot be read;
+    // the catalogue is mapped and ticked. Refused as readFirstSheet says when the file cannot be read;
     // done with the number of columns as its message otherwise.
     cmd::Outcome readColumns(const QString& path);
     const QString& path() const { return path_; }

@@ -27,7 +27,8 @@ public:
     QString table() const;
 
     // "打开文件": reads the header row and writes the operator's mapping afresh; a column whose
-    // caption is in the catalogue is mapped and ticked. Refused with kNotExcelText.
+    // caption is in the catalogue is mapped and ticked. Refused as readFirstSheet says when the
+    // file cannot be read.
     cmd::Outcome readColumns(const QString& path);
     int columnCount() const { return static_cast<int>(sheet_.columns.size()); }
     int rowCount() const { return static_cast<int>(sheet_.rows.size()); }

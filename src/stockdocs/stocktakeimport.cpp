@@ -9,8 +9,6 @@
 #include "posting/rounding.h"
 #include "stockdocs/stocktakeservice.h"
 
-#include <QSet>
-
 namespace jxc::stockdocs {
 
 using docframe::LineVerdict;
@@ -29,6 +27,7 @@ constexpr qsizetype kCodesPerRead = 500;
 void StockTakeLineImport::readAhead(const std::vector<QStringList>& rows)
 {
     goods_.clear();
+    counted_.clear();
     QStringList codes;
     QSet<QByteArray> seen;
     for (const QStringList& cells : rows) {
@@ -46,6 +45,14 @@ void StockTakeLineImport::readAhead(const std::vector<QStringList>& rows)
         for (qsizetype i = 0; i < part.size(); ++i) st.bind(static_cast<int>(i + 1), part[i]);
         // A code held twice keeps its first item, as a look-up by code finds it.
         while (st.next()) goods_.try_emplace(folded(st.text(0)), GoodsFacts{st.text(1), st.real(2), st.real(3)});
+    }
+    {
+        // Any operator's line: two lines of one goods item would each post the difference to the
+        // same book stock. The scratch rows were cleared with the read, so no earlier good row
+        // stands there yet.
+        db::Statement st(c, QStringLiteral("select g_sn from jxc_kcpdsp where gl_djh=?"));
+        st.bind(1, number());
+        while (st.next()) counted_.insert(folded(st.text(0)));
     }
     staged_.clear();
     staged_.reserve(rows.size());
@@ -67,6 +74,13 @@ LineVerdict StockTakeLineImport::stageRow(const QStringList& cells)
     else if (posting::sign8(*qty) < 0)
         v.set(docframe::kLineRefused, kCountBelowZeroText);
     if (!exists) v.set(docframe::kLineRefused, kCountGoodsUnknownText);
+    // A row refused for its own cells says so; only a row that could be counted is a repeat.
+    if (v.importable()) {
+        if (counted_.contains(folded(code)))
+            v.set(docframe::kLineRefused, docframe::kRepeatedGoodsText);
+        else
+            counted_.insert(folded(code));
+    }
 
     const QVariant counted = qtyText.isEmpty() || !qty ? QVariant() : QVariant(posting::keep8(*qty));
     staged_.push_back({code.left(32), exists ? posting::keep8(found->second.price) : 0.0, counted,

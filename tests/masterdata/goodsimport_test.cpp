@@ -6,8 +6,12 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "masterdata/goodsimport.h"
+#include "masterdata/partnerimport.h"
+#include "masterdata/sideimports.h"
 #include "platform/db/dberror.h"
+#include "platform/excel/biff.h"
 #include "platform/excel/workbookwriter.h"
+#include "support/zippart.h"
 
 #include <QFile>
 
@@ -330,17 +334,77 @@ TEST_F(GoodsImportTest, ADatabaseErrorRollsTheWholeRunBack)
     EXPECT_EQ(preview(), (QStringList{u"[20000001]a||1"_s, u"[20000002]b||1"_s}));  // statuses too
 }
 
-TEST_F(GoodsImportTest, AFileThatIsNoWorkbookIsRefused)
+// A workbook that cannot be read keeps the import's sentence and says the reader's reason on the
+// next line, the same in every import (goods, suppliers and customers, the side imports; the
+// document lines read through the same reader). The mapping of an earlier read stays.
+struct UnreadableCase {
+    const char* name;
+    void (*make)(const QString& path);
+    const char* reason;
+};
+
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile f(dir->file(u"broken.xlsx"_s));
+    QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("PK\x03\x04 not really a workbook");
-    f.close();
-    const cmd::Outcome out = imp.readColumns(f.fileName());
-    EXPECT_EQ(out.status, cmd::Status::Refused);
-    EXPECT_EQ(out.message, kNotExcelText);
-    EXPECT_EQ(imp.readColumns(dir->file(u"missing.xlsx"_s)).message, kNotExcelText);
+    f.write(bytes);
 }
+
+class UnreadableWorkbook : public GoodsImportTest, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableWorkbook, SaysTheReadersReasonOnTheNextLine)
+{
+    ASSERT_TRUE(imp.readColumns(book(basic, {{u"a"_s, u"个"_s}})).isDone());
+    const QString path = dir->file(u"book.xlsx"_s);
+    GetParam().make(path);
+    const QString expected = u"您没有安装Excel或导入文件不是Excel，不能进行导入操作！\r\n"_s + QString::fromUtf8(GetParam().reason);
+
+    const cmd::Outcome out = imp.readColumns(path);
+    EXPECT_EQ(out.status, cmd::Status::Refused);
+    EXPECT_EQ(out.message, expected);
+    EXPECT_EQ(count(u"select count(*) from jxc_importchk where a_name='admin'"_s), 4);
+    EXPECT_EQ(PartnerImport(PartnerSide::Customer).readColumns(path).message, expected);
+    QString refusal;
+    EXPECT_FALSE(readSideRows(path, &refusal));
+    EXPECT_EQ(refusal, expected);
+}
+
+const QByteArray kChartOnlyWorkbook =
+    R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+    R"(<sheet name="图表" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const QByteArray kChartOnlyRels =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" )"
+    R"(Target="chartsheets/sheet1.xml"/></Relationships>)";
+const QByteArray kRootRels =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" )"
+    R"(Target="xl/workbook.xml"/></Relationships>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, UnreadableWorkbook,
+    testing::Values(
+        UnreadableCase{"Missing", [](const QString&) {}, "文件不存在或者不能打开！"},
+        UnreadableCase{"CommaSeparatedText", [](const QString& p) { writeBytes(p, "商品名称,单位\nnotebook,本\n"); },
+                       "文件不是Excel工作簿，或者文件已经损坏！"},
+        UnreadableCase{"DamagedPackage", [](const QString& p) { writeBytes(p, "PK\x03\x04 not really a workbook"); },
+                       "文件不是Excel工作簿，或者文件已经损坏！"},
+        UnreadableCase{"Password",
+                       [](const QString& p) { writeBytes(p, excel::detail::compoundFile(u"EncryptedPackage"_s, QByteArray(5000, 'Z'))); },
+                       "工作簿设置了打开密码，请在Excel中取消密码后再导入！"},
+        UnreadableCase{"NoHeaderRow", [](const QString& p) { excel::writeXlsx(p, excel::TableData{}); },
+                       "工作表“Sheet1”没有标题行，第一行应当是各列的名称！"},
+        UnreadableCase{"NoHeaderRowXls", [](const QString& p) { excel::writeXls(p, excel::TableData{}, u"盘点"_s); },
+                       "工作表“盘点”没有标题行，第一行应当是各列的名称！"},
+        UnreadableCase{"OnlyAChart",
+                       [](const QString& p) {
+                           ASSERT_TRUE(test::writeZip(p, {{"_rels/.rels", kRootRels},
+                                                          {"xl/workbook.xml", kChartOnlyWorkbook},
+                                                          {"xl/_rels/workbook.xml.rels", kChartOnlyRels}}));
+                       },
+                       "工作簿中没有工作表！"}),
+    [](const testing::TestParamInfo<UnreadableCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GoodsImportTest, TwoOperatorsWorkOnTheirOwnRows)
 {

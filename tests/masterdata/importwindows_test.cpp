@@ -167,7 +167,7 @@ TEST_F(ImportWindowTest, TheWizardSaysWhatStopsAnImport)
     f.close();
     dialogs->queueFile(f.fileName());
     w.btnOpenClick();
-    EXPECT_EQ(dialogs->lastText(), kNotExcelText);
+    EXPECT_EQ(dialogs->lastText(), notExcelText(u"文件不是Excel工作簿，或者文件已经损坏！"_s));
     EXPECT_FALSE(w.btnFieldNext->isEnabled());
 
     dialogs->queueFile(book({u"商品名称"_s, u"单位"_s}, {{u""_s, u"个"_s}}));
@@ -330,7 +330,7 @@ TEST_F(ImportWindowTest, LocationImportOfADamagedWorkbookSaysSo)
     f.close();
     dialogs->queueFile(f.fileName());
     w.btnImportClick();
-    EXPECT_EQ(dialogs->lastText(), kNotExcelText);
+    EXPECT_EQ(dialogs->lastText(), notExcelText(u"文件不是Excel工作簿，或者文件已经损坏！"_s));
 
     dialogs->queueFile(book({u"商品编号"_s, u"商品名称"_s, u"库位"_s}, {{u"G1"_s, u""_s, u"C3"_s}}));
     w.btnImportClick();

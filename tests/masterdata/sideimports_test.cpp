@@ -247,7 +247,7 @@ TEST_F(SideImportTest, ReadsTheFirstSheetOfAWorkbookTrimmed)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("garbage");
     f.close();
-    EXPECT_EQ(bom.stageFile(f.fileName()).message, kNotExcelText);
+    EXPECT_EQ(bom.stageFile(f.fileName()).message, notExcelText(u"文件不是Excel工作簿，或者文件已经损坏！"_s));
     EXPECT_FALSE(bom.hasSheet());
 }
 

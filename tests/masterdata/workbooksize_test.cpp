@@ -351,7 +351,7 @@ TEST_F(WorkbookSizeImports, ImportsSayTheFileIsTooLarge)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("编号,名称\n");
     f.close();
-    EXPECT_EQ(goods.readColumns(text).message, kNotExcelText);
+    EXPECT_EQ(goods.readColumns(text).message, notExcelText(u"文件不是Excel工作簿，或者文件已经损坏！"_s));
 }
 
 }  // namespace

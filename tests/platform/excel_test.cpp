@@ -65,14 +65,7 @@ QByteArray readFile(const QString& path)
 // A zip package of the given parts, for workbooks the writers never make.
 void writeZip(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& parts)
 {
-    zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, data] : parts) {
-        ASSERT_EQ(zipOpenNewFileInZip64(z, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0), ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(z, data.constData(), static_cast<unsigned>(data.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
+    ASSERT_TRUE(test::writeZip(path, parts)) << path.toStdString();
 }
 
 const QByteArray kRootRels =

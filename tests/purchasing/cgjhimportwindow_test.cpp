@@ -178,7 +178,7 @@ TEST_F(CgjhImportWindowTest, EscClosesAndAFileThatIsNotAWorkbookIsSaid)
             QApplication::processEvents();
             dialogs->queueFile(dir->file(u"bad.xlsx"_s));
             pressOn(f, Qt::Key_F2);
-            EXPECT_EQ(dialogs->lastText(), docframe::kLineNotExcelText);
+            EXPECT_EQ(dialogs->lastText(), masterdata::notExcelText(u"文件不是Excel工作簿，或者文件已经损坏！"_s));
             pressOn(f, Qt::Key_Escape);
         });
         ASSERT_TRUE(w->btnInOut->isEnabled());

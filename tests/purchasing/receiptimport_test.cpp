@@ -187,7 +187,7 @@ TEST_F(ReceiptServiceImport, ATitleOnlySheetOrAFileThatIsNotAWorkbookImportsNoth
     f.close();
     const cmd::Outcome o = imp.readFile(junk);
     EXPECT_EQ(o.status, cmd::Status::Refused);
-    EXPECT_EQ(o.message, docframe::kLineNotExcelText);
+    EXPECT_EQ(o.message, masterdata::notExcelText(u"文件不是Excel工作簿，或者文件已经损坏！"_s));
     // The rows of the earlier read are gone, and "导入" has nothing.
     EXPECT_EQ(count(u"select count(*) from jxc_tempspxf where a_name='admin'"_s), 0);
     EXPECT_EQ(imp.importRows().message, docframe::kLineNoDataText);

@@ -287,9 +287,8 @@ TEST_F(StockTakeTest, DateChangeKeepsTheSaveGuards)
     EXPECT_EQ(now, QStringLiteral("PD24062310001"));
 }
 
-// Counted quantity in column 0, goods code in column 1; K1 is already on the stock take. Repeats
-// are not sought: K1 and the second K2 are lines of their own.
-TEST_F(StockTakeTest, ImportTakesEveryGoodRowAsALineOfItsOwn)
+// Counted quantity in column 0, goods code in column 1; K1 is already on the stock take.
+TEST_F(StockTakeTest, ImportCountsEachGoodsOnce)
 {
     for (const char* g : {"K1", "K2", "K3", "K4"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
     QString no = service.proposeNumber(day());
@@ -302,39 +301,23 @@ TEST_F(StockTakeTest, ImportTakesEveryGoodRowAsALineOfItsOwn)
                   {QStringLiteral("2"), QStringLiteral("NOPE")},
                   {QStringLiteral("6"), QStringLiteral("K1")},
                   {QStringLiteral("x"), QStringLiteral("K4")},
-                  {QStringLiteral("5"), QStringLiteral("k2")}});
+                  {QStringLiteral("5"), QStringLiteral("K2")}});
     EXPECT_EQ(rows(QStringLiteral("select g_sn,ts_dzl,ts_note from jxc_tempspxf where a_name='admin' order by id")),
-              QStringLiteral("K2:0:可顺利导入,K3:2:数量不能为空,K3:2:数量不能为负数,NOPE:2:商品编号不正确,K1:0:可顺利导入,"
-                             "K4:2:数量不是有效数字,k2:0:可顺利导入"));
+              QStringLiteral("K2:0:可顺利导入,K3:2:数量不能为空,K3:2:数量不能为负数,NOPE:2:商品编号不正确,K1:2:重复的商品,"
+                             "K4:2:数量不是有效数字,K2:2:重复的商品"));
     // The book stock is captured at reading: a receipt after it does not change the line.
     c().exec(QStringLiteral("update jxc_goods set g_kc=10 where g_sn='K2'"));
     const cmd::Outcome o = import.importRows();
     ASSERT_TRUE(o.isDone());
-    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败4条"));
-    // Another operator's lines hold the proposal: the import's lines go under a new number.
+    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入1条\r\n\r\n失败6条"));
+    // Another operator's lines hold the proposal: the import's line goes under a new number.
     EXPECT_EQ(import.number(), QStringLiteral("PD24062010002"));
-    EXPECT_EQ(lines(import.number()), QStringLiteral("K2 7 3,K1 6 3,k2 5 3"));
+    EXPECT_EQ(lines(import.number()), QStringLiteral("K2 7 3"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf where a_name='admin'")), 0);
 }
 
-// The operator's own stock take holds K1 already: a row for K1 adds a second line beside it.
-TEST_F(StockTakeTest, ImportOfGoodsOnTheStockTakeAddsASecondLine)
-{
-    for (const char* g : {"K1", "K2"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
-    const QString no = service.proposeNumber(day());
-    c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'K1',1,3,'admin')"), {no});
-    stockdocs::StockTakeLineImport import(service);
-    import.setDocument(no, day());
-    import.stage({{QStringLiteral("4"), QStringLiteral("K1")}, {QStringLiteral("2"), QStringLiteral("K2")}});
-    const cmd::Outcome o = import.importRows();
-    ASSERT_TRUE(o.isDone());
-    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入2条\r\n\r\n失败0条"));
-    EXPECT_EQ(import.number(), no);
-    EXPECT_EQ(lines(no), QStringLiteral("K1 1 3,K1 4 3,K2 2 3"));
-}
-
 // One row for a goods item already on the stock take: a row with a bad count or code says its own
-// fault; a row that can be counted is imported all the same.
+// fault; only a row that could otherwise be counted is the repeat.
 struct CountRowCase {
     const char* name;
     const char* qty;
@@ -358,7 +341,7 @@ TEST_P(StockTakeImportRows, EachRowSaysItsOwnFault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StockTakeImportRows,
-    testing::Values(CountRowCase{"CountedAgain", "4", "K1", "可顺利导入"}, CountRowCase{"CountedAgainEmpty", "", "K1", "数量不能为空"},
+    testing::Values(CountRowCase{"CountedAgain", "4", "K1", "重复的商品"}, CountRowCase{"CountedAgainEmpty", "", "K1", "数量不能为空"},
                     CountRowCase{"CountedAgainNegative", "-2", "K1", "数量不能为负数"},
                     CountRowCase{"CountedAgainNotANumber", "abc", "K1", "数量不是有效数字"},
                     CountRowCase{"UnknownCodeEmptyCount", "", "NOPE", "商品编号不正确"},
@@ -369,9 +352,58 @@ INSTANTIATE_TEST_SUITE_P(
                     CountRowCase{"ZeroIsACount", "0", "K2", "可顺利导入"}),
     [](const testing::TestParamInfo<CountRowCase>& i) { return std::string(i.param.name); });
 
+// Where the goods item of a good row already stands decides whether the row is a repeat: a line
+// of the stock take (the operator's own, or another operator's under the same number), or an
+// earlier good row of the workbook, whatever the code's case. A row refused for its own count
+// does not take the goods, and a line of another stock take is no repeat. K1 and K2 book 3 each.
+struct RepeatCase {
+    const char* name;
+    const char* lineOn;    // "", "own", "other" (the number on screen) or "elsewhere" (another stock take)
+    std::vector<QStringList> sheet;
+    const char* verdicts;  // the scratch rows as "goods:text"
+    const char* lines;     // the lines under the number imported into, "goods counted booked"
+};
+
+class StockTakeImportRepeats : public StockTakeTest, public testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(StockTakeImportRepeats, TakesAGoodsItemOnce)
+{
+    const RepeatCase& p = GetParam();
+    for (const char* g : {"K1", "K2"}) addGoods(QString::fromLatin1(g), 1.0, 3.0);
+    const QString no = service.proposeNumber(day());
+    const QString on = QString::fromLatin1(p.lineOn);
+    if (!on.isEmpty())
+        c().exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'K1',1,3,?)"),
+                 {on == QLatin1String("elsewhere") ? QStringLiteral("PD24061910001") : no,
+                  on == QLatin1String("other") ? QStringLiteral("other") : QStringLiteral("admin")});
+    stockdocs::StockTakeLineImport import(service);
+    import.setDocument(no, day());
+    import.stage(p.sheet);
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,ts_note from jxc_tempspxf where a_name='admin' order by id")), QString::fromUtf8(p.verdicts));
+    ASSERT_TRUE(import.importRows().isDone());
+    EXPECT_EQ(lines(import.number()), QString::fromUtf8(p.lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockTakeImportRepeats,
+    testing::Values(
+        RepeatCase{"OwnLine", "own", {{QStringLiteral("4"), QStringLiteral("K1")}, {QStringLiteral("2"), QStringLiteral("K2")}},
+                   "K1:重复的商品,K2:可顺利导入", "K1 1 3,K2 2 3"},
+        // The other operator's line holds the number: the good row goes under a new one, alone.
+        RepeatCase{"AnotherOperatorsLine", "other", {{QStringLiteral("4"), QStringLiteral("k1")}, {QStringLiteral("2"), QStringLiteral("K2")}},
+                   "k1:重复的商品,K2:可顺利导入", "K2 2 3"},
+        RepeatCase{"EarlierRow", "", {{QStringLiteral("4"), QStringLiteral("K1")}, {QStringLiteral("6"), QStringLiteral("K1")}},
+                   "K1:可顺利导入,K1:重复的商品", "K1 4 3"},
+        RepeatCase{"EarlierRowInAnotherCase", "", {{QStringLiteral("4"), QStringLiteral("K1")}, {QStringLiteral("6"), QStringLiteral("k1")}},
+                   "K1:可顺利导入,k1:重复的商品", "K1 4 3"},
+        RepeatCase{"EarlierRowRefusedForItsCount", "", {{QStringLiteral("x"), QStringLiteral("K1")}, {QStringLiteral("6"), QStringLiteral("K1")}},
+                   "K1:数量不是有效数字,K1:可顺利导入", "K1 6 3"},
+        RepeatCase{"LineOfAnotherStockTake", "elsewhere", {{QStringLiteral("4"), QStringLiteral("K1")}}, "K1:可顺利导入", "K1 4 3"}),
+    [](const testing::TestParamInfo<RepeatCase>& i) { return std::string(i.param.name); });
+
 // A whole store's sheet: its goods are looked up and its rows written in batches, and each row
 // keeps its own goods, count and book stock across the batches' edges. Codes match as the
-// catalogue compares them (case aside); a code named again is a line of its own.
+// catalogue compares them (case aside), so a code repeated in another case is a repeat.
 TEST_F(StockTakeTest, ImportOfAWholeStoreKeepsEachRowsFacts)
 {
     constexpr int n = 1203;
@@ -389,21 +421,20 @@ TEST_F(StockTakeTest, ImportOfAWholeStoreKeepsEachRowsFacts)
     import.setDocument(no, day());
     import.stage(sheet);
     EXPECT_EQ(text(QStringLiteral("select ts_note from jxc_tempspxf where a_name='admin' order by id desc limit 1")),
-              docframe::kLineOkText);
+              docframe::kRepeatedGoodsText);
     const cmd::Outcome o = import.importRows();
     ASSERT_TRUE(o.isDone());
-    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共1204条记录\r\n\r\n成功导入1204条\r\n\r\n失败0条"));
+    EXPECT_EQ(o.message, QStringLiteral("导入完毕\r\n\r\n共1204条记录\r\n\r\n成功导入1203条\r\n\r\n失败1条"));
     int seen = 0;
     db::Statement st(c(), QStringLiteral("select g_sn,pd_sl,kc_sl from jxc_kcpdsp where gl_djh=? order by id"));
     st.bind(1, import.number());
     while (st.next()) {
         const int i = seen++;
-        // The last row names S0007 again, counted 4 beside its book stock of 7.
-        EXPECT_EQ(st.text(0).toUpper(), code(i < n ? i : 7)) << i;
-        EXPECT_EQ(st.real(1), i < n ? i % 13 + 0.5 : 4.0) << i;
-        EXPECT_EQ(st.real(2), double((i < n ? i : 7) % 97)) << i;
+        EXPECT_EQ(st.text(0).toUpper(), code(i)) << i;
+        EXPECT_EQ(st.real(1), i % 13 + 0.5) << i;
+        EXPECT_EQ(st.real(2), double(i % 97)) << i;
     }
-    EXPECT_EQ(seen, n + 1);
+    EXPECT_EQ(seen, n);
 }
 
 // A count fills its lines at once: the server's planner knows of them as soon as the import is

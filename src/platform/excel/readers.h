@@ -9,7 +9,7 @@
 
 namespace jxc::excel::detail {
 
-// "无法读取Excel文件：<path>" followed by the reason, as a db::DbError.
+// "无法读取Excel文件：<path>" followed by the reason, as a ReadError.
 [[noreturn]] void failRead(const QString& path, const QString& reason);
 [[noreturn]] void failNotWorkbook(const QString& path);
 [[noreturn]] void failEncrypted(const QString& path);

@@ -21,12 +21,14 @@ QString tooLargeText(const QString& path, const QString& reason)
         .arg(QFileInfo(path).fileName(), reason);
 }
 
+ReadError::ReadError(const QString& path, const QString& reason)
+    : db::DbError(QStringLiteral("无法读取Excel文件：%1\r\n\r\n%2").arg(QFileInfo(path).fileName(), reason), path), reason_(reason)
+{
+}
+
 namespace detail {
 
-void failRead(const QString& path, const QString& reason)
-{
-    throw db::DbError(QStringLiteral("无法读取Excel文件：%1\r\n\r\n%2").arg(QFileInfo(path).fileName(), reason), path);
-}
+void failRead(const QString& path, const QString& reason) { throw ReadError(path, reason); }
 
 void failNotWorkbook(const QString& path)
 {

@@ -10,7 +10,8 @@
 // numbers in their shortest form (12 -> "12", 12.5 -> "12.5"), cells formatted as dates as
 // "yyyy-MM-dd", times as "HH:mm:ss", booleans as "TRUE"/"FALSE" (in ".xls" files "1"/"0": freexl
 // gives them as numbers), empty and missing cells as "".
-// Any fault throws db::DbError with a Chinese message and nothing is returned half read.
+// Any fault throws db::DbError with a Chinese message (a ReadError or a TooLargeError) and nothing
+// is returned half read.
 
 #include "platform/db/dberror.h"
 
@@ -53,6 +54,20 @@ constexpr qint64 kMaxSheetCells = 4'000'000;            // cells with a value
 constexpr qint64 kMaxTableCells = 8'000'000;            // columns x rows from the header row down
 constexpr qint64 kMaxSharedStrings = 4'000'000;
 constexpr qint64 kMaxHeldBytes = qint64(600) << 20;     // what the texts and the table take in memory
+
+// A workbook that cannot be read: missing or not to be opened, not a workbook or damaged, locked by
+// a password, without the sheet asked for, or a sheet without a header row. The message names the
+// file ("无法读取Excel文件：a.xlsx" and the reason); `reason()` is the reason alone
+// ("工作簿设置了打开密码，请在Excel中取消密码后再导入！"), for a caller that says the refusal in its
+// own words first.
+class ReadError : public db::DbError {
+public:
+    ReadError(const QString& path, const QString& reason);
+    const QString& reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
 
 // A workbook refused because it is too large to read (a limit above passed, or no memory left for
 // it). The message names the file and says that it is too large, never that it is not Excel.
