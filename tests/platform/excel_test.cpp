@@ -5,8 +5,10 @@
 #include "platform/excel/readers.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
+#include "platform/ui/dialogs.h"
 #include "support/zippart.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -150,6 +152,39 @@ TEST_P(RoundTrip, TextsAndNumbersReadBackAsTheUserSeesThem)
     const SheetData d = readSheet(path, S("Sheet1"));
     EXPECT_EQ(d.columns, sampleTable().headers);
     EXPECT_EQ(texts(d), kSampleTexts);
+}
+
+// A long write and read say so as they go: the rows counted up to the last, the same step texts
+// for both formats.
+TEST_P(RoundTrip, RowsWrittenAndReadAreReportedAsTheyGo)
+{
+    TableData t;
+    t.headers = {S("编号"), S("名称")};
+    for (int i = 0; i < 3000; ++i) t.rows.push_back({QString::number(i), S("商品%1").arg(i)});
+    const QString path = file("progress");
+    ui::ScriptedDialogs dialogs;
+    progress::setReportInterval(0);
+    GetParam().write(path, t);
+    const SheetData d = readSheet(path, S("Sheet1"));
+    progress::setReportInterval(100);
+    EXPECT_EQ(d.rows.size(), 3000u);
+
+    ASSERT_EQ(dialogs.steps.size(), 2u);
+    const auto& written = dialogs.steps[0];
+    EXPECT_EQ(written.text, kWritingText);
+    EXPECT_EQ(written.countText, kRowsWrittenText);
+    EXPECT_EQ(written.total, 3000);
+    ASSERT_GE(written.reports.size(), 3000u);
+    EXPECT_TRUE(std::is_sorted(written.reports.begin(), written.reports.end()));
+    EXPECT_EQ(written.reports.front(), 1);
+    EXPECT_EQ(written.ended, 3000);
+    const auto& read = dialogs.steps[1];
+    EXPECT_EQ(read.text, kReadingText);
+    EXPECT_EQ(read.countText, kRowsReadText);
+    ASSERT_FALSE(read.reports.empty());
+    EXPECT_TRUE(std::is_sorted(read.reports.begin(), read.reports.end()));
+    EXPECT_EQ(read.ended, 3001) << "the header row and 3,000 rows";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_P(RoundTrip, ThroughTheConnectionAsATableByColumnName)
@@ -587,11 +622,13 @@ TEST(ExcelWrite, UnwritablePlaceGivesAMessage)
     for (const QString& name : {S("nofolder/a.xlsx"), S("nofolder/a.xls")}) {
         const QString path = dir.filePath(name);
         try {
+            ui::ScriptedDialogs dialogs;
             name.endsWith(S("x")) ? writeXlsx(path, sampleTable()) : writeXls(path, sampleTable());
             FAIL() << "wrote into a missing folder";
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.message().startsWith(S("无法写入Excel文件：a.xls"))) << e.message().toStdString();
         }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "busy cursor left after a failed write";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/excel/workbookwriter.h"
 
+#include "platform/app/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/excel/biff.h"
 #include "platform/excel/workbookreader.h"
@@ -200,6 +201,7 @@ QString numberFormatCode(const QString& displayPattern)
 void writeXlsx(const QString& path, const TableData& table, const QString& sheet)
 {
     checkFits(path, table, 1048576, 16384, QStringLiteral(".xlsx"));
+    progress::Step step(kWritingText, kRowsWrittenText, static_cast<qint64>(table.rows.size()));
     // Written beside the target and moved over it only when complete.
     const QString part = path + QStringLiteral(".part");
     const QByteArray partName = QFile::encodeName(part);
@@ -266,12 +268,15 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
             err = put(row, static_cast<lxw_col_t>(c), r[c], numberFormat(table.formats, c, false));
         }
         ++row;
+        step.advance();
     }
     for (size_t c = 0; err == LXW_NO_ERROR && c < table.footer.size(); ++c) {
         err = put(row, static_cast<lxw_col_t>(c), table.footer[c], numberFormat(table.footerFormats, c, true));
     }
     // workbook_close frees the workbook whatever happened before.
-    const lxw_error closed = workbook_close(wb);
+    // The library packs the file in one call: on a worker, so that the program is painted meanwhile.
+    lxw_error closed = LXW_NO_ERROR;
+    progress::runAside(step, [&] { closed = workbook_close(wb); });
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         QFile::remove(part);
         failWrite(path, closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE
