@@ -6,6 +6,7 @@
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "masterdata/goodsimport.h"
+#include "platform/app/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"

@@ -5,6 +5,7 @@
 #include "platform/excel/readers.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
+#include "platform/app/progress.h"
 #include "platform/ui/dialogs.h"
 #include "support/zippart.h"
 
@@ -169,7 +170,14 @@ TEST_P(RoundTrip, RowsWrittenAndReadAreReportedAsTheyGo)
     progress::setReportInterval(100);
     EXPECT_EQ(d.rows.size(), 3000u);
 
-    ASSERT_EQ(dialogs.steps.size(), 2u);
+    // Writing, (for .xlsx) saving the packed file, reading: in that order.
+    std::vector<QString> order;
+    for (const auto& st : dialogs.steps) order.push_back(st.text);
+    const bool packed = QString::fromUtf8(GetParam().suffix) == S(".xlsx");
+    const std::vector<QString> expected =
+        packed ? std::vector<QString>{kWritingText, kSavingText, kReadingText} : std::vector<QString>{kWritingText, kReadingText};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(dialogs.steps.size(), packed ? 3u : 2u);
     const auto& written = dialogs.steps[0];
     EXPECT_EQ(written.text, kWritingText);
     EXPECT_EQ(written.countText, kRowsWrittenText);
@@ -178,7 +186,7 @@ TEST_P(RoundTrip, RowsWrittenAndReadAreReportedAsTheyGo)
     EXPECT_TRUE(std::is_sorted(written.reports.begin(), written.reports.end()));
     EXPECT_EQ(written.reports.front(), 1);
     EXPECT_EQ(written.ended, 3000);
-    const auto& read = dialogs.steps[1];
+    const auto& read = dialogs.steps.back();
     EXPECT_EQ(read.text, kReadingText);
     EXPECT_EQ(read.countText, kRowsReadText);
     ASSERT_FALSE(read.reports.empty());

@@ -137,7 +137,7 @@ TEST(ProgressWindow, AStepWithATotalShowsHowFar)
     ASSERT_NE(w, nullptr);
     const auto* bar = w->findChild<QProgressBar*>();
     EXPECT_EQ(bar->value() * 4, bar->maximum());
-    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("lblCount"))->isVisibleTo(w)) << "a count shown where none is kept";
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCount"))->text(), QString()) << "a count shown where none is kept";
 }
 
 TEST(BusyCursor, ShownAtOnceAndRestoredWhenTheStepThrows)

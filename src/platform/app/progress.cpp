@@ -60,6 +60,11 @@ void Step::report()
 
 Step* current() { return innermost; }
 
+void tickSometimes()
+{
+    if (innermost) innermost->tick();
+}
+
 bool running() { return mainSteps > 0; }
 
 void runAside(Step& step, const std::function<void()>& work)

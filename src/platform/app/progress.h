@@ -89,10 +89,14 @@ private:
 
 // The innermost step of this thread; nullptr when none.
 Step* current();
-// Ticks the innermost step of this thread, if any: for loops deep under a step that count nothing.
+// Ticks the innermost step of this thread, if any: for loops deep under a step that count nothing,
+// such as the tokens of a workbook's XML. Only every 64th call looks at the clock, so that a
+// loop of a few hundred nanoseconds a turn pays next to nothing for it.
+void tickSometimes();
 inline void tick()
 {
-    if (Step* s = current()) s->tick();
+    thread_local unsigned calls = 0;
+    if ((++calls & 63u) == 0) tickSometimes();
 }
 // A step is under way on the program's thread. Timers of the program wait for its end: their work
 // (a backup, the daily mail) must not run inside another command while the step lets events run.

@@ -46,6 +46,7 @@ inline const QString kReadingText = QStringLiteral("正在读取Excel文件…")
 inline const QString kRowsReadText = QStringLiteral("已读 %1 行");
 inline const QString kWritingText = QStringLiteral("正在写入Excel文件…");
 inline const QString kRowsWrittenText = QStringLiteral("已写 %1 行");
+inline const QString kSavingText = QStringLiteral("正在保存Excel文件…");
 
 // The longest text a cell may hold (Excel's own limit); a longer cell is refused.
 constexpr int kMaxCellChars = 32767;

@@ -274,9 +274,13 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
         err = put(row, static_cast<lxw_col_t>(c), table.footer[c], numberFormat(table.footerFormats, c, true));
     }
     // workbook_close frees the workbook whatever happened before.
-    // The library packs the file in one call: on a worker, so that the program is painted meanwhile.
+    // The library packs the file in one call, rows counted no more: on a worker, so that the
+    // program is painted meanwhile, and said as a step of its own rather than a full bar that stops.
     lxw_error closed = LXW_NO_ERROR;
-    progress::runAside(step, [&] { closed = workbook_close(wb); });
+    {
+        progress::Step packing(kSavingText);
+        progress::runAside(packing, [&] { closed = workbook_close(wb); });
+    }
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         QFile::remove(part);
         failWrite(path, closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE

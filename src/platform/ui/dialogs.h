@@ -4,7 +4,6 @@
 // from a queue, records every text shown and plays the user inside nested modal windows.
 
 #include "platform/app/messages.h"
-#include "platform/app/progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +16,10 @@
 
 class QFileDialog;
 class QWidget;
+
+namespace jxc::progress {
+class Sink;
+}
 
 namespace jxc::ui {
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -63,14 +64,20 @@ public:
         // It tells, it asks nothing: the window under it keeps its focus and its activation.
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
-        auto* box = new QVBoxLayout(this);
+        // An edge of its own: over a grid of the same colour it stands out, title bar or none.
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new QFrame(this);
+        panel->setFrameShape(QFrame::StyledPanel);
+        outer->addWidget(panel);
+        auto* box = new QVBoxLayout(panel);
         box->setContentsMargins(18, 14, 18, 14);
         box->setSpacing(8);
-        lblStep = new QLabel(this);
+        lblStep = new QLabel(panel);
         lblStep->setObjectName(QStringLiteral("lblStep"));
-        lblCount = new QLabel(this);
+        lblCount = new QLabel(panel);
         lblCount->setObjectName(QStringLiteral("lblCount"));
-        pbStep = new QProgressBar(this);
+        pbStep = new QProgressBar(panel);
         pbStep->setObjectName(QStringLiteral("pbStep"));
         pbStep->setTextVisible(false);
         pbStep->setFixedHeight(16);
@@ -83,8 +90,8 @@ public:
     void setStep(const QString& text, const QString& count, qint64 done, qint64 total)
     {
         lblStep->setText(text);
+        // The line stays when a step counts nothing, so that the window keeps its size.
         lblCount->setText(count);
-        lblCount->setVisible(!count.isEmpty());
         if (total > 0) {
             pbStep->setRange(0, 1000);
             pbStep->setValue(static_cast<int>(std::min<qint64>(1000, done * 1000 / total)));
