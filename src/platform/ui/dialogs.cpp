@@ -310,6 +310,7 @@ public:
     {
         if (!open_.empty()) {
             d_.steps[open_.back()].ended = step.done();
+            d_.steps[open_.back()].total = step.total();  // a copy learns its size as it goes
             open_.pop_back();
         }
         ProgressWindows::instance().end(step);
