@@ -6,6 +6,7 @@
 #include "core/schemacatalog.h"
 #include "core/settings.h"
 #include "core/sysupdate.h"
+#include "platform/app/progress.h"
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -126,6 +127,7 @@ QString missingLayout(db::Connection& c)
 
 void restoreSetFrom(db::Connection& target, const QString& file)
 {
+    progress::Step step(db::kRestoringText);
     // Another workstation's work since the backup would be gone under its feet, without a word.
     const auto refuseWhileHeld = [&target] {
         const QString held = setInUseElsewhere(target, QStringLiteral("恢复"), false);

@@ -9,6 +9,7 @@
 #include "core/textsafe.h"
 #include "masterdata/addgoods.h"
 #include "masterdata/importcells.h"
+#include "platform/app/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/excel/workbookreader.h"
 #include "posting/rounding.h"
@@ -31,6 +32,11 @@ const QStringList kNumberFields{QStringLiteral("g_jj"),  QStringLiteral("g_sj"),
                                 QStringLiteral("g_sj2"), QStringLiteral("g_sj3"),  QStringLiteral("g_sj4"),
                                 QStringLiteral("g_sj5"), QStringLiteral("g_kc"),   QStringLiteral("g_pjjj"),
                                 QStringLiteral("g_hyj"), QStringLiteral("g_zdkc")};
+
+// What the window shows while a long sheet is staged or imported.
+const QString kStagingText = QStringLiteral("正在整理要导入的商品资料…");
+const QString kImportingText = QStringLiteral("正在导入商品资料…");
+const QString kRowsDoneText = QStringLiteral("已处理 %1 行");
 
 QString quoteless(const QString& s) { return QString(s).replace(QLatin1Char('\''), QChar(0x2018)); }
 
@@ -219,7 +225,9 @@ int GoodsImport::stagePreview(const GoodsImportOptions& o)
     execSql(QStringLiteral("delete from jxc_importdata where a_name=?"), {adminName});
     QString running = o.autoNumber ? getNextGoodsSn(o.classCid) : QString();
     int n = 0;
+    progress::Step step(kStagingText, kRowsDoneText, static_cast<qint64>(sheet_.rows.size()));
     for (const QStringList& cells : sheet_.rows) {
+        step.advance();
         const MappedRow row(map, cells);
         const QString name = row.trimmed(QStringLiteral("g_name"));
         if (name.isEmpty()) continue;
@@ -305,7 +313,9 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
     ImportCounts counts;
     CodeSource codes;
     size_t next = 0;
+    progress::Step step(kImportingText, kRowsDoneText, static_cast<qint64>(sheet_.rows.size()));
     for (const QStringList& cells : sheet_.rows) {
+        step.advance();
         if (next >= previews.size()) break;
         const MappedRow row(map, cells);
         const QString trimmedName = row.trimmed(QStringLiteral("g_name"));

@@ -9,6 +9,7 @@
 #include "core/forms/windowopen.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "platform/ui/progresswindow.h"
 #include "platform/win/registry.h"
 #include "support/posting/postingfixture.h"
 #include "support/tls/smtpserver.h"
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,46 @@ TEST_F(SettingsWindow, TestMailSaysWhetherItWent)
     EXPECT_EQ(server.connections(), 1);
     // Nothing was saved by trying.
     EXPECT_EQ(rows(QStringLiteral("select e_lx,e_email from jxc_email")), QStringLiteral("0:"));
+}
+
+// A server that never answers keeps the mail waiting for its time-out: meanwhile the program runs
+// (its clock goes on), the busy cursor and then the progress window say that it waits.
+TEST_F(SettingsWindow, TestMailWaitingForASilentServerKeepsTheProgramRunning)
+{
+    const net::SmtpOptions saved = TF_SendMail::options();
+    TF_SendMail::options().connectTimeoutMs = 1200;
+    TF_SendMail::options().totalTimeoutMs = 1200;
+    ui::ProgressWindows::setShowAfter(300);
+    test::SmtpServerOptions quiet;
+    quiet.silent = true;
+    test::FakeSmtpServer silent(quiet);
+    int clockTicks = 0;
+    bool busyWhileWaiting = false;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        ++clockTicks;
+        busyWhileWaiting = busyWhileWaiting || (QApplication::overrideCursor() &&
+                                                QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    open([&](TF_Xtcs* f) {
+        f->PageControl1->setCurrentWidget(f->TabSheet3);
+        fillMail(f);
+        f->tSmtp->setText(silent.hostPort());
+        dialogs->steps.clear();
+        clock.start(50);
+        f->btnTest->click();
+        clock.stop();
+        EXPECT_TRUE(dialogs->lastText().startsWith(QStringLiteral("邮件发送失败！"))) << dialogs->lastText().toStdString();
+    });
+    TF_SendMail::options() = saved;
+    ui::ProgressWindows::setShowAfter(2000);
+    EXPECT_GE(clockTicks, 10) << "the program stood still while the mail waited";
+    EXPECT_TRUE(busyWhileWaiting);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(dialogs->steps.size(), 1u);
+    EXPECT_EQ(dialogs->steps[0].text, QStringLiteral("正在发送测试邮件…"));
+    EXPECT_TRUE(dialogs->steps[0].windowShown);
+    EXPECT_EQ(ui::ProgressWindows::instance().window(), nullptr);
 }
 
 }  // namespace

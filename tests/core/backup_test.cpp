@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/copy.h"
+#include "platform/app/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,6 +244,47 @@ TEST_F(RestoreTest, AValidCopyBringsItsRowsAndSettingsBack)
     execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-07','admin','after')"));
     EXPECT_EQ(getSqlValue(QStringLiteral("select count(distinct id) from jxc_log")),
               getSqlValue(QStringLiteral("select count(*) from jxc_log")));
+}
+
+// A backup and a restore of a set of some megabytes say how far they are as they copy, on either
+// engine (a file's pages, a server's rows), and end where the copy ends.
+TEST_F(RestoreTest, TheCopiesReportTheirProgressToTheEnd)
+{
+    const QString note(1000, QLatin1Char('x'));
+    {
+        db::Transaction tx(currentDb());
+        for (int i = 0; i < 4000; ++i)
+            execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin',?)"), {note});
+        tx.commit();
+    }
+    dialogs->steps.clear();
+    progress::setReportInterval(0);
+    const bool copied = currentDb().backupTo(copyPath());
+    const RestoreResult r = copied ? restoreDatabase(copyPath()) : RestoreResult{};
+    progress::setReportInterval(100);
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+
+    // The backup says it backs up; the restore says it restores all through, its working copy too.
+    QStringList said;
+    for (const auto& s : dialogs->steps)
+        if (!s.text.isEmpty() && (said.isEmpty() || said.back() != s.text)) said << s.text;
+    EXPECT_EQ(said, (QStringList{QStringLiteral("正在备份数据…"), QStringLiteral("正在恢复数据…")}));
+    // Each copy's count: rising, reported more than once, to its end.
+    int counted = 0;
+    for (const auto& s : dialogs->steps) {
+        if (s.total == 0 && s.countText.isEmpty()) continue;
+        ++counted;
+        SCOPED_TRACE(QStringLiteral("%1 of %2, %3 reports").arg(s.ended).arg(s.total).arg(s.reports.size()).toStdString());
+        ASSERT_GE(s.reports.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(s.reports.begin(), s.reports.end()));
+        EXPECT_LT(s.reports.front(), s.ended);
+        if (s.total > 0) EXPECT_EQ(s.ended, s.total) << "the pages of a file, all copied";
+        else EXPECT_GE(s.ended, 4000) << "the rows copied";
+    }
+    // The backup, the restore's working copy and the restore itself.
+    EXPECT_EQ(counted, 3);
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note=?"), {note}), QStringLiteral("4000"));
 }
 
 TEST_F(RestoreTest, WhatIsNotASoundCopyOfAnAccountSetIsRefusedAndTheSetUntouched)

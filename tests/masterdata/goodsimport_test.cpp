@@ -8,8 +8,10 @@
 #include "masterdata/goodsimport.h"
 #include "masterdata/partnerimport.h"
 #include "masterdata/sideimports.h"
+#include "platform/app/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/excel/biff.h"
+#include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
 #include "support/zippart.h"
 
@@ -423,6 +425,36 @@ TEST_F(GoodsImportTest, TwoOperatorsWorkOnTheirOwnRows)
     ASSERT_TRUE(imp.runImport(inDefaultClass()).isDone());
     EXPECT_EQ(count(u"select count(*) from jxc_importdata where a_name='other'"_s), 2);
     EXPECT_EQ(count(u"select count(*) from jxc_importchk where a_name='other'"_s), 4);
+}
+
+// The wizard's three long steps each tell the window how far they are: the rows read, staged and
+// imported, ending at the sheet's last row.
+TEST_F(GoodsImportTest, EachStepReportsItsRowsToTheProgressWindow)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back({u"商品%1"_s.arg(i), u"个"_s, u""_s, u"默认货架"_s});
+    const QString path = book(basic, rows);
+    dialogs->steps.clear();
+    progress::setReportInterval(0);
+    ImportCounts counts;
+    const cmd::Outcome out = importBook(path, inDefaultClass(), &counts);
+    progress::setReportInterval(100);
+    ASSERT_TRUE(out.isDone()) << out.message.toStdString();
+    EXPECT_EQ(counts.imported, 40);
+
+    std::vector<QString> texts;
+    for (const auto& s : dialogs->steps) {
+        texts.push_back(s.text);
+        EXPECT_FALSE(s.reports.empty()) << s.text.toStdString();
+        EXPECT_TRUE(std::is_sorted(s.reports.begin(), s.reports.end())) << s.text.toStdString();
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{excel::kReadingText, u"正在整理要导入的商品资料…"_s, u"正在导入商品资料…"_s}));
+    ASSERT_EQ(dialogs->steps.size(), 3u);
+    EXPECT_EQ(dialogs->steps[0].ended, 41) << "the header row and 40 rows read";
+    EXPECT_EQ(dialogs->steps[1].total, 40);
+    EXPECT_EQ(dialogs->steps[1].ended, 40);
+    EXPECT_EQ(dialogs->steps[2].ended, 40);
+    EXPECT_EQ(dialogs->steps[2].countText, u"已处理 %1 行"_s);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "platform/excel/readers.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
+#include "platform/app/progress.h"
+#include "platform/ui/dialogs.h"
 #include "support/diskfaults.h"
 #include "support/zippart.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -145,6 +148,46 @@ TEST_P(RoundTrip, TextsAndNumbersReadBackAsTheUserSeesThem)
     const SheetData d = readSheet(path, S("Sheet1"));
     EXPECT_EQ(d.columns, sampleTable().headers);
     EXPECT_EQ(texts(d), kSampleTexts);
+}
+
+// A long write and read say so as they go: the rows counted up to the last, the same step texts
+// for both formats.
+TEST_P(RoundTrip, RowsWrittenAndReadAreReportedAsTheyGo)
+{
+    TableData t;
+    t.headers = {S("编号"), S("名称")};
+    for (int i = 0; i < 3000; ++i) t.rows.push_back({QString::number(i), S("商品%1").arg(i)});
+    const QString path = file("progress");
+    ui::ScriptedDialogs dialogs;
+    progress::setReportInterval(0);
+    GetParam().write(path, t);
+    const SheetData d = readSheet(path, S("Sheet1"));
+    progress::setReportInterval(100);
+    EXPECT_EQ(d.rows.size(), 3000u);
+
+    // Writing, (for .xlsx) saving the packed file, reading: in that order.
+    std::vector<QString> order;
+    for (const auto& st : dialogs.steps) order.push_back(st.text);
+    const bool packed = QString::fromUtf8(GetParam().suffix) == S(".xlsx");
+    const std::vector<QString> expected =
+        packed ? std::vector<QString>{kWritingText, kSavingText, kReadingText} : std::vector<QString>{kWritingText, kReadingText};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(dialogs.steps.size(), packed ? 3u : 2u);
+    const auto& written = dialogs.steps[0];
+    EXPECT_EQ(written.text, kWritingText);
+    EXPECT_EQ(written.countText, kRowsWrittenText);
+    EXPECT_EQ(written.total, 3000);
+    ASSERT_GE(written.reports.size(), 3000u);
+    EXPECT_TRUE(std::is_sorted(written.reports.begin(), written.reports.end()));
+    EXPECT_EQ(written.reports.front(), 1);
+    EXPECT_EQ(written.ended, 3000);
+    const auto& read = dialogs.steps.back();
+    EXPECT_EQ(read.text, kReadingText);
+    EXPECT_EQ(read.countText, kRowsReadText);
+    ASSERT_FALSE(read.reports.empty());
+    EXPECT_TRUE(std::is_sorted(read.reports.begin(), read.reports.end()));
+    EXPECT_EQ(read.ended, 3001) << "the header row and 3,000 rows";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_P(RoundTrip, ThroughTheConnectionAsATableByColumnName)
@@ -582,11 +625,13 @@ TEST(ExcelWrite, UnwritablePlaceGivesAMessage)
     for (const QString& name : {S("nofolder/a.xlsx"), S("nofolder/a.xls")}) {
         const QString path = dir.filePath(name);
         try {
+            ui::ScriptedDialogs dialogs;
             name.endsWith(S("x")) ? writeXlsx(path, sampleTable()) : writeXls(path, sampleTable());
             FAIL() << "wrote into a missing folder";
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.message().startsWith(S("无法写入Excel文件：a.xls"))) << e.message().toStdString();
         }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "busy cursor left after a failed write";
     }
 }
 

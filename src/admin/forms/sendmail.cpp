@@ -5,6 +5,7 @@
 #include "core/oplog.h"
 #include "core/settings.h"
 #include "core/windowregistry.h"
+#include "platform/app/progress.h"
 #include "platform/db/query.h"
 #include "platform/format/datetime.h"
 #include "platform/grid/dbgrid.h"
@@ -19,6 +20,19 @@ TF_SendMail::TF_SendMail()
     setObjectName(QStringLiteral("F_SendMail"));
     setWindowTitle(QStringLiteral("发送邮件"));
 }
+
+namespace {
+// A mail waits on the server up to its time-outs: sent on a worker, while the program stays
+// painted, its clock runs and the step's window says what it waits for.
+net::SmtpResult sendAside(const QString& step, const net::SmtpAccount& account, const net::MailMessage& m,
+                          const net::SmtpOptions& options)
+{
+    progress::Step s(step);
+    net::SmtpResult sent;
+    progress::runAside(s, [&] { sent = net::sendMail(account, m, options); });
+    return sent;
+}
+}  // namespace
 
 net::SmtpOptions& TF_SendMail::options()
 {
@@ -96,7 +110,7 @@ void TF_SendMail::sendmail()
     for (const QString& f : attached_) m.attachments << net::MailAttachment{f, {}};
     // A failure is not shown: the mail runs from a timer, and today is already recorded. The log
     // keeps why, for whoever wonders where yesterday's figures went.
-    const net::SmtpResult sent = net::sendMail(*account, m, options());
+    const net::SmtpResult sent = sendAside(QStringLiteral("正在发送每日报表邮件…"), *account, m, options());
     if (!sent.ok) writeLog(admin::dailyMailFailedNote(sent.error));
 }
 
@@ -108,7 +122,7 @@ net::SmtpResult TF_SendMail::testmail(const admin::MailSettings& shown)
     m.to = shown.email.trimmed();
     m.subject = admin::kTestSubject;
     m.text = admin::kTestBody;
-    return net::sendMail(*account, m, options());
+    return sendAside(QStringLiteral("正在发送测试邮件…"), *account, m, options());
 }
 
 void installDailyMail()

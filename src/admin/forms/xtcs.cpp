@@ -437,16 +437,9 @@ void TF_Xtcs::btnTestClick()
         ui::showInfo(*refusal);
         return;
     }
-    net::SmtpResult sent;
-    {
-        // The send blocks until the server answers or the time-out passes.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        TF_SendMail mail;
-        sent = mail.testmail(m);
-    }
+    // The mail shows its own busy cursor and progress while it waits for the server.
+    TF_SendMail mail;
+    const net::SmtpResult sent = mail.testmail(m);
     ui::showInfo(sent.ok ? QStringLiteral("邮件发送成功！") : admin::mailFailedText(sent.error));
 }
 

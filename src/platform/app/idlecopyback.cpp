@@ -1,5 +1,7 @@
 #include "platform/app/idlecopyback.h"
 
+#include "platform/app/progress.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -31,6 +33,11 @@ void IdleCopyBack::arm()
 
 void IdleCopyBack::copy()
 {
+    // A long step lets events run while it works: that is no idle program.
+    if (progress::running()) {
+        timer_.start();
+        return;
+    }
     // Not whole: inside a transaction (a window that lets events run during its command), or a
     // reader of an earlier state held the rest back. The work is safe in the log meanwhile.
     if (!c_.checkpoint() && ++tries_ < kTries) timer_.start();

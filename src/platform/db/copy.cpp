@@ -1,5 +1,7 @@
 #include "platform/db/copy.h"
 
+#include "platform/app/progress.h"
+
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
 #include "platform/db/pgengine.h"
@@ -146,6 +148,7 @@ CopyResult copyDatabase(Connection& from, Connection& to)
         }
         Transaction source(from);
         const QStringList tables = from.tables();
+        progress::Step copied({}, QStringLiteral("已复制 %1 行"));
         for (const QString& t : tables) {
             const Columns cols = from.engine_->columns(t);
             if (cols.empty()) continue;
@@ -192,6 +195,7 @@ CopyResult copyDatabase(Connection& from, Connection& to)
                 }
                 write.runAgain();
                 ++r.rows;
+                copied.advance();
             }
             if (hasId(cols)) {
                 Statement max(to, QStringLiteral("select coalesce(max(id),0) from %1").arg(ident(t)), Statement::Quiet);
@@ -249,6 +253,7 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
 void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
                  const std::function<void()>& inside)
 {
+    progress::Step step(kRestoringText);
     checkRestoreSource(target, source, requiredTables);
     Connection from;
     from.openFile(source);
@@ -286,6 +291,8 @@ void setBackupRoom(int pages) { backupRoom = pages; }
 bool backupWithReason(Connection& source, const QString& target, QString* why)
 {
     if (!source.isOpen() || target.isEmpty()) return false;
+    // A copy made as part of a longer step (the working copy of a restore) keeps that step's text.
+    progress::Step step(progress::current() ? QString() : QStringLiteral("正在备份数据…"));
     if (source.transactionDepth() > 0) {
         if (why) *why = QStringLiteral("有未完成的数据操作，请完成后再备份。");
         return false;

@@ -42,6 +42,9 @@ struct TableShape {
 };
 TableShape tableShape(Connection& c, const QString& table);
 
+// What the progress window says while a backup is restored.
+inline const QString kRestoringText = QStringLiteral("正在恢复数据…");
+
 struct CopyResult {
     bool ok = false;
     QString message;  // why it failed, or what was copied

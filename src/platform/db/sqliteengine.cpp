@@ -1,5 +1,7 @@
 #include "platform/db/sqliteengine.h"
 
+#include "platform/app/progress.h"
+
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
 
@@ -648,6 +650,8 @@ QString rawScalar(sqlite3* db, const char* sql)
 }
 
 const char* const kSchemaCount = "select count(*) from sqlite_master";
+// Pages a backup copies between two looks at the clock (2 MB at the default page size).
+constexpr int kBackupStepPages = 512;
 
 // SQLite's allocation statistics take a process-wide lock around every allocation; nothing here
 // reads them. The setting only holds when made before the library's first use, hence at load.
@@ -791,15 +795,24 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
         } else {
             if (roomPages > 0) rawScalar(dest.get(), QByteArray("pragma max_page_count=" + QByteArray::number(roomPages)).constData());
             int rc = SQLITE_ERROR;
+            // Every page under one read transaction of the source, held across the steps: a
+            // consistent snapshot even while other connections write. The steps are there to
+            // count the pages on the progress window.
+            sqlite3_exec(src, "begin", nullptr, nullptr, nullptr);
+            rawScalar(src, kSchemaCount);
             if (sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", src, "main")) {
-                // One step copies every page under one read transaction of the source: a
-                // consistent snapshot even while other connections write.
-                rc = sqlite3_backup_step(b, -1);
+                progress::Step pages({});
+                do {
+                    rc = sqlite3_backup_step(b, kBackupStepPages);
+                    pages.setTotal(sqlite3_backup_pagecount(b));
+                    pages.setDone(sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b));
+                } while (rc == SQLITE_OK);
                 const int end = sqlite3_backup_finish(b);
                 if (rc == SQLITE_DONE) rc = end == SQLITE_OK ? SQLITE_DONE : end;
             } else {
                 rc = sqlite3_extended_errcode(dest.get());
             }
+            sqlite3_exec(src, "commit", nullptr, nullptr, nullptr);
             if (rc != SQLITE_DONE) failure = copyFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)), folder);
             // A single file that opens on its own, without a write-ahead log beside it.
             if (failure.isEmpty() &&

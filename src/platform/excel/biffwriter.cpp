@@ -4,6 +4,9 @@
 
 #include "platform/excel/biff.h"
 
+#include "platform/app/progress.h"
+#include "platform/excel/workbookreader.h"
+
 #include <QHash>
 #include <QtEndian>
 
@@ -237,11 +240,13 @@ QByteArray biffWorkbook(const TableData& table, const QString& sheet)
         ++row;
     }
     NumberFormats formats{static_cast<quint16>(table.bands.empty() ? kBandXf : kBandXf + 1)};
+    progress::Step step(kWritingText, kRowsWrittenText, static_cast<qint64>(table.rows.size()));
     for (const auto& r : table.rows) {
         for (size_t c = 0; c < r.size(); ++c) {
             putCell(row, static_cast<quint16>(c), outCell(r[c]), formats.xfFor(table.formats, c, false));
         }
         ++row;
+        step.advance();
     }
     if (!table.footer.empty()) {
         for (size_t c = 0; c < table.footer.size(); ++c) {

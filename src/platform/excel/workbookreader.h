@@ -42,6 +42,13 @@ struct CellLook {
 // The cell at `row`, `col` of the sheet, both counted from 0 from the sheet's first cell (A1).
 CellLook cellLook(const QString& path, const QString& sheet, int row, int col);
 
+// What a long read or write of a workbook shows while it works, and how its count reads.
+inline const QString kReadingText = QStringLiteral("正在读取Excel文件…");
+inline const QString kRowsReadText = QStringLiteral("已读 %1 行");
+inline const QString kWritingText = QStringLiteral("正在写入Excel文件…");
+inline const QString kRowsWrittenText = QStringLiteral("已写 %1 行");
+inline const QString kSavingText = QStringLiteral("正在保存Excel文件…");
+
 // The longest text a cell may hold (Excel's own limit); a longer cell is refused.
 constexpr int kMaxCellChars = 32767;
 

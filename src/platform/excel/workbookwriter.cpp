@@ -1,5 +1,6 @@
 #include "platform/excel/workbookwriter.h"
 
+#include "platform/app/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/excel/biff.h"
 #include "platform/excel/workbookreader.h"
@@ -307,6 +308,7 @@ QString numberFormatCode(const QString& displayPattern)
 void writeXlsx(const QString& path, const TableData& table, const QString& sheet)
 {
     checkFits(path, table, 1048576, 16384, QStringLiteral(".xlsx"));
+    progress::Step step(kWritingText, kRowsWrittenText, static_cast<qint64>(table.rows.size()));
     // The library writes into a folder of our own in the temporary folder, its own temporary files
     // too, and the workbook is checked whole there before it takes the target's place.
     const QString temp = QDir::tempPath();
@@ -384,15 +386,25 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
             err = put(row, static_cast<lxw_col_t>(c), r[c], numberFormat(table.formats, c, false));
         }
         ++row;
+        step.advance();
     }
     for (size_t c = 0; err == LXW_NO_ERROR && c < table.footer.size(); ++c) {
         err = put(row, static_cast<lxw_col_t>(c), table.footer[c], numberFormat(table.footerFormats, c, true));
     }
     // workbook_close frees the workbook whatever happened before; the error number is that of the
-    // file operation that failed in it, if one did.
-    errno = 0;
-    const lxw_error closed = workbook_close(wb);
-    const int closeError = errno;
+    // file operation that failed in it, if one did. The library packs the file in one call, rows
+    // counted no more: on a worker, so that the program is painted meanwhile, and said as a step of
+    // its own rather than a full bar that stops. errno belongs to the thread that packed.
+    lxw_error closed = LXW_NO_ERROR;
+    int closeError = 0;
+    {
+        progress::Step packing(kSavingText);
+        progress::runAside(packing, [&] {
+            errno = 0;
+            closed = workbook_close(wb);
+            closeError = errno;
+        });
+    }
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         const lxw_error first = err != LXW_NO_ERROR ? err : closed;
         const bool fileFailed = closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE ||

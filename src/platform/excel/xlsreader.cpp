@@ -2,6 +2,7 @@
 // 'YYYY-MM-DD' texts. freexl tells neither a cell's number format nor a boolean from a number:
 // for those the workbook stream is walked here.
 
+#include "platform/app/progress.h"
 #include "platform/excel/readers.h"
 
 #include "platform/format/numtext.h"
@@ -212,6 +213,7 @@ QStringList xlsSheetNames(const QString& path)
 
 SheetData readXlsSheet(const QString& path, const QString& sheet)
 {
+    progress::Step step(kReadingText, kRowsReadText);
     XlsFile xls(path);
     const qsizetype index = xls.sheetNames().indexOf(sheet);
     if (index < 0) failMissingSheet(path, sheet);
@@ -222,7 +224,9 @@ SheetData readXlsSheet(const QString& path, const QString& sheet)
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(xls.handle(), &rows, &cols) != FREEXL_OK) failNotWorkbook(path);
     SheetBuilder builder(path, sheet);
+    step.setTotal(rows);
     for (unsigned int r = 0; r < rows; ++r) {
+        step.setDone(r + 1);
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(xls.handle(), r, c, &v) != FREEXL_OK) failNotWorkbook(path);

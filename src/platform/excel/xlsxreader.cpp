@@ -2,6 +2,7 @@
 // relationships name each sheet's part, sharedStrings.xml holds the texts that cells refer to
 // by number, styles.xml tells which cells carry a date format.
 
+#include "platform/app/progress.h"
 #include "platform/excel/readers.h"
 
 #include "platform/format/datetime.h"
@@ -210,6 +211,7 @@ void parsePart(Package& pkg, const QString& part, Handler handle)
     PartXml xml(pkg, part);
     while (!xml.atEnd()) {
         if (xml.next() == QXmlStreamReader::StartElement) handle(xml);
+        progress::tick();
     }
     xml.finish();
 }
@@ -577,6 +579,7 @@ QStringList xlsxSheetNames(const QString& path)
 
 SheetData readXlsxSheet(const QString& path, const QString& sheet)
 {
+    progress::Step step(kReadingText, kRowsReadText);
     Package pkg(path);
     const Workbook wb = openWorkbook(pkg);
     const qsizetype index = wb.names.indexOf(sheet);
@@ -604,6 +607,7 @@ SheetData readXlsxSheet(const QString& path, const QString& sheet)
             }
             if (row >= kMaxRows) failBeyondRows(path, sheet);
             col = -1;
+            step.setDone(row + 1);
         } else if (xml.name() == u"c") {
             const QString ref = attr(xml, u"r");
             if (ref.isEmpty()) {

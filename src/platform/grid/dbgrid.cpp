@@ -1,6 +1,8 @@
 #include "platform/grid/dbgrid.h"
 
+#include "platform/app/progress.h"
 #include "platform/db/dberror.h"
+#include "platform/excel/workbookreader.h"
 #include "platform/format/numtext.h"
 #include "platform/grid/dbgrid_p.h"
 #include "platform/grid/gridexport.h"
@@ -854,6 +856,7 @@ ExportTable DBGrid::exportTable() const
     const int n = rowCount();
     t.rows.reserve(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
+        progress::tick();
         std::vector<ExportCell> row;
         row.reserve(cols.size());
         for (int i : cols) {
@@ -902,7 +905,12 @@ ExportTable DBGrid::exportTable() const
     return t;
 }
 
-void DBGrid::exportToFile(const QString& path) const { writeWorkbook(path, exportTable()); }
+void DBGrid::exportToFile(const QString& path) const
+{
+    // The rows are gathered before the writer counts them: one step over both.
+    progress::Step step(excel::kWritingText);
+    writeWorkbook(path, exportTable());
+}
 
 bool DBGrid::exportWithDialog(const QString& fileName) const
 {

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/ui/form.h"
+#include "platform/ui/progresswindow.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -49,9 +50,23 @@ private:
 
 Dialogs& dialogs() { return installed ? *installed : realDialogs(); }
 
+namespace {
+// Long steps report to whichever service is installed when they report.
+class ProgressForward : public progress::Sink {
+public:
+    void begin(const progress::Step& step) override { dialogs().progress().begin(step); }
+    void report(const progress::Step& step) override { dialogs().progress().report(step); }
+    void end(const progress::Step& step) override { dialogs().progress().end(step); }
+};
+}  // namespace
+
+progress::Sink& Dialogs::progress() { return ProgressWindows::instance(); }
+
 void setDialogs(Dialogs* d)
 {
     installed = d;
+    static ProgressForward forward;
+    progress::setSink(&forward);
     setMessageHandler([](BoxKind kind, const QString& title, const QString& text) {
         return dialogs().messageBox(kind, title, text);
     });
@@ -287,7 +302,41 @@ std::optional<T> takeScripted(std::deque<T>& queue, QStringList& unexpected, con
 }
 }  // namespace
 
-ScriptedDialogs::ScriptedDialogs() { setDialogs(this); }
+class ScriptedDialogs::StepRecorder : public progress::Sink {
+public:
+    explicit StepRecorder(ScriptedDialogs& d) : d_(d) {}
+    void begin(const progress::Step& step) override
+    {
+        open_.push_back(d_.steps.size());
+        d_.steps.push_back({step.text(), step.countText(), step.total(), {}, -1, false});
+        ProgressWindows::instance().begin(step);
+    }
+    void report(const progress::Step& step) override
+    {
+        ProgressWindows::instance().report(step);
+        if (open_.empty()) return;
+        StepSeen& seen = d_.steps[open_.back()];
+        seen.reports.push_back(step.done());
+        if (ProgressWindows::instance().window()) seen.windowShown = true;
+    }
+    void end(const progress::Step& step) override
+    {
+        if (!open_.empty()) {
+            d_.steps[open_.back()].ended = step.done();
+            d_.steps[open_.back()].total = step.total();  // a copy learns its size as it goes
+            open_.pop_back();
+        }
+        ProgressWindows::instance().end(step);
+    }
+
+private:
+    ScriptedDialogs& d_;
+    std::vector<size_t> open_;
+};
+
+ScriptedDialogs::ScriptedDialogs() : recorder_(std::make_unique<StepRecorder>(*this)) { setDialogs(this); }
+
+progress::Sink& ScriptedDialogs::progress() { return *recorder_; }
 
 ScriptedDialogs::~ScriptedDialogs()
 {

@@ -11,10 +11,15 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QFileDialog;
 class QWidget;
+
+namespace jxc::progress {
+class Sink;
+}
 
 namespace jxc::ui {
 
@@ -32,6 +37,8 @@ public:
     virtual QString folderName(const QString& caption, const QString& dir) = 0;
     // Shows the window modally; returns its result code (QDialog::Accepted / Rejected).
     virtual int runModal(Form* form) = 0;
+    // Where long steps report: the busy cursor and the progress window.
+    virtual progress::Sink& progress();
 };
 
 // The service in use (the real one unless a test installed another).
@@ -104,6 +111,8 @@ public:
                          int* chosenType = nullptr) override;
     QString folderName(const QString& caption, const QString& dir) override;
     int runModal(Form* form) override;
+    // Records each step's reports, then shows them as the program does (offscreen).
+    progress::Sink& progress() override;
 
     QStringList texts() const;       // every box's text in order
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
@@ -116,6 +125,20 @@ public:
     std::map<QString, Script> scripts;
     QStringList modalsShown;         // class names of windows shown modally, in order
     QStringList unexpected;          // questions and windows nobody scripted
+    // Long steps in the order they began: the counts each reported and the count it ended at.
+    struct StepSeen {
+        QString text;
+        QString countText;
+        qint64 total = 0;
+        std::vector<qint64> reports;
+        qint64 ended = -1;  // -1 while under way
+        bool windowShown = false;  // its progress window was on the screen at some report
+    };
+    std::vector<StepSeen> steps;
+
+private:
+    class StepRecorder;
+    std::unique_ptr<StepRecorder> recorder_;
 };
 
 }  // namespace jxc::ui

@@ -1,11 +1,14 @@
 #include "platform/ui/timer.h"
 
+#include "platform/app/progress.h"
+
 #include <limits>
 
 namespace jxc::ui {
 
 namespace {
 constexpr qint64 kMaxStep = std::numeric_limits<int>::max();
+constexpr int kLateRetryMs = 250;
 }
 
 Timer::Timer(QObject* parent) : QObject(parent)
@@ -13,6 +16,9 @@ Timer::Timer(QObject* parent) : QObject(parent)
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::CoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &Timer::onTick);
+    late_.setSingleShot(true);
+    late_.setInterval(kLateRetryMs);
+    connect(&late_, &QTimer::timeout, this, &Timer::fire);
 }
 
 void Timer::setInterval(qint64 ms)
@@ -24,8 +30,12 @@ void Timer::setInterval(qint64 ms)
 void Timer::setEnabled(bool on)
 {
     enabled_ = on;
-    if (on) arm();
-    else timer_.stop();
+    if (on) {
+        arm();
+    } else {
+        timer_.stop();
+        late_.stop();
+    }
 }
 
 void Timer::restart()
@@ -51,6 +61,17 @@ void Timer::onTick()
     if (enabled_ && interval_ > 0) {
         remaining_ = interval_;
         timer_.start(static_cast<int>(std::min(remaining_, kMaxStep)));
+    }
+    fire();
+}
+
+void Timer::fire()
+{
+    // A long step lets the program's events run to keep it painted; the timer's work (a backup,
+    // the daily mail) waits for the step's end rather than running inside it.
+    if (progress::running()) {
+        late_.start();
+        return;
     }
     Q_EMIT timeout();
 }

@@ -29,7 +29,9 @@ Q_SIGNALS:
 private:
     void arm();
     void onTick();
+    void fire();
     QTimer timer_;
+    QTimer late_;  // a tick that came during a long step, fired after it
     qint64 interval_ = 1000;
     qint64 remaining_ = 0;
     bool enabled_ = false;

@@ -1,0 +1,232 @@
+// Long steps: what they report, the progress window after its threshold, the busy cursor, the
+// clerk's input held back and the program's timers put off while events run inside a step.
+
+#include "platform/app/progress.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/progresswindow.h"
+#include "platform/ui/timer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace jxc {
+namespace {
+
+// Test settings of the reporting, put back after each test.
+struct Pace {
+    Pace(int reportMs, int showMs)
+    {
+        progress::setReportInterval(reportMs);
+        ui::ProgressWindows::setShowAfter(showMs);
+    }
+    ~Pace()
+    {
+        progress::setReportInterval(100);
+        ui::ProgressWindows::setShowAfter(2000);
+    }
+};
+
+// Works for `ms`, ticking `step` as a loop of rows does.
+void workFor(progress::Step& step, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QThread::msleep(2);
+        step.advance();
+    }
+}
+
+int openProgressWindows()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_Progress")) ++n;
+    return n;
+}
+
+TEST(ProgressStep, ReportsRisingCountsEndingAtTheTotalAndNestsUnderTheOuterStep)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(0, 60'000);
+    {
+        progress::Step outer(QStringLiteral("正在恢复数据…"));
+        {
+            progress::Step inner({}, QStringLiteral("已复制 %1 行"), 5);
+            for (int i = 0; i < 5; ++i) inner.advance();
+            EXPECT_EQ(progress::current(), &inner);
+        }
+        EXPECT_EQ(progress::current(), &outer);
+    }
+    EXPECT_EQ(progress::current(), nullptr);
+    ASSERT_EQ(dialogs.steps.size(), 2u);
+    EXPECT_EQ(dialogs.steps[0].text, QStringLiteral("正在恢复数据…"));
+    EXPECT_EQ(dialogs.steps[1].countText, QStringLiteral("已复制 %1 行"));
+    EXPECT_EQ(dialogs.steps[1].total, 5);
+    EXPECT_EQ(dialogs.steps[1].reports, (std::vector<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(dialogs.steps[1].ended, 5);
+    EXPECT_EQ(dialogs.steps[0].ended, 0);
+}
+
+TEST(ProgressStep, ReportsAtMostOncePerIntervalHoweverManyRowsItCounts)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(50, 60'000);
+    QElapsedTimer t;
+    t.start();
+    {
+        progress::Step step(QStringLiteral("正在写入Excel文件…"), QStringLiteral("已写 %1 行"));
+        while (t.elapsed() < 300) step.advance();
+    }
+    ASSERT_EQ(dialogs.steps.size(), 1u);
+    const std::vector<qint64>& r = dialogs.steps[0].reports;
+    // 300 ms at one report per 50 ms: about six, the first after 50 ms; millions of rows counted.
+    EXPECT_GE(r.size(), 3u);
+    EXPECT_LE(r.size(), 7u);
+    EXPECT_TRUE(std::is_sorted(r.begin(), r.end()));
+    EXPECT_GT(dialogs.steps[0].ended, 100'000);
+    EXPECT_GE(dialogs.steps[0].ended, r.back());
+}
+
+TEST(ProgressWindow, AppearsOnlyAfterTheThresholdWithItsStepAndCountThenCloses)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(10, 300);
+    {
+        progress::Step step(QStringLiteral("正在读取Excel文件…"), QStringLiteral("已读 %1 行"));
+        step.setDone(11'990);
+        workFor(step, 150);
+        EXPECT_EQ(ui::ProgressWindows::instance().window(), nullptr) << "shown before its threshold";
+        EXPECT_EQ(openProgressWindows(), 0);
+        workFor(step, 250);
+        step.setDone(12'000);
+        step.tick();
+        QWidget* w = ui::ProgressWindows::instance().window();
+        ASSERT_NE(w, nullptr) << "not shown after its threshold";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStep"))->text(), QStringLiteral("正在读取Excel文件…"));
+        QThread::msleep(20);
+        step.tick();
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCount"))->text(), QStringLiteral("已读 12,000 行"));
+        // No total: the bar moves without telling how far.
+        EXPECT_EQ(w->findChild<QProgressBar*>()->maximum(), 0);
+    }
+    EXPECT_EQ(ui::ProgressWindows::instance().window(), nullptr);
+    EXPECT_EQ(openProgressWindows(), 0) << "left open after its step";
+    ASSERT_EQ(dialogs.steps.size(), 1u);
+    EXPECT_TRUE(dialogs.steps[0].windowShown);
+}
+
+TEST(ProgressWindow, AStepWithATotalShowsHowFar)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(0, 0);
+    progress::Step step(QStringLiteral("正在备份数据…"), {}, 200);
+    step.setDone(50);
+    QWidget* w = ui::ProgressWindows::instance().window();
+    ASSERT_NE(w, nullptr);
+    const auto* bar = w->findChild<QProgressBar*>();
+    EXPECT_EQ(bar->value() * 4, bar->maximum());
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCount"))->text(), QString()) << "a count shown where none is kept";
+}
+
+TEST(BusyCursor, ShownAtOnceAndRestoredWhenTheStepThrows)
+{
+    ui::ScriptedDialogs dialogs;
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    try {
+        progress::Step outer(QStringLiteral("正在导出…"));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr) << "no busy cursor at the step's start";
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        progress::Step inner({});
+        throw std::runtime_error("disk full");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "busy cursor left after a failed step";
+}
+
+TEST(ProgressStep, TheClerksClicksDuringAStepAreDroppedWhileThePaintRuns)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(0, 60'000);
+    QPushButton button(QStringLiteral("删除"));
+    button.show();
+    int clicked = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicked; });
+    int painted = 0;
+    {
+        progress::Step step(QStringLiteral("正在读取Excel文件…"));
+        const QPointF at(5, 5);
+        QCoreApplication::postEvent(&button, new QMouseEvent(QEvent::MouseButtonPress, at, button.mapToGlobal(at),
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&button, new QMouseEvent(QEvent::MouseButtonRelease, at, button.mapToGlobal(at),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QTimer::singleShot(0, [&] { ++painted; });
+        step.advance();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted, 1) << "the program's events did not run during the step";
+    EXPECT_EQ(clicked, 0) << "a click made during the step started a command";
+}
+
+TEST(ProgressStep, TheProgramsTimersWaitForTheStepsEnd)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(5, 60'000);
+    ui::Timer timer;
+    timer.setInterval(20);
+    int fired = 0;
+    QObject::connect(&timer, &ui::Timer::timeout, [&] { ++fired; });
+    timer.setEnabled(true);
+    {
+        progress::Step step(QStringLiteral("正在备份数据…"));
+        workFor(step, 200);
+        EXPECT_EQ(fired, 0) << "a timer's work ran inside the step";
+    }
+    QElapsedTimer t;
+    t.start();
+    while (fired == 0 && t.elapsed() < 2000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_GE(fired, 1) << "the timer never fired after the step";
+}
+
+TEST(ProgressStep, WorkAsideRunsOnAWorkerWhileTheProgramKeepsRunningAndRethrows)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(10, 60'000);
+    int clockTicks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++clockTicks; });
+    clock.start(20);
+    const Qt::HANDLE programThread = QThread::currentThreadId();
+    Qt::HANDLE workThread = nullptr;
+    {
+        progress::Step step(QStringLiteral("正在发送测试邮件…"));
+        progress::runAside(step, [&] {
+            workThread = QThread::currentThreadId();
+            QThread::msleep(300);
+        });
+    }
+    EXPECT_NE(workThread, programThread);
+    EXPECT_GE(clockTicks, 5) << "the program stood still while the work ran";
+    ASSERT_EQ(dialogs.steps.size(), 1u);
+    EXPECT_GE(dialogs.steps[0].reports.size(), 5u);
+
+    progress::Step step(QStringLiteral("正在发送测试邮件…"));
+    EXPECT_THROW(progress::runAside(step, [] { throw std::runtime_error("no route"); }), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace jxc
