@@ -6,6 +6,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/fileprobe.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
 #include "platform/win/programdir.h"
 
 #include <QDir>
@@ -133,6 +134,29 @@ SetRefusal damaged(const QString& path, const QString& report)
 }
 
 }  // namespace
+
+std::vector<ListedSet> readSetList(db::Connection& list)
+{
+    std::vector<ListedSet> sets;
+    // A default set is stored as -1, so it sorts before the others.
+    db::Statement st(list, QStringLiteral("select id,zt_sn,zt_name,zt_dbname from jxc_xtzt where zt_forbid=0 "
+                                          "order by zt_default,zt_sn"));
+    while (st.next()) sets.push_back({st.integer(0), st.text(1), st.text(2), st.text(3)});
+    return sets;
+}
+
+SetRefusal checkSetStillListed(db::Connection& list, const ListedSet& chosen)
+{
+    db::Statement st(list, QStringLiteral("select zt_sn,zt_name,zt_dbname,zt_forbid from jxc_xtzt where id=?"));
+    st.bind(1, chosen.id);
+    const QString reread = QStringLiteral("帐套列表已重新读取，请重新选择帐套。");
+    if (!st.next())
+        return {QStringLiteral("帐套“%1”已被删除，不能登录，").arg(chosen.name) + reread,
+                QStringLiteral("帐套已被删除，无法登录！")};
+    if (st.text(0) == chosen.sn && st.text(1) == chosen.name && st.text(2) == chosen.file && st.integer(3) == 0) return {};
+    return {QStringLiteral("帐套“%1”已被修改，不能按原来的选择登录，").arg(chosen.name) + reread,
+            QStringLiteral("帐套已被修改，无法登录！")};
+}
 
 SetRefusal checkAccountSet(const QString& file)
 {

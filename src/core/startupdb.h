@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace jxc {
 
 namespace db {
@@ -37,6 +39,25 @@ struct SetRefusal {
     QString note;
     bool refused() const { return !text.isEmpty(); }
 };
+
+// One enabled set of the account-set list, as the login offers it. The list row's id is never given
+// to another row: a set deleted and made again under its code, name and file is another row.
+struct ListedSet {
+    qint64 id = 0;
+    QString sn;
+    QString name;
+    QString file;  // zt_dbname: the file under data/, or the database it maps to on a server
+};
+
+// The enabled sets of the account-set list open on `list`: the default set first, the others by
+// code.
+std::vector<ListedSet> readSetList(db::Connection& list);
+
+// The set `chosen` from an earlier reading of the list, read again on `list`: refused when its row
+// is gone (the set was deleted, and another may have been made under its code and file since) or
+// no longer names it as it was chosen (renamed, disabled, another file), so that nothing is done in
+// another set than the one on the screen.
+SetRefusal checkSetStillListed(db::Connection& list, const ListedSet& chosen);
 
 // Looks at the file of an account set (a file name under data/) read-only before a login opens it
 // for writing: a file that is empty, not a database, another program's database, or whose tables

@@ -213,6 +213,19 @@ TEST_F(LoginTest, ChooseASetRefuseAWrongPasswordThenLogIn)
     EXPECT_EQ(cgjhReport, QStringLiteral("cgjh2.fr3"));
 }
 
+// The list the window offers: the enabled sets, the default first and the others by code, each
+// with its code and file.
+TEST_F(LoginTest, TheSetListIsTheEnabledSetsDefaultFirst)
+{
+    connectZtDatabase();
+    const std::vector<ListedSet> sets = readSetList(F_DataModule->ADOConnZT);
+    closeZtDatabase();
+    QStringList read;
+    for (const ListedSet& s : sets) read << s.sn + u' ' + s.name + u' ' + s.file;
+    EXPECT_EQ(read, (QStringList{QStringLiteral("100002 分店 jxc_100002.mdb"), QStringLiteral("100001 总店 jxc.mdb"),
+                                 QStringLiteral("100003 仓库 jxc_100003.mdb")}));
+}
+
 TEST_F(LoginTest, AnEmptyPasswordLogsInTheOperatorWithoutOne)
 {
     dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
@@ -340,6 +353,62 @@ TEST_F(LoginTest, ASetWhoseDatabaseIsMissingIsNamedAndNothingIsCreatedForIt)
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(logRows(QStringLiteral("jxc.mdb"), QStringLiteral("张三")), 0);
 }
+
+// The list row of the chosen set changed after the list was read (by another workstation): 确定
+// reads the row again, says so, reads the list again and logs in nowhere. A set deleted and made
+// again under the same code, name and file is another set.
+struct ListChange {
+    const char* name;
+    const char* sql;    // on the account-set list, after 仓库 was chosen
+    const char* said;   // part of the box
+    QStringList after;  // the list read again
+    const char* chosenAfter;
+};
+void PrintTo(const ListChange& c, std::ostream* os) { *os << c.name; }
+
+class LoginListChange : public LoginTest, public ::testing::WithParamInterface<ListChange> {};
+
+TEST_P(LoginListChange, IsSaidAtConfirmAndNothingIsDoneInTheSet)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_TRUE(connectedTo(QStringLiteral("jxc_100003.mdb")));
+        {
+            db::Connection list;
+            list.open(win::dataPath(QStringLiteral("codeinfo.dll")));
+            list.exec(QString::fromUtf8(GetParam().sql));
+        }
+        f->btnOKClick();  // admin, whose password is empty
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        const QString box = dialogs->texts()[0];
+        EXPECT_TRUE(box.startsWith(QStringLiteral("帐套“仓库”") + QString::fromUtf8(GetParam().said))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("帐套列表已重新读取"))) << box.toStdString();
+        EXPECT_EQ(items(f->comZt), GetParam().after);
+        EXPECT_EQ(f->comZt->currentText(), QString::fromUtf8(GetParam().chosenAfter));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(adminName.isEmpty());
+    EXPECT_EQ(logRows(QStringLiteral("jxc_100003.mdb"), QStringLiteral("admin")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LoginListChange,
+    ::testing::Values(
+        ListChange{"Renamed", "update jxc_xtzt set zt_name='门店' where zt_sn='100003'", "已被修改",
+                   {QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("门店")}, "门店"},
+        ListChange{"Disabled", "update jxc_xtzt set zt_forbid=-1 where zt_sn='100003'", "已被修改",
+                   {QStringLiteral("分店"), QStringLiteral("总店")}, "分店"},
+        ListChange{"GivenAnotherFile", "update jxc_xtzt set zt_dbname='jxc_100002.mdb' where zt_sn='100003'", "已被修改",
+                   {QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("仓库")}, "仓库"},
+        ListChange{"DeletedAndMadeAgainAlike",
+                   "delete from jxc_xtzt where zt_sn='100003';"
+                   "insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_dbname) values "
+                   "('100003','仓库',0,0,'jxc_100003.mdb')",
+                   "已被删除", {QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("仓库")}, "分店"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginTest, TheWindowShowsItsPictureAndIsWideEnoughForItsCaption)
 {
