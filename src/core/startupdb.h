@@ -14,6 +14,7 @@ namespace jxc {
 
 namespace db {
 class Connection;
+class DbError;
 }
 
 // Checks and creates what the program needs in data/. Returns the text of the one box that ends
@@ -60,16 +61,19 @@ std::vector<ListedSet> readSetList(db::Connection& list);
 SetRefusal checkSetStillListed(db::Connection& list, const ListedSet& chosen);
 
 // Looks at the file of an account set (a file name under data/) read-only before a login opens it
-// for writing: a file that is empty, not a database, another program's database, or whose tables
-// the login writes are damaged is refused and left byte for byte as it was, with nothing made
-// beside it. A sound set has its read-only mark cleared, as the start-up files do, and is refused
-// when it still cannot be written. A missing file is left to the connection, which names it. On a
-// server there is no file to look at.
+// for writing: a file that is missing, empty, not a database, another program's database, or whose
+// tables the login writes are damaged is refused and left byte for byte as it was, with nothing
+// made beside it. A sound set has its read-only mark cleared, as the start-up files do, and is
+// refused when it still cannot be written. On a server there is no file to look at. Each refusal is
+// one sentence: the one cause, what to do, and at most a short text of the engine in brackets.
 SetRefusal checkAccountSet(const QString& file);
 
 // The set connected on `c` refused when the login could not write it (on a server: a read-only
 // database, or a role that may not change the tables a login writes).
 SetRefusal checkAccountSetWritable(db::Connection& c);
+
+// A set whose database the login could not open (`e` the connection's error).
+SetRefusal unopenedSet(const db::DbError& e);
 
 // The whole file of the set connected on `c` checked, before an upgrade rewrites a set made by an
 // earlier release: a damaged set is refused before any step writes into it. The server keeps its

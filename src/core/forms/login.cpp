@@ -197,9 +197,9 @@ void TF_Login::setAdminValue()
             return;
         }
     } catch (const db::DbError& e) {
-        // A set whose database is gone or unusable (a deleted file, a database missing on the
-        // server).
-        refuseSet(e.message(), QStringLiteral("帐套数据库不能打开，无法登录！"));
+        // A set whose database is gone or unusable (a database missing on the server).
+        const SetRefusal unopened = unopenedSet(e);
+        refuseSet(unopened.text, unopened.note);
         return;
     }
     try {
@@ -271,10 +271,12 @@ void TF_Login::btnOKClick()
     QString held;
     try {
         held = holdOperatorLogin(currentDb(), name);
-    } catch (const db::DbError&) {
-        // A file removed since it was chosen refuses the hold.
+    } catch (const db::DbError& e) {
+        // A file removed since it was chosen refuses the hold; so does a lock file beside it that
+        // may not be used, which is said as raised, a refusal like the others.
         if (!chosenSetStillListed()) return;
-        throw;
+        ui::showInfo(e.message());
+        return;
     }
     if (!held.isEmpty()) {
         ui::showInfo(held);
