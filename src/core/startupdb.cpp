@@ -6,6 +6,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/fileprobe.h"
 #include "platform/db/query.h"
+#include "platform/db/statement.h"
 #include "platform/win/programdir.h"
 
 #include <QDir>
@@ -83,29 +84,34 @@ QString prepare(const StartupFile& f)
 
 namespace {
 
-// What the clerk is told to do about a file's permissions.
-QString permissionsAdvice(DataFileUse use)
+// A data file or folder the clerk can do something about, said with what to do: at start-up, which
+// then ends, the cause and the advice on lines of their own; at login one sentence, the engine's or
+// the system's words (`detail`) in brackets after it.
+QString permissionsText(const QString& cause, DataFileUse use, const QString& detail = {})
 {
-    return use == DataFileUse::Startup ? QStringLiteral("请检查它的权限后再启动本系统。\r\n\r\n系统将退出！")
-                                       : QStringLiteral("请检查它的权限后再登录，或选择另一个帐套。");
+    if (use == DataFileUse::Startup) {
+        const QString said = detail.isEmpty() ? cause : cause + QStringLiteral("（%1）").arg(detail);
+        return said + QStringLiteral("！\r\n请检查它的权限后再启动本系统。\r\n\r\n系统将退出！");
+    }
+    const QString text = cause + QStringLiteral("，不能登录，请检查它的权限后再登录，或选择另一个帐套。");
+    return detail.isEmpty() ? text : text + QStringLiteral("（%1）").arg(detail);
 }
 
 }  // namespace
 
 QString dataFolderNotWritableText(const QString& folder, DataFileUse use)
 {
-    return QStringLiteral("数据文件夹 %1 不能写入！\r\n").arg(QDir::toNativeSeparators(folder)) + permissionsAdvice(use);
+    return permissionsText(QStringLiteral("数据文件夹 %1 不能写入").arg(QDir::toNativeSeparators(folder)), use);
 }
 
 QString dataFileReadOnlyText(const QString& file, DataFileUse use)
 {
-    return QStringLiteral("数据库文件 %1 是只读的，不能去掉只读属性！\r\n").arg(QDir::toNativeSeparators(file)) +
-           permissionsAdvice(use);
+    return permissionsText(QStringLiteral("数据库文件 %1 是只读的，不能去掉只读属性").arg(QDir::toNativeSeparators(file)), use);
 }
 
 QString dataFileUnreadableText(const QString& file, const QString& why, DataFileUse use)
 {
-    return QStringLiteral("数据库文件 %1 不能读取：%2\r\n").arg(QDir::toNativeSeparators(file), why) + permissionsAdvice(use);
+    return permissionsText(QStringLiteral("数据库文件 %1 不能读取").arg(QDir::toNativeSeparators(file)), use, why);
 }
 
 namespace {
@@ -119,20 +125,71 @@ const QStringList& loginTables()
     return t;
 }
 
+const QString kRestoreOrChoose = QStringLiteral("请用这个帐套的备份恢复它，或选择另一个帐套。");
+
 SetRefusal notASet(const QString& path)
 {
-    return {QStringLiteral("数据库文件 %1 不是本系统的帐套，不能登录！\r\n请选择另一个帐套。").arg(QDir::toNativeSeparators(path)),
+    return {QStringLiteral("数据库文件 %1 不是本系统的帐套，不能登录，请选择另一个帐套。").arg(QDir::toNativeSeparators(path)),
             QStringLiteral("不是本系统的帐套，无法登录！")};
+}
+
+// The engine's report of damage in short, for support: its first finding. The engine gives a
+// finding per damaged page, twenty and more lines in one.
+QString briefReport(const QString& report)
+{
+    for (QString line : report.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("***"))) continue;  // "*** in database main ***"
+        return line.size() > 80 ? line.left(79) + QChar(0x2026) : line;
+    }
+    return {};
 }
 
 SetRefusal damaged(const QString& path, const QString& report)
 {
-    return {QStringLiteral("帐套数据库文件 %1 已损坏，不能登录！\r\n请用这个帐套的备份恢复它，或选择另一个帐套。\r\n\r\n%2")
-                .arg(QDir::toNativeSeparators(path), report),
-            QStringLiteral("帐套数据库已损坏，无法登录！")};
+    const QString text =
+        QStringLiteral("帐套数据库文件 %1 已损坏，不能登录，").arg(QDir::toNativeSeparators(path)) + kRestoreOrChoose;
+    const QString brief = briefReport(report);
+    return {brief.isEmpty() ? text : text + QStringLiteral("（%1）").arg(brief), QStringLiteral("帐套数据库已损坏，无法登录！")};
+}
+
+// The file the list names is not there: deleted or moved away, not damaged.
+SetRefusal missing(const QString& path)
+{
+    return {QStringLiteral("帐套数据库文件 %1 不存在，可能已被删除或移走，不能登录，").arg(QDir::toNativeSeparators(path)) +
+                kRestoreOrChoose,
+            QStringLiteral("帐套数据库不存在，无法登录！")};
+}
+
+SetRefusal unreadable(const QString& path, const QString& why)
+{
+    return {dataFileUnreadableText(path, why, DataFileUse::Login), QStringLiteral("帐套数据库不能读取，无法登录！")};
 }
 
 }  // namespace
+
+std::vector<ListedSet> readSetList(db::Connection& list)
+{
+    std::vector<ListedSet> sets;
+    // A default set is stored as -1, so it sorts before the others.
+    db::Statement st(list, QStringLiteral("select id,zt_sn,zt_name,zt_dbname from jxc_xtzt where zt_forbid=0 "
+                                          "order by zt_default,zt_sn"));
+    while (st.next()) sets.push_back({st.integer(0), st.text(1), st.text(2), st.text(3)});
+    return sets;
+}
+
+SetRefusal checkSetStillListed(db::Connection& list, const ListedSet& chosen)
+{
+    db::Statement st(list, QStringLiteral("select zt_sn,zt_name,zt_dbname,zt_forbid from jxc_xtzt where id=?"));
+    st.bind(1, chosen.id);
+    const QString reread = QStringLiteral("帐套列表已重新读取，请重新选择帐套。");
+    if (!st.next())
+        return {QStringLiteral("帐套“%1”已被删除，不能登录，").arg(chosen.name) + reread,
+                QStringLiteral("帐套已被删除，无法登录！")};
+    if (st.text(0) == chosen.sn && st.text(1) == chosen.name && st.text(2) == chosen.file && st.integer(3) == 0) return {};
+    return {QStringLiteral("帐套“%1”已被修改，不能按原来的选择登录，").arg(chosen.name) + reread,
+            QStringLiteral("帐套已被修改，无法登录！")};
+}
 
 SetRefusal checkAccountSet(const QString& file)
 {
@@ -141,22 +198,24 @@ SetRefusal checkAccountSet(const QString& file)
     const db::FileProbe probe = db::probeFile(path);
     switch (probe.kind) {
     case db::FileProbe::Kind::Missing:
-        return {};
+        return missing(path);
     case db::FileProbe::Kind::Unreadable:
-        return {dataFileUnreadableText(path, probe.error, DataFileUse::Login), QStringLiteral("帐套数据库不能读取，无法登录！")};
+        // Gone between a look and the next is gone.
+        return QFileInfo::exists(path) ? unreadable(path, probe.error) : missing(path);
     case db::FileProbe::Kind::Empty:
-        return {QStringLiteral("帐套数据库文件 %1 是空的，不是本系统的帐套，不能登录！\r\n请用这个帐套的备份恢复它，或选择另一个帐套。")
-                    .arg(QDir::toNativeSeparators(path)),
+        return {QStringLiteral("帐套数据库文件 %1 是空的，不是本系统的帐套，不能登录，").arg(QDir::toNativeSeparators(path)) +
+                    kRestoreOrChoose,
                 QStringLiteral("帐套数据库是空的，无法登录！")};
     case db::FileProbe::Kind::NotDatabase:
-        // Our engine's header over pages that cannot be read is a damaged set.
-        return probe.error == QLatin1String("file is not a database") ? notASet(path) : damaged(path, probe.error);
+        return probe.damaged ? damaged(path, probe.error) : notASet(path);
     case db::FileProbe::Kind::Database:
         break;
     }
     for (const QString& t : loginTables())
         if (!probe.hasTable(t)) return notASet(path);
-    const QString report = db::quickCheckFile(path, loginTables());
+    bool notRead = false;
+    const QString report = db::quickCheckFile(path, loginTables(), &notRead);
+    if (notRead) return QFileInfo::exists(path) ? unreadable(path, report) : missing(path);
     if (!report.isEmpty()) return damaged(path, report);
     if (!makeWritable(path) || !db::databaseFileWritable(path))
         return {dataFileReadOnlyText(path, DataFileUse::Login), QStringLiteral("帐套数据库是只读的，无法登录！")};
@@ -172,7 +231,7 @@ SetRefusal checkAccountSetWritable(db::Connection& c)
     if (db::mayWrite(c, loginTables())) return {};
     const auto& s = db::server();
     const QString who = s ? s->user : QString();
-    return {QStringLiteral("不能写入帐套数据库 %1（数据库是只读的，或用户 %2 没有写入的权限），不能登录！\r\n"
+    return {QStringLiteral("不能写入帐套数据库 %1（数据库是只读的，或用户 %2 没有写入的权限），不能登录，"
                            "请数据库管理员给它写入的权限，或选择另一个帐套。")
                 .arg(c.fileName(), who),
             QStringLiteral("帐套数据库是只读的，无法登录！")};
@@ -181,8 +240,19 @@ SetRefusal checkAccountSetWritable(db::Connection& c)
 SetRefusal checkAccountSetWhole(db::Connection& c)
 {
     if (c.engine() != db::EngineKind::SQLite) return {};
-    const QString report = db::quickCheckFile(c.fileName());
+    bool notRead = false;
+    const QString report = db::quickCheckFile(c.fileName(), {}, &notRead);
+    if (notRead) return QFileInfo::exists(c.fileName()) ? unreadable(c.fileName(), report) : missing(c.fileName());
     return report.isEmpty() ? SetRefusal{} : damaged(c.fileName(), report);
+}
+
+SetRefusal unopenedSet(const db::DbError& e)
+{
+    // A database the list names that the server does not have: dropped, not damaged.
+    if (e.code() == db::kServerDatabaseMissing)
+        return {QStringLiteral("帐套数据库 %1 不存在，可能已被删除，不能登录，").arg(e.fileName()) + kRestoreOrChoose,
+                QStringLiteral("帐套数据库不存在，无法登录！")};
+    return {e.message(), QStringLiteral("帐套数据库不能打开，无法登录！")};
 }
 
 QString prepareStartupDatabases()

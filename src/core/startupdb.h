@@ -8,10 +8,13 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace jxc {
 
 namespace db {
 class Connection;
+class DbError;
 }
 
 // Checks and creates what the program needs in data/. Returns the text of the one box that ends
@@ -38,17 +41,39 @@ struct SetRefusal {
     bool refused() const { return !text.isEmpty(); }
 };
 
+// One enabled set of the account-set list, as the login offers it. The list row's id is never given
+// to another row: a set deleted and made again under its code, name and file is another row.
+struct ListedSet {
+    qint64 id = 0;
+    QString sn;
+    QString name;
+    QString file;  // zt_dbname: the file under data/, or the database it maps to on a server
+};
+
+// The enabled sets of the account-set list open on `list`: the default set first, the others by
+// code.
+std::vector<ListedSet> readSetList(db::Connection& list);
+
+// The set `chosen` from an earlier reading of the list, read again on `list`: refused when its row
+// is gone (the set was deleted, and another may have been made under its code and file since) or
+// no longer names it as it was chosen (renamed, disabled, another file), so that nothing is done in
+// another set than the one on the screen.
+SetRefusal checkSetStillListed(db::Connection& list, const ListedSet& chosen);
+
 // Looks at the file of an account set (a file name under data/) read-only before a login opens it
-// for writing: a file that is empty, not a database, another program's database, or whose tables
-// the login writes are damaged is refused and left byte for byte as it was, with nothing made
-// beside it. A sound set has its read-only mark cleared, as the start-up files do, and is refused
-// when it still cannot be written. A missing file is left to the connection, which names it. On a
-// server there is no file to look at.
+// for writing: a file that is missing, empty, not a database, another program's database, or whose
+// tables the login writes are damaged is refused and left byte for byte as it was, with nothing
+// made beside it. A sound set has its read-only mark cleared, as the start-up files do, and is
+// refused when it still cannot be written. On a server there is no file to look at. Each refusal is
+// one sentence: the one cause, what to do, and at most a short text of the engine in brackets.
 SetRefusal checkAccountSet(const QString& file);
 
 // The set connected on `c` refused when the login could not write it (on a server: a read-only
 // database, or a role that may not change the tables a login writes).
 SetRefusal checkAccountSetWritable(db::Connection& c);
+
+// A set whose database the login could not open (`e` the connection's error).
+SetRefusal unopenedSet(const db::DbError& e);
 
 // The whole file of the set connected on `c` checked, before an upgrade rewrites a set made by an
 // earlier release: a damaged set is refused before any step writes into it. The server keeps its

@@ -79,22 +79,6 @@ TEST_F(ComboFillTest, WhereFillerPutsItsCaptionLastAndOnlyWithACondition)
     EXPECT_EQ(keys(box), (QStringList{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")}));
 }
 
-TEST_F(ComboFillTest, AccountSetsDefaultFirstDisabledLeftOut)
-{
-    connectZtDatabase();
-    db::Connection& zt = F_DataModule->ADOConnZT;
-    zt.exec(QStringLiteral("update jxc_xtzt set zt_name='总店',zt_default=0"));
-    zt.exec(QStringLiteral("insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_dbname) values "
-                           "('100003','仓库',0,0,'jxc_100003.mdb'),('100002','分店',-1,0,'jxc_100002.mdb'),"
-                           "('100004','旧帐',0,-1,'jxc_100004.mdb')"));
-    fillZtComboBox(&box, QStringLiteral("jxc_xtzt"), QStringLiteral("zt_name"), QStringLiteral("zt_dbname"),
-                   QStringLiteral("zt_sn"));
-    closeZtDatabase();
-    EXPECT_EQ(texts(box), (QStringList{QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("仓库")}));
-    EXPECT_EQ(keys(box), (QStringList{QStringLiteral("jxc_100002.mdb"), QStringLiteral("jxc.mdb"),
-                                      QStringLiteral("jxc_100003.mdb")}));
-}
-
 TEST_F(ComboFillTest, SettlementMethodsByKind)
 {
     fillJsfsComboBox(&box, QStringLiteral("cg"));

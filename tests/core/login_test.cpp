@@ -164,6 +164,18 @@ protected:
     }
 };
 
+// A refusal at login names one cause in one sentence, with at most a short text of the engine or
+// the system in brackets after it: no second line, no report of the engine's.
+void expectOneSentence(const QString& box)
+{
+    EXPECT_FALSE(box.contains(QLatin1Char('\n')) || box.contains(QLatin1Char('\r'))) << box.toStdString();
+    EXPECT_EQ(box.count(QStringLiteral("。")), 1) << box.toStdString();
+    const QString after = box.mid(box.indexOf(QStringLiteral("。")) + 1);
+    EXPECT_TRUE(after.isEmpty() || (after.startsWith(QStringLiteral("（")) && after.endsWith(QStringLiteral("）")) &&
+                                    after.size() <= 84))
+        << box.toStdString();
+}
+
 TEST_F(LoginTest, ChooseASetRefuseAWrongPasswordThenLogIn)
 {
     dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
@@ -211,6 +223,19 @@ TEST_F(LoginTest, ChooseASetRefuseAWrongPasswordThenLogIn)
     EXPECT_EQ(csHbfh, QStringLiteral("￥"));
     EXPECT_FALSE(showCostPrice);
     EXPECT_EQ(cgjhReport, QStringLiteral("cgjh2.fr3"));
+}
+
+// The list the window offers: the enabled sets, the default first and the others by code, each
+// with its code and file.
+TEST_F(LoginTest, TheSetListIsTheEnabledSetsDefaultFirst)
+{
+    connectZtDatabase();
+    const std::vector<ListedSet> sets = readSetList(F_DataModule->ADOConnZT);
+    closeZtDatabase();
+    QStringList read;
+    for (const ListedSet& s : sets) read << s.sn + u' ' + s.name + u' ' + s.file;
+    EXPECT_EQ(read, (QStringList{QStringLiteral("100002 分店 jxc_100002.mdb"), QStringLiteral("100001 总店 jxc.mdb"),
+                                 QStringLiteral("100003 仓库 jxc_100003.mdb")}));
 }
 
 TEST_F(LoginTest, AnEmptyPasswordLogsInTheOperatorWithoutOne)
@@ -302,9 +327,9 @@ TEST_F(LoginTest, ClosingTheReloginWindowOtherwiseEndsTheProgram)
 }
 
 // A set the list names but whose database is gone (a file deleted, a database dropped on the
-// server): the window names it, offers no operator, and nobody logs in; nothing is created in its
-// place, neither a file beside the program nor a database on the server. A re-login cancelled
-// there goes back to the set of the login in force.
+// server): the window names it as missing, not damaged, offers no operator, and nobody logs in;
+// nothing is created in its place, neither a file beside the program nor a database on the server.
+// A re-login cancelled there goes back to the set of the login in force.
 TEST_F(LoginTest, ASetWhoseDatabaseIsMissingIsNamedAndNothingIsCreatedForIt)
 {
     connectZtDatabase();
@@ -322,9 +347,13 @@ TEST_F(LoginTest, ASetWhoseDatabaseIsMissingIsNamedAndNothingIsCreatedForIt)
         ASSERT_EQ(items(f->comZt).last(), QStringLiteral("旧帐"));
         f->comZt->setCurrentIndex(f->comZt->count() - 1);
         ASSERT_EQ(dialogs->texts().size(), 1);
-        EXPECT_TRUE(dialogs->texts()[0].contains(named)) << dialogs->texts()[0].toStdString();
+        const QString box = dialogs->texts()[0];
+        EXPECT_TRUE(box.contains(named)) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("不存在，可能已被删除"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("已损坏"))) << box.toStdString();
+        expectOneSentence(box);
         EXPECT_EQ(items(f->comAdmin), QStringList());
-        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库不能打开，无法登录！"));
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库不存在，无法登录！"));
         f->btnOKClick();
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(dialogs->texts().size(), 2);
@@ -340,6 +369,62 @@ TEST_F(LoginTest, ASetWhoseDatabaseIsMissingIsNamedAndNothingIsCreatedForIt)
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(logRows(QStringLiteral("jxc.mdb"), QStringLiteral("张三")), 0);
 }
+
+// The list row of the chosen set changed after the list was read (by another workstation): 确定
+// reads the row again, says so, reads the list again and logs in nowhere. A set deleted and made
+// again under the same code, name and file is another set.
+struct ListChange {
+    const char* name;
+    const char* sql;    // on the account-set list, after 仓库 was chosen
+    const char* said;   // part of the box
+    QStringList after;  // the list read again
+    const char* chosenAfter;
+};
+void PrintTo(const ListChange& c, std::ostream* os) { *os << c.name; }
+
+class LoginListChange : public LoginTest, public ::testing::WithParamInterface<ListChange> {};
+
+TEST_P(LoginListChange, IsSaidAtConfirmAndNothingIsDoneInTheSet)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_TRUE(connectedTo(QStringLiteral("jxc_100003.mdb")));
+        {
+            db::Connection list;
+            list.open(win::dataPath(QStringLiteral("codeinfo.dll")));
+            list.exec(QString::fromUtf8(GetParam().sql));
+        }
+        f->btnOKClick();  // admin, whose password is empty
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        const QString box = dialogs->texts()[0];
+        EXPECT_TRUE(box.startsWith(QStringLiteral("帐套“仓库”") + QString::fromUtf8(GetParam().said))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("帐套列表已重新读取"))) << box.toStdString();
+        EXPECT_EQ(items(f->comZt), GetParam().after);
+        EXPECT_EQ(f->comZt->currentText(), QString::fromUtf8(GetParam().chosenAfter));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(adminName.isEmpty());
+    EXPECT_EQ(logRows(QStringLiteral("jxc_100003.mdb"), QStringLiteral("admin")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LoginListChange,
+    ::testing::Values(
+        ListChange{"Renamed", "update jxc_xtzt set zt_name='门店' where zt_sn='100003'", "已被修改",
+                   {QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("门店")}, "门店"},
+        ListChange{"Disabled", "update jxc_xtzt set zt_forbid=-1 where zt_sn='100003'", "已被修改",
+                   {QStringLiteral("分店"), QStringLiteral("总店")}, "分店"},
+        ListChange{"GivenAnotherFile", "update jxc_xtzt set zt_dbname='jxc_100002.mdb' where zt_sn='100003'", "已被修改",
+                   {QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("仓库")}, "仓库"},
+        ListChange{"DeletedAndMadeAgainAlike",
+                   "delete from jxc_xtzt where zt_sn='100003';"
+                   "insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_dbname) values "
+                   "('100003','仓库',0,0,'jxc_100003.mdb')",
+                   "已被删除", {QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("仓库")}, "分店"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginTest, TheWindowShowsItsPictureAndIsWideEnoughForItsCaption)
 {
@@ -476,6 +561,7 @@ TEST_P(LoginBadSetFile, IsRefusedWhenChosenAndLeftByteForByte)
         EXPECT_TRUE(box.contains(QString::fromUtf8(GetParam().said))) << box.toStdString();
         EXPECT_TRUE(box.contains(path)) << box.toStdString();
         EXPECT_FALSE(box.contains(QStringLiteral("no such table"))) << box.toStdString();
+        expectOneSentence(box);
         EXPECT_EQ(items(f->comAdmin), QStringList());
         EXPECT_FALSE(f->lMsg->text().isEmpty());
         // 确定 says it again; no password is asked for.
@@ -546,6 +632,7 @@ TEST_F(LoginTest, ADamagedSetOfAnEarlierReleaseIsRefusedBeforeItsUpgrade)
         ASSERT_EQ(dialogs->texts().size(), 1);
         EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("已损坏"))) << dialogs->texts()[0].toStdString();
         EXPECT_TRUE(dialogs->texts()[0].contains(path));
+        expectOneSentence(dialogs->texts()[0]);
         f->btnCancelClick();
     });
     EXPECT_FALSE(TF_Login::execute());
@@ -635,6 +722,7 @@ TEST_F(LoginTest, ASetThatCannotBeWrittenIsRefusedWhenChosen)
         f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
         const QString text = dataFileReadOnlyText(path, DataFileUse::Login);
         EXPECT_EQ(dialogs->texts(), QStringList{text});
+        expectOneSentence(text);
         EXPECT_EQ(items(f->comAdmin), QStringList());
         EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库是只读的，无法登录！"));
         f->btnOKClick();
@@ -648,6 +736,38 @@ TEST_F(LoginTest, ASetThatCannotBeWrittenIsRefusedWhenChosen)
     EXPECT_FALSE(TF_Login::execute());
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(besideFiles(path), QStringList());
+}
+
+// The lock file beside a set that belongs to someone else and that the operator may only read:
+// the login is refused at 确定 in one sentence that says so, the system's words in brackets.
+TEST_F(LoginTest, ALockFileTheOperatorMayNotUseIsSaidAsSuch)
+{
+    JXC_SKIP_ON_SERVER("the lock file beside a set file");
+    if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    const QString lock = path + QStringLiteral("-holds");
+    writeBytes(lock, QByteArray());
+    ASSERT_EQ(chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::setPermissions(lock, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    WithoutOverride asAClerk;
+    if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        EXPECT_EQ(dialogs->texts(), QStringList());
+        f->btnOK->click();  // admin, whose password is empty
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        const QString box = dialogs->texts()[0];
+        EXPECT_TRUE(box.startsWith(QStringLiteral("本工作站的用户没有权限使用数据库文件 %1 旁的锁文件 %2，").arg(path, lock)))
+            << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral("（Permission denied）"))) << box.toStdString();
+        expectOneSentence(box);
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(adminName.isEmpty());
 }
 
 // A read-only mark the operator can clear is cleared, as the start-up files' is, and the login goes on.
@@ -686,6 +806,7 @@ TEST_F(LoginTest, AReadOnlyServerDatabaseIsRefusedWhenChosen)
         f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
         ASSERT_EQ(dialogs->texts().size(), 1);
         EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("不能写入帐套数据库"))) << dialogs->texts()[0].toStdString();
+        expectOneSentence(dialogs->texts()[0]);
         EXPECT_EQ(items(f->comAdmin), QStringList());
         EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库是只读的，无法登录！"));
         f->btnOKClick();

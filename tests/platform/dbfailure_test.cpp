@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace jxc::db;
 
 namespace {
@@ -73,6 +76,40 @@ const FailureCase kFailures[] = {
      "没有完成", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Codes, DbFailureText, ::testing::ValuesIn(kFailures));
+
+// The lock file beside a set: the cause by the system's error number, what to do, and the system's
+// words in brackets after the sentence (never after a colon).
+struct LockCase {
+    int err;
+    const char* lead;    // %1 the set's file, %2 its lock file
+    const char* advice;  // %3 the folder
+};
+
+class LockFileFailure : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(LockFileFailure, SaysTheCauseAndWhatToDoWithTheSystemWordsAfter)
+{
+    const LockCase& k = GetParam();
+    const QString file = QStringLiteral("/srv/账套/data/jxc_100002.mdb");
+    const auto place = [&](const char* t) {
+        return QString::fromUtf8(t).replace(QStringLiteral("%1"), file).replace(QStringLiteral("%2"), file + QStringLiteral("-holds"))
+            .replace(QStringLiteral("%3"), QStringLiteral("/srv/账套/data"));
+    };
+    const QString text = lockFileFailureText(file, k.err);
+    EXPECT_TRUE(text.startsWith(place(k.lead))) << text.toStdString();
+    EXPECT_TRUE(text.contains(place(k.advice))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("。（%1）").arg(QString::fromLocal8Bit(std::strerror(k.err))))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("："))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, LockFileFailure,
+    ::testing::Values(LockCase{EACCES, "本工作站的用户没有权限使用数据库文件 %1 旁的锁文件 %2，", "请让管理员开放文件夹 %3 及其中文件的写权限"},
+                      LockCase{EPERM, "本工作站的用户没有权限使用数据库文件 %1 旁的锁文件 %2，", "请让管理员开放文件夹 %3 及其中文件的写权限"},
+                      LockCase{EROFS, "数据库文件 %1 所在的磁盘只能读取，", "请把它放到可以写入的文件夹"},
+                      LockCase{ENOSPC, "磁盘空间不足，不能在数据库文件 %1 旁建立锁文件，", "请清理文件夹 %3 所在磁盘的空间"},
+                      LockCase{EDQUOT, "磁盘空间不足，不能在数据库文件 %1 旁建立锁文件，", "请清理文件夹 %3 所在磁盘的空间"},
+                      LockCase{ENOLCK, "不能使用数据库文件 %1 旁的锁文件 %2，", "刚才的操作没有完成"}));
 
 // A set of its own with one table, on the engine the tests run on.
 class DbFailures : public ::testing::Test {

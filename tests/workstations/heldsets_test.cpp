@@ -2,11 +2,13 @@
 // while an operator is logged in to it there (the workstations are real processes), with the
 // operators named; a login that comes in after the command looked is refused by the removal
 // itself, or finds its set gone instead of saving into a deleted file. This workstation's own
-// login does not stop its own restore.
+// login does not stop its own restore. A login window whose list was read before a set was deleted
+// never opens, nor logs in to, the set that took the deleted one's code and file.
 
 #include "admin/accountsets.h"
 #include "core/backup.h"
 #include "core/dbo.h"
+#include "core/forms/login.h"
 #include "core/loginstate.h"
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
@@ -14,6 +16,7 @@
 #include "probeprocess.h"
 #include "support/posting/docfixture.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -35,6 +38,8 @@ protected:
     }
     void TearDown() override
     {
+        F_Login.free();
+        dlgFlag.clear();
         closeZtDatabase();
         ztName.clear();
         ztDbName.clear();
@@ -214,6 +219,99 @@ TEST_F(HeldSets, TheRemovalItselfRefusesASetSomeoneCameInto)
         EXPECT_THROW(db::Transaction tx(late), db::DbError);
     }
     EXPECT_FALSE(db::Connection::databaseExists(file));
+}
+
+// ---- a login window whose list was read before a set was deleted ------------------------------
+
+class StaleLogin : public HeldSets {
+protected:
+    void SetUp() override
+    {
+        HeldSets::SetUp();
+        // A re-login from the main window: cancelling it keeps the login in force.
+        dlgFlag = QStringLiteral("hb");
+        ASSERT_TRUE(addAccountSet(QStringLiteral("仓库"), {}).isDone());
+    }
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList t;
+        for (int i = 0; i < box->count(); ++i) t << box->itemText(i);
+        return t;
+    }
+    static int logins(const QString& file)
+    {
+        db::Connection set;
+        set.open(win::dataPath(file));
+        return db::scalarText(set, QStringLiteral("select count(*) from jxc_log where log_note=?"), {QStringLiteral("登录系统")})
+            .toInt();
+    }
+    // The other workstation deletes 仓库 (code 100002) and makes 门店, which takes its code and file.
+    // False when the deletion was refused.
+    static bool replaceWarehouse(Probe& w, const QString& folder)
+    {
+        w.start(folder, {QStringLiteral("admin"), QStringLiteral("replace"), QStringLiteral("100002"), QStringLiteral("门店")});
+        const QString deleted = w.step();
+        if (deleted.startsWith(QLatin1String("deleted refused"))) return false;
+        EXPECT_EQ(deleted, QStringLiteral("deleted done"));
+        EXPECT_EQ(w.step(), QStringLiteral("added done 100002"));
+        return true;
+    }
+    static void expectSaidDeleted(const QString& box)
+    {
+        EXPECT_TRUE(box.contains(QStringLiteral("帐套“仓库”已被删除"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("已损坏"))) << box.toStdString();
+    }
+};
+
+// Chosen after it was replaced: said when chosen, the list read again with the default set
+// chosen; 门店's file is not opened under 仓库's name.
+TEST_F(StaleLogin, AnEntryChosenAfterItsSetWasReplacedIsSaidAndTheListReadAgain)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        ASSERT_EQ(items(f->comZt), (QStringList{QStringLiteral("默认帐套"), QStringLiteral("仓库")}));
+        Probe other;
+        ASSERT_TRUE(replaceWarehouse(other, dir->path()));
+        f->comZt->setCurrentIndex(1);
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        expectSaidDeleted(dialogs->texts()[0]);
+        EXPECT_EQ(items(f->comZt), (QStringList{QStringLiteral("默认帐套"), QStringLiteral("门店")}));
+        EXPECT_EQ(f->comZt->currentText(), QStringLiteral("默认帐套"));
+        EXPECT_EQ(currentDb().fileName(), c().fileName());
+        EXPECT_EQ(items(f->comAdmin).value(0), QStringLiteral("admin"));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_EQ(ztName, QStringLiteral("默认帐套"));
+    EXPECT_EQ(logins(QStringLiteral("jxc_100002.mdb")), 0);
+}
+
+// Chosen before it went: 确定 reads the set's row again and logs in nowhere. On a server the set
+// is not deleted while the window is connected to it, and the login goes on in it.
+TEST_F(StaleLogin, ASetDeletedWhileChosenIsNotLoggedInTo)
+{
+    bool replaced = false;
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_EQ(dialogs->texts(), QStringList());
+        ASSERT_EQ(items(f->comAdmin).value(0), QStringLiteral("admin"));
+        Probe other;
+        replaced = replaceWarehouse(other, dir->path());
+        EXPECT_EQ(replaced, !test::onServer());
+        f->btnOKClick();  // admin, whose password is empty
+        if (!replaced) return;
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        expectSaidDeleted(dialogs->texts()[0]);
+        EXPECT_EQ(items(f->comZt), (QStringList{QStringLiteral("默认帐套"), QStringLiteral("门店")}));
+        EXPECT_EQ(f->comZt->currentText(), QStringLiteral("默认帐套"));
+        f->btnCancelClick();
+    });
+    const bool loggedIn = TF_Login::execute();
+    EXPECT_EQ(loggedIn, !replaced);
+    EXPECT_EQ(ztName, replaced ? QStringLiteral("默认帐套") : QStringLiteral("仓库"));
+    EXPECT_EQ(logins(QStringLiteral("jxc_100002.mdb")), replaced ? 0 : 1);
 }
 
 }  // namespace

@@ -67,19 +67,6 @@ void fillCxComboBox(QComboBox* box, const QString& table, const QString& column,
     fillPlain(box, table, column, orderBy, leading);
 }
 
-void fillZtComboBox(QComboBox* box, const QString& table, const QString& column, const QString& keyColumn,
-                    const QString& orderColumn)
-{
-    requireNames({table, column, keyColumn, orderColumn});
-    const QSignalBlocker quiet(box);  // no change handlers while rows are still being read
-    box->clear();
-    db::Query& q = F_DataModule->QueryTmpZT;
-    // A set default is stored as -1, so it sorts before the others.
-    openSql(q, QStringLiteral("select * from ") + table + QStringLiteral(" where zt_forbid=0 order by zt_default,") +
-                   orderColumn);
-    addKeyedRows(box, q, column, keyColumn);
-}
-
 void fillKeyComboBox(QComboBox* box, const QString& table, const QString& column, const QString& keyColumn,
                      const QString& orderBy, const QString& caption)
 {

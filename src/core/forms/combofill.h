@@ -20,10 +20,6 @@ void fillComboBox(QComboBox* box, const QString& table, const QString& column, c
 // The same, except that `extraItem` comes before the empty item.
 void fillCxComboBox(QComboBox* box, const QString& table, const QString& column, const QString& orderBy,
                     const QString& addEmpty, const QString& extraItem);
-// The enabled account sets of the account-set list (which must be open), the default set first,
-// the others by `orderColumn`; each item keyed by `keyColumn`.
-void fillZtComboBox(QComboBox* box, const QString& table, const QString& column, const QString& keyColumn,
-                    const QString& orderColumn);
 // Every row keyed by `keyColumn`; a non-empty `caption` comes first with the key "-1".
 void fillKeyComboBox(QComboBox* box, const QString& table, const QString& column, const QString& keyColumn,
                      const QString& orderBy, const QString& caption);

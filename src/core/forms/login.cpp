@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -86,33 +88,65 @@ void TF_Login::FormActivate()
         btnOK->setEnabled(true);
         loginAccepted.clear();
         loggedIn = false;
+        loadSetList(0);
+    });
+    // A box shown while the window was first laid out must not leave it at a default size.
+    adjustSize();
+}
+
+void TF_Login::loadSetList(qint64 chooseId)
+{
+    setUnopenable.clear();
+    ztListUnreadable = false;
+    {
+        // No set is opened while the items change; the one chosen at the end is, below.
         ztListFilling = QStringLiteral("1");
-        ztListUnreadable = false;
-        setUnopenable.clear();
+        const QSignalBlocker quiet(comZt);
+        const auto filled = qScopeGuard([this] { ztListFilling = QStringLiteral("0"); });
+        comZt->clear();
+        listedSets.clear();
         try {
             connectZtDatabase();
-            fillZtComboBox(comZt, QStringLiteral("jxc_xtzt"), QStringLiteral("zt_name"), QStringLiteral("zt_dbname"),
-                           QStringLiteral("zt_sn"));
+            listedSets = readSetList(F_DataModule->ADOConnZT);
         } catch (const db::DbError& e) {
             closeZtDatabase();
-            comZt->clear();
+            listedSets.clear();
             ztListUnreadable = true;
-            ui::showInfo(ztListUnreadableText() + QStringLiteral("\r\n") + e.message());
-        }
-        comZt->setCurrentIndex(comZt->count() > 0 ? 0 : -1);
-        closeZtDatabase();
-        if (ztListUnreadable) {
             comAdmin->clear();
+            ui::showInfo(ztListUnreadableText() + QStringLiteral("\r\n") + e.message());
             // Said under the fields too, in short (the box named the file): a path could be wider
             // than any screen.
             lMsg->setText(QStringLiteral("帐套列表不能读取，无法登录！"));
-        } else {
-            setAdminValue();
+            return;
         }
-    });
-    ztListFilling = QStringLiteral("0");
-    // A box shown while the window was first laid out must not leave it at a default size.
-    adjustSize();
+        closeZtDatabase();
+        int chosen = listedSets.empty() ? -1 : 0;
+        for (size_t i = 0; i < listedSets.size(); ++i) {
+            comZt->addItem(listedSets[i].name, QVariant::fromValue(TMyObject{listedSets[i].file}));
+            if (listedSets[i].id == chooseId) chosen = static_cast<int>(i);
+        }
+        comZt->setCurrentIndex(chosen);
+    }
+    setAdminValue();
+}
+
+bool TF_Login::chosenSetStillListed()
+{
+    const int i = comZt->currentIndex();
+    if (i < 0 || i >= static_cast<int>(listedSets.size())) return true;
+    const ListedSet chosen = listedSets[static_cast<size_t>(i)];
+    SetRefusal changed;
+    {
+        db::Connection list;
+        list.open(win::dataPath(QStringLiteral("codeinfo.dll")));
+        changed = checkSetStillListed(list, chosen);
+    }
+    if (!changed.refused()) return true;
+    // The set in force is let go first: it may be another set's file by now.
+    F_DataModule->ADOConn.close();
+    ui::showInfo(changed.text);
+    loadSetList(chosen.id);
+    return false;
 }
 
 void TF_Login::keepHintRoom()
@@ -163,9 +197,9 @@ void TF_Login::setAdminValue()
             return;
         }
     } catch (const db::DbError& e) {
-        // A set whose database is gone or unusable (a deleted file, a database missing on the
-        // server).
-        refuseSet(e.message(), QStringLiteral("帐套数据库不能打开，无法登录！"));
+        // A set whose database is gone or unusable (a database missing on the server).
+        const SetRefusal unopened = unopenedSet(e);
+        refuseSet(unopened.text, unopened.note);
         return;
     }
     try {
@@ -193,7 +227,9 @@ void TF_Login::setPwd()
 
 void TF_Login::comZtPropertiesChange()
 {
-    if (ztListFilling == QLatin1String("0")) setAdminValue();
+    // A list read a while ago may name a set deleted since, whose code and file another set may
+    // have taken: it is read again before the chosen set's file is opened.
+    if (ztListFilling == QLatin1String("0") && chosenSetStillListed()) setAdminValue();
 }
 
 void TF_Login::comAdminPropertiesChange() { setPwd(); }
@@ -204,6 +240,9 @@ void TF_Login::btnOKClick()
         ui::showInfo(ztListUnreadableText());
         return;
     }
+    // Nothing is written into the set (not even a password stored anew) unless it is still the one
+    // on the screen.
+    if (!chosenSetStillListed()) return;
     if (!setUnopenable.isEmpty()) {
         ui::showInfo(setUnopenable);
         return;
@@ -229,11 +268,22 @@ void TF_Login::btnOKClick()
         return;
     }
 
-    const QString held = holdOperatorLogin(currentDb(), name);
+    QString held;
+    try {
+        held = holdOperatorLogin(currentDb(), name);
+    } catch (const db::DbError& e) {
+        // A file removed since it was chosen refuses the hold; so does a lock file beside it that
+        // may not be used, which is said as raised, a refusal like the others.
+        if (!chosenSetStillListed()) return;
+        ui::showInfo(e.message());
+        return;
+    }
     if (!held.isEmpty()) {
         ui::showInfo(held);
         return;
     }
+    // From now on the set is not deleted under the login; it may have been just before.
+    if (!chosenSetStillListed()) return;
 
     // The steps after the password: when one fails the login is not accepted, and the login in
     // force before (none at start-up) stays in force.

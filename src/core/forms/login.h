@@ -3,7 +3,10 @@
 // account set and fills the login state, the log and the settings cache; cancelling at start-up
 // ends the program.
 
+#include "core/startupdb.h"
 #include "platform/ui/form.h"
+
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -50,6 +53,13 @@ public:
 
 private:
     void keepHintRoom();
+    // Reads the account-set list into comZt and chooses the set of the list row `chooseId`, or the
+    // first (the default set) when it is not listed; then offers its operators.
+    void loadSetList(qint64 chooseId);
+    // Whether the chosen set is still listed as it was when the list was read; when not, says so,
+    // reads the list again and chooses anew, and nothing is done in the set.
+    bool chosenSetStillListed();
+    std::vector<ListedSet> listedSets;  // the list rows behind comZt's items, in its order
     bool setCheckedWhole = false;  // the chosen set's whole file was looked at
     // Offers nobody to log in to the chosen set, and says why.
     void refuseSet(const QString& text, const QString& note);

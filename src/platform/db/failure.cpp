@@ -1,8 +1,12 @@
 #include "platform/db/failure.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace jxc::db {
 
@@ -105,6 +109,35 @@ int serverFailureCode(const QByteArray& state)
     case Fault::NoRight: return kServerReadOnly;
     case Fault::TooManyConnections: return kServerTooManyConnections;
     default: return 0;
+    }
+}
+
+QString lockFileFailureText(const QString& path, int err)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    const QString lock = QDir::toNativeSeparators(path + QStringLiteral("-holds"));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    const QString detail = QString::fromLocal8Bit(std::strerror(err));
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return withDetail(QStringLiteral("本工作站的用户没有权限使用数据库文件 %1 旁的锁文件 %2，刚才的操作没有完成，"
+                                         "请让管理员开放文件夹 %3 及其中文件的写权限后再试。")
+                              .arg(file, lock, folder),
+                          detail);
+    case EROFS:
+        return withDetail(QStringLiteral("数据库文件 %1 所在的磁盘只能读取，不能在它旁边建立锁文件，刚才的操作没有完成，"
+                                         "请把它放到可以写入的文件夹后再试。")
+                              .arg(file),
+                          detail);
+    case ENOSPC:
+    case EDQUOT:
+        return withDetail(QStringLiteral("磁盘空间不足，不能在数据库文件 %1 旁建立锁文件，刚才的操作没有完成，"
+                                         "请清理文件夹 %2 所在磁盘的空间后再试。")
+                              .arg(file, folder),
+                          detail);
+    default:
+        return withDetail(QStringLiteral("不能使用数据库文件 %1 旁的锁文件 %2，刚才的操作没有完成。").arg(file, lock), detail);
     }
 }
 

@@ -26,6 +26,11 @@ QString serverFailureText(const QByteArray& state, const QString& detail, const 
 // The code of a server failure with a sentence of its own (kServerDiskFull …), 0 for any other.
 int serverFailureCode(const QByteArray& state);
 
+// The lock file beside the SQLite file `path` that cannot be made, opened or locked, `err` the
+// system's error number: no permission, a read-only disk and a full disk are each said as such,
+// the system's words in brackets after the sentence. An error of the file itself: it names it.
+QString lockFileFailureText(const QString& path, int err);
+
 // A copy written whole that cannot take the place of the file `target` of the same name.
 QString fileNotReplacedText(const QString& target);
 

@@ -74,12 +74,16 @@ FileProbe probeFile(const QString& path)
     } else {
         probe.error = errorOf(db);
         probe.tables.clear();
+        // Our engine's header over pages that cannot be read is damage; a file the engine cannot
+        // open or read (gone meanwhile, permissions, a failing disk) is not.
+        probe.damaged = (rc & 0xff) == SQLITE_CORRUPT;
+        if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) probe.kind = FileProbe::Kind::Unreadable;
     }
     sqlite3_close(db);
     return probe;
 }
 
-QString quickCheckFile(const QString& path, const QStringList& tables)
+QString quickCheckFile(const QString& path, const QStringList& tables, bool* unreadable)
 {
     int rc = SQLITE_OK;
     sqlite3* db = openReadOnly(path, &rc);
@@ -103,6 +107,7 @@ QString quickCheckFile(const QString& path, const QStringList& tables)
         sqlite3_finalize(st);
     }
     if (rc != SQLITE_OK) report << errorOf(db);
+    if (unreadable) *unreadable = rc != SQLITE_OK && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB;
     sqlite3_close(db);
     return report.join(QLatin1Char('\n'));
 }

@@ -14,13 +14,14 @@ struct FileProbe {
     enum class Kind {
         Missing,      // no such file
         Empty,        // zero bytes: a database not yet begun
-        Unreadable,   // the file cannot be read at all (permissions)
+        Unreadable,   // the file cannot be read (permissions, a failing disk)
         NotDatabase,  // not a database of our engine, or damaged
         Database,     // a database; `tables` lists its tables
     };
     Kind kind = Kind::Missing;
     QStringList tables;
     QString error;  // why it is Unreadable or NotDatabase
+    bool damaged = false;  // NotDatabase: our engine's file whose pages cannot be read
 
     bool hasTable(const QString& name) const { return tables.contains(name, Qt::CaseInsensitive); }
 };
@@ -31,8 +32,9 @@ FileProbe probeFile(const QString& path);
 // indexes, or of the whole file when `tables` is empty. "" when sound, else the engine's report
 // (its first lines). Reads through the engine only, so it may run while this program has the file
 // open on another connection (a plain open and close of the file would drop that connection's
-// locks).
-QString quickCheckFile(const QString& path, const QStringList& tables = {});
+// locks). `unreadable`, when given, is set when the report is not of damage but that the file could
+// not be read (gone meanwhile, permissions, a failing disk).
+QString quickCheckFile(const QString& path, const QStringList& tables = {}, bool* unreadable = nullptr);
 
 // Whether the engine could write the database file: it opens a file that the system will not let
 // it write (permissions, an immutable file, a read-only medium) for reading only. Opens the file

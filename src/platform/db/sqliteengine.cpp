@@ -421,7 +421,7 @@ public:
                           0660);
         umask(old);
         if (holdsFd_ < 0) {
-            throw DbError(QStringLiteral("无法打开数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
+            throw DbError(lockFileFailureText(path_, errno),
                           path_);
         }
     }
@@ -440,7 +440,7 @@ public:
         fl.l_len = 1;
         if (::fcntl(holdsFd_, F_OFD_SETLK, &fl) != 0) {
             if (errno == EAGAIN || errno == EACCES) return false;
-            throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path_, QString::fromLocal8Bit(std::strerror(errno))),
+            throw DbError(lockFileFailureText(path_, errno),
                           path_);
         }
         // A file removed after this connection opened it (its set deleted meanwhile) would take
@@ -675,7 +675,7 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
-        throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, msg), path, rc);
+        throw DbError(QStringLiteral("无法打开数据库文件 %1（%2）").arg(path, msg), path, rc);
     }
     auto engine = std::make_unique<SqliteEngine>(db, path);
     sqlite3_extended_result_codes(db, 1);
@@ -730,7 +730,7 @@ void dropSqliteFile(const QString& path)
     const int fd = ::open(QFile::encodeName(holds).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
     umask(old);
     if (fd < 0) {
-        throw DbError(QStringLiteral("无法打开数据库文件 %1 旁的锁文件：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+        throw DbError(lockFileFailureText(path, errno),
                       path);
     }
     struct Close {
@@ -744,7 +744,7 @@ void dropSqliteFile(const QString& path)
     fl.l_len = 0;  // to the end, however far
     if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
         if (errno == EAGAIN || errno == EACCES) throw DbError(databaseInUseText(path), path, kDatabaseInUse);
-        throw DbError(QStringLiteral("无法锁定数据库文件 %1 旁的锁文件：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+        throw DbError(lockFileFailureText(path, errno),
                       path);
     }
     // The lock file last: whoever opens it meanwhile meets the claim.

@@ -20,7 +20,12 @@
 //     1. logs the operator in to the set (data/jxc.mdb, or data/<set file>) -> "login ok" or
 //        "login refused <message>"
 //     2. ends (the hold ends with it)
+//   probe <program folder> <operator> replace <set code> <name>
+//     1. deletes the set with the code from the account-set list, answering its question with Yes
+//        (a refusal tried again for a second) -> "deleted <status> <message>"
+//     2. adds a set named <name> -> "added <status> <message>" (done: the new set's code)
 
+#include "admin/accountsets.h"
 #include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
@@ -34,6 +39,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -110,6 +116,27 @@ int single(const QString& mode, const QStringList& args)
         waitForTurn();
         return 0;
     }
+    if (mode == QLatin1String("replace")) {
+        connectZtDatabase();
+        const QString id = getZtSqlValue(QStringLiteral("select id from jxc_xtzt where zt_sn=?"), {args.value(4)});
+        closeZtDatabase();
+        cmd::Answers yes;
+        yes.accept(admin::kSetDeleteQuestion);
+        // A server lets go of a session that just ended a moment later: a refusal is tried again
+        // for a second before it is said.
+        QElapsedTimer tried;
+        tried.start();
+        cmd::Outcome deleted = admin::deleteAccountSet(id.toLongLong(), yes);
+        while (deleted.status == cmd::Status::Refused && tried.elapsed() < 1000) {
+            QThread::msleep(20);
+            deleted = admin::deleteAccountSet(id.toLongLong(), yes);
+        }
+        say(QStringLiteral("deleted %1 %2").arg(statusName(deleted.status), deleted.message));
+        if (!waitForTurn()) return 1;
+        const cmd::Outcome added = admin::addAccountSet(args.value(5), {});
+        say(QStringLiteral("added %1 %2").arg(statusName(added.status), added.message));
+        return 0;
+    }
     const QString number = args.value(4);
     if (mode == QLatin1String("audit")) {
         qint64 ms = 0;
@@ -149,7 +176,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(3);
-    const bool isSingle = mode == QLatin1String("freeze") || mode == QLatin1String("audit") || mode == QLatin1String("login");
+    const bool isSingle = mode == QLatin1String("freeze") || mode == QLatin1String("audit") || mode == QLatin1String("login") ||
+                          mode == QLatin1String("replace");
     if (args.size() != 7 && !isSingle) {
         std::fprintf(stderr, "usage: probe <program folder> <operator> <date> <goods> <quantity> <price>\n");
         return 2;
