@@ -17,7 +17,12 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace jxc::test {
 
@@ -146,5 +151,23 @@ void DataModuleTest::TearDown()
     dir.reset();
     resetProgramEnd();
 }
+
+WithoutOverride::WithoutOverride()
+{
+    if (geteuid() != 0) return;
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2];
+    std::copy(std::begin(saved_), std::end(saved_), lowered);
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_FOWNER}) lowered[cap / 32].effective &= ~(1u << (cap % 32));
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+}
+
+WithoutOverride::~WithoutOverride()
+{
+    if (lowered_) syscall(SYS_capset, &header_, saved_);
+}
+
+bool WithoutOverride::binding() const { return geteuid() != 0 || lowered_; }
 
 }  // namespace jxc::test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+
 #include <memory>
 #include <optional>
 
@@ -37,6 +39,22 @@ QString rowsText(db::Connection& c, const QString& sql, const QVariantList& para
 // Opens a copy of the database file `file` alone, put into `folder` as a clerk copies a set to a
 // stick: without the log beside it, so that it holds only what has been copied back into the file.
 std::unique_ptr<db::Connection> openCopyAlone(const QString& file, const QString& folder);
+
+// The superuser's rights to write any file, given up by this thread while it lives, so that a
+// file's permissions bind as they bind a clerk. Nothing to give up for anyone else.
+class WithoutOverride {
+public:
+    WithoutOverride();
+    ~WithoutOverride();
+    WithoutOverride(const WithoutOverride&) = delete;
+    WithoutOverride& operator=(const WithoutOverride&) = delete;
+    bool binding() const;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
 
 // Runs the event loop for `ms`: the program idle, its timers due by then firing in order.
 void idleFor(int ms);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -277,12 +278,15 @@ private:
 
 class SqliteEngine : public Engine {
 public:
-    SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path), opened_(fileIdOf(path)) {}
+    SqliteEngine(sqlite3* db, const QString& path, bool readOnly = false)
+        : db_(db), path_(path), opened_(fileIdOf(path)), readOnly_(readOnly)
+    {
+    }
     ~SqliteEngine() override
     {
         // SQLite copies the log back only at the close of the file's last connection; while
         // another workstation keeps the file open, the work would stay in the log alone.
-        checkpoint();
+        if (!readOnly_) checkpoint();
         // The database first: its open transaction ends before the next writer's turn begins.
         sqlite3_close_v2(db_);
         if (holdsFd_ >= 0) ::close(holdsFd_);
@@ -332,6 +336,12 @@ public:
 
     void begin() override
     {
+        // A reader takes no writer's turn: the turn's lock file would be a file written beside it.
+        // Its transaction is one snapshot of the file, as the copy and its check need.
+        if (readOnly_) {
+            execScript(QStringLiteral("BEGIN"));
+            return;
+        }
         takeTurn();
         try {
             execScript(QStringLiteral("BEGIN IMMEDIATE"));
@@ -369,6 +379,7 @@ public:
     // waiting for anyone, so other workstations' reads and writes go on meanwhile.
     bool checkpoint() override
     {
+        if (readOnly_) return true;
         int logged = 0, copied = 0;
         const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
         return rc == SQLITE_OK && copied >= logged;
@@ -414,6 +425,8 @@ public:
     void openLockFile()
     {
         if (holdsFd_ >= 0) return;
+        if (readOnly_)
+            throw DbError(QStringLiteral("数据库文件 %1 只为读取而打开，不能占用").arg(path_), path_, SQLITE_READONLY);
         const mode_t old = umask(007);  // owner and group, as the data files
         holdsFd_ = ::open(QFile::encodeName(path_ + QStringLiteral("-holds")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
                           0660);
@@ -465,6 +478,8 @@ public:
     OtherUsers otherUsers() override
     {
         OtherUsers out;
+        // A reader knows nobody: looking would write the lock file beside the file.
+        if (readOnly_) return out;
         openLockFile();
         bool claimed = false;
         heldBytes(holdsFd_, 0, kHoldKeyEnd, out.holds, claimed);
@@ -587,6 +602,7 @@ private:
     FileId opened_;
     int holdsFd_ = -1;
     bool hasTurn_ = false;  // holds the writer byte
+    bool readOnly_ = false;  // opened by openSqliteReadOnly
 };
 
 bool SqliteCursor::step()
@@ -608,9 +624,10 @@ int SqliteCursor::changes() const { return sqlite3_changes(e_.db()); }
 // Owns a second connection to a file for the copy and its check.
 class RawDb {
 public:
-    RawDb(const QString& path, int flags)
+    RawDb(const QString& path, int flags) : RawDb(QFile::encodeName(path), flags) {}
+    RawDb(const QByteArray& name, int flags)
     {
-        rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+        rc_ = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
         if (rc_ != SQLITE_OK) {
             error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc_));
             close();
@@ -692,6 +709,40 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     return engine;
 }
 
+QByteArray readOnlyUri(const QString& path)
+{
+    // Without a write-ahead log beside it the file holds everything committed, and is read as an
+    // unchanging file: no lock, no shared-memory file. With one, the engine must read the log too,
+    // through the shared-memory file that already lies beside it.
+    const QFileInfo info(path);
+    QString uri = QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded()) + QStringLiteral("?mode=ro");
+    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) uri += QStringLiteral("&immutable=1");
+    return uri.toUtf8();
+}
+
+std::unique_ptr<Engine> openSqliteReadOnly(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        throw DbError(QStringLiteral("找不到数据库文件 %1").arg(path), path, SQLITE_CANTOPEN);
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(readOnlyUri(path).constData(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, msg), path, rc);
+    }
+    auto engine = std::make_unique<SqliteEngine>(db, path, true);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_create_function_v2(db, "isnumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNumericFunc, nullptr,
+                               nullptr, nullptr);
+    // No journal mode and no other setting that the file keeps: nothing of the file changes.
+    engine->execScript(QStringLiteral("select count(*) from sqlite_master"));
+    return engine;
+}
+
 void createSqliteFile(const QString& path)
 {
     if (QFileInfo::exists(path)) {
@@ -769,11 +820,12 @@ QString copyFailureText(int code, const QString& detail, const QString& folder)
     return fileFailureText(code, detail, folder);
 }
 
-bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why)
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource)
 {
     // A connection of its own reads what is committed, as the connection asking for the copy
     // (outside a transaction) would.
-    RawDb from(source, SQLITE_OPEN_READWRITE);
+    RawDb from = readOnlySource ? RawDb(readOnlyUri(source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                                : RawDb(source, SQLITE_OPEN_READWRITE);
     if (!from.get()) {
         if (why) *why = fileFailureText(from.rc(), from.error(), folderOf(source));
         return false;

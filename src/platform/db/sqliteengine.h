@@ -9,11 +9,16 @@ namespace jxc::db::detail {
 
 // Opens an existing file; throws DbError naming it when it is missing, not a database or damaged.
 std::unique_ptr<Engine> openSqlite(const QString& path);
+// Opens an existing file for reading only (see Connection::openFileReadOnly).
+std::unique_ptr<Engine> openSqliteReadOnly(const QString& path);
+// The URI of a look at `path` that writes nothing into the file or beside it (see fileprobe.h).
+QByteArray readOnlyUri(const QString& path);
 // Creates an empty database file (owner and group only); fails if it exists.
 void createSqliteFile(const QString& path);
 // The page-level copy of the SQLite file `source` into a checked file (see Connection::backupTo),
-// in at most `roomPages` pages when that is above 0; `why` says why it failed, for the clerk.
-bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why);
+// in at most `roomPages` pages when that is above 0; `why` says why it failed, for the clerk. A
+// `readOnlySource` is read as openSqliteReadOnly reads it.
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource = false);
 
 // A database file and the files SQLite and the holds keep beside it.
 QStringList sqliteFiles(const QString& path);
