@@ -21,6 +21,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -150,6 +151,39 @@ void DataModuleTest::TearDown()
     dialogs.reset();
     dir.reset();
     resetProgramEnd();
+}
+
+SmallDisk::SmallDisk(qint64 bytes)
+{
+    if (!dir_.isValid() || geteuid() != 0) return;
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       options.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+}
+
+void SmallDisk::fill()
+{
+    QFile filler(file(QStringLiteral(".filler")));
+    if (!filler.open(QIODevice::Append | QIODevice::Unbuffered)) return;
+    // Large pieces first, then ever smaller ones, until not one byte more fits.
+    for (qint64 piece = 1 << 16; piece >= 1; piece /= 2) {
+        const QByteArray block(piece, 'f');
+        while (filler.write(block) == piece) {
+        }
+    }
+}
+
+QStringList besideFiles(const QString& path)
+{
+    QStringList found;
+    for (const char* suffix : {"-wal", "-shm", "-holds", "-journal"})
+        if (QFileInfo::exists(path + QLatin1String(suffix))) found << QString::fromLatin1(suffix);
+    return found;
 }
 
 WithoutOverride::WithoutOverride()

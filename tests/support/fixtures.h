@@ -56,6 +56,32 @@ private:
     bool lowered_ = false;
 };
 
+// A folder on a small disk of its own (a memory disk mounted for the test), to be filled up as a
+// clerk's disk fills: no room left for a byte. Not mounted where the system lets the test mount
+// no disk; the test is skipped then.
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes = 1 << 20);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+    // Takes every byte still free with a file of its own.
+    void fill();
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+#define JXC_NEEDS_SMALL_DISK(disk) \
+    if (!(disk).mounted()) GTEST_SKIP() << "no disk of its own can be mounted here"
+
+// The files the engine and the holds make beside a database file that are there now.
+QStringList besideFiles(const QString& path);
+
 // Runs the event loop for `ms`: the program idle, its timers due by then firing in order.
 void idleFor(int ms);
 

@@ -308,10 +308,10 @@ bool backupWithReason(Connection& source, const QString& target, QString* why)
 bool copyToNewFile(Connection& source, const QString& target, int roomPages, QString* why)
 {
     const QString tmp = target + QStringLiteral(".part");
-    detail::removeSqliteFiles(tmp);
     QString failure;
     try {
-        detail::createSqliteFile(tmp);
+        // A folder that takes no file, or a disk with no room, said as a copy's failure is.
+        if (const QString refused = detail::createCopyFile(tmp); !refused.isEmpty()) throw DbError(refused, tmp);
         Connection to;
         to.openFile(tmp);
         if (roomPages > 0) to.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(roomPages));

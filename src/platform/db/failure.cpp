@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace jxc::db {
 
 namespace {
@@ -12,8 +14,21 @@ namespace {
 // computer, can do something about.
 enum class Fault { Other, DiskFull, IoError, ReadOnly, NoRight, TooManyConnections };
 
-Fault fileFault(int code)
+Fault systemFault(int systemError)
 {
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT: return Fault::DiskFull;
+    case EACCES:
+    case EPERM: return Fault::NoRight;
+    case EROFS: return Fault::ReadOnly;
+    default: return Fault::Other;
+    }
+}
+
+Fault fileFault(int code, int systemError)
+{
+    if (const Fault f = systemFault(systemError); f != Fault::Other) return f;
     switch (code & 0xff) {
     case SQLITE_FULL: return Fault::DiskFull;
     case SQLITE_IOERR: return Fault::IoError;
@@ -46,9 +61,11 @@ QString otherFailureText(const QString& detail)
 
 }  // namespace
 
-QString fileFailureText(int code, const QString& detail, const QString& folder)
+bool systemErrorSaysWhy(int systemError) { return systemFault(systemError) != Fault::Other; }
+
+QString fileFailureText(int code, const QString& detail, const QString& folder, int systemError)
 {
-    switch (fileFault(code)) {
+    switch (fileFault(code, systemError)) {
     case Fault::DiskFull:
         return withDetail(QStringLiteral("磁盘空间不足，刚才的操作没有完成。请清理文件夹 %1 所在磁盘的空间后再试。").arg(folder),
                           detail);
@@ -60,6 +77,11 @@ QString fileFailureText(int code, const QString& detail, const QString& folder)
     case Fault::ReadOnly:
         return withDetail(QStringLiteral("数据文件是只读的，刚才的操作没有保存。请让管理员给本工作站的用户开放文件夹 %1 "
                                          "及其中数据文件的写权限后再试。")
+                              .arg(folder),
+                          detail);
+    case Fault::NoRight:
+        return withDetail(QStringLiteral("本工作站的用户没有写入文件夹 %1 中数据文件的权限，刚才的操作没有完成。"
+                                         "请让管理员给本工作站的用户开放文件夹 %1 及其中数据文件的写权限后再试。")
                               .arg(folder),
                           detail);
     default:
