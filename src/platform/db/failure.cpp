@@ -130,6 +130,19 @@ int serverFailureCode(const QByteArray& state)
     }
 }
 
+bool saysFileCause(const QString& message)
+{
+    // The sentences of fileFailureText, and the data layer's own of a lock file and of a file
+    // replaced under an open connection (sqliteengine.cpp).
+    static const QString causes[] = {
+        QStringLiteral("磁盘空间不足"),      QStringLiteral("中的数据文件时出错"), QStringLiteral("数据文件是只读的"),
+        QStringLiteral("中数据文件的权限"),  QStringLiteral("旁的锁文件"),         QStringLiteral("已被删除或替换"),
+    };
+    for (const QString& c : causes)
+        if (message.contains(c)) return true;
+    return false;
+}
+
 QString fileNotReplacedText(const QString& target)
 {
     return QStringLiteral("不能替换同名的文件 %1，请检查它的权限后再试。").arg(QDir::toNativeSeparators(target));

@@ -32,6 +32,11 @@ QString serverFailureText(const QByteArray& state, const QString& detail, const 
 // The code of a server failure with a sentence of its own (kServerDiskFull …), 0 for any other.
 int serverFailureCode(const QByteArray& state);
 
+// Whether `message` (a DbError's) says why a file failed in a way the clerk can do something about:
+// no room, a failing disk, no permission, a read-only file, a lock file beside it refused, a file
+// deleted or replaced while open. A file that merely cannot be read as a database says none.
+bool saysFileCause(const QString& message);
+
 // A copy written whole that cannot take the place of the file `target` of the same name.
 QString fileNotReplacedText(const QString& target);
 
