@@ -141,7 +141,7 @@ void restoreSetFrom(db::Connection& target, const QString& file)
     const QString copy = work.filePath(QStringLiteral("restore.mdb"));
     {
         db::Connection from;
-        from.openFile(file);
+        from.openFileReadOnly(file);
         // A full disk under the temporary folder is said as such, not as a file that cannot be read.
         if (QString why; !work.isValid() || !db::backupWithReason(from, copy, &why))
             throw db::DbError(QStringLiteral("恢复文件 %1 没能读出，当前数据没有改变").arg(file) +

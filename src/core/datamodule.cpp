@@ -4,6 +4,7 @@
 #include "core/dbo.h"
 #include "core/schemacatalog.h"
 #include "platform/app/messages.h"
+#include "platform/db/failure.h"
 #include "platform/win/programdir.h"
 
 namespace jxc {
@@ -49,13 +50,17 @@ void TF_DataModule::DataModuleCreate()
 
 bool TF_DataModule::ApplicationEvents1Exception(const QString& message)
 {
-    const QString text = message.toLower();
-    if (text.contains(QLatin1String("jxc.mdb"))) {
-        ui::showPlain(kBadDatabaseText);
+    // The start-up set named, in whatever case ("C:\APP\DATA\JXC.MDB"), ends the program. The text
+    // is shown as raised: folder and file names keep their capitals, which name another folder on
+    // a file system that tells case apart.
+    if (message.contains(QLatin1String("jxc.mdb"), Qt::CaseInsensitive)) {
+        // A cause the clerk can do something about (a full disk, a permission, a file replaced) is
+        // said as it is; only a file that cannot be read as a database is "not recognised".
+        ui::showPlain(db::saysFileCause(message) ? message + QStringLiteral("\r\n\r\n系统将退出！") : kBadDatabaseText);
         requestProgramEnd(1);
         return true;
     }
-    ui::showPlain(text);
+    ui::showPlain(message);
     return false;
 }
 

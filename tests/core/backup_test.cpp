@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace jxc;
 using namespace jxc::test;
 
@@ -206,6 +208,39 @@ TEST(BackupBuildFolder, NoSettingsAndNoCopyInABuildFolder)
     win::setProgramDir({});
 }
 
+// A file as a restore may find and must leave it: its bytes, its time and what lies beside it.
+struct FileState {
+    QByteArray bytes;
+    QDateTime modified;
+    QStringList beside;
+    bool operator==(const FileState&) const = default;
+};
+
+void PrintTo(const FileState& f, std::ostream* os)
+{
+    *os << f.bytes.size() << " bytes, header " << f.bytes.mid(16, 4).toHex().toStdString() << ", modified "
+        << f.modified.toString(Qt::ISODateWithMs).toStdString() << ", beside [" << f.beside.join(u' ').toStdString() << "]";
+}
+
+FileState fileState(const QString& path)
+{
+    FileState s;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) s.bytes = f.readAll();
+    s.modified = QFileInfo(path).lastModified();
+    for (const char* suffix : {"-wal", "-shm", "-holds", "-journal"})
+        if (QFileInfo::exists(path + QLatin1String(suffix))) s.beside << QString::fromLatin1(suffix);
+    return s;
+}
+
+// Dates the file back by days, as an old backup is: a write would date it now.
+void dateBack(const QString& path, int days)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime));
+}
+
 class RestoreTest : public BackupTest {
 protected:
     QString copyPath() const { return dir->file(QStringLiteral("copy.DAT")); }
@@ -218,6 +253,58 @@ protected:
         return path;
     }
 };
+
+// The backup is only read: it keeps its bytes (its header still names the journal it was written
+// with) and its time, by which the pruning of old backups goes, and nothing is left beside it.
+TEST_F(RestoreTest, TheBackupRestoredFromKeepsItsBytesAndItsTime)
+{
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    dateBack(copyPath(), 20);
+    const FileState before = fileState(copyPath());
+    ASSERT_EQ(before.bytes.mid(18, 2), QByteArray("\x01\x01", 2));
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-06','admin','later')"));
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='later'")), QStringLiteral("0"));
+    EXPECT_EQ(fileState(copyPath()), before);
+}
+
+// A sound backup in a folder the operator may only read (a colleague's share, a write-protected
+// stick): the folder and the file are another user's, who lets everybody read them.
+TEST_F(RestoreTest, ABackupInAFolderTheOperatorMayOnlyReadRestores)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs a folder of another user";
+    const QString share = dir->file(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    const QString copy = share + QStringLiteral("/copy.DAT");
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copy));
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-06','admin','later')"));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString& path : {copy, share}) {
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        ASSERT_TRUE(QFile::setPermissions(path, readOnly | QFileDevice::WriteOwner |
+                                                    (path == share ? QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                                         QFileDevice::ExeOther
+                                                                   : QFileDevice::Permissions())));
+    }
+    const FileState before = fileState(copy);
+
+    RestoreResult r;
+    {
+        test::WithoutOverride asAClerk;
+        if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+        r = restoreDatabase(copy);
+    }
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='later'")), QStringLiteral("0"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), QStringLiteral("1"));
+    EXPECT_EQ(fileState(copy), before);
+}
 
 TEST_F(RestoreTest, AValidCopyBringsItsRowsAndSettingsBack)
 {
@@ -301,12 +388,15 @@ TEST_F(RestoreTest, WhatIsNotASoundCopyOfAnAccountSetIsRefusedAndTheSetUntouched
         db::Connection o;
         o.openFile(other);
         o.exec(QStringLiteral("create table jxc_xtcs (id integer)"));  // one of the two tables only
+        // Another program's file keeps the journal the engine starts with.
+        o.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
     struct Case {
         const char* what;
         QString file;
     };
     const Case cases[] = {
+        {"an empty file", writeFile(QStringLiteral("empty.DAT"), {})},
         {"a text file", writeFile(QStringLiteral("notes.DAT"), "就是一段文字，不是数据库\n")},
         {"a truncated copy", writeFile(QStringLiteral("cut.DAT"), bytes.left(bytes.size() / 2))},
         {"a damaged copy", writeFile(QStringLiteral("damaged.DAT"),
@@ -317,11 +407,17 @@ TEST_F(RestoreTest, WhatIsNotASoundCopyOfAnAccountSetIsRefusedAndTheSetUntouched
     };
     const db::DatabaseSums before = db::databaseSums(currentDb());
     for (const Case& c : cases) {
+        if (QFileInfo::exists(c.file)) dateBack(c.file, 3);
+        // Refused as it was: nothing is written into the file or beside it.
+        const FileState file = fileState(c.file);
         const RestoreResult r = restoreDatabase(c.file);
         EXPECT_FALSE(r.done) << c.what;
         EXPECT_FALSE(r.message.isEmpty()) << c.what;
         EXPECT_EQ(db::databaseSums(currentDb()), before) << c.what;
+        EXPECT_EQ(fileState(c.file), file) << c.what;
     }
+    EXPECT_EQ(restoreDatabase(dir->file(QStringLiteral("empty.DAT"))).message,
+              QStringLiteral("恢复文件 %1 是空文件，不是备份").arg(dir->file(QStringLiteral("empty.DAT"))));
 }
 
 // Backups of another version or of a foreign hand, each a copy of this set changed by a few

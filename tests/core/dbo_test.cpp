@@ -3,6 +3,7 @@
 #include "core/dbo.h"
 #include "core/startupdb.h"
 #include "platform/db/dberror.h"
+#include "platform/win/programdir.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -115,11 +116,53 @@ TEST_P(ExceptionHandler, EndsTheProgramOnlyForTheStartupDatabase)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExceptionHandler,
-    ::testing::Values(HandlerCase{"Cannot open C:\\APP\\DATA\\JXC.MDB", true, "数据库格式不可识别！\r\n\r\n系统将退出！"},
-                      HandlerCase{"数据库文件 /opt/app/data/jxc.mdb 无法使用", true,
-                                  "数据库格式不可识别！\r\n\r\n系统将退出！"},
-                      HandlerCase{"Some Error", false, "some error"}),
-    [](const ::testing::TestParamInfo<HandlerCase>& i) { return i.param.ends ? "Ends" + std::to_string(i.index) : "Continues"; });
+    ::testing::Values(
+        HandlerCase{"Cannot open C:\\APP\\DATA\\JXC.MDB", true, "数据库格式不可识别！\r\n\r\n系统将退出！"},
+        HandlerCase{"数据库文件 /opt/app/data/jxc.mdb 无法使用：file is not a database", true,
+                    "数据库格式不可识别！\r\n\r\n系统将退出！"},
+        // A cause the program knows is said as raised, and the start-up set's failure still ends it.
+        HandlerCase{"数据库文件 /Shop/Data/jxc.mdb 已被删除或替换，不能再在其中保存，请重新登录", true,
+                    "数据库文件 /Shop/Data/jxc.mdb 已被删除或替换，不能再在其中保存，请重新登录\r\n\r\n系统将退出！"},
+        HandlerCase{"无法打开数据库文件 /Shop/Data/JXC.mdb 旁的锁文件：Permission denied", true,
+                    "无法打开数据库文件 /Shop/Data/JXC.mdb 旁的锁文件：Permission denied\r\n\r\n系统将退出！"},
+        HandlerCase{"数据库文件 /Shop/Data/jxc.mdb 无法使用：数据文件是只读的，刚才的操作没有保存。请让管理员给本工作站的用户开放文件夹 "
+                    "/Shop/Data 及其中数据文件的写权限后再试。（unable to open database file）",
+                    true,
+                    "数据库文件 /Shop/Data/jxc.mdb 无法使用：数据文件是只读的，刚才的操作没有保存。请让管理员给本工作站的用户开放文件夹 "
+                    "/Shop/Data 及其中数据文件的写权限后再试。（unable to open database file）\r\n\r\n系统将退出！"},
+        HandlerCase{"数据库文件 /Shop/Data/jxc.mdb 无法使用：磁盘空间不足，刚才的操作没有完成。请清理文件夹 /Shop/Data "
+                    "所在磁盘的空间后再试。（disk I/O error）",
+                    true,
+                    "数据库文件 /Shop/Data/jxc.mdb 无法使用：磁盘空间不足，刚才的操作没有完成。请清理文件夹 /Shop/Data "
+                    "所在磁盘的空间后再试。（disk I/O error）\r\n\r\n系统将退出！"},
+        // Any other text is shown as raised, its names with their capitals.
+        HandlerCase{"磁盘空间不足，刚才的操作没有完成。请清理文件夹 /Home/Shop/Data 所在磁盘的空间后再试。（database or disk is full）",
+                    false,
+                    "磁盘空间不足，刚才的操作没有完成。请清理文件夹 /Home/Shop/Data 所在磁盘的空间后再试。（database or disk is full）"},
+        HandlerCase{"Some Error", false, "Some Error"}),
+    [](const ::testing::TestParamInfo<HandlerCase>& i) {
+        return (i.param.ends ? "Ends" : "Continues") + std::to_string(i.index);
+    });
+
+// The start-up set replaced under the open connection (restored by another program, copied over):
+// the handler says so, as the data layer raised it, and the program ends.
+TEST_F(Dbo, AStartupSetReplacedWhileOpenIsSaidAsSuchAndEndsTheProgram)
+{
+    JXC_SKIP_ON_SERVER("a file replaced");
+    const QString mdb = win::dataPath(QStringLiteral("jxc.mdb"));
+    ASSERT_TRUE(QFile::copy(mdb, mdb + QStringLiteral(".copy")));
+    ASSERT_TRUE(QFile::remove(mdb));
+    ASSERT_TRUE(QFile::rename(mdb + QStringLiteral(".copy"), mdb));
+    try {
+        db::Transaction t(currentDb());
+        ADD_FAILURE() << "wrote into a file no longer there";
+    } catch (const db::DbError& e) {
+        ASSERT_TRUE(e.message().contains(QStringLiteral("已被删除或替换"))) << e.message().toStdString();
+        EXPECT_TRUE(F_DataModule->ApplicationEvents1Exception(e.message()));
+        EXPECT_TRUE(programEnding());
+        EXPECT_EQ(dialogs->lastText(), e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
+    }
+}
 
 TEST(StartupDatabase, ReadOnlyFileBecomesWritableAndMissingFilesAreCreated)
 {
@@ -180,9 +223,45 @@ TEST(StartupDatabase, AFullDiskIsSaidInChineseAndDoesNotEndTheProgram)
         EXPECT_FALSE(F_DataModule->ApplicationEvents1Exception(e.message()));
         EXPECT_FALSE(programEnding());
         EXPECT_TRUE(d.lastText().startsWith(QStringLiteral("磁盘空间不足"))) << d.lastText().toStdString();
-        EXPECT_TRUE(d.lastText().contains(QDir::toNativeSeparators(dir.file(QStringLiteral("data"))).toLower()))
+        EXPECT_TRUE(d.lastText().contains(QDir::toNativeSeparators(dir.file(QStringLiteral("data")))))
             << d.lastText().toStdString();
     }
     destroyDataModule();
     resetProgramEnd();
+}
+
+// A start on a full disk: the start-up set's log cannot be set up. Said as a full disk with its
+// folder named as it is (capitals and all, on a file system that tells case apart), nothing is left
+// beside the file, and the program goes on to its login as before.
+TEST(StartupDatabase, AFullDiskAtTheStartIsSaidWithTheFolderAsNamed)
+{
+    JXC_SKIP_ON_SERVER("the start-up file's own disk");
+    test::SmallDisk disk(4096);
+    JXC_NEEDS_SMALL_DISK(disk);
+    const QString shop = disk.file(QStringLiteral("Shop"));
+    ASSERT_TRUE(QDir().mkpath(shop + QStringLiteral("/data")));
+    win::setProgramDir(shop);
+    ui::ScriptedDialogs d;
+    ASSERT_TRUE(ensureStartupDatabases());
+    const QString mdb = shop + QStringLiteral("/data/jxc.mdb");
+    const QStringList beside = test::besideFiles(mdb);
+    disk.fill();
+    createDataModule();
+    resetProgramEnd();
+    try {
+        F_DataModule->DataModuleCreate();
+        ADD_FAILURE() << "opened on a full disk";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(F_DataModule->ApplicationEvents1Exception(e.message()));
+        EXPECT_FALSE(programEnding());
+        EXPECT_EQ(d.lastText(), e.message());
+        EXPECT_TRUE(d.lastText().startsWith(QStringLiteral("磁盘空间不足"))) << d.lastText().toStdString();
+        EXPECT_TRUE(d.lastText().contains(QStringLiteral("请清理文件夹 %1 所在磁盘的空间")
+                                              .arg(QDir::toNativeSeparators(shop + QStringLiteral("/data")))))
+            << d.lastText().toStdString();
+    }
+    EXPECT_EQ(test::besideFiles(mdb), beside);
+    destroyDataModule();
+    resetProgramEnd();
+    win::setProgramDir({});
 }

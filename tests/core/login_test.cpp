@@ -28,8 +28,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace jxc;
@@ -674,32 +672,6 @@ TEST_F(LoginTest, TheLogRowIsWrittenOnlyAfterTheUpgrade)
     EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 0);
 }
 
-// The superuser's rights to write any file, given up by this thread while it lives, so that a
-// file's permissions bind as they bind a clerk. Nothing to give up for anyone else.
-class WithoutOverride {
-public:
-    WithoutOverride()
-    {
-        if (geteuid() != 0) return;
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2];
-        std::copy(std::begin(saved_), std::end(saved_), lowered);
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_FOWNER}) lowered[cap / 32].effective &= ~(1u << (cap % 32));
-        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~WithoutOverride()
-    {
-        if (lowered_) syscall(SYS_capset, &header_, saved_);
-    }
-    bool binding() const { return geteuid() != 0 || lowered_; }
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
-};
-
 // A set file the operator may not write (it belongs to someone else, who lets the operator read
 // it) is refused when chosen, with the start-up files' text, and not after the password.
 TEST_F(LoginTest, ASetThatCannotBeWrittenIsRefusedWhenChosen)
@@ -715,7 +687,7 @@ TEST_F(LoginTest, ASetThatCannotBeWrittenIsRefusedWhenChosen)
     }
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                                 QFileDevice::ReadOther));
-    WithoutOverride asAClerk;
+    test::WithoutOverride asAClerk;
     if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
     dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
         auto* f = static_cast<TF_Login*>(form);
@@ -776,7 +748,7 @@ TEST_F(LoginTest, AReadOnlyMarkOnAChosenSetIsCleared)
     JXC_SKIP_ON_SERVER("the permissions of a set file");
     const QString path = win::dataPath(QStringLiteral("jxc_100002.mdb"));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    WithoutOverride asAClerk;
+    test::WithoutOverride asAClerk;
     dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
         auto* f = static_cast<TF_Login*>(form);
         f->comAdmin->setCurrentIndex(f->comAdmin->findText(QStringLiteral("张三")));

@@ -4,6 +4,7 @@
 // Chinese too. The texts by code, then each failure had from a real engine.
 
 #include "platform/db/connection.h"
+#include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
 #include "platform/db/query.h"
@@ -12,7 +13,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +37,7 @@ struct FailureCase {
     const char* lead;  // the program's sentence begins so (after the server's name on a server)
     const char* advice;  // what to do
     int serverCode;
+    int systemError = 0;  // the system's own error the engine reports beside its code
 };
 
 class DbFailureText : public ::testing::TestWithParam<FailureCase> {};
@@ -42,7 +49,7 @@ TEST_P(DbFailureText, SaysWhatHappenedAndWhatToDoWithTheEngineWordsAfter)
     const QString folder = QStringLiteral("/srv/账套/data");
     const QString host = QStringLiteral("10.0.0.5:5432");
     const QString text = k.server ? serverFailureText(QByteArray(k.state), detail, host)
-                                  : fileFailureText(k.sqliteCode, detail, folder);
+                                  : fileFailureText(k.sqliteCode, detail, folder, k.systemError);
     const QString place = k.server ? host : folder;
     EXPECT_TRUE(text.startsWith(QString::fromUtf8(k.lead).replace(QStringLiteral("%1"), place))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(k.advice).replace(QStringLiteral("%1"), place))) << text.toStdString();
@@ -60,6 +67,15 @@ const FailureCase kFailures[] = {
     {false, 8, "", "attempt to write a readonly database", "数据文件是只读的，刚才的操作没有保存。", "文件夹 %1 及其中数据文件的写权限", 0},
     {false, 1032, "", "attempt to write a readonly database", "数据文件是只读的", "写权限", 0},  // the file moved away
     {false, 2067, "", "UNIQUE constraint failed: t.id", "数据库操作出错，刚才的操作没有完成。", "没有完成", 0},
+    // The engine's I/O errors and files it could not open, by the system's error beside them: no
+    // room for the shared-memory file at an open, a write past the user's quota, no permission to
+    // make a file in the folder, a medium that may only be read, a failing disk.
+    {false, 4874, "", "disk I/O error", "磁盘空间不足，刚才的操作没有完成。", "请清理文件夹 %1 所在磁盘的空间", 0, ENOSPC},
+    {false, 778, "", "disk I/O error", "磁盘空间不足，刚才的操作没有完成。", "请清理文件夹 %1 所在磁盘的空间", 0, EDQUOT},
+    {false, 14, "", "unable to open database file", "本工作站的用户没有写入文件夹 %1 中数据文件的权限，刚才的操作没有完成。",
+     "开放文件夹 %1 及其中数据文件的写权限", 0, EACCES},
+    {false, 14, "", "unable to open database file", "数据文件是只读的，刚才的操作没有保存。", "文件夹 %1 及其中数据文件的写权限", 0, EROFS},
+    {false, 778, "", "disk I/O error", "读写文件夹 %1 中的数据文件时出错", "请检查磁盘和网络", 0, EIO},
     {true, 0, "53100", "ERROR:  could not extend file \"base/16384/16385\": No space left on device",
      "数据库服务器 %1 的磁盘空间不足，刚才的操作没有完成。", "请通知管理员清理服务器磁盘的空间", kServerDiskFull},
     {true, 0, "58030", "ERROR:  could not read block 7 in file \"base/16384/16385\": Input/output error",
@@ -180,6 +196,107 @@ TEST_F(DbFailures, AFullDiskIsSaidInChineseWithTheFolderAndTheCommandLeavesNothi
     }
     EXPECT_EQ(c.transactionDepth(), 0);
     EXPECT_EQ(rows(), QStringLiteral("1"));
+}
+
+// A disk with no room left, as a clerk's fills: a file whose log cannot be set up at its open (the
+// engine says "disk I/O error") and a new file are said as a full disk with the folder to clear,
+// and leave nothing beside the file (such an open used to leave an empty log and a cut
+// shared-memory file, and the new file's failure said only the engine's words).
+TEST(FullDisk, AnOpenAndANewFileAreSaidAsAFullDiskAndLeaveNothingBeside)
+{
+    JXC_SKIP_ON_SERVER("a file's own disk");
+    jxc::test::SmallDisk disk;
+    JXC_NEEDS_SMALL_DISK(disk);
+    const QString list = disk.file(QStringLiteral("codeinfo.dll"));
+    Connection::createDatabase(list);
+    {
+        Connection c;
+        c.open(list);
+        c.exec(QStringLiteral("create table jxc_xtzt (id integer)"));
+    }
+    const QStringList beside = jxc::test::besideFiles(list);
+    disk.fill();
+    const QString clear = QStringLiteral("请清理文件夹 %1 所在磁盘的空间").arg(QDir::toNativeSeparators(disk.path()));
+    try {
+        Connection c;
+        c.open(list);
+        ADD_FAILURE() << "opened on a full disk";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("磁盘空间不足，刚才的操作没有完成。"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(clear)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("（disk I/O error）"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(jxc::test::besideFiles(list), beside);
+
+    const QString fresh = disk.file(QStringLiteral("jxc_100002.mdb"));
+    try {
+        Connection::createDatabase(fresh);
+        ADD_FAILURE() << "a new file on a full disk";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法创建数据库文件 %1：磁盘空间不足").arg(fresh))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(clear)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(jxc::test::besideFiles(fresh), QStringList());
+}
+
+// A folder of another user that the operator may only read: a new file is refused with the
+// permission to ask for, and nothing is left.
+TEST(NoPermission, ANewFileInAFolderThatMayNotBeWrittenSaysWhichPermissionIsMissing)
+{
+    JXC_SKIP_ON_SERVER("a file's folder");
+    if (geteuid() != 0) GTEST_SKIP() << "needs a folder of another user";
+    QTemporaryDir dir;
+    ASSERT_EQ(chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString fresh = dir.path() + QStringLiteral("/jxc_100002.mdb");
+    jxc::test::WithoutOverride asAClerk;
+    if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    try {
+        Connection::createDatabase(fresh);
+        ADD_FAILURE() << "a new file in a folder that may not be written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("无法创建数据库文件 %1：%2")
+                                   .arg(fresh, fileFailureText(14, QStringLiteral("unable to open database file"),
+                                                               QDir::toNativeSeparators(dir.path()), EACCES)))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+// A copy of a set (its backup) onto a full disk, on either engine: said as a full disk with the
+// folder to clear, and nothing of the copy is left.
+TEST_F(DbFailures, ACopyOntoAFullDiskSaysSoAndLeavesNothing)
+{
+    jxc::test::SmallDisk disk;
+    JXC_NEEDS_SMALL_DISK(disk);
+    disk.fill();
+    QString why;
+    EXPECT_FALSE(backupWithReason(c, disk.file(QStringLiteral("t.DAT")), &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("磁盘空间不足，刚才的操作没有完成。请清理文件夹 %1 所在磁盘的空间")
+                                   .arg(QDir::toNativeSeparators(disk.path()))))
+        << why.toStdString();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".filler")});
+}
+
+// A copy of a set into a folder of another user that the operator may only read, on either engine:
+// the folder and the permission are named, and nothing of the copy is left.
+TEST_F(DbFailures, ACopyIntoAFolderThatMayNotBeWrittenNamesThePermission)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs a folder of another user";
+    QTemporaryDir share;
+    ASSERT_EQ(chown(QFile::encodeName(share.path()).constData(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(share.path()).constData(), 0755), 0);
+    QString why;
+    {
+        jxc::test::WithoutOverride asAClerk;
+        if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+        EXPECT_FALSE(backupWithReason(c, share.path() + QStringLiteral("/t.DAT"), &why));
+    }
+    EXPECT_TRUE(why.startsWith(QStringLiteral("不能在文件夹 %1 中写入文件，请检查它的写权限后再试。（")
+                                   .arg(QDir::toNativeSeparators(share.path()))))
+        << why.toStdString();
+    EXPECT_EQ(QDir(share.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(DbFailures, ASetThatMayNotBeWrittenIsSaidInChinese)

@@ -53,6 +53,18 @@ void SmallDisk::leaveRoom(qint64 bytes)
     while (room() > bytes && filler.write(block) == block.size()) filler.flush();
 }
 
+void SmallDisk::fill()
+{
+    QFile filler(file(QStringLiteral(".filler")));
+    if (!filler.open(QIODevice::Append | QIODevice::Unbuffered)) return;
+    // Large pieces first, then ever smaller ones, until not one byte more fits.
+    for (qint64 piece = 1 << 16; piece >= 1; piece /= 2) {
+        const QByteArray block(piece, 'f');
+        while (filler.write(block) == piece) {
+        }
+    }
+}
+
 WithoutOverride::WithoutOverride()
 {
     if (geteuid() != 0) return;

@@ -15,7 +15,7 @@ namespace jxc::test {
 // mount (no superuser), ready() is false and the test skips.
 class SmallDisk {
 public:
-    explicit SmallDisk(int kib);
+    explicit SmallDisk(int kib = 1024);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -25,6 +25,8 @@ public:
     QString file(const QString& name) const { return mountPoint_.filePath(name); }
     // Fills the disk with a file of no meaning until about `bytes` are left.
     void leaveRoom(qint64 bytes);
+    // Takes every byte still free, to the last one.
+    void fill();
     qint64 room() const;
 
 private:
@@ -52,3 +54,6 @@ private:
 };
 
 }  // namespace jxc::test
+
+#define JXC_NEEDS_SMALL_DISK(disk) \
+    if (!(disk).ready()) GTEST_SKIP() << "no disk of its own can be mounted here"

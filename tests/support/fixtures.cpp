@@ -17,7 +17,11 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace jxc::test {
 
@@ -145,6 +149,14 @@ void DataModuleTest::TearDown()
     dialogs.reset();
     dir.reset();
     resetProgramEnd();
+}
+
+QStringList besideFiles(const QString& path)
+{
+    QStringList found;
+    for (const char* suffix : {"-wal", "-shm", "-holds", "-journal"})
+        if (QFileInfo::exists(path + QLatin1String(suffix))) found << QString::fromLatin1(suffix);
+    return found;
 }
 
 }  // namespace jxc::test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/diskfaults.h"
+
 #include <memory>
 #include <optional>
 
@@ -37,6 +39,9 @@ QString rowsText(db::Connection& c, const QString& sql, const QVariantList& para
 // Opens a copy of the database file `file` alone, put into `folder` as a clerk copies a set to a
 // stick: without the log beside it, so that it holds only what has been copied back into the file.
 std::unique_ptr<db::Connection> openCopyAlone(const QString& file, const QString& folder);
+
+// The files the engine and the holds make beside a database file that are there now.
+QStringList besideFiles(const QString& path);
 
 // Runs the event loop for `ms`: the program idle, its timers due by then firing in order.
 void idleFor(int ms);

@@ -38,7 +38,7 @@ bool startProgram()
 {
     ui::Application::setExceptionHandler([](const QString& message) {
         if (F_DataModule) F_DataModule->ApplicationEvents1Exception(message);
-        else ui::showPlain(message.toLower());
+        else ui::showPlain(message);
     });
     // Every window carries the program's icon.
     if (qApp) QApplication::setWindowIcon(QIcon(brandMark(256)));

@@ -79,6 +79,7 @@ void Connection::attach(std::unique_ptr<detail::Engine> engine, const QString& n
     engine_ = std::move(engine);
     name_ = name;
     depth_ = 0;
+    readOnly_ = false;
 }
 
 void Connection::open(const QString& name)
@@ -98,6 +99,13 @@ void Connection::openFile(const QString& path)
 {
     close();
     attach(detail::openSqlite(path), path);
+}
+
+void Connection::openFileReadOnly(const QString& path)
+{
+    close();
+    attach(detail::openSqliteReadOnly(path), path);
+    readOnly_ = true;
 }
 
 void Connection::close()

@@ -87,6 +87,13 @@ public:
     void open(const QString& name);
     // Opens an SQLite file whatever server is set.
     void openFile(const QString& path);
+    // Opens an SQLite file for reading only, whatever server is set: nothing is written into the
+    // file or beside it (no change of journal mode, no lock file), so a file that is only read (a
+    // backup being restored) keeps its bytes and its time, and a file on a medium or in a folder
+    // that may only be read opens too. Statements that write fail; transactions read one state.
+    void openFileReadOnly(const QString& path);
+    // Whether it was opened by openFileReadOnly.
+    bool isReadOnly() const { return readOnly_; }
     void close();
     bool isOpen() const { return engine_ != nullptr; }
     // The file, or "<host>:<port>/<database>" on a server.
@@ -197,6 +204,7 @@ private:
     std::unique_ptr<detail::Engine> engine_;
     QString name_;
     int depth_ = 0;
+    bool readOnly_ = false;
     std::unique_ptr<Cache> cache_;
     std::function<void()> afterCommit_;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
+#include "platform/db/fileprobe.h"
 #include "platform/db/pgengine.h"
 #include "platform/db/sqliteengine.h"
 #include "platform/db/statement.h"
@@ -238,9 +239,18 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
         file.canonicalFilePath() == QFileInfo(target.fileName()).canonicalFilePath())
         throw DbError(QStringLiteral("恢复文件 %1 就是当前数据库本身").arg(source), target.fileName());
 
+    // Looked at without opening it for writing: a file that is somebody else's, or empty, is refused
+    // as it was, and a sound one stays byte for byte with its time (the pruning of old backups goes
+    // by that time).
+    const FileProbe probe = probeFile(source);
+    if (probe.kind == FileProbe::Kind::Empty)
+        throw DbError(QStringLiteral("恢复文件 %1 是空文件，不是备份").arg(source), target.fileName());
+    if (probe.kind == FileProbe::Kind::Unreadable)
+        throw DbError(QStringLiteral("恢复文件 %1 不能读取，请检查它的读权限（%2）").arg(source, probe.error), target.fileName());
     Connection from;
     try {
-        from.openFile(source);
+        if (probe.kind != FileProbe::Kind::Database) throw DbError(probe.error, source);
+        from.openFileReadOnly(source);
         if (from.integrityCheck() != QLatin1String("ok")) throw DbError(QString(), source);
     } catch (const DbError&) {
         throw DbError(QStringLiteral("恢复文件 %1 不是完好的数据库").arg(source), target.fileName());
@@ -256,7 +266,7 @@ void restoreFrom(Connection& target, const QString& source, const QStringList& r
     progress::Step step(kRestoringText);
     checkRestoreSource(target, source, requiredTables);
     Connection from;
-    from.openFile(source);
+    from.openFileReadOnly(source);
     {
         // One transaction around both steps: tables the source lacks go too (the target becomes the
         // source, nothing of it stays), and a failed copy brings every dropped table back.
@@ -297,17 +307,18 @@ bool backupWithReason(Connection& source, const QString& target, QString* why)
         if (why) *why = QStringLiteral("有未完成的数据操作，请完成后再备份。");
         return false;
     }
-    if (source.engine() == EngineKind::SQLite) return detail::sqliteBackup(source.fileName(), target, backupRoom, why);
+    if (source.engine() == EngineKind::SQLite)
+        return detail::sqliteBackup(source.fileName(), target, backupRoom, why, source.isReadOnly());
     return copyToNewFile(source, target, backupRoom, why);
 }
 
 bool copyToNewFile(Connection& source, const QString& target, int roomPages, QString* why)
 {
     const QString tmp = target + QStringLiteral(".part");
-    detail::removeSqliteFiles(tmp);
     QString failure;
     try {
-        detail::createSqliteFile(tmp);
+        // A folder that takes no file, or a disk with no room, said as a copy's failure is.
+        if (const QString refused = detail::createCopyFile(tmp); !refused.isEmpty()) throw DbError(refused, tmp);
         Connection to;
         to.openFile(tmp);
         if (roomPages > 0) to.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(roomPages));

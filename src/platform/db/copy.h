@@ -62,6 +62,8 @@ CopyResult copyDatabase(Connection& from, Connection& to);
 // The checks of restoreFrom before it replaces anything: `target` open and outside a transaction,
 // `source` an SQLite file that opens, passes the consistency check, holds every table of
 // `requiredTables` and is not the target itself. Throws DbError saying why, in words for the user.
+// The source is only read (Connection::openFileReadOnly), here and by restoreFrom: it stays as it
+// was, whether it is taken or refused.
 void checkRestoreSource(Connection& target, const QString& source, const QStringList& requiredTables);
 
 // Replaces the whole database of `target` by the one in the SQLite file `source` (a copy

@@ -16,8 +16,21 @@ namespace {
 // computer, can do something about.
 enum class Fault { Other, DiskFull, IoError, ReadOnly, NoRight, TooManyConnections };
 
-Fault fileFault(int code)
+Fault systemFault(int systemError)
 {
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT: return Fault::DiskFull;
+    case EACCES:
+    case EPERM: return Fault::NoRight;
+    case EROFS: return Fault::ReadOnly;
+    default: return Fault::Other;
+    }
+}
+
+Fault fileFault(int code, int systemError)
+{
+    if (const Fault f = systemFault(systemError); f != Fault::Other) return f;
     switch (code & 0xff) {
     case SQLITE_FULL: return Fault::DiskFull;
     case SQLITE_IOERR: return Fault::IoError;
@@ -50,9 +63,11 @@ QString otherFailureText(const QString& detail)
 
 }  // namespace
 
-QString fileFailureText(int code, const QString& detail, const QString& folder)
+bool systemErrorSaysWhy(int systemError) { return systemFault(systemError) != Fault::Other; }
+
+QString fileFailureText(int code, const QString& detail, const QString& folder, int systemError)
 {
-    switch (fileFault(code)) {
+    switch (fileFault(code, systemError)) {
     case Fault::DiskFull:
         return withDetail(QStringLiteral("磁盘空间不足，刚才的操作没有完成。请清理文件夹 %1 所在磁盘的空间后再试。").arg(folder),
                           detail);
@@ -64,6 +79,11 @@ QString fileFailureText(int code, const QString& detail, const QString& folder)
     case Fault::ReadOnly:
         return withDetail(QStringLiteral("数据文件是只读的，刚才的操作没有保存。请让管理员给本工作站的用户开放文件夹 %1 "
                                          "及其中数据文件的写权限后再试。")
+                              .arg(folder),
+                          detail);
+    case Fault::NoRight:
+        return withDetail(QStringLiteral("本工作站的用户没有写入文件夹 %1 中数据文件的权限，刚才的操作没有完成。"
+                                         "请让管理员给本工作站的用户开放文件夹 %1 及其中数据文件的写权限后再试。")
                               .arg(folder),
                           detail);
     default:
@@ -139,6 +159,19 @@ QString lockFileFailureText(const QString& path, int err)
     default:
         return withDetail(QStringLiteral("不能使用数据库文件 %1 旁的锁文件 %2，刚才的操作没有完成。").arg(file, lock), detail);
     }
+}
+
+bool saysFileCause(const QString& message)
+{
+    // The sentences of fileFailureText, and the data layer's own of a lock file and of a file
+    // replaced under an open connection (sqliteengine.cpp).
+    static const QString causes[] = {
+        QStringLiteral("磁盘空间不足"),      QStringLiteral("中的数据文件时出错"), QStringLiteral("数据文件是只读的"),
+        QStringLiteral("中数据文件的权限"),  QStringLiteral("锁文件"),         QStringLiteral("已被删除或替换"),
+    };
+    for (const QString& c : causes)
+        if (message.contains(c)) return true;
+    return false;
 }
 
 QString fileNotReplacedText(const QString& target)

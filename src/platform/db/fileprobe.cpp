@@ -1,11 +1,11 @@
 #include "platform/db/fileprobe.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/db/statement.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -13,21 +13,10 @@ namespace jxc::db {
 
 namespace {
 
-// The URI of a read-only look at the file. Without a write-ahead log beside it the file holds
-// everything committed, and is read as an unchanging file: no lock, no shared-memory file. With
-// one, the engine must read the log too, through the shared-memory file that already lies beside it.
-QByteArray readOnlyUri(const QString& path)
-{
-    const QFileInfo info(path);
-    QString uri = QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded()) + QStringLiteral("?mode=ro");
-    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) uri += QStringLiteral("&immutable=1");
-    return uri.toUtf8();
-}
-
 sqlite3* openReadOnly(const QString& path, int* rc)
 {
     sqlite3* db = nullptr;
-    *rc = sqlite3_open_v2(readOnlyUri(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    *rc = sqlite3_open_v2(detail::readOnlyUri(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     return db;
 }
 

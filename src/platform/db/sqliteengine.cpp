@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -30,6 +31,14 @@ bool isFileError(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The system's error beside the engine's `rc` on `db`: the engine keeps it for the failures that
+// came from the system (an I/O error, a file it could not open); of any other it is an old one.
+int systemErrorOf(sqlite3* db, int rc)
+{
+    const int primary = rc & 0xff;
+    return db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) ? sqlite3_system_errno(db) : 0;
 }
 
 // Jet's IsNumeric as the numbering routines use it: optional blanks and sign, digits with at most
@@ -279,12 +288,15 @@ private:
 
 class SqliteEngine : public Engine {
 public:
-    SqliteEngine(sqlite3* db, const QString& path) : db_(db), path_(path), opened_(fileIdOf(path)) {}
+    SqliteEngine(sqlite3* db, const QString& path, bool readOnly = false)
+        : db_(db), path_(path), opened_(fileIdOf(path)), readOnly_(readOnly)
+    {
+    }
     ~SqliteEngine() override
     {
         // SQLite copies the log back only at the close of the file's last connection; while
         // another workstation keeps the file open, the work would stay in the log alone.
-        checkpoint();
+        if (!readOnly_) checkpoint();
         // The database first: its open transaction ends before the next writer's turn begins.
         sqlite3_close_v2(db_);
         if (holdsFd_ >= 0) ::close(holdsFd_);
@@ -295,13 +307,18 @@ public:
     [[noreturn]] void raise(int rc, const QString& sql = {}) const
     {
         const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
+        const int systemError = systemErrorOf(db_, rc);
         QString msg;
-        if (isFileError(rc)) {
+        if (isFileError(rc) && systemErrorSaysWhy(systemError)) {
+            // Still a failure of the file itself (it names it), with its cause: no room for the
+            // files beside it, no permission to make them.
+            msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, fileFailureText(rc, detail, folderOf(path_), systemError));
+        } else if (isFileError(rc)) {
             msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, detail);
         } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
             msg = busyText(detail);
         } else {
-            msg = fileFailureText(rc, detail, folderOf(path_));
+            msg = fileFailureText(rc, detail, folderOf(path_), systemError);
         }
         throw DbError(msg, path_, rc, sql);
     }
@@ -334,6 +351,12 @@ public:
 
     void begin() override
     {
+        // A reader takes no writer's turn: the turn's lock file would be a file written beside it.
+        // Its transaction is one snapshot of the file, as the copy and its check need.
+        if (readOnly_) {
+            execScript(QStringLiteral("BEGIN"));
+            return;
+        }
         takeTurn();
         try {
             execScript(QStringLiteral("BEGIN IMMEDIATE"));
@@ -371,6 +394,7 @@ public:
     // waiting for anyone, so other workstations' reads and writes go on meanwhile.
     bool checkpoint() override
     {
+        if (readOnly_) return true;
         int logged = 0, copied = 0;
         const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
         return rc == SQLITE_OK && copied >= logged;
@@ -416,6 +440,8 @@ public:
     void openLockFile()
     {
         if (holdsFd_ >= 0) return;
+        if (readOnly_)
+            throw DbError(QStringLiteral("数据库文件 %1 只为读取而打开，不能占用").arg(path_), path_, SQLITE_READONLY);
         const mode_t old = umask(007);  // owner and group, as the data files
         holdsFd_ = ::open(QFile::encodeName(path_ + QStringLiteral("-holds")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
                           0660);
@@ -467,6 +493,8 @@ public:
     OtherUsers otherUsers() override
     {
         OtherUsers out;
+        // A reader knows nobody: looking would write the lock file beside the file.
+        if (readOnly_) return out;
         openLockFile();
         bool claimed = false;
         heldBytes(holdsFd_, 0, kHoldKeyEnd, out.holds, claimed);
@@ -589,6 +617,7 @@ private:
     FileId opened_;
     int holdsFd_ = -1;
     bool hasTurn_ = false;  // holds the writer byte
+    bool readOnly_ = false;  // opened by openSqliteReadOnly
 };
 
 bool SqliteCursor::step()
@@ -610,11 +639,13 @@ int SqliteCursor::changes() const { return sqlite3_changes(e_.db()); }
 // Owns a second connection to a file for the copy and its check.
 class RawDb {
 public:
-    RawDb(const QString& path, int flags)
+    RawDb(const QString& path, int flags) : RawDb(QFile::encodeName(path), flags) {}
+    RawDb(const QByteArray& name, int flags)
     {
-        rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+        rc_ = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
         if (rc_ != SQLITE_OK) {
             error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc_));
+            systemError_ = systemErrorOf(db_, rc_);
             close();
         }
     }
@@ -625,6 +656,7 @@ public:
     // Why it did not open.
     int rc() const { return rc_; }
     const QString& error() const { return error_; }
+    int systemError() const { return systemError_; }
     void close()
     {
         if (db_) sqlite3_close_v2(db_);
@@ -635,6 +667,7 @@ private:
     sqlite3* db_ = nullptr;
     int rc_ = SQLITE_OK;
     QString error_;
+    int systemError_ = 0;
 };
 
 // First column of the first row as text; empty on any error.
@@ -662,11 +695,30 @@ const bool kNoMemoryStatistics = [] {
 
 }  // namespace
 
+namespace {
+
+// What an open that could not set up the write-ahead log (a full disk) leaves beside the file: an
+// empty log and a shared-memory file cut short of its first 32 KiB, or none. The log files of
+// another connection were there before this open, and its shared-memory file is whole; they stay.
+void removeCutLogFiles(const QString& path, bool walBefore, bool shmBefore)
+{
+    const QString wal = path + QStringLiteral("-wal");
+    const QString shm = path + QStringLiteral("-shm");
+    const QFileInfo w(wal), s(shm);
+    if (shmBefore || (s.exists() && s.size() >= 32768)) return;
+    if (s.exists()) QFile::remove(shm);
+    if (!walBefore && w.exists() && w.size() == 0) QFile::remove(wal);
+}
+
+}  // namespace
+
 std::unique_ptr<Engine> openSqlite(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
         throw DbError(QStringLiteral("找不到数据库文件 %1").arg(path), path, SQLITE_CANTOPEN);
     }
+    const bool walBefore = QFileInfo::exists(path + QStringLiteral("-wal"));
+    const bool shmBefore = QFileInfo::exists(path + QStringLiteral("-shm"));
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
     // A connection is used by one thread at a time (Connection itself is not shared), so SQLite's
@@ -674,7 +726,12 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const int systemError = systemErrorOf(db, rc);
         sqlite3_close(db);
+        if (systemErrorSaysWhy(systemError)) {
+            throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, fileFailureText(rc, msg, folderOf(path), systemError)),
+                          path, rc);
+        }
         throw DbError(QStringLiteral("无法打开数据库文件 %1（%2）").arg(path, msg), path, rc);
     }
     auto engine = std::make_unique<SqliteEngine>(db, path);
@@ -682,9 +739,15 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     sqlite3_busy_timeout(db, 10000);
     sqlite3_create_function_v2(db, "isnumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNumericFunc, nullptr,
                                nullptr, nullptr);
-    // Reading the schema here makes a file that is not a database fail at connect time.
-    engine->execScript(QStringLiteral("select count(*) from sqlite_master"));
-    engine->execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
+    try {
+        // Reading the schema here makes a file that is not a database fail at connect time.
+        engine->execScript(QStringLiteral("select count(*) from sqlite_master"));
+        engine->execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
+    } catch (const DbError&) {
+        engine.reset();
+        removeCutLogFiles(path, walBefore, shmBefore);
+        throw;
+    }
     engine->execScript(QStringLiteral("PRAGMA synchronous=FULL"));
     engine->execScript(QStringLiteral("PRAGMA foreign_keys=OFF"));
     // Lists of every goods item or ledger row are read whole, and a recompute rewrites every row
@@ -696,28 +759,97 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     return engine;
 }
 
-void createSqliteFile(const QString& path)
+QByteArray readOnlyUri(const QString& path)
 {
-    if (QFileInfo::exists(path)) {
-        throw DbError(QStringLiteral("数据库文件已存在 %1").arg(path), path);
+    // Without a write-ahead log beside it the file holds everything committed, and is read as an
+    // unchanging file: no lock, no shared-memory file. With one, the engine must read the log too,
+    // through the shared-memory file that already lies beside it.
+    const QFileInfo info(path);
+    QString uri = QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded()) + QStringLiteral("?mode=ro");
+    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) uri += QStringLiteral("&immutable=1");
+    return uri.toUtf8();
+}
+
+std::unique_ptr<Engine> openSqliteReadOnly(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        throw DbError(QStringLiteral("找不到数据库文件 %1").arg(path), path, SQLITE_CANTOPEN);
     }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(readOnlyUri(path).constData(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, msg), path, rc);
+    }
+    auto engine = std::make_unique<SqliteEngine>(db, path, true);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_create_function_v2(db, "isnumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNumericFunc, nullptr,
+                               nullptr, nullptr);
+    // No journal mode and no other setting that the file keeps: nothing of the file changes.
+    engine->execScript(QStringLiteral("select count(*) from sqlite_master"));
+    return engine;
+}
+
+namespace {
+
+// Makes the empty database file `path`, which does not exist; on a failure nothing of it is left,
+// and the engine's code, words and the system's error say why.
+int makeSqliteFile(const QString& path, QString* detail, int* systemError)
+{
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
     const mode_t old = umask(007);  // owner and group only
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
         // An empty SQLite file is zero bytes long; writing the header makes it a database.
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA user_version=0; VACUUM;", nullptr, nullptr, nullptr);
     }
     umask(old);
-    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    *detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    *systemError = systemErrorOf(db, rc);
     sqlite3_close(db);
+    // A file it may not make the engine tries once more for reading, and reports that try's error
+    // (no such file): the folder's own refusal says why.
+    if ((rc & 0xff) == SQLITE_CANTOPEN && *systemError == ENOENT) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOENT) *systemError = errno;
+    }
     if (rc != SQLITE_OK) {
-        QFile::remove(path);
-        throw DbError(QStringLiteral("无法创建数据库文件 %1：%2").arg(path, msg), path, rc);
+        // Nobody else has a file that was made just now: its log files go with it.
+        removeSqliteFiles(path);
+        return rc;
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                     QFileDevice::WriteGroup);
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+void createSqliteFile(const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        throw DbError(QStringLiteral("数据库文件已存在 %1").arg(path), path);
+    }
+    QString detail;
+    int systemError = 0;
+    const int rc = makeSqliteFile(path, &detail, &systemError);
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("无法创建数据库文件 %1：%2").arg(path, fileFailureText(rc, detail, folderOf(path), systemError)),
+                      path, rc);
+}
+
+QString createCopyFile(const QString& path)
+{
+    removeSqliteFiles(path);
+    QString detail;
+    int systemError = 0;
+    const int rc = makeSqliteFile(path, &detail, &systemError);
+    return rc == SQLITE_OK ? QString() : copyFailureText(rc, detail, folderOf(path), systemError);
 }
 
 void dropSqliteFile(const QString& path)
@@ -765,21 +897,23 @@ void removeSqliteFiles(const QString& path)
     for (const QString& f : sqliteFiles(path)) QFile::remove(f);
 }
 
-QString copyFailureText(int code, const QString& detail, const QString& folder)
+QString copyFailureText(int code, const QString& detail, const QString& folder, int systemError)
 {
     // A folder that takes no new file: the copy never began.
-    if ((code & 0xff) == SQLITE_CANTOPEN)
+    const bool refused = systemError == EACCES || systemError == EPERM;
+    if (refused || ((code & 0xff) == SQLITE_CANTOPEN && !systemErrorSaysWhy(systemError)))
         return QStringLiteral("不能在文件夹 %1 中写入文件，请检查它的写权限后再试。（%2）").arg(folder, detail);
-    return fileFailureText(code, detail, folder);
+    return fileFailureText(code, detail, folder, systemError);
 }
 
-bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why)
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource)
 {
     // A connection of its own reads what is committed, as the connection asking for the copy
     // (outside a transaction) would.
-    RawDb from(source, SQLITE_OPEN_READWRITE);
+    RawDb from = readOnlySource ? RawDb(readOnlyUri(source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                                : RawDb(source, SQLITE_OPEN_READWRITE);
     if (!from.get()) {
-        if (why) *why = fileFailureText(from.rc(), from.error(), folderOf(source));
+        if (why) *why = fileFailureText(from.rc(), from.error(), folderOf(source), from.systemError());
         return false;
     }
     sqlite3_busy_timeout(from.get(), 10000);
@@ -791,7 +925,7 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
     {
         RawDb dest(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!dest.get()) {
-            failure = copyFailureText(dest.rc(), dest.error(), folder);
+            failure = copyFailureText(dest.rc(), dest.error(), folder, dest.systemError());
         } else {
             if (roomPages > 0) rawScalar(dest.get(), QByteArray("pragma max_page_count=" + QByteArray::number(roomPages)).constData());
             int rc = SQLITE_ERROR;
@@ -812,13 +946,16 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
             } else {
                 rc = sqlite3_extended_errcode(dest.get());
             }
+            const int systemError = systemErrorOf(dest.get(), rc);
             sqlite3_exec(src, "commit", nullptr, nullptr, nullptr);
-            if (rc != SQLITE_DONE) failure = copyFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)), folder);
+            if (rc != SQLITE_DONE)
+                failure = copyFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)), folder, systemError);
             // A single file that opens on its own, without a write-ahead log beside it.
             if (failure.isEmpty() &&
                 rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0) {
                 const int code = sqlite3_extended_errcode(dest.get());
-                failure = copyFailureText(code, QString::fromUtf8(sqlite3_errmsg(dest.get())), folder);
+                failure = copyFailureText(code, QString::fromUtf8(sqlite3_errmsg(dest.get())), folder,
+                                          systemErrorOf(dest.get(), code));
             }
         }
     }

@@ -9,19 +9,28 @@ namespace jxc::db::detail {
 
 // Opens an existing file; throws DbError naming it when it is missing, not a database or damaged.
 std::unique_ptr<Engine> openSqlite(const QString& path);
-// Creates an empty database file (owner and group only); fails if it exists.
+// Opens an existing file for reading only (see Connection::openFileReadOnly).
+std::unique_ptr<Engine> openSqliteReadOnly(const QString& path);
+// The URI of a look at `path` that writes nothing into the file or beside it (see fileprobe.h).
+QByteArray readOnlyUri(const QString& path);
+// Creates an empty database file (owner and group only); fails if it exists, and says why it could
+// not in the failure sentences (a full disk, no permission), leaving nothing of it.
 void createSqliteFile(const QString& path);
+// Creates the file a copy is written into, replacing one of that name: why it could not, in the
+// words of a copy (copyFailureText), or empty.
+QString createCopyFile(const QString& path);
 // The page-level copy of the SQLite file `source` into a checked file (see Connection::backupTo),
-// in at most `roomPages` pages when that is above 0; `why` says why it failed, for the clerk.
-bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why);
+// in at most `roomPages` pages when that is above 0; `why` says why it failed, for the clerk. A
+// `readOnlySource` is read as openSqliteReadOnly reads it.
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource = false);
 
 // A database file and the files SQLite and the holds keep beside it.
 QStringList sqliteFiles(const QString& path);
 // Removes them, as far as they are there.
 void removeSqliteFiles(const QString& path);
 // Why a copy written into `folder` failed, for the clerk: a folder that takes no file, a full or
-// failing disk (fileFailureText).
-QString copyFailureText(int code, const QString& detail, const QString& folder);
+// failing disk (fileFailureText, with the system's error beside the engine's code).
+QString copyFailureText(int code, const QString& detail, const QString& folder, int systemError = 0);
 // A copy that was written but does not read back whole.
 QString copyCheckFailedText();
 // Moves a checked copy to its name, replacing a file of that name; why it could not, or empty.
