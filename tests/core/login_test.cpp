@@ -722,7 +722,7 @@ TEST_F(LoginTest, ALockFileTheOperatorMayNotUseIsSaidAsSuch)
     ASSERT_EQ(chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
     ASSERT_TRUE(QFile::setPermissions(lock, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                                 QFileDevice::ReadOther));
-    WithoutOverride asAClerk;
+    test::WithoutOverride asAClerk;
     if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
     dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
         auto* f = static_cast<TF_Login*>(form);
