@@ -2,29 +2,16 @@
 
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
+#include "goodstable.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 using namespace jxc::excel;
+using jxc::bench::goodsTable;
 
 namespace {
-
-TableData goodsTable(int rows)
-{
-    TableData t;
-    t.headers = QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("条码"),
-                            QStringLiteral("单位"), QStringLiteral("进价"), QStringLiteral("售价"),
-                            QStringLiteral("库存"), QStringLiteral("备注")};
-    t.rows.reserve(static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-        t.rows.push_back({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("测试商品第%1号").arg(i),
-                          qint64(6901234000000) + i, QStringLiteral("个"), 12.5 + i % 100, 19.9 + i % 37, i % 500,
-                          i % 3 ? QString() : QStringLiteral("备注%1").arg(i % 17)});
-    }
-    return t;
-}
 
 void readWorkbook(benchmark::State& state, bool xls, int rows)
 {

@@ -6,6 +6,7 @@
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
 #include "platform/ui/dialogs.h"
+#include "goodstable.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -20,25 +21,11 @@
 
 using namespace jxc;
 using namespace jxc::excel;
+using jxc::bench::goodsTable;
 
 namespace {
 
 constexpr int kRows = 50000;
-
-TableData goodsTable(int rows)
-{
-    TableData t;
-    t.headers = QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("条码"),
-                            QStringLiteral("单位"), QStringLiteral("进价"), QStringLiteral("售价"),
-                            QStringLiteral("库存"), QStringLiteral("备注")};
-    t.rows.reserve(static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-        t.rows.push_back({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("测试商品第%1号").arg(i),
-                          qint64(6901234000000) + i, QStringLiteral("个"), 12.5 + i % 100, 19.9 + i % 37, i % 500,
-                          i % 3 ? QString() : QStringLiteral("备注%1").arg(i % 17)});
-    }
-    return t;
-}
 
 const TableData& table()
 {
