@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/progresswindow.h"
 #include "platform/ui/timer.h"
+#include "support/skincolours.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -138,6 +139,33 @@ TEST(ProgressWindow, AStepWithATotalShowsHowFar)
     const auto* bar = w->findChild<QProgressBar*>();
     EXPECT_EQ(bar->value() * 4, bar->maximum());
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCount"))->text(), QString()) << "a count shown where none is kept";
+}
+
+// In every skin the step and its count are read against the window's own background: a window
+// that took the skins' text colour but not their dialog background was light on light in the dark ones.
+TEST(ProgressWindow, ItsTextIsReadableInEverySkin)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(0, 0);
+    const QStringList skins = test::shippedSkins();
+    ASSERT_FALSE(skins.isEmpty());
+    for (const QString& skin : skins) {
+        qApp->setStyleSheet(test::shippedSkinSheet(skin));
+        {
+            progress::Step step(QStringLiteral("正在写入Excel文件…"), QStringLiteral("已写 %1 行"), 50000);
+            step.setDone(35358);
+            QWidget* w = ui::ProgressWindows::instance().window();
+            ASSERT_NE(w, nullptr) << skin.toStdString();
+            QApplication::processEvents();
+            const QColor background = test::face(w->grab().toImage());
+            for (const char* name : {"lblStep", "lblCount"}) {
+                const auto* label = w->findChild<QLabel*>(QLatin1String(name));
+                EXPECT_GE(test::contrast(label->palette().color(QPalette::WindowText), background), 4.5)
+                    << skin.toStdString() << " " << name;
+            }
+        }
+    }
+    qApp->setStyleSheet({});
 }
 
 TEST(BusyCursor, ShownAtOnceAndRestoredWhenTheStepThrows)

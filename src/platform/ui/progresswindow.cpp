@@ -3,6 +3,7 @@
 #include "platform/ui/form.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -54,10 +55,12 @@ public:
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 }  // namespace
 
-class ProgressWindow : public QWidget {
+// A dialog to the skins, so that it takes their dialog background under their text colour; shown
+// without a modal loop of its own, the step holds the clerk's input meanwhile.
+class ProgressWindow : public QDialog {
 public:
     explicit ProgressWindow(QWidget* opener)
-        : QWidget(opener, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+        : QDialog(opener, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     {
         setObjectName(QStringLiteral("F_Progress"));
         setWindowTitle(QStringLiteral("请稍候"));
