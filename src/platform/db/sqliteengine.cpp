@@ -697,6 +697,17 @@ const bool kNoMemoryStatistics = [] {
 
 namespace {
 
+// What every connection of the program's own has, reading or writing: the engine's full error
+// codes, a wait for another writer instead of an immediate refusal, and the SQL functions the
+// program's queries call.
+void prepareConnection(sqlite3* db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_create_function_v2(db, "isnumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNumericFunc, nullptr,
+                               nullptr, nullptr);
+}
+
 // What an open that could not set up the write-ahead log (a full disk) leaves beside the file: an
 // empty log and a shared-memory file cut short of its first 32 KiB, or none. The log files of
 // another connection were there before this open, and its shared-memory file is whole; they stay.
@@ -735,10 +746,7 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
         throw DbError(QStringLiteral("无法打开数据库文件 %1（%2）").arg(path, msg), path, rc);
     }
     auto engine = std::make_unique<SqliteEngine>(db, path);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 10000);
-    sqlite3_create_function_v2(db, "isnumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNumericFunc, nullptr,
-                               nullptr, nullptr);
+    prepareConnection(db);
     try {
         // Reading the schema here makes a file that is not a database fail at connect time.
         engine->execScript(QStringLiteral("select count(*) from sqlite_master"));
@@ -784,10 +792,7 @@ std::unique_ptr<Engine> openSqliteReadOnly(const QString& path)
         throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, msg), path, rc);
     }
     auto engine = std::make_unique<SqliteEngine>(db, path, true);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 10000);
-    sqlite3_create_function_v2(db, "isnumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNumericFunc, nullptr,
-                               nullptr, nullptr);
+    prepareConnection(db);
     // No journal mode and no other setting that the file keeps: nothing of the file changes.
     engine->execScript(QStringLiteral("select count(*) from sqlite_master"));
     return engine;
