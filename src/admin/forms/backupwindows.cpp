@@ -236,7 +236,10 @@ void TF_Backup::btnFileClick()
 {
     const QString file = ui::dialogs().openFileName(QStringLiteral("选择恢复文件"), QStringLiteral("(*.dat)|*.dat|(*.*)|*.*"),
                                                      tfile->text());
-    if (!file.isEmpty()) tfile->setText(file);
+    if (file.isEmpty()) return;
+    tfile->setText(file);
+    // The bar told of the file chosen before.
+    progressRestore->setValue(0);
 }
 
 void TF_Backup::pageChange()
