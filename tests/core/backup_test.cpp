@@ -9,11 +9,15 @@
 #include "platform/db/query.h"
 #include "platform/db/copy.h"
 #include "platform/app/progress.h"
+#include "platform/db/statement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -352,15 +356,19 @@ TEST_F(RestoreTest, TheCopiesReportTheirProgressToTheEnd)
     ASSERT_TRUE(copied);
     ASSERT_TRUE(r.done) << r.message.toStdString();
 
-    // The backup says it backs up; the restore says it restores all through, its working copy too.
+    // The backup says it backs up; the restore says it restores, its working copy too, and names
+    // the stretches that count only their seconds: the checks of the file and of its working copy,
+    // the old tables dropped, the transaction written.
     QStringList said;
     for (const auto& s : dialogs->steps)
         if (!s.text.isEmpty() && (said.isEmpty() || said.back() != s.text)) said << s.text;
-    EXPECT_EQ(said, (QStringList{QStringLiteral("正在备份数据…"), QStringLiteral("正在恢复数据…")}));
-    // Each copy's count: rising, reported more than once, to its end.
+    EXPECT_EQ(said, (QStringList{QStringLiteral("正在备份数据…"), db::kRestoringText, db::kCheckingText,
+                                 db::kRestoringText, db::kCheckingText, db::kClearingText, db::kWritingText}));
+    // Each count of copied pages and rows, and of the rows checked after the copy: rising,
+    // reported more than once, to its end.
     int counted = 0;
     for (const auto& s : dialogs->steps) {
-        if (s.total == 0 && s.countText.isEmpty()) continue;
+        if ((s.total == 0 && s.countText.isEmpty()) || s.countText == progress::kSecondsTaken) continue;
         ++counted;
         SCOPED_TRACE(QStringLiteral("%1 of %2, %3 reports").arg(s.ended).arg(s.total).arg(s.reports.size()).toStdString());
         ASSERT_GE(s.reports.size(), 2u);
@@ -369,8 +377,8 @@ TEST_F(RestoreTest, TheCopiesReportTheirProgressToTheEnd)
         if (s.total > 0) EXPECT_EQ(s.ended, s.total) << "the pages of a file, all copied";
         else EXPECT_GE(s.ended, 4000) << "the rows copied";
     }
-    // The backup, the restore's working copy and the restore itself.
-    EXPECT_EQ(counted, 3);
+    // The backup, the restore's working copy, the restore's copy and its check.
+    EXPECT_EQ(counted, 4);
     EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note=?"), {note}), QStringLiteral("4000"));
 }
 
@@ -526,6 +534,75 @@ TEST_F(RestoreTest, NotInsideAnOpenTransaction)
     db::Transaction t(currentDb());
     EXPECT_FALSE(restoreDatabase(copyPath()).done);
     EXPECT_EQ(currentDb().transactionDepth(), 1);
+}
+
+// Grows the set by `mb` thousand rows of 1 KB, some 1.4 MB each, as years of work do.
+void growBy(db::Connection& c, int mb)
+{
+    const QString note(1000, QLatin1Char('x'));
+    db::Transaction tx(c);
+    db::Statement st(c,
+                     QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin',?)"));
+    for (int i = 0; i < mb * 1000; ++i) {
+        st.bind(1, note);
+        st.runAgain();
+    }
+    tx.commit();
+}
+
+// Neither way round does the progress window stand still for a second: a small backup over a
+// large set (the old tables dropped) and a large backup over a small set (the file and its working
+// copy checked, the rows copied and checked, the commit). The disk here is slow: dropping the
+// largest table and copying the log back each take over a second, which the window counts as they
+// go.
+TEST_F(RestoreTest, NeitherWayRoundDoesTheWindowStandStillForASecond)
+{
+    const QString small = dir->file(QStringLiteral("small.DAT"));
+    const QString large = dir->file(QStringLiteral("large.DAT"));
+    ASSERT_TRUE(currentDb().backupTo(small));
+    growBy(currentDb(), 10);
+    ASSERT_TRUE(currentDb().backupTo(large));
+
+    const QStringList slow{QStringLiteral("drop table \"jxc_log\""),
+                           QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")};
+    db::Connection::setStatementHook([slow](int, const QString& sql) {
+        if (slow.contains(sql)) QThread::msleep(1100);
+    });
+    struct Unhook {
+        ~Unhook() { db::Connection::setStatementHook({}); }
+    } unhook;
+    struct Case {
+        const char* name;
+        QString backup;
+        QStringList stretches;  // in this order among the texts shown
+    };
+    const Case cases[] = {
+        {"small over large", small, {db::kCheckingText, db::kClearingText, db::kWritingText}},
+        {"large over small", large, {db::kCheckingText, db::kClearingText, db::kWritingText}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->beats.clear();
+        const RestoreResult r = restoreDatabase(c.backup);
+        ASSERT_TRUE(r.done) << r.message.toStdString();
+        EXPECT_GT(dialogs->longestSilence(), 0);
+        EXPECT_LE(dialogs->longestSilence(), 1000);
+        QStringList shown;
+        for (const auto& b : dialogs->beats)
+            if (shown.isEmpty() || shown.back() != b.text) shown << b.text;
+        qsizetype at = 0;
+        for (const QString& stretch : c.stretches) {
+            at = shown.indexOf(stretch, at);
+            EXPECT_GE(at, 0) << stretch.toStdString() << " in " << shown.join(u'|').toStdString();
+            if (at < 0) break;
+        }
+        // The slow drop, counted by its seconds.
+        EXPECT_TRUE(std::any_of(dialogs->beats.begin(), dialogs->beats.end(), [](const auto& b) {
+            return b.text == db::kClearingText && b.count == progress::kSecondsTaken.arg(1);
+        })) << "no second counted while the old tables were dropped";
+    }
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_time='2024-03-05'")),
+              QStringLiteral("10000"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Restoring an account set under fault: every statement fails once in turn; the set stays exactly
-// as it was before the restore began.
+// Restoring an account set under fault: every statement fails once in turn. Up to the restore's
+// commit the set stays exactly as it was before the restore began; after it (the copy back of a
+// file set's log) the set is the backup's.
 
 #include "reliability/faults.h"
 #include "reliability/invariants.h"
@@ -8,6 +9,8 @@
 #include "platform/db/copy.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace jxc;
 
@@ -31,16 +34,43 @@ TEST_F(BackupFaults, RestoreFailingAnywhereLeavesTheSetAsItWas)
     const auto restore = [&] { db::restoreFrom(c(), copy, required); };
     const test::StatementTrace trace = test::traceStatements(restore);
     ASSERT_GT(trace.count, 1);  // a failure can come mid-copy
-    ASSERT_NE(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList());
-    db::restoreFrom(c(), asItWas, required);
-    ASSERT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList());
+    const test::Checksum restored = test::databaseChecksum(c());
+    ASSERT_NE(test::checksumDifferences(before, restored), QStringList());
+    const auto putBack = [&] {
+        db::restoreFrom(c(), asItWas, required);
+        ASSERT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList());
+    };
+    putBack();
+    // Where the set's commit is (the last; the backup's read ends in one too): the statement
+    // after it copies the log back.
+    const auto commit = std::find(trace.sql.rbegin(), trace.sql.rend(), QStringLiteral("COMMIT"));
+    ASSERT_NE(commit, trace.sql.rend());
+    const int committedAt = static_cast<int>(trace.sql.rend() - commit);
+    const QString copyBack = QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (c().engine() == db::EngineKind::SQLite) {
+        EXPECT_EQ(QStringList(trace.sql.begin() + committedAt, trace.sql.end()), QStringList{copyBack});
+    } else {
+        ASSERT_EQ(committedAt, trace.count) << "a server has no log to copy back";
+    }
 
-    for (int n : test::faultPoints(trace.count)) {
+    std::vector<int> points = test::faultPoints(trace.count);
+    for (int n = committedAt; n <= trace.count; ++n) points.push_back(n);  // every one after the commit
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    for (int n : points) {
         const QString error = test::runFailingAt(n, restore);
-        const std::string where = QStringLiteral("step %1 of %2").arg(n).arg(trace.count).toStdString();
-        ASSERT_TRUE(error.contains(test::injectedFailureText(n))) << where << " -> " << error.toStdString();
+        const std::string where =
+            QStringLiteral("step %1 of %2 (%3)").arg(n).arg(trace.count).arg(trace.sql[n - 1]).toStdString();
         ASSERT_EQ(c().transactionDepth(), 0) << where;
-        ASSERT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList()) << where;
+        if (n <= committedAt) {
+            ASSERT_TRUE(error.contains(test::injectedFailureText(n))) << where << " -> " << error.toStdString();
+            ASSERT_EQ(test::checksumDifferences(before, test::databaseChecksum(c())), QStringList()) << where;
+            continue;
+        }
+        // Restored all the same: the work is safe in the log, which a later copy back takes.
+        ASSERT_EQ(error, QString()) << where;
+        ASSERT_EQ(test::checksumDifferences(restored, test::databaseChecksum(c())), QStringList()) << where;
+        putBack();
     }
 
     restore();

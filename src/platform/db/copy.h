@@ -42,8 +42,12 @@ struct TableShape {
 };
 TableShape tableShape(Connection& c, const QString& table);
 
-// What the progress window says while a backup is restored.
+// What the progress window says while a backup is restored, and in the stretches of it that count
+// nothing but their seconds: the backup checked, the old tables dropped, the transaction written.
 inline const QString kRestoringText = QStringLiteral("正在恢复数据…");
+inline const QString kCheckingText = QStringLiteral("正在检查恢复文件…");
+inline const QString kClearingText = QStringLiteral("正在清除原有数据…");
+inline const QString kWritingText = QStringLiteral("正在写入数据库…");
 
 struct CopyResult {
     bool ok = false;
@@ -74,6 +78,7 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
 // `target`. Throws DbError saying why nothing was replaced.
 // `inside` runs first thing inside that transaction, to look again at what the caller checked
 // before; what it throws ends the restore with nothing replaced.
+// On a file, what the transaction wrote is copied back into the file itself before it returns.
 void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
                  const std::function<void()>& inside = {});
 
