@@ -125,7 +125,7 @@ QString missingLayout(db::Connection& c)
 
 }  // namespace
 
-void restoreSetFrom(db::Connection& target, const QString& file)
+QString restoreSetFrom(db::Connection& target, const QString& file)
 {
     progress::Step step(db::kRestoringText);
     // Another workstation's work since the backup would be gone under its feet, without a word.
@@ -179,14 +179,14 @@ void restoreSetFrom(db::Connection& target, const QString& file)
         });
     }
     // Looked at again inside the restore's transaction: a login that came in meanwhile.
-    db::restoreFrom(target, copy, kSetTables, refuseWhileHeld);
+    return db::restoreFrom(target, copy, kSetTables, refuseWhileHeld);
 }
 
 RestoreResult restoreDatabase(const QString& file)
 {
     RestoreResult r;
     try {
-        restoreSetFrom(currentDb(), file);
+        r.note = restoreSetFrom(currentDb(), file);
     } catch (const db::DbError& e) {
         r.message = e.message();
         return r;

@@ -10,6 +10,7 @@
 #include "platform/db/copy.h"
 #include "platform/app/progress.h"
 #include "platform/db/statement.h"
+#include "support/diskfaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 #include <unistd.h>
 
@@ -358,7 +360,7 @@ TEST_F(RestoreTest, TheCopiesReportTheirProgressToTheEnd)
 
     // The backup says it backs up; the restore says it restores, its working copy too, and names
     // the stretches that count only their seconds: the checks of the file and of its working copy,
-    // the old tables dropped, the transaction written.
+    // the old tables dropped, the transaction written. (A set the backup's size needs no compaction.)
     QStringList said;
     for (const auto& s : dialogs->steps)
         if (!s.text.isEmpty() && (said.isEmpty() || said.back() != s.text)) said << s.text;
@@ -550,11 +552,38 @@ void growBy(db::Connection& c, int mb)
     tx.commit();
 }
 
+qint64 sizeOf(const QString& file) { return QFileInfo(file).size(); }
+
+// A small backup restored over a set grown large: the set's file, and the next backup of it, are
+// the size of the backup, not of the set it replaced, and nothing is left in the log beside it.
+TEST_F(RestoreTest, ASmallBackupOverALargeSetLeavesAFileAndBackupsOfItsOwnSize)
+{
+    JXC_SKIP_ON_SERVER("its size on the disk");
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    const qint64 backup = sizeOf(copyPath());
+    growBy(currentDb(), 30);
+    ASSERT_TRUE(currentDb().checkpoint());
+    const QString set = currentDb().fileName();
+    ASSERT_GT(sizeOf(set), 30'000'000);
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(r.note, QString());
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_time='2024-03-05'")),
+              QStringLiteral("0"));
+    EXPECT_LE(sizeOf(set), backup * 5 / 4) << "the set's file";
+    EXPECT_EQ(sizeOf(set + QStringLiteral("-wal")), 0) << "the log beside it";
+    const QString next = dir->file(QStringLiteral("next.DAT"));
+    ASSERT_TRUE(currentDb().backupTo(next));
+    EXPECT_LE(sizeOf(next), backup * 5 / 4) << "the next backup";
+}
+
 // Neither way round does the progress window stand still for a second: a small backup over a
-// large set (the old tables dropped) and a large backup over a small set (the file and its working
-// copy checked, the rows copied and checked, the commit). The disk here is slow: dropping the
-// largest table and copying the log back each take over a second, which the window counts as they
-// go.
+// large set (the old tables dropped, the file compacted) and a large backup over a small set (the
+// file and its working copy checked, the rows copied and checked, the commit). The disk here is
+// slow: dropping the largest table, rewriting the file and copying the log back each take over a
+// second, which the window counts as they go.
 TEST_F(RestoreTest, NeitherWayRoundDoesTheWindowStandStillForASecond)
 {
     const QString small = dir->file(QStringLiteral("small.DAT"));
@@ -563,21 +592,25 @@ TEST_F(RestoreTest, NeitherWayRoundDoesTheWindowStandStillForASecond)
     growBy(currentDb(), 10);
     ASSERT_TRUE(currentDb().backupTo(large));
 
-    const QStringList slow{QStringLiteral("drop table \"jxc_log\""),
-                           QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")};
-    db::Connection::setStatementHook([slow](int, const QString& sql) {
-        if (slow.contains(sql)) QThread::msleep(1100);
+    // The drop a little longer, so that the count of its seconds is seen to move on a busy machine.
+    const QString drop = QStringLiteral("drop table \"jxc_log\"");
+    const QStringList slow{drop, QStringLiteral("VACUUM"), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")};
+    db::Connection::setStatementHook([slow, drop](int, const QString& sql) {
+        if (slow.contains(sql)) QThread::msleep(sql == drop ? 1400 : 1100);
     });
     struct Unhook {
         ~Unhook() { db::Connection::setStatementHook({}); }
     } unhook;
+    const bool file = currentDb().engine() == db::EngineKind::SQLite;
     struct Case {
         const char* name;
         QString backup;
         QStringList stretches;  // in this order among the texts shown
     };
     const Case cases[] = {
-        {"small over large", small, {db::kCheckingText, db::kClearingText, db::kWritingText}},
+        {"small over large", small,
+         file ? QStringList{db::kCheckingText, db::kClearingText, db::kWritingText, db::kCompactingText}
+              : QStringList{db::kCheckingText, db::kClearingText, db::kWritingText}},
         {"large over small", large, {db::kCheckingText, db::kClearingText, db::kWritingText}},
     };
     for (const Case& c : cases) {
@@ -585,6 +618,7 @@ TEST_F(RestoreTest, NeitherWayRoundDoesTheWindowStandStillForASecond)
         dialogs->beats.clear();
         const RestoreResult r = restoreDatabase(c.backup);
         ASSERT_TRUE(r.done) << r.message.toStdString();
+        EXPECT_EQ(r.note, QString());
         EXPECT_GT(dialogs->longestSilence(), 0);
         EXPECT_LE(dialogs->longestSilence(), 1000);
         QStringList shown;
@@ -603,6 +637,108 @@ TEST_F(RestoreTest, NeitherWayRoundDoesTheWindowStandStillForASecond)
     }
     EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_time='2024-03-05'")),
               QStringLiteral("10000"));
+}
+
+// The compaction after a restore where it cannot be made: the data restored stays, and the clerk
+// is told why the file keeps its size, in Chinese.
+class Compaction : public ::testing::Test {
+protected:
+    // A set of `rows` rows of 1 KB in the file `path`.
+    static void makeSet(const QString& path, int rows)
+    {
+        db::Connection::createDatabase(path);
+        db::Connection c;
+        c.open(path);
+        c.exec(QStringLiteral("create table t (id %1, note %2)")
+                   .arg(c.columnDecl(db::ColumnType::Id), c.columnDecl(db::ColumnType::Text)));
+        const QString note(1000, QLatin1Char('n'));
+        db::Transaction tx(c);
+        for (int i = 0; i < rows; ++i) c.exec(QStringLiteral("insert into t (note) values (?)"), {note});
+        tx.commit();
+    }
+    void SetUp() override
+    {
+        if (test::onServer()) GTEST_SKIP() << "a server database is no file";
+        backup = here.filePath(QStringLiteral("small.DAT"));
+        const QString set = here.filePath(QStringLiteral("small.mdb"));
+        makeSet(set, 10);
+        db::Connection c;
+        c.open(set);
+        ASSERT_TRUE(c.backupTo(backup));
+    }
+    static qint64 rowsOf(db::Connection& c)
+    {
+        return db::scalarText(c, QStringLiteral("select count(*) from t")).toLongLong();
+    }
+
+    QTemporaryDir here;
+    QString backup;
+};
+
+TEST_F(Compaction, ADiskThatFilledUpMeanwhileLeavesTheRestoredDataAndSaysSo)
+{
+    test::SmallDisk disk(16 * 1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    const QString set = disk.file(QStringLiteral("jxc.mdb"));
+    makeSet(set, 4000);
+    db::Connection target;
+    target.open(set);
+    ASSERT_TRUE(target.checkpoint());
+    const qint64 before = sizeOf(set);
+    ASSERT_GT(before, 4'000'000);
+    // The disk fills up (another program's files) just as the file is to be rewritten.
+    db::Connection::setStatementHook([&disk](int, const QString& sql) {
+        if (sql == QLatin1String("VACUUM")) disk.fill();
+    });
+    const QString note = db::restoreFrom(target, backup, {});
+    db::Connection::setStatementHook({});
+
+    EXPECT_TRUE(note.startsWith(
+        QStringLiteral("数据已经恢复，但数据库文件 %1 没能压缩，仍有恢复前那么大，以后的备份也会一样大。").arg(set)))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("磁盘空间不足"))) << note.toStdString();
+    EXPECT_TRUE(note.endsWith(QStringLiteral("（database or disk is full）"))) << note.toStdString();
+    EXPECT_EQ(rowsOf(target), 10);
+    EXPECT_EQ(sizeOf(set), before);
+
+    // With room again, the restore compacts it.
+    ASSERT_TRUE(QFile::remove(disk.file(QStringLiteral(".filler"))));
+    EXPECT_EQ(db::restoreFrom(target, backup, {}), QString());
+    EXPECT_EQ(rowsOf(target), 10);
+    EXPECT_LE(sizeOf(set), sizeOf(backup) * 5 / 4);
+}
+
+// Another program in the middle of a read of the set as it was: the set is restored and compacted
+// (its backups are the small ones), but the file keeps its size as long as that reader needs the
+// log; the next copy back after it cuts the file to size, as the clerk is told.
+TEST_F(Compaction, AReaderOfTheOldSetKeepsTheFileItsSizeUntilItIsDone)
+{
+    const QString set = here.filePath(QStringLiteral("jxc.mdb"));
+    makeSet(set, 4000);
+    db::Connection target;
+    target.open(set);
+    ASSERT_TRUE(target.checkpoint());
+    const qint64 before = sizeOf(set);
+    target.exec(QStringLiteral("PRAGMA busy_timeout=300"));  // how long the reader is waited for
+    db::Connection reader;
+    reader.open(set);
+    auto reading = std::make_unique<db::Statement>(reader, QStringLiteral("select note from t"));
+    ASSERT_TRUE(reading->next());
+
+    const QString note = db::restoreFrom(target, backup, {});
+
+    EXPECT_EQ(note, QStringLiteral("数据已经恢复并压缩，以后的备份是恢复后的大小；但另一个程序正在读取数据库文件 %1，"
+                                   "文件本身暂时没能缩小，等它读完后，本程序保存数据或退出时会把文件缩小。")
+                        .arg(set));
+    EXPECT_EQ(rowsOf(target), 10);
+    EXPECT_EQ(sizeOf(set), before);
+    const QString next = here.filePath(QStringLiteral("next.DAT"));
+    ASSERT_TRUE(target.backupTo(next));
+    EXPECT_LE(sizeOf(next), sizeOf(backup) * 5 / 4);
+
+    reading.reset();
+    EXPECT_TRUE(target.checkpoint());  // what the program's copy back does after a save, and its close
+    EXPECT_LE(sizeOf(set), sizeOf(backup) * 5 / 4);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/db/tablesql.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -281,19 +282,30 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
 
 namespace {
 
+// A restored file is compacted when more than one page in this many is free.
+constexpr int kFreeShare = 10;
+
+// What the clerk is told when the restored set's file keeps its old size.
+QString notCompactedText(const QString& file, const QString& why)
+{
+    return QStringLiteral("数据已经恢复，但数据库文件 %1 没能压缩，仍有恢复前那么大，以后的备份也会一样大。"
+                          "排除下面的问题后再恢复一次，文件就会压缩：\r\n%2")
+        .arg(file, why);
+}
+
 // Copies what a file's log holds back into the file, cuts the file to the pages it holds and
 // empties the log. It waits for a reader of an earlier state (another program) as long as a
-// writer waits for its turn. Throws DbError.
-void copyBackWhole(Connection& target)
+// writer waits for its turn; false when one still needed the log then. Throws DbError.
+bool copyBackWhole(Connection& target)
 {
     Statement st(target, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    st.next();
+    return !(st.next() && st.integer(0) != 0);
 }
 
 }  // namespace
 
-void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
-                 const std::function<void()>& inside)
+QString restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
+                    const std::function<void()>& inside)
 {
     progress::Step step(kRestoringText);
     checkRestoreSource(target, source, requiredTables);
@@ -332,6 +344,43 @@ void restoreFrom(Connection& target, const QString& source, const QStringList& r
             }
         });
     }
+    return compactRestoredFile(target);
+}
+
+QString compactRestoredFile(Connection& target)
+{
+    if (target.engine() != EngineKind::SQLite) return {};
+    const QString file = QDir::toNativeSeparators(target.fileName());
+    bool loose = false;
+    try {
+        // A file with few pages free (a backup restored over a set of its size, or over a
+        // smaller one) stays as it is: rewriting it would take as long as the restore's copy.
+        Statement pages(target, QStringLiteral("select * from pragma_freelist_count, pragma_page_count"));
+        loose = pages.next() && pages.integer(0) * kFreeShare > pages.integer(1);
+    } catch (const DbError& e) {
+        return notCompactedText(file, e.message());
+    }
+    if (!loose) return {};
+    progress::Step step(kCompactingText, progress::kSecondsTaken, progress::Counts::Seconds);
+    QString note;
+    progress::runAside(step, [&] {
+        try {
+            target.exec(QStringLiteral("VACUUM"));
+        } catch (const DbError& e) {
+            note = notCompactedText(file, e.message());
+        }
+        // The file is cut to what it holds only as the rewrite is copied back into it.
+        try {
+            if (!copyBackWhole(target) && note.isEmpty())
+                note = QStringLiteral("数据已经恢复并压缩，以后的备份是恢复后的大小；但另一个程序正在读取数据库文件 %1，"
+                                      "文件本身暂时没能缩小，等它读完后，本程序保存数据或退出时会把文件缩小。")
+                           .arg(file);
+        } catch (const DbError& e) {
+            if (note.isEmpty())
+                note = QStringLiteral("数据已经恢复并压缩，但数据库文件 %1 暂时没能缩小：%2").arg(file, e.message());
+        }
+    });
+    return note;
 }
 
 void dropDatabase(const QString& name)
