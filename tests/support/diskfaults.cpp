@@ -65,6 +65,12 @@ void SmallDisk::fill()
     }
 }
 
+bool SmallDisk::makeReadOnly()
+{
+    return mounted_ && ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs",
+                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 WithoutOverride::WithoutOverride()
 {
     if (geteuid() != 0) return;

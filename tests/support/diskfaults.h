@@ -27,6 +27,8 @@ public:
     void leaveRoom(qint64 bytes);
     // Takes every byte still free, to the last one.
     void fill();
+    // Lets the disk be read only from now on, as a write-protected medium; false where it cannot.
+    bool makeReadOnly();
     qint64 room() const;
 
 private:
