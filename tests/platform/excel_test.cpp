@@ -7,6 +7,7 @@
 #include "platform/excel/workbookwriter.h"
 #include "platform/app/progress.h"
 #include "platform/ui/dialogs.h"
+#include "support/diskfaults.h"
 #include "support/zippart.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@
 
 using namespace jxc;
 using namespace jxc::excel;
+using jxc::test::readFile;
+using jxc::test::writeFile;
 using jxc::test::zipPart;
 
 // Readable failures: texts as UTF-8 rather than bytes.
@@ -48,19 +51,6 @@ std::vector<std::vector<QString>> texts(const SheetData& d)
         out.push_back(row);
     }
     return out;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A zip package of the given parts, for workbooks the writers never make.

@@ -23,23 +23,12 @@
 #include <functional>
 
 using namespace jxc;
+using jxc::test::readFile;
+using jxc::test::writeFile;
 
 namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList listing(const QString& folder)
 {
