@@ -269,7 +269,7 @@ TEST(ProgressStep, AWaitAsideCountsItsSecondsAndIsNeverSilent)
     QStringList counts;
     for (const auto& b : dialogs.beats)
         if (!counts.contains(b.count)) counts << b.count;
-    EXPECT_EQ(counts, (QStringList{QString(), QStringLiteral("已等待 0 秒"), QStringLiteral("已等待 1 秒"),
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("已等待 0 秒"), QStringLiteral("已等待 1 秒"),
                                    QStringLiteral("已等待 2 秒")}));
     EXPECT_EQ(dialogs.beats.front().text, QStringLiteral("正在等待支付网关答复…"));
     EXPECT_EQ(dialogs.beats.back().depth, 0);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -65,6 +67,12 @@ void SmallDisk::fill()
     }
 }
 
+bool SmallDisk::makeReadOnly()
+{
+    return mounted_ && ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs",
+                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 WithoutOverride::WithoutOverride()
 {
     if (geteuid() != 0) return;
@@ -82,5 +90,19 @@ WithoutOverride::~WithoutOverride()
 }
 
 bool WithoutOverride::binding() const { return geteuid() != 0 || lowered_; }
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString() << ": " << f.errorString().toStdString();
+    }
+}
 
 }  // namespace jxc::test
