@@ -379,8 +379,9 @@ TEST_F(RestoreTest, TheCopiesReportTheirProgressToTheEnd)
         if (s.total > 0) EXPECT_EQ(s.ended, s.total) << "the pages of a file, all copied";
         else EXPECT_GE(s.ended, 4000) << "the rows copied";
     }
-    // The backup, the restore's working copy, the restore's copy and its check.
-    EXPECT_EQ(counted, 4);
+    // The backup (a server's copied by rows, then checked), the restore's working copy, the
+    // restore's copy and its check.
+    EXPECT_EQ(counted, test::onServer() ? 5 : 4);
     EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note=?"), {note}), QStringLiteral("4000"));
 }
 
@@ -666,13 +667,19 @@ protected:
         c.open(set);
         ASSERT_TRUE(c.backupTo(backup));
     }
-    static qint64 rowsOf(db::Connection& c)
+    // The set to restore over, grown large in the file `set`, and opened as `target`; its size.
+    qint64 openLargeSet(const QString& set)
     {
-        return db::scalarText(c, QStringLiteral("select count(*) from t")).toLongLong();
+        makeSet(set, 4000);
+        target.open(set);
+        EXPECT_TRUE(target.checkpoint());
+        return sizeOf(set);
     }
+    qint64 restoredRows() { return db::scalarText(target, QStringLiteral("select count(*) from t")).toLongLong(); }
 
     QTemporaryDir here;
     QString backup;
+    db::Connection target;
 };
 
 TEST_F(Compaction, ADiskThatFilledUpMeanwhileLeavesTheRestoredDataAndSaysSo)
@@ -680,11 +687,7 @@ TEST_F(Compaction, ADiskThatFilledUpMeanwhileLeavesTheRestoredDataAndSaysSo)
     test::SmallDisk disk(16 * 1024);
     JXC_NEEDS_SMALL_DISK(disk);
     const QString set = disk.file(QStringLiteral("jxc.mdb"));
-    makeSet(set, 4000);
-    db::Connection target;
-    target.open(set);
-    ASSERT_TRUE(target.checkpoint());
-    const qint64 before = sizeOf(set);
+    const qint64 before = openLargeSet(set);
     ASSERT_GT(before, 4'000'000);
     // The disk fills up (another program's files) just as the file is to be rewritten.
     db::Connection::setStatementHook([&disk](int, const QString& sql) {
@@ -698,14 +701,15 @@ TEST_F(Compaction, ADiskThatFilledUpMeanwhileLeavesTheRestoredDataAndSaysSo)
         << note.toStdString();
     EXPECT_TRUE(note.contains(QStringLiteral("磁盘空间不足"))) << note.toStdString();
     EXPECT_TRUE(note.endsWith(QStringLiteral("（database or disk is full）"))) << note.toStdString();
-    EXPECT_EQ(rowsOf(target), 10);
+    EXPECT_EQ(restoredRows(), 10);
     EXPECT_EQ(sizeOf(set), before);
 
     // With room again, the restore compacts it.
     ASSERT_TRUE(QFile::remove(disk.file(QStringLiteral(".filler"))));
     EXPECT_EQ(db::restoreFrom(target, backup, {}), QString());
-    EXPECT_EQ(rowsOf(target), 10);
+    EXPECT_EQ(restoredRows(), 10);
     EXPECT_LE(sizeOf(set), sizeOf(backup) * 5 / 4);
+    target.close();  // while the disk is still there
 }
 
 // Another program in the middle of a read of the set as it was: the set is restored and compacted
@@ -714,11 +718,7 @@ TEST_F(Compaction, ADiskThatFilledUpMeanwhileLeavesTheRestoredDataAndSaysSo)
 TEST_F(Compaction, AReaderOfTheOldSetKeepsTheFileItsSizeUntilItIsDone)
 {
     const QString set = here.filePath(QStringLiteral("jxc.mdb"));
-    makeSet(set, 4000);
-    db::Connection target;
-    target.open(set);
-    ASSERT_TRUE(target.checkpoint());
-    const qint64 before = sizeOf(set);
+    const qint64 before = openLargeSet(set);
     target.exec(QStringLiteral("PRAGMA busy_timeout=300"));  // how long the reader is waited for
     db::Connection reader;
     reader.open(set);
@@ -730,7 +730,7 @@ TEST_F(Compaction, AReaderOfTheOldSetKeepsTheFileItsSizeUntilItIsDone)
     EXPECT_EQ(note, QStringLiteral("数据已经恢复并压缩，以后的备份是恢复后的大小；但另一个程序正在读取数据库文件 %1，"
                                    "文件本身暂时没能缩小，等它读完后，本程序保存数据或退出时会把文件缩小。")
                         .arg(set));
-    EXPECT_EQ(rowsOf(target), 10);
+    EXPECT_EQ(restoredRows(), 10);
     EXPECT_EQ(sizeOf(set), before);
     const QString next = here.filePath(QStringLiteral("next.DAT"));
     ASSERT_TRUE(target.backupTo(next));
