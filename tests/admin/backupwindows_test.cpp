@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "platform/db/copy.h"
 #include "platform/db/failure.h"
+#include "platform/db/statement.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/timer.h"
 #include "support/posting/postingfixture.h"
@@ -327,6 +328,40 @@ TEST_F(BackupWindows, TheRestoreBarGoesBackToZeroWhenAnotherFileIsChosen)
         EXPECT_EQ(w->progressRestore->value(), 0);
     });
     EXPECT_EQ(dialogs->texts(), QStringList{admin::kRestoreComplete});
+}
+
+// A restore over a larger set whose file cannot be cut to size yet (another program is still
+// reading the set as it was): the window says it is done, and on the next line why the file keeps
+// its size for now.
+TEST_F(BackupWindows, ARestoreWhoseFileKeepsItsSizeSaysWhyBesideItsSuccess)
+{
+    JXC_SKIP_ON_SERVER("its size on the disk");
+    const QString copy = folder + QStringLiteral("/copy.DAT");
+    ASSERT_TRUE(currentDb().backupTo(copy));
+    {
+        db::Transaction tx(currentDb());
+        for (int i = 0; i < 2000; ++i)
+            execSql(QStringLiteral("insert into jxc_log (log_note) values (?)"), {QString(1000, QLatin1Char('x'))});
+        tx.commit();
+    }
+    currentDb().exec(QStringLiteral("PRAGMA busy_timeout=300"));  // how long the reader is waited for
+    db::Connection reader;
+    reader.open(currentDb().fileName());
+    db::Statement reading(reader, QStringLiteral("select log_note from jxc_log"));
+    ASSERT_TRUE(reading.next());
+    dialogs->queueFile(copy);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->pages->setCurrentIndex(1);
+        w->btnFile->click();
+        test::pressIn(w, Qt::Key_F5);
+        EXPECT_EQ(w->progressRestore->value(), 100);
+    });
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    const QString said = dialogs->texts()[0];
+    EXPECT_TRUE(said.startsWith(admin::kRestoreComplete + QStringLiteral("\r\n数据已经恢复并压缩"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("另一个程序正在读取数据库文件 %1").arg(currentDb().fileName())))
+        << said.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note=?"), {QString(1000, QLatin1Char('x'))}), 0);
 }
 
 TEST(BackupTimer, FollowsTheSwitchAndIsTimedAfreshOnEachSave)
