@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 using namespace jxc;
@@ -224,22 +226,30 @@ TEST_F(Dbo, EveryFailureSentenceOfTheDataLayerIsToldAsItsCause)
     resetProgramEnd();
 }
 
-// A page of the start-up set damaged under the program at work: the handler tells the damage and
-// to restore the set from a backup, and the program ends.
-TEST_F(Dbo, AStartupSetDamagedInTheMiddleOfWorkIsSaidAsDamagedAndEndsTheProgram)
+// The start-up set spoiled under the program at work: the handler says the cause as the data layer
+// raised it, and the program ends.
+struct SpoiledSet {
+    const char* name;
+    std::function<void(const QString& mdb)> spoil;
+    std::function<void()> work;  // what meets it
+    const char* cause;           // the data layer's words for it
+};
+
+void PrintTo(const SpoiledSet& s, std::ostream* os) { *os << s.name; }
+
+class StartupSetSpoiled : public Dbo, public ::testing::WithParamInterface<SpoiledSet> {};
+
+TEST_P(StartupSetSpoiled, IsSaidAsItsCauseAndEndsTheProgram)
 {
-    JXC_SKIP_ON_SERVER("a page of the file");
-    const qint64 root = getSqlValue(QStringLiteral("select rootpage from sqlite_master where name='jxc_tempspxf'")).toLongLong();
-    const int pageSize = getSqlValue(QStringLiteral("PRAGMA page_size")).toInt();
-    getSqlValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    getSqlValue(QStringLiteral("PRAGMA shrink_memory"));
-    ASSERT_TRUE(test::damagePage(currentDb().fileName(), root, pageSize));
+    JXC_SKIP_ON_SERVER("the start-up set's file");
+    const SpoiledSet& s = GetParam();
+    s.spoil(win::dataPath(QStringLiteral("jxc.mdb")));
     resetProgramEnd();
     try {
-        getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf"));
-        ADD_FAILURE() << "read a damaged page";
+        s.work();
+        ADD_FAILURE() << "worked on a spoiled set";
     } catch (const db::DbError& e) {
-        ASSERT_TRUE(e.message().contains(QStringLiteral("帐套数据已损坏"))) << e.message().toStdString();
+        ASSERT_TRUE(e.message().contains(QString::fromUtf8(s.cause))) << e.message().toStdString();
         EXPECT_TRUE(F_DataModule->ApplicationEvents1Exception(e.message()));
         EXPECT_TRUE(programEnding());
         EXPECT_EQ(dialogs->lastText(), e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
@@ -247,25 +257,32 @@ TEST_F(Dbo, AStartupSetDamagedInTheMiddleOfWorkIsSaidAsDamagedAndEndsTheProgram)
     resetProgramEnd();
 }
 
-// The start-up set replaced under the open connection (restored by another program, copied over):
-// the handler says so, as the data layer raised it, and the program ends.
-TEST_F(Dbo, AStartupSetReplacedWhileOpenIsSaidAsSuchAndEndsTheProgram)
-{
-    JXC_SKIP_ON_SERVER("a file replaced");
-    const QString mdb = win::dataPath(QStringLiteral("jxc.mdb"));
-    ASSERT_TRUE(QFile::copy(mdb, mdb + QStringLiteral(".copy")));
-    ASSERT_TRUE(QFile::remove(mdb));
-    ASSERT_TRUE(QFile::rename(mdb + QStringLiteral(".copy"), mdb));
-    try {
-        db::Transaction t(currentDb());
-        ADD_FAILURE() << "wrote into a file no longer there";
-    } catch (const db::DbError& e) {
-        ASSERT_TRUE(e.message().contains(QStringLiteral("已被删除或替换"))) << e.message().toStdString();
-        EXPECT_TRUE(F_DataModule->ApplicationEvents1Exception(e.message()));
-        EXPECT_TRUE(programEnding());
-        EXPECT_EQ(dialogs->lastText(), e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupSetSpoiled,
+    ::testing::Values(
+        // Restored by another program, copied over: the open connection's file is no longer the
+        // one of that name.
+        SpoiledSet{"ReplacedWhileOpen",
+                   [](const QString& mdb) {
+                       ASSERT_TRUE(QFile::copy(mdb, mdb + QStringLiteral(".copy")));
+                       ASSERT_TRUE(QFile::remove(mdb));
+                       ASSERT_TRUE(QFile::rename(mdb + QStringLiteral(".copy"), mdb));
+                   },
+                   [] { db::Transaction t(currentDb()); }, "已被删除或替换"},
+        // A page of a table overwritten (a failing disk): the table's pages are read from the file
+        // once everything is in it and none is kept in memory.
+        SpoiledSet{"APageDamaged",
+                   [](const QString& mdb) {
+                       const qint64 root =
+                           getSqlValue(QStringLiteral("select rootpage from sqlite_master where name='jxc_tempspxf'")).toLongLong();
+                       const int pageSize = getSqlValue(QStringLiteral("PRAGMA page_size")).toInt();
+                       getSqlValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                       getSqlValue(QStringLiteral("PRAGMA shrink_memory"));
+                       ASSERT_TRUE(test::damagePage(mdb, root, pageSize));
+                   },
+                   [] { getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf")); },
+                   "帐套数据已损坏，刚才的操作没有完成。请在“系统维护 → 备份恢复”中用最近的备份恢复帐套数据后再使用。"}),
+    [](const ::testing::TestParamInfo<SpoiledSet>& i) { return std::string(i.param.name); });
 
 TEST(StartupDatabase, ReadOnlyFileBecomesWritableAndMissingFilesAreCreated)
 {

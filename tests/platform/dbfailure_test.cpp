@@ -327,7 +327,7 @@ TEST(NoPermission, ASetInAFolderThatMayNotBeWrittenIsSaidOfTheFolder)
     }
 }
 
-TEST(FullDisk, ASetOnADiskThatMayOnlyBeReadIsSaidOfTheDisk)
+TEST(NoPermission, ASetOnADiskThatMayOnlyBeReadIsSaidOfTheDisk)
 {
     JXC_SKIP_ON_SERVER("a file's own disk");
     jxc::test::SmallDisk disk;
@@ -418,61 +418,41 @@ TEST(FileOpen, WhatIsInTheWayIsSaidWithWhere)
 
 // A program that has used up its file handles: a set that cannot be opened, and a set already
 // open whose writer's lock file cannot be, are said as too many open files, with what to close.
-TEST(FileOpen, NoFileHandleLeftIsSaidAsTooManyOpenFiles)
+TEST_F(DbFailures, NoFileHandleLeftIsSaidAsTooManyOpenFiles)
 {
     JXC_SKIP_ON_SERVER("a file's handles");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("jxc.mdb"));
-    Connection::createDatabase(path);
-    Connection working;
-    working.open(path);
     QString atOpen, atWrite;
     {
         jxc::test::NoFileHandlesLeft none;
         if (!none.ready()) GTEST_SKIP() << "the file handles cannot be used up here";
         try {
-            Connection c;
-            c.open(path);
+            Connection other;
+            other.open(path);
         } catch (const DbError& e) {
             atOpen = e.message();
         }
         try {
-            Transaction tx(working);
+            Transaction tx(c);
         } catch (const DbError& e) {
             atWrite = e.message();
         }
     }
     const QString sentence = QStringLiteral("打开的文件太多，不能再打开文件夹 %1 中的数据文件，刚才的操作没有完成。请关闭不用的窗口和其他程序后再试。")
-                                 .arg(QDir::toNativeSeparators(dir.path()));
+                                 .arg(folder());
     EXPECT_EQ(atOpen, QStringLiteral("无法打开数据库文件 %1：%2（unable to open database file）").arg(path, sentence));
     EXPECT_EQ(atWrite, QStringLiteral("%1（%2）").arg(sentence, QString::fromLocal8Bit(std::strerror(EMFILE))));
     // With handles again, the set works on.
-    Transaction tx(working);
-    working.exec(QStringLiteral("create table t (id integer)"));
-    tx.commit();
+    writeACommand();
+    EXPECT_EQ(rows(), QStringLiteral("201"));
 }
 
 // A page of the set damaged under a connection at work (a failing disk, a copy cut short): the
 // clerk reads that the set is damaged and to restore it from a backup, in the program's words,
 // with the engine's only in the brackets.
-TEST(DamagedSet, APageDamagedInTheMiddleOfWorkSaysToRestoreTheSetFromABackup)
+TEST_F(DbFailures, APageDamagedInTheMiddleOfWorkSaysToRestoreTheSetFromABackup)
 {
     JXC_SKIP_ON_SERVER("a page of the file");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("jxc_100002.mdb"));
-    Connection::createDatabase(path);
-    Connection c;
-    c.open(path);
-    c.exec(QStringLiteral("create table t (id integer primary key, name text)"));
-    {
-        Transaction tx(c);
-        Statement st(c, QStringLiteral("insert into t (name) values (?)"));
-        for (int i = 0; i < 500; ++i) {
-            st.bind(1, QString(100, QChar(u'货')));
-            st.runAgain();
-        }
-        tx.commit();
-    }
+    writeACommand();
     const qint64 root = scalarText(c, QStringLiteral("select rootpage from sqlite_master where name='t'")).toLongLong();
     const int pageSize = scalarText(c, QStringLiteral("PRAGMA page_size")).toInt();
     // Everything into the file itself, and nothing of the table kept in memory: the next read
@@ -481,7 +461,7 @@ TEST(DamagedSet, APageDamagedInTheMiddleOfWorkSaysToRestoreTheSetFromABackup)
     scalarText(c, QStringLiteral("PRAGMA shrink_memory"));
     ASSERT_TRUE(jxc::test::damagePage(path, root, pageSize));
     try {
-        scalarText(c, QStringLiteral("select count(*) from t"));
+        rows();
         ADD_FAILURE() << "read a damaged page";
     } catch (const DbError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("数据库文件 %1 无法使用：帐套数据已损坏，刚才的操作没有完成。"
