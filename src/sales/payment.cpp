@@ -3,6 +3,7 @@
 #include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "platform/app/progress.h"
 #include "platform/db/connection.h"
 #include "platform/format/datetime.h"
 #include "platform/format/numtext.h"
@@ -275,22 +276,29 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
     request.readTimeoutMs = readTimeoutMs;
     request.extraCaFile = gatewayCaFile();
     request.peer.name = QStringLiteral("支付网关");
+    request.peer.written = gatewayBaseAddress();
     request.peer.setting = QStringLiteral("registry.ini 中支付网关");
     request.peer.guarded = QStringLiteral("收款信息");
     request.peer.caSetting = QStringLiteral("registry.ini 中的 CAFile");
-    const net::HttpsReply reply = net::httpsPost(request);
+    net::HttpsReply reply;
+    {
+        // Only the network waits aside: the request and its reply are this call's own.
+        progress::Step wait(kPayWaitingForGateway, progress::kSecondsWaited, progress::Counts::Seconds);
+        progress::runAside(wait, [&request, &reply] { reply = net::httpsPost(request); });
+    }
     QFile::remove(workFile);
 
     step.replyArrived = true;
     step.replyText = QString::fromUtf8(reply.body);
     if (step.replyText.startsWith(QChar(0xFEFF))) step.replyText.remove(0, 1);
     // Without a reply we can read and trust, a charge may or may not have gone through: the
-    // cashier asks the gateway.
+    // cashier asks the gateway. A request that never left (no connection, no trust), or that was
+    // sent on to another address, charged nobody: there is nothing to ask.
     const bool unknownOutcome = kind == Kind::Pay;
     if (!reply.ok || reply.status != 200) {
         step.box = ui::BoxKind::Plain;
-        step.message = kPayErrorPrefix + (reply.ok ? net::refusedText(request, reply.status) : reply.error);
-        step.offerQuery = unknownOutcome;
+        step.message = kPayErrorPrefix + (reply.ok ? net::refusedText(request, reply) : reply.error);
+        step.offerQuery = unknownOutcome && reply.maybeDelivered && reply.status / 100 != 3;
         return step;
     }
     const auto fields = parseReply(reply.body);

@@ -8,6 +8,12 @@
 // A charge counts as paid only when the gateway confirms it: a trusted "支付成功" reply, or a query
 // that reports SUCCESS. Everything else (a network error, an unreadable or wrongly signed reply, a
 // refusal, a pending state) leaves the sale's received amount alone.
+//
+// The exchange waits on the network on a worker thread, as a long step ("正在等待支付网关答复…" with
+// the seconds waited), while the program's own thread keeps its events running; everything that
+// touches the database, the settings or the work file stays on the program's thread, before or
+// after that wait. Reaching the gateway is bounded at 15 s, the wait for its reply at 90 s without
+// a byte.
 
 #include "core/payhelpers.h"
 #include "platform/app/command.h"
@@ -97,7 +103,7 @@ struct PaymentStep {
     ui::BoxKind box = ui::BoxKind::Info; // Plain for "错误提示: " + a transport error
     QString replyText;                   // for "返回信息："; unchanged when nothing came back
     bool replyArrived = false;           // replyText holds a new reply
-    bool offerQuery = false;             // show "付款查询(F6)"
+    bool offerQuery = false;             // show "付款查询(F6)": the charge may have reached the gateway
 };
 
 class PaymentSession {
@@ -107,8 +113,8 @@ public:
     QString authCode;       // as scanned (trimmed when used)
     QString amountText;     // yuan, as typed
     QString callerFlag;     // wx_flag of the rows
-    int connectTimeoutMs = 90000;
-    int readTimeoutMs = 90000;
+    int connectTimeoutMs = 15000;   // the connection and the TLS handshake together
+    int readTimeoutMs = 90000;      // the reply's longest silence
 
     // "付款(F5)" and "付款查询(F6)".
     PaymentStep pay();
@@ -140,5 +146,7 @@ inline const QString kPaySucceeded = QStringLiteral("支付成功");
 inline const QString kPayBadSignature = QStringLiteral("返回数据签名错误，支付结果未确认！");
 inline const QString kPayPendingNote = QStringLiteral("需要查询");
 inline const QString kPayErrorPrefix = QStringLiteral("错误提示: ");
+// The long step of a request on its way.
+inline const QString kPayWaitingForGateway = QStringLiteral("正在等待支付网关答复…");
 
 }  // namespace jxc::sales

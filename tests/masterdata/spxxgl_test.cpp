@@ -14,6 +14,7 @@
 #include "masterdata/forms/spxxgl.h"
 #include "masterdata/forms/spxxgl_jmmodi.h"
 #include "masterdata/forms/spxxgl_add.h"
+#include "masterdata/forms/spxxgl_import.h"
 #include "masterdata/forms/spxxgl_modi.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
@@ -529,6 +530,50 @@ TEST_F(CatalogueWindowTest, CommandsWaitForTheirWindows)
         EXPECT_EQ(dialogs->modalsShown.last(), u"TF_Spxxgl_Import");
         w->closeForm();
     });
+}
+
+// The import wizard leaves its statuses open to be read after "导入完毕": the catalogue behind it
+// shows the imported goods and their opening stock in the footer at once, not only once the
+// wizard closes.
+TEST_F(CatalogueWindowTest, TheListAndItsFooterFollowAnImportWhileTheWizardIsOpen)
+{
+    excel::TableData t;
+    t.headers = QStringList{QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("商品条码"),
+                            QStringLiteral("所在库位"), QStringLiteral("期初库存"), QStringLiteral("成本总额")};
+    t.rows = {{QStringLiteral("回形针"), QStringLiteral("盒"), QString(), QString(), 8, 40},
+              {QStringLiteral("便签纸"), QStringLiteral("本"), QString(), QString(), 3.5, 7}};
+    const QString book = dir->file(QStringLiteral("goods.xlsx"));
+    excel::writeXlsx(book, t);
+    bool imported = false;
+    open([&](TF_Spxxgl* cat) {
+        EXPECT_EQ(footer(cat, "g_name"), u"3");
+        EXPECT_EQ(footer(cat, "g_kc"), u"62.00");
+        dialogs->onModal(QStringLiteral("TF_Spxxgl_Import"), [&](ui::Form* f) {
+            auto* w = static_cast<TF_Spxxgl_Import*>(f);
+            w->btnStartClick();
+            ASSERT_TRUE(w->tvClass->selectByText(QStringLiteral("纸品")));
+            w->btnClassNextClick();
+            dialogs->queueFile(book);
+            w->btnOpenClick();
+            w->btnFieldNextClick();
+            w->btnImportClick();
+            ASSERT_TRUE(dialogs->lastText().startsWith(QStringLiteral("导入完毕"))) << dialogs->lastText().toStdString();
+            imported = true;
+            // The wizard still open on its statuses; the catalogue already read again.
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(footer(cat, "g_name"), u"5");
+            EXPECT_EQ(footer(cat, "g_kc"), u"73.50");  // 62 + 8 + 3.5
+            QStringList names;
+            for (int r = 0; r < cat->cxGrid->rowCount(); ++r) names << cat->cxGrid->value(r, QStringLiteral("g_name")).toString();
+            EXPECT_TRUE(names.contains(QStringLiteral("回形针"))) << names.join(u',').toStdString();
+            EXPECT_TRUE(names.contains(QStringLiteral("便签纸"))) << names.join(u',').toStdString();
+            w->closeForm();
+        });
+        cat->btnImport->click();
+        EXPECT_EQ(footer(cat, "g_kc"), u"73.50");
+        cat->closeForm();
+    });
+    EXPECT_TRUE(imported);
 }
 
 // "单击显示图片": a click on a row shows its picture, a row without one hides the box, and so does

@@ -774,7 +774,9 @@ TEST_F(DbTest, AWriterThatCannotHaveTheSetIsToldAndItsNextCommandRuns)
         } catch (const DbError& e) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("另一台工作站正在处理本帐套的数据，请稍后再试。")))
                 << e.message().toStdString();
-            if (jxc::test::onServer()) EXPECT_EQ(e.code(), kServerBusy);
+            if (jxc::test::onServer()) {
+                EXPECT_EQ(e.code(), kServerBusy);
+            }
         }
         EXPECT_EQ(c.transactionDepth(), 0);
     }

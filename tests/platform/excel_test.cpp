@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -29,6 +28,8 @@
 
 using namespace jxc;
 using namespace jxc::excel;
+using jxc::test::readFile;
+using jxc::test::writeFile;
 using jxc::test::zipPart;
 
 // Readable failures: texts as UTF-8 rather than bytes.
@@ -50,19 +51,6 @@ std::vector<std::vector<QString>> texts(const SheetData& d)
         out.push_back(row);
     }
     return out;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A zip package of the given parts, for workbooks the writers never make.
@@ -634,112 +622,6 @@ TEST(ExcelWrite, UnwritablePlaceGivesAMessage)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "busy cursor left after a failed write";
     }
 }
-
-// A workbook is written whole or not at all, and a failure names its cause in the program's words
-// with the system's or the library's after them: a disk without room (the target's, or that of the
-// temporary folder where the .xlsx library writes first, checking none of its writes there), a
-// folder the operator may not write. Nothing is left under the name, and a file there keeps its
-// content.
-struct UnwritablePlace {
-    const char* name;
-    bool xlsxOnly;  // the .xls writer needs no temporary folder
-    // Makes the place on `disk` (or beside it); returns the folder to write into, "" when this
-    // system cannot make it, and sets the sentence of the cause expected.
-    std::function<QString(test::SmallDisk& disk, const QString& roomy, QString& said)> make;
-    const char* words;  // the system's words in brackets
-};
-void PrintTo(const UnwritablePlace& p, std::ostream* os) { *os << p.name; }
-
-class ExcelWriteFailure : public ::testing::TestWithParam<UnwritablePlace> {};
-
-TableData manyRows(int n)
-{
-    TableData t;
-    t.headers = QStringList{S("商品编号"), S("商品名称"), S("数量")};
-    for (int i = 0; i < n; ++i)
-        t.rows.push_back({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), S("红富士苹果（特级）%1").arg(i), i});
-    return t;
-}
-
-TEST_P(ExcelWriteFailure, SaysWhyAndLeavesNothingButTheOldFile)
-{
-    const UnwritablePlace& p = GetParam();
-    QTemporaryDir roomy;
-    test::SmallDisk disk(1024);
-    if (!disk.ready()) GTEST_SKIP() << "no disk of its own can be mounted here";
-    // The temporary folder and the permissions as they were, whatever the test finds.
-    struct Restore {
-        QByteArray temp = qgetenv("TMPDIR");
-        QString roomy;
-        ~Restore()
-        {
-            qputenv("TMPDIR", temp);
-            QDirIterator it(roomy, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-            while (it.hasNext()) QFile::setPermissions(it.next(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        }
-    } restore{qgetenv("TMPDIR"), roomy.path()};
-    test::WithoutOverride asAClerk;
-    QString said;
-    const QString folder = p.make(disk, roomy.path(), said);
-    if (folder.isEmpty() || !asAClerk.binding()) GTEST_SKIP() << "permissions do not bind here";
-    const auto listing = [](const QString& f) { return QDir(f).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot); };
-    for (const char* suffix : {".xlsx", ".xls"}) {
-        const bool xlsx = QByteArray(suffix) == ".xlsx";
-        if (!xlsx && p.xlsxOnly) continue;
-        SCOPED_TRACE(suffix);
-        const QString path = folder + S("/stock") + QString::fromLatin1(suffix);
-        const QByteArray old = readFile(path);
-        const QStringList before = listing(folder), diskBefore = listing(disk.path());
-        try {
-            xlsx ? writeXlsx(path, manyRows(3000)) : writeXls(path, manyRows(3000));
-            ADD_FAILURE() << "wrote where nothing can be written";
-        } catch (const db::DbError& e) {
-            const QString expected = S("无法写入Excel文件：stock%1\r\n\r\n%2").arg(QString::fromLatin1(suffix), said);
-            EXPECT_TRUE(e.message().startsWith(expected)) << e.message().toStdString() << "\n" << expected.toStdString();
-            EXPECT_TRUE(e.message().endsWith(S("（%1）").arg(QString::fromUtf8(p.words)))) << e.message().toStdString();
-        }
-        EXPECT_EQ(readFile(path), old);
-        EXPECT_EQ(listing(folder), before);
-        EXPECT_EQ(listing(disk.path()), diskBefore);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Excel, ExcelWriteFailure,
-    ::testing::Values(
-        // The target's disk has 32 KB left, less than the workbook; the file there stays as it was.
-        UnwritablePlace{"TargetDiskFull", false,
-                        [](test::SmallDisk& disk, const QString&, QString& said) {
-                            for (const char* name : {"stock.xlsx", "stock.xls"}) writeFile(disk.file(S(name)), "old");
-                            disk.leaveRoom(32 * 1024);
-                            said = S("磁盘空间不足，文件没有写入。请清理文件夹 %1 所在磁盘的空间后再试。")
-                                       .arg(QDir::toNativeSeparators(disk.path()));
-                            return disk.path();
-                        },
-                        "No space left on device"},
-        // The temporary folder's disk has 32 KB left: the library's parts are cut there.
-        UnwritablePlace{"TemporaryDiskFull", true,
-                        [](test::SmallDisk& disk, const QString& roomy, QString& said) {
-                            writeFile(roomy + S("/stock.xlsx"), "old");
-                            disk.leaveRoom(32 * 1024);
-                            qputenv("TMPDIR", QFile::encodeName(disk.path()));
-                            said = S("磁盘空间不足，文件没有写入。请清理临时文件夹 %1 所在磁盘的空间后再试。")
-                                       .arg(QDir::toNativeSeparators(disk.path()));
-                            return roomy;
-                        },
-                        "Zip generic error ZIP_ERRNO while creating the xlsx file."},
-        // A folder the operator may read but not write.
-        UnwritablePlace{"FolderNotWritable", false,
-                        [](test::SmallDisk&, const QString& roomy, QString& said) {
-                            const QString folder = roomy + S("/只读");
-                            QDir().mkpath(folder);
-                            writeFile(folder + S("/stock.xlsx"), "old");
-                            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-                            said = S("没有写入文件夹 %1 的权限，文件没有写入。").arg(QDir::toNativeSeparators(folder));
-                            return folder;
-                        },
-                        "Permission denied"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcelWrite, XlsxHeaderIsBoldAndWidthsSet)
 {

@@ -5,6 +5,7 @@
 #include "support/tls/fakehttps.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ struct ServerCase {
     int status;
     const char* errorPart;    // a piece of the error text ("" when ok); "%1" the server's port
     int requests;             // requests the server saw
+    bool delivered;           // the request may have reached the server
 };
 
 class HttpsServerCases : public ::testing::TestWithParam<ServerCase> {};
@@ -83,21 +85,24 @@ TEST_P(HttpsServerCases, Outcome)
     EXPECT_EQ(reply.error.isEmpty(), c.ok);
     EXPECT_LT(took.elapsed(), 4000);
     EXPECT_EQ(server.requests(), c.requests);
+    EXPECT_EQ(reply.maybeDelivered, c.delivered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, HttpsServerCases,
     ::testing::Values(
-        ServerCase{"ServerError", "127.0.0.1", true, {500, "oops"}, 5000, 1 << 20, true, 500, "", 1},
-        ServerCase{"RedirectNotFollowed", "127.0.0.1", true, {302, ""}, 5000, 1 << 20, true, 302, "", 1},
+        ServerCase{"ServerError", "127.0.0.1", true, {500, "oops"}, 5000, 1 << 20, true, 500, "", 1, true},
+        ServerCase{"RedirectNotFollowed", "127.0.0.1", true, {302, ""}, 5000, 1 << 20, true, 302, "", 1, true},
         ServerCase{"UntrustedCertificate", "127.0.0.1", false, {200, "x"}, 5000, 1 << 20, false, 0,
-                   "服务器 127.0.0.1:%1 的加密证书无法验证：为保护数据，未发送。", 0},
+                   "服务器 127.0.0.1:%1 的加密证书无法验证：为保护数据，未发送。", 0, false},
         ServerCase{"CertificateForAnotherHost", "gateway.invalid", true, {200, "x"}, 5000, 1 << 20, false, 0,
-                   "的加密证书无法验证：为保护数据，未发送。请检查电脑的日期和时间，以及服务器的地址。（", 0},
+                   "的加密证书无法验证：为保护数据，未发送。请检查电脑的日期和时间，以及服务器的地址。（", 0, false},
         ServerCase{"NoAnswerWithinTheIdleLimit", "127.0.0.1", true, {200, "", "", true}, 1000, 1 << 20, false, 0,
-                   "服务器 127.0.0.1:%1 没有及时答复，请检查服务器的地址和端口，或稍后再试。（no data for 1000 ms）", 1},
+                   "服务器 127.0.0.1:%1 没有及时答复，请检查服务器的地址和端口，或稍后再试。（no data for 1000 ms）", 1, true},
+        ServerCase{"HungUpAfterTheRequest", "127.0.0.1", true, {200, "", "", false, true}, 5000, 1 << 20, false, 0,
+                   "与服务器 127.0.0.1:%1 的连接中断，请检查网络连接后再试。（Empty reply from server）", 1, true},
         ServerCase{"ReplyTooLong", "127.0.0.1", true, {200, QByteArray(5000, 'x')}, 5000, 1000, false, 200,
-                   "服务器 127.0.0.1:%1 的答复太长（超过 1000 字节），不是正常的答复，请检查服务器的地址。", 1}),
+                   "服务器 127.0.0.1:%1 的答复太长（超过 1000 字节），不是正常的答复，请检查服务器的地址。", 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The handle both clients start from: an extra CA file that cannot be read stops the transfer
@@ -120,6 +125,10 @@ TEST(Https, TheVerifyingHandleRefusesAnUnreadableCaFile)
     EXPECT_TRUE(error.isEmpty());
 }
 
+// Whatever stops a request before it leaves says its own cause, and none of it may have reached
+// a server: an address that is not https or is written wrong, a CA file that cannot be read or
+// holds no certificate, a name not found, a port refused, a plain web server where an https one
+// should be.
 TEST(Https, RefusesWhatIsNotHttpsOrCannotConnect)
 {
     QTemporaryDir dir;
@@ -128,6 +137,13 @@ TEST(Https, RefusesWhatIsNotHttpsOrCannotConnect)
     {
         test::LocalListener gone;
         closedPort = gone.port();
+    }
+    test::PlainHttpServer web;
+    const QString garbage = dir.filePath(QStringLiteral("garbage.pem"));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a certificate at all\n");
     }
     struct Case {
         QString url;
@@ -146,11 +162,109 @@ TEST(Https, RefusesWhatIsNotHttpsOrCannotConnect)
          QStringLiteral("找不到服务器 gateway.invalid，请检查服务器的地址和网络连接。（")},
         {QStringLiteral("https://127.0.0.1:%1/pay/gateway").arg(closedPort), dir.path() + QStringLiteral("/none.crt"),
          QStringLiteral("无法读取服务器的证书文件 %1/none.crt").arg(dir.path())},
+        {QStringLiteral("https://127.0.0.1:%1/pay/gateway").arg(closedPort), garbage,
+         QStringLiteral("服务器的证书文件 %1 不是证书文件，没有连接服务器。请检查这个文件是否是 PEM 格式的证书"
+                        "（以 -----BEGIN CERTIFICATE----- 开头的文本）。")
+             .arg(garbage)},
+        // The wrong port is shown as it was written.
+        {QStringLiteral("https://127.0.0.1:99999/pay/gateway"), cert.certFile,
+         QStringLiteral("服务器的地址 https://127.0.0.1:99999/pay/gateway 写得不对，请检查。（")},
+        // A web server without TLS answers the TLS hello in clear text: no certificate was ever shown.
+        {QStringLiteral("https://127.0.0.1:%1/pay/gateway").arg(web.port()), cert.certFile,
+         QStringLiteral("服务器 127.0.0.1:%1 不是加密（https）服务：它的答复没有加密。为保护数据，未发送。请检查服务器的地址和端口。（")
+             .arg(web.port())},
     };
     for (const auto& c : cases) {
         const auto reply = net::httpsPost(postTo(c.url, c.caFile));
         EXPECT_FALSE(reply.ok) << c.url.toStdString();
         EXPECT_EQ(reply.status, 0);
         EXPECT_TRUE(reply.error.startsWith(c.errorPart)) << reply.error.toStdString();
+        EXPECT_FALSE(reply.maybeDelivered) << c.url.toStdString();
     }
+    EXPECT_EQ(web.connections(), 1);
+}
+
+// Reaching the server is bounded apart from the wait for its reply, and the bound takes in the TLS
+// handshake: a listener that takes the connection and never speaks TLS ends the request at the
+// connection's limit, with nothing sent.
+TEST(Https, TheConnectLimitTakesInTheTlsHandshake)
+{
+    EXPECT_EQ(net::HttpsRequest{}.connectTimeoutMs, 15000);
+    EXPECT_EQ(net::HttpsRequest{}.readTimeoutMs, 90000);
+    test::LocalListener mute;
+    auto request = postTo(QStringLiteral("https://127.0.0.1:%1/pay/gateway").arg(mute.port()), {});
+    request.connectTimeoutMs = 1000;
+    request.readTimeoutMs = 10000;
+    QElapsedTimer took;
+    took.start();
+    const auto reply = net::httpsPost(request);
+    EXPECT_GE(took.elapsed(), 900);
+    EXPECT_LT(took.elapsed(), 3000);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_FALSE(reply.maybeDelivered);
+    EXPECT_TRUE(reply.error.startsWith(
+        QStringLiteral("服务器 127.0.0.1:%1 没有及时答复，请检查服务器的地址和端口，或稍后再试。（").arg(mute.port())))
+        << reply.error.toStdString();
+}
+
+// A status other than the one wanted: a redirect says where the server sends the request (when it
+// says so) and that the setting must be corrected; any other status is a refusal.
+TEST(Https, ARedirectIsSaidAsAnotherAddressNotAsARefusal)
+{
+    QTemporaryDir dir;
+    const auto cert = test::makeTestCert(dir.path(), {QStringLiteral("127.0.0.1")});
+    test::HttpResponse next;
+    test::FakeHttpsServer server(cert, [&](const test::HttpRequest&) { return next; });
+    const QString at = QStringLiteral("服务器 127.0.0.1:%1 ").arg(server.port());
+    struct Case {
+        const char* name;
+        test::HttpResponse response;
+        QString location;
+        QString text;
+    } cases[] = {
+        {"redirect", {302, "", "text/html", false, false, "https://pay.example.com/new/pay/gateway"},
+         QStringLiteral("https://pay.example.com/new/pay/gateway"),
+         at + QStringLiteral("没有处理这次请求，而是要求转到另一个地址 https://pay.example.com/new/pay/gateway：请改正服务器的地址"
+                             "（可向服务器的服务商确认正确的地址）。（HTTP 302）")},
+        {"redirect without a target", {301, ""}, QString(),
+         at + QStringLiteral("没有处理这次请求，而是要求转到另一个地址：请改正服务器的地址（可向服务器的服务商确认正确的地址）。（HTTP 301）")},
+        {"refusal", {502, "bad gateway"}, QString(),
+         at + QStringLiteral("拒绝了这次请求，请稍后再试；一直如此时，请检查服务器的地址，或联系服务器的服务商。（HTTP 502）")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        next = c.response;
+        const auto request = postTo(server.url(QStringLiteral("/pay/gateway")), cert.certFile);
+        const auto reply = net::httpsPost(request);
+        ASSERT_TRUE(reply.ok) << reply.error.toStdString();
+        EXPECT_EQ(reply.location, c.location);
+        EXPECT_EQ(net::refusedText(request, reply), c.text);
+    }
+}
+
+// What the CA file setting may name: PEM certificates, with text around them or not; anything
+// else is no certificate file.
+TEST(Https, ACaFileHoldsPemCertificates)
+{
+    QTemporaryDir dir;
+    const auto cert = test::makeTestCert(dir.path(), {QStringLiteral("127.0.0.1")});
+    QByteArray base64 = cert.certPem;
+    base64.remove(0, base64.indexOf('\n') + 1);
+    base64.truncate(base64.indexOf("-----END"));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool pem;
+    } files[] = {
+        {"one certificate", cert.certPem, true},
+        {"two, with a comment", "# the gateway's CA\n" + cert.certPem + cert.certPem, true},
+        {"text", "not a certificate at all\n", false},
+        {"nothing", "", false},
+        {"a key", cert.keyPem, false},
+        {"the certificate in DER", QByteArray::fromBase64(base64), false},
+        {"no base64 in the block", "-----BEGIN CERTIFICATE-----\n%%%%\n-----END CERTIFICATE-----\n", false},
+        {"cut short", cert.certPem.left(cert.certPem.size() - 30), false},
+        {"a block that is no DER", cert.certPem + "-----BEGIN CERTIFICATE-----\nQUJD\n-----END CERTIFICATE-----\n", false},
+    };
+    for (const auto& f : files) EXPECT_EQ(net::detail::holdsPemCertificates(f.bytes), f.pem) << f.what;
 }

@@ -256,5 +256,45 @@ TEST(ProgressStep, WorkAsideRunsOnAWorkerWhileTheProgramKeepsRunningAndRethrows)
     EXPECT_THROW(progress::runAside(step, [] { throw std::runtime_error("no route"); }), std::runtime_error);
 }
 
+// A wait that counts nothing still moves on the window once a second: its count is the seconds
+// waited, and the timeline of what the window said has no silence longer than the report pace.
+TEST(ProgressStep, AWaitAsideCountsItsSecondsAndIsNeverSilent)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(100, 0);
+    {
+        progress::Step step(QStringLiteral("正在等待支付网关答复…"), progress::kSecondsWaited, progress::Counts::Seconds);
+        progress::runAside(step, [] { QThread::msleep(2300); });
+    }
+    QStringList counts;
+    for (const auto& b : dialogs.beats)
+        if (!counts.contains(b.count)) counts << b.count;
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("已等待 0 秒"), QStringLiteral("已等待 1 秒"),
+                                   QStringLiteral("已等待 2 秒")}));
+    EXPECT_EQ(dialogs.beats.front().text, QStringLiteral("正在等待支付网关答复…"));
+    EXPECT_EQ(dialogs.beats.back().depth, 0);
+    EXPECT_GT(dialogs.longestSilence(), 0);
+    EXPECT_LE(dialogs.longestSilence(), 400);
+    ASSERT_EQ(dialogs.steps.size(), 1u);
+    EXPECT_EQ(dialogs.steps[0].ended, 2);
+}
+
+// The silence counts only while a step is under way: the time between two steps is the program's own.
+TEST(ProgressStep, TheLongestSilenceLeavesOutTheTimeBetweenSteps)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(0, 60'000);
+    {
+        progress::Step step(QStringLiteral("正在备份数据…"));
+        QThread::msleep(150);
+        step.tick();
+    }
+    QThread::msleep(400);
+    { progress::Step step(QStringLiteral("正在备份数据…")); }
+    ASSERT_EQ(dialogs.beats.size(), 5u);
+    EXPECT_GE(dialogs.longestSilence(), 140);
+    EXPECT_LT(dialogs.longestSilence(), 390);
+}
+
 }  // namespace
 }  // namespace jxc

@@ -3,6 +3,7 @@
 // coming back as a result in time.
 
 #include "platform/net/smtp.h"
+#include "support/tls/fakehttps.h"
 #include "support/tls/smtpserver.h"
 
 #include <QElapsedTimer>
@@ -219,7 +220,9 @@ TEST_P(SmtpFailure, SaysWhy)
     EXPECT_TRUE(r.error.contains(QStringLiteral("（") + QString::fromUtf8(k.support))) << r.error.toStdString();
     EXPECT_FALSE(r.error.contains(QStringLiteral("ABCDEFGHIJKLMNOP")));
     EXPECT_FALSE(r.error.contains(QStringLiteral("QUJDREVGR0hJSktMTU5PUA"))) << "nor the password as it went";
-    if (server) EXPECT_TRUE(server->mails().empty());
+    if (server) {
+        EXPECT_TRUE(server->mails().empty());
+    }
 }
 
 test::SmtpServerOptions serverWith(bool test::SmtpServerOptions::*flag, bool value = true)
@@ -244,6 +247,49 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"silent", serverWith(&test::SmtpServerOptions::silent), false,
                     "邮件服务器 127.0.0.1:%1 没有及时答复", ""}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// What stands at the address written is said as what it is, not as the network failing: another
+// service on the mail port, a mail server without TLS on the port spoken to in TLS, a port that
+// cannot be (shown as written).
+TEST_F(Smtp, SaysWhatStandsAtTheAddress)
+{
+    test::PlainHttpServer web;
+    test::FakeSmtpServer clearOnly;
+    struct Case {
+        const char* name;
+        QString host;
+        int implicitTlsPort;
+        QString reason;
+        QString words;  // in the brackets at the end
+    } cases[] = {
+        {"a web server on the mail port", QStringLiteral("127.0.0.1:%1").arg(web.port()), 465,
+         QStringLiteral("邮件服务器 127.0.0.1:%1 没有像邮件服务器那样答复，这个地址和端口上可能是别的服务。"
+                        "请检查SMTP邮件服务器的地址和端口。")
+             .arg(web.port()),
+         QStringLiteral("HTTP/1.1 400 Bad Request")},
+        {"a mail server in clear on the TLS port", clearOnly.hostPort(), clearOnly.port(),
+         QStringLiteral("邮件服务器 127.0.0.1:%1 不是加密的邮件服务：它的答复没有加密。为保护密码和邮件，未发送。"
+                        "请检查SMTP邮件服务器的地址和端口。")
+             .arg(clearOnly.port()),
+         QStringLiteral("wrong version number")},
+        {"a port past 65535", QStringLiteral("127.0.0.1:99999"), 465,
+         QStringLiteral("SMTP邮件服务器的地址 127.0.0.1:99999 写得不对，请检查。"), QStringLiteral("URL")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net::SmtpAccount a = account(clearOnly);
+        a.host = c.host;
+        net::SmtpOptions o = quick();
+        o.implicitTlsPort = c.implicitTlsPort;
+        const net::SmtpResult r = net::sendMail(a, message(), o);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.startsWith(c.reason)) << r.error.toStdString();
+        EXPECT_TRUE(r.error.endsWith(QStringLiteral("）")));
+        EXPECT_TRUE(r.error.mid(r.error.lastIndexOf(QStringLiteral("（"))).contains(c.words)) << r.error.toStdString();
+    }
+    EXPECT_EQ(web.connections(), 1);
+    EXPECT_TRUE(clearOnly.mails().empty());
+}
 
 TEST_F(Smtp, AStartTlsOfferedAndRefusedEndsTheSendBeforeTheLogin)
 {

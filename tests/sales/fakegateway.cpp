@@ -5,6 +5,7 @@
 #include "sales/payment.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -120,6 +121,8 @@ HttpResponse FakeGateway::handle(const HttpRequest& r)
     HttpResponse response;
     response.status = a.status;
     response.silent = a.silent;
+    response.hangUp = a.hangUp;
+    response.location = a.location;
     if (a.raw) {
         response.body = *a.raw;
         return response;
@@ -153,6 +156,107 @@ QMap<QString, QString> queryReply(const QString& state)
             {QStringLiteral("total_fee"), QStringLiteral("3690")},
             {QStringLiteral("trade_state"), state},
             {QStringLiteral("trade_type"), QStringLiteral("pay.weixin.micropay")}};
+}
+
+GatewayScene::GatewayScene(FakeGateway& g, const QString& folder) : gateway(g), dir(folder)
+{
+    LocalListener gone;
+    closedPort = gone.port();
+}
+
+const std::vector<GatewayTrouble>& gatewayTroubles()
+{
+    using Scene = GatewayScene;
+    using Session = sales::PaymentSession;
+    const auto at = [](const QString& text) {
+        return [text](const Scene& s) { return text.arg(s.gateway.port()); };
+    };
+    static const std::vector<GatewayTrouble> troubles = {
+        {"SilentAfterTheRequest",
+         [](Scene& s, Session& session) {
+             session.readTimeoutMs = 1000;
+             s.gateway.answer(noAnswer());
+         },
+         at(QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复，请检查registry.ini 中支付网关的地址和端口，或稍后再试。")),
+         QStringLiteral("no data for 1000 ms"), true, true, 1},
+        {"HungUpAfterTheRequest", [](Scene& s, Session&) { s.gateway.answer(hangUp()); },
+         at(QStringLiteral("与支付网关 127.0.0.1:%1 的连接中断，请检查网络连接后再试。")),
+         QStringLiteral("Empty reply from server"), true, true, 1},
+        {"Http502", [](Scene& s, Session&) { s.gateway.answer(rawAnswer("bad gateway", 502)); },
+         at(QStringLiteral("支付网关 127.0.0.1:%1 拒绝了这次请求，请稍后再试；一直如此时，请检查registry.ini 中支付网关的地址，"
+                           "或联系支付网关的服务商。")),
+         QStringLiteral("HTTP 502"), true, true, 1},
+        {"UnreadableReply", [](Scene& s, Session&) { s.gateway.answer(rawAnswer("<html>bad gateway")); },
+         [](const Scene&) { return sales::kPayFailed; }, QString(), false, true, 1},
+        {"Redirect",
+         [](Scene& s, Session&) {
+             GatewayAnswer a = rawAnswer("", 302);
+             a.location = "https://pay.example.com/pay/gateway";
+             s.gateway.answer(a);
+         },
+         at(QStringLiteral("支付网关 127.0.0.1:%1 没有处理这次请求，而是要求转到另一个地址 https://pay.example.com/pay/gateway："
+                           "请改正registry.ini 中支付网关的地址（可向支付网关的服务商确认正确的地址）。")),
+         QStringLiteral("HTTP 302"), true, false, 1},
+        {"HttpAddress",
+         [](Scene& s, Session&) { sales::setGatewayBaseAddress(QStringLiteral("http://127.0.0.1:%1").arg(s.gateway.port())); },
+         at(QStringLiteral("registry.ini 中支付网关的地址 http://127.0.0.1:%1 不是https地址：为保护收款信息，未发送。"
+                           "请改为以 https:// 开头的地址。")),
+         QString(), true, false, 0},
+        {"MissingCaFile", [](Scene& s, Session&) { sales::setGatewayCaFile(s.dir + QStringLiteral("/none.pem")); },
+         [](const Scene& s) {
+             return QStringLiteral("无法读取支付网关的证书文件 %1/none.pem，请检查registry.ini 中的 CAFile是否写对、这个文件是否还在。")
+                 .arg(s.dir);
+         },
+         QStringLiteral("No such file or directory"), true, false, 0},
+        {"CaFileNotACertificate",
+         [](Scene& s, Session&) {
+             QFile f(s.dir + QStringLiteral("/garbage.pem"));
+             if (f.open(QIODevice::WriteOnly)) f.write("这不是证书\n-----BEGIN CERTIFICATE-----\n%%%\n-----END CERTIFICATE-----\n");
+             sales::setGatewayCaFile(f.fileName());
+         },
+         [](const Scene& s) {
+             return QStringLiteral("registry.ini 中的 CAFile所指的文件 %1/garbage.pem 不是证书文件，没有连接支付网关。"
+                                   "请检查这个文件是否是 PEM 格式的证书（以 -----BEGIN CERTIFICATE----- 开头的文本）。")
+                 .arg(s.dir);
+         },
+         QString(), true, false, 0},
+        // A name that never resolves (RFC 6761), as when the network is down.
+        {"UnknownHost", [](Scene&, Session&) { sales::setGatewayBaseAddress(QStringLiteral("https://gateway.invalid")); },
+         [](const Scene&) { return QStringLiteral("找不到支付网关 gateway.invalid，请检查registry.ini 中支付网关的地址和网络连接。"); },
+         QStringLiteral("gateway.invalid"), true, false, 0},
+        {"RefusedPort",
+         [](Scene& s, Session&) { sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1/").arg(s.closedPort)); },
+         [](const Scene& s) {
+             return QStringLiteral("无法连接支付网关 127.0.0.1:%1，请检查registry.ini 中支付网关的地址、端口和网络连接。").arg(s.closedPort);
+         },
+         QStringLiteral("Failed to connect"), true, false, 0},
+        {"UntrustedCertificate", [](Scene& s, Session&) { s.gateway.install(false); },
+         at(QStringLiteral("支付网关 127.0.0.1:%1 的加密证书无法验证：为保护收款信息，未发送。请检查电脑的日期和时间，"
+                           "以及registry.ini 中支付网关的地址。")),
+         QStringLiteral("certificate"), true, false, 0},
+        {"HandshakeNeverAnswered",
+         [](Scene& s, Session& session) {
+             session.connectTimeoutMs = 1000;
+             sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1").arg(s.mute.port()));
+         },
+         [](const Scene& s) {
+             return QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复，请检查registry.ini 中支付网关的地址和端口，或稍后再试。")
+                 .arg(s.mute.port());
+         },
+         QStringLiteral("SSL connection timeout"), true, false, 0},
+        {"PlainWebServer",
+         [](Scene& s, Session&) { sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1").arg(s.web.port())); },
+         [](const Scene& s) {
+             return QStringLiteral("支付网关 127.0.0.1:%1 不是加密（https）服务：它的答复没有加密。为保护收款信息，未发送。"
+                                   "请检查registry.ini 中支付网关的地址和端口。")
+                 .arg(s.web.port());
+         },
+         QStringLiteral("wrong version number"), true, false, 0},
+        {"PortPast65535", [](Scene&, Session&) { sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:99999")); },
+         [](const Scene&) { return QStringLiteral("registry.ini 中支付网关的地址 https://127.0.0.1:99999 写得不对，请检查。"); },
+         QStringLiteral("URL"), true, false, 0},
+    };
+    return troubles;
 }
 
 void PaymentTest::SetUp()

@@ -4,6 +4,7 @@
 // signature and answers from a script, signing its replies with the merchant key. The signing here
 // is written apart from the program's: entries sorted by name, key last, MD5 in upper case.
 
+#include "sales/payment.h"
 #include "support/posting/postingfixture.h"
 #include "support/tls/fakehttps.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +34,8 @@ struct GatewayAnswer {
     std::optional<QByteArray> raw;  // the body as it is, instead of the fields
     int status = 200;
     bool silent = false;        // never answers
+    bool hangUp = false;        // closes the connection without a word once the request is in
+    QByteArray location{};      // the Location header of a redirect
     bool tamper = false;        // the signature is altered after signing
     bool unsignedReply = false; // no sign element
 };
@@ -55,6 +59,19 @@ inline GatewayAnswer noAnswer()
     a.silent = true;
     return a;
 }
+inline GatewayAnswer hangUp()
+{
+    GatewayAnswer a;
+    a.hangUp = true;
+    return a;
+}
+inline GatewayAnswer rawAnswer(QByteArray body, int status = 200)
+{
+    GatewayAnswer a;
+    a.raw = std::move(body);
+    a.status = status;
+    return a;
+}
 
 class FakeGateway {
 public:
@@ -70,6 +87,7 @@ public:
     QStringList problems() const;
     QByteArray lastBody() const;
     int connections() const { return server_->connections(); }
+    int port() const { return server_->port(); }
     // Runs inside the server's thread on each request, before it answers (checks of files).
     std::function<void(const HttpRequest&)> onRequest;
 
@@ -89,6 +107,36 @@ private:
 QMap<QString, QString> paidReply();
 // A query reply with `state`.
 QMap<QString, QString> queryReply(const QString& state);
+
+// Around the gateway, what a request can meet on its way instead: a plain web server, a listener
+// whose connections nobody takes up (the system accepts them, nothing is ever said), a port
+// nobody listens on, and files in `dir`.
+struct GatewayScene {
+    GatewayScene(FakeGateway& gateway, const QString& dir);
+    FakeGateway& gateway;
+    PlainHttpServer web;
+    LocalListener mute;
+    int closedPort = 0;
+    QString dir;
+};
+
+// One way a payment's request goes wrong, made for real.
+struct GatewayTrouble {
+    const char* name;
+    // Sets the trouble up for the next request, over the gateway as installed; a wait it makes the
+    // session sit through is shortened to a second.
+    std::function<void(GatewayScene&, sales::PaymentSession&)> arrange;
+    // The start of what the cashier reads (after "错误提示: " where the box is a plain one).
+    std::function<QString(const GatewayScene&)> says;
+    QString words;       // the network library's (or the server's) words in the brackets at its end
+    bool plainBox;       // an error box with "错误提示: " rather than the gateway's answer
+    bool offerQuery;     // the request may have reached the gateway: 付款查询 is offered
+    int requests;        // requests the gateway saw
+};
+// Sent and then silent, sent and then hung up, HTTP 502, an unreadable reply, a redirect; an http
+// address, a CA file missing or not a certificate, a name not found, a port refused, a certificate
+// not trusted, the handshake never answered, a plain web server, a port past 65535.
+const std::vector<GatewayTrouble>& gatewayTroubles();
 
 // An account set with the payment settings, an operator, a local address and the clock pinned.
 class PaymentTest : public PostingTest {

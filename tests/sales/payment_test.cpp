@@ -9,9 +9,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QUrl>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -328,67 +325,30 @@ TEST_F(PaymentExchange, ReplyTextsAreShownWhole)
     EXPECT_EQ(step.replyText, QString::fromUtf8(test::gatewayXml(signedFields)));
 }
 
-// Every failure of the way to the gateway says its cause and what to do in Chinese, the network
-// library's words in brackets after it; nothing is recorded and the cashier may ask the gateway.
-TEST_F(PaymentExchange, TransportFailuresSayTheirCauseInChinese)
+// Every failure on the way to the gateway says its cause and what to do in Chinese, the network
+// library's (or the gateway's) words in brackets after it; nothing is recorded or confirmed, and
+// 付款查询 is offered only where the charge may have reached the gateway.
+class PaymentTroubles : public PaymentExchange, public ::testing::WithParamInterface<test::GatewayTrouble> {};
+
+TEST_P(PaymentTroubles, SayTheirCauseAndOfferAQueryOnlyWhereTheRequestWentOut)
 {
-    const int port = QUrl(gatewayBaseAddress()).port();
-    int closedPort = 0;
-    {
-        test::LocalListener gone;
-        closedPort = gone.port();
-    }
-    const QString missingCa = dir->file(QStringLiteral("none.pem"));
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        QString message;  // the start of the text after "错误提示: "
-        QString words;    // the library's words that follow in brackets
-        int requests;     // requests the gateway saw
-    } cases[] = {
-        {"silent", [&] { session.readTimeoutMs = 1000; gateway->answer(test::noAnswer()); },
-         QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复，请检查registry.ini 中支付网关的地址和端口，或稍后再试。").arg(port),
-         QStringLiteral("（no data for 1000 ms）"), 1},
-        {"untrusted certificate", [&] { gateway->install(false); },
-         QStringLiteral("支付网关 127.0.0.1:%1 的加密证书无法验证：为保护收款信息，未发送。请检查电脑的日期和时间，"
-                        "以及registry.ini 中支付网关的地址。")
-             .arg(port),
-         QStringLiteral("certificate"), 0},
-        {"closed port", [&] { setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1/").arg(closedPort)); },
-         QStringLiteral("无法连接支付网关 127.0.0.1:%1，请检查registry.ini 中支付网关的地址、端口和网络连接。").arg(closedPort),
-         QStringLiteral("（Failed to connect"), 0},
-        {"http address", [&] { setGatewayBaseAddress(QStringLiteral("http://127.0.0.1:%1").arg(port)); },
-         QStringLiteral("registry.ini 中支付网关的地址 http://127.0.0.1:%1/pay/gateway 不是https地址：为保护收款信息，未发送。"
-                        "请改为以 https:// 开头的地址。")
-             .arg(port),
-         QString(), 0},
-        {"missing CA file", [&] { setGatewayCaFile(missingCa); },
-         QStringLiteral("无法读取支付网关的证书文件 %1，请检查registry.ini 中的 CAFile是否写对、这个文件是否还在。").arg(missingCa),
-         QStringLiteral("（No such file or directory）"), 0},
-        {"refused", [&] { gateway->answer(raw("bad gateway", 502)); },
-         QStringLiteral("支付网关 127.0.0.1:%1 拒绝了这次请求，请稍后再试；一直如此时，请检查registry.ini 中支付网关的地址，"
-                        "或联系支付网关的服务商。")
-             .arg(port),
-         QStringLiteral("（HTTP 502）"), 1},
-    };
-    int seen = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gateway->install();
-        session.readTimeoutMs = 3000;
-        c.arrange();
-        const PaymentStep step = session.pay();
-        EXPECT_TRUE(step.message.startsWith(kPayErrorPrefix + c.message)) << step.message.toStdString();
-        EXPECT_TRUE(step.message.endsWith(QStringLiteral("）")) == !c.words.isEmpty()) << step.message.toStdString();
-        EXPECT_TRUE(step.message.contains(c.words)) << step.message.toStdString();
-        EXPECT_EQ(step.box, ui::BoxKind::Plain);
-        EXPECT_TRUE(step.offerQuery);
-        seen += c.requests;
-        EXPECT_EQ(gateway->requests().size(), seen);
-    }
+    const test::GatewayTrouble& t = GetParam();
+    test::GatewayScene scene(*gateway, dir->path());
+    t.arrange(scene, session);
+    const PaymentStep step = session.pay();
+    EXPECT_TRUE(step.message.startsWith((t.plainBox ? kPayErrorPrefix : QString()) + t.says(scene))) << step.message.toStdString();
+    EXPECT_EQ(step.message.endsWith(QStringLiteral("）")), !t.words.isEmpty()) << step.message.toStdString();
+    EXPECT_TRUE(step.message.mid(step.message.lastIndexOf(QStringLiteral("（"))).contains(t.words)) << step.message.toStdString();
+    EXPECT_EQ(step.box, t.plainBox ? ui::BoxKind::Plain : ui::BoxKind::Info);
+    EXPECT_EQ(step.offerQuery, t.offerQuery);
+    EXPECT_EQ(gateway->requests().size(), t.requests);
     EXPECT_FALSE(session.confirmedAmount().has_value());
+    EXPECT_FALSE(session.pending());
     EXPECT_EQ(paymentRows(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(All, PaymentTroubles, ::testing::ValuesIn(test::gatewayTroubles()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentExchange, CertificateForAnotherHostIsRefused)
 {

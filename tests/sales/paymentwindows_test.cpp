@@ -6,6 +6,8 @@
 #include "core/datamodule.h"
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
+#include "core/loginstate.h"
+#include "platform/app/progress.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/preview.h"
 #include "sales/forms/saleswindows.h"
@@ -16,12 +18,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QDateEdit>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,13 +85,17 @@ protected:
         clearHandoverValues();
         PaymentTest::TearDown();
     }
-    // Opens the payment window for one use, as the sale does, with `script` playing the cashier.
-    void pay(std::function<void(TF_Wxfk*)> script)
+    // Opens the payment window for one use, as the sale does, with `script` playing the cashier;
+    // the waits shortened to 3 s unless the till's own limits are asked for.
+    enum class Limits { Short, TheTills };
+    void pay(std::function<void(TF_Wxfk*)> script, Limits limits = Limits::Short)
     {
-        dialogs->onModal(QStringLiteral("TF_Wxfk"), [script](ui::Form* f) {
+        dialogs->onModal(QStringLiteral("TF_Wxfk"), [script, limits](ui::Form* f) {
             auto* w = static_cast<TF_Wxfk*>(f);
-            w->session().connectTimeoutMs = 3000;
-            w->session().readTimeoutMs = 3000;
+            if (limits == Limits::Short) {
+                w->session().connectTimeoutMs = 3000;
+                w->session().readTimeoutMs = 3000;
+            }
             script(w);
         });
         TF_Wxfk w;
@@ -185,8 +194,8 @@ TEST_F(PaymentWindowTest, UntrustedGatewayIsAPlainErrorAndNoPayment)
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown.back().kind, ui::BoxKind::Plain);
         EXPECT_TRUE(dialogs->lastText().startsWith(sales::kPayErrorPrefix)) << dialogs->lastText().toStdString();
-        // The charge may not have reached the gateway: the cashier can ask.
-        EXPECT_FALSE(w->btnFkcx->isHidden());
+        // The charge never left for a gateway nobody vouches for: there is nothing to ask.
+        EXPECT_TRUE(w->btnFkcx->isHidden());
         shoot(w, QStringLiteral("wxfk_failed"));
         sendKey(w->tsqm, Qt::Key_Escape);
     });
@@ -194,6 +203,157 @@ TEST_F(PaymentWindowTest, UntrustedGatewayIsAPlainErrorAndNoPayment)
     EXPECT_EQ(paymentRows(), 0);
     EXPECT_TRUE(gateway->requests().isEmpty());
 }
+
+namespace {
+
+// A cashier who, while a request is on its way, presses everything the window has and tries to
+// close it, on a timer of the program's thread every tenth of a second.
+class Meddler {
+public:
+    explicit Meddler(TF_Wxfk* w)
+    {
+        QObject::connect(&clock_, &QTimer::timeout, [this, w] {
+            ++ticks;
+            const QCursor* cursor = QApplication::overrideCursor();
+            busyCursor = busyCursor || (cursor && cursor->shape() == Qt::WaitCursor);
+            if (!w->busy()) return;
+            ++tries;
+            buttonsOn = buttonsOn || w->btnFk->isEnabled() || w->btnFkcx->isEnabled() || w->btnCancel->isEnabled();
+            w->btnFkClick();
+            w->btnFkcxClick();
+            w->btnCancelClick();
+            w->close();
+            closed = closed || !w->isVisible();
+        });
+        clock_.start(100);
+    }
+
+    int ticks = 0;            // the timer fired
+    int tries = 0;            // of them while the request was on its way
+    bool busyCursor = false;  // the busy cursor was up at a tick
+    bool buttonsOn = false;   // a button of the window could be pressed meanwhile
+    bool closed = false;      // the window went away meanwhile
+
+private:
+    QTimer clock_;
+};
+
+}  // namespace
+
+// With the till's own limits, a gateway that takes the connection and never says a word holds the
+// cashier no longer than reaching it may take (15 s): meanwhile the program runs (its timers fire,
+// the busy cursor, and after 2 s the progress window with the seconds waited), and the window
+// neither closes nor takes another request. Nothing was sent: there is nothing to ask.
+TEST_F(PaymentWindowTest, AGatewayThatNeverAnswersHoldsTheTillOnlyAsLongAsReachingItMay)
+{
+    test::LocalListener mute;
+    sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1").arg(mute.port()));
+    pay(
+        [this, &mute](TF_Wxfk* w) {
+            EXPECT_EQ(w->session().connectTimeoutMs, 15000);
+            Meddler cashier(w);
+            enter(w);
+            QElapsedTimer took;
+            took.start();
+            sendKey(w->tsqm, Qt::Key_F5);
+            EXPECT_GE(took.elapsed(), 14000);
+            EXPECT_LT(took.elapsed(), 20000);
+            EXPECT_GE(cashier.ticks, 100) << "the program stood still while the gateway was awaited";
+            EXPECT_GE(cashier.tries, 100);
+            EXPECT_TRUE(cashier.busyCursor);
+            EXPECT_FALSE(cashier.buttonsOn);
+            EXPECT_FALSE(cashier.closed);
+
+            ASSERT_EQ(dialogs->shown.size(), 1u);
+            EXPECT_TRUE(dialogs->lastText().startsWith(
+                sales::kPayErrorPrefix + QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复").arg(mute.port())))
+                << dialogs->lastText().toStdString();
+            EXPECT_TRUE(w->btnFkcx->isHidden());
+            EXPECT_TRUE(w->btnFk->isEnabled());
+            EXPECT_TRUE(w->btnCancel->isEnabled());
+
+            ASSERT_EQ(dialogs->steps.size(), 1u);
+            const auto& step = dialogs->steps[0];
+            EXPECT_EQ(step.text, sales::kPayWaitingForGateway);
+            EXPECT_EQ(step.countText, progress::kSecondsWaited);
+            EXPECT_TRUE(step.windowShown);
+            EXPECT_GE(step.ended, 14);
+            QStringList counts;
+            for (const auto& b : dialogs->beats)
+                if (!b.count.isEmpty() && !counts.contains(b.count)) counts << b.count;
+            EXPECT_GE(counts.size(), 15) << counts.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(counts.contains(QStringLiteral("已等待 14 秒"))) << counts.join(QLatin1Char(',')).toStdString();
+            EXPECT_LE(dialogs->longestSilence(), 1000);
+
+            sendKey(w->tsqm, Qt::Key_Escape);
+            EXPECT_FALSE(w->isVisible());
+        },
+        Limits::TheTills);
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+    EXPECT_EQ(gateway->connections(), 0);
+}
+
+// While the gateway keeps a request waiting, nothing the cashier does sends a second one or ends
+// the window; once it has failed, the buttons work again on the same session.
+TEST_F(PaymentWindowTest, OneRequestAtATimeAndTheWindowStaysUntilItsEnd)
+{
+    gateway->answer(test::noAnswer());
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("SUCCESS"))));
+    pay([this](TF_Wxfk* w) {
+        w->session().readTimeoutMs = 1500;
+        Meddler cashier(w);
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        EXPECT_GE(cashier.tries, 5);
+        EXPECT_FALSE(cashier.buttonsOn);
+        EXPECT_FALSE(cashier.closed);
+        EXPECT_EQ(gateway->requests().size(), 1);
+        EXPECT_EQ(gateway->connections(), 1);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("没有及时答复"))) << dialogs->lastText().toStdString();
+        // The charge went out and nobody knows how it ended: the cashier asks.
+        ASSERT_FALSE(w->btnFkcx->isHidden());
+        w->btnFkcx->click();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("SUCCESS—支付成功 付款金额：3690 分"));
+        w->btnCancel->click();
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    EXPECT_EQ(gateway->requests().size(), 2);
+}
+
+// Whatever went wrong on the way, the cashier reads its cause, the wait was a long step of the
+// program, the window is ready again, and 付款查询 is offered only where the charge may have
+// reached the gateway.
+class PaymentWindowTroubles : public PaymentWindowTest, public ::testing::WithParamInterface<test::GatewayTrouble> {};
+
+TEST_P(PaymentWindowTroubles, OfferAQueryOnlyWhereTheRequestWentOut)
+{
+    const test::GatewayTrouble& t = GetParam();
+    test::GatewayScene scene(*gateway, dir->path());
+    pay([&](TF_Wxfk* w) {
+        t.arrange(scene, w->session());
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_TRUE(dialogs->lastText().startsWith((t.plainBox ? sales::kPayErrorPrefix : QString()) + t.says(scene)))
+            << dialogs->lastText().toStdString();
+        EXPECT_EQ(w->btnFkcx->isHidden(), !t.offerQuery);
+        EXPECT_FALSE(w->busy());
+        EXPECT_TRUE(w->btnFk->isEnabled());
+        ASSERT_EQ(dialogs->steps.size(), 1u);
+        EXPECT_EQ(dialogs->steps[0].text, sales::kPayWaitingForGateway);
+        EXPECT_GE(dialogs->steps[0].ended, 0) << "the step ended";
+        sendKey(w->tsqm, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+    EXPECT_EQ(paymentRows(), 0);
+    EXPECT_EQ(gateway->requests().size(), t.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PaymentWindowTroubles, ::testing::ValuesIn(test::gatewayTroubles()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PaymentWindowTest, OpenedByClassNameForOneUse)
 {
@@ -228,6 +388,8 @@ protected:
     void SetUp() override
     {
         PaymentWindowTest::SetUp();
+        // The records window opens for a clerk with the right to it: the factory's administrators.
+        adminRole = QStringLiteral("100001");
         for (const auto& [no, fee, type, time] : {std::tuple{"XS24030510001", 2080, "pay.weixin.micropay", "2024-03-05 23:59:30"},
                                                    std::tuple{"XS24030510002", 1999, "pay.alipay.micropay", "2024-03-05 09:00:00"},
                                                    std::tuple{"XS24030410001", 500, "", "2024-03-04 18:00:00"},
@@ -240,6 +402,7 @@ protected:
     {
         // The kept window is bound to this test's data module.
         if (const WindowFactory* f = findWindow(QStringLiteral("TF_Wxcx"))) f->release();
+        adminRole.clear();
         PaymentWindowTest::TearDown();
     }
     // Opens the kept window through the registry, as the main window's button does.

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -69,7 +71,7 @@ void SmallDisk::fill()
 
 bool SmallDisk::makeReadOnly()
 {
-    return mounted_ && ::mount(nullptr, QFile::encodeName(path()).constData(), nullptr,
+    return mounted_ && ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs",
                                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
@@ -147,6 +149,20 @@ NoFileHandlesLeft::~NoFileHandlesLeft()
 {
     for (const int fd : fillers_) ::close(fd);
     if (lowered_) ::setrlimit(RLIMIT_NOFILE, &saved_);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString() << ": " << f.errorString().toStdString();
+    }
 }
 
 }  // namespace jxc::test

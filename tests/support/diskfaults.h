@@ -2,6 +2,7 @@
 // Places a file cannot be written to, as a clerk meets them: a disk with little room left, and a
 // folder or file the operator may not write (the superuser giving up its override for the test).
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,10 +32,9 @@ public:
     void leaveRoom(qint64 bytes);
     // Takes every byte still free, to the last one.
     void fill();
-    qint64 room() const;
-    // From now on the disk may only be read, as a write-protected medium or a share mounted
-    // read-only; false where it cannot be remounted so.
+    // Lets the disk be read only from now on, as a write-protected medium; false where it cannot.
     bool makeReadOnly();
+    qint64 room() const;
 
 private:
     QTemporaryDir mountPoint_;
@@ -100,6 +100,11 @@ private:
     bool ready_ = false;
     std::vector<int> fillers_;
 };
+
+// A file's whole content; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+// Makes the file with `bytes` as its content, the test failing where it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace jxc::test
 

@@ -5,6 +5,8 @@
 #include "core/loginstate.h"
 #include "masterdata/forms/importicons.h"
 #include "masterdata/forms/importsteps.h"
+#include "masterdata/forms/masterdatawindows.h"
+#include "masterdata/forms/spxxgl.h"
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
@@ -251,8 +253,11 @@ void TF_Spxxgl_Import::btnImportClick()
         return;
     }
     F_DataModule->Q_ImportData.refresh();
+    // The catalogue is read again as soon as the import commits, its footer's stock sum with it:
+    // the statuses here stay open to be read, and the catalogue behind them must not show the
+    // goods of before the import meanwhile.
+    if (TF_Spxxgl* cat = catalogueWindow(); cat && F_DataModule->Q_Goods.isOpen()) cat->refreshList();
     ui::showInfo(out.message);
-    if (F_DataModule->Q_Goods.isOpen()) F_DataModule->Q_Goods.refresh();
 }
 
 }  // namespace jxc

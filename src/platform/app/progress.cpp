@@ -30,8 +30,8 @@ Sink* sink() { return installed; }
 int reportInterval() { return interval; }
 void setReportInterval(int ms) { interval = ms < 0 ? 0 : ms; }
 
-Step::Step(QString text, QString countText, qint64 total)
-    : text_(std::move(text)), countText_(std::move(countText)), total_(total), outer_(innermost)
+Step::Step(QString text, QString countText, qint64 total, Counts counts)
+    : text_(std::move(text)), countText_(std::move(countText)), total_(total), outer_(innermost), counts_(counts)
 {
     innermost = this;
     clock_.start();
@@ -79,6 +79,7 @@ void runAside(Step& step, const std::function<void()>& work)
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
         if (finished) loop.quit();
+        else if (step.countsSeconds()) step.setDone(step.elapsed() / 1000);
         else step.tick();
     });
     ticks.start(std::max(interval, 10));

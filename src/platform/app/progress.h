@@ -20,6 +20,14 @@ namespace jxc::progress {
 
 class Step;
 
+// What a step's count is: rows (or pages, files) it advances itself, or the whole seconds it has
+// run, for a wait or one long call that counts nothing (runAside keeps that count), so that the
+// window's text moves while the program waits ("已等待 12 秒").
+enum class Counts { Items, Seconds };
+
+inline const QString kSecondsWaited = QStringLiteral("已等待 %1 秒");
+inline const QString kSecondsTaken = QStringLiteral("已用 %1 秒");
+
 class Sink {
 public:
     virtual ~Sink() = default;
@@ -44,7 +52,12 @@ public:
     // `text`: what is being done ("正在读取Excel文件…"), empty in an inner step to keep the outer
     // one's; `countText`: how the count reads, "%1" the count ("已读 %1 行"), empty: no count shown;
     // `total`: the count at the end when known (the window then shows how far), 0 when not.
-    explicit Step(QString text, QString countText = {}, qint64 total = 0);
+    explicit Step(QString text, QString countText = {}, qint64 total = 0)
+        : Step(std::move(text), std::move(countText), total, Counts::Items)
+    {
+    }
+    // A step counting its seconds: `countText` reads them ("已等待 %1 秒").
+    Step(QString text, QString countText, Counts counts) : Step(std::move(text), std::move(countText), 0, counts) {}
     ~Step();
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
@@ -73,8 +86,10 @@ public:
     // Milliseconds since the step began.
     qint64 elapsed() const { return clock_.elapsed(); }
     const Step* outer() const { return outer_; }
+    bool countsSeconds() const { return counts_ == Counts::Seconds; }
 
 private:
+    Step(QString text, QString countText, qint64 total, Counts counts);
     void report();
 
     QString text_;
@@ -85,6 +100,7 @@ private:
     Step* outer_ = nullptr;
     QElapsedTimer clock_;
     qint64 next_ = 0;
+    Counts counts_ = Counts::Items;
 };
 
 // The innermost step of this thread; nullptr when none.
@@ -103,8 +119,9 @@ inline void tick()
 bool running();
 
 // Runs `work` on a worker thread while this thread keeps its events running (the program repaints,
-// its clock goes on) and ticks `step`; returns when `work` has ended, rethrowing what it threw.
-// Without an event loop (no application) `work` runs right here.
+// its clock goes on) and ticks `step` (a step that counts seconds gets its count set at each tick);
+// returns when `work` has ended, rethrowing what it threw. `work` must not touch what this thread
+// uses meanwhile. Without an event loop (no application) `work` runs right here.
 void runAside(Step& step, const std::function<void()>& work);
 
 }  // namespace jxc::progress

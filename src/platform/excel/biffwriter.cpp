@@ -165,7 +165,7 @@ StringTable stringTable(const QStringList& strings, quint32 total)
 // The cell formats of the table's numbers beyond the fixed ones: one FORMAT record for each number
 // format code, one XF record for each code plain or bold.
 struct NumberFormats {
-    quint16 firstXf;                         // the first of their XFs, after the fixed ones
+    quint16 firstXf = 0;                     // the first of their XFs, after the fixed ones
     std::vector<QString> codes;              // format 164 onwards
     std::vector<std::pair<quint16, bool>> xfs;  // (format, bold), XF firstXf onwards
     QHash<QString, quint16> xfOf;            // "b"/"n" + code -> XF
@@ -239,7 +239,8 @@ QByteArray biffWorkbook(const TableData& table, const QString& sheet)
         }
         ++row;
     }
-    NumberFormats formats{static_cast<quint16>(table.bands.empty() ? kBandXf : kBandXf + 1)};
+    NumberFormats formats;
+    formats.firstXf = static_cast<quint16>(table.bands.empty() ? kBandXf : kBandXf + 1);
     progress::Step step(kWritingText, kRowsWrittenText, static_cast<qint64>(table.rows.size()));
     for (const auto& r : table.rows) {
         for (size_t c = 0; c < r.size(); ++c) {

@@ -6,10 +6,10 @@
 #include "platform/excel/workbookreader.h"
 #include "platform/format/datetime.h"
 #include "platform/format/formatfloat.h"
+#include "platform/win/filewrite.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -187,65 +186,23 @@ QString sheetName(const QString& wanted)
 
 QString cannotCreate() { return QStringLiteral("文件不能写入，请检查文件是否正被其他程序打开，或者文件夹是否允许写入！"); }
 
-// Why a write failed, from the system's error number, as far as the clerk can do something about it.
-enum class WriteFault { DiskFull, NoRight, Other };
+// The shared sentences of a failed write, the workbook's own for a cause none of them names.
+using win::WriteFault;
+using win::writeFault;
 
-WriteFault writeFault(int error)
+QString writeFailureText(WriteFault fault, const win::WritePlace& place, const QString& words)
 {
-    switch (error) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:  // the operator's quota: as full as a full disk to the operator
-#endif
-        return WriteFault::DiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS: return WriteFault::NoRight;
-    default: return WriteFault::Other;
-    }
+    return win::writeFailureText({fault, place, words}, cannotCreate());
 }
 
-// The cause in the program's words, `place` where it lies ("文件夹 D:\报表"), the words of the
-// library or system that failed after it for support.
-QString writeFailureText(WriteFault fault, const QString& place, const QString& words)
-{
-    QString text;
-    switch (fault) {
-    case WriteFault::DiskFull:
-        text = QStringLiteral("磁盘空间不足，文件没有写入。请清理%1所在磁盘的空间后再试。").arg(place);
-        break;
-    case WriteFault::NoRight:
-        text = QStringLiteral("没有写入%1的权限，文件没有写入。请另选一个文件夹保存，或请管理员开放它的写权限后再试。").arg(place);
-        break;
-    case WriteFault::Other: text = cannotCreate(); break;
-    }
-    return words.isEmpty() ? text : text + QStringLiteral("（%1）").arg(words);
-}
+win::WritePlace tempPlace(const QString& folder) { return win::temporaryFolder(folder); }
 
-QString folderPlace(const QString& folder) { return QStringLiteral("文件夹 %1 ").arg(QDir::toNativeSeparators(folder)); }
-QString tempPlace(const QString& folder) { return QStringLiteral("临时文件夹 %1 ").arg(QDir::toNativeSeparators(folder)); }
-
-// The workbook put in the place of `path` whole, or nothing: it is written beside the target and
-// moved over it only once every write and the close went through, so that an existing file keeps
-// its content on any failure. `chunk` gives the bytes in order, an empty array at the end.
+// The workbook put in the place of `path` whole, or nothing: an existing file keeps its content on
+// any failure. `chunk` gives the bytes in order, an empty array at the end.
 void saveWhole(const QString& path, const std::function<QByteArray()>& chunk)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    // What is half written goes with `out` when the failure is thrown.
-    const auto fail = [&](const QSaveFile& out, int error) {
-        failWrite(path, writeFailureText(writeFault(error), folderPlace(folder),
-                                         error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : out.errorString()));
-    };
-    QSaveFile out(path);
-    // Unbuffered: a failed write is seen with its own error number, not at a later flush.
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(out, errno);
-    for (QByteArray bytes = chunk(); !bytes.isEmpty(); bytes = chunk()) {
-        errno = 0;
-        if (out.write(bytes) != bytes.size()) fail(out, errno);
-    }
-    errno = 0;
-    if (!out.commit()) fail(out, errno);
+    const win::WriteFailure failed = win::saveWhole(path, chunk);
+    if (failed.failed()) failWrite(path, win::writeFailureText(failed, cannotCreate()));
 }
 
 // Why a package the library wrote is not whole, "" when it is. The library does not check its

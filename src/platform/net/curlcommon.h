@@ -17,8 +17,12 @@ void initCurlOnce();
 
 // The system's bundle followed by the caller's extra file: libcurl takes one CA source, and
 // giving it only the extra file would drop the system's trust. False (with `error`, in the words
-// of failureCause) when the extra file cannot be read.
+// of failureCause) when the extra file cannot be read or holds no PEM certificate.
 bool readCaBundle(const QString& extraFile, const Peer& peer, QByteArray* out, QString* error);
+
+// A file's bytes hold PEM certificates: at least one "-----BEGIN CERTIFICATE-----" block, and
+// every such block base64 that reads as a DER structure. A DER file, a key or any other text is not.
+bool holdsPemCertificates(const QByteArray& bytes);
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
@@ -27,12 +31,30 @@ using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 // read or the library cannot start.
 CurlHandle openVerifyingCurl(const QString& extraCaFile, const Peer& peer, QString* error);
 
+// What the server sent back to our TLS hello, as the TLS library's trace shows it (libcurl's
+// CURLINFO_SSL_DATA_IN; OpenSSL hands each record's header there first). A server that answers
+// the hello in clear text (a plain HTTP server, a mail server without TLS on the TLS port) sends
+// a first record that is no TLS record. A TLS library that traces nothing leaves both false.
+struct TlsWatch {
+    bool serverSpoke = false;
+    bool answeredInClear = false;
+};
+// Feeds a transfer's trace to `watch`; for a debug function that also does other work.
+void noteTlsTrace(curl_infotype type, const char* data, size_t size, TlsWatch* watch);
+// Has the transfer's trace go to `watch` only (a transfer that traces nothing else).
+void watchTls(CURL* curl, TlsWatch* watch);
+
 // What went wrong with a transfer that ended with `rc`, and what to do, in the clerk's words: the
-// name not found (or no network), the server not reached, no answer in time, a certificate that
-// does not check out, the address written wrong; any other code is a connection broken off.
-QString failureCause(CURLcode rc, const Peer& peer);
+// name not found (or no network), the server not reached, no answer in time, a server that
+// answered in clear text, no encrypted connection made, a certificate that does not check out, a
+// server that does not answer as one of its kind, the address written wrong; any other code is a
+// connection broken off.
+QString failureCause(CURLcode rc, const Peer& peer, const TlsWatch& tls = {});
 // The server that stopped answering mid-way (also after the connection was made).
 QString timedOutCause(const Peer& peer);
+// The server at the address answered, but not as a server of its kind does (another service on
+// that port).
+QString notItsKindCause(const Peer& peer);
 
 // `what` with the library's (or the server's) own words in brackets after it, for support.
 QString withWords(const QString& what, const QString& words);

@@ -56,26 +56,37 @@ int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
     return 0;
 }
 
-// The request's peer, its address taken from the URL when the caller named none.
+// The request's peer, its address taken from the URL when the caller named none, and the URL as
+// the address written when the caller gave none.
 Peer peerOf(const HttpsRequest& request)
 {
     Peer p = request.peer;
     if (p.address.isEmpty()) {
         const QUrl url(request.url);
-        p.address = url.host().isEmpty() ? request.url : url.host();
-        if (!url.host().isEmpty() && url.port() > 0) p.address += QLatin1Char(':') + QString::number(url.port());
+        p.address = !url.isValid() || url.host().isEmpty() ? request.url : url.host();
+        if (url.isValid() && !url.host().isEmpty() && url.port() > 0) p.address += QLatin1Char(':') + QString::number(url.port());
     }
+    if (p.written.isEmpty()) p.written = request.url;
     return p;
 }
 
 }  // namespace
 
-QString refusedText(const HttpsRequest& request, int status)
+QString refusedText(const HttpsRequest& request, const HttpsReply& reply)
 {
     const Peer p = peerOf(request);
+    const QString status = QStringLiteral("HTTP %1").arg(reply.status);
+    if (reply.status / 100 == 3) {
+        const QString elsewhere = reply.location.isEmpty() ? QStringLiteral("另一个地址")
+                                                           : QStringLiteral("另一个地址 %1").arg(reply.location);
+        return detail::withWords(QStringLiteral("%1 %2 没有处理这次请求，而是要求转到%3：请改正%4的地址"
+                                                "（可向%1的服务商确认正确的地址）。")
+                                     .arg(p.name, p.address, elsewhere, p.setting),
+                                 status);
+    }
     return detail::withWords(QStringLiteral("%1 %2 拒绝了这次请求，请稍后再试；一直如此时，请检查%3的地址，或联系%1的服务商。")
                                  .arg(p.name, p.address, p.setting),
-                             QStringLiteral("HTTP %1").arg(status));
+                             status);
 }
 
 HttpsReply httpsPost(const HttpsRequest& request)
@@ -84,7 +95,7 @@ HttpsReply httpsPost(const HttpsRequest& request)
     const Peer peer = peerOf(request);
     if (!request.url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
         reply.error = QStringLiteral("%1的地址 %2 不是https地址：为保护%3，未发送。请改为以 https:// 开头的地址。")
-                          .arg(peer.setting, request.url, peer.guarded);
+                          .arg(peer.setting, peer.written, peer.guarded);
         return reply;
     }
     const detail::CurlHandle curl = detail::openVerifyingCurl(request.extraCaFile, peer, &reply.error);
@@ -121,12 +132,24 @@ HttpsReply httpsPost(const HttpsRequest& request)
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    detail::TlsWatch tls;
+    detail::watchTls(c, &tls);
 
     const CURLcode rc = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     reply.status = static_cast<int>(status);
     reply.body = t.body;
+    // Once the encrypted connection was up, the request goes out at once: from then on the server
+    // may have it, whatever happens to the reply.
+    curl_off_t tlsUp = 0;
+    long requestBytes = 0;
+    curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &tlsUp);
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+    reply.maybeDelivered = rc == CURLE_OK || (tlsUp > 0 && requestBytes > 0);
+    char* location = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        reply.location = QString::fromUtf8(location);
     if (rc == CURLE_OK) {
         reply.ok = true;
     } else if (t.idleTimedOut) {
@@ -138,7 +161,7 @@ HttpsReply httpsPost(const HttpsRequest& request)
                           .arg(request.maxReplyBytes)
                           .arg(peer.setting);
     } else {
-        reply.error = detail::withWords(detail::failureCause(rc, peer),
+        reply.error = detail::withWords(detail::failureCause(rc, peer, tls),
                                         QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc)));
     }
     return reply;

@@ -3,6 +3,8 @@
 // always checked against the system's trust store; a caller may add one more trusted CA file (a
 // private gateway, the tests' own server) but can never switch the checks off. Only https:
 // addresses are accepted, redirects are not followed, and the reply is cut off at a size limit.
+// Reaching the server (the connection and the TLS handshake together) is bounded apart from the
+// wait for the reply, and a failure tells whether the request may have reached the server.
 
 #include "platform/net/peer.h"
 
@@ -17,7 +19,7 @@ struct HttpsRequest {
     QString url;                                     // "https://host[:port]/path"
     QByteArray body;                                 // sent as it is
     QList<QPair<QByteArray, QByteArray>> headers;    // name, value
-    int connectTimeoutMs = 90000;                    // to establish the connection (TLS included)
+    int connectTimeoutMs = 15000;                    // to establish the connection (TLS included)
     int readTimeoutMs = 90000;                       // longest wait without a byte moving either way
     QString extraCaFile;                             // PEM file trusted besides the system's store
     qint64 maxReplyBytes = 4 * 1024 * 1024;          // a longer reply is an error
@@ -29,13 +31,19 @@ struct HttpsReply {
     int status = 0;      // the HTTP status, 0 when none arrived
     QByteArray body;     // what arrived, also after an error
     QString error;       // why not ok, in Chinese with the library's words in brackets; empty when ok
+    // The request may have reached the server: the connection and its encryption were up and the
+    // request went out (always so when ok). False when nothing left this machine for the server.
+    bool maybeDelivered = false;
+    QString location;    // where a redirect (3xx) points, when it names a place
 };
 
 // Posts `request.body` to `request.url` and waits for the whole reply.
 HttpsReply httpsPost(const HttpsRequest& request);
 
-// A complete reply whose HTTP status is not the one the caller wanted, said as the server
-// refusing the request (the status in brackets).
-QString refusedText(const HttpsRequest& request, int status);
+// A complete reply whose HTTP status is not the one the caller wanted: a redirect said as the
+// server sending the request to another address (named when the reply names it), which the
+// setting must then be corrected to; any other status as the server refusing the request. The
+// status in brackets.
+QString refusedText(const HttpsRequest& request, const HttpsReply& reply);
 
 }  // namespace jxc::net

@@ -193,7 +193,20 @@ struct TlsGuard {
     QByteArray lastReply;
     QByteArray refusedVerb;
     QByteArray refusal;
+    // The first line the server sent, and whether any line read as a mail server's reply ("220 ...").
+    QByteArray firstLine;
+    bool spokeSmtp = false;
+    detail::TlsWatch tls;
 };
+
+// "250 OK", "250-SIZE": three digits, then a space, a dash or nothing.
+bool isReplyLine(const QByteArray& line)
+{
+    if (line.size() < 3) return false;
+    for (int i = 0; i < 3; ++i)
+        if (line.at(i) < '0' || line.at(i) > '9') return false;
+    return line.size() == 3 || line.at(3) == ' ' || line.at(3) == '-';
+}
 
 // The last line of a reply ("550 ...", not "550-...") in `data`, or empty.
 QByteArray finalReplyLine(const char* data, size_t size)
@@ -216,6 +229,7 @@ int onSocket(void* clientp, curl_socket_t fd, curlsocktype)
 int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp)
 {
     auto* g = static_cast<TlsGuard*>(clientp);
+    detail::noteTlsTrace(type, data, size, &g->tls);
     if (type == CURLINFO_HEADER_OUT) {
         const QByteArray command = QByteArray(data, static_cast<qsizetype>(size)).trimmed().toUpper();
         g->asked = command == "STARTTLS";
@@ -225,6 +239,9 @@ int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp
         return 0;
     }
     if (type != CURLINFO_HEADER_IN) return 0;
+    const QByteArray in(data, static_cast<qsizetype>(size));
+    if (g->firstLine.isEmpty()) g->firstLine = in.split('\n').value(0).trimmed().left(120);
+    if (isReplyLine(in.trimmed())) g->spokeSmtp = true;
     // Only the last line of a reply ("454 ...", not "454-...") decides.
     const QByteArray line = finalReplyLine(data, size);
     if (line.isEmpty()) return 0;
@@ -251,12 +268,14 @@ int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp
 
 // Why a send failed, in the words of the settings window: what happened and what to check, with
 // the server's own answer (or the network library's words) after it for support. The causes the
-// mail shares with every connection (not found, not reached, silent, a certificate) read as the
-// payment gateway's do.
+// mail shares with every connection (not found, not reached, silent, a certificate, no TLS where
+// TLS was due) read as the payment gateway's do. A server that broke off without a line a mail
+// server says is another service on that port, not a network fault.
 QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, const QString& host, const QString& to,
                       const QString& engineText)
 {
     const bool refusedReply = !g.refusal.isEmpty();
+    QString words = refusedReply ? QString::fromLatin1(g.refusal) : engineText;
     QString what;
     switch (rc) {
     case CURLE_USE_SSL_FAILED:
@@ -276,10 +295,14 @@ QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, const QS
             what = QStringLiteral("邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。");
         else if (refusedReply)
             what = QStringLiteral("邮件服务器拒绝了这封邮件。");
-        else
-            what = detail::failureCause(rc, peer);
+        else if (!g.spokeSmtp && (rc == CURLE_RECV_ERROR || rc == CURLE_GOT_NOTHING || rc == CURLE_WEIRD_SERVER_REPLY)) {
+            what = detail::notItsKindCause(peer);
+            if (!g.firstLine.isEmpty()) words = QString::fromLatin1(g.firstLine);
+        } else {
+            what = detail::failureCause(rc, peer, g.tls);
+        }
     }
-    return detail::withWords(what, refusedReply ? QString::fromLatin1(g.refusal) : engineText);
+    return detail::withWords(what, words);
 }
 
 }  // namespace
@@ -304,8 +327,10 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     Peer peer;
     peer.name = QStringLiteral("邮件服务器");
     peer.address = QStringLiteral("%1:%2").arg(host).arg(port);
+    peer.written = account.host.trimmed();
     peer.setting = QStringLiteral("SMTP邮件服务器");
     peer.guarded = QStringLiteral("密码和邮件");
+    peer.secureKind = QStringLiteral("加密的邮件服务");
     const detail::CurlHandle curl = detail::openVerifyingCurl(options.extraCaFile, peer, &r.error);
     if (!curl) return r;
     CURL* c = curl.get();

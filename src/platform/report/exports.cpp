@@ -4,6 +4,7 @@
 #include "platform/report/pdftext.h"
 #include "platform/report/report.h"
 #include "platform/report/textlayout.h"
+#include "platform/win/filewrite.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "platform/excel/workbookwriter.h"
 
@@ -19,21 +19,17 @@ namespace jxc::report {
 
 namespace {
 
-[[noreturn]] void cannotWrite(const QString& path)
+// What the clerk reads when `path` is not written: the cause where the system named one.
+[[noreturn]] void cannotWrite(const QString& path, const win::WriteFailure& failure = {})
 {
-    throw db::DbError(QStringLiteral("不能写入文件 %1").arg(path), path);
+    throw db::DbError(win::writeFailureMessage(QStringLiteral("不能写入文件 %1").arg(path), failure), path);
 }
 
-void writeText(const QString& path, const QByteArray& bytes)
+// Every export lands whole or not at all: a file cut short by a full disk is never left.
+void writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        cannotWrite(path);
-    }
-    f.write(bytes);
-    if (!f.commit()) {
-        cannotWrite(path);
-    }
+    const win::WriteFailure failed = win::saveWhole(path, bytes);
+    if (failed.failed()) cannotWrite(path, failed);
 }
 
 // The text items of a page grouped into lines: items whose top edges lie within 0.5 mm, each line
@@ -146,7 +142,7 @@ void Report::writePdf(const QString& path, int first, int last)
             cannotWrite(path);
         }
     }
-    writeText(path, textMap.fix(bytes));
+    writeWhole(path, textMap.fix(bytes));
 }
 
 QStringList Report::exportImages(const QString& path, double dpi)
@@ -160,10 +156,14 @@ QStringList Report::exportImages(const QString& path, double dpi)
         const QString file = i == 0 ? path
                                     : fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QLatin1Char('_') +
                                           QString::number(i + 1) + QLatin1Char('.') + fi.suffix();
-        const QImage img = pageImage(prepared_, i, dpi);
-        if (!img.save(file, nullptr, 90)) {
+        // Encoded first, in the format its suffix names, so that the file is written whole.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!pageImage(prepared_, i, dpi).save(&buffer, fi.suffix().toLower().toLatin1().constData(), 90)) {
             cannotWrite(file);
         }
+        writeWhole(file, bytes);
         files << file;
     }
     return files;
@@ -238,7 +238,7 @@ void Report::exportHtml(const QString& path)
         h += QStringLiteral("</div>\n");
     }
     h += QStringLiteral("</body></html>\n");
-    writeText(path, h.toUtf8());
+    writeWhole(path, h.toUtf8());
 }
 
 void Report::exportRtf(const QString& path)
@@ -284,7 +284,7 @@ void Report::exportRtf(const QString& path)
         }
     }
     o += "}\n";
-    writeText(path, o);
+    writeWhole(path, o);
 }
 
 std::vector<std::vector<QString>> Report::textRows() const

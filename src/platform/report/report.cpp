@@ -6,6 +6,7 @@
 #include "platform/format/numtext.h"
 #include "platform/report/barcode.h"
 #include "platform/report/textlayout.h"
+#include "platform/win/filewrite.h"
 #include "platform/win/programdir.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -917,13 +917,9 @@ bool Report::loadFromFile(const QString& path)
 void Report::saveToFile(const QString& path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        throw db::DbError(QStringLiteral("不能保存报表模板 %1").arg(path), path);
-    }
-    f.write(templ_.toXml().toUtf8());
-    if (!f.commit()) {
-        throw db::DbError(QStringLiteral("不能保存报表模板 %1").arg(path), path);
+    const win::WriteFailure failed = win::saveWhole(path, templ_.toXml().toUtf8());
+    if (failed.failed()) {
+        throw db::DbError(win::writeFailureMessage(QStringLiteral("不能保存报表模板 %1").arg(path), failed), path);
     }
 }
 

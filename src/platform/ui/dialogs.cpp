@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -309,6 +310,7 @@ public:
     {
         open_.push_back(d_.steps.size());
         d_.steps.push_back({step.text(), step.countText(), step.total(), {}, -1, false});
+        beat(step);
         ProgressWindows::instance().begin(step);
     }
     void report(const progress::Step& step) override
@@ -318,6 +320,7 @@ public:
         StepSeen& seen = d_.steps[open_.back()];
         seen.reports.push_back(step.done());
         if (ProgressWindows::instance().window()) seen.windowShown = true;
+        beat(step);
     }
     void end(const progress::Step& step) override
     {
@@ -326,13 +329,32 @@ public:
             d_.steps[open_.back()].total = step.total();  // a copy learns its size as it goes
             open_.pop_back();
         }
+        beat(step.outer() ? *step.outer() : step);
         ProgressWindows::instance().end(step);
     }
 
 private:
+    void beat(const progress::Step& shown)
+    {
+        d_.beats.push_back({clock_.elapsed(), progressStepText(shown), progressCountText(shown), static_cast<int>(open_.size())});
+    }
+
     ScriptedDialogs& d_;
     std::vector<size_t> open_;
+    QElapsedTimer clock_ = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
 };
+
+qint64 ScriptedDialogs::longestSilence() const
+{
+    qint64 longest = 0;
+    for (size_t i = 1; i < beats.size(); ++i)
+        if (beats[i - 1].depth > 0) longest = std::max(longest, beats[i].ms - beats[i - 1].ms);
+    return longest;
+}
 
 ScriptedDialogs::ScriptedDialogs() : recorder_(std::make_unique<StepRecorder>(*this)) { setDialogs(this); }
 

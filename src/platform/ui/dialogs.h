@@ -135,6 +135,17 @@ public:
         bool windowShown = false;  // its progress window was on the screen at some report
     };
     std::vector<StepSeen> steps;
+    // Every begin, report and end of a step, with the milliseconds since these dialogs were made
+    // and what the window says then: how often, and with what, the program was seen working.
+    struct Beat {
+        qint64 ms = 0;
+        QString text;    // the step's text as shown
+        QString count;   // its count line as shown
+        int depth = 0;   // steps under way after this beat
+    };
+    std::vector<Beat> beats;
+    // The longest time between two beats while a step was under way, in ms (0: none).
+    qint64 longestSilence() const;
 
 private:
     class StepRecorder;

@@ -108,6 +108,13 @@ public:
     QProgressBar* pbStep = nullptr;
 };
 
+QString progressStepText(const progress::Step& step)
+{
+    QString text = step.text();
+    for (const progress::Step* s = step.outer(); text.isEmpty() && s; s = s->outer()) text = s->text();
+    return text;
+}
+
 QString progressCountText(const progress::Step& step)
 {
     if (step.countText().isEmpty()) return {};
@@ -176,10 +183,7 @@ void ProgressWindows::end(const progress::Step& step)
 void ProgressWindows::update(const progress::Step& step)
 {
     if (!window_) return;
-    // An inner step without a text of its own shows its count under the outer one's text.
-    QString text = step.text();
-    for (const progress::Step* s = step.outer(); text.isEmpty() && s; s = s->outer()) text = s->text();
-    window_->setStep(text, progressCountText(step), step.done(), step.total());
+    window_->setStep(progressStepText(step), progressCountText(step), step.done(), step.total());
 }
 
 }  // namespace jxc::ui

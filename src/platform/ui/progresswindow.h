@@ -44,6 +44,10 @@ private:
     std::unique_ptr<QObject> inputHold_;
 };
 
+// The step's text as the window says it: an inner step without a text of its own shows the outer
+// one's.
+QString progressStepText(const progress::Step& step);
+
 // The count as the window says it: `countText` with the count in thousands ("已读 %1 行", 12000 ->
 // "已读 12,000 行"); "" when the step counts nothing.
 QString progressCountText(const progress::Step& step);

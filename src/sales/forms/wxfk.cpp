@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -63,6 +64,8 @@ TF_Wxfk::TF_Wxfk()
 
 void TF_Wxfk::FormActivate()
 {
+    // Coming back to the window in the middle of a request must not drop the session it waits on.
+    if (busy_) return;
     applyUiFontSize(this);
     rfk->clear();
     btnFkcx->setVisible(false);
@@ -75,17 +78,36 @@ void TF_Wxfk::FormActivate()
 
 void TF_Wxfk::btnFkClick()
 {
+    if (busy_) return;
     session_.docNo = tddh->text();
     session_.authCode = tsqm->text();
     session_.amountText = tzje->text();
     session_.callerFlag = dateDlgFlag;
-    showStep(session_.pay());
+    exchange([this] { return session_.pay(); });
 }
 
 void TF_Wxfk::btnFkcxClick()
 {
+    if (busy_) return;
     session_.docNo = tddh->text();
-    showStep(session_.query());
+    exchange([this] { return session_.query(); });
+}
+
+void TF_Wxfk::exchange(const std::function<sales::PaymentStep()>& request)
+{
+    // The program's events run while the gateway is awaited: one request at a time, and the
+    // window stays until its answer is in, whatever happened to it.
+    sales::PaymentStep step;
+    {
+        busy_ = true;
+        for (QPushButton* b : {btnFk, btnFkcx, btnCancel}) b->setEnabled(false);
+        const auto idleAgain = qScopeGuard([this] {
+            busy_ = false;
+            for (QPushButton* b : {btnFk, btnFkcx, btnCancel}) b->setEnabled(true);
+        });
+        step = request();
+    }
+    showStep(step);
 }
 
 void TF_Wxfk::showStep(const sales::PaymentStep& step)
@@ -99,6 +121,7 @@ void TF_Wxfk::showStep(const sales::PaymentStep& step)
 
 void TF_Wxfk::btnCancelClick()
 {
+    if (busy_) return;
     // The sale takes the amount only when the gateway confirmed it; otherwise dlgValue stays
     // as the sale handed it over.
     if (session_.confirmedAmount()) dlgValue = fmt::floatToText(*session_.confirmedAmount());

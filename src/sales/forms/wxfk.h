@@ -2,10 +2,14 @@
 // TF_Wxfk "微信支付宝付款": charges the customer of a sale by the payment code scanned from the
 // customer's phone. Created by the sales window for one use: it hands the sales number in payDocNo
 // and the amount in dlgValue, and reads dlgValue back when this window closes. dlgValue changes
-// only when the gateway confirmed the payment, and then to the amount it confirmed.
+// only when the gateway confirmed the payment, and then to the amount it confirmed. While a request
+// is on its way the window takes no other (付款, 付款查询 and their keys do nothing) and cannot be
+// closed.
 
 #include "sales/payment.h"
 #include "platform/ui/form.h"
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +25,7 @@ public:
     QString className() const override { return QStringLiteral("TF_Wxfk"); }
 
     void FormActivate() override;
+    bool FormCloseQuery() override { return !busy_; }
     void btnFkClick();
     void btnFkcxClick();
     void btnCancelClick();
@@ -36,10 +41,15 @@ public:
 
     // The exchange with the gateway; its time-outs may be shortened (tests).
     sales::PaymentSession& session() { return session_; }
+    // A request is on its way.
+    bool busy() const { return busy_; }
 
 private:
+    // Runs one request of the session with the buttons off, then shows what came of it.
+    void exchange(const std::function<sales::PaymentStep()>& request);
     void showStep(const sales::PaymentStep& step);
     sales::PaymentSession session_;
+    bool busy_ = false;
 };
 
 }  // namespace jxc

@@ -7,6 +7,7 @@ TF_Xsth_Check::TF_Xsth_Check()
                    .partnerCaption = QStringLiteral("客户："),
                    .payableCaption = QStringLiteral("应付金额："),
                    .paidCaption = QStringLiteral("实付金额："),
+                   .settlements = {},
                    .restText = QStringLiteral("余款记入应收帐款"),
                    .restCaptioned = true,
                    .noteLength = 200})

@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QList>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 namespace jxc::test {
 
 namespace {
@@ -11,9 +14,11 @@ const char* reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
     default: return "Status";
     }
 }
@@ -102,6 +107,7 @@ void FakeHttpsServer::serve(int fd)
     ++requests_;
 
     const HttpResponse response = handler_(request);
+    if (response.hangUp) return;
     if (response.silent) {
         // Hold the connection without a byte until the client gives up (or the test ends).
         for (bool closed = false; !stop_ && !closed;) tls->read(50, &closed);
@@ -109,10 +115,39 @@ void FakeHttpsServer::serve(int fd)
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
+    if (!response.location.isEmpty()) out += "Location: " + response.location + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += response.body;
     tls->write(out);
+}
+
+PlainHttpServer::PlainHttpServer() : thread_([this] { run(); }) {}
+
+PlainHttpServer::~PlainHttpServer()
+{
+    stop_ = true;
+    thread_.join();
+}
+
+void PlainHttpServer::run()
+{
+    while (!stop_) {
+        const int fd = listener_.acceptFd(50);
+        if (fd < 0) continue;
+        ++connections_;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 300) > 0) {
+            char buffer[4096];
+            (void)::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        }
+        static const QByteArray answer =
+            "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: 11\r\nConnection: close\r\n\r\n"
+            "Bad Request";
+        (void)::send(fd, answer.constData(), static_cast<size_t>(answer.size()), MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_RDWR);
+        closeSocket(fd);
+    }
 }
 
 }  // namespace jxc::test

@@ -34,6 +34,8 @@ struct HttpResponse {
     QByteArray body;
     QByteArray contentType = "text/xml; charset=UTF-8";
     bool silent = false;  // read the request and never answer (the client's time-out is tested)
+    bool hangUp = false;  // read the request and close the connection without a word
+    QByteArray location{};  // a Location header (a redirect's target); empty: none
 };
 
 class FakeHttpsServer {
@@ -64,6 +66,26 @@ private:
     std::atomic<int> requests_{0};
     mutable std::mutex mutex_;
     HttpRequest last_;
+    std::thread thread_;
+};
+
+// A plain web server on 127.0.0.1, without TLS: to whatever arrives within a moment (a TLS hello,
+// a request, or nothing at all) it answers "400 Bad Request" in clear text and closes, as a web
+// server answers a client that speaks TLS, or waits for a greeting, on its port.
+class PlainHttpServer {
+public:
+    PlainHttpServer();
+    ~PlainHttpServer();
+
+    int port() const { return listener_.port(); }
+    int connections() const { return connections_; }
+
+private:
+    void run();
+
+    LocalListener listener_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
     std::thread thread_;
 };
 

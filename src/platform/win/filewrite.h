@@ -1,0 +1,57 @@
+#pragma once
+// Files the program writes for the clerk (workbooks, report exports, report templates): written
+// whole or not at all, and a failure said by its cause in the program's words with what to do,
+// the system's or the library's own words in brackets after it. One set of sentences for every
+// writer, so that a full disk reads alike wherever it is met.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace jxc::win {
+
+// Why a write failed, as far as the clerk (or whoever looks after the computer) can do something
+// about it.
+enum class WriteFault { None, DiskFull, NoRight, ReadOnly, Other };
+
+// From the system's error number: no room (or the operator's quota), no permission, a disk that
+// only reads; anything else Other, 0 too.
+WriteFault writeFault(int error);
+
+// Where a write failed: the folder of the file the clerk asked for, or the system's temporary
+// folder that a writer works in first. The advice differs: another folder of the clerk's serves
+// for the first; the second is the system's, only room made there or its administrator helps.
+struct WritePlace {
+    QString folder;
+    bool temporary = false;
+};
+inline WritePlace targetFolder(const QString& folder) { return {folder, false}; }
+inline WritePlace temporaryFolder(const QString& folder) { return {folder, true}; }
+
+struct WriteFailure {
+    WriteFault fault = WriteFault::None;
+    WritePlace place;
+    QString words;  // the system's or the library's own, for support
+    bool failed() const { return fault != WriteFault::None; }
+};
+
+// The cause as the clerk reads it; `otherwise` the writer's own sentence for a cause none of the
+// others names. The words follow in brackets.
+//   {DiskFull, 文件夹 D:\报表, "No space left on device"} ->
+//   "磁盘空间不足，文件没有写入。请清理文件夹 D:\报表 所在磁盘的空间后再试。（No space left on device）"
+QString writeFailureText(const WriteFailure& failure, const QString& otherwise);
+
+// `head` saying what was not written ("不能写入文件 D:\a.pdf"): alone with the words for a cause
+// without a sentence, the cause on lines of its own under it otherwise.
+QString writeFailureMessage(const QString& head, const WriteFailure& failure);
+
+// Puts the bytes `chunk` gives (in order, an empty array at the end) in the place of `path`: they
+// are written beside it and moved over it only once every write and the close went through, so
+// that an existing file keeps its content on any failure and nothing half written stays. A
+// failure of `chunk` itself (an exception) leaves the same. Returns what failed; failed() false
+// when the file is in place.
+WriteFailure saveWhole(const QString& path, const std::function<QByteArray()>& chunk);
+WriteFailure saveWhole(const QString& path, QByteArray bytes);
+
+}  // namespace jxc::win
