@@ -90,6 +90,11 @@ QString restoreFailedText(const QString& file, const QString& why)
     return QStringLiteral("恢复失败！\r\n") + file + QStringLiteral("\r\n") + why;
 }
 
+QString restoreDoneText(const QString& note)
+{
+    return note.isEmpty() ? kRestoreComplete : kRestoreComplete + QStringLiteral("\r\n") + note;
+}
+
 std::optional<AccountSet> readAccountSet(qint64 id)
 {
     ListScope scope;
@@ -224,14 +229,15 @@ cmd::Outcome restoreAccountSet(qint64 id, const QString& file)
     if (!s) return cmd::Outcome::nothing();
     if (inUse(*s)) return cmd::Outcome::refused(kSetInUseNotRestored);
     if (file.trimmed().isEmpty()) return cmd::Outcome::refused(kRestorePathRequired);
+    QString note;
     try {
         db::Connection set;
         set.open(win::dataPath(s->dbName));
-        restoreSetFrom(set, file.trimmed());
+        note = restoreSetFrom(set, file.trimmed());
     } catch (const db::DbError& e) {
         return cmd::Outcome::refused(restoreFailedText(file.trimmed(), e.message()));
     }
-    return cmd::Outcome::done(kRestoreComplete);
+    return cmd::Outcome::done(restoreDoneText(note));
 }
 
 }  // namespace jxc::admin

@@ -31,6 +31,9 @@ inline const QString kRestoreComplete = QStringLiteral("恢复完成！");
 // names the file in its place when it names it itself).
 using jxc::backupFailedText;
 QString restoreFailedText(const QString& file, const QString& why);
+// "恢复完成！", and on the next line `note`, what the clerk is told of a set's file that could not
+// be compacted (RestoreResult::note), when there is one.
+QString restoreDoneText(const QString& note);
 
 struct AccountSet {
     qint64 id = 0;
@@ -64,7 +67,7 @@ cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path = 
 // Replaces the set's database by the backup `file` (which must be a sound copy of an account set).
 // The set in use is refused here: it is restored from the backup window, where its settings
 // are reloaded; so is a set another workstation is logged in to (restoreSetFrom). Done carries
-// "恢复完成！".
+// restoreDoneText: "恢复完成！", and why the set's file could not be compacted when it could not.
 cmd::Outcome restoreAccountSet(qint64 id, const QString& file);
 
 }  // namespace jxc::admin

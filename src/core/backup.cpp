@@ -125,7 +125,7 @@ QString missingLayout(db::Connection& c)
 
 }  // namespace
 
-void restoreSetFrom(db::Connection& target, const QString& file)
+QString restoreSetFrom(db::Connection& target, const QString& file)
 {
     progress::Step step(db::kRestoringText);
     // Another workstation's work since the backup would be gone under its feet, without a word.
@@ -149,38 +149,44 @@ void restoreSetFrom(db::Connection& target, const QString& file)
                               target.fileName());
     }
     {
-        db::Connection c;
-        c.openFile(copy);
-        const QString key = c.columnExists(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_employdate"))
-                                ? db::scalarText(c, QStringLiteral("select max(cs_employdate) from jxc_xtcs"))
-                                : QString();
-        if (key > kSchemaKey)
-            throw db::DbError(QStringLiteral("恢复文件 %1 来自较新版本的程序（数据版本 %2，本程序的数据版本 %3），"
-                                             "本程序不能使用，请用新版本的程序恢复")
-                                  .arg(file, key, kSchemaKey),
-                              target.fileName());
-        bool upgraded = true;
-        try {
-            runUpgradeSteps(c);
-            createMissingIndexes(c);
-        } catch (const db::DbError&) {
-            upgraded = false;
-        }
-        const QString missing = missingLayout(c);
-        if (!missing.isEmpty())
-            throw db::DbError(QStringLiteral("恢复文件 %1 不是本版本可用的数据（%2）").arg(file, missing), target.fileName());
-        if (!upgraded)
-            throw db::DbError(QStringLiteral("恢复文件 %1 的数据不能转换为本版本的数据结构").arg(file), target.fileName());
+        // The copy is opened, judged and brought up to date in calls that count nothing and, on a
+        // large set, take seconds: aside, their seconds counted. The copy is this step's own.
+        progress::Step upgrading({}, progress::kSecondsTaken, progress::Counts::Seconds);
+        const QString setFile = target.fileName();
+        progress::runAside(upgrading, [&] {
+            db::Connection c;
+            c.openFile(copy);
+            const QString key = c.columnExists(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_employdate"))
+                                    ? db::scalarText(c, QStringLiteral("select max(cs_employdate) from jxc_xtcs"))
+                                    : QString();
+            if (key > kSchemaKey)
+                throw db::DbError(QStringLiteral("恢复文件 %1 来自较新版本的程序（数据版本 %2，本程序的数据版本 %3），"
+                                                 "本程序不能使用，请用新版本的程序恢复")
+                                      .arg(file, key, kSchemaKey),
+                                  setFile);
+            bool upgraded = true;
+            try {
+                runUpgradeSteps(c);
+                createMissingIndexes(c);
+            } catch (const db::DbError&) {
+                upgraded = false;
+            }
+            const QString missing = missingLayout(c);
+            if (!missing.isEmpty())
+                throw db::DbError(QStringLiteral("恢复文件 %1 不是本版本可用的数据（%2）").arg(file, missing), setFile);
+            if (!upgraded)
+                throw db::DbError(QStringLiteral("恢复文件 %1 的数据不能转换为本版本的数据结构").arg(file), setFile);
+        });
     }
     // Looked at again inside the restore's transaction: a login that came in meanwhile.
-    db::restoreFrom(target, copy, kSetTables, refuseWhileHeld);
+    return db::restoreFrom(target, copy, kSetTables, refuseWhileHeld);
 }
 
 RestoreResult restoreDatabase(const QString& file)
 {
     RestoreResult r;
     try {
-        restoreSetFrom(currentDb(), file);
+        r.note = restoreSetFrom(currentDb(), file);
     } catch (const db::DbError& e) {
         r.message = e.message();
         return r;

@@ -43,6 +43,9 @@ BackupResult backupDatabase(const QString& setName);
 struct RestoreResult {
     bool done = false;
     QString message;  // why nothing was restored (empty when done)
+    // Restored, but the set's file could not be compacted: why, for the clerk (empty when it was,
+    // and on a server).
+    QString note;
 };
 
 // Replaces the database of `target` by the backup file `file`, brought to this version's tables
@@ -52,8 +55,9 @@ struct RestoreResult {
 // lacks a table or column of this version; so is any failure during the copy; so is a set that
 // another workstation is logged in to or writing in (setInUseElsewhere, before and again inside
 // the restore's transaction), this connection's own login left out. Throws DbError saying why in
-// words for the user.
-void restoreSetFrom(db::Connection& target, const QString& file);
+// words for the user. A file set is compacted afterwards (db::compactRestoredFile): returns why it
+// could not be, the restore standing all the same, or "".
+[[nodiscard]] QString restoreSetFrom(db::Connection& target, const QString& file);
 
 // restoreSetFrom on the current account set; once replaced, the settings cache is read again.
 RestoreResult restoreDatabase(const QString& file);

@@ -305,6 +305,30 @@ TEST_F(BackupWindows, RestorePageRefusesWhatIsNoCopyAndRestoresACopy)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), 1);
 }
 
+// The bar tells of the file it restored: choosing another file puts it back to 0, and a choice
+// given up leaves it as it was.
+TEST_F(BackupWindows, TheRestoreBarGoesBackToZeroWhenAnotherFileIsChosen)
+{
+    const QString copy = folder + QStringLiteral("/copy.DAT");
+    ASSERT_TRUE(currentDb().backupTo(copy));
+    dialogs->queueFile(copy);
+    dialogs->queueFile(QString());  // the dialog cancelled
+    dialogs->queueFile(folder + QStringLiteral("/other.DAT"));
+    play<TF_Backup>([&](TF_Backup* w) {
+        w->pages->setCurrentIndex(1);
+        w->btnFile->click();
+        test::pressIn(w, Qt::Key_F5);
+        ASSERT_EQ(w->progressRestore->value(), 100);
+        w->btnFile->click();
+        EXPECT_EQ(w->tfile->text(), copy);
+        EXPECT_EQ(w->progressRestore->value(), 100);
+        w->btnFile->click();
+        EXPECT_EQ(w->tfile->text(), folder + QStringLiteral("/other.DAT"));
+        EXPECT_EQ(w->progressRestore->value(), 0);
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::kRestoreComplete});
+}
+
 TEST(BackupTimer, FollowsTheSwitchAndIsTimedAfreshOnEachSave)
 {
     ui::Timer t;

@@ -9,11 +9,17 @@
 #include "platform/db/query.h"
 #include "platform/db/copy.h"
 #include "platform/app/progress.h"
+#include "platform/db/statement.h"
+#include "support/diskfaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
 
 #include <unistd.h>
 
@@ -352,15 +358,19 @@ TEST_F(RestoreTest, TheCopiesReportTheirProgressToTheEnd)
     ASSERT_TRUE(copied);
     ASSERT_TRUE(r.done) << r.message.toStdString();
 
-    // The backup says it backs up; the restore says it restores all through, its working copy too.
+    // The backup says it backs up; the restore says it restores, its working copy too, and names
+    // the stretches that count only their seconds: the checks of the file and of its working copy,
+    // the old tables dropped, the transaction written. (A set the backup's size needs no compaction.)
     QStringList said;
     for (const auto& s : dialogs->steps)
         if (!s.text.isEmpty() && (said.isEmpty() || said.back() != s.text)) said << s.text;
-    EXPECT_EQ(said, (QStringList{QStringLiteral("正在备份数据…"), QStringLiteral("正在恢复数据…")}));
-    // Each copy's count: rising, reported more than once, to its end.
+    EXPECT_EQ(said, (QStringList{QStringLiteral("正在备份数据…"), db::kRestoringText, db::kCheckingText,
+                                 db::kRestoringText, db::kCheckingText, db::kClearingText, db::kWritingText}));
+    // Each count of copied pages and rows, and of the rows checked after the copy: rising,
+    // reported more than once, to its end.
     int counted = 0;
     for (const auto& s : dialogs->steps) {
-        if (s.total == 0 && s.countText.isEmpty()) continue;
+        if ((s.total == 0 && s.countText.isEmpty()) || s.countText == progress::kSecondsTaken) continue;
         ++counted;
         SCOPED_TRACE(QStringLiteral("%1 of %2, %3 reports").arg(s.ended).arg(s.total).arg(s.reports.size()).toStdString());
         ASSERT_GE(s.reports.size(), 2u);
@@ -369,8 +379,9 @@ TEST_F(RestoreTest, TheCopiesReportTheirProgressToTheEnd)
         if (s.total > 0) EXPECT_EQ(s.ended, s.total) << "the pages of a file, all copied";
         else EXPECT_GE(s.ended, 4000) << "the rows copied";
     }
-    // The backup, the restore's working copy and the restore itself.
-    EXPECT_EQ(counted, 3);
+    // The backup (a server's copied by rows, then checked), the restore's working copy, the
+    // restore's copy and its check.
+    EXPECT_EQ(counted, test::onServer() ? 5 : 4);
     EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note=?"), {note}), QStringLiteral("4000"));
 }
 
@@ -526,6 +537,208 @@ TEST_F(RestoreTest, NotInsideAnOpenTransaction)
     db::Transaction t(currentDb());
     EXPECT_FALSE(restoreDatabase(copyPath()).done);
     EXPECT_EQ(currentDb().transactionDepth(), 1);
+}
+
+// Grows the set by `mb` thousand rows of 1 KB, some 1.4 MB each, as years of work do.
+void growBy(db::Connection& c, int mb)
+{
+    const QString note(1000, QLatin1Char('x'));
+    db::Transaction tx(c);
+    db::Statement st(c,
+                     QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin',?)"));
+    for (int i = 0; i < mb * 1000; ++i) {
+        st.bind(1, note);
+        st.runAgain();
+    }
+    tx.commit();
+}
+
+qint64 sizeOf(const QString& file) { return QFileInfo(file).size(); }
+
+// A small backup restored over a set grown large: the set's file, and the next backup of it, are
+// the size of the backup, not of the set it replaced, and nothing is left in the log beside it.
+TEST_F(RestoreTest, ASmallBackupOverALargeSetLeavesAFileAndBackupsOfItsOwnSize)
+{
+    JXC_SKIP_ON_SERVER("its size on the disk");
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    const qint64 backup = sizeOf(copyPath());
+    growBy(currentDb(), 30);
+    ASSERT_TRUE(currentDb().checkpoint());
+    const QString set = currentDb().fileName();
+    ASSERT_GT(sizeOf(set), 30'000'000);
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(r.note, QString());
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_time='2024-03-05'")),
+              QStringLiteral("0"));
+    EXPECT_LE(sizeOf(set), backup * 5 / 4) << "the set's file";
+    EXPECT_EQ(sizeOf(set + QStringLiteral("-wal")), 0) << "the log beside it";
+    const QString next = dir->file(QStringLiteral("next.DAT"));
+    ASSERT_TRUE(currentDb().backupTo(next));
+    EXPECT_LE(sizeOf(next), backup * 5 / 4) << "the next backup";
+}
+
+// Neither way round does the progress window stand still for a second: a small backup over a
+// large set (the old tables dropped, the file compacted) and a large backup over a small set (the
+// file and its working copy checked, the rows copied and checked, the commit). The disk here is
+// slow: dropping the largest table, rewriting the file and copying the log back each take over a
+// second, which the window counts as they go.
+TEST_F(RestoreTest, NeitherWayRoundDoesTheWindowStandStillForASecond)
+{
+    const QString small = dir->file(QStringLiteral("small.DAT"));
+    const QString large = dir->file(QStringLiteral("large.DAT"));
+    ASSERT_TRUE(currentDb().backupTo(small));
+    growBy(currentDb(), 10);
+    ASSERT_TRUE(currentDb().backupTo(large));
+
+    // The drop a little longer, so that the count of its seconds is seen to move on a busy machine.
+    const QString drop = QStringLiteral("drop table \"jxc_log\"");
+    const QStringList slow{drop, QStringLiteral("VACUUM"), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")};
+    db::Connection::setStatementHook([slow, drop](int, const QString& sql) {
+        if (slow.contains(sql)) QThread::msleep(sql == drop ? 1400 : 1100);
+    });
+    struct Unhook {
+        ~Unhook() { db::Connection::setStatementHook({}); }
+    } unhook;
+    const bool file = currentDb().engine() == db::EngineKind::SQLite;
+    struct Case {
+        const char* name;
+        QString backup;
+        QStringList stretches;  // in this order among the texts shown
+    };
+    const Case cases[] = {
+        {"small over large", small,
+         file ? QStringList{db::kCheckingText, db::kClearingText, db::kWritingText, db::kCompactingText}
+              : QStringList{db::kCheckingText, db::kClearingText, db::kWritingText}},
+        {"large over small", large, {db::kCheckingText, db::kClearingText, db::kWritingText}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->beats.clear();
+        const RestoreResult r = restoreDatabase(c.backup);
+        ASSERT_TRUE(r.done) << r.message.toStdString();
+        EXPECT_EQ(r.note, QString());
+        EXPECT_GT(dialogs->longestSilence(), 0);
+        EXPECT_LE(dialogs->longestSilence(), 1000);
+        QStringList shown;
+        for (const auto& b : dialogs->beats)
+            if (shown.isEmpty() || shown.back() != b.text) shown << b.text;
+        qsizetype at = 0;
+        for (const QString& stretch : c.stretches) {
+            at = shown.indexOf(stretch, at);
+            EXPECT_GE(at, 0) << stretch.toStdString() << " in " << shown.join(u'|').toStdString();
+            if (at < 0) break;
+        }
+        // The slow drop, counted by its seconds.
+        EXPECT_TRUE(std::any_of(dialogs->beats.begin(), dialogs->beats.end(), [](const auto& b) {
+            return b.text == db::kClearingText && b.count == progress::kSecondsTaken.arg(1);
+        })) << "no second counted while the old tables were dropped";
+    }
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_time='2024-03-05'")),
+              QStringLiteral("10000"));
+}
+
+// The compaction after a restore where it cannot be made: the data restored stays, and the clerk
+// is told why the file keeps its size, in Chinese.
+class Compaction : public ::testing::Test {
+protected:
+    // A set of `rows` rows of 1 KB in the file `path`.
+    static void makeSet(const QString& path, int rows)
+    {
+        db::Connection::createDatabase(path);
+        db::Connection c;
+        c.open(path);
+        c.exec(QStringLiteral("create table t (id %1, note %2)")
+                   .arg(c.columnDecl(db::ColumnType::Id), c.columnDecl(db::ColumnType::Text)));
+        const QString note(1000, QLatin1Char('n'));
+        db::Transaction tx(c);
+        for (int i = 0; i < rows; ++i) c.exec(QStringLiteral("insert into t (note) values (?)"), {note});
+        tx.commit();
+    }
+    void SetUp() override
+    {
+        if (test::onServer()) GTEST_SKIP() << "a server database is no file";
+        backup = here.filePath(QStringLiteral("small.DAT"));
+        const QString set = here.filePath(QStringLiteral("small.mdb"));
+        makeSet(set, 10);
+        db::Connection c;
+        c.open(set);
+        ASSERT_TRUE(c.backupTo(backup));
+    }
+    // The set to restore over, grown large in the file `set`, and opened as `target`; its size.
+    qint64 openLargeSet(const QString& set)
+    {
+        makeSet(set, 4000);
+        target.open(set);
+        EXPECT_TRUE(target.checkpoint());
+        return sizeOf(set);
+    }
+    qint64 restoredRows() { return db::scalarText(target, QStringLiteral("select count(*) from t")).toLongLong(); }
+
+    QTemporaryDir here;
+    QString backup;
+    db::Connection target;
+};
+
+TEST_F(Compaction, ADiskThatFilledUpMeanwhileLeavesTheRestoredDataAndSaysSo)
+{
+    test::SmallDisk disk(16 * 1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    const QString set = disk.file(QStringLiteral("jxc.mdb"));
+    const qint64 before = openLargeSet(set);
+    ASSERT_GT(before, 4'000'000);
+    // The disk fills up (another program's files) just as the file is to be rewritten.
+    db::Connection::setStatementHook([&disk](int, const QString& sql) {
+        if (sql == QLatin1String("VACUUM")) disk.fill();
+    });
+    const QString note = db::restoreFrom(target, backup, {});
+    db::Connection::setStatementHook({});
+
+    EXPECT_TRUE(note.startsWith(
+        QStringLiteral("数据已经恢复，但数据库文件 %1 没能压缩，仍有恢复前那么大，以后的备份也会一样大。").arg(set)))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("磁盘空间不足"))) << note.toStdString();
+    EXPECT_TRUE(note.endsWith(QStringLiteral("（database or disk is full）"))) << note.toStdString();
+    EXPECT_EQ(restoredRows(), 10);
+    EXPECT_EQ(sizeOf(set), before);
+
+    // With room again, the restore compacts it.
+    ASSERT_TRUE(QFile::remove(disk.file(QStringLiteral(".filler"))));
+    EXPECT_EQ(db::restoreFrom(target, backup, {}), QString());
+    EXPECT_EQ(restoredRows(), 10);
+    EXPECT_LE(sizeOf(set), sizeOf(backup) * 5 / 4);
+    target.close();  // while the disk is still there
+}
+
+// Another program in the middle of a read of the set as it was: the set is restored and compacted
+// (its backups are the small ones), but the file keeps its size as long as that reader needs the
+// log; the next copy back after it cuts the file to size, as the clerk is told.
+TEST_F(Compaction, AReaderOfTheOldSetKeepsTheFileItsSizeUntilItIsDone)
+{
+    const QString set = here.filePath(QStringLiteral("jxc.mdb"));
+    const qint64 before = openLargeSet(set);
+    target.exec(QStringLiteral("PRAGMA busy_timeout=300"));  // how long the reader is waited for
+    db::Connection reader;
+    reader.open(set);
+    auto reading = std::make_unique<db::Statement>(reader, QStringLiteral("select note from t"));
+    ASSERT_TRUE(reading->next());
+
+    const QString note = db::restoreFrom(target, backup, {});
+
+    EXPECT_EQ(note, QStringLiteral("数据已经恢复并压缩，以后的备份是恢复后的大小；但另一个程序正在读取数据库文件 %1，"
+                                   "文件本身暂时没能缩小，等它读完后，本程序保存数据或退出时会把文件缩小。")
+                        .arg(set));
+    EXPECT_EQ(restoredRows(), 10);
+    EXPECT_EQ(sizeOf(set), before);
+    const QString next = here.filePath(QStringLiteral("next.DAT"));
+    ASSERT_TRUE(target.backupTo(next));
+    EXPECT_LE(sizeOf(next), sizeOf(backup) * 5 / 4);
+
+    reading.reset();
+    EXPECT_TRUE(target.checkpoint());  // what the program's copy back does after a save, and its close
+    EXPECT_LE(sizeOf(set), sizeOf(backup) * 5 / 4);
 }
 
 }  // namespace

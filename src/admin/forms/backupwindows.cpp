@@ -236,7 +236,10 @@ void TF_Backup::btnFileClick()
 {
     const QString file = ui::dialogs().openFileName(QStringLiteral("选择恢复文件"), QStringLiteral("(*.dat)|*.dat|(*.*)|*.*"),
                                                      tfile->text());
-    if (!file.isEmpty()) tfile->setText(file);
+    if (file.isEmpty()) return;
+    tfile->setText(file);
+    // The bar told of the file chosen before.
+    progressRestore->setValue(0);
 }
 
 void TF_Backup::pageChange()
@@ -303,7 +306,7 @@ void TF_Backup::restore()
     // The restored set's backup settings drive the timer from now on.
     applyBackupTimer(true);
     progressRestore->setValue(100);
-    ui::showInfo(admin::kRestoreComplete);
+    ui::showInfo(admin::restoreDoneText(r.note));
 }
 
 // ---- TF_Backup2 ---------------------------------------------------------------------------------

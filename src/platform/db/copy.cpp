@@ -12,10 +12,12 @@
 #include "platform/db/tablesql.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace jxc::db {
 
@@ -90,7 +92,9 @@ QByteArray renderRow(const Statement& st, const Columns& cols, const std::vector
     return row;
 }
 
-TableSum tableSum(Connection& c, const QString& table, const Columns& cols, const QStringList& ignored = {})
+// `counted`, when given, advances by each row read.
+TableSum tableSum(Connection& c, const QString& table, const Columns& cols, const QStringList& ignored = {},
+                  progress::Step* counted = nullptr)
 {
     std::vector<bool> skip;
     for (const auto& col : cols) skip.push_back(ignored.contains(col.first, Qt::CaseInsensitive));
@@ -101,12 +105,16 @@ TableSum tableSum(Connection& c, const QString& table, const Columns& cols, cons
         while (st.next()) {
             ++sum.rows;
             h.addData(renderRow(st, cols, skip));
+            if (counted) counted->advance();
         }
     } else {
         // No key to order by, and the engines order equal-but-for-case texts differently: the
         // rendered rows are sorted here instead.
         std::vector<QByteArray> rows;
-        while (st.next()) rows.push_back(renderRow(st, cols, skip));
+        while (st.next()) {
+            rows.push_back(renderRow(st, cols, skip));
+            if (counted) counted->advance();
+        }
         std::sort(rows.begin(), rows.end());
         sum.rows = static_cast<qint64>(rows.size());
         for (const QByteArray& r : rows) h.addData(r);
@@ -150,7 +158,8 @@ CopyResult copyDatabase(Connection& from, Connection& to)
         }
         Transaction source(from);
         const QStringList tables = from.tables();
-        progress::Step copied({}, QStringLiteral("已复制 %1 行"));
+        std::vector<std::pair<QString, Columns>> done;
+        std::optional<progress::Step> copied(std::in_place, QString(), QStringLiteral("已复制 %1 行"));
         for (const QString& t : tables) {
             const Columns cols = from.engine_->columns(t);
             if (cols.empty()) continue;
@@ -197,15 +206,21 @@ CopyResult copyDatabase(Connection& from, Connection& to)
                 }
                 write.runAgain();
                 ++r.rows;
-                copied.advance();
+                copied->advance();
             }
             if (hasId(cols)) {
                 Statement max(to, QStringLiteral("select coalesce(max(id),0) from %1").arg(ident(t)), Statement::Quiet);
                 max.next();
                 to.engine_->setLastId(t, std::max(from.engine_->lastId(t), max.integer(0)));
             }
-            const TableSum a = tableSum(from, t, cols);
-            const TableSum b = tableSum(to, t, to.engine_->columns(t));
+            done.emplace_back(t, cols);
+        }
+        copied.reset();
+        // Every table read again on both sides, as long as the copy itself: it counts too.
+        progress::Step checked({}, QStringLiteral("已核对 %1 行"), 2 * r.rows);
+        for (const auto& [t, cols] : done) {
+            const TableSum a = tableSum(from, t, cols, {}, &checked);
+            const TableSum b = tableSum(to, t, to.engine_->columns(t), {}, &checked);
             if (!(a == b)) {
                 r.message = QStringLiteral("表 %1 复制后不一致（%2 行对 %3 行），未复制").arg(t).arg(a.rows).arg(b.rows);
                 r.rows = 0;
@@ -252,7 +267,12 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
     try {
         if (probe.kind != FileProbe::Kind::Database) throw DbError(probe.error, source);
         from.openFileReadOnly(source);
-        if (from.integrityCheck() != QLatin1String("ok")) throw DbError(QString(), source);
+        // One call that reads the whole file: seconds for a large backup. The connection is this
+        // check's own, so it may work aside.
+        progress::Step checking(kCheckingText, progress::kSecondsTaken, progress::Counts::Seconds);
+        QString verdict;
+        progress::runAside(checking, [&] { verdict = from.integrityCheck(); });
+        if (verdict != QLatin1String("ok")) throw DbError(QString(), source);
     } catch (const DbError&) {
         throw DbError(QStringLiteral("恢复文件 %1 不是完好的数据库").arg(source), target.fileName());
     }
@@ -261,8 +281,32 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
             throw DbError(QStringLiteral("恢复文件 %1 不是本系统的数据（缺少表 %2）").arg(source, t), target.fileName());
 }
 
-void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
-                 const std::function<void()>& inside)
+namespace {
+
+// A restored file is compacted when more than one page in this many is free.
+constexpr int kFreeShare = 10;
+
+// What the clerk is told when the restored set's file keeps its old size.
+QString notCompactedText(const QString& file, const QString& why)
+{
+    return QStringLiteral("数据已经恢复，但数据库文件 %1 没能压缩，仍有恢复前那么大，以后的备份也会一样大。"
+                          "排除下面的问题后再恢复一次，文件就会压缩：\r\n%2")
+        .arg(file, why);
+}
+
+// Copies what a file's log holds back into the file, cuts the file to the pages it holds and
+// empties the log. It waits for a reader of an earlier state (another program) as long as a
+// writer waits for its turn; false when one still needed the log then. Throws DbError.
+bool copyBackWhole(Connection& target)
+{
+    Statement st(target, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return !(st.next() && st.integer(0) != 0);
+}
+
+}  // namespace
+
+QString restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
+                    const std::function<void()>& inside)
 {
     progress::Step step(kRestoringText);
     checkRestoreSource(target, source, requiredTables);
@@ -273,13 +317,71 @@ void restoreFrom(Connection& target, const QString& source, const QStringList& r
         // source, nothing of it stays), and a failed copy brings every dropped table back.
         Transaction tx(target);
         if (inside) inside();
-        for (const QString& t : target.tables()) target.exec(QStringLiteral("drop table %1").arg(ident(t)));
+        // Dropping a large set's tables, and writing the transaction out, are single calls of
+        // seconds that count nothing: each runs aside while the window counts its seconds. The
+        // program's thread only waits meanwhile, so the connection is the worker's alone.
+        {
+            progress::Step clearing(kClearingText, progress::kSecondsTaken, progress::Counts::Seconds);
+            const QStringList old = target.tables();
+            progress::runAside(clearing, [&] {
+                for (const QString& t : old) target.exec(QStringLiteral("drop table %1").arg(ident(t)));
+            });
+        }
         const CopyResult r = copyDatabase(from, target);
         if (!r.ok) throw DbError(QStringLiteral("恢复文件的数据没能复制，当前数据没有改变：") + r.message, target.fileName());
-        tx.commit();
+        progress::Step writing(kWritingText, progress::kSecondsTaken, progress::Counts::Seconds);
+        progress::runAside(writing, [&] {
+            tx.commit();
+            // The copy's own refresh ran inside the transaction, where it does nothing.
+            target.refreshStatistics();
+            // The restore's pages go into the file itself now, inside the step, and not at the
+            // program's next idle moment, which they would hold up for seconds with nothing said.
+            if (target.engine() == EngineKind::SQLite) {
+                try {
+                    copyBackWhole(target);
+                } catch (const DbError&) {
+                    // Committed and safe in the log: a later copy back takes it.
+                }
+            }
+        });
     }
-    // The copy's own refresh ran inside the transaction, where it does nothing.
-    target.refreshStatistics();
+    return compactRestoredFile(target);
+}
+
+QString compactRestoredFile(Connection& target)
+{
+    if (target.engine() != EngineKind::SQLite) return {};
+    const QString file = QDir::toNativeSeparators(target.fileName());
+    bool loose = false;
+    try {
+        // A file with few pages free (a backup restored over a set of its size, or over a
+        // smaller one) stays as it is: rewriting it would take as long as the restore's copy.
+        Statement pages(target, QStringLiteral("select * from pragma_freelist_count, pragma_page_count"));
+        loose = pages.next() && pages.integer(0) * kFreeShare > pages.integer(1);
+    } catch (const DbError& e) {
+        return notCompactedText(file, e.message());
+    }
+    if (!loose) return {};
+    progress::Step step(kCompactingText, progress::kSecondsTaken, progress::Counts::Seconds);
+    QString note;
+    progress::runAside(step, [&] {
+        try {
+            target.exec(QStringLiteral("VACUUM"));
+        } catch (const DbError& e) {
+            note = notCompactedText(file, e.message());
+        }
+        // The file is cut to what it holds only as the rewrite is copied back into it.
+        try {
+            if (!copyBackWhole(target) && note.isEmpty())
+                note = QStringLiteral("数据已经恢复并压缩，以后的备份是恢复后的大小；但另一个程序正在读取数据库文件 %1，"
+                                      "文件本身暂时没能缩小，等它读完后，本程序保存数据或退出时会把文件缩小。")
+                           .arg(file);
+        } catch (const DbError& e) {
+            if (note.isEmpty())
+                note = QStringLiteral("数据已经恢复并压缩，但数据库文件 %1 暂时没能缩小：%2").arg(file, e.message());
+        }
+    });
+    return note;
 }
 
 void dropDatabase(const QString& name)

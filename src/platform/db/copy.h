@@ -42,8 +42,14 @@ struct TableShape {
 };
 TableShape tableShape(Connection& c, const QString& table);
 
-// What the progress window says while a backup is restored.
+// What the progress window says while a backup is restored, and in the stretches of it that count
+// nothing but their seconds: the backup checked, the old tables dropped, the transaction written,
+// the file compacted.
 inline const QString kRestoringText = QStringLiteral("正在恢复数据…");
+inline const QString kCheckingText = QStringLiteral("正在检查恢复文件…");
+inline const QString kClearingText = QStringLiteral("正在清除原有数据…");
+inline const QString kWritingText = QStringLiteral("正在写入数据库…");
+inline const QString kCompactingText = QStringLiteral("正在压缩数据库文件…");
 
 struct CopyResult {
     bool ok = false;
@@ -74,8 +80,20 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
 // `target`. Throws DbError saying why nothing was replaced.
 // `inside` runs first thing inside that transaction, to look again at what the caller checked
 // before; what it throws ends the restore with nothing replaced.
-void restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
-                 const std::function<void()>& inside = {});
+// On a file, what the transaction wrote is copied back into the file itself before it returns,
+// and the file is compacted (compactRestoredFile). Returns "" when all went so, or what the clerk
+// is told beside the restore's success when the file could not be compacted: the restored data
+// stands either way.
+[[nodiscard]] QString restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
+                                  const std::function<void()>& inside = {});
+
+// Gives back to the disk the pages a file set no longer uses (the old set's, after a restore
+// over a larger one), so that the file and every later backup of it are the size of what it
+// holds: when more than a tenth of its pages are free, the file is rewritten (VACUUM), the
+// rewrite copied back into it and the log beside it emptied. Outside a transaction; nothing on a
+// server. Throws nothing of what fails in it: the data stays as it was, and the return says, for
+// the clerk, why the file is not compacted ("" when it is, or needed nothing).
+QString compactRestoredFile(Connection& target);
 
 // Removes a database: the file with the journal and lock files beside it, or the server database
 // the file name maps to. A missing one is no error. Refused (DbError with kDatabaseInUse) while

@@ -910,7 +910,14 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
             if (sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", src, "main")) {
                 progress::Step pages({});
                 do {
-                    rc = sqlite3_backup_step(b, kBackupStepPages);
+                    if (sqlite3_backup_pagecount(b) > 0 && sqlite3_backup_remaining(b) <= kBackupStepPages) {
+                        // The last step also writes the copy out to the disk, for seconds on a
+                        // large set: aside, its seconds counted. Both connections are the copy's own.
+                        progress::Step syncing({}, progress::kSecondsTaken, progress::Counts::Seconds);
+                        progress::runAside(syncing, [&] { rc = sqlite3_backup_step(b, kBackupStepPages); });
+                    } else {
+                        rc = sqlite3_backup_step(b, kBackupStepPages);
+                    }
                     pages.setTotal(sqlite3_backup_pagecount(b));
                     pages.setDone(sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b));
                 } while (rc == SQLITE_OK);
@@ -933,10 +940,15 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
         }
     }
     if (failure.isEmpty()) {
-        RawDb check(tmp, SQLITE_OPEN_READONLY);
-        if (!check.get() || rawScalar(check.get(), "pragma quick_check") != QStringLiteral("ok") ||
-            rawScalar(check.get(), kSchemaCount) != rawScalar(src, kSchemaCount))
-            failure = copyCheckFailedText();
+        // The check reads the whole copy in one call: aside, its seconds counted. Both connections
+        // are this copy's own.
+        progress::Step checking({}, progress::kSecondsTaken, progress::Counts::Seconds);
+        progress::runAside(checking, [&] {
+            RawDb check(tmp, SQLITE_OPEN_READONLY);
+            if (!check.get() || rawScalar(check.get(), "pragma quick_check") != QStringLiteral("ok") ||
+                rawScalar(check.get(), kSchemaCount) != rawScalar(src, kSchemaCount))
+                failure = copyCheckFailedText();
+        });
     }
     if (failure.isEmpty()) {
         QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
