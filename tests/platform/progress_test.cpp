@@ -296,5 +296,35 @@ TEST(ProgressStep, TheLongestSilenceLeavesOutTheTimeBetweenSteps)
     EXPECT_LT(dialogs.longestSilence(), 390);
 }
 
+// A step that keeps reporting the same words stands still all the same: what counts is how long
+// the window's text and count stay unchanged, and only while a step is under way.
+TEST(ProgressStep, TheLongestStandstillIsTheLongestStretchOfTheSameWords)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(0, 60'000);
+    qint64 still = 0;
+    {
+        QElapsedTimer t;
+        t.start();
+        progress::Step step(QStringLiteral("正在保存Excel文件…"), QStringLiteral("已写 %1 行"));
+        for (int i = 0; i < 20; ++i) {
+            QThread::msleep(10);
+            step.tick();  // the same count, reported
+        }
+        still = t.elapsed();
+        step.advance();
+        for (int i = 0; i < 10; ++i) {
+            QThread::msleep(10);
+            step.advance();
+        }
+    }
+    QThread::msleep(1000);
+    { progress::Step step(QStringLiteral("正在保存Excel文件…"), QStringLiteral("已写 %1 行")); }
+    EXPECT_LT(dialogs.longestSilence(), still);
+    EXPECT_GE(dialogs.longestStandstill(), still - 1);
+    EXPECT_LE(dialogs.longestStandstill(), still + 20);
+    EXPECT_LT(dialogs.longestStandstill(), 1000) << "the time between the steps counted";
+}
+
 }  // namespace
 }  // namespace jxc
