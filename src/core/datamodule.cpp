@@ -54,8 +54,9 @@ bool TF_DataModule::ApplicationEvents1Exception(const QString& message)
     // is shown as raised: folder and file names keep their capitals, which name another folder on
     // a file system that tells case apart.
     if (message.contains(QLatin1String("jxc.mdb"), Qt::CaseInsensitive)) {
-        // A cause the clerk can do something about (a full disk, a permission, a file replaced) is
-        // said as it is; only a file that cannot be read as a database is "not recognised".
+        // A cause the clerk can do something about (a full disk, a permission, a damaged set, a file
+        // missing or replaced) is said as it is; only a file that cannot be read as a database is
+        // "not recognised".
         ui::showPlain(db::saysFileCause(message) ? message + QStringLiteral("\r\n\r\n系统将退出！") : kBadDatabaseText);
         requestProgramEnd(1);
         return true;

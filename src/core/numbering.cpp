@@ -64,10 +64,19 @@ QString getTodayDocNo(const QString& table, const QString& column, const QString
     return getDocNo(table, column, prefix, fmt::dateText(fmt::today()));
 }
 
-QString getDocNo(const QString& table, const QString& column, const QString& prefix, const QString& date)
+QDate docDate(const QString& date, const QString& number)
 {
     const QDate d = fmt::parseDate(date.left(10));
-    if (!d.isValid()) throw db::DbError(QStringLiteral("'%1' is not a valid date").arg(date.left(10)));
+    if (d.isValid()) return d;
+    const QString which = number.isEmpty() ? QStringLiteral("单据的日期“%1”").arg(date.trimmed())
+                                           : QStringLiteral("单据 %1 的日期“%2”").arg(number, date.trimmed());
+    throw db::DbError(which + QStringLiteral("不是有效的日期，刚才的操作没有完成。日期要写成“年-月-日”（yyyy-MM-dd，如 2024-01-05），"
+                                             "请改正单据的日期后再试。"));
+}
+
+QString getDocNo(const QString& table, const QString& column, const QString& prefix, const QString& date)
+{
+    const QDate d = docDate(date);
     const QString day = prefix + d.toString(QStringLiteral("yyMMdd"));
     const QString like = day + QStringLiteral("%");
 

@@ -7,6 +7,7 @@
 
 #include "platform/db/query.h"
 
+#include <QDate>
 #include <QString>
 
 namespace jxc {
@@ -22,6 +23,10 @@ QString getNextZtSn(const QString& table, const QString& column);
 // also count the numbers of jxc_ysyfk_dj, so theirs are unique across both tables.
 QString getTodayDocNo(const QString& table, const QString& column, const QString& prefix);
 QString getDocNo(const QString& table, const QString& column, const QString& prefix, const QString& date);
+// The day at the start of a document's date ('yyyy-MM-dd...'). A date stored in another form
+// ("2024/01/05") raises DbError saying, in the clerk's words, which date (of the document `number`
+// when given) is not a date, how dates are written and what to do.
+QDate docDate(const QString& date, const QString& number = {});
 
 // Whether rows of another operator than the logged-in one (adminName) hold `number`. Rows without
 // an operator name count as another's only when the current operator holds none.

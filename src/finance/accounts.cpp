@@ -330,7 +330,9 @@ void AccountService::postLedger(const Registration& r)
     c.exec(ins, {r.number, QString(), r.date, r.partner, cfg_.sideCode, r.maker, r.handler, r.djlx, r.djtxt, r.fkfs,
                  r.due, r.paid, r.discount, r.opening, r.note, r.flag, running});
     if (cfg_.payment && !isZero(r.roundOff)) {
-        // The round-off's own number, drawn here so that it cannot be taken between the draw and the row.
+        // The round-off's own number, drawn here so that it cannot be taken between the draw and the row,
+        // from the registration's stored date (named with its number when it is not a date).
+        docDate(r.date, r.number);
         const QString wn = getDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), cfg_.roundPrefix, r.date);
         const double due = posting::keep8(-r.roundOff);
         const QString note = cfg_.roundNote + r.number;

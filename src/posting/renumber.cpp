@@ -98,6 +98,8 @@ bool renumberDrafts(db::Connection& c, DocType type, const QString& number, qint
 
     for (size_t i = haveHolder ? 0 : 1; i < groups.size(); ++i) {
         const Group& g = groups[i];
+        // A draft's date is stored text: one not of the form yyyy-MM-dd is named with its number.
+        docDate(g.date, number);
         const QString renumbered = drawNumber(c, *t, g.date);
         db::Statement header(c, fill("update {H} set gl_djh=? where id=?", *t));
         header.bind(1, renumbered).bind(2, g.rid);

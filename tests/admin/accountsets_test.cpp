@@ -3,6 +3,7 @@
 
 #include "admin/accountsets.h"
 #include "admin/forms/ztgl.h"
+#include "core/appstate.h"
 #include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
@@ -181,6 +182,30 @@ TEST_F(AccountSets, ABackupThatCannotBeMadeSaysWhy)
     EXPECT_EQ(full.status, cmd::Status::Refused);
     EXPECT_TRUE(full.message.startsWith(backupFailedText(target, QStringLiteral("磁盘空间不足")))) << full.message.toStdString();
     EXPECT_TRUE(full.message.contains(QDir::toNativeSeparators(folder))) << full.message.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The built-in set backed up from 帐套管理 while another set is in use, after its file was removed:
+// the last-resort handler says the file is not found, not that its format is unknown, and ends.
+TEST_F(AccountSets, ABackupOfTheBuiltInSetWhoseFileIsGoneSaysItIsNotFound)
+{
+    JXC_SKIP_ON_SERVER("a set's file removed");
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    ztDbName = QStringLiteral("jxc_100002.mdb");  // logged in to the other set
+    const QString mdb = win::dataPath(QStringLiteral("jxc.mdb"));
+    ASSERT_TRUE(QFile::remove(mdb));
+    const QString folder = dir->file(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    resetProgramEnd();
+    try {
+        backupAccountSet(idOf(QStringLiteral("100001")), folder);
+        ADD_FAILURE() << "backed up a set whose file is gone";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(F_DataModule->ApplicationEvents1Exception(e.message()));
+        EXPECT_TRUE(programEnding());
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("找不到数据库文件 %1\r\n\r\n系统将退出！").arg(mdb));
+    }
+    resetProgramEnd();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

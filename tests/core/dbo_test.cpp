@@ -3,11 +3,19 @@
 #include "core/dbo.h"
 #include "core/startupdb.h"
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/win/programdir.h"
 #include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <ostream>
+#include <vector>
 
 using namespace jxc;
 
@@ -123,8 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A cause the program knows is said as raised, and the start-up set's failure still ends it.
         HandlerCase{"数据库文件 /Shop/Data/jxc.mdb 已被删除或替换，不能再在其中保存，请重新登录", true,
                     "数据库文件 /Shop/Data/jxc.mdb 已被删除或替换，不能再在其中保存，请重新登录\r\n\r\n系统将退出！"},
-        HandlerCase{"无法打开数据库文件 /Shop/Data/JXC.mdb 旁的锁文件：Permission denied", true,
-                    "无法打开数据库文件 /Shop/Data/JXC.mdb 旁的锁文件：Permission denied\r\n\r\n系统将退出！"},
+        HandlerCase{"本工作站的用户没有权限使用数据库文件 /Shop/Data/JXC.mdb 旁的锁文件 /Shop/Data/JXC.mdb-holds，刚才的操作没有完成，"
+                    "请让管理员开放文件夹 /Shop/Data 及其中文件的写权限后再试。（Permission denied）",
+                    true,
+                    "本工作站的用户没有权限使用数据库文件 /Shop/Data/JXC.mdb 旁的锁文件 /Shop/Data/JXC.mdb-holds，刚才的操作没有完成，"
+                    "请让管理员开放文件夹 /Shop/Data 及其中文件的写权限后再试。（Permission denied）\r\n\r\n系统将退出！"},
         HandlerCase{"数据库文件 /Shop/Data/jxc.mdb 无法使用：数据文件是只读的，刚才的操作没有保存。请让管理员给本工作站的用户开放文件夹 "
                     "/Shop/Data 及其中数据文件的写权限后再试。（unable to open database file）",
                     true,
@@ -144,25 +155,134 @@ INSTANTIATE_TEST_SUITE_P(
         return (i.param.ends ? "Ends" : "Continues") + std::to_string(i.index);
     });
 
-// The start-up set replaced under the open connection (restored by another program, copied over):
-// the handler says so, as the data layer raised it, and the program ends.
-TEST_F(Dbo, AStartupSetReplacedWhileOpenIsSaidAsSuchAndEndsTheProgram)
+// Every sentence the data layer makes of a failure, made with the start-up set's file as the file
+// it failed on: one that names the file goes through the last-resort handler as raised, then
+// "系统将退出！"; only a file that cannot be read as a database is "数据库格式不可识别！". One
+// that names only a folder or a server is shown as raised and the program goes on; each says a
+// cause all the same. A sentence reworded in the data layer cannot slip out of saysFileCause.
+TEST_F(Dbo, EveryFailureSentenceOfTheDataLayerIsToldAsItsCause)
 {
-    JXC_SKIP_ON_SERVER("a file replaced");
-    const QString mdb = win::dataPath(QStringLiteral("jxc.mdb"));
-    ASSERT_TRUE(QFile::copy(mdb, mdb + QStringLiteral(".copy")));
-    ASSERT_TRUE(QFile::remove(mdb));
-    ASSERT_TRUE(QFile::rename(mdb + QStringLiteral(".copy"), mdb));
+    const QString mdb = QStringLiteral("/Shop/Data/jxc.mdb");
+    const QString words = QStringLiteral("engine words");
+    struct Said {
+        QString name;
+        QString message;
+        bool cause;  // says a cause the clerk can do something about
+    };
+    std::vector<Said> said;
+    // The engine's codes by number: 5 and 6 a set busy with another's command, 19 a constraint, 26
+    // a file that is no database.
+    const QString other = db::fileFailureText(19, {}, mdb);
+    const auto add = [&](const QString& name, const QString& message, bool cause = true) {
+        said.push_back({name, message, cause && !message.contains(other)});
+    };
+    // Every primary code of the engine (1 to 26) and the extended ones with a sentence of their own
+    // (a folder that takes no journal, a file moved away, a shared-memory file that may not be
+    // written, no memory for I/O, a failed write, a damaged index), with every system error the
+    // sentences tell apart and one they do not; as raised mid-work, at an open, at the making of a
+    // new file, and at the making of a copy.
+    std::vector<int> codes;
+    for (int primary = 1; primary <= 26; ++primary) codes.push_back(primary);
+    codes.insert(codes.end(), {1544, 1032, 1288, 3082, 778, 779});
+    const int systemErrors[] = {0,      ENOSPC, EDQUOT,  EACCES, EPERM,  EROFS,  EIO,
+                                EISDIR, ENOTDIR, EMFILE, ENFILE, ENOENT, ENOMEM, ENAMETOOLONG};
+    for (const int code : codes) {
+        for (const int err : systemErrors) {
+            const QString at = QStringLiteral("code %1, system error %2").arg(code).arg(err);
+            const bool busy = (code & 0xff) == 5 || (code & 0xff) == 6;
+            const bool notADatabase = (code & 0xff) == 26 && !db::systemErrorSaysWhy(err);
+            add(at + QStringLiteral(" mid-work"), db::sqliteFailureMessage(code, words, mdb, err), !busy && !notADatabase);
+            add(at + QStringLiteral(" at an open"), db::openFailureText(mdb, code, words, err), !notADatabase);
+            add(at + QStringLiteral(" at a new file"), db::createFailureText(mdb, code, words, err), !notADatabase);
+            add(at + QStringLiteral(" at a copy"), db::detail::copyFailureText(code, words, mdb, err), !notADatabase);
+        }
+    }
+    for (const char* state : {"53100", "53300", "58030", "XX001", "XX002", "25006", "42501", "23505"})
+        add(QStringLiteral("server %1").arg(QLatin1String(state)), db::serverFailureText(state, words, QStringLiteral("10.0.0.5:5432")));
+    for (const int err : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EMFILE, ENFILE, EISDIR, ENOTDIR, ENOENT, EIO, ENOMEM, ENOLCK})
+        add(QStringLiteral("lock file, system error %1").arg(err), db::lockFileFailureText(mdb, err));
+    add(QStringLiteral("missing"), db::missingFileText(mdb));
+    add(QStringLiteral("replaced"), db::replacedFileText(mdb));
+    add(QStringLiteral("copy folder refused"), db::copyFolderRefusedText(QStringLiteral("/Shop/Data"), words));
+    add(QStringLiteral("copy check failed"), db::copyCheckFailedText());
+    add(QStringLiteral("copy not moved"), db::copyNotMovedText(mdb));
+    add(QStringLiteral("copy not replaced"), db::fileNotReplacedText(mdb));
+    add(QStringLiteral("out of memory"), db::outOfMemoryText(QStringLiteral("std::bad_alloc")));
+
+    for (const Said& s : said) {
+        SCOPED_TRACE(s.name.toStdString() + ": " + s.message.toStdString());
+        // In Chinese, the engine's words only in the brackets.
+        EXPECT_EQ(s.message.contains(words), s.message.contains(QStringLiteral("（%1）").arg(words)));
+        EXPECT_TRUE(std::any_of(s.message.begin(), s.message.end(), [](QChar c) { return c.unicode() >= 0x4e00; }));
+        const bool namesTheSet = s.message.contains(QStringLiteral("jxc.mdb"));
+        EXPECT_EQ(db::saysFileCause(s.message), s.cause);
+        dialogs->shown.clear();
+        resetProgramEnd();
+        EXPECT_EQ(F_DataModule->ApplicationEvents1Exception(s.message), namesTheSet);
+        EXPECT_EQ(programEnding(), namesTheSet);
+        const QString shown = !namesTheSet ? s.message : s.cause ? s.message + QStringLiteral("\r\n\r\n系统将退出！") : kBadDatabaseText;
+        EXPECT_EQ(dialogs->lastText(), shown);
+    }
+    resetProgramEnd();
+}
+
+// The start-up set spoiled under the program at work: the handler says the cause as the data layer
+// raised it, and the program ends.
+struct SpoiledSet {
+    const char* name;
+    std::function<void(const QString& mdb)> spoil;
+    std::function<void()> work;  // what meets it
+    const char* cause;           // the data layer's words for it
+};
+
+void PrintTo(const SpoiledSet& s, std::ostream* os) { *os << s.name; }
+
+class StartupSetSpoiled : public Dbo, public ::testing::WithParamInterface<SpoiledSet> {};
+
+TEST_P(StartupSetSpoiled, IsSaidAsItsCauseAndEndsTheProgram)
+{
+    JXC_SKIP_ON_SERVER("the start-up set's file");
+    const SpoiledSet& s = GetParam();
+    s.spoil(win::dataPath(QStringLiteral("jxc.mdb")));
+    resetProgramEnd();
     try {
-        db::Transaction t(currentDb());
-        ADD_FAILURE() << "wrote into a file no longer there";
+        s.work();
+        ADD_FAILURE() << "worked on a spoiled set";
     } catch (const db::DbError& e) {
-        ASSERT_TRUE(e.message().contains(QStringLiteral("已被删除或替换"))) << e.message().toStdString();
+        ASSERT_TRUE(e.message().contains(QString::fromUtf8(s.cause))) << e.message().toStdString();
         EXPECT_TRUE(F_DataModule->ApplicationEvents1Exception(e.message()));
         EXPECT_TRUE(programEnding());
         EXPECT_EQ(dialogs->lastText(), e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
     }
+    resetProgramEnd();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupSetSpoiled,
+    ::testing::Values(
+        // Restored by another program, copied over: the open connection's file is no longer the
+        // one of that name.
+        SpoiledSet{"ReplacedWhileOpen",
+                   [](const QString& mdb) {
+                       ASSERT_TRUE(QFile::copy(mdb, mdb + QStringLiteral(".copy")));
+                       ASSERT_TRUE(QFile::remove(mdb));
+                       ASSERT_TRUE(QFile::rename(mdb + QStringLiteral(".copy"), mdb));
+                   },
+                   [] { db::Transaction t(currentDb()); }, "已被删除或替换"},
+        // A page of a table overwritten (a failing disk): the table's pages are read from the file
+        // once everything is in it and none is kept in memory.
+        SpoiledSet{"APageDamaged",
+                   [](const QString& mdb) {
+                       const qint64 root =
+                           getSqlValue(QStringLiteral("select rootpage from sqlite_master where name='jxc_tempspxf'")).toLongLong();
+                       const int pageSize = getSqlValue(QStringLiteral("PRAGMA page_size")).toInt();
+                       getSqlValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                       getSqlValue(QStringLiteral("PRAGMA shrink_memory"));
+                       ASSERT_TRUE(test::damagePage(mdb, root, pageSize));
+                   },
+                   [] { getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf")); },
+                   "帐套数据已损坏，刚才的操作没有完成。请在“系统维护 → 备份恢复”中用最近的备份恢复帐套数据后再使用。"}),
+    [](const ::testing::TestParamInfo<SpoiledSet>& i) { return std::string(i.param.name); });
 
 TEST(StartupDatabase, ReadOnlyFileBecomesWritableAndMissingFilesAreCreated)
 {

@@ -137,14 +137,39 @@ INSTANTIATE_TEST_SUITE_P(
         DocNoCase{"OnlyRegistrationsForFk", {}, {"FK24030510009"}, "FK", "2024-03-05", "FK24030510010"},
         DocNoCase{"RegistrationsIgnoredForCj", {}, {"CJ24030510009"}, "CJ", "2024-03-05", "CJ24030510001"}));
 
-TEST_F(Numbering, TodayDocNoUsesTheClockAndRejectsNoDate)
+TEST_F(Numbering, TodayDocNoUsesTheClock)
 {
     insert(QStringLiteral("jxc_jhd"), QStringLiteral("gl_djh"), {QStringLiteral("XS24030510003")});
     EXPECT_EQ(getTodayDocNo(QStringLiteral("jxc_jhd"), QStringLiteral("gl_djh"), QStringLiteral("XS")),
               QStringLiteral("XS24030510004"));
-    EXPECT_THROW(getDocNo(QStringLiteral("jxc_jhd"), QStringLiteral("gl_djh"), QStringLiteral("XS"),
-                          QStringLiteral("yesterday")),
-                 db::DbError);
+}
+
+// A date of another form than yyyy-MM-dd is refused in the clerk's words: which date (of which
+// document, where the caller knows it), how dates are written, and what to do.
+TEST_F(Numbering, ADateOfAnotherFormIsRefusedInChineseNamingIt)
+{
+    const QString how = QStringLiteral("不是有效的日期，刚才的操作没有完成。日期要写成“年-月-日”（yyyy-MM-dd，如 2024-01-05），"
+                                       "请改正单据的日期后再试。");
+    const struct {
+        const char* date;
+        const char* number;
+        QString said;
+    } rows[] = {
+        {"2024/01/05", "", QStringLiteral("单据的日期“2024/01/05”") + how},
+        {"05.01.2024 10:22:00", "", QStringLiteral("单据的日期“05.01.2024 10:22:00”") + how},
+        {"yesterday", "", QStringLiteral("单据的日期“yesterday”") + how},
+        {"2024-02-30", "XS24023010001", QStringLiteral("单据 XS24023010001 的日期“2024-02-30”") + how},
+    };
+    for (const auto& r : rows) {
+        try {
+            if (*r.number) docDate(QString::fromUtf8(r.date), QString::fromUtf8(r.number));
+            else getDocNo(QStringLiteral("jxc_jhd"), QStringLiteral("gl_djh"), QStringLiteral("XS"), QString::fromUtf8(r.date));
+            ADD_FAILURE() << r.date << " taken for a date";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), r.said);
+        }
+    }
+    EXPECT_EQ(docDate(QStringLiteral("2024-3-6 08:00:00"), QStringLiteral("XS24030610001")), QDate(2024, 3, 6));
 }
 
 struct UsedCase {

@@ -5,6 +5,7 @@
 #include "financefixture.h"
 
 #include "core/numbering.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/format/numtext.h"
 
@@ -143,6 +144,28 @@ INSTANTIATE_TEST_SUITE_P(
                                    "审核收款，客户：客户甲，金额：58"},
                       RoundOffCase{AccountKind::Payable, AccountKind::Payment, "ghs", "YF", "cj", 0,
                                    "审核付款，供货商：供货商甲，金额：58"}));
+
+// A payment whose stored date is of another form than yyyy-MM-dd: its audit draws the round-off's
+// number from that date, and is refused in Chinese naming the registration and its date; nothing
+// is booked.
+TEST_F(Accounts, ARoundOffOfAPaymentDatedInAnotherFormIsRefusedNamingIt)
+{
+    AccountService ys(AccountKind::Receivable), sk(AccountKind::Collection);
+    addAudited(ys, QStringLiteral("2024-07-01"), 58.60);
+    const qint64 id = add(sk, QStringLiteral("2024-07-10"), 58, 0.60);
+    c().exec(QStringLiteral("update jxc_ysyfk_dj set k_rq='2024/07/10' where id=?"), {id});
+    const QString no = number(id);
+    try {
+        sk.audit(id, {});
+        ADD_FAILURE() << "audited a payment of no valid date";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("单据 %1 的日期“2024/07/10”不是有效的日期，刚才的操作没有完成。"
+                                              "日期要写成“年-月-日”（yyyy-MM-dd，如 2024-01-05），请改正单据的日期后再试。")
+                                   .arg(no));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh=? or gl_djh2=?"), {no, no}), 0);
+    EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), 58.6);
+}
 
 // A negative round-off raises the balance by its size.
 TEST_F(Accounts, NegativeRoundOffRaisesTheBalance)

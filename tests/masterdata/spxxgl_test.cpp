@@ -19,6 +19,8 @@
 #include "masterdata/goodsclass.h"
 #include "masterdata/goodspicture.h"
 #include "platform/app/messages.h"
+#include "platform/app/progress.h"
+#include "platform/db/statement.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
 #include "platform/grid/dbgrid.h"
@@ -428,6 +430,48 @@ TEST_F(CatalogueWindowTest, ALongListIsReadAsItComesIntoSightAndTheFooterCoversI
         w->closeForm();
     });
     EXPECT_TRUE(QFile::exists(xlsx));
+}
+
+// 50,000 goods exported as the clerk exports the list: from the click to the file in its place
+// (the rows gathered, written, packed, read back and copied) the window is told something at least
+// every second and its words move as often.
+TEST_F(CatalogueWindowTest, ExportingFiftyThousandGoodsKeepsTheWindowMovingToTheEnd)
+{
+    {
+        db::Transaction tx(c());
+        db::Statement add(c(), QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,gg_name,color_name,dw_name,"
+                                              "dw_name2,gc_sn,gc_cid,g_kc,g_zhxs,g_jy,g_jj,g_sj,g_gdcbj) "
+                                              "values (?,?,?,?,'','','个','箱','1001',2,?,1,0,?,?,0)"));
+        for (int i = 0; i < 50000; ++i) {
+            const QString sn = QStringLiteral("M%1").arg(i, 7, 10, QLatin1Char('0'));
+            add.bind(1, sn).bind(2, QStringLiteral("毛巾%1").arg(i)).bind(3, QStringLiteral("MJ%1").arg(i));
+            add.bind(4, QStringLiteral("69") + sn).bind(5, double(i % 500)).bind(6, 1.5 + i % 100).bind(7, 2.5 + i % 37);
+            add.runAgain();
+        }
+        tx.commit();
+    }
+    const QString xlsx = dir->file(QStringLiteral("goods.xlsx"));
+    dialogs->queueSaveFile(xlsx, 0);
+    open([&](TF_Spxxgl* w) {
+        dialogs->beats.clear();
+        dialogs->steps.clear();
+        w->btnExportClick();
+        w->closeForm();
+    });
+    EXPECT_TRUE(QFile::exists(xlsx));
+    // Reports come every 100 ms; a second of the seconds count is at most one report late.
+    EXPECT_LE(dialogs->longestSilence(), 1000);
+    EXPECT_LE(dialogs->longestStandstill(), 1300);
+    // The rows gathered from the list, written, then the file packed, checked and put in place.
+    QStringList order;
+    for (const auto& st : dialogs->steps) order << st.text + u'|' + st.countText;
+    const QStringList expected{excel::kWritingText + u'|', u'|' + excel::kRowsReadText,
+                               excel::kWritingText + u'|' + excel::kRowsWrittenText,
+                               excel::kSavingText + u'|' + progress::kSecondsTaken};
+    EXPECT_EQ(order.join(u", ").toStdString(), expected.join(u", ").toStdString());
+    ASSERT_EQ(dialogs->steps.size(), 4u);
+    EXPECT_EQ(dialogs->steps[1].ended, 50003) << "the 50,000 and three goods of every test, the disabled one not listed";
+    EXPECT_EQ(dialogs->steps[2].ended, 50003);
 }
 
 // The exported list holds the books' figures under the screen's formats, in the file type chosen:

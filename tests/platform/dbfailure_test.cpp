@@ -17,17 +17,21 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
+#include <functional>
 
 using namespace jxc::db;
 
 namespace {
+
+// The system user the tests run as: whom a folder's right is to be given.
+QString systemUser() { return QString::fromLocal8Bit(getpwuid(geteuid())->pw_name); }
 
 struct FailureCase {
     bool server;
@@ -46,36 +50,64 @@ TEST_P(DbFailureText, SaysWhatHappenedAndWhatToDoWithTheEngineWordsAfter)
 {
     const FailureCase& k = GetParam();
     const QString detail = QString::fromUtf8(k.detail);
+    // A folder that is not there: nothing of it is looked at.
     const QString folder = QStringLiteral("/srv/账套/data");
+    const QString file = folder + QStringLiteral("/jxc_100002.mdb");
     const QString host = QStringLiteral("10.0.0.5:5432");
     const QString text = k.server ? serverFailureText(QByteArray(k.state), detail, host)
-                                  : fileFailureText(k.sqliteCode, detail, folder, k.systemError);
-    const QString place = k.server ? host : folder;
-    EXPECT_TRUE(text.startsWith(QString::fromUtf8(k.lead).replace(QStringLiteral("%1"), place))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromUtf8(k.advice).replace(QStringLiteral("%1"), place))) << text.toStdString();
+                                  : fileFailureText(k.sqliteCode, detail, file, k.systemError);
+    const auto placed = [&](const char* t) {
+        return QString::fromUtf8(t).replace(QStringLiteral("%1"), k.server ? host : folder).replace(QStringLiteral("%2"), file);
+    };
+    EXPECT_TRUE(text.startsWith(placed(k.lead))) << text.toStdString();
+    EXPECT_TRUE(text.contains(placed(k.advice))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("（%1）").arg(detail))) << text.toStdString();
+    // The engine's words only in the brackets.
+    EXPECT_FALSE(text.chopped(detail.size() + 2).contains(detail)) << text.toStdString();
     if (k.server) {
         EXPECT_EQ(serverFailureCode(QByteArray(k.state)), k.serverCode);
     }
 }
 
-// "%1" is the folder of the file, or the server.
+// "%1" is the folder of the file, or the server; "%2" the file.
 const FailureCase kFailures[] = {
     {false, 13, "", "database or disk is full", "磁盘空间不足，刚才的操作没有完成。", "请清理文件夹 %1 所在磁盘的空间", 0},
     {false, 778, "", "disk I/O error", "读写文件夹 %1 中的数据文件时出错", "请检查磁盘和网络", 0},  // a failed write
     {false, 522, "", "disk I/O error", "读写文件夹 %1 中的数据文件时出错", "请检查磁盘和网络", 0},  // a short read
     {false, 8, "", "attempt to write a readonly database", "数据文件是只读的，刚才的操作没有保存。", "文件夹 %1 及其中数据文件的写权限", 0},
-    {false, 1032, "", "attempt to write a readonly database", "数据文件是只读的", "写权限", 0},  // the file moved away
+    // The file was removed or renamed while the connection had it open.
+    {false, 1032, "", "attempt to write a readonly database", "数据库文件 %2 已被删除或替换，不能再在其中保存", "请重新登录", 0},
+    // No journal or log could be made beside the file: the folder may not be written.
+    {false, 1544, "", "attempt to write a readonly database", "本工作站的系统用户 ", "开放文件夹 %1 的写权限", 0},
     {false, 2067, "", "UNIQUE constraint failed: t.id", "数据库操作出错，刚才的操作没有完成。", "没有完成", 0},
+    {false, 11, "", "database disk image is malformed", "帐套数据已损坏，刚才的操作没有完成。",
+     "请在“系统维护 → 备份恢复”中用最近的备份恢复帐套数据", 0},
+    {false, 779, "", "database disk image is malformed", "帐套数据已损坏", "用最近的备份恢复帐套数据", 0},  // an index
+    {false, 26, "", "file is not a database", "文件不是本系统能读取的数据库", "或用备份恢复帐套数据", 0},
+    {false, 7, "", "out of memory", "内存不足，刚才的操作没有完成。", "请关闭其他程序和不用的窗口", 0},
+    {false, 3082, "", "out of memory", "内存不足，刚才的操作没有完成。", "或缩小查询、导出的范围", 0},
     // The engine's I/O errors and files it could not open, by the system's error beside them: no
     // room for the shared-memory file at an open, a write past the user's quota, no permission to
-    // make a file in the folder, a medium that may only be read, a failing disk.
+    // make a file in the folder, a medium that may only be read, a failing disk, a folder where the
+    // file or its journal belongs, a path through a file, no file handle left, a folder gone, and
+    // a file that would not open for another cause.
     {false, 4874, "", "disk I/O error", "磁盘空间不足，刚才的操作没有完成。", "请清理文件夹 %1 所在磁盘的空间", 0, ENOSPC},
     {false, 778, "", "disk I/O error", "磁盘空间不足，刚才的操作没有完成。", "请清理文件夹 %1 所在磁盘的空间", 0, EDQUOT},
-    {false, 14, "", "unable to open database file", "本工作站的用户没有写入文件夹 %1 中数据文件的权限，刚才的操作没有完成。",
-     "开放文件夹 %1 及其中数据文件的写权限", 0, EACCES},
-    {false, 14, "", "unable to open database file", "数据文件是只读的，刚才的操作没有保存。", "文件夹 %1 及其中数据文件的写权限", 0, EROFS},
+    {false, 14, "", "unable to open database file", "本工作站的系统用户 ", "没有读写文件夹 %1 中数据文件的权限，刚才的操作没有完成。", 0,
+     EACCES},
+    {false, 14, "", "unable to open database file", "文件夹 %1 所在的磁盘只允许读取，刚才的操作没有保存。",
+     "请把帐套数据放到可以写入的磁盘上", 0, EROFS},
     {false, 778, "", "disk I/O error", "读写文件夹 %1 中的数据文件时出错", "请检查磁盘和网络", 0, EIO},
+    {false, 14, "", "unable to open database file", "%2 是一个文件夹，不是文件，刚才的操作没有完成。", "请把这个文件夹移走或改名", 0,
+     EISDIR},
+    {false, 266, "", "disk I/O error", "%2 是一个文件夹，不是文件", "移走或改名", 0, EISDIR},
+    {false, 14, "", "unable to open database file", "文件夹 %1 的路径中有一项是文件而不是文件夹", "请检查数据文件所在的文件夹", 0, ENOTDIR},
+    {false, 14, "", "unable to open database file", "打开的文件太多，不能再打开文件夹 %1 中的数据文件", "请关闭不用的窗口和其他程序", 0,
+     EMFILE},
+    {false, 14, "", "unable to open database file", "打开的文件太多，", "请关闭不用的窗口和其他程序", 0, ENFILE},
+    {false, 14, "", "unable to open database file", "文件夹 %1 或其中的数据文件不存在", "请检查数据文件所在的文件夹", 0, ENOENT},
+    {false, 14, "", "unable to open database file", "不能打开文件夹 %1 中的数据文件，刚才的操作没有完成。", "请检查这个文件夹和其中文件的权限",
+     0, ENAMETOOLONG},
     {true, 0, "53100", "ERROR:  could not extend file \"base/16384/16385\": No space left on device",
      "数据库服务器 %1 的磁盘空间不足，刚才的操作没有完成。", "请通知管理员清理服务器磁盘的空间", kServerDiskFull},
     {true, 0, "58030", "ERROR:  could not read block 7 in file \"base/16384/16385\": Input/output error",
@@ -125,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{EROFS, "数据库文件 %1 所在的磁盘只能读取，", "请把它放到可以写入的文件夹"},
                       LockCase{ENOSPC, "磁盘空间不足，不能在数据库文件 %1 旁建立锁文件，", "请清理文件夹 %3 所在磁盘的空间"},
                       LockCase{EDQUOT, "磁盘空间不足，不能在数据库文件 %1 旁建立锁文件，", "请清理文件夹 %3 所在磁盘的空间"},
+                      LockCase{EMFILE, "打开的文件太多，不能再打开文件夹 %3 中的数据文件，", "请关闭不用的窗口和其他程序"},
+                      LockCase{ENFILE, "打开的文件太多，不能再打开文件夹 %3 中的数据文件，", "请关闭不用的窗口和其他程序"},
+                      LockCase{EISDIR, "%2 是一个文件夹，不是文件，", "请把这个文件夹移走或改名"},
+                      LockCase{EIO, "读写文件夹 %3 中的数据文件时出错", "请检查磁盘和网络"},
                       LockCase{ENOLCK, "不能使用数据库文件 %1 旁的锁文件 %2，", "刚才的操作没有完成"}));
 
 // A set of its own with one table, on the engine the tests run on.
@@ -241,27 +277,198 @@ TEST(FullDisk, AnOpenAndANewFileAreSaidAsAFullDiskAndLeaveNothingBeside)
 }
 
 // A folder of another user that the operator may only read: a new file is refused with the
-// permission to ask for, and nothing is left.
+// folder and the system user to give the right to, and nothing is left.
 TEST(NoPermission, ANewFileInAFolderThatMayNotBeWrittenSaysWhichPermissionIsMissing)
 {
     JXC_SKIP_ON_SERVER("a file's folder");
-    if (geteuid() != 0) GTEST_SKIP() << "needs a folder of another user";
-    QTemporaryDir dir;
-    ASSERT_EQ(chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const QString fresh = dir.path() + QStringLiteral("/jxc_100002.mdb");
-    jxc::test::WithoutOverride asAClerk;
-    if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    jxc::test::FolderOfAnother folder;
+    const QString fresh = folder.file(QStringLiteral("jxc_100002.mdb"));
+    if (!folder.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
     try {
         Connection::createDatabase(fresh);
         ADD_FAILURE() << "a new file in a folder that may not be written";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("无法创建数据库文件 %1：%2")
-                                   .arg(fresh, fileFailureText(14, QStringLiteral("unable to open database file"),
-                                                               QDir::toNativeSeparators(dir.path()), EACCES)))
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法创建数据库文件 %1：本工作站的系统用户 %2 不能在文件夹 %3 中建立文件")
+                                               .arg(fresh, systemUser(), QDir::toNativeSeparators(folder.path()))))
             << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("请让管理员给系统用户 %1 开放文件夹 %2 的写权限后再试。")
+                                             .arg(systemUser(), QDir::toNativeSeparators(folder.path()))))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("（unable to open database file）"))) << e.message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(fresh));
+}
+
+// A set whose folder may not be written, or lies on a disk that may only be read: the engine can
+// make no log beside the file. Said of the folder (and whom to give the right), or of the disk,
+// never as a data file that is read-only: the file itself may be written.
+TEST(NoPermission, ASetInAFolderThatMayNotBeWrittenIsSaidOfTheFolder)
+{
+    JXC_SKIP_ON_SERVER("a file's folder");
+    jxc::test::FolderOfAnother folder;
+    const QString set = folder.file(QStringLiteral("jxc.mdb"));
+    Connection::createDatabase(set);  // closed whole: no log beside it
+    ASSERT_EQ(jxc::test::besideFiles(set), QStringList());
+    if (!folder.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    ASSERT_TRUE(QFileInfo(set).isWritable());
+    try {
+        Connection c;
+        c.open(set);
+        c.exec(QStringLiteral("create table t (id integer)"));
+        ADD_FAILURE() << "wrote a set in a folder that may not be written";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("本工作站的系统用户 %1 不能在文件夹 %2 中建立文件")
+                                               .arg(systemUser(), QDir::toNativeSeparators(folder.path()))))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("开放文件夹 %1 的写权限").arg(QDir::toNativeSeparators(folder.path()))))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("只读"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("（attempt to write a readonly database）"))) << e.message().toStdString();
+    }
+}
+
+TEST(NoPermission, ASetOnADiskThatMayOnlyBeReadIsSaidOfTheDisk)
+{
+    JXC_SKIP_ON_SERVER("a file's own disk");
+    jxc::test::SmallDisk disk;
+    JXC_NEEDS_SMALL_DISK(disk);
+    const QString set = disk.file(QStringLiteral("jxc.mdb"));
+    Connection::createDatabase(set);
+    if (!disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+    try {
+        Connection c;
+        c.open(set);
+        c.exec(QStringLiteral("create table t (id integer)"));
+        ADD_FAILURE() << "wrote a set on a disk that may only be read";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("文件夹 %1 所在的磁盘只允许读取，刚才的操作没有保存。请把帐套数据放到可以写入的磁盘上")
+                                             .arg(QDir::toNativeSeparators(disk.path()))))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("数据文件是只读的"))) << e.message().toStdString();
+    }
+}
+
+// Files that cannot be opened, as they are met: a folder where the set's file or its log belongs,
+// a set's file that is not there, a path through a file. Each said in Chinese with what is in the
+// way and where, the engine's words in brackets.
+TEST(FileOpen, WhatIsInTheWayIsSaidWithWhere)
+{
+    JXC_SKIP_ON_SERVER("a file's own name");
+    QTemporaryDir dir;
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    struct Row {
+        const char* name;
+        std::function<QString()> prepare;  // the file to open
+        bool create;                       // made anew rather than opened
+        std::function<QString(const QString&)> expected;  // the message's beginning
+        const char* words;                                // the engine's, at its end
+    };
+    const Row rows[] = {
+        {"a folder as the set's name",
+         [&] {
+             QDir(dir.path()).mkdir(QStringLiteral("jxc_100001.mdb"));
+             return dir.filePath(QStringLiteral("jxc_100001.mdb"));
+         },
+         false,
+         [](const QString& f) { return QStringLiteral("无法打开数据库文件 %1：%1 是一个文件夹，不是文件，刚才的操作没有完成。").arg(f); },
+         "unable to open database file"},
+        {"a folder as its log's name",
+         [&] {
+             const QString f = dir.filePath(QStringLiteral("jxc_100002.mdb"));
+             Connection::createDatabase(f);
+             QDir(dir.path()).mkdir(QStringLiteral("jxc_100002.mdb-wal"));
+             return f;
+         },
+         false,
+         [](const QString& f) { return QStringLiteral("数据库文件 %1 无法使用：%1-wal 是一个文件夹，不是文件").arg(f); },
+         "unable to open database file"},
+        {"a set's file not there", [&] { return dir.filePath(QStringLiteral("jxc_100003.mdb")); }, false,
+         [](const QString& f) { return QStringLiteral("找不到数据库文件 %1").arg(f); }, ""},
+        {"a path through a file",
+         [&] {
+             QFile plain(dir.filePath(QStringLiteral("data")));
+             EXPECT_TRUE(plain.open(QIODevice::WriteOnly));
+             return dir.filePath(QStringLiteral("data/jxc_100004.mdb"));
+         },
+         true,
+         [&](const QString& f) {
+             return QStringLiteral("无法创建数据库文件 %1：文件夹 %2 的路径中有一项是文件而不是文件夹").arg(f, folder + QStringLiteral("/data"));
+         },
+         "unable to open database file"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString file = r.prepare();
+        try {
+            if (r.create) {
+                Connection::createDatabase(file);
+            } else {
+                Connection c;
+                c.open(file);
+            }
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(r.expected(file))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(*r.words ? QStringLiteral("（%1）").arg(QString::fromUtf8(r.words)) : file))
+                << e.message().toStdString();
+            EXPECT_TRUE(saysFileCause(e.message())) << e.message().toStdString();
+        }
+    }
+}
+
+// A program that has used up its file handles: a set that cannot be opened, and a set already
+// open whose writer's lock file cannot be, are said as too many open files, with what to close.
+TEST_F(DbFailures, NoFileHandleLeftIsSaidAsTooManyOpenFiles)
+{
+    JXC_SKIP_ON_SERVER("a file's handles");
+    QString atOpen, atWrite;
+    {
+        jxc::test::NoFileHandlesLeft none;
+        if (!none.ready()) GTEST_SKIP() << "the file handles cannot be used up here";
+        try {
+            Connection other;
+            other.open(path);
+        } catch (const DbError& e) {
+            atOpen = e.message();
+        }
+        try {
+            Transaction tx(c);
+        } catch (const DbError& e) {
+            atWrite = e.message();
+        }
+    }
+    const QString sentence = QStringLiteral("打开的文件太多，不能再打开文件夹 %1 中的数据文件，刚才的操作没有完成。请关闭不用的窗口和其他程序后再试。")
+                                 .arg(folder());
+    EXPECT_EQ(atOpen, QStringLiteral("无法打开数据库文件 %1：%2（unable to open database file）").arg(path, sentence));
+    EXPECT_EQ(atWrite, QStringLiteral("%1（%2）").arg(sentence, QString::fromLocal8Bit(std::strerror(EMFILE))));
+    // With handles again, the set works on.
+    writeACommand();
+    EXPECT_EQ(rows(), QStringLiteral("201"));
+}
+
+// A page of the set damaged under a connection at work (a failing disk, a copy cut short): the
+// clerk reads that the set is damaged and to restore it from a backup, in the program's words,
+// with the engine's only in the brackets.
+TEST_F(DbFailures, APageDamagedInTheMiddleOfWorkSaysToRestoreTheSetFromABackup)
+{
+    JXC_SKIP_ON_SERVER("a page of the file");
+    writeACommand();
+    const qint64 root = scalarText(c, QStringLiteral("select rootpage from sqlite_master where name='t'")).toLongLong();
+    const int pageSize = scalarText(c, QStringLiteral("PRAGMA page_size")).toInt();
+    // Everything into the file itself, and nothing of the table kept in memory: the next read
+    // reads the file.
+    scalarText(c, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    scalarText(c, QStringLiteral("PRAGMA shrink_memory"));
+    ASSERT_TRUE(jxc::test::damagePage(path, root, pageSize));
+    try {
+        rows();
+        ADD_FAILURE() << "read a damaged page";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("数据库文件 %1 无法使用：帐套数据已损坏，刚才的操作没有完成。"
+                                              "请在“系统维护 → 备份恢复”中用最近的备份恢复帐套数据后再使用。（database disk image is malformed）")
+                                   .arg(path));
+        EXPECT_TRUE(saysFileCause(e.message()));
+    }
 }
 
 // A copy of a set (its backup) onto a full disk, on either engine: said as a full disk with the
@@ -283,15 +490,11 @@ TEST_F(DbFailures, ACopyOntoAFullDiskSaysSoAndLeavesNothing)
 // the folder and the permission are named, and nothing of the copy is left.
 TEST_F(DbFailures, ACopyIntoAFolderThatMayNotBeWrittenNamesThePermission)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs a folder of another user";
-    QTemporaryDir share;
-    ASSERT_EQ(chown(QFile::encodeName(share.path()).constData(), 65534, 65534), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(share.path()).constData(), 0755), 0);
+    jxc::test::FolderOfAnother share;
     QString why;
     {
-        jxc::test::WithoutOverride asAClerk;
-        if (!asAClerk.binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
-        EXPECT_FALSE(backupWithReason(c, share.path() + QStringLiteral("/t.DAT"), &why));
+        if (!share.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+        EXPECT_FALSE(backupWithReason(c, share.file(QStringLiteral("t.DAT")), &why));
     }
     EXPECT_TRUE(why.startsWith(QStringLiteral("不能在文件夹 %1 中写入文件，请检查它的写权限后再试。（")
                                    .arg(QDir::toNativeSeparators(share.path()))))

@@ -178,6 +178,37 @@ TEST_P(RoundTrip, RowsWrittenAndReadAreReportedAsTheyGo)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A goods list of 50,000 rows as a clerk exports it: the window is told something at least every
+// second and its words move as often, from the first row to the file in its place, the packing
+// and the copy after the last row included.
+TEST_P(RoundTrip, AFiftyThousandRowListKeepsTheWindowMovingToTheEnd)
+{
+    // As wide as the goods list: codes and names, five prices, stock, flags and the like.
+    TableData t;
+    t.headers = {S("商品编号"), S("商品名称"), S("商品类别"), S("单位"), S("产品规格"), S("颜色"), S("最低库存"), S("当前库存"),
+                 S("赠品"), S("禁用"), S("预设进价"), S("预设售价"), S("售价1"), S("售价2"), S("售价3"), S("商品条码"),
+                 S("货架"), S("生产厂商"), S("供货商"), S("备注")};
+    const QString money = S("￥,0.00;-￥,0.00"), figure = S("#,0.00;-#,0.00");
+    t.formats = {{}, {}, {}, {}, {}, {}, figure, figure, {}, {}, money, money, money, money, money};
+    for (int i = 0; i < 50000; ++i) {
+        t.rows.push_back({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), S("测试商品第%1号").arg(i), S("默认类别"), S("个"),
+                          S("%1×%2").arg(i % 40).arg(i % 7), S("白"), 10, i % 500, i % 9 == 0, false, 12.5 + i % 100,
+                          19.9 + i % 37, 18.5 + i % 37, 17.5 + i % 37, 16.5 + i % 37, qint64(6901234000000) + i, S("默认货架"),
+                          S("厂家%1").arg(i % 61), S("供应商%1").arg(i % 83), i % 3 ? QString() : S("备注%1").arg(i % 17)});
+    }
+    ui::ScriptedDialogs dialogs;
+    GetParam().write(file("goods"), t);
+    // Reports come every 100 ms; a second of the seconds count is at most one report late.
+    EXPECT_LE(dialogs.longestSilence(), 1000);
+    EXPECT_LE(dialogs.longestStandstill(), 1300);
+    // The rows, then (.xlsx) the file packed, checked and put in place, a step that counts seconds.
+    std::vector<QString> order;
+    for (const auto& st : dialogs.steps) order.push_back(st.text + u'|' + st.countText);
+    std::vector<QString> expected{kWritingText + u'|' + kRowsWrittenText};
+    if (QString::fromUtf8(GetParam().suffix) == S(".xlsx")) expected.push_back(kSavingText + u'|' + progress::kSecondsTaken);
+    EXPECT_EQ(order, expected);
+}
+
 TEST_P(RoundTrip, ThroughTheConnectionAsATableByColumnName)
 {
     const QString path = file("goods");

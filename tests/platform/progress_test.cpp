@@ -3,21 +3,26 @@
 
 #include "platform/app/progress.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
 #include "platform/ui/progresswindow.h"
 #include "platform/ui/timer.h"
 #include "support/skincolours.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace jxc {
@@ -168,6 +173,158 @@ TEST(ProgressWindow, ItsTextIsReadableInEverySkin)
     qApp->setStyleSheet({});
 }
 
+// The program's windows as a step meets them: the main window, a list window the clerk works in
+// and a wizard standing in for the goods import, each a window of its own.
+class ProgramWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.setObjectName(QStringLiteral("main"));
+        list.setObjectName(QStringLiteral("list"));
+        wizard.setObjectName(QStringLiteral("wizard"));
+        ui::Form::setMainForm(&main);
+        main.show();
+        activate(&main);
+    }
+    void TearDown() override { ui::Form::setMainForm(nullptr); }
+
+    // Waits for the window system to make `w` the active window.
+    static void activate(QWidget* w)
+    {
+        w->activateWindow();
+        QElapsedTimer t;
+        t.start();
+        while (QApplication::activeWindow() != w && t.elapsed() < 2000) QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), w);
+    }
+
+    ui::ScriptedDialogs dialogs;
+    ui::Form main;
+    ui::Form list;
+    ui::Form wizard;
+};
+
+// Whichever window the clerk started the step in, the step's window is that window's own (its
+// transient parent), so that the window manager keeps it above it when the clerk clicks it. The
+// program shows its windows modally; a file dialog that has just closed leaves no active window
+// for a moment, or stays the active one while it lingers hidden: neither is the window at work.
+TEST_F(ProgramWindows, TheStepsWindowBelongsToTheWindowThatStartedTheStep)
+{
+    const Pace pace(0, 0);
+    const auto showModal = [](QWidget* w) {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        activate(w);
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> arrange;  // returns the window at work
+    } cases[] = {
+        {"the main window", [&]() -> QWidget* { return &main; }},
+        {"a list window", [&]() -> QWidget* {
+             showModal(&list);
+             return &list;
+         }},
+        {"a wizard over the list", [&]() -> QWidget* {
+             showModal(&list);
+             showModal(&wizard);
+             return &wizard;
+         }},
+        {"the list, its file dialog just closed and gone", [&]() -> QWidget* {
+             showModal(&list);
+             auto* files = new QFileDialog(&list);
+             files->setOption(QFileDialog::DontUseNativeDialog);
+             showModal(files);
+             delete files;
+             return &list;
+         }},
+        {"a window that is not modal, its closed file dialog still taken for the active one", [&]() -> QWidget* {
+             list.show();
+             activate(&list);
+             auto* files = new QFileDialog(&list);
+             files->setOption(QFileDialog::DontUseNativeDialog);
+             files->show();
+             activate(files);
+             files->hide();
+             QApplication::setActiveWindow(files);
+             return &list;
+         }},
+        {"no window of the program active", [&]() -> QWidget* {
+             list.show();
+             QApplication::setActiveWindow(nullptr);
+             return &main;
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QWidget* atWork = k.arrange();
+        {
+            progress::Step step(QStringLiteral("正在写入Excel文件…"), QStringLiteral("已写 %1 行"));
+            step.advance();
+            QWidget* w = ui::ProgressWindows::instance().window();
+            ASSERT_NE(w, nullptr);
+            const QWidget* parent = w->parentWidget();
+            EXPECT_EQ(parent, atWork) << "its window: " << (parent ? parent->objectName().toStdString() : "none");
+            ASSERT_NE(w->windowHandle(), nullptr);
+            EXPECT_EQ(w->windowHandle()->transientParent(), atWork->windowHandle());
+        }
+        qDeleteAll(list.findChildren<QFileDialog*>());
+        for (QWidget* w : {&wizard, &list}) {
+            w->hide();
+            w->setWindowModality(Qt::NonModal);
+        }
+        activate(&main);
+    }
+}
+
+// A click on the window at work (or on another of the program's) raises it over the step's
+// window; the next report puts the step's window back on top, without taking the activation from
+// the window at work. While the clerk is in another program it stays where it is.
+TEST_F(ProgramWindows, TheStepsWindowComesBackOnTopAtTheNextReport)
+{
+    const Pace pace(0, 0);
+    list.show();
+    activate(&list);
+    progress::Step step(QStringLiteral("正在写入Excel文件…"), QStringLiteral("已写 %1 行"));
+    step.advance();
+    QWidget* w = ui::ProgressWindows::instance().window();
+    ASSERT_NE(w, nullptr);
+    // The offscreen platform activates every window it shows; the clerk's stays active on a screen.
+    activate(&list);
+
+    // Who went on top, in order.
+    QStringList raised;
+    class Watch : public QObject {
+    public:
+        explicit Watch(QStringList& log) : log_(log) {}
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::ZOrderChange) log_ << o->objectName();
+            return false;
+        }
+
+    private:
+        QStringList& log_;
+    } watch(raised);
+    for (QWidget* x : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&main), w}) x->installEventFilter(&watch);
+
+    for (QWidget* clicked : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&main)}) {
+        raised.clear();
+        clicked->raise();
+        step.advance();
+        EXPECT_EQ(raised.join(u' ').toStdString(), clicked->objectName().toStdString() + " F_Progress");
+        EXPECT_EQ(QApplication::activeWindow(), &list) << "the step's window took the activation";
+    }
+
+    // In another program: nothing of ours comes up over it.
+    QApplication::setActiveWindow(nullptr);
+    raised.clear();
+    list.raise();
+    step.advance();
+    EXPECT_EQ(raised.join(u' ').toStdString(), "list");
+    for (QWidget* x : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&main), w}) x->removeEventFilter(&watch);
+}
+
 TEST(BusyCursor, ShownAtOnceAndRestoredWhenTheStepThrows)
 {
     ui::ScriptedDialogs dialogs;
@@ -294,6 +451,36 @@ TEST(ProgressStep, TheLongestSilenceLeavesOutTheTimeBetweenSteps)
     ASSERT_EQ(dialogs.beats.size(), 5u);
     EXPECT_GE(dialogs.longestSilence(), 140);
     EXPECT_LT(dialogs.longestSilence(), 390);
+}
+
+// A step that keeps reporting the same words stands still all the same: what counts is how long
+// the window's text and count stay unchanged, and only while a step is under way.
+TEST(ProgressStep, TheLongestStandstillIsTheLongestStretchOfTheSameWords)
+{
+    ui::ScriptedDialogs dialogs;
+    const Pace pace(0, 60'000);
+    qint64 still = 0;
+    {
+        QElapsedTimer t;
+        t.start();
+        progress::Step step(QStringLiteral("正在保存Excel文件…"), QStringLiteral("已写 %1 行"));
+        for (int i = 0; i < 20; ++i) {
+            QThread::msleep(10);
+            step.tick();  // the same count, reported
+        }
+        still = t.elapsed();
+        step.advance();
+        for (int i = 0; i < 10; ++i) {
+            QThread::msleep(10);
+            step.advance();
+        }
+    }
+    QThread::msleep(1000);
+    { progress::Step step(QStringLiteral("正在保存Excel文件…"), QStringLiteral("已写 %1 行")); }
+    EXPECT_LT(dialogs.longestSilence(), still);
+    EXPECT_GE(dialogs.longestStandstill(), still - 1);
+    EXPECT_LE(dialogs.longestStandstill(), still + 20);
+    EXPECT_LT(dialogs.longestStandstill(), 1000) << "the time between the steps counted";
 }
 
 }  // namespace

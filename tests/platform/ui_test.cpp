@@ -8,6 +8,8 @@
 #include "platform/ui/skinsheet.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/application.h"
+#include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "support/skincolours.h"
 
 #include <QApplication>
@@ -39,7 +41,12 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <new>
+#include <string>
+#include <system_error>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -376,11 +383,52 @@ TEST(WindowKit, KeyMapRunsTheBoundActionOfEachKey)
     }
     // A failing action reaches the application's handler; the key was still the window's.
     EXPECT_TRUE(pressKey(&f, QKeyCombination(Qt::Key_F9)));
-    EXPECT_EQ(caught.messages, QStringList{QStringLiteral("F9 failed")});
+    EXPECT_EQ(caught.messages, QStringList{jxc::db::notCompletedText(QStringLiteral("F9 failed"))});
     f.closeOnEscape();
     f.keys().remove(QKeyCombination(Qt::Key_F5));
     EXPECT_FALSE(pressKey(&f, QKeyCombination(Qt::Key_F5)));
     EXPECT_TRUE(f.keys().has(QKeyCombination(Qt::Key_Escape)));
+}
+
+// What escapes a handler reaches the clerk in Chinese: a data-layer error as it was raised, out of
+// memory with what to do, and any other failure of the standard library as a command that did not
+// complete, its own words in brackets for support. Each thrown as the library throws it.
+TEST(WindowKit, AnExceptionThatEscapesIsSaidInChinese)
+{
+    const auto said = [](const std::function<void()>& f) {
+        CaughtMessages caught;
+        EXPECT_FALSE(guarded(f));
+        return caught.messages.value(0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> fails;
+        QString expected;
+    } rows[] = {
+        {"a data-layer error", [] { throw jxc::db::DbError(QStringLiteral("磁盘空间不足")); }, QStringLiteral("磁盘空间不足")},
+        {"no memory",
+         [] {
+             // More than any machine has, asked of the allocator at run time.
+             volatile std::size_t huge = std::size_t(1) << 62;
+             ::operator delete(::operator new(huge));
+         },
+         jxc::db::outOfMemoryText(QString::fromLocal8Bit(std::bad_alloc().what()))},
+        {"a key not in a map", [] { std::map<int, int>().at(7); },
+         jxc::db::notCompletedText(QStringLiteral("map::at"))},
+        {"a number that is not one", [] { (void)std::stod("十二"); }, jxc::db::notCompletedText(QStringLiteral("stod"))},
+        {"a thread that cannot start",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+         jxc::db::notCompletedText(QString::fromLocal8Bit(
+             std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)).what()))},
+        {"something not an exception", [] { throw 42; }, jxc::db::notCompletedText({})},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString text = said(r.fails);
+        EXPECT_EQ(text, r.expected);
+        EXPECT_TRUE(text.contains(QStringLiteral("没有完成")) || text == QStringLiteral("磁盘空间不足")) << text.toStdString();
+    }
+    EXPECT_TRUE(jxc::db::outOfMemoryText().startsWith(QStringLiteral("内存不足，刚才的操作没有完成。请关闭其他程序和不用的窗口")));
 }
 
 TEST(WindowKit, EnterMovesToTheNextControlButLeavesButtonsTheirOwnEnter)
@@ -464,7 +512,7 @@ TEST(WindowKit, WireRunsHandlersGuardedWithOrWithoutTheSignalsArguments)
     edit.setText(QStringLiteral("华为"));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("华为"), QStringLiteral("changed")}));
     emit edit.returnPressed();  // the throw is routed, not propagated out of the signal
-    EXPECT_EQ(caught.messages, QStringList{QStringLiteral("保存失败")});
+    EXPECT_EQ(caught.messages, QStringList{jxc::db::notCompletedText(QStringLiteral("保存失败"))});
 
     // A member handler of the receiver, and the connection ends with the receiver.
     auto* f = new TF_KitSample;

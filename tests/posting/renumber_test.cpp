@@ -1,5 +1,8 @@
 #include "support/posting/postingfixture.h"
 
+#include "core/appstate.h"
+#include "platform/ui/application.h"
+#include "posting/forms/auditflow.h"
 #include "posting/renumber.h"
 
 #include "platform/db/query.h"
@@ -171,6 +174,27 @@ TEST_F(RenumberTest, AFailureKeepsHeaderAndLinesTogether)
     EXPECT_THROW(posting::renumberDrafts(c(), posting::DocType::XS, N), db::DbError);
     clearFailure();
     EXPECT_EQ(numberOf(wang), N);
+    EXPECT_EQ(lineNumbers(QStringLiteral("wang")), N);
+}
+
+// A draft's date stored in another form than yyyy-MM-dd, met when its audit renumbers the drafts
+// that share its number: the clerk reads in Chinese which document's date is not a date, how dates
+// are written and what to do, and nothing of the drafts moved.
+TEST_F(RenumberTest, ADraftDateInAnotherFormIsNamedWithItsNumberAndNothingMoves)
+{
+    const qint64 li = header(QStringLiteral("li"), 0, QStringLiteral("2024-03-05"));
+    const qint64 wang = header(QStringLiteral("wang"), 0, QStringLiteral("2024/03/05"));
+    lines(QStringLiteral("li"), 1);
+    lines(QStringLiteral("wang"), 1);
+    resetProgramEnd();
+    EXPECT_FALSE(ui::guarded([&] { posting::runAudit(posting::DocType::XS, N); }));
+    EXPECT_EQ(dialogs->lastText(),
+              QStringLiteral("单据 XS24030510003 的日期“2024/03/05”不是有效的日期，刚才的操作没有完成。"
+                             "日期要写成“年-月-日”（yyyy-MM-dd，如 2024-01-05），请改正单据的日期后再试。"));
+    EXPECT_FALSE(programEnding());
+    EXPECT_EQ(numberOf(li), N);
+    EXPECT_EQ(numberOf(wang), N);
+    EXPECT_EQ(headers(), 2);
     EXPECT_EQ(lineNumbers(QStringLiteral("wang")), N);
 }
 

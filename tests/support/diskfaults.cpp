@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -90,6 +92,64 @@ WithoutOverride::~WithoutOverride()
 }
 
 bool WithoutOverride::binding() const { return geteuid() != 0 || lowered_; }
+
+bool damagePage(const QString& path, qint64 page, int pageSize)
+{
+    QFile f(path);
+    if (page < 1 || pageSize <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * pageSize)) return false;
+    const QByteArray garbage(pageSize, '\x7f');
+    return f.write(garbage) == garbage.size() && f.flush();
+}
+
+FolderOfAnother::FolderOfAnother() = default;
+
+FolderOfAnother::~FolderOfAnother()
+{
+    asAClerk_.reset();
+    // Back to the test's own, for QTemporaryDir to remove.
+    const QByteArray p = QFile::encodeName(path());
+    [[maybe_unused]] const int owned = ::chown(p.constData(), ::geteuid(), ::getegid());
+    ::chmod(p.constData(), 0700);
+}
+
+bool FolderOfAnother::shut()
+{
+    if (!dir_.isValid()) return false;
+    const QByteArray p = QFile::encodeName(path());
+    if (::geteuid() != 0) return ::chmod(p.constData(), 0555) == 0;
+    // The superuser's own folder it could still write without its override: the folder becomes
+    // another user's ("nobody").
+    if (::chown(p.constData(), 65534, 65534) != 0 || ::chmod(p.constData(), 0755) != 0) return false;
+    asAClerk_ = std::make_unique<WithoutOverride>();
+    return asAClerk_->binding();
+}
+
+NoFileHandlesLeft::NoFileHandlesLeft()
+{
+    if (::getrlimit(RLIMIT_NOFILE, &saved_) != 0) return;
+    // The limit just above the highest handle now open; the free ones below it are taken.
+    int highest = 2;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        highest = std::max(highest, name.toInt());
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(highest) + 1;
+    if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0) return;
+    lowered_ = true;
+    for (;;) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            ready_ = errno == EMFILE;
+            break;
+        }
+        fillers_.push_back(fd);
+    }
+}
+
+NoFileHandlesLeft::~NoFileHandlesLeft()
+{
+    for (const int fd : fillers_) ::close(fd);
+    if (lowered_) ::setrlimit(RLIMIT_NOFILE, &saved_);
+}
 
 QByteArray readFile(const QString& path)
 {

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 
 #include <linux/capability.h>
+#include <sys/resource.h>
+
+#include <memory>
+#include <vector>
 
 namespace jxc::test {
 
@@ -54,6 +58,47 @@ private:
     __user_cap_header_struct header_{};
     __user_cap_data_struct saved_[2]{};
     bool lowered_ = false;
+};
+
+// Writes bytes of no meaning over page `page` (from 1, of `pageSize` bytes) of the database file
+// `path`, as a failing disk or a copy cut short leaves one. False when it could not.
+bool damagePage(const QString& path, qint64 page, int pageSize);
+
+// A folder the calling thread may not make files in once shut, as another user's folder that the
+// operator may only read and enter: the files already in it stay writable. The superuser gives up
+// its override for the time (WithoutOverride); where it cannot, shut() is false and the test skips.
+class FolderOfAnother {
+public:
+    FolderOfAnother();
+    ~FolderOfAnother();
+    FolderOfAnother(const FolderOfAnother&) = delete;
+    FolderOfAnother& operator=(const FolderOfAnother&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    bool shut();
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<WithoutOverride> asAClerk_;
+};
+
+// No file handle left for the process while it lives: the next open fails with "too many open
+// files", as on a machine whose program has reached its limit. Other threads of the process meet
+// it too, so it is held only around the one call a test looks at.
+class NoFileHandlesLeft {
+public:
+    NoFileHandlesLeft();
+    ~NoFileHandlesLeft();
+    NoFileHandlesLeft(const NoFileHandlesLeft&) = delete;
+    NoFileHandlesLeft& operator=(const NoFileHandlesLeft&) = delete;
+    bool ready() const { return ready_; }
+
+private:
+    rlimit saved_{};
+    bool lowered_ = false;
+    bool ready_ = false;
+    std::vector<int> fillers_;
 };
 
 // A file's whole content; empty when it cannot be read.

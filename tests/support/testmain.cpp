@@ -19,12 +19,23 @@ class NoServer : public ::testing::Environment {
     void SetUp() override { GTEST_SKIP() << "needs the PostgreSQL test server that scripts/test starts"; }
 };
 
+// The offscreen platform keeps no stacking of windows and says so at every raise; the progress
+// window raises itself at each report, which would fill a test's output with it.
+QtMessageHandler passOn = nullptr;
+
+void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("This plugin does not support raise()")) return;
+    if (passOn) passOn(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    passOn = qInstallMessageHandler(quietRaise);
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariable("JXC_DB_ENGINE") == QLatin1String("pg") && qEnvironmentVariableIsEmpty("JXC_PG_HOST")) {
         ::testing::AddGlobalTestEnvironment(new NoServer);

@@ -4,6 +4,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
+#include "platform/db/failure.h"
 #include "platform/db/fileprobe.h"
 #include "platform/db/pgengine.h"
 #include "platform/db/sqliteengine.h"
@@ -428,7 +429,7 @@ bool copyToNewFile(Connection& source, const QString& target, int roomPages, QSt
         if (!r.ok) failure = r.message;
         // A single file that opens on its own, without a write-ahead log beside it.
         if (failure.isEmpty()) to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (failure.isEmpty() && to.integrityCheck() != QLatin1String("ok")) failure = detail::copyCheckFailedText();
+        if (failure.isEmpty() && to.integrityCheck() != QLatin1String("ok")) failure = copyCheckFailedText();
     } catch (const DbError& e) {
         failure = e.message();
     }

@@ -5,7 +5,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -26,12 +25,6 @@
 namespace jxc::db::detail {
 
 namespace {
-
-bool isFileError(int rc)
-{
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
 
 // The system's error beside the engine's `rc` on `db`: the engine keeps it for the failures that
 // came from the system (an I/O error, a file it could not open); of any other it is an old one.
@@ -67,9 +60,6 @@ void isNumericFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 QString utf8OrEmpty(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
-
-// The folder a file lies in, as the clerk finds it.
-QString folderOf(const QString& file) { return QDir::toNativeSeparators(QFileInfo(file).absolutePath()); }
 
 // The writers of a file queue for it in the kernel: a lock on a byte of the file beside the
 // database (the one the holds use, far above their keys), taken blocking before BEGIN IMMEDIATE
@@ -306,21 +296,8 @@ public:
 
     [[noreturn]] void raise(int rc, const QString& sql = {}) const
     {
-        const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
-        const int systemError = systemErrorOf(db_, rc);
-        QString msg;
-        if (isFileError(rc) && systemErrorSaysWhy(systemError)) {
-            // Still a failure of the file itself (it names it), with its cause: no room for the
-            // files beside it, no permission to make them.
-            msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, fileFailureText(rc, detail, folderOf(path_), systemError));
-        } else if (isFileError(rc)) {
-            msg = QStringLiteral("数据库文件 %1 无法使用：%2").arg(path_, detail);
-        } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-            msg = busyText(detail);
-        } else {
-            msg = fileFailureText(rc, detail, folderOf(path_), systemError);
-        }
-        throw DbError(msg, path_, rc, sql);
+        throw DbError(sqliteFailureMessage(rc, QString::fromUtf8(sqlite3_errmsg(db_)), path_, systemErrorOf(db_, rc)), path_,
+                      rc, sql);
     }
 
     std::unique_ptr<Cursor> prepare(const QString& sql) override
@@ -608,8 +585,7 @@ private:
     {
         const FileId now = fileIdOf(path_);
         if (now.known && opened_.known && now.dev == opened_.dev && now.ino == opened_.ino) return;
-        throw DbError(QStringLiteral("数据库文件 %1 已被删除或替换，不能再在其中保存，请重新登录").arg(path_), path_,
-                      SQLITE_CANTOPEN);
+        throw DbError(replacedFileText(path_), path_, SQLITE_CANTOPEN);
     }
 
     sqlite3* db_;
@@ -725,9 +701,7 @@ void removeCutLogFiles(const QString& path, bool walBefore, bool shmBefore)
 
 std::unique_ptr<Engine> openSqlite(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
-        throw DbError(QStringLiteral("找不到数据库文件 %1").arg(path), path, SQLITE_CANTOPEN);
-    }
+    if (!QFileInfo::exists(path)) throw DbError(missingFileText(path), path, SQLITE_CANTOPEN);
     const bool walBefore = QFileInfo::exists(path + QStringLiteral("-wal"));
     const bool shmBefore = QFileInfo::exists(path + QStringLiteral("-shm"));
     sqlite3* db = nullptr;
@@ -736,14 +710,10 @@ std::unique_ptr<Engine> openSqlite(const QString& path)
     // own per-call locking is pure cost: the walks read a dozen columns per row through it.
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         const int systemError = systemErrorOf(db, rc);
         sqlite3_close(db);
-        if (systemErrorSaysWhy(systemError)) {
-            throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, fileFailureText(rc, msg, folderOf(path), systemError)),
-                          path, rc);
-        }
-        throw DbError(QStringLiteral("无法打开数据库文件 %1（%2）").arg(path, msg), path, rc);
+        throw DbError(openFailureText(path, rc, msg, systemError), path, rc);
     }
     auto engine = std::make_unique<SqliteEngine>(db, path);
     prepareConnection(db);
@@ -780,16 +750,15 @@ QByteArray readOnlyUri(const QString& path)
 
 std::unique_ptr<Engine> openSqliteReadOnly(const QString& path)
 {
-    if (!QFileInfo::exists(path)) {
-        throw DbError(QStringLiteral("找不到数据库文件 %1").arg(path), path, SQLITE_CANTOPEN);
-    }
+    if (!QFileInfo::exists(path)) throw DbError(missingFileText(path), path, SQLITE_CANTOPEN);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(readOnlyUri(path).constData(), &db,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int systemError = systemErrorOf(db, rc);
         sqlite3_close(db);
-        throw DbError(QStringLiteral("无法打开数据库文件 %1：%2").arg(path, msg), path, rc);
+        throw DbError(openFailureText(path, rc, msg, systemError), path, rc);
     }
     auto engine = std::make_unique<SqliteEngine>(db, path, true);
     prepareConnection(db);
@@ -843,9 +812,7 @@ void createSqliteFile(const QString& path)
     QString detail;
     int systemError = 0;
     const int rc = makeSqliteFile(path, &detail, &systemError);
-    if (rc != SQLITE_OK)
-        throw DbError(QStringLiteral("无法创建数据库文件 %1：%2").arg(path, fileFailureText(rc, detail, folderOf(path), systemError)),
-                      path, rc);
+    if (rc != SQLITE_OK) throw DbError(createFailureText(path, rc, detail, systemError), path, rc);
 }
 
 QString createCopyFile(const QString& path)
@@ -854,7 +821,7 @@ QString createCopyFile(const QString& path)
     QString detail;
     int systemError = 0;
     const int rc = makeSqliteFile(path, &detail, &systemError);
-    return rc == SQLITE_OK ? QString() : copyFailureText(rc, detail, folderOf(path), systemError);
+    return rc == SQLITE_OK ? QString() : copyFailureText(rc, detail, path, systemError);
 }
 
 void dropSqliteFile(const QString& path)
@@ -902,13 +869,15 @@ void removeSqliteFiles(const QString& path)
     for (const QString& f : sqliteFiles(path)) QFile::remove(f);
 }
 
-QString copyFailureText(int code, const QString& detail, const QString& folder, int systemError)
+QString copyFailureText(int code, const QString& detail, const QString& file, int systemError)
 {
-    // A folder that takes no new file: the copy never began.
-    const bool refused = systemError == EACCES || systemError == EPERM;
-    if (refused || ((code & 0xff) == SQLITE_CANTOPEN && !systemErrorSaysWhy(systemError)))
-        return QStringLiteral("不能在文件夹 %1 中写入文件，请检查它的写权限后再试。（%2）").arg(folder, detail);
-    return fileFailureText(code, detail, folder, systemError);
+    // A folder that takes no new file (the engine may report a file it may not make as no such
+    // file, after it tried once more for reading): the copy never began.
+    const bool refused = systemError == EACCES || systemError == EPERM || systemError == EROFS;
+    const bool notMade = (code & 0xff) == SQLITE_CANTOPEN && (systemError == ENOENT || !systemErrorSaysWhy(systemError));
+    if (refused || notMade)
+        return copyFolderRefusedText(QFileInfo(file).absolutePath(), detail);
+    return fileFailureText(code, detail, file, systemError);
 }
 
 bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource)
@@ -918,19 +887,18 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
     RawDb from = readOnlySource ? RawDb(readOnlyUri(source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
                                 : RawDb(source, SQLITE_OPEN_READWRITE);
     if (!from.get()) {
-        if (why) *why = fileFailureText(from.rc(), from.error(), folderOf(source), from.systemError());
+        if (why) *why = fileFailureText(from.rc(), from.error(), source, from.systemError());
         return false;
     }
     sqlite3_busy_timeout(from.get(), 10000);
     sqlite3* src = from.get();
     const QString tmp = target + QStringLiteral(".part");
-    const QString folder = folderOf(target);
     removeSqliteFiles(tmp);
     QString failure;
     {
         RawDb dest(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!dest.get()) {
-            failure = copyFailureText(dest.rc(), dest.error(), folder, dest.systemError());
+            failure = copyFailureText(dest.rc(), dest.error(), tmp, dest.systemError());
         } else {
             if (roomPages > 0) rawScalar(dest.get(), QByteArray("pragma max_page_count=" + QByteArray::number(roomPages)).constData());
             int rc = SQLITE_ERROR;
@@ -961,12 +929,12 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
             const int systemError = systemErrorOf(dest.get(), rc);
             sqlite3_exec(src, "commit", nullptr, nullptr, nullptr);
             if (rc != SQLITE_DONE)
-                failure = copyFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)), folder, systemError);
+                failure = copyFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)), tmp, systemError);
             // A single file that opens on its own, without a write-ahead log beside it.
             if (failure.isEmpty() &&
                 rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0) {
                 const int code = sqlite3_extended_errcode(dest.get());
-                failure = copyFailureText(code, QString::fromUtf8(sqlite3_errmsg(dest.get())), folder,
+                failure = copyFailureText(code, QString::fromUtf8(sqlite3_errmsg(dest.get())), tmp,
                                           systemErrorOf(dest.get(), code));
             }
         }
@@ -993,16 +961,12 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
     return false;
 }
 
-QString copyCheckFailedText() { return QStringLiteral("备份的副本没有通过检查，已删除，请再试一次。"); }
-
 QString moveCopyInPlace(const QString& copy, const QString& target)
 {
     // Replaces an earlier copy of the same name only now that the new one is good.
     if (QFileInfo::exists(target) && !QFile::remove(target))
         return fileNotReplacedText(target);
-    if (!QFile::rename(copy, target))
-        return QStringLiteral("不能在文件夹 %1 中写入文件 %2，请检查它的写权限后再试。")
-            .arg(folderOf(target), QFileInfo(target).fileName());
+    if (!QFile::rename(copy, target)) return copyNotMovedText(target);
     return {};
 }
 

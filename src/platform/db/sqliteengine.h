@@ -28,11 +28,9 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
 QStringList sqliteFiles(const QString& path);
 // Removes them, as far as they are there.
 void removeSqliteFiles(const QString& path);
-// Why a copy written into `folder` failed, for the clerk: a folder that takes no file, a full or
+// Why writing the copy `file` failed, for the clerk: a folder that takes no file, a full or
 // failing disk (fileFailureText, with the system's error beside the engine's code).
-QString copyFailureText(int code, const QString& detail, const QString& folder, int systemError = 0);
-// A copy that was written but does not read back whole.
-QString copyCheckFailedText();
+QString copyFailureText(int code, const QString& detail, const QString& file, int systemError = 0);
 // Moves a checked copy to its name, replacing a file of that name; why it could not, or empty.
 QString moveCopyInPlace(const QString& copy, const QString& target);
 // Removes the file with the journal and lock files beside it, unless another connection holds a

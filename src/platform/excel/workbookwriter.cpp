@@ -350,18 +350,17 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
     }
     // workbook_close frees the workbook whatever happened before; the error number is that of the
     // file operation that failed in it, if one did. The library packs the file in one call, rows
-    // counted no more: on a worker, so that the program is painted meanwhile, and said as a step of
-    // its own rather than a full bar that stops. errno belongs to the thread that packed.
+    // counted no more, then the package is read back whole and copied into place: seconds on a
+    // large table. A step of its own that counts them, its calls on a worker, so that the program
+    // is painted and the window's text moves meanwhile. errno belongs to the thread that packed.
+    progress::Step saving(kSavingText, progress::kSecondsTaken, progress::Counts::Seconds);
     lxw_error closed = LXW_NO_ERROR;
     int closeError = 0;
-    {
-        progress::Step packing(kSavingText);
-        progress::runAside(packing, [&] {
-            errno = 0;
-            closed = workbook_close(wb);
-            closeError = errno;
-        });
-    }
+    progress::runAside(saving, [&] {
+        errno = 0;
+        closed = workbook_close(wb);
+        closeError = errno;
+    });
     if (err != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         const lxw_error first = err != LXW_NO_ERROR ? err : closed;
         const bool fileFailed = closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE ||
@@ -370,18 +369,22 @@ void writeXlsx(const QString& path, const TableData& table, const QString& sheet
                                          QString::fromUtf8(lxw_strerror(first))));
     }
     // Cut short can only be a write that found no room (the files were open and being written).
-    const QString fault = packageFault(made);
+    QString fault;
+    progress::runAside(saving, [&] { fault = packageFault(made); });
     if (!fault.isEmpty()) failWrite(path, writeFailureText(WriteFault::DiskFull, tempPlace(temp), fault));
     QFile book(made);
     if (!book.open(QIODevice::ReadOnly)) {
         failWrite(path, writeFailureText(WriteFault::Other, tempPlace(temp), book.errorString()));
     }
-    saveWhole(path, [&] {
-        const QByteArray bytes = book.read(1024 * 1024);
-        if (bytes.isEmpty() && !book.atEnd()) {
-            failWrite(path, writeFailureText(WriteFault::Other, tempPlace(temp), book.errorString()));
-        }
-        return bytes;
+    // `book` is read on the worker alone: this thread only waits for it.
+    progress::runAside(saving, [&] {
+        saveWhole(path, [&] {
+            const QByteArray bytes = book.read(1024 * 1024);
+            if (bytes.isEmpty() && !book.atEnd()) {
+                failWrite(path, writeFailureText(WriteFault::Other, tempPlace(temp), book.errorString()));
+            }
+            return bytes;
+        });
     });
 }
 

@@ -854,9 +854,11 @@ ExportTable DBGrid::exportTable() const
         t.widths << view_->horizontalHeader()->sectionSize(i);
     }
     const int n = rowCount();
+    // Seconds on a list of tens of thousands of rows: counted, so that the window's words move.
+    progress::Step gathered({}, excel::kRowsReadText, n);
     t.rows.reserve(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
-        progress::tick();
+        gathered.advance();
         std::vector<ExportCell> row;
         row.reserve(cols.size());
         for (int i : cols) {

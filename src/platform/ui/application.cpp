@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 
@@ -9,6 +10,8 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+
+#include <new>
 
 namespace jxc::ui {
 
@@ -94,10 +97,14 @@ QString exceptionMessage(std::exception_ptr p)
         std::rethrow_exception(p);
     } catch (const db::DbError& e) {
         return e.message();
+    } catch (const std::bad_alloc& e) {
+        return db::outOfMemoryText(QString::fromLocal8Bit(e.what()));
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        // The library's own words ("map::at", "stod", "Resource temporarily unavailable") are for
+        // support, not for the clerk.
+        return db::notCompletedText(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        return QStringLiteral("未知错误");
+        return db::notCompletedText({});
     }
 }
 

@@ -35,7 +35,8 @@ void useChineseCalendars();
 // Runs `f`; an exception it throws goes to the application's handler. Returns false then.
 bool guarded(const std::function<void()>& f);
 
-// The message of any exception, for the handler.
+// The message of any exception, for the handler: a DbError's as raised; out of memory, or any
+// other exception of the standard library, in a Chinese sentence with its words in brackets.
 QString exceptionMessage(std::exception_ptr p);
 
 }  // namespace jxc::ui

@@ -356,6 +356,19 @@ qint64 ScriptedDialogs::longestSilence() const
     return longest;
 }
 
+qint64 ScriptedDialogs::longestStandstill() const
+{
+    qint64 longest = 0;
+    qint64 since = 0;  // when the words last changed
+    for (size_t i = 0; i < beats.size(); ++i) {
+        const Beat& b = beats[i];
+        const bool under = i > 0 && beats[i - 1].depth > 0;
+        if (under) longest = std::max(longest, b.ms - since);
+        if (!under || b.text != beats[i - 1].text || b.count != beats[i - 1].count) since = b.ms;
+    }
+    return longest;
+}
+
 ScriptedDialogs::ScriptedDialogs() : recorder_(std::make_unique<StepRecorder>(*this)) { setDialogs(this); }
 
 progress::Sink& ScriptedDialogs::progress() { return *recorder_; }

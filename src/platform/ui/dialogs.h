@@ -146,6 +146,9 @@ public:
     std::vector<Beat> beats;
     // The longest time between two beats while a step was under way, in ms (0: none).
     qint64 longestSilence() const;
+    // The longest time the window's words (its text and count line) stayed the same while a step
+    // was under way, in ms: a window that reports but says the same thing looks hung all the same.
+    qint64 longestStandstill() const;
 
 private:
     class StepRecorder;

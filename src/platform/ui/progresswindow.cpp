@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -53,21 +54,47 @@ public:
 };
 
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+const QString kWindowName = QStringLiteral("F_Progress");
+
+// The top-level window of `w` where the clerk works, or nullptr. A file dialog or a box that has
+// just closed stays the active window until the window system says another is, and a file dialog
+// never starts a step: the window it was opened over stands for it.
+QWidget* workingWindow(QWidget* w)
+{
+    while (w) {
+        w = w->window();
+        if (w->isVisible() && !qobject_cast<QFileDialog*>(w) && w->objectName() != kWindowName) return w;
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+// The window the step's window belongs above: the one the clerk was working in as the step began
+// (a modal one first, then the active one, then the one with the focus), else the main window.
+QWidget* stepOpener()
+{
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow(), QApplication::focusWidget()}) {
+        if (QWidget* found = workingWindow(w)) return found;
+    }
+    return Form::mainForm();
+}
 }  // namespace
 
 // A dialog to the skins, so that it takes their dialog background under their text colour; shown
-// without a modal loop of its own, the step holds the clerk's input meanwhile.
+// without a modal loop of its own, the step holds the clerk's input meanwhile. No title bar: a
+// window manager gives one its buttons whatever the window asks, and folding the step's window
+// folds the window it belongs to with it, a modal list then gone from the screen past the step.
 class ProgressWindow : public QDialog {
 public:
-    explicit ProgressWindow(QWidget* opener)
-        : QDialog(opener, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    explicit ProgressWindow(QWidget* opener) : QDialog(opener, Qt::Dialog | Qt::FramelessWindowHint)
     {
-        setObjectName(QStringLiteral("F_Progress"));
+        setObjectName(kWindowName);
         setWindowTitle(QStringLiteral("请稍候"));
         // It tells, it asks nothing: the window under it keeps its focus and its activation.
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
-        // An edge of its own: over a grid of the same colour it stands out, title bar or none.
+        // An edge of its own: over a grid of the same colour it stands out.
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
         auto* panel = new QFrame(this);
@@ -140,8 +167,7 @@ void ProgressWindows::begin(const progress::Step& step)
         return;
     }
     since_.start();
-    opener_ = QApplication::activeWindow();
-    if (!opener_) opener_ = Form::mainForm();
+    opener_ = stepOpener();
     inputHold_ = std::make_unique<InputHold>();
     qApp->installEventFilter(inputHold_.get());
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -151,6 +177,9 @@ void ProgressWindows::report(const progress::Step& step)
 {
     if (!haveWidgets() || depth_ == 0) return;
     if (!window_ && since_.elapsed() >= showAfterMs) {
+        // Its transient parent: the window manager keeps it above the window at work, whichever
+        // of the program's windows the clerk clicks.
+        if (!opener_) opener_ = Form::mainForm();
         window_ = new ProgressWindow(opener_);
         update(step);
         window_->adjustSize();
@@ -162,6 +191,9 @@ void ProgressWindows::report(const progress::Step& step)
         window_->show();
     } else {
         update(step);
+        // Back on top when a click raised another of the program's windows over it; not over
+        // another program the clerk turned to meanwhile (none of ours is active then).
+        if (window_ && QApplication::activeWindow()) window_->raise();
     }
     // The program repaints (the closed file dialog's place, the clock); the clerk's input is held.
     QCoreApplication::processEvents();
