@@ -459,9 +459,12 @@ TEST_F(CatalogueWindowTest, ExportingFiftyThousandGoodsKeepsTheWindowMovingToThe
         w->closeForm();
     });
     EXPECT_TRUE(QFile::exists(xlsx));
-    // Reports come every 100 ms; a second of the seconds count is at most one report late.
-    EXPECT_LE(dialogs->longestSilence(), 1000);
-    EXPECT_LE(dialogs->longestStandstill(), 1300);
+    // Reports come every 100 ms. A seconds count moves at each whole second and is seen at the
+    // first report after it, so its words stand still a second and at most one silence more,
+    // however busy the machine; a stretch that counted nothing would stand still for all of it.
+    const qint64 silence = dialogs->longestSilence();
+    EXPECT_LE(silence, 1000);
+    EXPECT_LE(dialogs->longestStandstill(), 1000 + silence + 5);
     // The rows gathered from the list, written, then the file packed, checked and put in place.
     QStringList order;
     for (const auto& st : dialogs->steps) order << st.text + u'|' + st.countText;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -430,8 +431,11 @@ TEST(ProgressStep, AWaitAsideCountsItsSecondsAndIsNeverSilent)
                                    QStringLiteral("已等待 2 秒")}));
     EXPECT_EQ(dialogs.beats.front().text, QStringLiteral("正在等待支付网关答复…"));
     EXPECT_EQ(dialogs.beats.back().depth, 0);
-    EXPECT_GT(dialogs.longestSilence(), 0);
-    EXPECT_LE(dialogs.longestSilence(), 400);
+    // Told at least once a second, and each second's count seen at the first look after it.
+    const qint64 silence = dialogs.longestSilence();
+    EXPECT_GT(silence, 0);
+    EXPECT_LE(silence, 1000);
+    EXPECT_LE(dialogs.longestStandstill(), 1000 + silence + 5);
     ASSERT_EQ(dialogs.steps.size(), 1u);
     EXPECT_EQ(dialogs.steps[0].ended, 2);
 }
@@ -441,16 +445,20 @@ TEST(ProgressStep, TheLongestSilenceLeavesOutTheTimeBetweenSteps)
 {
     ui::ScriptedDialogs dialogs;
     const Pace pace(0, 60'000);
+    QElapsedTimer stepped;
+    stepped.start();
     {
         progress::Step step(QStringLiteral("正在备份数据…"));
         QThread::msleep(150);
         step.tick();
     }
-    QThread::msleep(400);
+    const qint64 inStep = stepped.elapsed();
+    // Longer between the steps than in the first, however late a sleep wakes.
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(400, 2 * inStep)));
     { progress::Step step(QStringLiteral("正在备份数据…")); }
     ASSERT_EQ(dialogs.beats.size(), 5u);
-    EXPECT_GE(dialogs.longestSilence(), 140);
-    EXPECT_LT(dialogs.longestSilence(), 390);
+    EXPECT_GE(dialogs.longestSilence(), 149);
+    EXPECT_LE(dialogs.longestSilence(), inStep + 1);
 }
 
 // A step that keeps reporting the same words stands still all the same: what counts is how long
@@ -459,28 +467,33 @@ TEST(ProgressStep, TheLongestStandstillIsTheLongestStretchOfTheSameWords)
 {
     ui::ScriptedDialogs dialogs;
     const Pace pace(0, 60'000);
-    qint64 still = 0;
+    // The stretch runs from the step's beginning to its first new count: timed from just before
+    // and from just after the beginning, so a slow machine cannot move it out of bounds.
+    QElapsedTimer before, after;
+    qint64 atLeast = 0, atMost = 0;
+    before.start();
     {
-        QElapsedTimer t;
-        t.start();
         progress::Step step(QStringLiteral("正在保存Excel文件…"), QStringLiteral("已写 %1 行"));
+        after.start();
         for (int i = 0; i < 20; ++i) {
             QThread::msleep(10);
             step.tick();  // the same count, reported
         }
-        still = t.elapsed();
+        atLeast = after.elapsed();
         step.advance();
+        atMost = before.elapsed();
         for (int i = 0; i < 10; ++i) {
             QThread::msleep(10);
             step.advance();
         }
     }
-    QThread::msleep(1000);
+    // The time between the steps is longer than that stretch and must not count.
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(1000, 2 * atMost)));
     { progress::Step step(QStringLiteral("正在保存Excel文件…"), QStringLiteral("已写 %1 行")); }
-    EXPECT_LT(dialogs.longestSilence(), still);
-    EXPECT_GE(dialogs.longestStandstill(), still - 1);
-    EXPECT_LE(dialogs.longestStandstill(), still + 20);
-    EXPECT_LT(dialogs.longestStandstill(), 1000) << "the time between the steps counted";
+    const qint64 standstill = dialogs.longestStandstill();
+    EXPECT_GE(standstill, atLeast - 1);
+    EXPECT_LE(standstill, atMost + 1);
+    EXPECT_LT(dialogs.longestSilence(), standstill) << "reports came all along while the words stood still";
 }
 
 }  // namespace

@@ -58,6 +58,14 @@ void Step::report()
     sink_->report(*this);
 }
 
+void Step::countSeconds()
+{
+    const qint64 seconds = clock_.elapsed() / 1000;
+    if (seconds == done_) return tick();
+    done_ = seconds;
+    if (sink_) report();
+}
+
 Step* current() { return innermost; }
 
 void tickSometimes()
@@ -77,12 +85,22 @@ void runAside(Step& step, const std::function<void()>& work)
     std::atomic<bool> finished{false};
     QEventLoop loop;
     QTimer ticks;
+    ticks.setSingleShot(true);
+    ticks.setTimerType(Qt::PreciseTimer);
+    // A seconds count is looked at just after each whole second too, so that it moves on time
+    // rather than up to a report's pace late.
+    const auto arm = [&] {
+        qint64 wait = std::max(interval, 10);
+        if (step.countsSeconds()) wait = std::min(wait, 1001 - step.elapsed() % 1000);
+        ticks.start(static_cast<int>(wait));
+    };
     QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
-        if (finished) loop.quit();
-        else if (step.countsSeconds()) step.setDone(step.elapsed() / 1000);
+        if (finished) return loop.quit();
+        if (step.countsSeconds()) step.countSeconds();
         else step.tick();
+        arm();
     });
-    ticks.start(std::max(interval, 10));
+    arm();
     std::thread worker([&] {
         try {
             work();

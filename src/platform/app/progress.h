@@ -73,6 +73,9 @@ public:
         tick();
     }
     void setTotal(qint64 total) { total_ = total; }
+    // A step counting seconds: its count becomes the whole seconds it has run, told at once when
+    // it moves (once a second, so nothing to hold back), else ticked.
+    void countSeconds();
     // Still working, nothing counted (a wait, a part of the file that holds no rows).
     void tick()
     {
