@@ -97,16 +97,30 @@ QString permissionsText(const QString& cause, DataFileUse use, const QString& de
     return detail.isEmpty() ? text : text + QStringLiteral("（%1）").arg(detail);
 }
 
+// A disk that may only be read (a write-protected medium, a disk mounted read-only): there is no
+// permission to give, the data must go where it can be written or the disk be opened for writing.
+QString readOnlyDiskText(const QString& place, DataFileUse use)
+{
+    const QString cause = place + QStringLiteral(" 所在的磁盘只允许读取");
+    if (use == DataFileUse::Startup)
+        return cause + QStringLiteral("！\r\n请把本系统安装到可以写入的磁盘上，或请管理员让这个磁盘可以写入后再启动本系统。\r\n\r\n系统将退出！");
+    return cause + QStringLiteral("，不能登录，请把帐套放到可以写入的磁盘上，或请管理员让这个磁盘可以写入后再登录，或选择另一个帐套。");
+}
+
 }  // namespace
 
 QString dataFolderNotWritableText(const QString& folder, DataFileUse use)
 {
-    return permissionsText(QStringLiteral("数据文件夹 %1 不能写入").arg(QDir::toNativeSeparators(folder)), use);
+    const QString place = QStringLiteral("数据文件夹 %1").arg(QDir::toNativeSeparators(folder));
+    if (win::onReadOnlyDisk(folder)) return readOnlyDiskText(place, use);
+    return permissionsText(place + QStringLiteral(" 不能写入"), use);
 }
 
 QString dataFileReadOnlyText(const QString& file, DataFileUse use)
 {
-    return permissionsText(QStringLiteral("数据库文件 %1 是只读的，不能去掉只读属性").arg(QDir::toNativeSeparators(file)), use);
+    const QString place = QStringLiteral("数据库文件 %1").arg(QDir::toNativeSeparators(file));
+    if (win::onReadOnlyDisk(file)) return readOnlyDiskText(place, use);
+    return permissionsText(place + QStringLiteral(" 是只读的，不能去掉只读属性"), use);
 }
 
 QString dataFileUnreadableText(const QString& file, const QString& why, DataFileUse use)

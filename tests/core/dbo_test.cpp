@@ -324,6 +324,46 @@ TEST(StartupDatabase, AGarbageStartupFileFailsWithItsNameSoTheProgramEnds)
     resetProgramEnd();
 }
 
+// A disk that may only be read (a write-protected medium) is said as such, at the start and when a
+// set on it is chosen at login: no permission would help, so none is asked for.
+TEST(StartupDatabase, ADiskThatMayOnlyBeReadIsSaidAsSuchAtTheStartAndAtLogin)
+{
+    JXC_SKIP_ON_SERVER("the start-up files' own disk");
+    test::SmallDisk disk(4096);
+    JXC_NEEDS_SMALL_DISK(disk);
+    const QString shop = disk.file(QStringLiteral("Shop"));
+    const QString data = shop + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    win::setProgramDir(shop);
+    struct Back {
+        ~Back() { win::setProgramDir({}); }
+    } back;
+    ui::ScriptedDialogs d;
+    ASSERT_TRUE(ensureStartupDatabases());
+    const QString set = data + QStringLiteral("/jxc_100009.mdb");
+    ASSERT_TRUE(QFile::copy(data + QStringLiteral("/jxc.mdb"), set));
+    ASSERT_FALSE(checkAccountSet(QStringLiteral("jxc_100009.mdb")).refused()) << "a set that may be written";
+    const auto bytes = [&set] {
+        QFile f(set);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    if (!disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+
+    const QString start = prepareStartupDatabases();
+    EXPECT_EQ(start, QStringLiteral("数据文件夹 %1 所在的磁盘只允许读取！\r\n请把本系统安装到可以写入的磁盘上，"
+                                    "或请管理员让这个磁盘可以写入后再启动本系统。\r\n\r\n系统将退出！")
+                         .arg(QDir::toNativeSeparators(data)));
+
+    const SetRefusal login = checkAccountSet(QStringLiteral("jxc_100009.mdb"));
+    EXPECT_EQ(login.text, QStringLiteral("数据库文件 %1 所在的磁盘只允许读取，不能登录，请把帐套放到可以写入的磁盘上，"
+                                         "或请管理员让这个磁盘可以写入后再登录，或选择另一个帐套。")
+                              .arg(QDir::toNativeSeparators(set)));
+    EXPECT_EQ(login.note, QStringLiteral("帐套数据库是只读的，无法登录！"));
+    EXPECT_EQ(bytes(), before);
+}
+
 // A full disk under the start-up set is said as one, in Chinese with the folder to clear: it is no
 // damaged file, and the program goes on.
 TEST(StartupDatabase, AFullDiskIsSaidInChineseAndDoesNotEndTheProgram)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/statvfs.h>
+
 namespace jxc::win {
 
 namespace {
@@ -42,6 +44,18 @@ bool isReadOnly(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner);
+}
+
+bool onReadOnlyDisk(const QString& path)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    while (!QFileInfo::exists(at)) {
+        const QString up = QFileInfo(at).absolutePath();
+        if (up == at) return false;
+        at = up;
+    }
+    struct statvfs disk {};
+    return ::statvfs(QFile::encodeName(at).constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
 }
 
 bool clearReadOnly(const QString& path)

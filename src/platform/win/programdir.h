@@ -23,6 +23,9 @@ QString windowsDir();
 // Makes a file writable by its owner (the read-only attribute cleared). Returns false on failure.
 bool clearReadOnly(const QString& path);
 bool isReadOnly(const QString& path);
+// Whether the disk that holds `path` (or its nearest folder that exists) may only be read: a
+// write-protected medium, a disk mounted read-only. No permission makes it writable.
+bool onReadOnlyDisk(const QString& path);
 
 // Creates the folder and its parents; true when it exists afterwards.
 bool forceDirectories(const QString& dir);
