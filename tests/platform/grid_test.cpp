@@ -1,10 +1,12 @@
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/skinsheet.h"
+#include "support/diskfaults.h"
 #include "support/skincolours.h"
 #include "support/zippart.h"
 
@@ -455,6 +457,35 @@ TEST_F(GridTest, LayoutIsSavedAndRestored)
     EXPECT_EQ(other.footerText(QStringLiteral("je")), QStringLiteral("1,265.00"));
 
     EXPECT_FALSE(other.restoreLayout(dir.path() + QStringLiteral("/Layout/none.ini")));
+}
+
+// A layout that cannot be written (no room left on its disk) keeps the one the clerk had, and the
+// failure says why.
+TEST_F(GridTest, ALayoutThatCannotBeWrittenKeepsTheOldOneAndSaysWhy)
+{
+    test::SmallDisk disk(1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    const QString ini = disk.file(QStringLiteral("kccx.ini"));
+    grid.storeLayout(ini);
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(before.contains("g_name"));
+
+    grid.column(QStringLiteral("g_name"))->setWidth(321);
+    disk.fill();
+    try {
+        grid.storeLayout(ini);
+        FAIL() << "wrote onto a full disk";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("不能写入布局文件 %1\r\n\r\n磁盘空间不足").arg(ini)))
+            << e.message().toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), (QStringList{QStringLiteral("kccx.ini")}))
+        << "nothing half written beside it";
 }
 
 TEST_F(GridTest, BandsAndEventsAndIndicator)

@@ -8,6 +8,7 @@
 #include "platform/grid/gridexport.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/win/filewrite.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QStyleOptionHeader>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -927,8 +929,27 @@ bool DBGrid::exportWithDialog(const QString& fileName) const
 
 void DBGrid::storeLayout(const QString& path) const
 {
-    QFile::remove(path);
-    QSettings s(path, QSettings::IniFormat);
+    // Written aside first and put in place whole: a write that fails (a full disk, a folder that
+    // may not be written) keeps the layout the clerk had and says why.
+    const QString head = QStringLiteral("不能写入布局文件 %1").arg(path);
+    QTemporaryDir aside;
+    const QString draft = aside.filePath(QStringLiteral("layout.ini"));
+    QByteArray bytes;
+    {
+        QSettings s(draft, QSettings::IniFormat);
+        writeLayout(s);
+        s.sync();
+        QFile written(draft);
+        if (!aside.isValid() || s.status() != QSettings::NoError || !written.open(QIODevice::ReadOnly))
+            throw db::DbError(head);
+        bytes = written.readAll();
+    }
+    const win::WriteFailure failed = win::saveWhole(path, bytes);
+    if (failed.failed()) throw db::DbError(win::writeFailureMessage(head, failed));
+}
+
+void DBGrid::writeLayout(QSettings& s) const
+{
     QHeaderView* h = view_->horizontalHeader();
     s.beginWriteArray(QStringLiteral("Columns"), columnCount());
     for (int v = 0; v < h->count(); ++v) {
@@ -954,8 +975,6 @@ void DBGrid::storeLayout(const QString& path) const
         s.setValue(QStringLiteral("Value"), c.value);
     }
     s.endArray();
-    s.sync();
-    if (s.status() != QSettings::NoError) throw db::DbError(QStringLiteral("不能写入布局文件 %1").arg(path));
 }
 
 bool DBGrid::restoreLayout(const QString& path)

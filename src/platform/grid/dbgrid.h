@@ -27,6 +27,7 @@
 #include <vector>
 
 class QMenu;
+class QSettings;
 class QTableView;
 
 class QFontMetrics;
@@ -318,6 +319,8 @@ private:
     friend class ColumnStrip;
     friend class GridDelegate;
     friend class GridView;
+
+    void writeLayout(QSettings& s) const;
     void columnChanged(Column* c);
     void applyColumn(int index);
     int columnIndex(const QString& field) const;
