@@ -12,9 +12,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <functional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 using namespace jxc;
@@ -362,6 +365,34 @@ TEST(StartupDatabase, ADiskThatMayOnlyBeReadIsSaidAsSuchAtTheStartAndAtLogin)
                               .arg(QDir::toNativeSeparators(set)));
     EXPECT_EQ(login.note, QStringLiteral("帐套数据库是只读的，无法登录！"));
     EXPECT_EQ(bytes(), before);
+}
+
+// Another workstation holding the set for a moment (its last connection closing, a checkpoint) is
+// waited for: the set is neither unreadable nor damaged for that.
+TEST(StartupDatabase, ASetHeldAMomentByAnotherWorkstationIsWaitedForAtLogin)
+{
+    JXC_SKIP_ON_SERVER("the set's own file and its locks");
+    test::TempProgramDir dir;
+    ui::ScriptedDialogs d;
+    ASSERT_TRUE(ensureStartupDatabases());
+    const QString file = dir.file(QStringLiteral("data/jxc.mdb"));
+    db::Connection other;
+    other.open(file);
+    other.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    other.exec(QStringLiteral("insert into jxc_log (log_note) values ('held')"));
+    std::atomic<bool> released{false};
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.exec(QStringLiteral("COMMIT"));
+        released = true;
+        other.close();
+    });
+    const SetRefusal login = checkAccountSet(QStringLiteral("jxc.mdb"));
+    const bool waited = released;
+    letGo.join();
+    EXPECT_FALSE(login.refused()) << login.text.toStdString();
+    EXPECT_TRUE(waited);
 }
 
 // A full disk under the start-up set is said as one, in Chinese with the folder to clear: it is no

@@ -273,7 +273,7 @@ TEST_F(StaleLogin, AnEntryChosenAfterItsSetWasReplacedIsSaidAndTheListReadAgain)
         Probe other;
         ASSERT_TRUE(replaceWarehouse(other, dir->path()));
         f->comZt->setCurrentIndex(1);
-        ASSERT_EQ(dialogs->texts().size(), 1);
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('\n')).toStdString();
         expectSaidDeleted(dialogs->texts()[0]);
         EXPECT_EQ(items(f->comZt), (QStringList{QStringLiteral("默认帐套"), QStringLiteral("门店")}));
         EXPECT_EQ(f->comZt->currentText(), QStringLiteral("默认帐套"));
@@ -302,7 +302,7 @@ TEST_F(StaleLogin, ASetDeletedWhileChosenIsNotLoggedInTo)
         f->btnOKClick();  // admin, whose password is empty
         if (!replaced) return;
         EXPECT_TRUE(f->isVisible());
-        ASSERT_EQ(dialogs->texts().size(), 1);
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('\n')).toStdString();
         expectSaidDeleted(dialogs->texts()[0]);
         EXPECT_EQ(items(f->comZt), (QStringList{QStringLiteral("默认帐套"), QStringLiteral("门店")}));
         EXPECT_EQ(f->comZt->currentText(), QStringLiteral("默认帐套"));

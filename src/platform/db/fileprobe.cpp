@@ -17,6 +17,10 @@ sqlite3* openReadOnly(const QString& path, int* rc)
 {
     sqlite3* db = nullptr;
     *rc = sqlite3_open_v2(detail::readOnlyUri(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    // Another workstation holds the file a moment while its last connection closes or a
+    // checkpoint runs: that is waited for as any of the program's own reads waits, not said as a
+    // file that cannot be read.
+    if (db) sqlite3_busy_timeout(db, detail::kBusyWaitMs);
     return db;
 }
 

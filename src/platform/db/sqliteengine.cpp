@@ -679,7 +679,7 @@ namespace {
 void prepareConnection(sqlite3* db)
 {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     sqlite3_create_function_v2(db, "isnumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, isNumericFunc, nullptr,
                                nullptr, nullptr);
 }
@@ -890,7 +890,7 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
         if (why) *why = fileFailureText(from.rc(), from.error(), source, from.systemError());
         return false;
     }
-    sqlite3_busy_timeout(from.get(), 10000);
+    sqlite3_busy_timeout(from.get(), kBusyWaitMs);
     sqlite3* src = from.get();
     const QString tmp = target + QStringLiteral(".part");
     removeSqliteFiles(tmp);

@@ -13,6 +13,9 @@ std::unique_ptr<Engine> openSqlite(const QString& path);
 std::unique_ptr<Engine> openSqliteReadOnly(const QString& path);
 // The URI of a look at `path` that writes nothing into the file or beside it (see fileprobe.h).
 QByteArray readOnlyUri(const QString& path);
+
+// How long a connection waits for another one holding the file before it gives up.
+inline constexpr int kBusyWaitMs = 10000;
 // Creates an empty database file (owner and group only); fails if it exists, and says why it could
 // not in the failure sentences (a full disk, no permission), leaving nothing of it.
 void createSqliteFile(const QString& path);
