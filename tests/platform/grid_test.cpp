@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace jxc;
 using namespace jxc::grid;
@@ -486,6 +487,52 @@ TEST_F(GridTest, ALayoutThatCannotBeWrittenKeepsTheOldOneAndSaysWhy)
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), (QStringList{QStringLiteral("kccx.ini")}))
         << "nothing half written beside it";
+}
+
+// The layout's draft is made in the system's temporary folder first: where that folder is on a
+// full disk or one that may only be read, the failure names it with its cause, and the layout file
+// the clerk had stays as it was.
+TEST_F(GridTest, ALayoutWhoseTemporaryFolderFailsNamesThatFolderAndKeepsTheOldOne)
+{
+    const QString ini = dir.path() + QStringLiteral("/kccx.ini");
+    grid.storeLayout(ini);
+    const QByteArray before = test::readFile(ini);
+    ASSERT_TRUE(before.contains("g_name"));
+    grid.column(QStringLiteral("g_name"))->setWidth(321);
+    struct Trouble {
+        const char* name;
+        std::function<bool(test::SmallDisk&)> make;
+        const char* said;  // %1 the temporary folder
+        const char* words;
+    };
+    const Trouble troubles[] = {
+        {"full", [](test::SmallDisk& disk) { disk.fill(); return true; },
+         "磁盘空间不足，文件没有写入。请清理系统的临时文件夹 %1 所在磁盘的空间后再试。", "No space left on device"},
+        {"read only", [](test::SmallDisk& disk) { return disk.makeReadOnly(); },
+         "系统的临时文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员为系统另设一个可以写入的临时文件夹后再试。",
+         "Read-only file system"},
+    };
+    struct Restore {
+        QByteArray temp = qgetenv("TMPDIR");
+        ~Restore() { qputenv("TMPDIR", temp); }
+    } restore;
+    for (const Trouble& t : troubles) {
+        SCOPED_TRACE(t.name);
+        test::SmallDisk disk(1024);
+        JXC_NEEDS_SMALL_DISK(disk);
+        ASSERT_TRUE(t.make(disk));
+        qputenv("TMPDIR", QFile::encodeName(disk.path()));
+        try {
+            grid.storeLayout(ini);
+            ADD_FAILURE() << "wrote the layout through a temporary folder that fails";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("不能写入布局文件 %1\r\n\r\n").arg(ini) +
+                                       QString::fromUtf8(t.said).arg(QDir::toNativeSeparators(disk.path())) +
+                                       QStringLiteral("（%1）").arg(QString::fromUtf8(t.words)));
+        }
+        qputenv("TMPDIR", restore.temp);
+        EXPECT_EQ(test::readFile(ini), before);
+    }
 }
 
 TEST_F(GridTest, BandsAndEventsAndIndicator)

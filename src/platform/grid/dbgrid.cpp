@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QFile>
 #include <QHeaderView>
@@ -28,7 +29,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace jxc::grid {
@@ -932,16 +935,24 @@ void DBGrid::storeLayout(const QString& path) const
     // Written aside first and put in place whole: a write that fails (a full disk, a folder that
     // may not be written) keeps the layout the clerk had and says why.
     const QString head = QStringLiteral("不能写入布局文件 %1").arg(path);
+    // The draft is made in the system's temporary folder: where that folder fails it, the folder
+    // and its cause are said, not the layout file's own folder.
+    errno = 0;
     QTemporaryDir aside;
+    int error = aside.isValid() ? 0 : errno;
     const QString draft = aside.filePath(QStringLiteral("layout.ini"));
     QByteArray bytes;
     {
         QSettings s(draft, QSettings::IniFormat);
         writeLayout(s);
+        errno = 0;
         s.sync();
+        if (error == 0 && s.status() != QSettings::NoError) error = errno;
         QFile written(draft);
         if (!aside.isValid() || s.status() != QSettings::NoError || !written.open(QIODevice::ReadOnly))
-            throw db::DbError(head);
+            throw db::DbError(win::writeFailureMessage(
+                head, {win::writeFault(error), win::temporaryFolder(QDir::tempPath()),
+                       error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : aside.errorString()}));
         bytes = written.readAll();
     }
     const win::WriteFailure failed = win::saveWhole(path, bytes);
