@@ -214,11 +214,11 @@ cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path)
     bool ok = false;
     QString why;
     if (inUse(*s)) {
-        ok = db::backupWithReason(currentDb(), target, &why);
+        ok = backupSet(currentDb(), s->name, target, dir, &why);
     } else {
         db::Connection set;
         set.open(win::dataPath(s->dbName));
-        ok = db::backupWithReason(set, target, &why);
+        ok = backupSet(set, s->name, target, dir, &why);
     }
     return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target, why));
 }

@@ -1,16 +1,32 @@
 #include "admin/dataclearing.h"
 
 #include "admin/accountsets.h"
+#include "admin/backupsettings.h"
 #include "core/backup.h"
 #include "core/createtable.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/windowregistry.h"
-#include "platform/db/copy.h"
+#include "platform/db/dberror.h"
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
 
 namespace jxc::admin {
+
+namespace {
+
+// Where the set's latest backup lies: the folder of its backup settings, or, where they cannot be
+// read from the set, the program folder that its copies before a clearing go to.
+QString setBackupFolder()
+{
+    try {
+        if (const QString path = readBackupSettings().path; !path.trimmed().isEmpty()) return path.trimmed();
+    } catch (const db::DbError&) {
+    }
+    return win::programDir();
+}
+
+}  // namespace
 
 cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Answers& answers)
 {
@@ -33,7 +49,8 @@ cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Ans
 cmd::Outcome copyBeforeClearing(const QString& tag, const QString& doneText)
 {
     const QString target = win::programPath(backupFileName(ztName + tag, fmt::now()));
-    if (QString why; !db::backupWithReason(currentDb(), target, &why)) return cmd::Outcome::refused(backupFailedText(target, why));
+    if (QString why; !backupSet(currentDb(), ztName, target, setBackupFolder(), &why))
+        return cmd::Outcome::refused(backupFailedText(target, why));
     return cmd::Outcome::done(doneText + target);
 }
 

@@ -9,9 +9,11 @@
 #include "platform/app/progress.h"
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/db/query.h"
 #include "platform/db/connection.h"
 #include "platform/format/datetime.h"
+#include "platform/win/filewrite.h"
 #include "platform/win/programdir.h"
 
 #include <QDir>
@@ -19,6 +21,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 namespace jxc {
 
@@ -64,6 +69,17 @@ QString backupFailedText(const QString& file, const QString& why, const QString&
     return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
 }
 
+bool backupSet(db::Connection& source, const QString& setName, const QString& target, const QString& backupFolder,
+               QString* why)
+{
+    db::CopyFault fault;
+    QString said;
+    if (db::backupWithReason(source, target, &said, &fault)) return true;
+    if (fault.setDamaged) said = db::damagedSetNotCopiedText(setName, source.fileName(), backupFolder);
+    if (why) *why = said;
+    return false;
+}
+
 BackupResult backupDatabase(const QString& setName)
 {
     BackupResult r;
@@ -83,7 +99,7 @@ BackupResult backupDatabase(const QString& setName)
     if (folder.isEmpty()) return r;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     r.path = folder + backupFileName(setName, fmt::now());
-    r.done = db::backupWithReason(currentDb(), r.path, &r.message);
+    r.done = backupSet(currentDb(), setName, r.path, folder, &r.message);
     // Old copies are pruned only once a new one is safely there.
     if (r.done) deleteBackupFiles(folder);
     return r;
@@ -137,16 +153,34 @@ QString restoreSetFrom(db::Connection& target, const QString& file)
     db::checkRestoreSource(target, file, kSetTables);
     // The backup is brought to this version's layout in a copy of its own first, and judged there:
     // the set is replaced only by data this version can work with, and the file stays as it was.
+    errno = 0;
     QTemporaryDir work;
+    const int workError = work.isValid() ? 0 : errno;
     const QString copy = work.filePath(QStringLiteral("restore.mdb"));
     {
         db::Connection from;
         from.openFileReadOnly(file);
-        // A full disk under the temporary folder is said as such, not as a file that cannot be read.
-        if (QString why; !work.isValid() || !db::backupWithReason(from, copy, &why))
+        QString why;
+        db::CopyFault fault;
+        if (!work.isValid() || !db::backupWithReason(from, copy, &why, &fault)) {
+            // The backup passed its check above: a folder that could not be made, or a write into
+            // it that failed, is the system's temporary folder at fault, said as such with its
+            // cause, and not as a backup that cannot be read.
+            const int error = work.isValid() ? fault.writeError : workError;
+            const win::WriteFault cause = win::writeFault(error);
+            if (!work.isValid() || cause != win::WriteFault::Other)
+                throw db::DbError(
+                    win::writeFailureMessage(
+                        QStringLiteral("恢复要先把恢复文件 %1 复制到系统的临时文件夹中整理，这一步没有完成，没有恢复。"
+                                       "恢复文件本身没有问题，当前数据没有改变。")
+                            .arg(QDir::toNativeSeparators(file)),
+                        {cause, win::temporaryFolder(QDir::tempPath()),
+                         error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : work.errorString()}),
+                    target.fileName());
             throw db::DbError(QStringLiteral("恢复文件 %1 没能读出，当前数据没有改变").arg(file) +
                                   (why.isEmpty() ? QString() : QStringLiteral("：") + why),
                               target.fileName());
+        }
     }
     {
         // The copy is opened, judged and brought up to date in calls that count nothing and, on a

@@ -35,6 +35,14 @@ inline const QString kBackupFailed = QStringLiteral("备份失败！");
 // "备份失败！" (or `head`), the file's name on the next line, then why on the next.
 QString backupFailedText(const QString& file, const QString& why = {}, const QString& head = kBackupFailed);
 
+// The checked copy of the account set `setName` (its database `source`) into the file `target`,
+// as db::backupWithReason makes it, `why` saying why it was not made. A set found damaged on the
+// way is said as such: its name and file, that no backup was made, and to restore it from the
+// latest backup in `backupFolder`, the folder its backups go to. A caller prunes nothing after a
+// false return.
+bool backupSet(db::Connection& source, const QString& setName, const QString& target, const QString& backupFolder,
+               QString* why);
+
 // One backup of the current account set: factory backup settings when jxc_backup has no row yet
 // (not in a build folder), then a verified copy into back_path, then deleteBackupFiles. An empty
 // back_path or a failed copy makes no copy and prunes nothing. Database errors propagate.

@@ -3,6 +3,7 @@
 
 #include "admin/accountsets.h"
 #include "admin/backupsettings.h"
+#include "admin/dataclearing.h"
 #include "admin/forms/backupwindows.h"
 #include "core/backup.h"
 #include "core/dbo.h"
@@ -13,6 +14,8 @@
 #include "platform/db/statement.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/timer.h"
+#include "platform/win/programdir.h"
+#include "support/diskfaults.h"
 #include "support/posting/postingfixture.h"
 #include "windowkeys.h"
 
@@ -156,6 +159,43 @@ TEST_F(BackupWindows, ACopyThatFindsNoRoomSaysWhyAndLeavesNoPartOfIt)
     EXPECT_TRUE(box.startsWith(admin::backupFailedText(target, QStringLiteral("磁盘空间不足")))) << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("请清理文件夹 %1 所在磁盘的空间").arg(QDir::toNativeSeparators(folder)))) << box.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A set damaged where no window has read yet, backed up from the backup window and before a
+// clearing: each says the set is damaged, by its name and file, with the folder of its backups,
+// never to try again; no copy is left and no earlier backup is pruned.
+TEST_F(BackupWindows, ADamagedSetIsSaidDamagedWithTheFolderOfItsBackupsAndNothingIsPruned)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    fmt::setClock([] { return QDateTime(QDate(2024, 7, 10), QTime(8, 5, 9)); });
+    touch(QStringLiteral("默认帐套24_05_02_08_00_00.DAT"), QDateTime(QDate(2024, 5, 2), QTime(8, 0)));
+    ASSERT_TRUE(test::damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    const auto damaged = [&](const QString& backups) {
+        return QStringLiteral("帐套“默认帐套”的数据文件 %1 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
+                              "在“系统维护 → 备份恢复”中用备份文件夹 %2 中最近的一个备份恢复帐套数据后再使用；"
+                              "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）")
+            .arg(QDir::toNativeSeparators(currentDb().fileName()), QDir::toNativeSeparators(backups));
+    };
+
+    dialogs->queueFolder(folder);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->btnPath->click();
+        w->comDays->setCurrentText(QStringLiteral("5"));
+        w->btnOK->click();
+        EXPECT_EQ(w->progressBackup->value(), 0);
+    });
+    const QString target = folder + QStringLiteral("/默认帐套24_07_10_08_05_09.DAT");
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::backupFailedText(target, damaged(folder))});
+    EXPECT_EQ(files(), QStringList{QStringLiteral("默认帐套24_05_02_08_00_00.DAT")});
+
+    // The copy before a clearing goes into the program folder; the set's backups lie in the folder
+    // of its settings.
+    const cmd::Outcome before = admin::copyBeforeClearing(QString(), QStringLiteral("备份成功！"));
+    EXPECT_EQ(before.status, cmd::Status::Refused);
+    EXPECT_EQ(before.message, admin::backupFailedText(win::programPath(QStringLiteral("默认帐套24_07_10_08_05_09.DAT")),
+                                                      damaged(folder)));
+    EXPECT_FALSE(before.message.contains(QStringLiteral("再试")));
+    EXPECT_FALSE(QFileInfo::exists(win::programPath(QStringLiteral("默认帐套24_07_10_08_05_09.DAT"))));
 }
 
 TEST_F(BackupWindows, AnEmptyPathIsRefusedAndALongOneIsUsedButNotStored)

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/copy.h"
+#include "platform/db/failure.h"
 #include "platform/app/progress.h"
 #include "platform/db/statement.h"
 #include "support/diskfaults.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -127,6 +129,59 @@ TEST_F(BackupTest, ACopyThatFindsNoRoomSaysSoAndLeavesNothingBehind)
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
     // Room again: the next copy is made.
     EXPECT_TRUE(backupDatabase(ztName).done);
+}
+
+// A copy that fails its check: the set is looked at. A damaged set (a page of a table no login
+// reads written over) is said as damaged, by its name and file, with the folder of its backups to
+// restore from, and never as a reason to try again; a sound set whose copy was spoiled keeps the
+// copy's own sentence. Neither leaves a file or prunes an old backup.
+TEST_F(BackupTest, ACopyThatFailsItsCheckSaysWhetherTheSetItselfIsDamaged)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    storeSettings(15, folder());
+    const QString old = touch(QStringLiteral("默认帐套24_01_01_08_00_00.DAT"), 40);
+    const QString file = QDir::toNativeSeparators(currentDb().fileName());
+    const QString backups = QDir::toNativeSeparators(folder().chopped(1));
+    struct Spoiling {
+        ~Spoiling() { db::setBeforeCopyCheck({}); }
+    } spoiling;
+
+    // A sound set whose copy is spoiled between its writing and its check.
+    const int pageSize = db::scalarText(currentDb(), QStringLiteral("PRAGMA page_size")).toInt();
+    db::setBeforeCopyCheck([pageSize](const QString& copy) { ASSERT_TRUE(damagePage(copy, 2, pageSize)); });
+    QString why;
+    db::CopyFault fault;
+    EXPECT_FALSE(db::backupWithReason(currentDb(), folder() + QStringLiteral("a.DAT"), &why, &fault));
+    EXPECT_EQ(why, db::copyCheckFailedText());
+    EXPECT_FALSE(fault.setDamaged);
+    BackupResult r = backupDatabase(ztName);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, db::copyCheckFailedText());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
+    db::setBeforeCopyCheck({});
+
+    // The set itself damaged.
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    EXPECT_FALSE(db::backupWithReason(currentDb(), folder() + QStringLiteral("a.DAT"), &why, &fault));
+    EXPECT_TRUE(fault.setDamaged);
+    EXPECT_TRUE(why.contains(QStringLiteral("帐套数据已损坏"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("再试"))) << why.toStdString();
+    r = backupDatabase(ztName);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, QStringLiteral("帐套“默认帐套”的数据文件 %1 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
+                                        "在“系统维护 → 备份恢复”中用备份文件夹 %2 中最近的一个备份恢复帐套数据后再使用；"
+                                        "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）")
+                             .arg(file, backups));
+    EXPECT_TRUE(db::saysFileCause(r.message));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
+
+    // The timed backup logs the same sentence, and hands it on to be shown.
+    execSql(QStringLiteral("delete from jxc_log"));
+    const QString shown = automaticBackup(ztName, kTimedBackup);
+    EXPECT_EQ(shown, backupFailedText(r.path, r.message, kTimedBackup + QStringLiteral("失败！")));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select log_note from jxc_log")),
+              (kTimedBackup + QStringLiteral("失败：") + r.message).left(200));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
 }
 
 TEST_F(BackupTest, NoCopyOfAClosedConnectionOrOfWorkNotYetCommitted)
@@ -430,6 +485,82 @@ TEST_F(RestoreTest, WhatIsNotASoundCopyOfAnAccountSetIsRefusedAndTheSetUntouched
     EXPECT_EQ(restoreDatabase(dir->file(QStringLiteral("empty.DAT"))).message,
               QStringLiteral("恢复文件 %1 是空文件，不是备份").arg(dir->file(QStringLiteral("empty.DAT"))));
 }
+
+// The system's temporary folder, where a restore brings the backup to this version's tables, on a
+// disk with no room, on a disk that may only be read, and as a folder the operator may not write:
+// the clerk reads that folder as it is set for the system and its cause, and nothing that blames
+// the sound backup; the set stays as it was.
+struct TemporaryTrouble {
+    const char* name;
+    // Makes the trouble in the disk or beside it, returning the folder to be the temporary one
+    // ("" where this system cannot make it).
+    std::function<QString(SmallDisk&, const QString& roomy)> make;
+    const char* said;   // %1 the temporary folder
+    const char* words;  // the system's
+};
+
+void PrintTo(const TemporaryTrouble& t, std::ostream* os) { *os << t.name; }
+
+class RestoreTemporaryFolder : public RestoreTest, public ::testing::WithParamInterface<TemporaryTrouble> {};
+
+TEST_P(RestoreTemporaryFolder, IsNamedWithItsCauseAndTheBackupIsNotBlamed)
+{
+    const TemporaryTrouble& t = GetParam();
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-06','admin','later')"));
+    const db::DatabaseSums before = db::databaseSums(currentDb());
+
+    QTemporaryDir roomy;
+    SmallDisk disk(1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    struct Restore {
+        QByteArray temp = qgetenv("TMPDIR");
+        ~Restore() { qputenv("TMPDIR", temp); }
+    } restore;
+    WithoutOverride asAClerk;
+    const QString temporary = t.make(disk, roomy.path());
+    if (temporary.isEmpty() || !asAClerk.binding()) GTEST_SKIP() << "this system cannot make the place";
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    EXPECT_FALSE(r.done);
+    const QString native = QDir::toNativeSeparators(QDir::tempPath());
+    EXPECT_EQ(r.message, QStringLiteral("恢复要先把恢复文件 %1 复制到系统的临时文件夹中整理，这一步没有完成，没有恢复。"
+                                        "恢复文件本身没有问题，当前数据没有改变。\r\n\r\n")
+                                 .arg(QDir::toNativeSeparators(copyPath())) +
+                             QString::fromUtf8(t.said).arg(native) + QStringLiteral("（%1）").arg(QString::fromUtf8(t.words)));
+    for (const char* blame : {"没能读出", "不是完好", "不能读取"})
+        EXPECT_FALSE(r.message.contains(QString::fromUtf8(blame))) << blame;
+    EXPECT_EQ(db::databaseSums(currentDb()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Troubles, RestoreTemporaryFolder,
+    ::testing::Values(
+        // Every byte of the disk taken: the working copy is cut at its first pages.
+        TemporaryTrouble{"DiskFull",
+                         [](SmallDisk& disk, const QString&) {
+                             disk.fill();
+                             return disk.path();
+                         },
+                         "磁盘空间不足，文件没有写入。请清理系统的临时文件夹 %1 所在磁盘的空间后再试。",
+                         "No space left on device"},
+        TemporaryTrouble{"DiskReadOnly",
+                         [](SmallDisk& disk, const QString&) { return disk.makeReadOnly() ? disk.path() : QString(); },
+                         "系统的临时文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员为系统另设一个可以写入的临时文件夹后再试。",
+                         "Read-only file system"},
+        TemporaryTrouble{"FolderNotWritable",
+                         [](SmallDisk&, const QString& roomy) {
+                             const QString folder = roomy + QStringLiteral("/临时");
+                             QDir().mkpath(folder);
+                             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                             return folder;
+                         },
+                         "没有写入系统的临时文件夹 %1 的权限，文件没有写入。请管理员开放它的写权限后再试。",
+                         "Permission denied"}),
+    [](const ::testing::TestParamInfo<TemporaryTrouble>& i) { return std::string(i.param.name); });
 
 // Backups of another version or of a foreign hand, each a copy of this set changed by a few
 // statements: a newer program's backup (a later schema key, a table this version does not know) and

@@ -1,5 +1,8 @@
 #include "support/diskfaults.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -99,6 +102,15 @@ bool damagePage(const QString& path, qint64 page, int pageSize)
     if (page < 1 || pageSize <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * pageSize)) return false;
     const QByteArray garbage(pageSize, '\x7f');
     return f.write(garbage) == garbage.size() && f.flush();
+}
+
+bool damageTable(db::Connection& c, const QString& table)
+{
+    const qint64 root = db::scalarText(c, QStringLiteral("select rootpage from sqlite_master where name=?"), {table}).toLongLong();
+    const int pageSize = db::scalarText(c, QStringLiteral("PRAGMA page_size")).toInt();
+    db::scalarText(c, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    db::scalarText(c, QStringLiteral("PRAGMA shrink_memory"));
+    return root > 1 && damagePage(c.fileName(), root, pageSize);
 }
 
 FolderOfAnother::FolderOfAnother() = default;

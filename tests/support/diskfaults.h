@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace jxc::db {
+class Connection;
+}
+
 namespace jxc::test {
 
 // A disk of `kib` KiB of its own (a tmpfs), seen by the calling thread alone: it is mounted in a
@@ -63,6 +67,12 @@ private:
 // Writes bytes of no meaning over page `page` (from 1, of `pageSize` bytes) of the database file
 // `path`, as a failing disk or a copy cut short leaves one. False when it could not.
 bool damagePage(const QString& path, qint64 page, int pageSize);
+
+// Writes bytes of no meaning over the first page of `table` in the SQLite file `c` has open, its
+// log copied into the file first and nothing of the table kept in the connection's memory: the
+// engine's check (and a backup's) finds the set damaged, while what never reads the table (a
+// login) works on. False when it could not.
+bool damageTable(db::Connection& c, const QString& table);
 
 // A folder the calling thread may not make files in once shut, as another user's folder that the
 // operator may only read and enter: the files already in it stay writable. The superuser gives up

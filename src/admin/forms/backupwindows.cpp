@@ -70,7 +70,7 @@ bool copyInto(const QString& folder, QProgressBar* progress)
 {
     progress->setValue(20);
     const QString target = admin::backupFolder(folder) + backupFileName(ztName, fmt::now());
-    if (QString why; !db::backupWithReason(currentDb(), target, &why)) {
+    if (QString why; !backupSet(currentDb(), ztName, target, folder, &why)) {
         progress->setValue(0);
         ui::showInfo(admin::backupFailedText(target, why));
         return false;

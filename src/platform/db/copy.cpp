@@ -401,8 +401,9 @@ int backupRoom = 0;  // pages; 0: the disk's own room
 
 void setBackupRoom(int pages) { backupRoom = pages; }
 
-bool backupWithReason(Connection& source, const QString& target, QString* why)
+bool backupWithReason(Connection& source, const QString& target, QString* why, CopyFault* fault)
 {
+    if (fault) *fault = {};
     if (!source.isOpen() || target.isEmpty()) return false;
     // A copy made as part of a longer step (the working copy of a restore) keeps that step's text.
     progress::Step step(progress::current() ? QString() : QStringLiteral("正在备份数据…"));
@@ -411,7 +412,7 @@ bool backupWithReason(Connection& source, const QString& target, QString* why)
         return false;
     }
     if (source.engine() == EngineKind::SQLite)
-        return detail::sqliteBackup(source.fileName(), target, backupRoom, why, source.isReadOnly());
+        return detail::sqliteBackup(source.fileName(), target, backupRoom, why, source.isReadOnly(), fault);
     return copyToNewFile(source, target, backupRoom, why);
 }
 

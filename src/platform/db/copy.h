@@ -101,12 +101,27 @@ QString compactRestoredFile(Connection& target);
 // server any session at all.
 void dropDatabase(const QString& name);
 
+// What kept a backup's copy from being made, beside the clerk's sentence, for a caller that says
+// more than the data layer knows.
+struct CopyFault {
+    // The copy failed its check, and the set it was taken from fails the same check (looked at
+    // read only): no copy of it can pass, and `why` says the set is damaged, not to try again.
+    bool setDamaged = false;
+    // The system's error of a write into the copy's folder that failed (ENOSPC for a full disk,
+    // EROFS, EACCES …); 0 when the copy failed for another cause.
+    int writeError = 0;
+};
+
 // Connection::backupTo, saying in `why` why a copy was not made, for the clerk (a full disk names
-// the folder the copy was written into).
-bool backupWithReason(Connection& source, const QString& target, QString* why);
+// the folder the copy was written into), and in `fault` what kind of failure it was. Only an
+// SQLite file is ever found damaged.
+bool backupWithReason(Connection& source, const QString& target, QString* why, CopyFault* fault = nullptr);
 // Test hook: the room a backup's copy finds on the disk it is written to, in pages of the copy
 // (0: the disk's own); a copy that needs more fails as on a full disk.
 void setBackupRoom(int pages);
+// Test hook: called with the name of a file's backup copy once it is written and before it is
+// checked, so that a test can spoil a copy of a sound set. Empty = none.
+void setBeforeCopyCheck(std::function<void(const QString& copy)> hook);
 
 // The backup of a database that is not an SQLite file: a copy into a new SQLite file `target`
 // (replacing it once the copy is complete and checked), in at most `roomPages` pages when that is

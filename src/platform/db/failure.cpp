@@ -60,6 +60,8 @@ enum class Cause {
     CopyCheckFailed,
     CopyNotMoved,
     CopyNotReplaced,
+    // A set found damaged by its backup: %1 the set's name, %2 its file, %3 the folder of its backups.
+    DamagedSetNotCopied,
     // The program's own fault.
     NotCompleted,
 };
@@ -124,6 +126,9 @@ constexpr Sentence kSentences[] = {
     {Cause::CopyCheckFailed, true, u"备份的副本没有通过检查，已删除，请再试一次。"},
     {Cause::CopyNotMoved, true, u"不能在文件夹 %1 中写入文件 %2，请检查它的写权限后再试。"},
     {Cause::CopyNotReplaced, true, u"不能替换同名的文件 %1，请检查它的权限后再试。"},
+    {Cause::DamagedSetNotCopied, true,
+     u"帐套“%1”的数据文件 %2 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
+     u"在“系统维护 → 备份恢复”中用备份文件夹 %3 中最近的一个备份恢复帐套数据后再使用；以前的备份都还保留着，一个也没有删除。"},
 
     {Cause::NotCompleted, false, u"刚才的操作因程序内部的错误没有完成，请再试一次；如果仍然出错，请把括号中的内容告诉技术支持。"},
 };
@@ -376,6 +381,12 @@ QString copyFolderRefusedText(const QString& folder, const QString& detail)
 }
 
 QString copyCheckFailedText() { return sentence(Cause::CopyCheckFailed, {}); }
+
+QString damagedSetNotCopiedText(const QString& setName, const QString& file, const QString& backupFolder)
+{
+    return withDetail(sentence(Cause::DamagedSetNotCopied, {setName, native(file), native(QDir::cleanPath(backupFolder))}),
+                      QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+}
 
 QString copyNotMovedText(const QString& target)
 {

@@ -61,6 +61,10 @@ QString copyFolderRefusedText(const QString& folder, const QString& detail);
 QString copyCheckFailedText();
 QString copyNotMovedText(const QString& target);
 QString fileNotReplacedText(const QString& target);
+// A backup of the set `setName` whose copy failed its check because the set's file `file` is
+// damaged: no backup was made, the clerk stops working in the set and restores it from the latest
+// backup in `backupFolder`, the earlier ones all kept. The engine's words of the damage follow.
+QString damagedSetNotCopiedText(const QString& setName, const QString& file, const QString& backupFolder);
 
 // The machine has no memory left for the command; `detail` the library's words.
 QString outOfMemoryText(const QString& detail = {});

@@ -2,6 +2,7 @@
 
 #include "platform/app/progress.h"
 
+#include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
 
@@ -880,7 +881,38 @@ QString copyFailureText(int code, const QString& detail, const QString& file, in
     return fileFailureText(code, detail, file, systemError);
 }
 
-bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource)
+namespace {
+
+std::function<void(const QString&)> beforeCopyCheck;
+
+// Whether the set file `source` fails the check its copy failed, looked at read only, as a file
+// being checked is: nothing is written into it or beside it. A look that could not be taken (the
+// set held past the wait, a file that cannot be opened) finds no damage.
+bool failsQuickCheck(const QString& source)
+{
+    const auto damageCode = [](int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; };
+    RawDb look(readOnlyUri(source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!look.get()) return damageCode(look.rc());
+    sqlite3_extended_result_codes(look.get(), 1);
+    sqlite3_busy_timeout(look.get(), kBusyWaitMs);
+    sqlite3_stmt* st = nullptr;
+    bool damaged = false;
+    int rc = sqlite3_prepare_v2(look.get(), "pragma quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* verdict = sqlite3_column_text(st, 0);
+        damaged = !verdict || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0;
+    } else {
+        damaged = damageCode(rc);
+    }
+    sqlite3_finalize(st);
+    return damaged;
+}
+
+}  // namespace
+
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource,
+                  CopyFault* fault)
 {
     // A connection of its own reads what is committed, as the connection asking for the copy
     // (outside a transaction) would.
@@ -895,10 +927,15 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
     const QString tmp = target + QStringLiteral(".part");
     removeSqliteFiles(tmp);
     QString failure;
+    int writeError = 0;
+    bool spoiled = false;  // the copy failed in a way a damaged set would make it
+    // The engine gives a write that found no room as a full database, without the system's error.
+    const auto writeErrorOf = [](int rc, int systemError) { return (rc & 0xff) == SQLITE_FULL && systemError == 0 ? ENOSPC : systemError; };
     {
         RawDb dest(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!dest.get()) {
             failure = copyFailureText(dest.rc(), dest.error(), tmp, dest.systemError());
+            writeError = dest.systemError();
         } else {
             if (roomPages > 0) rawScalar(dest.get(), QByteArray("pragma max_page_count=" + QByteArray::number(roomPages)).constData());
             int rc = SQLITE_ERROR;
@@ -928,27 +965,48 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
             }
             const int systemError = systemErrorOf(dest.get(), rc);
             sqlite3_exec(src, "commit", nullptr, nullptr, nullptr);
-            if (rc != SQLITE_DONE)
+            if (rc != SQLITE_DONE) {
                 failure = copyFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)), tmp, systemError);
+                writeError = writeErrorOf(rc, systemError);
+                // Pages the engine could not read back as pages of a database: the set may be damaged.
+                spoiled = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+            }
             // A single file that opens on its own, without a write-ahead log beside it.
             if (failure.isEmpty() &&
                 rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0) {
                 const int code = sqlite3_extended_errcode(dest.get());
                 failure = copyFailureText(code, QString::fromUtf8(sqlite3_errmsg(dest.get())), tmp,
                                           systemErrorOf(dest.get(), code));
+                writeError = writeErrorOf(code, systemErrorOf(dest.get(), code));
             }
         }
     }
     if (failure.isEmpty()) {
+        if (beforeCopyCheck) beforeCopyCheck(tmp);
         // The check reads the whole copy in one call: aside, its seconds counted. Both connections
         // are this copy's own.
         progress::Step checking({}, progress::kSecondsTaken, progress::Counts::Seconds);
         progress::runAside(checking, [&] {
             RawDb check(tmp, SQLITE_OPEN_READONLY);
             if (!check.get() || rawScalar(check.get(), "pragma quick_check") != QStringLiteral("ok") ||
-                rawScalar(check.get(), kSchemaCount) != rawScalar(src, kSchemaCount))
+                rawScalar(check.get(), kSchemaCount) != rawScalar(src, kSchemaCount)) {
                 failure = copyCheckFailedText();
+                spoiled = true;
+            }
         });
+    }
+    bool damaged = false;
+    if (spoiled) {
+        // A copy holds the set's pages as they are: one of a damaged set fails its check however
+        // often it is made. The set itself is looked at, as long as the copy's check took.
+        progress::Step looking({}, progress::kSecondsTaken, progress::Counts::Seconds);
+        progress::runAside(looking, [&] { damaged = failsQuickCheck(source); });
+        if (damaged)
+            failure = fileFailureText(SQLITE_CORRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)), source);
+    }
+    if (fault) {
+        fault->setDamaged = damaged;
+        fault->writeError = damaged ? 0 : writeError;
     }
     if (failure.isEmpty()) {
         QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -971,3 +1029,9 @@ QString moveCopyInPlace(const QString& copy, const QString& target)
 }
 
 }  // namespace jxc::db::detail
+
+namespace jxc::db {
+
+void setBeforeCopyCheck(std::function<void(const QString& copy)> hook) { detail::beforeCopyCheck = std::move(hook); }
+
+}  // namespace jxc::db

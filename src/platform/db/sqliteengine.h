@@ -5,6 +5,10 @@
 
 #include <QStringList>
 
+namespace jxc::db {
+struct CopyFault;
+}
+
 namespace jxc::db::detail {
 
 // Opens an existing file; throws DbError naming it when it is missing, not a database or damaged.
@@ -23,9 +27,11 @@ void createSqliteFile(const QString& path);
 // words of a copy (copyFailureText), or empty.
 QString createCopyFile(const QString& path);
 // The page-level copy of the SQLite file `source` into a checked file (see Connection::backupTo),
-// in at most `roomPages` pages when that is above 0; `why` says why it failed, for the clerk. A
-// `readOnlySource` is read as openSqliteReadOnly reads it.
-bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource = false);
+// in at most `roomPages` pages when that is above 0; `why` says why it failed, for the clerk, and
+// `fault` what kind of failure it was (see backupWithReason). A `readOnlySource` is read as
+// openSqliteReadOnly reads it.
+bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource = false,
+                  CopyFault* fault = nullptr);
 
 // A database file and the files SQLite and the holds keep beside it.
 QStringList sqliteFiles(const QString& path);
