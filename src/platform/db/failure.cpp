@@ -384,8 +384,8 @@ QString copyCheckFailedText() { return sentence(Cause::CopyCheckFailed, {}); }
 
 QString damagedSetNotCopiedText(const QString& setName, const QString& file, const QString& backupFolder)
 {
-    return withDetail(sentence(Cause::DamagedSetNotCopied, {setName, native(file), native(QDir::cleanPath(backupFolder))}),
-                      QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+    const std::vector<QString> places{setName, native(file), native(QDir::cleanPath(backupFolder))};
+    return withDetail(sentence(Cause::DamagedSetNotCopied, places), QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
 }
 
 QString copyNotMovedText(const QString& target)

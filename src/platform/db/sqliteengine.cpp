@@ -930,7 +930,9 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
     int writeError = 0;
     bool spoiled = false;  // the copy failed in a way a damaged set would make it
     // The engine gives a write that found no room as a full database, without the system's error.
-    const auto writeErrorOf = [](int rc, int systemError) { return (rc & 0xff) == SQLITE_FULL && systemError == 0 ? ENOSPC : systemError; };
+    const auto writeErrorOf = [](int rc, int systemError) {
+        return (rc & 0xff) == SQLITE_FULL && systemError == 0 ? ENOSPC : systemError;
+    };
     {
         RawDb dest(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!dest.get()) {
