@@ -279,7 +279,8 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
     request.peer.written = gatewayBaseAddress();
     request.peer.setting = QStringLiteral("registry.ini 中支付网关");
     request.peer.guarded = QStringLiteral("收款信息");
-    request.peer.caSetting = QStringLiteral("registry.ini 中的 CAFile");
+    request.peer.caSetting = QStringLiteral("registry.ini 中 [Payment] 一节的 CAFile");
+    request.peer.unsureAdvice = kPayMayHaveBeenCharged;
     net::HttpsReply reply;
     {
         // Only the network waits aside: the request and its reply are this call's own.

@@ -146,6 +146,10 @@ inline const QString kPaySucceeded = QStringLiteral("支付成功");
 inline const QString kPayBadSignature = QStringLiteral("返回数据签名错误，支付结果未确认！");
 inline const QString kPayPendingNote = QStringLiteral("需要查询");
 inline const QString kPayErrorPrefix = QStringLiteral("错误提示: ");
+// After a charge went out and no answer told how it ended (no reply in time, the connection broken
+// off, a server error): charged again blindly, the customer would pay twice.
+inline const QString kPayMayHaveBeenCharged =
+    QStringLiteral("顾客可能已经付款，请先按“付款查询(F6)”查明这笔付款的结果，查明之前不要再次收款");
 // The long step of a request on its way.
 inline const QString kPayWaitingForGateway = QStringLiteral("正在等待支付网关答复…");
 

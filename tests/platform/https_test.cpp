@@ -105,6 +105,49 @@ INSTANTIATE_TEST_SUITE_P(
                    "服务器 127.0.0.1:%1 的答复太长（超过 1000 字节），不是正常的答复，请检查服务器的地址。", 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A server whose requests must not simply be sent again (a charge) gets its own advice in place of
+// a retry wherever the request went out and nothing told how it ended, and the usual words where
+// nothing left this machine.
+TEST(Https, ARequestThatMayHaveReachedTheServerSaysThePeersAdviceNotARetry)
+{
+    QTemporaryDir dir;
+    const auto cert = test::makeTestCert(dir.path(), {QStringLiteral("127.0.0.1")});
+    test::HttpResponse next;
+    test::FakeHttpsServer server(cert, [&](const test::HttpRequest&) { return next; });
+    test::LocalListener mute;
+    const QString at = QStringLiteral("服务器 127.0.0.1:%1 ").arg(server.port());
+    const QString unsure = QStringLiteral("：先查明结果。");
+    struct Case {
+        const char* name;
+        test::HttpResponse response;
+        QString url;
+        QString text;  // the start of what is said
+    } cases[] = {
+        {"silent", {200, "", "", true}, {}, at + QStringLiteral("没有及时答复") + unsure},
+        {"hung up", {200, "", "", false, true}, {}, QStringLiteral("与") + at + QStringLiteral("的连接中断") + unsure},
+        {"server error", {500, "oops"}, {},
+         at + QStringLiteral("没有正常处理这次请求") + unsure + QStringLiteral("一直如此时，请检查服务器的地址，或联系服务器的服务商。（HTTP 500）")},
+        {"too long", {200, QByteArray(5000, 'x')}, {},
+         at + QStringLiteral("的答复太长（超过 1000 字节），不是正常的答复") + unsure + QStringLiteral("请检查服务器的地址。")},
+        {"never connected", {}, QStringLiteral("https://127.0.0.1:%1/pay/gateway").arg(mute.port()),
+         QStringLiteral("没能连接到服务器 127.0.0.1:%1：在限定的时间内没有连上，数据未发送。请检查服务器的地址、端口和网络连接，或稍后再试。")
+             .arg(mute.port())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        next = c.response;
+        auto request = postTo(c.url.isEmpty() ? server.url(QStringLiteral("/pay/gateway")) : c.url, cert.certFile);
+        request.peer.unsureAdvice = QStringLiteral("先查明结果");
+        request.connectTimeoutMs = 1000;
+        request.readTimeoutMs = 1000;
+        request.maxReplyBytes = 1000;
+        const auto reply = net::httpsPost(request);
+        const QString said = reply.ok ? net::refusedText(request, reply) : reply.error;
+        EXPECT_TRUE(said.startsWith(c.text)) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("再试")), !reply.maybeDelivered) << said.toStdString();
+    }
+}
+
 // The handle both clients start from: an extra CA file that cannot be read stops the transfer
 // before any connection, naming the file and where it is set; without one the system's trust
 // alone is used.
@@ -203,12 +246,15 @@ TEST(Https, TheConnectLimitTakesInTheTlsHandshake)
     EXPECT_FALSE(reply.ok);
     EXPECT_FALSE(reply.maybeDelivered);
     EXPECT_TRUE(reply.error.startsWith(
-        QStringLiteral("服务器 127.0.0.1:%1 没有及时答复，请检查服务器的地址和端口，或稍后再试。（").arg(mute.port())))
+        QStringLiteral("没能连接到服务器 127.0.0.1:%1：在限定的时间内没有连上，数据未发送。请检查服务器的地址、端口和网络连接，"
+                       "或稍后再试。（")
+            .arg(mute.port())))
         << reply.error.toStdString();
 }
 
 // A status other than the one wanted: a redirect says where the server sends the request (when it
-// says so) and that the setting must be corrected; any other status is a refusal.
+// says so) and that the setting must be corrected; any other status is a request not handled
+// properly.
 TEST(Https, ARedirectIsSaidAsAnotherAddressNotAsARefusal)
 {
     QTemporaryDir dir;
@@ -229,7 +275,7 @@ TEST(Https, ARedirectIsSaidAsAnotherAddressNotAsARefusal)
         {"redirect without a target", {301, ""}, QString(),
          at + QStringLiteral("没有处理这次请求，而是要求转到另一个地址：请改正服务器的地址（可向服务器的服务商确认正确的地址）。（HTTP 301）")},
         {"refusal", {502, "bad gateway"}, QString(),
-         at + QStringLiteral("拒绝了这次请求，请稍后再试；一直如此时，请检查服务器的地址，或联系服务器的服务商。（HTTP 502）")},
+         at + QStringLiteral("没有正常处理这次请求，请稍后再试；一直如此时，请检查服务器的地址，或联系服务器的服务商。（HTTP 502）")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -250,11 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What stands at the address written is said as what it is, not as the network failing: another
 // service on the mail port, a mail server without TLS on the port spoken to in TLS, a port that
-// cannot be (shown as written).
+// cannot be (shown as written); and a listener that never answers the TLS hello as a server not
+// reached, not as one that kept its reply back (the silent server above).
 TEST_F(Smtp, SaysWhatStandsAtTheAddress)
 {
     test::PlainHttpServer web;
     test::FakeSmtpServer clearOnly;
+    test::LocalListener mute;
     struct Case {
         const char* name;
         QString host;
@@ -274,6 +276,11 @@ TEST_F(Smtp, SaysWhatStandsAtTheAddress)
          QStringLiteral("wrong version number")},
         {"a port past 65535", QStringLiteral("127.0.0.1:99999"), 465,
          QStringLiteral("SMTP邮件服务器的地址 127.0.0.1:99999 写得不对，请检查。"), QStringLiteral("URL")},
+        {"a TLS hello never answered", QStringLiteral("127.0.0.1:%1").arg(mute.port()), mute.port(),
+         QStringLiteral("没能连接到邮件服务器 127.0.0.1:%1：在限定的时间内没有连上，密码和邮件未发送。"
+                        "请检查SMTP邮件服务器的地址、端口和网络连接，或稍后再试。")
+             .arg(mute.port()),
+         QStringLiteral("timeout")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -171,20 +171,20 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
     const auto at = [](const QString& text) {
         return [text](const Scene& s) { return text.arg(s.gateway.port()); };
     };
+    // The charge went out and nothing told how it ended.
+    const QString unsure = QStringLiteral("：") + sales::kPayMayHaveBeenCharged + QStringLiteral("。");
     static const std::vector<GatewayTrouble> troubles = {
         {"SilentAfterTheRequest",
          [](Scene& s, Session& session) {
              session.readTimeoutMs = 1000;
              s.gateway.answer(noAnswer());
          },
-         at(QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复，请检查registry.ini 中支付网关的地址和端口，或稍后再试。")),
-         QStringLiteral("no data for 1000 ms"), true, true, 1},
+         at(QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复") + unsure), QStringLiteral("no data for 1000 ms"), true, true, 1},
         {"HungUpAfterTheRequest", [](Scene& s, Session&) { s.gateway.answer(hangUp()); },
-         at(QStringLiteral("与支付网关 127.0.0.1:%1 的连接中断，请检查网络连接后再试。")),
-         QStringLiteral("Empty reply from server"), true, true, 1},
+         at(QStringLiteral("与支付网关 127.0.0.1:%1 的连接中断") + unsure), QStringLiteral("Empty reply from server"), true, true, 1},
         {"Http502", [](Scene& s, Session&) { s.gateway.answer(rawAnswer("bad gateway", 502)); },
-         at(QStringLiteral("支付网关 127.0.0.1:%1 拒绝了这次请求，请稍后再试；一直如此时，请检查registry.ini 中支付网关的地址，"
-                           "或联系支付网关的服务商。")),
+         at(QStringLiteral("支付网关 127.0.0.1:%1 没有正常处理这次请求") + unsure +
+            QStringLiteral("一直如此时，请检查registry.ini 中支付网关的地址，或联系支付网关的服务商。")),
          QStringLiteral("HTTP 502"), true, true, 1},
         {"UnreadableReply", [](Scene& s, Session&) { s.gateway.answer(rawAnswer("<html>bad gateway")); },
          [](const Scene&) { return sales::kPayFailed; }, QString(), false, true, 1},
@@ -204,7 +204,7 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
          QString(), true, false, 0},
         {"MissingCaFile", [](Scene& s, Session&) { sales::setGatewayCaFile(s.dir + QStringLiteral("/none.pem")); },
          [](const Scene& s) {
-             return QStringLiteral("无法读取支付网关的证书文件 %1/none.pem，请检查registry.ini 中的 CAFile是否写对、这个文件是否还在。")
+             return QStringLiteral("无法读取支付网关的证书文件 %1/none.pem，请检查registry.ini 中 [Payment] 一节的 CAFile是否写对、这个文件是否还在。")
                  .arg(s.dir);
          },
          QStringLiteral("No such file or directory"), true, false, 0},
@@ -215,7 +215,7 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
              sales::setGatewayCaFile(f.fileName());
          },
          [](const Scene& s) {
-             return QStringLiteral("registry.ini 中的 CAFile所指的文件 %1/garbage.pem 不是证书文件，没有连接支付网关。"
+             return QStringLiteral("registry.ini 中 [Payment] 一节的 CAFile所指的文件 %1/garbage.pem 不是证书文件，没有连接支付网关。"
                                    "请检查这个文件是否是 PEM 格式的证书（以 -----BEGIN CERTIFICATE----- 开头的文本）。")
                  .arg(s.dir);
          },
@@ -232,7 +232,8 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
          QStringLiteral("Failed to connect"), true, false, 0},
         {"UntrustedCertificate", [](Scene& s, Session&) { s.gateway.install(false); },
          at(QStringLiteral("支付网关 127.0.0.1:%1 的加密证书无法验证：为保护收款信息，未发送。请检查电脑的日期和时间，"
-                           "以及registry.ini 中支付网关的地址。")),
+                           "以及registry.ini 中支付网关的地址。若支付网关的证书由私有的 CA 签发，"
+                           "请用registry.ini 中 [Payment] 一节的 CAFile指明这个 CA 的 PEM 证书文件。")),
          QStringLiteral("certificate"), true, false, 0},
         {"HandshakeNeverAnswered",
          [](Scene& s, Session& session) {
@@ -240,7 +241,8 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
              sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1").arg(s.mute.port()));
          },
          [](const Scene& s) {
-             return QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复，请检查registry.ini 中支付网关的地址和端口，或稍后再试。")
+             return QStringLiteral("没能连接到支付网关 127.0.0.1:%1：在限定的时间内没有连上，收款信息未发送。"
+                                   "请检查registry.ini 中支付网关的地址、端口和网络连接，或稍后再试。")
                  .arg(s.mute.port());
          },
          QStringLiteral("SSL connection timeout"), true, false, 0},
@@ -257,6 +259,22 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
          QStringLiteral("URL"), true, false, 0},
     };
     return troubles;
+}
+
+::testing::AssertionResult saysItsTrouble(const GatewayTrouble& t, const GatewayScene& scene, const QString& text)
+{
+    const QString says = (t.plainBox ? sales::kPayErrorPrefix : QString()) + t.says(scene);
+    if (!text.startsWith(says))
+        return ::testing::AssertionFailure() << "says \"" << text.toStdString() << "\", not \"" << says.toStdString() << "\"";
+    // Where the charge may have gone through, a retry would charge the customer twice.
+    if (t.offerQuery && text.contains(QStringLiteral("再试")))
+        return ::testing::AssertionFailure() << "a retry where the charge may have gone through: " << text.toStdString();
+    if (t.plainBox && t.offerQuery != text.contains(sales::kPayMayHaveBeenCharged))
+        return ::testing::AssertionFailure() << "may the customer have been charged? " << text.toStdString();
+    // A request the gateway never saw was not waited on for a reply.
+    if (t.requests == 0 && text.contains(QStringLiteral("没有及时答复")))
+        return ::testing::AssertionFailure() << "a reply awaited where nothing was sent: " << text.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 void PaymentTest::SetUp()

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -137,6 +139,10 @@ struct GatewayTrouble {
 // address, a CA file missing or not a certificate, a name not found, a port refused, a certificate
 // not trusted, the handshake never answered, a plain web server, a port past 65535.
 const std::vector<GatewayTrouble>& gatewayTroubles();
+// `text` (what the cashier read) is the trouble's own: it starts as the row says; where the charge
+// may have gone through it says so and never advises a retry, and elsewhere it does not say so;
+// a request that never reached the gateway is not said as a reply that did not come.
+::testing::AssertionResult saysItsTrouble(const GatewayTrouble& t, const GatewayScene& scene, const QString& text);
 
 // An account set with the payment settings, an operator, a local address and the clock pinned.
 class PaymentTest : public PostingTest {

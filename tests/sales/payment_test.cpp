@@ -336,7 +336,7 @@ TEST_P(PaymentTroubles, SayTheirCauseAndOfferAQueryOnlyWhereTheRequestWentOut)
     test::GatewayScene scene(*gateway, dir->path());
     t.arrange(scene, session);
     const PaymentStep step = session.pay();
-    EXPECT_TRUE(step.message.startsWith((t.plainBox ? kPayErrorPrefix : QString()) + t.says(scene))) << step.message.toStdString();
+    EXPECT_TRUE(test::saysItsTrouble(t, scene, step.message));
     EXPECT_EQ(step.message.endsWith(QStringLiteral("）")), !t.words.isEmpty()) << step.message.toStdString();
     EXPECT_TRUE(step.message.mid(step.message.lastIndexOf(QStringLiteral("（"))).contains(t.words)) << step.message.toStdString();
     EXPECT_EQ(step.box, t.plainBox ? ui::BoxKind::Plain : ui::BoxKind::Info);

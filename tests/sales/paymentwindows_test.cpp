@@ -266,7 +266,7 @@ TEST_F(PaymentWindowTest, AGatewayThatNeverAnswersHoldsTheTillOnlyAsLongAsReachi
 
             ASSERT_EQ(dialogs->shown.size(), 1u);
             EXPECT_TRUE(dialogs->lastText().startsWith(
-                sales::kPayErrorPrefix + QStringLiteral("支付网关 127.0.0.1:%1 没有及时答复").arg(mute.port())))
+                sales::kPayErrorPrefix + QStringLiteral("没能连接到支付网关 127.0.0.1:%1：").arg(mute.port())))
                 << dialogs->lastText().toStdString();
             EXPECT_TRUE(w->btnFkcx->isHidden());
             EXPECT_TRUE(w->btnFk->isEnabled());
@@ -310,7 +310,8 @@ TEST_F(PaymentWindowTest, OneRequestAtATimeAndTheWindowStaysUntilItsEnd)
         EXPECT_EQ(gateway->requests().size(), 1);
         EXPECT_EQ(gateway->connections(), 1);
         ASSERT_EQ(dialogs->shown.size(), 1u);
-        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("没有及时答复"))) << dialogs->lastText().toStdString();
+        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("没有及时答复：") + sales::kPayMayHaveBeenCharged))
+            << dialogs->lastText().toStdString();
         // The charge went out and nobody knows how it ended: the cashier asks.
         ASSERT_FALSE(w->btnFkcx->isHidden());
         w->btnFkcx->click();
@@ -336,8 +337,7 @@ TEST_P(PaymentWindowTroubles, OfferAQueryOnlyWhereTheRequestWentOut)
         enter(w);
         sendKey(w->tsqm, Qt::Key_F5);
         ASSERT_EQ(dialogs->shown.size(), 1u);
-        EXPECT_TRUE(dialogs->lastText().startsWith((t.plainBox ? sales::kPayErrorPrefix : QString()) + t.says(scene)))
-            << dialogs->lastText().toStdString();
+        EXPECT_TRUE(test::saysItsTrouble(t, scene, dialogs->lastText()));
         EXPECT_EQ(w->btnFkcx->isHidden(), !t.offerQuery);
         EXPECT_FALSE(w->busy());
         EXPECT_TRUE(w->btnFk->isEnabled());

@@ -113,7 +113,7 @@ void watchTls(CURL* curl, TlsWatch* watch)
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 }
 
-QString failureCause(CURLcode rc, const Peer& p, const TlsWatch& tls)
+QString failureCause(CURLcode rc, const Peer& p, Reach reach, const TlsWatch& tls)
 {
     switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -121,7 +121,7 @@ QString failureCause(CURLcode rc, const Peer& p, const TlsWatch& tls)
     case CURLE_COULDNT_CONNECT:
         return QStringLiteral("无法连接%1 %2，请检查%3的地址、端口和网络连接。").arg(p.name, p.address, p.setting);
     case CURLE_OPERATION_TIMEDOUT:
-        return timedOutCause(p);
+        return reach.connected ? timedOutCause(p, reach.sent) : notReachedCause(p);
     case CURLE_SSL_CONNECT_ERROR:
         if (tls.answeredInClear)
             return QStringLiteral("%1 %2 不是%3：它的答复没有加密。为保护%4，未发送。请检查%5的地址和端口。")
@@ -130,22 +130,42 @@ QString failureCause(CURLcode rc, const Peer& p, const TlsWatch& tls)
             .arg(p.name, p.address, p.guarded, p.setting);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CACERT_BADFILE:
-        return QStringLiteral("%1 %2 的加密证书无法验证：为保护%3，未发送。请检查电脑的日期和时间，以及%4的地址。")
-            .arg(p.name, p.address, p.guarded, p.setting);
+    case CURLE_SSL_CACERT_BADFILE: {
+        const QString what = QStringLiteral("%1 %2 的加密证书无法验证：为保护%3，未发送。请检查电脑的日期和时间，以及%4的地址。")
+                                 .arg(p.name, p.address, p.guarded, p.setting);
+        // A server of one's own (a private gateway) often has its certificate from a CA of its
+        // own, which the system does not know: the one way to trust it is the peer's CA setting.
+        if (p.caSetting.isEmpty()) return what;
+        return what + QStringLiteral("若%1的证书由私有的 CA 签发，请用%2指明这个 CA 的 PEM 证书文件。").arg(p.name, p.caSetting);
+    }
     case CURLE_WEIRD_SERVER_REPLY:
         return notItsKindCause(p);
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         return QStringLiteral("%1的地址 %2 写得不对，请检查。").arg(p.setting, p.written.isEmpty() ? p.address : p.written);
     default:
-        return QStringLiteral("与%1 %2 的连接中断，请检查网络连接后再试。").arg(p.name, p.address);
+        return afterSending(QStringLiteral("与%1 %2 的连接中断").arg(p.name, p.address), p, reach.sent,
+                            QStringLiteral("请检查网络连接后再试。"));
     }
 }
 
-QString timedOutCause(const Peer& p)
+QString notReachedCause(const Peer& p)
 {
-    return QStringLiteral("%1 %2 没有及时答复，请检查%3的地址和端口，或稍后再试。").arg(p.name, p.address, p.setting);
+    return QStringLiteral("没能连接到%1 %2：在限定的时间内没有连上，%3未发送。请检查%4的地址、端口和网络连接，或稍后再试。")
+        .arg(p.name, p.address, p.guarded, p.setting);
+}
+
+QString timedOutCause(const Peer& p, bool sent)
+{
+    return afterSending(QStringLiteral("%1 %2 没有及时答复").arg(p.name, p.address), p, sent,
+                        QStringLiteral("请检查%1的地址和端口，或稍后再试。").arg(p.setting));
+}
+
+QString afterSending(const QString& what, const Peer& p, bool sent, const QString& retry, const QString& check)
+{
+    // Sent again blindly, a charge that did go through would be made twice.
+    if (sent && !p.unsureAdvice.isEmpty()) return what + QStringLiteral("：") + p.unsureAdvice + QStringLiteral("。") + check;
+    return what + QStringLiteral("，") + retry;
 }
 
 QString notItsKindCause(const Peer& p)

@@ -44,14 +44,27 @@ void noteTlsTrace(curl_infotype type, const char* data, size_t size, TlsWatch* w
 // Has the transfer's trace go to `watch` only (a transfer that traces nothing else).
 void watchTls(CURL* curl, TlsWatch* watch);
 
+// How far a failed transfer got: the connection made (its TLS handshake included where TLS comes
+// first), and the request sent on it (the server may have it).
+struct Reach {
+    bool connected = false;
+    bool sent = false;
+};
+
 // What went wrong with a transfer that ended with `rc`, and what to do, in the clerk's words: the
-// name not found (or no network), the server not reached, no answer in time, a server that
-// answered in clear text, no encrypted connection made, a certificate that does not check out, a
-// server that does not answer as one of its kind, the address written wrong; any other code is a
-// connection broken off.
-QString failureCause(CURLcode rc, const Peer& peer, const TlsWatch& tls = {});
-// The server that stopped answering mid-way (also after the connection was made).
-QString timedOutCause(const Peer& peer);
+// name not found (or no network), the server not reached (refused, or not connected within the
+// limit), no answer in time, a server that answered in clear text, no encrypted connection made, a
+// certificate that does not check out, a server that does not answer as one of its kind, the
+// address written wrong; any other code is a connection broken off.
+QString failureCause(CURLcode rc, const Peer& peer, Reach reach, const TlsWatch& tls = {});
+// The connection (with its TLS handshake where TLS comes first) not made within its limit: the
+// server was never reached and nothing was sent.
+QString notReachedCause(const Peer& peer);
+// The server that stopped answering once the connection was made; `sent`: after the request went out.
+QString timedOutCause(const Peer& peer, bool sent);
+// `what` went wrong and then what to do. Once the request went out to a peer with an
+// Peer::unsureAdvice (a charge), that advice and `check`, never a retry; otherwise `retry`.
+QString afterSending(const QString& what, const Peer& peer, bool sent, const QString& retry, const QString& check = {});
 // The server at the address answered, but not as a server of its kind does (another service on
 // that port).
 QString notItsKindCause(const Peer& peer);

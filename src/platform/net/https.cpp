@@ -84,8 +84,10 @@ QString refusedText(const HttpsRequest& request, const HttpsReply& reply)
                                      .arg(p.name, p.address, elsewhere, p.setting),
                                  status);
     }
-    return detail::withWords(QStringLiteral("%1 %2 拒绝了这次请求，请稍后再试；一直如此时，请检查%3的地址，或联系%1的服务商。")
-                                 .arg(p.name, p.address, p.setting),
+    // Any other status came after the request went in: what the server did with it is not known.
+    const QString stillSo = QStringLiteral("一直如此时，请检查%1的地址，或联系%2的服务商。").arg(p.setting, p.name);
+    return detail::withWords(detail::afterSending(QStringLiteral("%1 %2 没有正常处理这次请求").arg(p.name, p.address), p, true,
+                                                  QStringLiteral("请稍后再试；") + stillSo, stillSo),
                              status);
 }
 
@@ -153,15 +155,16 @@ HttpsReply httpsPost(const HttpsRequest& request)
     if (rc == CURLE_OK) {
         reply.ok = true;
     } else if (t.idleTimedOut) {
-        reply.error = detail::withWords(detail::timedOutCause(peer),
+        reply.error = detail::withWords(detail::timedOutCause(peer, reply.maybeDelivered),
                                         QStringLiteral("no data for %1 ms").arg(request.readTimeoutMs));
     } else if (t.tooLong) {
-        reply.error = QStringLiteral("%1 %2 的答复太长（超过 %3 字节），不是正常的答复，请检查%4的地址。")
-                          .arg(peer.name, peer.address)
-                          .arg(request.maxReplyBytes)
-                          .arg(peer.setting);
+        const QString check = QStringLiteral("请检查%1的地址。").arg(peer.setting);
+        reply.error = detail::afterSending(QStringLiteral("%1 %2 的答复太长（超过 %3 字节），不是正常的答复")
+                                               .arg(peer.name, peer.address)
+                                               .arg(request.maxReplyBytes),
+                                           peer, reply.maybeDelivered, check, check);
     } else {
-        reply.error = detail::withWords(detail::failureCause(rc, peer, tls),
+        reply.error = detail::withWords(detail::failureCause(rc, peer, {tlsUp > 0, reply.maybeDelivered}, tls),
                                         QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc)));
     }
     return reply;

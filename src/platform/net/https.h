@@ -42,8 +42,9 @@ HttpsReply httpsPost(const HttpsRequest& request);
 
 // A complete reply whose HTTP status is not the one the caller wanted: a redirect said as the
 // server sending the request to another address (named when the reply names it), which the
-// setting must then be corrected to; any other status as the server refusing the request. The
-// status in brackets.
+// setting must then be corrected to; any other status as the server not handling the request
+// properly, which it may still have acted on (the peer's unsure advice, else a retry). The status
+// in brackets.
 QString refusedText(const HttpsRequest& request, const HttpsReply& reply);
 
 }  // namespace jxc::net

@@ -13,6 +13,10 @@ struct Peer {
     QString guarded = QStringLiteral("数据");   // what is kept back from a connection that cannot be trusted
     QString caSetting;                       // where an extra CA file is named; empty: nowhere the user sets
     QString secureKind = QStringLiteral("加密（https）服务");  // what an encrypted server of its kind is
+    // What to do first when a request went out and no answer told how it ended, for a server whose
+    // requests must not simply be sent again (a charge may have gone through); empty: a request
+    // that may be sent again, and the advice is to retry.
+    QString unsureAdvice;
 };
 
 }  // namespace jxc::net

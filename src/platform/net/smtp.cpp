@@ -271,8 +271,8 @@ int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp
 // mail shares with every connection (not found, not reached, silent, a certificate, no TLS where
 // TLS was due) read as the payment gateway's do. A server that broke off without a line a mail
 // server says is another service on that port, not a network fault.
-QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, const QString& host, const QString& to,
-                      const QString& engineText)
+QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, detail::Reach reach, const QString& host,
+                      const QString& to, const QString& engineText)
 {
     const bool refusedReply = !g.refusal.isEmpty();
     QString words = refusedReply ? QString::fromLatin1(g.refusal) : engineText;
@@ -299,7 +299,7 @@ QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, const QS
             what = detail::notItsKindCause(peer);
             if (!g.firstLine.isEmpty()) words = QString::fromLatin1(g.firstLine);
         } else {
-            what = detail::failureCause(rc, peer, g.tls);
+            what = detail::failureCause(rc, peer, reach, g.tls);
         }
     }
     return detail::withWords(what, words);
@@ -389,7 +389,14 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
         r.ok = true;
         return r;
     }
-    r.error = failureReason(rc, guard, peer, host, QString::fromUtf8(cleanAddress(message.to)),
+    // Reached: the connection made, and on the TLS port its handshake done too. A mail is sent
+    // again as it stands, so whether its data went out changes no word.
+    curl_off_t tcpUp = 0;
+    curl_off_t tlsUp = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &tcpUp);
+    curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &tlsUp);
+    const detail::Reach reach{tcpUp > 0 && (!implicitTls || tlsUp > 0), false};
+    r.error = failureReason(rc, guard, peer, reach, host, QString::fromUtf8(cleanAddress(message.to)),
                             QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc)));
     return r;
 }
