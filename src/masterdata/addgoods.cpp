@@ -146,9 +146,11 @@ QString storePictures(const GoodsDraft& d, const QString& code)
     const QString target = code + QStringLiteral(".jpg");
     win::WriteFailure failed;
     if (!d.browsedPicture.trimmed().isEmpty()) savePic(d.browsedPicture.trimmed(), target, &failed);
-    // The camera's work file stays where its picture could not be put, for another try.
-    if (d.cameraShot && QFile::exists(cameraWorkPath())) {
-        if (savePic(cameraWorkPath(), target, &failed)) QFile::remove(cameraWorkPath());
+    // The camera's shot goes over a browsed picture; its work file stays where it could not be
+    // put, for another try.
+    if (d.cameraShot && QFile::exists(cameraWorkPath()) && savePic(cameraWorkPath(), target, &failed)) {
+        failed = {};
+        QFile::remove(cameraWorkPath());
     }
     return failed.failed() ? pictureNotKeptText(goodsPicturePath(code), failed) : QString();
 }
