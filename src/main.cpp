@@ -35,9 +35,14 @@ void registerWindows()
 int main(int argc, char** argv)
 {
     jxc::win::SingleInstance instance(QStringLiteral("dnmavro"));
-    if (!instance.acquire()) return 0;  // another instance runs: end at once, without a message
+    const bool held = instance.acquire();
+    if (!held && !instance.refused()) return 0;  // another instance runs: end at once, without a message
 
     jxc::ui::Application app(argc, argv);
+    if (!held) {
+        jxc::refuseStart(instance);
+        return jxc::programExitCode();
+    }
     registerWindows();
     const int rc = jxc::startProgram() ? app.exec() : jxc::programExitCode();
     jxc::endProgram();

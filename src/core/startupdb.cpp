@@ -63,6 +63,7 @@ QString prepare(const StartupFile& f)
     const QString path = win::dataPath(f.name);
     if (db::server()) return prepareOnServer(f, path);
     const db::FileProbe probe = db::probeFile(path);
+    if (probe.kind == db::FileProbe::Kind::Folder) return folderInFilesPlaceText(path);
     if (probe.kind == db::FileProbe::Kind::Unreadable) return dataFileUnreadableText(path, probe.error);
     if (probe.kind == db::FileProbe::Kind::NotDatabase) return kBadDatabaseText;
     if (probe.kind == db::FileProbe::Kind::Database && !probe.tables.isEmpty() && !probe.hasTable(f.markTable))
@@ -126,6 +127,14 @@ QString dataFileReadOnlyText(const QString& file, DataFileUse use)
 QString dataFileUnreadableText(const QString& file, const QString& why, DataFileUse use)
 {
     return permissionsText(QStringLiteral("数据库文件 %1 不能读取").arg(QDir::toNativeSeparators(file)), use, why);
+}
+
+QString folderInFilesPlaceText(const QString& file, DataFileUse use)
+{
+    const QString cause = QStringLiteral("数据库文件 %1 的位置上是一个文件夹，不是文件").arg(QDir::toNativeSeparators(file));
+    if (use == DataFileUse::Startup)
+        return cause + QStringLiteral("！\r\n请把这个文件夹移走或改名后再启动本系统。\r\n\r\n系统将退出！");
+    return cause + QStringLiteral("，不能登录，请把这个文件夹移走或改名后再登录，或选择另一个帐套。");
 }
 
 namespace {
@@ -213,6 +222,8 @@ SetRefusal checkAccountSet(const QString& file)
     switch (probe.kind) {
     case db::FileProbe::Kind::Missing:
         return missing(path);
+    case db::FileProbe::Kind::Folder:
+        return {folderInFilesPlaceText(path, DataFileUse::Login), QStringLiteral("帐套数据库文件的位置上是一个文件夹，无法登录！")};
     case db::FileProbe::Kind::Unreadable:
         // Gone between a look and the next is gone.
         return QFileInfo::exists(path) ? unreadable(path, probe.error) : missing(path);

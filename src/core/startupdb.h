@@ -32,6 +32,8 @@ enum class DataFileUse { Startup, Login };
 QString dataFolderNotWritableText(const QString& folder, DataFileUse use = DataFileUse::Startup);
 QString dataFileReadOnlyText(const QString& file, DataFileUse use = DataFileUse::Startup);
 QString dataFileUnreadableText(const QString& file, const QString& why, DataFileUse use = DataFileUse::Startup);
+// A folder where the data file `file` should be: no permission is at fault, the folder is in the way.
+QString folderInFilesPlaceText(const QString& file, DataFileUse use = DataFileUse::Startup);
 
 // Why an account set's file cannot be logged in to: the box, and the short note the login window
 // keeps under its fields.

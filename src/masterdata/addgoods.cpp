@@ -139,14 +139,20 @@ void adoptDraftUnitsAndBarcodes(const QString& code, const QString& ownBarcode, 
     if (anyBarcode) execSql(QStringLiteral("delete from jxc_goodstmp where g_sn=? and a_name=?"), {kDraftGoodsSn, adminName});
 }
 
-void storePictures(const GoodsDraft& d, const QString& code)
+// The note of a picture that could not be written, "" when there is none or it was written.
+QString storePictures(const GoodsDraft& d, const QString& code)
 {
-    if (goodsPicturePath(code).isEmpty()) return;
+    if (goodsPicturePath(code).isEmpty()) return {};
     const QString target = code + QStringLiteral(".jpg");
-    if (!d.browsedPicture.trimmed().isEmpty()) savePic(d.browsedPicture.trimmed(), target);
-    if (d.cameraShot && QFile::exists(cameraWorkPath())) {
-        if (savePic(cameraWorkPath(), target)) QFile::remove(cameraWorkPath());
+    win::WriteFailure failed;
+    if (!d.browsedPicture.trimmed().isEmpty()) savePic(d.browsedPicture.trimmed(), target, &failed);
+    // The camera's shot goes over a browsed picture; its work file stays where it could not be
+    // put, for another try.
+    if (d.cameraShot && QFile::exists(cameraWorkPath()) && savePic(cameraWorkPath(), target, &failed)) {
+        failed = {};
+        QFile::remove(cameraWorkPath());
     }
+    return failed.failed() ? pictureNotKeptText(goodsPicturePath(code), failed) : QString();
 }
 
 }  // namespace
@@ -251,7 +257,7 @@ cmd::Outcome storeNewGoods(const NewGoods& add)
     return cmd::Outcome::done(code);
 }
 
-cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
+cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers, QString* pictureNote)
 {
     if (auto refused = checkGoodsDraft(d)) return *refused;
     const QString barcode = d.barcode.trimmed();
@@ -276,7 +282,10 @@ cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers)
         .ask = ask,
         .inTransaction = [&](const QString& code) { adoptDraftUnitsAndBarcodes(code, barcode, unit); },
     });
-    if (o.isDone()) storePictures(d, o.message);
+    if (o.isDone()) {
+        const QString note = storePictures(d, o.message);
+        if (pictureNote) *pictureNote = note;
+    }
     return o;
 }
 

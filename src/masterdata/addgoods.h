@@ -74,8 +74,9 @@ struct GoodsDraft : GoodsFields {
 std::optional<cmd::Outcome> requiredGoodsFields(const GoodsFields& d);
 std::optional<cmd::Outcome> checkGoodsDraft(const GoodsDraft& d);
 
-// Saves the draft. Done carries the new code as its message.
-cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers);
+// Saves the draft. Done carries the new code as its message. The goods row stands even when its
+// picture cannot be written; `pictureNote` (when given) then holds the note that says so, "" else.
+cmd::Outcome addGoods(const GoodsDraft& d, const cmd::Answers& answers, QString* pictureNote = nullptr);
 
 // The supplier a goods item is stored with: `sn`, or the built-in one when it is empty.
 QString supplierOrBuiltin(const QString& sn);

@@ -74,7 +74,7 @@ QString modifyGoodsLogText(const QString& oldCode, const QString& oldName, const
            QStringLiteral("，名称：") + newName + QStringLiteral("，规格型号：") + newSpec + QStringLiteral("。");
 }
 
-cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers)
+cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers, QString* pictureNote)
 {
     const GoodsDraft& d = change.draft;
     const QString code = d.code.trimmed();
@@ -179,8 +179,10 @@ cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers)
     tx.commit();
 
     if (codeChanged) renamePicture(previous, code);
-    if (!d.browsedPicture.trimmed().isEmpty() && !goodsPicturePath(code).isEmpty())
-        savePic(d.browsedPicture.trimmed(), code + QStringLiteral(".jpg"));
+    win::WriteFailure failed;
+    if (!d.browsedPicture.trimmed().isEmpty() && !goodsPicturePath(code).isEmpty() &&
+        !savePic(d.browsedPicture.trimmed(), code + QStringLiteral(".jpg"), &failed) && failed.failed() && pictureNote)
+        *pictureNote = pictureNotKeptText(goodsPicturePath(code), failed);
     return cmd::Outcome::done(code);
 }
 

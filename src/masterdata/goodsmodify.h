@@ -32,8 +32,9 @@ struct GoodsChange {
     GoodsDraft draft;             // cameraShot is not read: the camera stores under the code at once
 };
 
-// Saves the change. Done carries the new code.
-cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers);
+// Saves the change. Done carries the new code. A browsed picture that cannot be written leaves the
+// change saved; `pictureNote` (when given) then holds the note that says so, "" else.
+cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers, QString* pictureNote = nullptr);
 
 // The log line of a change: old and new code, name and specification.
 QString modifyGoodsLogText(const QString& oldCode, const QString& oldName, const QString& oldSpec,

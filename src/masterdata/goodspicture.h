@@ -5,7 +5,11 @@
 // File names come from goods codes, which are typed: only a plain code (no '/', '\', NUL, not
 // "." or "..", no "..") names a picture; for any other code the picture step is skipped.
 
+#include "platform/win/filewrite.h"
+
 #include <QString>
+
+class QImage;
 
 namespace jxc::masterdata {
 
@@ -20,10 +24,20 @@ QString goodsPicturePath(const QString& code);
 QString cameraWorkPath();
 
 // Stores the picture file `source` as picture/<destination> (a JPEG): a ".jpg" source is copied
-// as it is, ".bmp", ".gif" and ".png" are converted; any other extension writes nothing. The file
-// is written beside the target first and then moved over it, so a failure leaves the old picture.
-// A stale conversion work file picture/jxc.bmp is removed for every non-JPEG source.
-// Returns whether the picture was written. `destination` must be a plain file name.
-bool savePic(const QString& source, const QString& destination);
+// as it is, ".bmp", ".gif" and ".png" are converted; any other extension writes nothing. The
+// picture is written whole beside the target and then put in its place, so a failure (a full or
+// read-only disk) leaves the old picture as it was and nothing cut. A stale conversion work file
+// picture/jxc.bmp is removed for every non-JPEG source.
+// Returns whether the picture was written; when it could not be written, `failed` (when given)
+// says why. `destination` must be a plain file name.
+bool savePic(const QString& source, const QString& destination, win::WriteFailure* failed = nullptr);
+
+// Stores the camera's `image` as picture/<destination>, written whole as savePic writes.
+bool savePicture(const QImage& image, const QString& destination, win::WriteFailure* failed = nullptr);
+
+// The note of a goods picture `target` that could not be written, the file named and the cause in
+// the shared sentences: after the goods were saved (they stand without it), or of a camera shot.
+enum class PictureOf { SavedGoods, CameraShot };
+QString pictureNotKeptText(const QString& target, const win::WriteFailure& failed, PictureOf of = PictureOf::SavedGoods);
 
 }  // namespace jxc::masterdata

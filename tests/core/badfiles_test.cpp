@@ -14,12 +14,15 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/win/programdir.h"
+#include "platform/win/singleinstance.h"
+#include "support/diskfaults.h"
 #include "support/fixtures.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +137,57 @@ INSTANTIATE_TEST_SUITE_P(
                                   writeBytes(p, QByteArray("SQLite format 3\0", 16) + QByteArray(2000, '\xff'));
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder where a start-up file should be is no permission problem: it is said as a folder in the
+// way, in Chinese, and left as it was.
+TEST_F(ProgramStart, AFolderInAStartupFilesPlaceIsSaidAsSuch)
+{
+    JXC_SKIP_ON_SERVER("a start-up file's place on the disk");
+    for (const char* file : {"jxc.mdb", "codeinfo.dll"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(ensureStartupDatabases());
+        const QString path = data(file);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/旧帐套")));
+        const QStringList texts = dialogs.texts();
+        resetProgramEnd();
+        EXPECT_FALSE(startProgram());
+        EXPECT_EQ(programExitCode(), 1);
+        EXPECT_EQ(dialogs.texts().mid(texts.size()),
+                  QStringList{QStringLiteral("数据库文件 %1 的位置上是一个文件夹，不是文件！\r\n请把这个文件夹移走或改名后再启动本系统。"
+                                             "\r\n\r\n系统将退出！")
+                                  .arg(QDir::toNativeSeparators(path))});
+        EXPECT_EQ(logins, 0);
+        endProgram();
+        EXPECT_TRUE(QFileInfo(path + QStringLiteral("/旧帐套")).isDir());
+        EXPECT_EQ(journalFiles(), QStringList());
+        ASSERT_TRUE(QDir(path).removeRecursively());
+    }
+}
+
+// The one-instance lock that cannot be made (here: its folder on a disk that may only be read) ends
+// the start with one box that names it and says why, not silently.
+TEST_F(ProgramStart, AnInstanceLockThatCannotBeMadeIsSaidInOneBox)
+{
+    test::SmallDisk disk(1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    if (!disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+    qputenv("JXC_INSTANCE_DIR", QFile::encodeName(disk.path()));
+    win::SingleInstance guard(QStringLiteral("dnmavro"));
+    qunsetenv("JXC_INSTANCE_DIR");
+    ASSERT_FALSE(guard.acquire());
+    ASSERT_TRUE(guard.refused());
+    refuseStart(guard);
+    EXPECT_TRUE(programEnding());
+    EXPECT_EQ(programExitCode(), 1);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("系统提示"));
+    const QString box = dialogs.texts()[0];
+    EXPECT_EQ(box, QStringLiteral("不能建立本系统的运行锁文件 %1，本系统不能启动。\r\n\r\n文件夹 %2 所在的磁盘只能读取，文件没有写入。"
+                                  "请管理员让这个磁盘可以写入后再试。（Read-only file system）\r\n\r\n系统将退出！")
+                       .arg(QDir::toNativeSeparators(guard.lockPath()), QDir::toNativeSeparators(disk.path())));
+    EXPECT_EQ(logins, 0);
+}
 
 TEST_F(ProgramStart, AReadOnlyAccountSetIsMadeWritableBeforeItsFirstOpen)
 {

@@ -11,11 +11,13 @@
 #include "core/startupdb.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/win/programdir.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 #include <unistd.h>
@@ -670,6 +673,65 @@ TEST_F(LoginTest, TheLogRowIsWrittenOnlyAfterTheUpgrade)
         << dialogs->texts()[0].toStdString();
     EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("disk I/O error"), Qt::CaseInsensitive)) << dialogs->texts()[0].toStdString();
     EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 0);
+}
+
+// An upgrade stopped by a cause the data layer names (here a full disk) is no fault of the upgrade:
+// the data layer's sentence alone says it and what to do, under no headline of an upgrade.
+TEST_F(LoginTest, AnUpgradeStoppedByAFullDiskIsSaidAsAFullDisk)
+{
+    const QString path = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    {
+        db::Connection c;
+        c.open(path);
+        c.exec(QStringLiteral("update jxc_xtcs set cs_employdate='2013-01-01'"));
+    }
+    const QString full = db::fileFailureText(0, QStringLiteral("database or disk is full"), path, ENOSPC);
+    db::Connection::setStatementHook([full](int, const QString& sql) {
+        if (sql.contains(QStringLiteral("update jxc_xtcs set cs_employdate"))) throw db::DbError(full);
+    });
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comAdmin->setCurrentIndex(f->comAdmin->findText(QStringLiteral("张三")));
+        f->tpwd->setText(QStringLiteral("a(b)"));
+        f->btnOK->click();
+        EXPECT_FALSE(f->loggedIn);
+        db::Connection::setStatementHook({});
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    db::Connection::setStatementHook({});
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{QStringLiteral("磁盘空间不足，刚才的操作没有完成。请清理文件夹 %1 所在磁盘的空间后再试。（database or disk is full）")
+                              .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()))});
+    EXPECT_EQ(logRows(QStringLiteral("jxc_100002.mdb"), QStringLiteral("张三")), 0);
+}
+
+// A folder where the chosen set's file should be is said as such when the set is chosen, not as a
+// permission problem, and the folder is left as it was.
+TEST_F(LoginTest, AFolderInTheSetsPlaceIsSaidAsSuch)
+{
+    JXC_SKIP_ON_SERVER("a set file's place on the disk");
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    removeBesideFiles(path);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/备份")));
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        const QString text = QStringLiteral("数据库文件 %1 的位置上是一个文件夹，不是文件，不能登录，请把这个文件夹移走或改名后再登录，"
+                                            "或选择另一个帐套。")
+                                 .arg(QDir::toNativeSeparators(path));
+        EXPECT_EQ(dialogs->texts(), QStringList{text});
+        expectOneSentence(text);
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库文件的位置上是一个文件夹，无法登录！"));
+        EXPECT_EQ(items(f->comAdmin), QStringList());
+        f->btnOKClick();
+        EXPECT_EQ(dialogs->texts(), (QStringList{text, text}));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
+    EXPECT_TRUE(adminName.isEmpty());
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/备份")).isDir());
 }
 
 // A set file the operator may not write (it belongs to someone else, who lets the operator read

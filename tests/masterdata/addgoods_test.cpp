@@ -3,6 +3,8 @@
 
 #include "masterdatafixture.h"
 
+#include "support/diskfaults.h"
+
 #include "core/numbering.h"
 #include "masterdata/addgoods.h"
 #include "masterdata/goodsmodify.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 
 using namespace jxc;
 using namespace jxc::masterdata;
@@ -449,6 +452,85 @@ TEST_F(AddGoodsTest, FailureLeavesDatabaseAndPicturesUntouched)
     EXPECT_TRUE(QFile::exists(goodsPicturePath(QStringLiteral("20000001"))));
     EXPECT_FALSE(QFile::exists(cameraWorkPath()));
 }
+
+// The picture/ folder of the program as it fails on a clerk's machine: the goods are saved all the
+// same, the note after the save names the picture and says the true cause in Chinese, and an old
+// picture stays whole with nothing cut beside it.
+struct FailingPictureFolder {
+    const char* name;
+    const char* said;   // %1 the picture folder, %2 the system user
+    const char* words;  // the system's own, in brackets after it
+};
+void PrintTo(const FailingPictureFolder& f, std::ostream* os) { *os << f.name; }
+
+class PictureNotKept : public AddGoodsTest, public ::testing::WithParamInterface<FailingPictureFolder> {};
+
+TEST_P(PictureNotKept, TheGoodsAreSavedAndTheNoteSaysWhy)
+{
+    const FailingPictureFolder& p = GetParam();
+    test::SmallDisk disk(1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    test::FolderOfAnother another;
+    const bool permissions = p.name == std::string("FolderNotWritable");
+    // picture/ of the program folder lies on the failing disk (or in the other user's folder).
+    QDir(pictureDir()).removeRecursively();
+    ASSERT_TRUE(QFile::link(permissions ? another.path() : disk.path(), pictureDir()));
+    QImage noise(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    const QString browsed = QDir(dir->path()).filePath(QStringLiteral("新图片.png"));
+    ASSERT_TRUE(noise.save(browsed));
+    GoodsDraft first = draft(QStringLiteral("20000001"));
+    first.browsedPicture = browsed;
+    QString note;
+    ASSERT_TRUE(runWith([&](const cmd::Answers& a) { return addGoods(first, a, &note); }, {}).isDone());
+    ASSERT_TRUE(note.isEmpty()) << note.toStdString();
+    const QString old = goodsPicturePath(QStringLiteral("20000001"));
+    const QByteArray oldBytes = test::readFile(old);
+    ASSERT_FALSE(oldBytes.isEmpty());
+
+    if (permissions && !another.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    if (p.name == std::string("DiskFull")) disk.fill();
+    if (p.name == std::string("DiskReadOnly") && !disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+    const QStringList before = QDir(pictureDir()).entryList(QDir::Files | QDir::Hidden);
+    const QString said = QString::fromUtf8(p.said).arg(QDir::toNativeSeparators(pictureDir()), win::systemUser()) +
+                         QStringLiteral("（%1）").arg(QString::fromUtf8(p.words));
+
+    // A new item with a picture chosen by 浏览.
+    GoodsDraft second = draft(QStringLiteral("20000002"));
+    second.browsedPicture = browsed;
+    ASSERT_TRUE(runWith([&](const cmd::Answers& a) { return addGoods(second, a, &note); }, {}).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='20000002'")), 1);
+    EXPECT_EQ(note, QStringLiteral("商品已保存，但商品图片 %1 没有保存。\r\n\r\n")
+                        .arg(QDir::toNativeSeparators(goodsPicturePath(QStringLiteral("20000002")))) + said);
+
+    // A change of the first item with a new picture over its old one.
+    GoodsChange change;
+    change.id = count(QStringLiteral("select id from jxc_goods where g_sn='20000001'"));
+    change.previousCode = QStringLiteral("20000001");
+    change.draft = first;
+    change.draft.name = QStringLiteral("pen-02");
+    note.clear();
+    ASSERT_TRUE(runWith([&](const cmd::Answers& a) { return modifyGoods(change, a, &note); }, {}).isDone());
+    EXPECT_EQ(text(QStringLiteral("select g_name from jxc_goods where g_sn='20000001'")), u"pen-02");
+    EXPECT_EQ(note, QStringLiteral("商品已保存，但商品图片 %1 没有保存。\r\n\r\n").arg(QDir::toNativeSeparators(old)) + said);
+
+    EXPECT_EQ(test::readFile(old), oldBytes);
+    EXPECT_EQ(QDir(pictureDir()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PictureNotKept,
+    ::testing::Values(
+        FailingPictureFolder{"DiskFull", "磁盘空间不足，文件没有写入。请清理文件夹 %1 所在磁盘的空间后再试。",
+                             "No space left on device"},
+        FailingPictureFolder{"DiskReadOnly", "文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。",
+                             "Read-only file system"},
+        FailingPictureFolder{"FolderNotWritable",
+                             "本工作站的系统用户 %2 没有写入文件夹 %1 的权限，文件没有写入。请管理员给系统用户 %2 "
+                             "开放这个文件夹的写权限后再试。",
+                             "Permission denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddGoodsTest, CodeThatIsNoPlainFileNameSavesWithoutPicture)
 {

@@ -19,6 +19,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
 #include "platform/ui/skinsheet.h"
+#include "support/diskfaults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +290,46 @@ TEST_F(AddWindowTest, PhotoButtonRefusesAnotherItemsCode)
         EXPECT_EQ(dialogs->lastText(), u"商品编号已经存在，请重新输入！");
     });
     EXPECT_FALSE(dialogs->modalsShown.contains(QStringLiteral("TF_Spxxgl_Pic")));
+}
+
+// picture/ on a full disk: the camera's shot is said as not kept, at once; a browsed picture after
+// the goods are saved, which stand without it.
+TEST_F(AddWindowTest, APictureThatCannotBeWrittenIsSaidAndTheGoodsAreSaved)
+{
+    test::SmallDisk disk(1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    QDir(masterdata::pictureDir()).removeRecursively();
+    ASSERT_TRUE(QFile::link(disk.path(), masterdata::pictureDir()));
+    disk.fill();
+    const QString full = QStringLiteral("磁盘空间不足，文件没有写入。请清理文件夹 %1 所在磁盘的空间后再试。（No space left on device）")
+                             .arg(QDir::toNativeSeparators(masterdata::pictureDir()));
+    QImage browsed(64, 64, QImage::Format_RGB32);
+    browsed.fill(Qt::green);
+    const QString file = QDir(dir->path()).filePath(QStringLiteral("浏览.png"));
+    ASSERT_TRUE(browsed.save(file));
+    dialogs->queueFile(file);
+    dialogs->onModal(QStringLiteral("TF_Spxxgl_Pic"), [](ui::Form* f) {
+        auto* d = static_cast<TF_Spxxgl_Pic*>(f);
+        d->btnShotClick();
+        d->btnSaveClick();
+    });
+    open(QStringLiteral("spxxgl"), [&](TF_Spxxgl_Add* w) {
+        chooseDefaultClass(w);
+        w->g_name->setText(QStringLiteral("pen-01"));
+        chooseUnit(w->ComDw, QStringLiteral("台"));
+        w->N_ShotClick();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("拍摄的商品图片 %1 没有保存。\r\n\r\n")
+                                                    .arg(QDir::toNativeSeparators(masterdata::cameraWorkPath())) + full});
+        EXPECT_TRUE(w->cameraPhoto().isEmpty());
+        w->N_BrowseClick();
+        w->saveValue();
+    });
+    EXPECT_EQ(text(QStringLiteral("select g_name from jxc_goods where g_sn='20000001'")), u"pen-01");
+    ASSERT_EQ(dialogs->texts().size(), 2);
+    EXPECT_EQ(dialogs->texts()[1], QStringLiteral("商品已保存，但商品图片 %1 没有保存。\r\n\r\n")
+                                       .arg(QDir::toNativeSeparators(masterdata::goodsPicturePath(QStringLiteral("20000001")))) +
+                                       full);
+    EXPECT_EQ(QDir(masterdata::pictureDir()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(AddWindowTest, CameraWithoutDeviceOrShotChangesNothing)

@@ -1,7 +1,9 @@
 #include "platform/win/programdir.h"
 #include "platform/win/registry.h"
 #include "platform/win/singleinstance.h"
+#include "support/diskfaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -141,6 +143,7 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstReleases)
     SingleInstance second(QStringLiteral("dnmavro"));
     EXPECT_TRUE(first.acquire());
     EXPECT_FALSE(second.acquire());
+    EXPECT_FALSE(second.refused());  // another instance: nothing to say, the start ends silently
     first.release();
     EXPECT_TRUE(second.acquire());
     qunsetenv("JXC_INSTANCE_DIR");
@@ -159,3 +162,65 @@ TEST(SingleInstance, ALockLeftByADeadProcessDoesNotBlock)
     EXPECT_TRUE(guard.acquire());
     qunsetenv("JXC_INSTANCE_DIR");
 }
+
+// The lock file's folder as it fails on a clerk's machine: no instance can run, and the guard says
+// why in Chinese with the folder named, the system's own words in brackets. Another instance is no
+// such case (above).
+struct FailingLockFolder {
+    const char* name;
+    const char* said;   // %1 the folder, %2 the system user
+    const char* words;  // the system's own
+};
+void PrintTo(const FailingLockFolder& f, std::ostream* os) { *os << f.name; }
+
+class LockFolder : public ::testing::TestWithParam<FailingLockFolder> {};
+
+TEST_P(LockFolder, IsRefusedWithItsTrueCause)
+{
+    const FailingLockFolder& p = GetParam();
+    const std::string name = p.name;
+    jxc::test::SmallDisk disk(1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    jxc::test::FolderOfAnother another;
+    QString folder = disk.file(QStringLiteral("运行"));
+    if (name == "FolderNotWritable") folder = another.path();  // another user's, that the operator may only read
+    // A file where a folder on the way should be: the folder is not there and cannot be made.
+    if (name == "FolderMissing") {
+        QFile file(disk.file(QStringLiteral("运行")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        folder = disk.file(QStringLiteral("运行/锁"));
+    } else {
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    if (name == "DiskReadOnly" && !disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+    if (name == "FolderNotWritable" && !another.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    if (name == "DiskFull") disk.fill();
+    qputenv("JXC_INSTANCE_DIR", QFile::encodeName(folder));
+    SingleInstance guard(QStringLiteral("dnmavro"));
+    qunsetenv("JXC_INSTANCE_DIR");
+
+    EXPECT_FALSE(guard.acquire());
+    EXPECT_TRUE(guard.refused());
+    const QString said = QString::fromUtf8(p.said).arg(QDir::toNativeSeparators(folder), systemUser()) +
+                         QStringLiteral("（%1）").arg(QString::fromUtf8(p.words));
+    EXPECT_EQ(guard.refusalText(), QStringLiteral("不能建立本系统的运行锁文件 %1，本系统不能启动。\r\n\r\n%2\r\n\r\n系统将退出！")
+                                       .arg(QDir::toNativeSeparators(guard.lockPath()), said));
+    EXPECT_FALSE(QFile::exists(guard.lockPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, LockFolder,
+    ::testing::Values(
+        FailingLockFolder{"DiskReadOnly", "文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。",
+                          "Read-only file system"},
+        FailingLockFolder{"FolderNotWritable",
+                          "本工作站的系统用户 %2 没有写入文件夹 %1 的权限，文件没有写入。请管理员给系统用户 %2 "
+                          "开放这个文件夹的写权限后再试。",
+                          "Permission denied"},
+        FailingLockFolder{"FolderMissing",
+                          "文件夹 %1 不存在，也不能建立，文件没有写入。请管理员建立这个文件夹，并给系统用户 %2 "
+                          "开放它的写权限后再试。",
+                          "Not a directory"},
+        FailingLockFolder{"DiskFull", "磁盘空间不足，文件没有写入。请清理文件夹 %1 所在磁盘的空间后再试。",
+                          "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -16,6 +16,7 @@
 #include "core/startupdb.h"
 #include "core/sysupdate.h"
 #include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
@@ -303,6 +304,9 @@ void TF_Login::btnOKClick()
         try {
             upgradeDatabase();
         } catch (const db::DbError& e) {
+            // A full disk, a damaged page, a file or server that may not be written is no fault of
+            // the upgrade: the data layer's sentence says it and what to do, alone.
+            if (db::saysFileCause(e.message())) throw;
             throw db::DbError(QStringLiteral("帐套“%1”不能升级到本系统的版本，无法登录！\r\n\r\n%2").arg(ztName, e.message()),
                               e.fileName(), e.code(), e.sql());
         }

@@ -11,6 +11,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/win/programdir.h"
+#include "platform/win/singleinstance.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -70,6 +71,8 @@ bool startProgram()
     F_MainForm->show();
     return !programEnding();
 }
+
+void refuseStart(const win::SingleInstance& guard) { endStart(guard.refusalText()); }
 
 void endProgram()
 {

@@ -1069,8 +1069,10 @@ void TF_Spxxgl_Add::saveValue()
         return;
     }
     const masterdata::GoodsDraft d = draft();
-    const cmd::Outcome o = cmd::run([&d](const cmd::Answers& a) { return masterdata::addGoods(d, a); });
+    QString pictureNote;
+    const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return masterdata::addGoods(d, a, &pictureNote); });
     if (!o.isDone()) return;
+    if (!pictureNote.isEmpty()) ui::showInfo(pictureNote);
     if (F_DataModule->Q_Goods.isOpen()) F_DataModule->Q_Goods.close();
     if (isDocumentCaller(djCaller)) {
         curGoodsSn = o.message;

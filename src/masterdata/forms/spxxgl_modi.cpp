@@ -187,8 +187,11 @@ void TF_Spxxgl_Modi::saveValue()
     change.stockBoxEnabled = g_kc->isEnabled();
     change.draft = draft();
     change.draft.openingStock = g_kc->value();
-    const cmd::Outcome o = cmd::run([&change](const cmd::Answers& a) { return masterdata::modifyGoods(change, a); });
+    QString pictureNote;
+    const cmd::Outcome o =
+        cmd::run([&](const cmd::Answers& a) { return masterdata::modifyGoods(change, a, &pictureNote); });
     if (!o.isDone()) return;
+    if (!pictureNote.isEmpty()) ui::showInfo(pictureNote);
     savedCode_ = o.message;
     if (db::Query* list = query(); list->isOpen()) {
         list->refresh();

@@ -88,9 +88,11 @@ void TF_Spxxgl_Pic::btnSaveClick()
 {
     if (hasShot()) {
         const QString target = masterdata::goodsPicturePath(picFileName);
-        if (!target.isEmpty() && win::forceDirectories(masterdata::pictureDir()) &&
-            shot_.convertToFormat(QImage::Format_RGB32).save(target, "JPEG", 90)) {
+        win::WriteFailure failed;
+        if (!target.isEmpty() && masterdata::savePicture(shot_, picFileName + QStringLiteral(".jpg"), &failed)) {
             dlgValue = target;
+        } else if (failed.failed()) {
+            ui::showInfo(masterdata::pictureNotKeptText(target, failed, masterdata::PictureOf::CameraShot));
         }
     }
     closeForm();

@@ -1,6 +1,7 @@
 #include "platform/db/failure.h"
 
 #include "platform/db/dberror.h"
+#include "platform/win/filewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,8 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -168,18 +167,6 @@ QString withDetail(const QString& text, const QString& detail)
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// The system user the program runs as: whom the administrator gives the rights to.
-QString systemUser()
-{
-    std::array<char, 1024> buffer{};
-    passwd pw{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    const QString user = qEnvironmentVariable("USER");
-    return user.isEmpty() ? QString::number(::geteuid()) : user;
-}
-
 // Why a new file cannot be made in `folder`: 0 when it can (or the folder is not there to ask),
 // else the system's error (EACCES, EROFS …). Asked with the rights the thread has now.
 int folderRefusal(const QString& folder)
@@ -270,7 +257,7 @@ Cause fileCause(int code, int systemError, const QString& folder)
 std::vector<QString> filePlaces(const QString& file, Cause cause)
 {
     const QString folder = native(QFileInfo(file).absolutePath());
-    const QString user = cause == Cause::FolderNotWritable || cause == Cause::NoRight ? systemUser() : QString();
+    const QString user = cause == Cause::FolderNotWritable || cause == Cause::NoRight ? win::systemUser() : QString();
     const QString inTheWay = cause == Cause::NameIsFolder ? native(folderInTheWay(file)) : QString();
     return {folder, native(file), user, inTheWay};
 }

@@ -33,6 +33,10 @@ FileProbe probeFile(const QString& path)
     FileProbe probe;
     const QFileInfo info(path);
     if (!info.exists()) return probe;
+    if (info.isDir()) {
+        probe.kind = FileProbe::Kind::Folder;
+        return probe;
+    }
     if (info.size() == 0) {
         probe.kind = FileProbe::Kind::Empty;
         return probe;

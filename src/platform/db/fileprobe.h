@@ -13,6 +13,7 @@ class Connection;
 struct FileProbe {
     enum class Kind {
         Missing,      // no such file
+        Folder,       // a folder where the file should be
         Empty,        // zero bytes: a database not yet begun
         Unreadable,   // the file cannot be read (permissions, a failing disk)
         NotDatabase,  // not a database of our engine, or damaged

@@ -1,11 +1,19 @@
 #include "platform/win/filewrite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <utility>
 
 namespace jxc::win {
@@ -21,7 +29,8 @@ QString withWords(const QString& text, const QString& words)
 QString causeSentence(const WriteFailure& f)
 {
     const QString folder = QDir::toNativeSeparators(f.place.folder);
-    if (f.place.temporary) {
+    switch (f.place.kind) {
+    case WritePlace::Kind::Temporary:
         switch (f.fault) {
         case WriteFault::DiskFull:
             return QStringLiteral("磁盘空间不足，文件没有写入。请清理系统的临时文件夹 %1 所在磁盘的空间后再试。").arg(folder);
@@ -31,8 +40,28 @@ QString causeSentence(const WriteFailure& f)
             return QStringLiteral("系统的临时文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员为系统另设一个可以写入的"
                                   "临时文件夹后再试。")
                 .arg(folder);
+        case WriteFault::NoFolder:
+            return QStringLiteral("系统的临时文件夹 %1 不存在，文件没有写入。请管理员为系统另设一个可以写入的临时文件夹后再试。")
+                .arg(folder);
         default: return {};
         }
+    case WritePlace::Kind::Own:
+        // The clerk chose none of these folders: only room made there, or the administrator, helps.
+        switch (f.fault) {
+        case WriteFault::NoRight:
+            return QStringLiteral("本工作站的系统用户 %2 没有写入文件夹 %1 的权限，文件没有写入。请管理员给系统用户 %2 "
+                                  "开放这个文件夹的写权限后再试。")
+                .arg(folder, systemUser());
+        case WriteFault::ReadOnly:
+            return QStringLiteral("文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。").arg(folder);
+        case WriteFault::NoFolder:
+            return QStringLiteral("文件夹 %1 不存在，也不能建立，文件没有写入。请管理员建立这个文件夹，并给系统用户 %2 "
+                                  "开放它的写权限后再试。")
+                .arg(folder, systemUser());
+        default: break;
+        }
+        break;
+    case WritePlace::Kind::Target: break;
     }
     switch (f.fault) {
     case WriteFault::DiskFull:
@@ -42,9 +71,13 @@ QString causeSentence(const WriteFailure& f)
             .arg(folder);
     case WriteFault::ReadOnly:
         return QStringLiteral("文件夹 %1 所在的磁盘只能读取，文件没有写入。请另选一个文件夹保存。").arg(folder);
+    case WriteFault::NoFolder:
+        return QStringLiteral("文件夹 %1 不存在，文件没有写入。请另选一个文件夹保存。").arg(folder);
     default: return {};
     }
 }
+
+QString systemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 }  // namespace
 
@@ -59,6 +92,8 @@ WriteFault writeFault(int error)
     case EACCES:
     case EPERM: return WriteFault::NoRight;
     case EROFS: return WriteFault::ReadOnly;
+    case ENOENT:
+    case ENOTDIR: return WriteFault::NoFolder;
     default: return WriteFault::Other;
     }
 }
@@ -81,7 +116,7 @@ WriteFailure saveWhole(const QString& path, const std::function<QByteArray()>& c
     QSaveFile out(path);
     const auto failed = [&](int error) {
         return WriteFailure{writeFault(error), targetFolder(QFileInfo(path).absolutePath()),
-                            error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : out.errorString()};
+                            error != 0 ? systemWords(error) : out.errorString()};
     };
     // Unbuffered: a failed write is seen with its own error number, not at a later flush.
     errno = 0;
@@ -98,6 +133,42 @@ WriteFailure saveWhole(const QString& path, const std::function<QByteArray()>& c
 WriteFailure saveWhole(const QString& path, QByteArray bytes)
 {
     return saveWhole(path, [&bytes] { return std::exchange(bytes, QByteArray()); });
+}
+
+}  // namespace jxc::win
+
+namespace jxc::win {
+
+WriteFailure whyNotWritable(const WritePlace& place)
+{
+    const QByteArray folder = QFile::encodeName(place.folder);
+    const auto failed = [&place](int error) { return WriteFailure{writeFault(error), place, systemWords(error)}; };
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0) return failed(errno);
+    if (!S_ISDIR(st.st_mode)) return failed(ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) return failed(errno);
+    // Room: a work file of a few KB, as a small file of the program needs, written and removed.
+    QByteArray name = folder + "/.jxc-room-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return failed(errno);
+    const QByteArray bytes(4096, '\0');
+    int error = 0;
+    if (::write(fd, bytes.constData(), bytes.size()) != bytes.size()) error = errno != 0 ? errno : ENOSPC;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return error != 0 ? failed(error) : WriteFailure{};
+}
+
+QString systemUser()
+{
+    std::array<char, 1024> buffer{};
+    passwd pw{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QString::number(::geteuid()) : user;
 }
 
 }  // namespace jxc::win

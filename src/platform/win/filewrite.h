@@ -13,21 +13,25 @@ namespace jxc::win {
 
 // Why a write failed, as far as the clerk (or whoever looks after the computer) can do something
 // about it.
-enum class WriteFault { None, DiskFull, NoRight, ReadOnly, Other };
+enum class WriteFault { None, DiskFull, NoRight, ReadOnly, NoFolder, Other };
 
 // From the system's error number: no room (or the operator's quota), no permission, a disk that
-// only reads; anything else Other, 0 too.
+// only reads, a folder that is not there (or a file in its place on the way); anything else
+// Other, 0 too.
 WriteFault writeFault(int error);
 
-// Where a write failed: the folder of the file the clerk asked for, or the system's temporary
-// folder that a writer works in first. The advice differs: another folder of the clerk's serves
-// for the first; the second is the system's, only room made there or its administrator helps.
+// Where a write failed: the folder of the file the clerk asked for, the system's temporary folder
+// that a writer works in first, or a folder the program itself keeps its files in (picture/, the
+// one-instance lock's folder). The advice differs: another folder of the clerk's serves for the
+// first; the others the clerk does not choose, only room made there or the administrator helps.
 struct WritePlace {
+    enum class Kind { Target, Temporary, Own };
     QString folder;
-    bool temporary = false;
+    Kind kind = Kind::Target;
 };
-inline WritePlace targetFolder(const QString& folder) { return {folder, false}; }
-inline WritePlace temporaryFolder(const QString& folder) { return {folder, true}; }
+inline WritePlace targetFolder(const QString& folder) { return {folder, WritePlace::Kind::Target}; }
+inline WritePlace temporaryFolder(const QString& folder) { return {folder, WritePlace::Kind::Temporary}; }
+inline WritePlace ownFolder(const QString& folder) { return {folder, WritePlace::Kind::Own}; }
 
 struct WriteFailure {
     WriteFault fault = WriteFault::None;
@@ -53,5 +57,14 @@ QString writeFailureMessage(const QString& head, const WriteFailure& failure);
 // when the file is in place.
 WriteFailure saveWhole(const QString& path, const std::function<QByteArray()>& chunk);
 WriteFailure saveWhole(const QString& path, QByteArray bytes);
+
+// Why no new file can be written in `place`: its folder missing, not to be written by the system
+// user, on a disk that only reads, or without room for a few KB (a work file written and removed
+// at once). failed() false when one can. For a writer whose library keeps the system's error to
+// itself.
+WriteFailure whyNotWritable(const WritePlace& place);
+
+// The system user the program runs as: whom the administrator gives the rights to.
+QString systemUser();
 
 }  // namespace jxc::win
