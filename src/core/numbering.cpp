@@ -6,6 +6,8 @@
 #include "platform/db/dberror.h"
 #include "platform/format/datetime.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 
@@ -64,14 +66,33 @@ QString getTodayDocNo(const QString& table, const QString& column, const QString
     return getDocNo(table, column, prefix, fmt::dateText(fmt::today()));
 }
 
+namespace {
+
+QString notADateText(const QString& date, const QString& number)
+{
+    const QString which = number.isEmpty() ? QStringLiteral("单据的日期“%1”").arg(date.trimmed())
+                                           : QStringLiteral("单据 %1 的日期“%2”").arg(number, date.trimmed());
+    return which + QStringLiteral("不是有效的日期，刚才的操作没有完成。日期要写成“年-月-日”（yyyy-MM-dd，如 2024-01-05），"
+                                  "请改正单据的日期后再试。");
+}
+
+}  // namespace
+
 QDate docDate(const QString& date, const QString& number)
 {
     const QDate d = fmt::parseDate(date.left(10));
     if (d.isValid()) return d;
-    const QString which = number.isEmpty() ? QStringLiteral("单据的日期“%1”").arg(date.trimmed())
-                                           : QStringLiteral("单据 %1 的日期“%2”").arg(number, date.trimmed());
-    throw db::DbError(which + QStringLiteral("不是有效的日期，刚才的操作没有完成。日期要写成“年-月-日”（yyyy-MM-dd，如 2024-01-05），"
-                                             "请改正单据的日期后再试。"));
+    throw db::DbError(notADateText(date, number));
+}
+
+QString storedDateRefusal(const QString& date, const QString& number)
+{
+    // Reports select on the text: "2024-3-1" sorts after "2024-12-31" and " 2024-03-01" before
+    // "2024-01-01", so only the padded form counts; a time of day after it sorts within its day.
+    static const QRegularExpression padded(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QString day = date.left(10);
+    if (padded.match(day).hasMatch() && fmt::parseDate(day).isValid()) return {};
+    return notADateText(date, number);
 }
 
 QString getDocNo(const QString& table, const QString& column, const QString& prefix, const QString& date)

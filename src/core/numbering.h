@@ -27,6 +27,11 @@ QString getDocNo(const QString& table, const QString& column, const QString& pre
 // ("2024/01/05") raises DbError saying, in the clerk's words, which date (of the document `number`
 // when given) is not a date, how dates are written and what to do.
 QDate docDate(const QString& date, const QString& number = {});
+// The same sentence for a document's stored date that no report would find, "" for one that
+// they do: its first 10 characters must be a date written yyyy-MM-dd ("2024-03-05 10:22:00"
+// passes; "2024/03/05", "2024-3-5", "20240305" and "" do not). Audits refuse with it before
+// anything is posted.
+QString storedDateRefusal(const QString& date, const QString& number);
 
 // Whether rows of another operator than the logged-in one (adminName) hold `number`. Rows without
 // an operator name count as another's only when the current operator holds none.

@@ -6,6 +6,7 @@
 #include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/textsafe.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/format/datetime.h"
@@ -331,8 +332,7 @@ void AccountService::postLedger(const Registration& r)
                  r.due, r.paid, r.discount, r.opening, r.note, r.flag, running});
     if (cfg_.payment && !isZero(r.roundOff)) {
         // The round-off's own number, drawn here so that it cannot be taken between the draw and the row,
-        // from the registration's stored date (named with its number when it is not a date).
-        docDate(r.date, r.number);
+        // from the registration's stored date (markAudited has refused one that is not a date).
         const QString wn = getDocNo(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), cfg_.roundPrefix, r.date);
         const double due = posting::keep8(-r.roundOff);
         const QString note = cfg_.roundNote + r.number;
@@ -352,6 +352,9 @@ void AccountService::postLedger(const Registration& r)
 
 void AccountService::markAudited(db::Connection& c, const Registration& r)
 {
+    // Reports select on the stored text: a date none of them would find is refused before the
+    // ledger is touched, and the whole command (a "审核全部" too) is rolled back.
+    if (const QString date = storedDateRefusal(r.date, r.number); !date.isEmpty()) throw db::DbError(date);
     postLedger(r);
     c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker=?,k_chkrq=? where id=?"),
            {true, adminName, today(), r.id});

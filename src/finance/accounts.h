@@ -129,7 +129,8 @@ public:
     // Rewrites date, amounts and note of a pending registration; partner and number stay.
     cmd::Outcome modify(qint64 id, const RegistrationInput& in);
     // Audits a pending registration; with `ask` the audit question is asked first. Nothing (reason
-    // AlreadyAudited) when it is audited already, by whoever.
+    // AlreadyAudited) when it is audited already, by whoever. A stored date that no report would
+    // find raises DbError with storedDateRefusal's text, and nothing is written.
     cmd::Outcome audit(qint64 id, const cmd::Answers& answers, bool ask = false);
     // Cancels the audit: removes its ledger rows (and round-off rows), re-chains, marks it pending.
     cmd::Outcome cancel(qint64 id, const cmd::Answers& answers);
@@ -137,7 +138,8 @@ public:
     // off the sale (receipt) it names in gl_djh2.
     cmd::Outcome remove(qint64 id, const cmd::Answers& answers);
     // "审核全部" over the rows of the list (`ids`, in list order): asks once, then audits every one
-    // still pending, in one transaction. `audited` gets how many were audited.
+    // still pending, in one transaction. `audited` gets how many were audited. A row that audit()
+    // raises for rolls the whole of it back.
     cmd::Outcome auditAll(const QList<qint64>& ids, const cmd::Answers& answers, int* audited);
 
     // The single print's figures: the balance shown ("ysyfje") and the amount in capitals ("yf").

@@ -1,5 +1,6 @@
 #include "posting/auditcommand.h"
 
+#include "core/numbering.h"
 #include "platform/db/dberror.h"
 #include "posting/amountcheck.h"
 #include "posting/postdocument.h"
@@ -61,6 +62,9 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
         tx.commit();
         return cmd::Outcome::nothing(AlreadyAudited);
     }
+    // Reports select on the stored text: a document dated so that none of them would find it is
+    // refused before its own writes (drafts renumbered above go back with the rollback).
+    if (const QString date = storedDateRefusal(h.date, number); !date.isEmpty()) return cmd::Outcome::refused(date);
     if (!missing.isEmpty()) return cmd::Outcome::refused(missing);
 
     const QString overrun = sourceOverrun(c, type, number);

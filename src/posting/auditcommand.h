@@ -34,8 +34,9 @@ enum AuditReason {
 using HeaderEdit = std::function<void()>;
 
 // Done when audited and posted now; Question for a stock shortage with negative stock allowed;
-// Refused for a shortage without it, a missing partner, or a number the books cannot hold
-// (unholdableNumbers); Nothing with an AuditReason.
+// Refused for a stored date that no report would find (storedDateRefusal), a shortage without
+// negative stock, a missing partner, or a number the books cannot hold (unholdableNumbers);
+// Nothing with an AuditReason.
 cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& number, const cmd::Answers& answers = {},
                            const HeaderEdit& editHeader = {});
 

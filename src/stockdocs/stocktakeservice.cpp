@@ -3,6 +3,7 @@
 #include "core/bizhelpers.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "docframe/goodslist.h"
@@ -210,8 +211,12 @@ cmd::Outcome StockTakePendingService::audit(const QString& number)
     db::Transaction tx(currentDb());
     const QString date = getSqlValue(QStringLiteral("select pd_rq from jxc_kcpd where gl_djh=? and pd_status=0 order by id limit 1"), {number});
     if (!date.isEmpty()) {
-        const QString late = getPdMsg(number, date);
-        if (!late.isEmpty()) return cmd::Outcome::refused(late);
+        // A date no report would find is said as such before business after it is looked for
+        // (text compared with text, it would find none or the wrong days). An empty one the
+        // engine's audit names.
+        QString refusal = storedDateRefusal(date, number);
+        if (refusal.isEmpty()) refusal = getPdMsg(number, date);
+        if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
     }
     // Audited meanwhile or gone: the engine's audit finds it so and writes nothing but the
     // deletion of an audited number's pending copies.
@@ -227,7 +232,12 @@ cmd::Outcome StockTakePendingService::auditAll(const QStringList& numbers)
     bool any = false;
     for (const QString& n : numbers) {
         const cmd::Outcome o = audit(n);
-        if (o.status == cmd::Status::Refused) collected += o.message;
+        if (o.status == cmd::Status::Refused) {
+            // getPdMsg's texts end in a blank line; the engine's refusals are set apart alike.
+            const QString gap = QStringLiteral("\r\n\r\n");
+            if (!collected.isEmpty() && !collected.endsWith(gap)) collected += gap;
+            collected += o.message;
+        }
         any = any || o.isDone();
     }
     if (!any && collected.isEmpty()) return cmd::Outcome::nothing();

@@ -95,11 +95,12 @@ public:
     // The header's sums follow its lines (updatePdsl).
     void updateHeaderAmounts(const QString& number) override;
 
-    // The pending list's audit of one stock take: refused with getPdMsg's text while business is
-    // dated after its day (the stock take stays pending), tested again inside the transaction.
+    // The pending list's audit of one stock take: refused, the stock take staying pending, with
+    // storedDateRefusal's text for a date no report would find, else with getPdMsg's while
+    // business is dated after its day; tested again inside the transaction.
     cmd::Outcome audit(const QString& number);
-    // "审核数据": each listed stock take audited in turn; the refusals' texts come back joined
-    // in the Done outcome's message.
+    // "审核数据": each listed stock take audited in turn; the refusals' texts come back joined,
+    // a blank line apart, in the Done outcome's message.
     cmd::Outcome auditAll(const QStringList& numbers);
 
     // The date and note of a pending stock take, under the save's two guards for the new date.

@@ -9,6 +9,8 @@
 #include "platform/db/query.h"
 #include "platform/format/numtext.h"
 
+#include <tuple>
+
 using namespace jxc;
 using finance::AccountKind;
 using finance::AccountService;
@@ -268,9 +270,9 @@ TEST_P(RegistrationNotes, AreSanitisedLikeEveryOtherNote)
     EXPECT_EQ(text(QStringLiteral("select k_note from jxc_ysyfk_dj where id=?"), {id}), QStringLiteral("a\u2018bc"));
 }
 
-std::string kindName(const ::testing::TestParamInfo<AccountKind>& i)
+std::string kindText(AccountKind k)
 {
-    switch (i.param) {
+    switch (k) {
     case AccountKind::Receivable: return "Receivable";
     case AccountKind::Payable: return "Payable";
     case AccountKind::Collection: return "Collection";
@@ -279,10 +281,67 @@ std::string kindName(const ::testing::TestParamInfo<AccountKind>& i)
     return "Payment";
 }
 
+std::string kindName(const ::testing::TestParamInfo<AccountKind>& i) { return kindText(i.param); }
+
 INSTANTIATE_TEST_SUITE_P(Kinds, RegistrationNotes,
                          ::testing::Values(AccountKind::Receivable, AccountKind::Payable, AccountKind::Collection,
                                            AccountKind::Payment),
                          kindName);
+
+struct BadDate {
+    const char* name;
+    const char* date;
+};
+
+void PrintTo(const BadDate& d, std::ostream* os) { *os << '"' << d.date << '"'; }
+
+class StoredDate : public FinanceTest, public ::testing::WithParamInterface<std::tuple<AccountKind, BadDate>> {};
+
+// A registration, collection or payment (without a round-off, so its audit draws no number) stored
+// with a date that no report would find: its audit is refused naming it and the date as stored;
+// no ledger row, no balance, still pending. Dated yyyy-MM-dd, the same one audits: 58 due on the
+// partner's balance, or 58 paid off it.
+TEST_P(StoredDate, IsRefusedNamingTheRegistrationAndNothingIsBooked)
+{
+    const auto& [kind, bad] = GetParam();
+    AccountService s(kind);
+    const QString side = s.config().sideCode, date = QString::fromLatin1(bad.date);
+    const qint64 id = add(s, QStringLiteral("2024-07-10"), 58);
+    c().exec(QStringLiteral("update jxc_ysyfk_dj set k_rq=? where id=?"), {date, id});
+    const QString no = number(id);
+    const qint64 logs = count(QStringLiteral("select count(*) from jxc_log"));
+    try {
+        s.audit(id, {});
+        ADD_FAILURE() << "audited a registration no report would find";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), notADateText(no, date));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);
+    EXPECT_DOUBLE_EQ(master(side), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where id=? and k_check<>0"), {id}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log")), logs);
+
+    c().exec(QStringLiteral("update jxc_ysyfk_dj set k_rq='2024-07-10' where id=?"), {id});
+    ASSERT_TRUE(s.audit(id, {}).isDone());
+    EXPECT_EQ(rows(QStringLiteral("select k_rq from jxc_ysyfk where gl_djh=?"), {no}), QStringLiteral("2024-07-10"));
+    EXPECT_DOUBLE_EQ(master(side), s.config().payment ? -58 : 58);
+}
+
+const BadDate kBadDates[] = {
+    {"Slashes", "2024/07/10"},
+    {"Unpadded", "2024-7-10"},
+    {"DigitsOnly", "20240710"},
+    {"Empty", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StoredDate,
+                         ::testing::Combine(::testing::Values(AccountKind::Receivable, AccountKind::Payable,
+                                                              AccountKind::Collection, AccountKind::Payment),
+                                            ::testing::ValuesIn(kBadDates)),
+                         [](const ::testing::TestParamInfo<std::tuple<AccountKind, BadDate>>& i) {
+                             return kindText(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name;
+                         });
 
 // 7 rows of which 3 audited: n 7, m 4. Two pending rows that came to share a number each get their
 // own ledger row, and the cancel of one leaves the other's.
@@ -309,6 +368,33 @@ TEST_F(Accounts, AuditAllAuditsEachPendingRowOnce)
     EXPECT_EQ(rows(QStringLiteral("select k_yfje from jxc_ysyfk where gl_djh=?"), {shared}),
               text(QStringLiteral("select k_yfje from jxc_ysyfk_dj where id=?"), {ids[1]}));
     EXPECT_NE(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where id=? and k_check<>0"), {ids[1]}), 0);
+}
+
+// "审核全部" is one command: a registration in the list whose date no report would find refuses
+// all of it, naming that registration, as any refusal of one of its audits does; nothing is
+// audited. Its date written yyyy-MM-dd, the list audits whole: 10 + 11 + 12.
+TEST_F(Accounts, AuditAllWithADateNoReportFindsAuditsNothing)
+{
+    AccountService ys(AccountKind::Receivable);
+    QList<qint64> ids;
+    for (int i = 0; i < 3; ++i) ids << add(ys, QStringLiteral("2024-07-0%1").arg(i + 1), 10 + i);
+    c().exec(QStringLiteral("update jxc_ysyfk_dj set k_rq='2024/07/02' where id=?"), {ids[1]});
+    int m = -1;
+    try {
+        ys.auditAll(ids, yes(finance::kAuditAllQuestion), &m);
+        ADD_FAILURE() << "audited a list with a registration no report would find";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), notADateText(number(ids[1]), QStringLiteral("2024/07/02")));
+    }
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where k_check<>0")), 0);
+    EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), 0);
+
+    c().exec(QStringLiteral("update jxc_ysyfk_dj set k_rq='2024-07-02' where id=?"), {ids[1]});
+    ASSERT_TRUE(ys.auditAll(ids, yes(finance::kAuditAllQuestion), &m).isDone());
+    EXPECT_EQ(m, 3);
+    EXPECT_DOUBLE_EQ(master(QStringLiteral("kh")), 33);
 }
 
 // A number that only the ledger holds (a round-off row) is not drawn again.

@@ -136,6 +136,30 @@ TEST_F(CgjhPendingTest, TheSupplierFilterByKeysLimitsWhatAuditingAllAudits)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 8.0);
 }
 
+// 审核数据 over two receipts, the first stored with a date no report would find: as with any
+// refusal of one of the list's documents, it is named (with its date as stored) and stays
+// pending, and the list goes on to audit the other.
+TEST_F(CgjhPendingTest, AuditingAllNamesADateNoReportFindsAndGoesOn)
+{
+    const QString a = savePending(100, 0);
+    const QString b = savePending(100, 0);
+    c().exec(QStringLiteral("update jxc_jhd set j_jhrq='2024/03/05' where gl_djh=?"), {a});
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_EQ(listed(t), (QStringList{a, b}));
+        const qsizetype shown = dialogs->texts().size();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btn_CheckClick();
+        EXPECT_EQ(dialogs->texts().mid(shown),
+                  (QStringList{docframe::kAuditAllQuestion, test::notADateText(a, QStringLiteral("2024/03/05"))}));
+        EXPECT_EQ(listed(t), QStringList{a});
+    });
+    EXPECT_EQ(statusOf(a), QStringLiteral("0"));
+    EXPECT_EQ(statusOf(b), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {a}), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G1")), 8.0);
+}
+
 TEST_F(CgjhPendingTest, DeletingLinesAndDocumentsAsksAndLogs)
 {
     const QString a = savePending(110, 0, QStringLiteral("S1"), QStringLiteral("G2"));

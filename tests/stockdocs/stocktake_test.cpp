@@ -256,6 +256,32 @@ TEST_F(StockTakeTest, AuditAllSkipsStockTakesWithLaterBusiness)
     EXPECT_EQ(stock(QStringLiteral("G1")), 6);
 }
 
+// "审核数据" over stock takes of which two are dated so that no report would find them: each of
+// those is named with its date as stored, a blank line apart, and stays pending with its lines;
+// the third is audited. The first is said to be no date before business after it is looked for
+// (as text, "2024-06-19" sorts after "2023-12-1": it would be called void for business after it).
+TEST_F(StockTakeTest, AuditAllNamesDatesNoReportFindsAndAuditsTheRest)
+{
+    addGoods(QStringLiteral("G1"));
+    writeReceipt(QStringLiteral("CJ24061910001"), QStringLiteral("2024-06-19"), {{QStringLiteral("G1"), 5, 1}});
+    ASSERT_TRUE(audit(QStringLiteral("CJ24061910001")).isDone());
+    const QString unpadded = QStringLiteral("PD23120110001"), slashed = QStringLiteral("PD24062010001"),
+                  sound = QStringLiteral("PD24062010002");
+    writeStockTake(unpadded, QStringLiteral("2023-12-1"), {{QStringLiteral("G1"), 4, 5}});
+    writeStockTake(slashed, QStringLiteral("2024/06/20"), {{QStringLiteral("G1"), 3, 5}});
+    writeStockTake(sound, day(), {{QStringLiteral("G1"), 6, 5}});
+
+    const cmd::Outcome o = pending.auditAll({unpadded, slashed, sound});
+    ASSERT_TRUE(o.isDone());
+    EXPECT_EQ(o.message, notADateText(unpadded, QStringLiteral("2023-12-1")) + QStringLiteral("\r\n\r\n")
+                             + notADateText(slashed, QStringLiteral("2024/06/20")));
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,pd_status from jxc_kcpd order by gl_djh")),
+              QStringLiteral("%1:0,%2:0,%3:1").arg(unpadded, slashed, sound));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcpdsp where gl_djh in (?,?)"), {unpadded, slashed}), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh in (?,?)"), {unpadded, slashed}), 0);
+    EXPECT_EQ(stock(QStringLiteral("G1")), 6);
+}
+
 TEST_F(StockTakeTest, DateChangeKeepsTheSaveGuards)
 {
     addGoods(QStringLiteral("G1"), 1.0, 5.0);

@@ -17,6 +17,13 @@ void usePostingSettings(const PostingSettings& s)
     csKc = s.negativeStock ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+QString notADateText(const QString& number, const QString& date)
+{
+    return QStringLiteral("单据 %1 的日期“%2”不是有效的日期，刚才的操作没有完成。日期要写成“年-月-日”（yyyy-MM-dd，如 "
+                          "2024-01-05），请改正单据的日期后再试。")
+        .arg(number, date);
+}
+
 void PostingTest::SetUp()
 {
     DataModuleTest::SetUp();

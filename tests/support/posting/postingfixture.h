@@ -23,6 +23,10 @@ struct PostingSettings {
 // Puts the values into the settings cache.
 void usePostingSettings(const PostingSettings& s = {});
 
+// What the clerk reads when a command meets the document `number` stored with `date`, a date
+// that no report would find.
+QString notADateText(const QString& number, const QString& date);
+
 class PostingTest : public DataModuleTest {
 protected:
     void SetUp() override;
