@@ -142,6 +142,30 @@ TEST_F(PaymentWindowTest, ScanF5EscHandsTheConfirmedAmountBack)
     EXPECT_EQ(rows(QStringLiteral("select gl_djh,total_fee,wx_flag,a_name from jxc_wxfk")), QStringLiteral("XS24061810007:3690:spxs:张三"));
 }
 
+TEST_F(PaymentWindowTest, ARunawayReplyIsShownInPartAndTheTillGoesOn)
+{
+    // Five megabytes on one line, past the reply's limit: refused as too long, and the window
+    // shows only the beginning of what came instead of laying all of it out.
+    gateway->answer(test::rawAnswer(QByteArray(5 * 1024 * 1024, 'x')));
+    QElapsedTimer clock;
+    clock.start();
+    pay([this](TF_Wxfk* w) {
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_FALSE(w->btnFkcx->isHidden()) << "the request went out: the cashier may ask";
+        const QString shown = w->rfk->toPlainText();
+        EXPECT_LT(shown.size(), 17 * 1024);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("xxxx")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("只显示前 16384 个"))) << shown.right(80).toStdString();
+        EXPECT_TRUE(w->btnFk->isEnabled());
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+    EXPECT_EQ(paymentRows(), 0);
+}
+
 TEST_F(PaymentWindowTest, PendingPaymentLeavesTheReceivedAmount)
 {
     gateway->answer(test::signedReply({{QStringLiteral("status"), QStringLiteral("0")},

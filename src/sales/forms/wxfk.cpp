@@ -112,7 +112,16 @@ void TF_Wxfk::exchange(const std::function<sales::PaymentStep()>& request)
 
 void TF_Wxfk::showStep(const sales::PaymentStep& step)
 {
-    if (step.replyArrived) rfk->setPlainText(step.replyText);
+    // A gateway's reply is a few hundred characters. A runaway one (megabytes on one line) would
+    // hold the till for minutes while the box laid it out, so only its beginning is shown.
+    constexpr qsizetype kShownReply = 16 * 1024;
+    if (step.replyArrived)
+        rfk->setPlainText(step.replyText.size() <= kShownReply
+                              ? step.replyText
+                              : step.replyText.left(kShownReply) +
+                                    QStringLiteral("……（返回信息共 %1 个字符，只显示前 %2 个）")
+                                        .arg(step.replyText.size())
+                                        .arg(kShownReply));
     if (step.offerQuery) btnFkcx->setVisible(true);
     if (step.message.isEmpty()) return;
     if (step.box == ui::BoxKind::Plain) ui::showPlain(step.message);
