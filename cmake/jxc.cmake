@@ -56,6 +56,11 @@ set(JXC_UNITY_BATCH 8 CACHE STRING "Sources per batch")
 function(jxc_use_unity)
   if(JXC_UNITY)
     set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${JXC_UNITY_BATCH})
+    # In a batch every source is an included file, and the compiler takes a type of a file's own
+    # anonymous namespace, used in a type of the file, for a header's: a warning of nothing here.
+    foreach(t ${ARGN})
+      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+    endforeach()
   endif()
 endfunction()
 
