@@ -24,6 +24,65 @@ function(jxc_target_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# Qt's and the standard library's headers were most of every compile: a window's source of a few
+# hundred lines read some 160,000 lines of them. They are compiled once per kind of target, each
+# kind with its own flags, and every target of that kind reuses the result (a compiled header is
+# only taken by a compile with the same flags). JXC_PCH=OFF compiles without them, to check that
+# every source still includes what it uses.
+option(JXC_PCH "Compile Qt's and the standard library's headers once" ON)
+# jxc_pch_kind(<kind> <header> <libs...>): a target that only compiles cmake/pch/<header> for a
+# kind of target: engine (Qt Core), forms (Qt Widgets), tests (the test flags and GoogleTest).
+function(jxc_pch_kind kind header)
+  set(t jxc_pch_${kind})
+  file(WRITE ${CMAKE_BINARY_DIR}/${t}.cpp "// the compiled headers of the ${kind} targets\n")
+  add_library(${t} OBJECT ${CMAKE_BINARY_DIR}/${t}.cpp)
+  set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+  if(kind STREQUAL "tests")
+    jxc_test_defaults(${t})
+  else()
+    jxc_target_defaults(${t})
+  endif()
+  target_link_libraries(${t} PRIVATE ${ARGN})
+  target_precompile_headers(${t} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${header}>")
+endfunction()
+
+# The sources of a library or test program are compiled a few at a time, each batch as one unit,
+# so that the headers the compiled ones leave over are read once per batch too: with the compiled
+# headers this cut a clean build to about a fifth. Names local to a source file (its anonymous
+# namespace, its statics) must therefore differ from those of the other files of its target.
+# JXC_UNITY=OFF compiles every file on its own (quicker for a single changed file).
+option(JXC_UNITY "Compile each target's sources in batches" ON)
+set(JXC_UNITY_BATCH 8 CACHE STRING "Sources per batch")
+function(jxc_use_unity)
+  if(JXC_UNITY)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${JXC_UNITY_BATCH})
+    # In a batch every source is an included file, and the compiler takes a type of a file's own
+    # anonymous namespace, used in a type of the file, for a header's: a warning of nothing here.
+    foreach(t ${ARGN})
+      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+    endforeach()
+  endif()
+endfunction()
+
+# jxc_use_pch(<kind> <targets...>): the targets reuse the compiled headers of <kind>.
+function(jxc_use_pch kind)
+  if(NOT JXC_PCH)
+    return()
+  endif()
+  if(NOT TARGET jxc_pch_${kind})
+    if(kind STREQUAL "engine")
+      jxc_pch_kind(engine engine.h Qt6::Core)
+    elseif(kind STREQUAL "forms")
+      jxc_pch_kind(forms forms.h Qt6::Widgets)
+    elseif(kind STREQUAL "tests")
+      jxc_pch_kind(tests tests.h Qt6::Widgets GTest::gtest)
+    endif()
+  endif()
+  foreach(t ${ARGN})
+    target_precompile_headers(${t} REUSE_FROM jxc_pch_${kind})
+  endforeach()
+endfunction()
+
 # Test code is compiled with -O1 and line tables only (backtraces keep their files and lines): it
 # was nearly half of a clean build's compile time, and the code it checks is in the libraries,
 # which keep the build type's flags. This takes about 40% off each test file's compile.
@@ -65,6 +124,8 @@ function(jxc_add_module)
   jxc_target_defaults(${engine})
   jxc_watch_sources(${engine} ${engine_src})
   target_link_libraries(${engine} PUBLIC Qt6::Core SQLite::SQLite3 ${M_LIBS})
+  jxc_use_pch(engine ${engine})
+  jxc_use_unity(${engine})
   foreach(dep ${M_DEPENDS})
     target_link_libraries(${engine} PUBLIC jxc_${dep})
   endforeach()
@@ -78,6 +139,8 @@ function(jxc_add_module)
   jxc_target_defaults(${forms})
   jxc_watch_sources(${forms} ${forms_src})
   target_link_libraries(${forms} PUBLIC ${engine} Qt6::Widgets Qt6::PrintSupport ${M_FORMS_LIBS})
+  jxc_use_pch(forms ${forms})
+  jxc_use_unity(${forms})
   foreach(dep ${M_DEPENDS})
     target_link_libraries(${forms} PUBLIC jxc_${dep}_forms)
   endforeach()
@@ -133,6 +196,8 @@ function(jxc_add_test)
   jxc_watch_sources(${t} ${src})
   target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${t} PRIVATE jxc_testsupport ${T_LIBS})
+  jxc_use_pch(tests ${t})
+  jxc_use_unity(${t})
   # Where the test sources (and their fixtures and reference files) are, whatever folder runs them.
   target_compile_definitions(${t} PRIVATE JXC_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   set(env "QT_QPA_PLATFORM=offscreen;JXC_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")

@@ -15,6 +15,7 @@
 #include "posting/balances.h"
 #include "posting/decimals.h"
 #include "posting/rounding.h"
+#include "platform/format/u16.h"
 
 #include <cmath>
 #include <optional>
@@ -76,8 +77,6 @@ const KindRow kKinds[] = {
     {AccountKind::Payment, posting::Side::Supplier, u"Yfkfk", u"付款", u"FK", true, 10, 5, u"付款登记！",
      u"付款金额", nullptr, nullptr, u"ysyffkd.fr3", u"fkdjb.fr3", u"frxDBDataset1"},
 };
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
 const SideRow& sideRow(posting::Side side) { return kSides[side == posting::Side::Customer ? 0 : 1]; }
 

@@ -15,11 +15,11 @@ namespace {
 
 QString cell(const QStringList& cells, int i) { return i < cells.size() ? cells[i] : QString(); }
 
-bool found(const QString& sql, const Params& params) { return !getSqlValue(sql, params).isEmpty(); }
+bool valueFound(const QString& sql, const Params& params) { return !getSqlValue(sql, params).isEmpty(); }
 
 bool barcodeUsed(const QString& barcode)
 {
-    return found(QStringLiteral("select id from jxc_goods where g_sptm=? union select id from jxc_goodsdw where "
+    return valueFound(QStringLiteral("select id from jxc_goods where g_sptm=? union select id from jxc_goodsdw where "
                                 "g_sptm=? union select id from jxc_goodstm where g_sptm=? limit 1"),
                  {barcode, barcode, barcode});
 }
@@ -43,7 +43,7 @@ cmd::Outcome directImport(const SideRows& rows, int noteColumn, SideCounts* coun
         const QString code = cell(cells, 0);
         QString status = kSideOk;
         QString text = kSideOkText;
-        if (!found(QStringLiteral("select g_name from jxc_goods where g_sn=? limit 1"), {code})) {
+        if (!valueFound(QStringLiteral("select g_name from jxc_goods where g_sn=? limit 1"), {code})) {
             status = kSideError;
             text = QStringLiteral("商品不存在");
         }
@@ -138,12 +138,12 @@ void BomImport::stageRow(const QStringList& cells)
     const QString quantity = cell(cells, 1);
     Status s;
     // The product's own lines; the draft product "-1" is one per operator.
-    if (found(QStringLiteral("select pl_gsn from jxc_plxx where g_sn=? and pl_gsn=? and (g_sn<>? or a_name=?) limit 1"),
+    if (valueFound(QStringLiteral("select pl_gsn from jxc_plxx where g_sn=? and pl_gsn=? and (g_sn<>? or a_name=?) limit 1"),
               {product_, component, kDraftGoodsSn, adminName}) ||
         seen_.contains(component))
         s.set(kSideError, QStringLiteral("该配料已存在"));
     if (component == product_) s.set(kSideError, QStringLiteral("该配料信息不能加入"));
-    if (!found(QStringLiteral("select g_name from jxc_goods where g_sn=? limit 1"), {component}))
+    if (!valueFound(QStringLiteral("select g_name from jxc_goods where g_sn=? limit 1"), {component}))
         s.set(kSideError, QStringLiteral("商品不存在"));
     const std::optional<double> q = cellNumber(quantity);
     if (quantity.isEmpty())
@@ -211,7 +211,7 @@ void UnitImport::stageRow(const QStringList& cells)
         seenUnits_ << unitKey;
     }
     // A new unit name enters the dictionary at once, whatever becomes of the row.
-    if (!unit.isEmpty() && !found(QStringLiteral("select dw_name from jxc_dw where dw_name=? limit 1"), {unit}))
+    if (!unit.isEmpty() && !valueFound(QStringLiteral("select dw_name from jxc_dw where dw_name=? limit 1"), {unit}))
         execSql(QStringLiteral("insert into jxc_dw (dw_sn,dw_name) values (?,?)"),
                 {getNextSn(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn")), unit});
     execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) "

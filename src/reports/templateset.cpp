@@ -1,12 +1,7 @@
 #include "reports/templateset.h"
+#include "platform/format/u16.h"
 
 namespace jxc::reports {
-
-namespace {
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
-
-}  // namespace
 
 const QList<TemplateGroup>& designerTemplates()
 {

@@ -16,7 +16,7 @@ using namespace jxc;
 
 namespace {
 
-void typeKeys(QLineEdit* e, const QString& text)
+void typeCodeKeys(QLineEdit* e, const QString& text)
 {
     e->setFocus();
     QApplication::processEvents();
@@ -41,7 +41,7 @@ TEST_F(JmModiWindowTest, TypedSignsAreSwallowedAndTheListStaysOnTheItem)
         EXPECT_EQ(w->lName->text(), u"铅笔");
         EXPECT_EQ(w->tjm->text(), u"QB");
         w->tjm->clear();
-        typeKeys(w->tjm, QStringLiteral("a'b,c!铅x"));
+        typeCodeKeys(w->tjm, QStringLiteral("a'b,c!铅x"));
         EXPECT_EQ(w->tjm->text(), u"abc铅x");
         QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
         QApplication::sendEvent(w->tjm, &f5);

@@ -158,11 +158,11 @@ TEST_P(RoundTrip, RowsWrittenAndReadAreReportedAsTheyGo)
     for (const auto& st : dialogs.steps) order.push_back(st.text);
     const bool packed = QString::fromUtf8(GetParam().suffix) == S(".xlsx");
     const std::vector<QString> expected =
-        packed ? std::vector<QString>{kWritingText, kSavingText, kReadingText} : std::vector<QString>{kWritingText, kReadingText};
+        packed ? std::vector<QString>{excel::kWritingText, kSavingText, kReadingText} : std::vector<QString>{excel::kWritingText, kReadingText};
     EXPECT_EQ(order, expected);
     ASSERT_EQ(dialogs.steps.size(), packed ? 3u : 2u);
     const auto& written = dialogs.steps[0];
-    EXPECT_EQ(written.text, kWritingText);
+    EXPECT_EQ(written.text, excel::kWritingText);
     EXPECT_EQ(written.countText, kRowsWrittenText);
     EXPECT_EQ(written.total, 3000);
     ASSERT_GE(written.reports.size(), 3000u);
@@ -207,7 +207,7 @@ TEST_P(RoundTrip, AFiftyThousandRowListKeepsTheWindowMovingToTheEnd)
     // The rows, then (.xlsx) the file packed, checked and put in place, a step that counts seconds.
     std::vector<QString> order;
     for (const auto& st : dialogs.steps) order.push_back(st.text + u'|' + st.countText);
-    std::vector<QString> expected{kWritingText + u'|' + kRowsWrittenText};
+    std::vector<QString> expected{excel::kWritingText + u'|' + kRowsWrittenText};
     if (QString::fromUtf8(GetParam().suffix) == S(".xlsx")) expected.push_back(kSavingText + u'|' + progress::kSecondsTaken);
     EXPECT_EQ(order, expected);
 }
@@ -429,7 +429,7 @@ TEST(ExcelRead, Dates1904)
 
 TEST(ExcelRead, SerialDates)
 {
-    using detail::DateKind;
+    using excel::detail::DateKind;
     struct Case {
         double serial;
         DateKind kind;
@@ -441,7 +441,7 @@ TEST(ExcelRead, SerialDates)
         {0.25, DateKind::Time, "06:00:00"},       {-1, DateKind::Date, "-1"},
         {45356.5, DateKind::None, "45356.5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(detail::serialText(c.serial, c.kind, false), S(c.text)) << c.serial;
+    for (const auto& c : cases) EXPECT_EQ(excel::detail::serialText(c.serial, c.kind, false), S(c.text)) << c.serial;
 }
 
 // The .xls a writer makes with a FILEPASS record after the workbook's BOF: what a workbook
@@ -450,14 +450,14 @@ QByteArray encryptedXls()
 {
     TableData t;
     t.headers = QStringList{S("a")};
-    QByteArray stream = detail::biffWorkbook(t, S("Sheet1"));
+    QByteArray stream = excel::detail::biffWorkbook(t, S("Sheet1"));
     const QByteArray filepass("\x2F\x00\x06\x00\x00\x00\x01\x00\x01\x00", 10);  // XOR obfuscation
     stream.insert(20, filepass);
     // The sheet's position in BOUNDSHEET moves with it.
     const qsizetype bs = stream.indexOf(QByteArray("\x85\x00", 2), 20);
     quint32 pos = qFromLittleEndian<quint32>(stream.constData() + bs + 4);
     qToLittleEndian<quint32>(pos + 10, stream.data() + bs + 4);
-    return detail::compoundFile(S("Workbook"), stream);
+    return excel::detail::compoundFile(S("Workbook"), stream);
 }
 
 struct BadInput {
@@ -528,7 +528,7 @@ const BadInput kBadInputs[] = {
     {"EncryptedXlsx",
      [](const QString& d, QString& p) {
          p = d + S("/a.xlsx");
-         writeFile(p, detail::compoundFile(S("EncryptedPackage"), QByteArray(5000, '\x5A')));
+         writeFile(p, excel::detail::compoundFile(S("EncryptedPackage"), QByteArray(5000, '\x5A')));
      },
      "设置了打开密码"},
     {"EncryptedXls", [](const QString& d, QString& p) { p = d + S("/a.xls"); writeFile(p, encryptedXls()); }, "设置了打开密码"},
@@ -677,7 +677,7 @@ TEST(ExcelWrite, XlsHeaderIsBoldAndWidthsSet)
 {
     // Read the BIFF records back: the header cells use the bold format, data cells the plain
     // one, and the given widths are there.
-    const QByteArray s = detail::biffWorkbook(sampleTable(), S("Sheet1"));
+    const QByteArray s = excel::detail::biffWorkbook(sampleTable(), S("Sheet1"));
     std::vector<std::pair<quint16, QByteArray>> recs;
     for (qsizetype at = 0; at + 4 <= s.size();) {
         const quint16 type = qFromLittleEndian<quint16>(s.constData() + at);

@@ -28,7 +28,7 @@ using jxc::test::writeFile;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+QString utf8(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QStringList listing(const QString& folder)
 {
@@ -38,9 +38,9 @@ QStringList listing(const QString& folder)
 excel::TableData manyRows(int n)
 {
     excel::TableData t;
-    t.headers = QStringList{S("商品编号"), S("商品名称"), S("数量")};
+    t.headers = QStringList{utf8("商品编号"), utf8("商品名称"), utf8("数量")};
     for (int i = 0; i < n; ++i)
-        t.rows.push_back({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), S("红富士苹果（特级）%1").arg(i), i});
+        t.rows.push_back({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), utf8("红富士苹果（特级）%1").arg(i), i});
     return t;
 }
 
@@ -55,11 +55,11 @@ report::Template manyLines()
         report::ReportObject o;
         o.top = i * 6;
         o.width = 190;
-        o.text = S("第%1行：红富士苹果（特级）二十斤装，产地山东烟台，冷库存放，保质期六十天，按箱出售").arg(i + 1);
+        o.text = utf8("第%1行：红富士苹果（特级）二十斤装，产地山东烟台，冷库存放，保质期六十天，按箱出售").arg(i + 1);
         title.objects.push_back(o);
     }
     report::Template t;
-    t.title = S("商品清单");
+    t.title = utf8("商品清单");
     t.bands.push_back(title);
     return t;
 }
@@ -79,7 +79,7 @@ void PrintTo(const FailingPlace& p, std::ostream* os) { *os << p.name; }
 // The folder `name` beside the disk, created.
 QString beside(const QString& roomy, const char* name)
 {
-    const QString folder = roomy + QLatin1Char('/') + S(name);
+    const QString folder = roomy + QLatin1Char('/') + utf8(name);
     QDir().mkpath(folder);
     return folder;
 }
@@ -161,9 +161,9 @@ TEST_P(FileWriteFailure, SaysTheTrueCauseAndLeavesNothingCut)
     report::Report rep;
     rep.setTemplate(manyLines());
     rep.prepareReport();
-    const auto workbook = [](const QString& path) { return S("无法写入Excel文件：%1").arg(QFileInfo(path).fileName()); };
-    const auto exported = [](const QString& path) { return S("不能写入文件 %1").arg(path); };
-    const auto templ = [](const QString& path) { return S("不能保存报表模板 %1").arg(path); };
+    const auto workbook = [](const QString& path) { return utf8("无法写入Excel文件：%1").arg(QFileInfo(path).fileName()); };
+    const auto exported = [](const QString& path) { return utf8("不能写入文件 %1").arg(path); };
+    const auto templ = [](const QString& path) { return utf8("不能保存报表模板 %1").arg(path); };
     struct Writer {
         const char* file;
         bool temporary;  // works in the system's temporary folder first
@@ -182,14 +182,14 @@ TEST_P(FileWriteFailure, SaysTheTrueCauseAndLeavesNothingCut)
     };
 
     const QString target = p.target(disk, roomy.path());
-    for (const Writer& w : writers) writeFile(target + QLatin1Char('/') + S(w.file), "old");
+    for (const Writer& w : writers) writeFile(target + QLatin1Char('/') + utf8(w.file), "old");
     const QString atFault = p.fault(disk, roomy.path(), target);
     if (atFault.isEmpty() || !asAClerk.binding()) GTEST_SKIP() << "this system cannot make the place";
-    const QString said = S(p.said).arg(QDir::toNativeSeparators(atFault)) + S("（%1）").arg(S(p.words));
+    const QString said = utf8(p.said).arg(QDir::toNativeSeparators(atFault)) + utf8("（%1）").arg(utf8(p.words));
 
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.file);
-        const QString path = target + QLatin1Char('/') + S(w.file);
+        const QString path = target + QLatin1Char('/') + utf8(w.file);
         const QStringList before = listing(target), diskBefore = listing(disk.path());
         if (p.temporary && !w.temporary) {
             // The target is sound and the writer has no need of the temporary folder.
@@ -200,7 +200,7 @@ TEST_P(FileWriteFailure, SaysTheTrueCauseAndLeavesNothingCut)
                 w.write(path);
                 ADD_FAILURE() << "wrote where nothing can be written";
             } catch (const db::DbError& e) {
-                EXPECT_EQ(e.message(), w.head(path) + S("\r\n\r\n") + said);
+                EXPECT_EQ(e.message(), w.head(path) + utf8("\r\n\r\n") + said);
             }
             EXPECT_EQ(readFile(path), QByteArray("old"));
         }
@@ -215,9 +215,9 @@ INSTANTIATE_TEST_SUITE_P(Files, FileWriteFailure, ::testing::ValuesIn(kPlaces),
 // A cause without a sentence of its own keeps each writer's sentence, the system's words after it.
 TEST(FileWriteFailure, AnyOtherCauseKeepsTheWritersOwnSentence)
 {
-    const win::WriteFailure other{win::WriteFault::Other, win::targetFolder(S("/srv/报表")), S("Input/output error")};
-    EXPECT_EQ(win::writeFailureMessage(S("不能写入文件 /srv/报表/a.pdf"), other), S("不能写入文件 /srv/报表/a.pdf（Input/output error）"));
-    EXPECT_EQ(win::writeFailureText(other, S("文件不能写入！")), S("文件不能写入！（Input/output error）"));
+    const win::WriteFailure other{win::WriteFault::Other, win::targetFolder(utf8("/srv/报表")), utf8("Input/output error")};
+    EXPECT_EQ(win::writeFailureMessage(utf8("不能写入文件 /srv/报表/a.pdf"), other), utf8("不能写入文件 /srv/报表/a.pdf（Input/output error）"));
+    EXPECT_EQ(win::writeFailureText(other, utf8("文件不能写入！")), utf8("文件不能写入！（Input/output error）"));
     EXPECT_EQ(win::writeFault(EIO), win::WriteFault::Other);
     EXPECT_EQ(win::writeFault(EDQUOT), win::WriteFault::DiskFull);
 }

@@ -614,7 +614,7 @@ TEST_F(ReportTest, BarcodesDrawBarsAndRefusedDataPrintsAsText)
     EXPECT_TRUE(none.empty());
 }
 
-QString pdfText(const QString& pdf)
+QString pdfLayoutText(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -674,7 +674,7 @@ TEST_F(ReportTest, ReceiptPdfHoldsNumberGoodsAndTotal)
     setReceiptVariables(rep);
     const QString pdf = dir.path() + QStringLiteral("/cgjh.pdf");
     rep.exportPdf(pdf);
-    const QString text = pdfText(pdf);
+    const QString text = pdfLayoutText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("CJ240305001"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("不锈钢螺丝M6"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("447.50"))) << text.toStdString();

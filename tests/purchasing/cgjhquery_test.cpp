@@ -39,7 +39,7 @@ using docframe::QueryView;
 
 namespace {
 
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void pressHere(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
@@ -105,7 +105,7 @@ TEST_F(CgjhQueryTest, ThreeViewsByRadioAndTheDetailFollowsTheRow)
         EXPECT_EQ(column(t->detailGrid(QueryView::Documents), "g_sn"), QStringList({QStringLiteral("G1"), QStringLiteral("00000000")}));
         // The grid has the focus; Down moves to the next receipt and its rows follow.
         EXPECT_TRUE(docs->isAncestorOf(QApplication::focusWidget()));
-        press(Qt::Key_Down);
+        pressHere(Qt::Key_Down);
         EXPECT_EQ(t->detailLabel(QueryView::Documents)->text(), QStringLiteral("CJ24030110001 供货商S1"));
         EXPECT_EQ(column(t->detailGrid(QueryView::Documents), "g_sn"), QStringList({QStringLiteral("G1"), QStringLiteral("G2")}));
 
@@ -148,11 +148,11 @@ TEST_F(CgjhQueryTest, CtrlTabTurnsThePageFromAList)
 {
     run([&](TF_Cgjh* w, QueryTab* t) {
         ASSERT_TRUE(t->listGrid(QueryView::Documents)->isAncestorOf(QApplication::focusWidget()));
-        press(Qt::Key_Tab, Qt::ControlModifier);
+        pressHere(Qt::Key_Tab, Qt::ControlModifier);
         EXPECT_EQ(w->cxPage->currentIndex(), 0);
-        press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        pressHere(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(w->cxPage->currentIndex(), 2);
-        press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        pressHere(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(w->cxPage->currentIndex(), 1);
     });
 }
@@ -176,7 +176,7 @@ TEST_F(CgjhQueryTest, DatePresetsSetThePeriodAndQuery)
         t->tdate1->setDate(QDate(2024, 2, 1));
         t->tdate2->setDate(QDate(2024, 2, 29));
         t->tdate2->setFocus();
-        press(Qt::Key_F2);
+        pressHere(Qt::Key_F2);
         EXPECT_EQ(column(t->listGrid(QueryView::Documents), "djh"), QStringList({QStringLiteral("CJ24022910001")}));
     });
 }
@@ -347,16 +347,16 @@ TEST_F(CgjhQueryTest, TheSupplierFilterWorksByKeysAlone)
         ASSERT_TRUE(t->panel->shown());
         EXPECT_EQ(t->panel->grid->rowCount(), 1);
         // Esc closes the panel, not the window; typing opens it again; Enter takes the row.
-        press(Qt::Key_Escape);
+        pressHere(Qt::Key_Escape);
         EXPECT_FALSE(t->panel->shown());
         EXPECT_TRUE(w->isVisible());
         t->panel->fieldEdited();
-        press(Qt::Key_Return);
+        pressHere(Qt::Key_Return);
         EXPECT_FALSE(t->panel->shown());
         EXPECT_EQ(t->tPartner->text(), QStringLiteral("东方五金"));
         EXPECT_EQ(column(t->listGrid(QueryView::Documents), "djh"), QStringList({QStringLiteral("CJ24030510001")}));
         // F5 on this tab saves nothing and asks nothing.
-        press(Qt::Key_F5);
+        pressHere(Qt::Key_F5);
         EXPECT_TRUE(dialogs->shown.empty());
         // The supplier button's panel: "查询全部供货商" lists every supplier's receipts again.
         t->panel->showAll();

@@ -20,7 +20,7 @@ using docframe::QueryView;
 
 namespace {
 
-QDate d(const char* text) { return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd")); }
+QDate day(const char* text) { return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd")); }
 
 class ReturnPendingTest : public test::ReceiptTest {
 protected:
@@ -64,7 +64,7 @@ protected:
         const docframe::QuerySql q = query.list(v, f);
         return rows(QStringLiteral("select %1 from (%2) x").arg(QString::fromLatin1(columns), q.sql), q.params).toStdString();
     }
-    static QueryFilter march(const QString& text = {}) { return QueryFilter::make(d("2024-03-01"), d("2024-03-05"), text, {}); }
+    static QueryFilter march(const QString& text = {}) { return QueryFilter::make(day("2024-03-01"), day("2024-03-05"), text, {}); }
 
     purchasing::ReturnPendingService pending;
     purchasing::ReturnQuery query;

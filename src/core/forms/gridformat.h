@@ -5,12 +5,18 @@
 
 #include "core/displayformat.h"
 
+#include <QColor>
+
 namespace jxc::grid {
 class Column;
 class CurrencyEdit;
 }  // namespace jxc::grid
 
 namespace jxc {
+
+// The red of a figure that wants the clerk's eye (a stock below its minimum, a total to watch),
+// readable on the light and the dark skins.
+inline const QColor kFigureRed(0xe5, 0x39, 0x35);
 
 void setMoneyEditFormat(grid::CurrencyEdit* edit);
 void setQtyEditFormat(grid::CurrencyEdit* edit);

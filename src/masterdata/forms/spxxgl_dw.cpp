@@ -28,7 +28,7 @@ masterdata::GoodsContext TF_Spxxgl_Tm::goods;
 
 namespace {
 const QString kDwCaller = QStringLiteral("spxxgl_dw");
-const QString kLevelCaptions[5] = {QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
+const QString kDwLevelCaptions[5] = {QStringLiteral("一级批发价："), QStringLiteral("二级批发价："),
                                    QStringLiteral("三级批发价："), QStringLiteral("四级批发价："),
                                    QStringLiteral("五级批发价：")};
 }  // namespace
@@ -52,7 +52,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw()
     g_sptm->setMaxLength(64);
     g_jj = fields->field(QStringLiteral("预设进价："), new grid::CurrencyEdit(this));
     g_sj = fields->field(QStringLiteral("预设售价："), new grid::CurrencyEdit(this));
-    for (int i = 0; i < 5; ++i) g_sjn[i] = fields->field(kLevelCaptions[i], new grid::CurrencyEdit(this));
+    for (int i = 0; i < 5; ++i) g_sjn[i] = fields->field(kDwLevelCaptions[i], new grid::CurrencyEdit(this));
     fields->note(new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。"), this));
     g_lsj = fields->field(QStringLiteral("零  售  价："), new grid::CurrencyEdit(this));
     fields->note(new QLabel(QStringLiteral("零售价不参与任何业务，可以打印。"), this));

@@ -11,6 +11,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/kit.h"
 #include "reports/stockqueries.h"
+#include "platform/format/u16.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -25,10 +26,6 @@ namespace jxc {
 ui::FormInstance<TF_Djcx> F_Djcx;
 
 namespace {
-
-const QColor kRed(0xe5, 0x39, 0x35);
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
 // A production or requisition form: the full one with the cost right, else the one without prices.
 DocumentPreview byCostRight(const char16_t* prefix, const char16_t* full, const char16_t* plain, const char16_t* type,
@@ -119,7 +116,7 @@ TF_Djcx::TF_Djcx()
     cxGrid2->addColumn(s(u"color_name"), s(u"颜色"), 60);
     grid::Column* sl = cxGrid2->addColumn(s(u"sl"), s(u"数量"), 80);
     sl->setSummary(grid::SummaryKind::Sum);
-    sl->setSummaryColor(kRed);
+    sl->setSummaryColor(kFigureRed);
     // The line columns share the list's width: a long goods name was cut beside an empty half.
     cxGrid2->setAutoColumnWidth(true);
     cxGrid2->setAutoWidthKeepsOwnWidths(true);

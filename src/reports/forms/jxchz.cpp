@@ -8,6 +8,7 @@
 #include "platform/ui/kit.h"
 #include "reports/forms/jxcmx.h"
 #include "reports/forms/jxctj.h"
+#include "platform/format/u16.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -21,8 +22,6 @@ namespace {
 
 using R = ColumnRole;
 using Right = ColumnRight;
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
 db::Query* jxchzRows() { return &F_DataModule->Q_Jxchz; }
 

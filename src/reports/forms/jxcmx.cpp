@@ -10,6 +10,7 @@
 #include "posting/doctypes.h"
 #include "posting/forms/cancelflow.h"
 #include "reports/forms/jxctj.h"
+#include "platform/format/u16.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -23,8 +24,6 @@ namespace {
 
 using R = ColumnRole;
 using Right = ColumnRight;
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
 db::Query* jxcmxRows() { return &F_DataModule->Q_Jxcmx; }
 

@@ -11,6 +11,7 @@
 #include "reports/costsync.h"
 #include "reports/forms/jxchz.h"
 #include "reports/stocksummary.h"
+#include "platform/format/u16.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -22,10 +23,6 @@
 #include <QVBoxLayout>
 
 namespace jxc::reports {
-
-namespace {
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
-}  // namespace
 
 void runRepair(ui::Form* dialog, const cmd::Command& repair,
                const std::function<void()>& after)

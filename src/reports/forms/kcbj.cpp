@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
 #include "reports/stockqueries.h"
+#include "platform/format/u16.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -35,10 +36,6 @@ namespace jxc {
 ui::FormInstance<TF_Kcbj> F_Kcbj;
 
 namespace {
-
-const QColor kRed(0xe5, 0x39, 0x35);
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
 const QString kOwedFormat = QStringLiteral("￥,0.00;-￥,0.00");
 
@@ -124,9 +121,9 @@ TF_Kcbj::TF_Kcbj()
     cxGrid2->addColumn(s(u"k_rq"), s(u"开单日期"), 130);
     grid::Column* ljje = cxGrid2->addColumn(s(u"k_ljje"), s(u"欠款金额"), 100);
     ljje->setDisplayFormat(kOwedFormat);
-    ljje->setTextColor(kRed);
+    ljje->setTextColor(kFigureRed);
     ljje->setSummary(grid::SummaryKind::Sum, kOwedFormat);
-    ljje->setSummaryColor(kRed);
+    ljje->setSummaryColor(kFigureRed);
     cxGrid2->addColumn(s(u"k_fkfs"), s(u"收款方式"), 80);
     // "增加应收款(抹零)" whole; the note takes what the page has left.
     cxGrid2->addColumn(s(u"k_djtxt"), s(u"单据类型"), 130);

@@ -19,6 +19,7 @@
 #include "platform/ui/kit.h"
 #include "reports/forms/classmarks.h"
 #include "reports/stockqueries.h"
+#include "platform/format/u16.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,15 +39,6 @@
 namespace jxc {
 
 ui::FormInstance<TF_Kccx> F_Kccx;
-
-namespace {
-
-// Readable on the light and the dark skins.
-const QColor kRed(0xe5, 0x39, 0x35);
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
-
-}  // namespace
 
 TF_Kccx::TF_Kccx()
 {
@@ -121,7 +113,7 @@ TF_Kccx::TF_Kccx()
         const QVariant kc = cxGrid1->value(row, s(u"g_kc"));
         const QVariant zdkc = cxGrid1->value(row, s(u"g_zdkc"));
         if (kc.isNull() || zdkc.isNull()) return QColor();
-        return kc.toDouble() < zdkc.toDouble() ? kRed : QColor();
+        return kc.toDouble() < zdkc.toDouble() ? kFigureRed : QColor();
     });
     lay->addWidget(cxGrid1, 1);
     const GridLayoutMenu layoutMenu = makeGridLayoutMenu(this, cxGrid1, [this] { N_LayoutClick(); });

@@ -1,12 +1,11 @@
 #include "reports/forms/rktj.h"
+#include "platform/format/u16.h"
 
 namespace jxc::reports {
 
 namespace {
 
 using R = ColumnRole;
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
 // The statistics grid: number, date, counterparty, goods, price, quantity, amount, unit, size,
 // colour, line note and, where the window shows it, the document note.

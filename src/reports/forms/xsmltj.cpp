@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "reports/forms/rktj.h"
 #include "reports/grossprofit.h"
+#include "platform/format/u16.h"
 
 namespace jxc::reports {
 
@@ -10,8 +11,6 @@ namespace {
 
 using R = ColumnRole;
 using Right = ColumnRight;
-
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
 
 db::Query* mltj() { return &F_DataModule->Q_Mltj; }
 db::Query* fhtj() { return &F_DataModule->Q_Fhtj; }
