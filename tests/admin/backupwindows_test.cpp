@@ -75,6 +75,17 @@ protected:
         ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
     }
     QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    // The backup window asked to copy into `folder`, keeping five days, and the copy failing.
+    void backUpIntoFolderFailing()
+    {
+        dialogs->queueFolder(folder);
+        play<TF_Backup>([](TF_Backup* w) {
+            w->btnPath->click();
+            w->comDays->setCurrentText(QStringLiteral("5"));
+            w->btnOK->click();
+            EXPECT_EQ(w->progressBackup->value(), 0);
+        });
+    }
 
     QString folder;
 };
@@ -127,13 +138,7 @@ TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
     const QString target = folder + QStringLiteral("/默认帐套24_03_05_10_22_00.DAT");
     ASSERT_TRUE(QDir().mkpath(target));
     dialogs->shown.clear();
-    dialogs->queueFolder(folder);
-    play<TF_Backup>([](TF_Backup* w) {
-        w->btnPath->click();
-        w->comDays->setCurrentText(QStringLiteral("5"));
-        w->btnOK->click();
-        EXPECT_EQ(w->progressBackup->value(), 0);
-    });
+    backUpIntoFolderFailing();
     EXPECT_EQ(dialogs->texts(),
               QStringList{admin::backupFailedText(target, db::fileNotReplacedText(target))});
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/旧24_01_01_00_00_00.DAT")));
@@ -177,13 +182,7 @@ TEST_F(BackupWindows, ADamagedSetIsSaidDamagedWithTheFolderOfItsBackupsAndNothin
             .arg(QDir::toNativeSeparators(currentDb().fileName()), QDir::toNativeSeparators(backups));
     };
 
-    dialogs->queueFolder(folder);
-    play<TF_Backup>([](TF_Backup* w) {
-        w->btnPath->click();
-        w->comDays->setCurrentText(QStringLiteral("5"));
-        w->btnOK->click();
-        EXPECT_EQ(w->progressBackup->value(), 0);
-    });
+    backUpIntoFolderFailing();
     const QString target = folder + QStringLiteral("/默认帐套24_07_10_08_05_09.DAT");
     EXPECT_EQ(dialogs->texts(), QStringList{admin::backupFailedText(target, damaged(folder))});
     EXPECT_EQ(files(), QStringList{QStringLiteral("默认帐套24_05_02_08_00_00.DAT")});
