@@ -5,6 +5,7 @@
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
+#include "platform/db/fileprobe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -890,23 +891,8 @@ std::function<void(const QString&)> beforeCopyCheck;
 // set held past the wait, a file that cannot be opened) finds no damage.
 bool failsQuickCheck(const QString& source)
 {
-    const auto damageCode = [](int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; };
-    RawDb look(readOnlyUri(source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    if (!look.get()) return damageCode(look.rc());
-    sqlite3_extended_result_codes(look.get(), 1);
-    sqlite3_busy_timeout(look.get(), kBusyWaitMs);
-    sqlite3_stmt* st = nullptr;
-    bool damaged = false;
-    int rc = sqlite3_prepare_v2(look.get(), "pragma quick_check", -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* verdict = sqlite3_column_text(st, 0);
-        damaged = !verdict || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0;
-    } else {
-        damaged = damageCode(rc);
-    }
-    sqlite3_finalize(st);
-    return damaged;
+    bool unreadable = false;
+    return !quickCheckFile(source, {}, &unreadable).isEmpty() && !unreadable;
 }
 
 }  // namespace
