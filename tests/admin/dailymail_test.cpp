@@ -282,7 +282,7 @@ TEST_F(DailyMail, PublicMailboxFailuresNameItsKeysInRegistryIni)
                                QStringLiteral("邮件服务器拒绝登录，请检查") + where + QStringLiteral("的 PublicSender 和 PublicPassword。")},
                           Case{"no encryption", clear, false,
                                QStringLiteral("邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。如果邮箱服务商提供加密端口，请把") + where +
-                                   QStringLiteral("的 PublicHost 写成 127.0.0.1:465。")}}) {
+                                   QStringLiteral("的 PublicHost写成 127.0.0.1:465。")}}) {
         SCOPED_TRACE(k.name);
         test::FakeSmtpServer server(k.server);
         int port = server.port();
