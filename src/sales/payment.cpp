@@ -363,14 +363,10 @@ PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>&
     }
     if (field("result_code") != QLatin1String("0")) {
         step.message = field("err_msg").isEmpty() ? failed : shown("err_msg");
-        // The gateway's refusal of a query is its answer about the charge, unless it asks to be
-        // asked again.
-        const bool askAgain = field("need_query") == QLatin1String("Y");
-        if (kind == Kind::Query) {
-            if (askAgain) step = keepWarning(step);
-            else chargeUnknown_ = false;
-        }
-        if (askAgain) {
+        // Only a trade state tells how the charge ended: whatever else the gateway says of a
+        // query leaves it as unknown as before.
+        if (kind == Kind::Query) step = keepWarning(step);
+        if (field("need_query") == QLatin1String("Y")) {
             // A query that again asks for a query leaves the one pending row as it is.
             if (kind == Kind::Pay) {
                 row.docNo = docNo;

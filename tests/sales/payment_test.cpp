@@ -382,8 +382,9 @@ TEST_P(QueryTroubles, SayTheQueryFailedAndKeepTheWarning)
 INSTANTIATE_TEST_SUITE_P(All, QueryTroubles, ::testing::ValuesIn(test::gatewayTroubles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The warning lasts as long as the doubt: a query asked to be repeated keeps it, a state that
-// tells how the charge ended ends it, and a query that fails after that says nothing of a payment.
+// The warning lasts as long as the doubt: a query asked to be repeated or refused keeps it (only a
+// trade state tells how the charge ended), a state that tells it ends it, and a query that fails
+// after that says nothing of a payment.
 TEST_F(PaymentExchange, TheWarningLastsUntilAQueryTellsHowTheChargeEnded)
 {
     auto askAgain = test::signedReply({{QStringLiteral("status"), QStringLiteral("0")},
@@ -395,6 +396,9 @@ TEST_F(PaymentExchange, TheWarningLastsUntilAQueryTellsHowTheChargeEnded)
     EXPECT_TRUE(session.chargeUnknown()) << "the customer is entering the password";
     gateway->answer(askAgain);
     EXPECT_EQ(session.query().message, QStringLiteral("系统繁忙，请稍后查询\n") + kPayStillUnknown + QStringLiteral("。"));
+    gateway->answer(withFields(refused()));
+    EXPECT_EQ(session.query().message, QStringLiteral("授权码已过期\n") + kPayStillUnknown + QStringLiteral("。"));
+    EXPECT_TRUE(session.chargeUnknown());
     gateway->answer(test::signedReply(test::queryReply(QStringLiteral("USERPAYING"))));
     EXPECT_EQ(session.query().message, QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分"));
     EXPECT_TRUE(session.chargeUnknown());
