@@ -90,6 +90,8 @@ std::optional<net::SmtpAccount> mailAccount(const MailSettings& mail)
         a.user = box.sender;
         a.password = box.password;
         a.sender = box.sender;
+        // The window hides these values: its failures name where they are written.
+        a.names = publicMailboxNames();
         return a;
     }
     return std::nullopt;

@@ -31,7 +31,10 @@ const std::vector<DailyAttachment>& dailyAttachments();
 QString dailySubject(const QDate& day);
 QString dailyBody(const QDate& day);
 // Why a mail of the public mailbox type cannot go on an installation without one.
-inline const QString kNoPublicMailbox = QStringLiteral("本机没有设置公共邮箱，无法使用公共邮箱发送，请改用自己的邮箱和授权密码。");
+// The values are named where they are written: the window shows none of them.
+inline const QString kNoPublicMailbox =
+    QStringLiteral("本机没有设置公共邮箱（registry.ini 中 [Mail] 一节的 PublicHost、PublicSender 和 PublicPassword），"
+                   "无法使用公共邮箱发送，请改用自己的邮箱和授权密码。");
 // The failure shown by the test mail: "邮件发送失败！", the reason on the next line.
 QString mailFailedText(const QString& reason);
 // The operation log's note of a daily mail that failed, with the reason.

@@ -37,4 +37,15 @@ PublicMailbox publicMailbox()
             setting(QStringLiteral("PublicPassword"))};
 }
 
+net::SmtpSettingNames publicMailboxNames()
+{
+    const QString where = QStringLiteral("registry.ini 中 [Mail] 一节");
+    net::SmtpSettingNames n;
+    n.host = where + QStringLiteral("的 PublicHost");
+    n.hostAddress = where + QStringLiteral(" PublicHost= 所写");
+    n.login = where + QStringLiteral("的 PublicSender 和 PublicPassword");
+    n.sender = where + QStringLiteral("的 PublicSender");
+    return n;
+}
+
 }  // namespace jxc::admin

@@ -4,6 +4,8 @@
 // program folder's registry.ini (section "Mail"), never in the program: without a public mailbox
 // there, that mail type cannot send.
 
+#include "platform/net/smtp.h"
+
 #include <QString>
 
 namespace jxc::admin {
@@ -21,6 +23,9 @@ struct PublicMailbox {
     bool configured() const { return !sender.isEmpty() && !host.isEmpty() && !password.isEmpty(); }
 };
 PublicMailbox publicMailbox();
+// How a send's failure names the public mailbox's values: registry.ini [Mail] PublicHost,
+// PublicSender and PublicPassword, which the settings window does not show.
+net::SmtpSettingNames publicMailboxNames();
 
 inline const QString kMailSection = QStringLiteral("Mail");
 

@@ -129,10 +129,18 @@ cmd::Outcome cancelAudit(db::Connection& c, DocType type, const QString& number,
             db::Statement st(c, QStringLiteral("select g_sn from jxc_rklist where gl_djh=? "
                                            "and round(coalesce(gl_sysl,0),8)<round(coalesce(gl_sl,0),8) order by id limit 1"));
             st.bind(1, number);
-            if (st.next())
-                return cmd::Outcome::refused(
-                    QStringLiteral("单据：%1 的商品“%2”已按先进先出出库，\r\n\r\n请先取消相关出库单据的审核！")
-                        .arg(number, st.text(0)));
+            if (st.next()) {
+                QString refusal = QStringLiteral("单据：%1 的商品“%2”已按先进先出出库，\r\n\r\n请先取消相关出库单据的审核！")
+                                      .arg(number, st.text(0));
+                // The clerk is told which documents those are, the first few of them.
+                constexpr int kNamed = 5;
+                const LayerTakers takers = fifoTakers(c, number, kNamed);
+                if (!takers.numbers.isEmpty())
+                    refusal += QStringLiteral("\r\n\r\n相关出库单据：%1%2")
+                                   .arg(takers.numbers.join(QStringLiteral("、")),
+                                        takers.total > kNamed ? QStringLiteral(" 等 %1 张").arg(takers.total) : QString());
+                return cmd::Outcome::refused(refusal);
+            }
         }
         if (t.cancelTestsStock) {
             const QString shortage = checkNegativeStock(c, type, number, x.negativeStock);

@@ -297,6 +297,17 @@ void fifoUndo(db::Connection& c, const QString& number)
     tx.commit();
 }
 
+LayerTakers fifoTakers(db::Connection& c, const QString& receipt, int limit)
+{
+    LayerTakers t;
+    db::Statement st(c, QStringLiteral("select gl_djh from jxc_cklist where gl_djh2=? group by gl_djh order by min(id)"));
+    st.bind(1, receipt);
+    while (st.next()) {
+        if (t.total++ < limit) t.numbers << st.text(0);
+    }
+    return t;
+}
+
 void writeLedgerLayers(db::Connection& c, const QString& number, const QString& kind, const QString& date)
 {
     Work tx(c);

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace jxc::posting {
 
@@ -57,6 +58,14 @@ void fifoUndo(db::Connection& c, const QString& number);
 void writeLedgerLayers(db::Connection& c, const QString& number, const QString& kind, const QString& date);
 // One layer per customer-return line at the line's cost.
 void writeSalesReturnLayers(db::Connection& c, const QString& number, const QString& date);
+
+// The outbound documents that took from the layers of `receipt`, in the order of their first take;
+// at most `limit` numbers in `numbers`, and how many there are in all.
+struct LayerTakers {
+    QStringList numbers;
+    int total = 0;
+};
+LayerTakers fifoTakers(db::Connection& c, const QString& receipt, int limit);
 
 void deleteLayers(db::Connection& c, const QString& number);
 void deleteConsumption(db::Connection& c, const QString& number);

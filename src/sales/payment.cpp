@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/format/datetime.h"
 #include "platform/format/numtext.h"
+#include "platform/format/shownpart.h"
 #include "platform/net/https.h"
 #include "platform/win/programdir.h"
 #include "platform/win/registry.h"
@@ -241,8 +242,17 @@ PaymentStep PaymentSession::pay()
         step.message = kPayNoAmount;
         return step;
     }
-    return exchange(Kind::Pay, micropayParams(authCode.trimmed(), csMchid, getNonceStr(), companyShortName, docNo,
+    // A new charge: whatever was unknown of an earlier one, the cashier has moved on from it.
+    step = exchange(Kind::Pay, micropayParams(authCode.trimmed(), csMchid, getNonceStr(), companyShortName, docNo,
                                               amount(), loginIP));
+    chargeUnknown_ = step.offerQuery;
+    return step;
+}
+
+PaymentStep PaymentSession::keepWarning(PaymentStep step) const
+{
+    if (chargeUnknown_ && !step.message.isEmpty()) step.message += QLatin1Char('\n') + kPayStillUnknown + QStringLiteral("。");
+    return step;
 }
 
 PaymentStep PaymentSession::query()
@@ -277,10 +287,15 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
     request.extraCaFile = gatewayCaFile();
     request.peer.name = QStringLiteral("支付网关");
     request.peer.written = gatewayBaseAddress();
-    request.peer.setting = QStringLiteral("registry.ini 中支付网关");
-    request.peer.guarded = QStringLiteral("收款信息");
+    request.peer.setting = QStringLiteral("registry.ini 中 [Payment] 一节 Gateway= 所写");
     request.peer.caSetting = QStringLiteral("registry.ini 中 [Payment] 一节的 CAFile");
-    request.peer.unsureAdvice = kPayMayHaveBeenCharged;
+    if (kind == Kind::Pay) {
+        request.peer.guarded = QStringLiteral("收款信息");
+        request.peer.unsureAdvice = kPayMayHaveBeenCharged;
+    } else {
+        // A query charges nobody: it may simply be asked again.
+        request.peer.guarded = QStringLiteral("查询信息");
+    }
     net::HttpsReply reply;
     {
         // Only the network waits aside: the request and its reply are this call's own.
@@ -292,26 +307,29 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
     step.replyArrived = true;
     step.replyText = QString::fromUtf8(reply.body);
     if (step.replyText.startsWith(QChar(0xFEFF))) step.replyText.remove(0, 1);
+    if (reply.cut) step.replyCutAtBytes = request.maxReplyBytes;
     // Without a reply we can read and trust, a charge may or may not have gone through: the
     // cashier asks the gateway. A request that never left (no connection, no trust), or that was
-    // sent on to another address, charged nobody: there is nothing to ask.
+    // sent on to another address, charged nobody: there is nothing to ask. A query that fails
+    // leaves an earlier charge as unknown as it was, and says so.
     const bool unknownOutcome = kind == Kind::Pay;
     if (!reply.ok || reply.status != 200) {
         step.box = ui::BoxKind::Plain;
-        step.message = kPayErrorPrefix + (reply.ok ? net::refusedText(request, reply) : reply.error);
+        const QString cause = reply.ok ? net::refusedText(request, reply) : reply.error;
+        step.message = kPayErrorPrefix + (kind == Kind::Query ? kQueryNotDone + cause : cause);
         step.offerQuery = unknownOutcome && reply.maybeDelivered && reply.status / 100 != 3;
-        return step;
+        return kind == Kind::Query ? keepWarning(step) : step;
     }
     const auto fields = parseReply(reply.body);
     if (!fields) {
         step.message = kind == Kind::Pay ? kPayFailed : kQueryFailed;
         step.offerQuery = unknownOutcome;
-        return step;
+        return kind == Kind::Query ? keepWarning(step) : step;
     }
     if (!replySignatureValid(*fields, csKey)) {
         step.message = kPayBadSignature;
         step.offerQuery = unknownOutcome;
-        return step;
+        return kind == Kind::Query ? keepWarning(step) : step;
     }
     return getFkParsed(kind, *fields, step);
 }
@@ -319,6 +337,8 @@ PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
 PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>& f, PaymentStep step)
 {
     auto field = [&](const char* name) { return f.value(QString::fromLatin1(name)); };
+    // The gateway's own words in a box: a runaway one would hold the till while the box laid it out.
+    auto shown = [&](const char* name) { return fmt::shownPart(field(name), fmt::kShownInBox); };
     const QString failed = kind == Kind::Pay ? kPayFailed : kQueryFailed;
     PaymentRow row;
     row.authCode = authCode.trimmed();
@@ -339,10 +359,13 @@ PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>&
 
     if (field("status") != QLatin1String("0")) {
         step.message = failed;
-        return step;
+        return kind == Kind::Query ? keepWarning(step) : step;
     }
     if (field("result_code") != QLatin1String("0")) {
-        step.message = field("err_msg").isEmpty() ? failed : field("err_msg");
+        step.message = field("err_msg").isEmpty() ? failed : shown("err_msg");
+        // Only a trade state tells how the charge ended: whatever else the gateway says of a
+        // query leaves it as unknown as before.
+        if (kind == Kind::Query) step = keepWarning(step);
         if (field("need_query") == QLatin1String("Y")) {
             // A query that again asks for a query leaves the one pending row as it is.
             if (kind == Kind::Pay) {
@@ -358,8 +381,10 @@ PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>&
     }
     const QString state = field("trade_state");
     if (!state.isEmpty()) {
-        step.message = tradeStateText(state) + QStringLiteral(" 付款金额：") + field("total_fee") + QStringLiteral(" 分");
+        step.message = tradeStateText(state) + QStringLiteral(" 付款金额：") + shown("total_fee") + QStringLiteral(" 分");
         step.offerQuery = true;
+        // A known state ends the doubt; a payment still being made (or a state we do not know) does not.
+        if (state != QLatin1String("USERPAYING") && !tradeStateText(state).isEmpty()) chargeUnknown_ = false;
         if (state == QLatin1String("SUCCESS")) {
             pending_ = false;
             confirmed_ = charged;

@@ -103,6 +103,7 @@ struct PaymentStep {
     ui::BoxKind box = ui::BoxKind::Info; // Plain for "错误提示: " + a transport error
     QString replyText;                   // for "返回信息："; unchanged when nothing came back
     bool replyArrived = false;           // replyText holds a new reply
+    qint64 replyCutAtBytes = 0;          // > 0: replyText is the beginning of a reply longer than this
     bool offerQuery = false;             // show "付款查询(F6)": the charge may have reached the gateway
 };
 
@@ -121,6 +122,8 @@ public:
     PaymentStep query();
 
     bool pending() const { return pending_; }
+    // A charge went out and nothing has told yet how it ended: the customer may have paid.
+    bool chargeUnknown() const { return chargeUnknown_; }
     // The amount (yuan) the gateway confirmed, nullopt while nothing is confirmed.
     std::optional<double> confirmedAmount() const { return confirmed_; }
 
@@ -132,7 +135,11 @@ private:
     PaymentStep getFkParsed(Kind kind, const QMap<QString, QString>& reply, PaymentStep step);
     double amount() const;
 
+    // A query that did not tell how the charge ended says so, and that the customer may have paid.
+    PaymentStep keepWarning(PaymentStep step) const;
+
     bool pending_ = false;
+    bool chargeUnknown_ = false;
     std::optional<double> confirmed_;
 };
 
@@ -150,6 +157,12 @@ inline const QString kPayErrorPrefix = QStringLiteral("错误提示: ");
 // off, a server error): charged again blindly, the customer would pay twice.
 inline const QString kPayMayHaveBeenCharged =
     QStringLiteral("顾客可能已经付款，请先按“付款查询(F6)”查明这笔付款的结果，查明之前不要再次收款");
+// A query that did not find out how that charge ended (not sent, no answer, an unreadable one):
+// the charge is as unknown as before.
+inline const QString kPayStillUnknown =
+    QStringLiteral("这笔付款的结果仍未查明：顾客可能已经付款，查明之前不要再次收款");
+// Before the cause of a query that went wrong on its way: the query, not a charge, is what failed.
+inline const QString kQueryNotDone = QStringLiteral("付款查询没有完成。");
 // The long step of a request on its way.
 inline const QString kPayWaitingForGateway = QStringLiteral("正在等待支付网关答复…");
 

@@ -260,6 +260,54 @@ TEST_F(DailyMail, PublicMailboxComesFromTheInstallation)
     EXPECT_EQ(mails[0].session.password, QByteArray("PUBLICMAILBOXPWD"));
 }
 
+// The window hides the public mailbox's server and password (they come from the installation's
+// registry.ini): its failures name the keys there, never the window's fields.
+TEST_F(DailyMail, PublicMailboxFailuresNameItsKeysInRegistryIni)
+{
+    struct Case {
+        const char* name;
+        test::SmtpServerOptions server;
+        bool closedPort;
+        QString says;  // the reason, after "邮件发送失败！" and up to the server's words
+    };
+    test::SmtpServerOptions plain;
+    test::SmtpServerOptions refusing;
+    refusing.refuseAuth = true;
+    test::SmtpServerOptions clear;
+    clear.offerStartTls = false;
+    const QString where = QStringLiteral("registry.ini 中 [Mail] 一节");
+    for (const Case& k : {Case{"closed port", plain, true,
+                               QStringLiteral("无法连接邮件服务器 127.0.0.1:%1，请检查") + where + QStringLiteral(" PublicHost= 所写的地址、端口和网络连接。")},
+                          Case{"refused login", refusing, false,
+                               QStringLiteral("邮件服务器拒绝登录，请检查") + where + QStringLiteral("的 PublicSender 和 PublicPassword。")},
+                          Case{"no encryption", clear, false,
+                               QStringLiteral("邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。如果邮箱服务商提供加密端口，请把") + where +
+                                   QStringLiteral("的 PublicHost写成 127.0.0.1:465。")}}) {
+        SCOPED_TRACE(k.name);
+        test::FakeSmtpServer server(k.server);
+        int port = server.port();
+        if (k.closedPort) {
+            test::LocalListener gone;
+            port = gone.port();
+        }
+        win::registryWrite(admin::kMailSection, QStringLiteral("PublicSender"), QStringLiteral("reports@example.net"));
+        win::registryWrite(admin::kMailSection, QStringLiteral("PublicHost"), QStringLiteral("127.0.0.1:%1").arg(port));
+        win::registryWrite(admin::kMailSection, QStringLiteral("PublicPassword"), QStringLiteral("PUBLICMAILBOXPWD"));
+        admin::MailSettings shown;
+        shown.type = admin::MailPublic;
+        shown.email = QStringLiteral("manager@example.org");
+        TF_SendMail mail;
+        const net::SmtpResult sent = mail.testmail(shown);
+        ASSERT_FALSE(sent.ok);
+        const QString says = k.closedPort ? k.says.arg(port) : k.says;
+        EXPECT_TRUE(sent.error.startsWith(says)) << sent.error.toStdString();
+        EXPECT_FALSE(sent.error.contains(QStringLiteral("SMTP邮件服务器"))) << sent.error.toStdString();
+        EXPECT_FALSE(sent.error.contains(QStringLiteral("邮箱完整地址"))) << sent.error.toStdString();
+        EXPECT_FALSE(sent.error.contains(QStringLiteral("PUBLICMAILBOXPWD")));
+        EXPECT_TRUE(server.mails().empty());
+    }
+}
+
 TEST_F(DailyMail, TestMailUsesTheShownValues)
 {
     test::FakeSmtpServer server;

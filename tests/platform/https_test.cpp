@@ -86,6 +86,10 @@ TEST_P(HttpsServerCases, Outcome)
     EXPECT_LT(took.elapsed(), 4000);
     EXPECT_EQ(server.requests(), c.requests);
     EXPECT_EQ(reply.maybeDelivered, c.delivered);
+    // A reply past the limit is kept only in its beginning, and says so.
+    const bool tooLong = c.response.body.size() > c.maxReplyBytes;
+    EXPECT_EQ(reply.cut, tooLong);
+    EXPECT_LE(reply.body.size(), c.maxReplyBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -45,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <QFileSystemModel>
@@ -420,14 +421,21 @@ TEST(WindowKit, AnExceptionThatEscapesIsSaidInChinese)
          [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
          jxc::db::notCompletedText(QString::fromLocal8Bit(
              std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)).what()))},
-        {"something not an exception", [] { throw 42; }, jxc::db::notCompletedText({})},
+        // Nothing in words: the type stands in the brackets the sentence asks support to be told.
+        {"something not an exception", [] { throw 42; }, jxc::db::notCompletedText(QStringLiteral("int"))},
+        {"an exception without words", [] { throw std::runtime_error(""); },
+         jxc::db::notCompletedText(QStringLiteral("std::runtime_error"))},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         const QString text = said(r.fails);
         EXPECT_EQ(text, r.expected);
         EXPECT_TRUE(text.contains(QStringLiteral("没有完成")) || text == QStringLiteral("磁盘空间不足")) << text.toStdString();
+        // A sentence that points to the brackets has them, with something in them.
+        if (text.contains(QStringLiteral("括号中的内容")))
+            EXPECT_TRUE(text.endsWith(QStringLiteral("）")) && !text.endsWith(QStringLiteral("（）"))) << text.toStdString();
     }
+    EXPECT_TRUE(jxc::db::notCompletedText({}).endsWith(QStringLiteral("告诉技术支持。（未知错误）")));
     EXPECT_TRUE(jxc::db::outOfMemoryText().startsWith(QStringLiteral("内存不足，刚才的操作没有完成。请关闭其他程序和不用的窗口")));
 }
 

@@ -84,12 +84,50 @@ TEST_F(FifoTest, AConsumedReceiptIsCancelledOnlyAfterTheSaleThatTookFromIt)
     ASSERT_EQ(audit(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
     // The sale took all 10 of the first receipt's layer: deleting it would leave the take pointing
     // at nothing, so the receipt stays audited until the sale is cancelled.
-    EXPECT_EQ(cancel(QStringLiteral("CJ24010510001")).status, cmd::Status::Refused);
+    const cmd::Outcome refused = cancel(QStringLiteral("CJ24010510001"));
+    EXPECT_EQ(refused.status, cmd::Status::Refused);
+    EXPECT_EQ(refused.message, QStringLiteral("单据：CJ24010510001 的商品“G7”已按先进先出出库，\r\n\r\n请先取消相关出库单据的审核！"
+                                              "\r\n\r\n相关出库单据：XS24020110001"));
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010510001:0,CJ24010910001:3"));
     ASSERT_EQ(cancel(QStringLiteral("XS24020110001")).status, cmd::Status::Done);
     ASSERT_EQ(cancel(QStringLiteral("CJ24010510001")).status, cmd::Status::Done);
     EXPECT_EQ(remaining(), QStringLiteral("CJ24010910001:5"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cklist")), 0);
+}
+
+// The refusal names the documents that took from the receipt's layers, in the order they took,
+// whatever their kind: the first five, then how many there are. A document that took only from
+// another receipt is not named.
+TEST_F(FifoTest, AConsumedReceiptsRefusalNamesTheDocumentsThatTookFromIt)
+{
+    // Each sale takes 1 of L1's 10; the return takes 1 more; the last sale takes from L2 only
+    // once L1 is spent by the seventh sale's 4.
+    const QString sales[] = {QStringLiteral("XS24020110001"), QStringLiteral("XS24020110002"), QStringLiteral("XS24020110003"),
+                             QStringLiteral("XS24020110004")};
+    for (const QString& no : sales) {
+        writeSale(no, QStringLiteral("2024-02-01"), {{QStringLiteral("G7"), 1, 10, 1, 3.5}});
+        ASSERT_EQ(audit(no).status, cmd::Status::Done) << no.toStdString();
+    }
+    writePurchaseReturn(QStringLiteral("CT24020210001"), QStringLiteral("2024-02-02"), {{QStringLiteral("G7"), 1, 3}});
+    ASSERT_EQ(audit(QStringLiteral("CT24020210001")).status, cmd::Status::Done);
+    writeSale(QStringLiteral("XS24020310001"), QStringLiteral("2024-02-03"), {{QStringLiteral("G7"), 1, 10, 1, 3.5}});
+    ASSERT_EQ(audit(QStringLiteral("XS24020310001")).status, cmd::Status::Done);
+    writeSale(QStringLiteral("XS24020310002"), QStringLiteral("2024-02-03"), {{QStringLiteral("G7"), 4, 10, 1, 3.5}});
+    ASSERT_EQ(audit(QStringLiteral("XS24020310002")).status, cmd::Status::Done);
+    writeSale(QStringLiteral("XS24020410001"), QStringLiteral("2024-02-04"), {{QStringLiteral("G7"), 2, 10, 1, 3.5}});
+    ASSERT_EQ(audit(QStringLiteral("XS24020410001")).status, cmd::Status::Done);
+    ASSERT_EQ(remaining(), QStringLiteral("CJ24010510001:0,CJ24010910001:3"));
+
+    const QString before = remaining();
+    const cmd::Outcome first = cancel(QStringLiteral("CJ24010510001"));
+    EXPECT_EQ(first.status, cmd::Status::Refused);
+    EXPECT_TRUE(first.message.endsWith(QStringLiteral("请先取消相关出库单据的审核！\r\n\r\n相关出库单据：XS24020110001、"
+                                                      "XS24020110002、XS24020110003、XS24020110004、CT24020210001 等 7 张")))
+        << first.message.toStdString();
+    const cmd::Outcome second = cancel(QStringLiteral("CJ24010910001"));
+    EXPECT_EQ(second.status, cmd::Status::Refused);
+    EXPECT_TRUE(second.message.endsWith(QStringLiteral("相关出库单据：XS24020410001"))) << second.message.toStdString();
+    EXPECT_EQ(remaining(), before) << "a refusal changes nothing";
 }
 
 TEST_F(FifoTest, LineCostIsPerLineUnitAndTheDiscountLineIsNeverDividedBy)

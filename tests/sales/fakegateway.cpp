@@ -184,7 +184,7 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
          at(QStringLiteral("与支付网关 127.0.0.1:%1 的连接中断") + unsure), QStringLiteral("Empty reply from server"), true, true, 1},
         {"Http502", [](Scene& s, Session&) { s.gateway.answer(rawAnswer("bad gateway", 502)); },
          at(QStringLiteral("支付网关 127.0.0.1:%1 没有正常处理这次请求") + unsure +
-            QStringLiteral("一直如此时，请检查registry.ini 中支付网关的地址，或联系支付网关的服务商。")),
+            QStringLiteral("一直如此时，请检查registry.ini 中 [Payment] 一节 Gateway= 所写的地址，或联系支付网关的服务商。")),
          QStringLiteral("HTTP 502"), true, true, 1},
         {"UnreadableReply", [](Scene& s, Session&) { s.gateway.answer(rawAnswer("<html>bad gateway")); },
          [](const Scene&) { return sales::kPayFailed; }, QString(), false, true, 1},
@@ -195,11 +195,11 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
              s.gateway.answer(a);
          },
          at(QStringLiteral("支付网关 127.0.0.1:%1 没有处理这次请求，而是要求转到另一个地址 https://pay.example.com/pay/gateway："
-                           "请改正registry.ini 中支付网关的地址（可向支付网关的服务商确认正确的地址）。")),
+                           "请改正registry.ini 中 [Payment] 一节 Gateway= 所写的地址（可向支付网关的服务商确认正确的地址）。")),
          QStringLiteral("HTTP 302"), true, false, 1},
         {"HttpAddress",
          [](Scene& s, Session&) { sales::setGatewayBaseAddress(QStringLiteral("http://127.0.0.1:%1").arg(s.gateway.port())); },
-         at(QStringLiteral("registry.ini 中支付网关的地址 http://127.0.0.1:%1 不是https地址：为保护收款信息，未发送。"
+         at(QStringLiteral("registry.ini 中 [Payment] 一节 Gateway= 所写的地址 http://127.0.0.1:%1 不是https地址：为保护收款信息，未发送。"
                            "请改为以 https:// 开头的地址。")),
          QString(), true, false, 0},
         {"MissingCaFile", [](Scene& s, Session&) { sales::setGatewayCaFile(s.dir + QStringLiteral("/none.pem")); },
@@ -222,17 +222,17 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
          QString(), true, false, 0},
         // A name that never resolves (RFC 6761), as when the network is down.
         {"UnknownHost", [](Scene&, Session&) { sales::setGatewayBaseAddress(QStringLiteral("https://gateway.invalid")); },
-         [](const Scene&) { return QStringLiteral("找不到支付网关 gateway.invalid，请检查registry.ini 中支付网关的地址和网络连接。"); },
+         [](const Scene&) { return QStringLiteral("找不到支付网关 gateway.invalid，请检查registry.ini 中 [Payment] 一节 Gateway= 所写的地址和网络连接。"); },
          QStringLiteral("gateway.invalid"), true, false, 0},
         {"RefusedPort",
          [](Scene& s, Session&) { sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1/").arg(s.closedPort)); },
          [](const Scene& s) {
-             return QStringLiteral("无法连接支付网关 127.0.0.1:%1，请检查registry.ini 中支付网关的地址、端口和网络连接。").arg(s.closedPort);
+             return QStringLiteral("无法连接支付网关 127.0.0.1:%1，请检查registry.ini 中 [Payment] 一节 Gateway= 所写的地址、端口和网络连接。").arg(s.closedPort);
          },
          QStringLiteral("Failed to connect"), true, false, 0},
         {"UntrustedCertificate", [](Scene& s, Session&) { s.gateway.install(false); },
          at(QStringLiteral("支付网关 127.0.0.1:%1 的加密证书无法验证：为保护收款信息，未发送。请检查电脑的日期和时间，"
-                           "以及registry.ini 中支付网关的地址。若支付网关的证书由私有的 CA 签发，"
+                           "以及registry.ini 中 [Payment] 一节 Gateway= 所写的地址。若支付网关的证书由私有的 CA 签发，"
                            "请用registry.ini 中 [Payment] 一节的 CAFile指明这个 CA 的 PEM 证书文件。")),
          QStringLiteral("certificate"), true, false, 0},
         {"HandshakeNeverAnswered",
@@ -242,7 +242,7 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
          },
          [](const Scene& s) {
              return QStringLiteral("没能连接到支付网关 127.0.0.1:%1：在限定的时间内没有连上，收款信息未发送。"
-                                   "请检查registry.ini 中支付网关的地址、端口和网络连接，或稍后再试。")
+                                   "请检查registry.ini 中 [Payment] 一节 Gateway= 所写的地址、端口和网络连接，或稍后再试。")
                  .arg(s.mute.port());
          },
          QStringLiteral("SSL connection timeout"), true, false, 0},
@@ -250,12 +250,12 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
          [](Scene& s, Session&) { sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1").arg(s.web.port())); },
          [](const Scene& s) {
              return QStringLiteral("支付网关 127.0.0.1:%1 不是加密（https）服务：它的答复没有加密。为保护收款信息，未发送。"
-                                   "请检查registry.ini 中支付网关的地址和端口。")
+                                   "请检查registry.ini 中 [Payment] 一节 Gateway= 所写的地址和端口。")
                  .arg(s.web.port());
          },
          QStringLiteral("wrong version number"), true, false, 0},
         {"PortPast65535", [](Scene&, Session&) { sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:99999")); },
-         [](const Scene&) { return QStringLiteral("registry.ini 中支付网关的地址 https://127.0.0.1:99999 写得不对，请检查。"); },
+         [](const Scene&) { return QStringLiteral("registry.ini 中 [Payment] 一节 Gateway= 所写的地址 https://127.0.0.1:99999 写得不对，请检查。"); },
          QStringLiteral("URL"), true, false, 0},
     };
     return troubles;

@@ -4,10 +4,12 @@
 #include "sales/fakegateway.h"
 
 #include "sales/payment.h"
+#include "platform/format/shownpart.h"
 #include "platform/win/programdir.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -349,6 +351,90 @@ TEST_P(PaymentTroubles, SayTheirCauseAndOfferAQueryOnlyWhereTheRequestWentOut)
 
 INSTANTIATE_TEST_SUITE_P(All, PaymentTroubles, ::testing::ValuesIn(test::gatewayTroubles()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After a charge that went out and was never answered, every way the cashier's 付款查询 can go
+// wrong says that the query (not a charge) failed, and keeps the warning that the customer may
+// have paid: the charge is as unknown as before, and 付款查询 stays the way to find out.
+class QueryTroubles : public PaymentExchange, public ::testing::WithParamInterface<test::GatewayTrouble> {};
+
+TEST_P(QueryTroubles, SayTheQueryFailedAndKeepTheWarning)
+{
+    const test::GatewayTrouble& t = GetParam();
+    test::GatewayScene scene(*gateway, dir->path());
+    gateway->answer(test::hangUp());
+    ASSERT_TRUE(session.pay().offerQuery);
+    ASSERT_TRUE(session.chargeUnknown());
+
+    t.arrange(scene, session);
+    const PaymentStep step = session.query();
+    const QString said = step.message;
+    EXPECT_TRUE(said.startsWith(t.plainBox ? kPayErrorPrefix + kQueryNotDone : kQueryFailed)) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("\n") + kPayStillUnknown + QStringLiteral("。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("顾客可能已经付款"))) << said.toStdString();
+    // Nothing reads as the payment not having gone out.
+    EXPECT_FALSE(said.contains(QStringLiteral("收款信息"))) << said.toStdString();
+    EXPECT_TRUE(session.chargeUnknown());
+    EXPECT_FALSE(session.confirmedAmount().has_value());
+    EXPECT_EQ(gateway->requests().size(), 1 + t.requests);
+    EXPECT_EQ(paymentRows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, QueryTroubles, ::testing::ValuesIn(test::gatewayTroubles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The warning lasts as long as the doubt: a query asked to be repeated or refused keeps it (only a
+// trade state tells how the charge ended), a state that tells it ends it, and a query that fails
+// after that says nothing of a payment.
+TEST_F(PaymentExchange, TheWarningLastsUntilAQueryTellsHowTheChargeEnded)
+{
+    auto askAgain = test::signedReply({{QStringLiteral("status"), QStringLiteral("0")},
+                                       {QStringLiteral("result_code"), QStringLiteral("1")},
+                                       {QStringLiteral("need_query"), QStringLiteral("Y")},
+                                       {QStringLiteral("err_msg"), QStringLiteral("系统繁忙，请稍后查询")}});
+    gateway->answer(askAgain);
+    session.pay();
+    EXPECT_TRUE(session.chargeUnknown()) << "the customer is entering the password";
+    gateway->answer(askAgain);
+    EXPECT_EQ(session.query().message, QStringLiteral("系统繁忙，请稍后查询\n") + kPayStillUnknown + QStringLiteral("。"));
+    gateway->answer(withFields(refused()));
+    EXPECT_EQ(session.query().message, QStringLiteral("授权码已过期\n") + kPayStillUnknown + QStringLiteral("。"));
+    EXPECT_TRUE(session.chargeUnknown());
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("USERPAYING"))));
+    EXPECT_EQ(session.query().message, QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分"));
+    EXPECT_TRUE(session.chargeUnknown());
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("NOTPAY"))));
+    EXPECT_EQ(session.query().message, QStringLiteral("NOTPAY—未支付 付款金额：3690 分"));
+    EXPECT_FALSE(session.chargeUnknown());
+
+    gateway->answer(test::hangUp());
+    const QString after = session.query().message;
+    EXPECT_TRUE(after.startsWith(kPayErrorPrefix + kQueryNotDone)) << after.toStdString();
+    EXPECT_FALSE(after.contains(QStringLiteral("顾客可能已经付款"))) << after.toStdString();
+
+    // A charge the gateway refused outright was no charge: nothing to warn of.
+    gateway->answer(withFields(refused()));
+    session.pay();
+    EXPECT_FALSE(session.chargeUnknown());
+    EXPECT_EQ(paymentRows(), 1) << "the pending charge's row only";
+}
+
+// The gateway's own words in a box are bounded: a refusal whose err_msg is megabytes shows its
+// beginning and how long it was, at once.
+TEST_F(PaymentExchange, ARunawayGatewayMessageIsCutForTheBox)
+{
+    auto huge = refused();
+    huge[QStringLiteral("err_msg")] = QStringLiteral("授权码已过期") + QString(4000000, QLatin1Char('x'));
+    gateway->answer(withFields(huge));
+    QElapsedTimer took;
+    took.start();
+    const PaymentStep step = session.pay();
+    EXPECT_LT(took.elapsed(), 3000);
+    EXPECT_LE(step.message.size(), fmt::kShownInBox + 40);
+    EXPECT_TRUE(step.message.startsWith(QStringLiteral("授权码已过期xxx"))) << step.message.left(40).toStdString();
+    EXPECT_TRUE(step.message.endsWith(QStringLiteral("……（共 4000006 个字符，只显示前 500 个）"))) << step.message.right(40).toStdString();
+    // The reply itself is handed on whole: the window bounds what it shows of it.
+    EXPECT_GT(step.replyText.size(), 4000000);
+}
 
 TEST_F(PaymentExchange, CertificateForAnotherHostIsRefused)
 {

@@ -8,6 +8,7 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "platform/app/progress.h"
+#include "platform/format/shownpart.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/report/preview.h"
 #include "sales/forms/saleswindows.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -55,6 +57,28 @@ void shoot(QWidget* w, const QString& name)
         w->grab().save(shots + QStringLiteral("/%1_%2.png").arg(name, QLatin1String(skin)));
     }
     qApp->setStyleSheet({});
+}
+
+// Shows a box the window showed as the real dialog service does, until it is up; its picture
+// when JXC_SCREENSHOT_DIR is set. The milliseconds until the box stood on the screen with the text,
+// or -1 when it never did.
+qint64 showInRealBox(const ui::ScriptedDialogs::Shown& shown, const QString& name)
+{
+    QElapsedTimer clock;
+    qint64 up = -1;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (box->isVisible() && box->text() == shown.text) up = clock.elapsed();
+        const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) box->grab().save(shots + QStringLiteral("/%1.png").arg(name));
+        box->accept();
+    });
+    closer.start(5);
+    clock.start();
+    ui::QtDialogs().messageBox(shown.kind, QStringLiteral("提示"), shown.text);
+    return up;
 }
 
 // A scanner types the code into the focused box and ends it with Enter.
@@ -158,6 +182,11 @@ TEST_F(PaymentWindowTest, ARunawayReplyIsShownInPartAndTheTillGoesOn)
         EXPECT_LT(shown.size(), 17 * 1024);
         EXPECT_TRUE(shown.startsWith(QStringLiteral("xxxx")));
         EXPECT_TRUE(shown.contains(QStringLiteral("只显示前 16384 个"))) << shown.right(80).toStdString();
+        // Only the first 4 MiB came in: the note says the reply was longer than that, not that it
+        // had as many characters as were kept.
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("（返回信息超过 4194304 字节，超出的部分没有收下，这里只显示前 16384 个字符）")))
+            << shown.right(80).toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("共 4194"))) << shown.right(80).toStdString();
         EXPECT_TRUE(w->btnFk->isEnabled());
         sendKey(w->tsqm, Qt::Key_Escape);
     });
@@ -226,6 +255,71 @@ TEST_F(PaymentWindowTest, UntrustedGatewayIsAPlainErrorAndNoPayment)
     EXPECT_EQ(dlgValue, QStringLiteral("0"));
     EXPECT_EQ(paymentRows(), 0);
     EXPECT_TRUE(gateway->requests().isEmpty());
+}
+
+// The charge went out and the connection dropped; the cashier presses F6 as told, and the gateway
+// cannot be reached now. The box says the query failed, not the payment, and keeps the warning;
+// 付款查询 stays offered and the sale keeps its received amount.
+TEST_F(PaymentWindowTest, AQueryThatCannotConnectKeepsTheWarning)
+{
+    gateway->answer(test::hangUp());
+    test::GatewayScene scene(*gateway, dir->path());
+    pay([&](TF_Wxfk* w) {
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        ASSERT_FALSE(w->btnFkcx->isHidden());
+        EXPECT_TRUE(dialogs->lastText().contains(sales::kPayMayHaveBeenCharged)) << dialogs->lastText().toStdString();
+
+        sales::setGatewayBaseAddress(QStringLiteral("https://127.0.0.1:%1").arg(scene.closedPort));
+        sendKey(w->tsqm, Qt::Key_F6);
+        ASSERT_EQ(dialogs->shown.size(), 2u);
+        const QString said = dialogs->lastText();
+        EXPECT_EQ(dialogs->shown.back().kind, ui::BoxKind::Plain);
+        EXPECT_TRUE(said.startsWith(sales::kPayErrorPrefix + QStringLiteral("付款查询没有完成。无法连接支付网关 127.0.0.1:%1，")
+                                                                  .arg(scene.closedPort)))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("顾客可能已经付款"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("查明之前不要再次收款"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("收款信息未发送"))) << said.toStdString();
+        shoot(w, QStringLiteral("wxfk_query_failed"));
+        EXPECT_GE(showInRealBox(dialogs->shown.back(), QStringLiteral("wxfk_query_failed_box")), 0);
+        EXPECT_FALSE(w->btnFkcx->isHidden());
+        EXPECT_TRUE(w->btnFkcx->isEnabled());
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+    EXPECT_EQ(gateway->requests().size(), 1);
+    EXPECT_EQ(paymentRows(), 0);
+}
+
+// A refusal whose err_msg is 3.9 MB (1.3 million Chinese characters): the box shows a bounded part of it and is up within a second,
+// the real message box included.
+TEST_F(PaymentWindowTest, AHugeGatewayMessageBoxOpensAtOnce)
+{
+    gateway->answer(test::signedReply({{QStringLiteral("status"), QStringLiteral("0")},
+                                       {QStringLiteral("result_code"), QStringLiteral("1")},
+                                       {QStringLiteral("err_code"), QStringLiteral("AUTHCODE_EXPIRE")},
+                                       {QStringLiteral("err_msg"), QString(1300000, QChar(0x9519))}}));
+    pay([this](TF_Wxfk* w) {
+        w->session().readTimeoutMs = 10000;
+        enter(w);
+        QElapsedTimer took;
+        took.start();
+        sendKey(w->tsqm, Qt::Key_F5);
+        const qint64 exchange = took.elapsed();
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        const QString said = dialogs->lastText();
+        EXPECT_LE(said.size(), fmt::kShownInBox + 40);
+        EXPECT_TRUE(said.endsWith(QStringLiteral("（共 1300000 个字符，只显示前 500 个）"))) << said.right(40).toStdString();
+        EXPECT_LE(w->rfk->toPlainText().size(), fmt::kShownInEdit + 80);
+
+        // The same text in the box the cashier would see, laid out and shown.
+        const qint64 boxUp = showInRealBox(dialogs->shown.back(), QStringLiteral("wxfk_huge_refusal_box"));
+        EXPECT_GE(boxUp, 0) << "the box was not seen";
+        EXPECT_LT(exchange + boxUp, 1000) << "exchange " << exchange << " ms, box " << boxUp << " ms";
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(paymentRows(), 0);
 }
 
 namespace {

@@ -385,7 +385,12 @@ QString fileNotReplacedText(const QString& target) { return sentence(Cause::Copy
 
 QString outOfMemoryText(const QString& detail) { return withDetail(sentence(Cause::OutOfMemory, {}), detail); }
 
-QString notCompletedText(const QString& detail) { return withDetail(sentence(Cause::NotCompleted, {}), detail); }
+QString notCompletedText(const QString& detail)
+{
+    // The sentence asks for what is in its brackets: there always are some.
+    const QString d = detail.trimmed();
+    return withDetail(sentence(Cause::NotCompleted, {}), d.isEmpty() ? QStringLiteral("未知错误") : d);
+}
 
 bool saysFileCause(const QString& message)
 {

@@ -69,7 +69,8 @@ QString damagedSetNotCopiedText(const QString& setName, const QString& file, con
 // The machine has no memory left for the command; `detail` the library's words.
 QString outOfMemoryText(const QString& detail = {});
 // A command that did not complete for a fault of the program's own (an exception of the standard
-// library); `detail` its words, for support.
+// library); `detail` its words (or its type), for support, in the brackets the sentence points the
+// clerk to; "未知错误" there when there is nothing to give.
 QString notCompletedText(const QString& detail);
 
 // Whether `message` (a DbError's) says why a file failed in a way the clerk can do something about:

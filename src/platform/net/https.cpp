@@ -1,5 +1,6 @@
 #include "platform/net/https.h"
 
+#include "platform/format/shownpart.h"
 #include "platform/net/curlcommon.h"
 
 #include <QElapsedTimer>
@@ -77,8 +78,10 @@ QString refusedText(const HttpsRequest& request, const HttpsReply& reply)
     const Peer p = peerOf(request);
     const QString status = QStringLiteral("HTTP %1").arg(reply.status);
     if (reply.status / 100 == 3) {
-        const QString elsewhere = reply.location.isEmpty() ? QStringLiteral("另一个地址")
-                                                           : QStringLiteral("另一个地址 %1").arg(reply.location);
+        // The server's own words: bounded, as a box shows them.
+        const QString elsewhere = reply.location.isEmpty()
+                                      ? QStringLiteral("另一个地址")
+                                      : QStringLiteral("另一个地址 %1").arg(fmt::shownPart(reply.location, fmt::kShownInBox));
         return detail::withWords(QStringLiteral("%1 %2 没有处理这次请求，而是要求转到%3：请改正%4的地址"
                                                 "（可向%1的服务商确认正确的地址）。")
                                      .arg(p.name, p.address, elsewhere, p.setting),
@@ -142,6 +145,7 @@ HttpsReply httpsPost(const HttpsRequest& request)
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     reply.status = static_cast<int>(status);
     reply.body = t.body;
+    reply.cut = t.tooLong;
     // Once the encrypted connection was up, the request goes out at once: from then on the server
     // may have it, whatever happens to the reply.
     curl_off_t tlsUp = 0;

@@ -30,6 +30,9 @@ struct HttpsReply {
     bool ok = false;     // a complete reply arrived (whatever its status)
     int status = 0;      // the HTTP status, 0 when none arrived
     QByteArray body;     // what arrived, also after an error
+    // The reply ran past HttpsRequest::maxReplyBytes: `body` is its beginning only, and how long
+    // the whole would have been is not known.
+    bool cut = false;
     QString error;       // why not ok, in Chinese with the library's words in brackets; empty when ok
     // The request may have reached the server: the connection and its encryption were up and the
     // request went out (always so when ok). False when nothing left this machine for the server.

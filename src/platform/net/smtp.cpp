@@ -272,7 +272,7 @@ int onExchange(CURL*, curl_infotype type, char* data, size_t size, void* clientp
 // TLS was due) read as the payment gateway's do. A server that broke off without a line a mail
 // server says is another service on that port, not a network fault.
 QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, detail::Reach reach, const QString& host,
-                      const QString& to, const QString& engineText)
+                      const QString& to, const SmtpSettingNames& names, const QString& engineText)
 {
     const bool refusedReply = !g.refusal.isEmpty();
     QString words = refusedReply ? QString::fromLatin1(g.refusal) : engineText;
@@ -280,19 +280,19 @@ QString failureReason(CURLcode rc, const TlsGuard& g, const Peer& peer, detail::
     switch (rc) {
     case CURLE_USE_SSL_FAILED:
         what = QStringLiteral("邮件服务器不支持加密连接，为保护邮箱授权密码，邮件未发送。"
-                              "如果邮箱服务商提供加密端口，请把SMTP邮件服务器写成 %1:465。")
-                   .arg(host);
+                              "如果邮箱服务商提供加密端口，请把%1写成 %2:465。")
+                   .arg(names.host, host);
         break;
     case CURLE_LOGIN_DENIED:
-        what = QStringLiteral("邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。");
+        what = QStringLiteral("邮件服务器拒绝登录，请检查%1。").arg(names.login);
         break;
     default:
         if (refusedReply && g.refusedVerb == "RCPT")
             what = QStringLiteral("邮件服务器拒绝了收件人 %1，请检查邮箱完整地址。").arg(to);
         else if (refusedReply && g.refusedVerb == "MAIL")
-            what = QStringLiteral("邮件服务器拒绝了发件人，请检查邮箱完整地址，以及邮箱是否已开通SMTP服务。");
+            what = QStringLiteral("邮件服务器拒绝了发件人，请检查%1，以及邮箱是否已开通SMTP服务。").arg(names.sender);
         else if (refusedReply && g.refusedVerb == "AUTH")
-            what = QStringLiteral("邮件服务器拒绝登录，请检查邮箱完整地址和邮箱授权密码。");
+            what = QStringLiteral("邮件服务器拒绝登录，请检查%1。").arg(names.login);
         else if (refusedReply)
             what = QStringLiteral("邮件服务器拒绝了这封邮件。");
         else if (!g.spokeSmtp && (rc == CURLE_RECV_ERROR || rc == CURLE_GOT_NOTHING || rc == CURLE_WEIRD_SERVER_REPLY)) {
@@ -314,11 +314,12 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     int port = 25;
     splitHostPort(account.host, account.port, &host, &port);
     if (host.isEmpty()) {
-        r.error = QStringLiteral("没有设置SMTP邮件服务器。");
+        r.error = QStringLiteral("没有设置%1。").arg(account.names.host);
         return r;
     }
     if (cleanAddress(message.to).isEmpty() || cleanAddress(account.sender).isEmpty()) {
-        r.error = QStringLiteral("邮箱地址不对，请检查邮箱完整地址。");
+        r.error = cleanAddress(message.to).isEmpty() ? QStringLiteral("邮箱地址不对，请检查邮箱完整地址。")
+                                                     : QStringLiteral("发件的邮箱地址不对，请检查%1。").arg(account.names.sender);
         return r;
     }
     Upload upload;
@@ -328,7 +329,7 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     peer.name = QStringLiteral("邮件服务器");
     peer.address = QStringLiteral("%1:%2").arg(host).arg(port);
     peer.written = account.host.trimmed();
-    peer.setting = QStringLiteral("SMTP邮件服务器");
+    peer.setting = account.names.hostAddress;
     peer.guarded = QStringLiteral("密码和邮件");
     peer.secureKind = QStringLiteral("加密的邮件服务");
     const detail::CurlHandle curl = detail::openVerifyingCurl(options.extraCaFile, peer, &r.error);
@@ -396,7 +397,7 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message, cons
     curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &tcpUp);
     curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &tlsUp);
     const detail::Reach reach{tcpUp > 0 && (!implicitTls || tlsUp > 0), false};
-    r.error = failureReason(rc, guard, peer, reach, host, QString::fromUtf8(cleanAddress(message.to)),
+    r.error = failureReason(rc, guard, peer, reach, host, QString::fromUtf8(cleanAddress(message.to)), account.names,
                             QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc)));
     return r;
 }

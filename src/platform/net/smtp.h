@@ -16,12 +16,22 @@
 
 namespace jxc::net {
 
+// Where the clerk finds each value of an account, as a failure's advice names it: the fields of
+// the settings window, or the installation's file for a mailbox the window does not show.
+struct SmtpSettingNames {
+    QString host = QStringLiteral("SMTP邮件服务器");                // "请把<host>写成 smtp.x.com:465"
+    QString hostAddress = QStringLiteral("SMTP邮件服务器");         // "请检查<hostAddress>的地址、端口…"
+    QString login = QStringLiteral("邮箱完整地址和邮箱授权密码");     // checked when the login is refused
+    QString sender = QStringLiteral("邮箱完整地址");                 // checked when the sender is refused
+};
+
 struct SmtpAccount {
     QString host;      // "host", or "host:port" (the port then wins over `port`)
     int port = 25;
     QString user;      // empty: no login
     QString password;
     QString sender;    // the From address
+    SmtpSettingNames names;
 };
 
 struct MailAttachment {

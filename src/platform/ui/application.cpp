@@ -11,7 +11,14 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <cstdlib>
+#include <memory>
 #include <new>
+#include <typeinfo>
+
+#if defined(__GLIBCXX__) || defined(_LIBCPP_VERSION)
+#include <cxxabi.h>
+#endif
 
 namespace jxc::ui {
 
@@ -91,6 +98,31 @@ void Application::handleException(const QString& message)
     else showPlain(message);
 }
 
+namespace {
+
+// The type of the exception being handled, where the C++ runtime can tell it.
+const std::type_info* currentExceptionType()
+{
+#if defined(__GLIBCXX__) || defined(_LIBCPP_VERSION)
+    return abi::__cxa_current_exception_type();
+#else
+    return nullptr;
+#endif
+}
+
+// A type as its source names it ("int", "std::runtime_error"), for support.
+QString typeName(const std::type_info& type)
+{
+#if defined(__GLIBCXX__) || defined(_LIBCPP_VERSION)
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    if (status == 0 && name) return QString::fromLatin1(name.get());
+#endif
+    return QString::fromLatin1(type.name());
+}
+
+}  // namespace
+
 QString exceptionMessage(std::exception_ptr p)
 {
     try {
@@ -101,10 +133,12 @@ QString exceptionMessage(std::exception_ptr p)
         return db::outOfMemoryText(QString::fromLocal8Bit(e.what()));
     } catch (const std::exception& e) {
         // The library's own words ("map::at", "stod", "Resource temporarily unavailable") are for
-        // support, not for the clerk.
-        return db::notCompletedText(QString::fromLocal8Bit(e.what()));
+        // support, not for the clerk; an exception without words is named by its type.
+        const QString words = QString::fromLocal8Bit(e.what()).trimmed();
+        return db::notCompletedText(words.isEmpty() ? typeName(typeid(e)) : words);
     } catch (...) {
-        return db::notCompletedText({});
+        const std::type_info* type = currentExceptionType();
+        return db::notCompletedText(type ? typeName(*type) : QString());
     }
 }
 

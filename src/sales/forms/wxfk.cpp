@@ -3,6 +3,7 @@
 #include "core/forms/uifont.h"
 #include "core/handover.h"
 #include "platform/format/numtext.h"
+#include "platform/format/shownpart.h"
 #include "platform/ui/kit.h"
 
 #include <QLabel>
@@ -112,16 +113,8 @@ void TF_Wxfk::exchange(const std::function<sales::PaymentStep()>& request)
 
 void TF_Wxfk::showStep(const sales::PaymentStep& step)
 {
-    // A gateway's reply is a few hundred characters. A runaway one (megabytes on one line) would
-    // hold the till for minutes while the box laid it out, so only its beginning is shown.
-    constexpr qsizetype kShownReply = 16 * 1024;
     if (step.replyArrived)
-        rfk->setPlainText(step.replyText.size() <= kShownReply
-                              ? step.replyText
-                              : step.replyText.left(kShownReply) +
-                                    QStringLiteral("……（返回信息共 %1 个字符，只显示前 %2 个）")
-                                        .arg(step.replyText.size())
-                                        .arg(kShownReply));
+        rfk->setPlainText(fmt::shownPart(step.replyText, fmt::kShownInEdit, QStringLiteral("返回信息"), step.replyCutAtBytes));
     if (step.offerQuery) btnFkcx->setVisible(true);
     if (step.message.isEmpty()) return;
     if (step.box == ui::BoxKind::Plain) ui::showPlain(step.message);
