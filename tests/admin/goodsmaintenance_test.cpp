@@ -11,6 +11,7 @@
 #include "reliability/invariants.h"
 #include "reports/stocksummary.h"
 #include "sales/salespicker.h"
+#include "support/goodsopened.h"
 #include "support/posting/docfixture.h"
 
 #include "platform/db/query.h"
@@ -75,29 +76,7 @@ protected:
         adminName = was;
     }
 
-    // The modify window as activation fills it from the stored row.
-    GoodsChange opened(const QString& code)
-    {
-        db::Query q(&c(), {});
-        q.open(QStringLiteral("select * from jxc_goods where g_sn=?"), {code});
-        GoodsChange ch;
-        ch.id = q.field(QStringLiteral("id")).asLargeInt();
-        ch.previousCode = code;
-        ch.averageAtOpening = q.field(QStringLiteral("g_pjjj")).asFloat();
-        ch.stockBoxEnabled = openingStockEditable(code);
-        GoodsDraft& d = ch.draft;
-        d.className = QStringLiteral("默认类别");
-        d.classSn = QStringLiteral("1000");
-        d.classCid = QStringLiteral("2");
-        d.code = code;
-        d.name = q.field(QStringLiteral("g_name")).asString();
-        d.unit = QStringLiteral("个");
-        d.purchasePrice = q.field(QStringLiteral("g_jj")).asFloat();
-        d.average = ch.averageAtOpening;
-        d.openingStock = q.field(QStringLiteral("g_kc")).asFloat();
-        d.costTotal = q.field(QStringLiteral("g_hyj")).asFloat();
-        return ch;
-    }
+    static GoodsChange opened(const QString& code) { return test::openedGoods(code); }
     cmd::Outcome save(const GoodsChange& ch)
     {
         return cmd::run([&](const cmd::Answers& a) { return modifyGoods(ch, a); }, test::yesToAll(), {});

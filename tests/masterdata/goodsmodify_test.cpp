@@ -3,6 +3,7 @@
 #include "masterdatafixture.h"
 
 #include "support/diskfaults.h"
+#include "support/goodsopened.h"
 
 #include "core/schemacatalog.h"
 #include "core/settings.h"
@@ -36,33 +37,7 @@ protected:
         d.openingStock = stock;
         ASSERT_TRUE(runWith([d](const cmd::Answers& a) { return addGoods(d, a); }, {}).isDone());
     }
-    // The modify window as activation fills it from the stored row.
-    GoodsChange opened(const QString& code)
-    {
-        db::Query q(&c(), {});
-        q.open(QStringLiteral("select * from jxc_goods where g_sn=?"), {code});
-        GoodsChange ch;
-        ch.id = q.field(QStringLiteral("id")).asLargeInt();
-        ch.previousCode = code;
-        ch.averageAtOpening = q.field(QStringLiteral("g_pjjj")).asFloat();
-        ch.stockBoxEnabled = openingStockEditable(code);
-        GoodsDraft& d = ch.draft;
-        d.className = QStringLiteral("默认类别");
-        d.classSn = q.field(QStringLiteral("gc_sn")).asString();
-        d.classCid = q.field(QStringLiteral("gc_cid")).asString();
-        d.code = code;
-        d.name = q.field(QStringLiteral("g_name")).asString();
-        d.spec = q.field(QStringLiteral("gg_name")).asString();
-        d.unit = q.field(QStringLiteral("dw_name")).asString();
-        d.color = q.field(QStringLiteral("color_name")).asString();
-        d.barcode = q.field(QStringLiteral("g_sptm")).asString();
-        d.shelf = q.field(QStringLiteral("hj_name")).asString();
-        d.salePrice = q.field(QStringLiteral("g_sj")).asFloat();
-        d.purchasePrice = q.field(QStringLiteral("g_jj")).asFloat();
-        d.average = ch.averageAtOpening;
-        d.openingStock = q.field(QStringLiteral("g_kc")).asFloat();
-        return ch;
-    }
+    static GoodsChange opened(const QString& code) { return test::openedGoods(code); }
     cmd::Outcome save(const GoodsChange& ch, QList<bool> answers = {}, QStringList* asked = nullptr)
     {
         return runWith([ch](const cmd::Answers& a) { return modifyGoods(ch, a); }, std::move(answers), asked);
@@ -160,39 +135,24 @@ TEST_F(ModifyGoodsTest, PictureOfTheNewCodeIsKept)
 
 // A code change while picture/ cannot be written: the change is saved, the picture stays whole under
 // the old code, and the note names both files and the true cause.
-struct RenameFailure {
-    const char* name;
-    const char* said;   // %1 the picture folder, %2 the system user
-    const char* words;  // the system's own, in brackets after it
-};
-void PrintTo(const RenameFailure& f, std::ostream* os) { *os << f.name; }
-
-class PictureNotRenamed : public ModifyGoodsTest, public ::testing::WithParamInterface<RenameFailure> {};
+class PictureNotRenamed : public ModifyGoodsTest, public ::testing::WithParamInterface<test::FailingPictureFolder> {};
 
 TEST_P(PictureNotRenamed, TheChangeIsSavedAndTheNoteSaysWhy)
 {
-    const RenameFailure& p = GetParam();
-    test::SmallDisk disk(1024);
-    JXC_NEEDS_SMALL_DISK(disk);
-    test::FolderOfAnother another;
-    const bool permissions = p.name == std::string("FolderNotWritable");
-    QDir(pictureDir()).removeRecursively();
-    ASSERT_TRUE(QFile::link(permissions ? another.path() : disk.path(), pictureDir()));
+    test::FailingPictureFolderPlace place(GetParam());
+    JXC_NEEDS_SMALL_DISK(place);
+    ASSERT_TRUE(place.link());
     add(QStringLiteral("20000001"));
     const QString old = goodsPicturePath(QStringLiteral("20000001"));
     test::writeFile(old, QByteArray("old picture"));
-    if (permissions && !another.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
-    if (p.name == std::string("DiskReadOnly") && !disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+    if (!place.fail()) GTEST_SKIP() << "this failure cannot be made here";
 
     GoodsChange ch = opened(QStringLiteral("20000001"));
     ch.draft.code = QStringLiteral("20000099");
     QString note;
     ASSERT_TRUE(runWith([&](const cmd::Answers& a) { return modifyGoods(ch, a, &note); }, {}).isDone());
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='20000099'")), 1);
-    const QString said = QString::fromUtf8(p.said)
-                             .replace(QStringLiteral("%1"), QDir::toNativeSeparators(pictureDir()))
-                             .replace(QStringLiteral("%2"), win::systemUser()) +
-                         QStringLiteral("（%1）").arg(QString::fromUtf8(p.words));
+    const QString said = place.said();
     EXPECT_EQ(note, QStringLiteral("商品已保存，但商品图片 %1 没有改为新编号的 %2，该商品暂时没有图片。\r\n\r\n")
                         .arg(QDir::toNativeSeparators(old),
                              QDir::toNativeSeparators(goodsPicturePath(QStringLiteral("20000099")))) +
@@ -201,16 +161,10 @@ TEST_P(PictureNotRenamed, TheChangeIsSavedAndTheNoteSaysWhy)
     EXPECT_FALSE(QFile::exists(goodsPicturePath(QStringLiteral("20000099"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, PictureNotRenamed,
-    ::testing::Values(
-        RenameFailure{"DiskReadOnly", "文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。",
-                      "Read-only file system"},
-        RenameFailure{"FolderNotWritable",
-                      "本工作站的系统用户 %2 没有写入文件夹 %1 的权限，文件没有写入。请管理员给系统用户 %2 "
-                      "开放这个文件夹的写权限后再试。",
-                      "Permission denied"}),
-    [](const auto& info) { return std::string(info.param.name); });
+// A rename takes no room of the disk: a full one moves the picture.
+INSTANTIATE_TEST_SUITE_P(Folders, PictureNotRenamed,
+                         ::testing::Values(test::kPictureDiskReadOnly, test::kPictureFolderNotWritable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModifyGoodsTest, RefusalsAndQuestions)
 {
