@@ -6,6 +6,7 @@
 // unchanged after it. The whole run is one transaction: it happens completely or not at all.
 
 #include "platform/app/command.h"
+#include "posting/stockledger.h"
 
 #include <QDate>
 #include <QString>
@@ -19,7 +20,7 @@ class Query;
 namespace jxc::admin {
 
 inline const QString kSettlementDone = QStringLiteral("结算完成！");
-inline const QString kSettlementCarried = QStringLiteral("数据结算结转");
+inline const QString kSettlementCarried = posting::kCarriedRowNote;
 inline const QString kSettlementDeleteQuestion = QStringLiteral("您确定要删除当前选中的数据吗？");
 // "<d>日期已经结算过了，还要重新结算吗？"
 QString settleAgainQuestion(const QDate& d);

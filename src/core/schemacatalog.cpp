@@ -648,6 +648,17 @@ QStringList booleanColumns()
     return out;
 }
 
+std::vector<ColumnRef> goodsCodeColumns()
+{
+    std::vector<ColumnRef> out;
+    for (const TableDef& t : schemaCatalog()) {
+        for (const ColumnDef& c : t.columns) {
+            if (c.name == u"g_sn" || c.name.endsWith(u"_gsn")) out.push_back({t.name, c.name});
+        }
+    }
+    return out;
+}
+
 QVariant factoryValue(const ColumnDef& c, const QString& text)
 {
     if (c.isBit()) return qlonglong(text.toInt() != 0 ? -1 : 0);

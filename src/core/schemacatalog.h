@@ -66,6 +66,18 @@ QStringList createIndexSql(const TableDef& t, const QString& asName = {});
 QStringList retiredIndexSql();
 // Every yes/no column as "table.column" (lower case), jxc_xtzt's included.
 QStringList booleanColumns();
+// A table's column, by name.
+struct ColumnRef {
+    QString table;
+    QString column;
+};
+// Every column of the catalogue that holds a goods code, in the catalogue's order: the goods
+// table's own, the ledger, document lines, every operator's picked and staged rows, quotes,
+// extra units, barcodes, label queue, FIFO layers, report work rows, and both roles of a bill of
+// materials (the kit's g_sn, the component's pl_gsn). A goods code is named g_sn wherever it is
+// stored and a code of another goods item in the same row ends in "_gsn": a table added to the
+// catalogue is covered by the code change and the delete without a list to keep.
+std::vector<ColumnRef> goodsCodeColumns();
 // The value a factory row stores in `c` for `text`.
 QVariant factoryValue(const ColumnDef& c, const QString& text);
 

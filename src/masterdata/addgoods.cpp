@@ -145,14 +145,20 @@ QString storePictures(const GoodsDraft& d, const QString& code)
     if (goodsPicturePath(code).isEmpty()) return {};
     const QString target = code + QStringLiteral(".jpg");
     win::WriteFailure failed;
-    if (!d.browsedPicture.trimmed().isEmpty()) savePic(d.browsedPicture.trimmed(), target, &failed);
+    QString problem;
+    if (const QString browsed = d.browsedPicture.trimmed(); !browsed.isEmpty()) {
+        problem = pictureSourceProblem(browsed, PictureChoice::SavedGoods);
+        if (problem.isEmpty()) savePic(browsed, target, &failed);
+    }
     // The camera's shot goes over a browsed picture; its work file stays where it could not be
     // put, for another try.
     if (d.cameraShot && QFile::exists(cameraWorkPath()) && savePic(cameraWorkPath(), target, &failed)) {
         failed = {};
+        problem.clear();
         QFile::remove(cameraWorkPath());
     }
-    return failed.failed() ? pictureNotKeptText(goodsPicturePath(code), failed) : QString();
+    if (failed.failed()) return pictureNotKeptText(goodsPicturePath(code), failed);
+    return problem;
 }
 
 }  // namespace

@@ -61,6 +61,12 @@ QString batchInUseLine(const QString& goodsSn, const QString& name, const QStrin
     return QStringLiteral("商品编号：%1 商品名称：%2  已发生过业务，单据号：%3 不能删除！").arg(goodsSn, name, number);
 }
 
+QString batchHoldLine(const QString& goodsSn, const QString& name, const GoodsHold& hold)
+{
+    if (hold.kind == GoodsHold::Kind::Document) return batchInUseLine(goodsSn, name, hold.number);
+    return QStringLiteral("商品编号：%1 商品名称：%2  ").arg(goodsSn, name) + goodsHoldText(hold);
+}
+
 cmd::Outcome deleteGoodsBatch(const QList<qint64>& ids, const cmd::Answers& answers, BatchDeleteResult* result)
 {
     BatchDeleteResult local;
@@ -88,8 +94,8 @@ cmd::Outcome deleteGoodsBatch(const QList<qint64>& ids, const cmd::Answers& answ
                 r.notes << batchBuiltinLine(sn, name);
                 continue;
             }
-            if (const auto number = removal.firstDocument(sn)) {
-                r.notes << batchInUseLine(sn, name, *number);
+            if (const auto hold = removal.hold(sn)) {
+                r.notes << batchHoldLine(sn, name, *hold);
                 continue;
             }
             removal.remove(sn);

@@ -3,6 +3,7 @@
 // price, the delete of the selected goods that have no business yet, and their minimum stock.
 // Each is one transaction; the questions are asked before it and the goods re-read inside.
 
+#include "masterdata/goodscatalog.h"
 #include "platform/app/command.h"
 
 #include <QList>
@@ -31,8 +32,7 @@ cmd::Outcome setPriceLevel(int level, int base, double factor, PriceRange range,
                            int* changed = nullptr);
 
 // Deletes the selected goods (row ids, in selection order) after the question. The built-in
-// item and goods named by a pending line of any document or by a ledger row other than an opening
-// row stay, each with a line in `notes`; the rest go with every side row the single delete takes,
+// item and goods held (goodsHold, every ledger row but an opening row counting as business) stay, each with a line in `notes`; the rest go with every side row the single delete takes,
 // their pictures after the commit. Done carries "成功删除：<n>  个商品信息。".
 struct BatchDeleteResult {
     int deleted = 0;
@@ -48,5 +48,8 @@ cmd::Outcome setMinimumStock(const QList<qint64>& ids, double value, const cmd::
 // "商品编号：<g> 商品名称：<n>  已发生过业务，单据号：<number> 不能删除！"
 QString batchBuiltinLine(const QString& goodsSn, const QString& name);
 QString batchInUseLine(const QString& goodsSn, const QString& name, const QString& number);
+// The line of any hold: batchInUseLine for a document, else the code and name before the single
+// delete's sentence.
+QString batchHoldLine(const QString& goodsSn, const QString& name, const GoodsHold& hold);
 
 }  // namespace jxc::masterdata

@@ -3,6 +3,10 @@
 #include "platform/db/statement.h"
 
 #include "core/dbo.h"
+#include "core/schemacatalog.h"
+#include "posting/doctypes.h"
+#include "posting/rounding.h"
+#include "posting/stockledger.h"
 #include "core/settings.h"
 #include "masterdata/goodspicture.h"
 #include "platform/db/likepattern.h"
@@ -313,49 +317,133 @@ qint64 GoodsCatalog::takePaste()
     return id;
 }
 
+QString goodsHoldText(const GoodsHold& hold)
+{
+    const QString who = hold.operators.isEmpty() ? QStringLiteral("其他操作员")
+                                                 : QStringLiteral("操作员 ") + hold.operators.join(QStringLiteral("、")) +
+                                                       QLatin1Char(' ');
+    switch (hold.kind) {
+    case GoodsHold::Kind::Document: return goodsInUseText(hold.number);
+    case GoodsHold::Kind::Draft:
+        return QStringLiteral("该商品在%1正在录入、还没有保存的单据 %2 中，不能删除！").arg(who, hold.number);
+    case GoodsHold::Kind::Carried: return QStringLiteral("该商品有数据结算结转的库存记录，不能删除！");
+    case GoodsHold::Kind::Stock:
+        return QStringLiteral("该商品还有库存 %1，不能删除！").arg(fmt::floatToText(hold.stock));
+    case GoodsHold::Kind::Picked:
+        return QStringLiteral("该商品已被%1选中，还没有确定到单据中，不能删除！请先在选择商品的窗口中确定或删除该商品。")
+            .arg(who);
+    }
+    return goodsInUseText(hold.number);
+}
+
+// The lines of one document table: the first naming the goods, its operator and whether its
+// document is saved (a header under its number) or still a draft.
+struct GoodsRemoval::LineLook {
+    std::unique_ptr<db::Statement> first;
+};
+
+namespace {
+
+// The tables whose rows a delete takes with the goods: every goods-code column of the catalogue
+// but the goods row itself, the document lines and the picked rows, which hold the goods instead.
+bool removedWithGoods(const ColumnRef& c, const QSet<QString>& lineTables)
+{
+    return c.table != u"jxc_goods" && c.table != u"jxc_tempspxf" && !lineTables.contains(c.table);
+}
+
+QSet<QString> documentLineTables()
+{
+    QSet<QString> out;
+    for (const posting::DocTypeInfo& k : posting::docTypes()) out.insert(QString::fromLatin1(k.lines));
+    return out;
+}
+
+}  // namespace
+
 GoodsRemoval::GoodsRemoval(LedgerBusiness ledger)
 {
     db::Connection& c = currentDb();
-    for (const char* t : {"jxc_jhsp", "jxc_lsxssp", "jxc_thsp", "jxc_xsthsp", "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"})
-        looks_.push_back(std::make_unique<db::Statement>(
-            c, QStringLiteral("select gl_djh from %1 where g_sn=? order by id limit 1").arg(QLatin1String(t))));
-    looks_.push_back(std::make_unique<db::Statement>(
+    QSet<QString> seen;
+    for (const posting::DocTypeInfo& k : posting::docTypes()) {
+        const QString lines = QString::fromLatin1(k.lines);
+        if (seen.contains(lines)) continue;
+        seen.insert(lines);
+        lines_.push_back({std::make_unique<db::Statement>(
+            c, QStringLiteral("select a.gl_djh,a.%1,(select count(*) from %2 h where h.gl_djh=a.gl_djh) from %3 a "
+                              "where a.g_sn=? order by a.id limit 1")
+                   .arg(QString::fromLatin1(k.l.owner), QString::fromLatin1(k.header), lines))});
+    }
+    ledger_ = std::make_unique<db::Statement>(
         c, ledger == LedgerBusiness::RowsWithNumber
                ? QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and g_sn=? order by id limit 1")
-               : QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1")));
-    kits_ = std::make_unique<db::Statement>(c, QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"));
-    for (const char* t : {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_goodsdw", "jxc_goodstm", "jxc_khbj", "jxc_tm"})
+               : QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"));
+    carried_ = std::make_unique<db::Statement>(
+        c, QStringLiteral("select id from jxc_goodslist where gl_flag='qc' and gl_note=? and g_sn=? limit 1"));
+    stock_ = std::make_unique<db::Statement>(c, QStringLiteral("select g_kc from jxc_goods where g_sn=? limit 1"));
+    picked_ = std::make_unique<db::Statement>(
+        c, QStringLiteral("select distinct a_name from jxc_tempspxf where g_sn=? order by a_name"));
+    const QSet<QString> lineTables = documentLineTables();
+    for (const ColumnRef& col : goodsCodeColumns()) {
+        if (!removedWithGoods(col, lineTables)) continue;
         deletes_.push_back(
-            std::make_unique<db::Statement>(c, QStringLiteral("delete from %1 where g_sn=?").arg(QLatin1String(t))));
+            std::make_unique<db::Statement>(c, QStringLiteral("delete from %1 where %2=?").arg(col.table, col.column)));
+    }
     goods_ = std::make_unique<db::Statement>(c, QStringLiteral("delete from jxc_goods where g_sn=?"));
 }
 
 GoodsRemoval::~GoodsRemoval() = default;
 
-std::optional<QString> GoodsRemoval::firstDocument(const QString& goodsSn)
+std::optional<GoodsHold> GoodsRemoval::hold(const QString& goodsSn)
 {
-    // Pending lines of every document kind, then the ledger.
-    for (auto& look : looks_) {
-        look->bind(1, goodsSn);
-        const bool found = look->next();
-        const QString number = found ? look->text(0) : QString();
-        look->reset();
-        if (found) return number;
+    for (LineLook& look : lines_) {
+        db::Statement& st = *look.first;
+        st.bind(1, goodsSn);
+        if (!st.next()) {
+            st.reset();
+            continue;
+        }
+        GoodsHold h;
+        h.number = st.text(0);
+        const QString owner = st.text(1);
+        const bool saved = st.integer(2) > 0;
+        st.reset();
+        h.kind = saved ? GoodsHold::Kind::Document : GoodsHold::Kind::Draft;
+        if (!saved && !owner.isEmpty()) h.operators << owner;
+        return h;
     }
+    ledger_->bind(1, goodsSn);
+    if (ledger_->next()) {
+        GoodsHold h{GoodsHold::Kind::Document, ledger_->text(0), {}, 0};
+        ledger_->reset();
+        return h;
+    }
+    ledger_->reset();
+    carried_->bind(1, posting::kCarriedRowNote).bind(2, goodsSn);
+    const bool carried = carried_->next();
+    carried_->reset();
+    if (carried) return GoodsHold{GoodsHold::Kind::Carried, {}, {}, 0};
+    stock_->bind(1, goodsSn);
+    const double stock = stock_->next() ? posting::keep8(stock_->real(0)) : 0.0;
+    stock_->reset();
+    if (stock != 0) return GoodsHold{GoodsHold::Kind::Stock, {}, {}, stock};
+    picked_->bind(1, goodsSn);
+    QStringList pickers;
+    while (picked_->next()) pickers << picked_->text(0);
+    picked_->reset();
+    if (!pickers.isEmpty()) return GoodsHold{GoodsHold::Kind::Picked, {}, pickers, 0};
     return std::nullopt;
 }
 
 int GoodsRemoval::remove(const QString& goodsSn)
 {
-    kits_->bind(1, goodsSn).bind(2, goodsSn).run();
     for (auto& d : deletes_) d->bind(1, goodsSn).run();
     goods_->bind(1, goodsSn).run();
     return goods_->changes();
 }
 
-std::optional<QString> goodsFirstDocument(const QString& goodsSn, LedgerBusiness ledger)
+std::optional<GoodsHold> goodsHold(const QString& goodsSn, LedgerBusiness ledger)
 {
-    return GoodsRemoval(ledger).firstDocument(goodsSn);
+    return GoodsRemoval(ledger).hold(goodsSn);
 }
 
 int deleteGoodsRows(const QString& goodsSn)
@@ -366,12 +454,12 @@ int deleteGoodsRows(const QString& goodsSn)
 cmd::Outcome deleteGoods(const QString& goodsSn, const cmd::Answers& answers)
 {
     if (goodsSn == kBuiltinGoodsSn) return cmd::Outcome::refused(kBuiltinNoDelete);
-    const auto usedIn = [&goodsSn] { return goodsFirstDocument(goodsSn, LedgerBusiness::RowsWithNumber); };
-    if (const auto n = usedIn()) return cmd::Outcome::refused(goodsInUseText(*n));
+    const auto held = [&goodsSn] { return goodsHold(goodsSn, LedgerBusiness::RowsWithNumber); };
+    if (const auto h = held()) return cmd::Outcome::refused(goodsHoldText(*h));
     if (auto q = answers.ask(kGoodsDeleteQuestion)) return *q;
 
     db::Transaction tx(currentDb());
-    if (const auto n = usedIn()) return cmd::Outcome::refused(goodsInUseText(*n));
+    if (const auto h = held()) return cmd::Outcome::refused(goodsHoldText(*h));
     const int gone = deleteGoodsRows(goodsSn);
     tx.commit();
 

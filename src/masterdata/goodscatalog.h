@@ -114,35 +114,57 @@ private:
     qint64 m_copyId = 0;
 };
 
-// Deleting one goods item after the business test and the question. Its side rows (bill of
-// materials in both roles, ledger opening rows, FIFO layers, extra units and barcodes, customer
-// quotes, label queue) go with it; its picture after the commit.
+// Deleting one goods item after the business test and the question. Its side rows (every row of
+// the catalogue's goods-code columns but document lines and picked rows, which refuse it: ledger
+// opening rows, bills of materials in both roles, FIFO layers, extra units and barcodes, customer
+// quotes, label queue, report work rows) go with it; its picture after the commit.
 cmd::Outcome deleteGoods(const QString& goodsSn, const cmd::Answers& answers);
 
 // Which ledger rows count as business for a delete: the single delete counts rows with a document
 // number, the batch delete every row but the opening rows.
 enum class LedgerBusiness { RowsWithNumber, AllButOpeningRows };
-// The number of the first document naming the goods: pending lines of every document kind (a
-// later audit would post them for goods that no longer exist), then the ledger. None: nullopt.
-std::optional<QString> goodsFirstDocument(const QString& goodsSn, LedgerBusiness ledger);
+
+// What keeps a goods item from being deleted, in the order it is looked for:
+//  - Document: a line of a saved document of any kind (pending included), or a ledger row;
+//  - Draft: a line of a document an operator is entering and has not saved;
+//  - Carried: a stock-ledger row a settlement carried forward (it has no document number);
+//  - Stock: stock on hand (the goods row's);
+//  - Picked: rows an operator picked (or staged by an import) and has not confirmed.
+// A later audit, save or confirm would otherwise post, save or stage goods that no longer exist,
+// and stock would leave the books without a document.
+struct GoodsHold {
+    enum class Kind { Document, Draft, Carried, Stock, Picked };
+    Kind kind = Kind::Document;
+    QString number;         // Document, Draft
+    QStringList operators;  // Draft, Picked
+    double stock = 0;       // Stock
+};
+// The refusal: "该商品已发生过业务，单据号：<number> 不能删除！" for a document, a sentence of its
+// own for the others.
+QString goodsHoldText(const GoodsHold& hold);
+// The first hold on the goods; none: nullopt.
+std::optional<GoodsHold> goodsHold(const QString& goodsSn, LedgerBusiness ledger);
 // Deletes the goods row and every side row of its code, inside the caller's transaction; the
 // picture is the caller's, after the commit. Returns the goods rows deleted.
 int deleteGoodsRows(const QString& goodsSn);
 
-// goodsFirstDocument and deleteGoodsRows for many goods items in one transaction: their
-// statements are prepared once and bound again for each item.
+// goodsHold and deleteGoodsRows for many goods items in one transaction: their statements are
+// prepared once and bound again for each item.
 class GoodsRemoval {
 public:
     explicit GoodsRemoval(LedgerBusiness ledger);
     ~GoodsRemoval();
     GoodsRemoval(const GoodsRemoval&) = delete;
     GoodsRemoval& operator=(const GoodsRemoval&) = delete;
-    std::optional<QString> firstDocument(const QString& goodsSn);
+    std::optional<GoodsHold> hold(const QString& goodsSn);
     int remove(const QString& goodsSn);
 
 private:
-    std::vector<std::unique_ptr<db::Statement>> looks_, deletes_;
-    std::unique_ptr<db::Statement> kits_, goods_;
+    struct LineLook;
+    std::vector<LineLook> lines_;
+    std::unique_ptr<db::Statement> ledger_, carried_, stock_, picked_;
+    std::vector<std::unique_ptr<db::Statement>> deletes_;
+    std::unique_ptr<db::Statement> goods_;
 };
 
 // "禁用(&S)": disables or enables one goods item; the built-in item stays disabled.

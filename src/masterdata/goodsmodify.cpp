@@ -4,12 +4,14 @@
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/pycomm.h"
+#include "core/schemacatalog.h"
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "masterdata/goodscatalog.h"
 #include "masterdata/goodspicture.h"
 #include "platform/format/numtext.h"
 #include "posting/rounding.h"
+#include "posting/stockledger.h"
 
 #include <QFile>
 
@@ -23,35 +25,17 @@ namespace {
 
 bool exists(const QString& sql, const db::Params& params) { return !getSqlValue(sql, params).isEmpty(); }
 
-// Every table that names a goods item by its code, in the order a code change renames them: the
-// ledger, the document lines, the bills of materials in both roles, quotes, extra units and
-// barcodes, then the FIFO layers and the label queue, which would otherwise be left behind.
-struct CodeColumn {
-    const char* table;
-    const char* column;
-};
-constexpr CodeColumn kCodeColumns[] = {
-    {"jxc_goodslist", "g_sn"}, {"jxc_jhsp", "g_sn"},    {"jxc_thsp", "g_sn"},    {"jxc_lsxssp", "g_sn"},
-    {"jxc_xsthsp", "g_sn"},    {"jxc_plxx", "g_sn"},    {"jxc_plxx", "pl_gsn"},  {"jxc_scrksp", "g_sn"},
-    {"jxc_bmlysp", "g_sn"},    {"jxc_kcpdsp", "g_sn"},  {"jxc_khbj", "g_sn"},    {"jxc_goodsdw", "g_sn"},
-    {"jxc_goodstm", "g_sn"},   {"jxc_rklist", "g_sn"},  {"jxc_cklist", "g_sn"},  {"jxc_tm", "g_sn"},
-};
-
+// Every row that names the goods by its code follows a code change: each goods-code column of the
+// catalogue, so that other operators' picked and staged rows, drafts, quotes, barcodes, extra units,
+// BOMs and report work rows are renamed with the ledger and the lines. A row left under the old
+// code would name goods that no longer exist (a picked row confirmed later becomes a line the grid
+// cannot show, yet counts in the document's amount).
 void renameGoodsCode(const QString& oldCode, const QString& newCode)
 {
-    for (const CodeColumn& c : kCodeColumns) {
-        execSql(QStringLiteral("update %1 set %2=? where %2=?").arg(QLatin1String(c.table), QLatin1String(c.column)),
-                {newCode, oldCode});
+    for (const ColumnRef& c : goodsCodeColumns()) {
+        if (c.table == u"jxc_goods") continue;  // the row itself is written by id
+        execSql(QStringLiteral("update %1 set %2=? where %2=?").arg(c.table, c.column), {newCode, oldCode});
     }
-}
-
-// The picture follows the code unless the new code already has one of its own.
-void renamePicture(const QString& oldCode, const QString& newCode)
-{
-    const QString from = goodsPicturePath(oldCode);
-    const QString to = goodsPicturePath(newCode);
-    if (from.isEmpty() || to.isEmpty() || !QFile::exists(from) || QFile::exists(to)) return;
-    QFile::rename(from, to);
 }
 
 }  // namespace
@@ -63,7 +47,10 @@ bool codeOfAnotherGoods(const QString& code, qint64 id)
 
 bool openingStockEditable(const QString& goodsSn)
 {
-    return !exists(QStringLiteral("select g_sn from jxc_goodslist where gl_djh<>'' and g_sn=? limit 1"), {goodsSn});
+    // A settlement's carried row stands for the documents it deleted: the stock it carries is theirs.
+    return !exists(QStringLiteral("select g_sn from jxc_goodslist where g_sn=? and (gl_djh<>'' or "
+                                  "(gl_flag='qc' and gl_note=?)) limit 1"),
+                   {goodsSn, posting::kCarriedRowNote});
 }
 
 QString modifyGoodsLogText(const QString& oldCode, const QString& oldName, const QString& oldSpec,
@@ -165,11 +152,27 @@ cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers,
     if (unit != oldUnit)
         execSql(QStringLiteral("update jxc_goodslist set dw_name=? where dw_name=? and g_sn=?"), {unit, oldUnit, code});
     if (!posting::same8(d.average, change.averageAtOpening)) {
-        const QString latest = getSqlValue(
-            QStringLiteral("select id from jxc_goodslist where g_sn=? order by gl_kdrq desc,id desc limit 1"), {code});
-        if (!latest.isEmpty())
-            execSql(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=coalesce(gl_kc,0)*? where id=?"),
-                    {price, price, latest.toLongLong()});
+        db::Query latest(&currentDb(), {});
+        latest.open(QStringLiteral("select id,gl_flag,gl_note from jxc_goodslist where g_sn=? "
+                                   "order by gl_kdrq desc,id desc limit 1"),
+                    {code});
+        if (!latest.isEmpty()) {
+            const qint64 id = latest.field(QStringLiteral("id")).asLargeInt();
+            if (latest.field(QStringLiteral("gl_flag")).asString() == u"qc" &&
+                latest.field(QStringLiteral("gl_note")).asString() == posting::kCarriedRowNote) {
+                // A settlement's carried row is an opening row: the walk takes its average from its
+                // amount over its quantity. Quantity, price and amount move together, so that the
+                // carried stock is worth the new average in the row, in what follows and in the
+                // summaries that add the row's amount.
+                execSql(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_zje=coalesce(gl_sl,0)*?,gl_pjjj=?,"
+                                       "gl_kczje=coalesce(gl_kc,0)*? where id=?"),
+                        {price, price, price, price, id});
+                posting::recalcStockLedger(currentDb(), id, false);
+            } else {
+                execSql(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=coalesce(gl_kc,0)*? where id=?"),
+                        {price, price, id});
+            }
+        }
     }
     if (d.spec.trimmed() != oldSpec)
         execSql(QStringLiteral("update jxc_goodslist set gg_name=? where g_sn=?"), {safeNameText(d.spec.trimmed()), code});
@@ -178,11 +181,25 @@ cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers,
                 {color, oldColor, code});
     tx.commit();
 
-    if (codeChanged) renamePicture(previous, code);
-    win::WriteFailure failed;
-    if (!d.browsedPicture.trimmed().isEmpty() && !goodsPicturePath(code).isEmpty() &&
-        !savePic(d.browsedPicture.trimmed(), code + QStringLiteral(".jpg"), &failed) && failed.failed() && pictureNote)
-        *pictureNote = pictureNotKeptText(goodsPicturePath(code), failed);
+    // The picture follows the code unless the new code already has one of its own; a picture
+    // browsed now goes over it. Each failure is said after the save, which stands without it.
+    QString note;
+    if (codeChanged) {
+        const win::WriteFailure moved = renameGoodsPicture(previous, code);
+        if (moved.failed())
+            note = pictureNotRenamedText(goodsPicturePath(previous), goodsPicturePath(code), moved);
+    }
+    const QString browsed = d.browsedPicture.trimmed();
+    if (!browsed.isEmpty() && !goodsPicturePath(code).isEmpty()) {
+        win::WriteFailure failed;
+        if (const QString problem = pictureSourceProblem(browsed, PictureChoice::SavedGoods); !problem.isEmpty())
+            note = problem;
+        else if (savePic(browsed, code + QStringLiteral(".jpg"), &failed))
+            note.clear();  // the new picture stands in for the one left under the old code
+        else if (failed.failed())
+            note = pictureNotKeptText(goodsPicturePath(code), failed);
+    }
+    if (pictureNote) *pictureNote = note;
     return cmd::Outcome::done(code);
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 namespace jxc::masterdata {
 
@@ -74,6 +75,48 @@ QString pictureNotKeptText(const QString& target, const win::WriteFailure& faile
     const QString head = of == PictureOf::SavedGoods ? QStringLiteral("商品已保存，但商品图片 %1 没有保存。").arg(file)
                                                      : QStringLiteral("拍摄的商品图片 %1 没有保存。").arg(file);
     return win::writeFailureMessage(head, failed);
+}
+
+win::WriteFailure renameGoodsPicture(const QString& oldCode, const QString& newCode)
+{
+    const QString from = goodsPicturePath(oldCode);
+    const QString to = goodsPicturePath(newCode);
+    if (from.isEmpty() || to.isEmpty() || from == to || !QFile::exists(from) || QFile::exists(to)) return {};
+    QFile file(from);
+    if (file.rename(to)) return {};
+    // Qt keeps the system's error number to itself: the folder is asked why (no right, a disk that
+    // only reads, no room); a cause it cannot find is said in the library's words.
+    win::WriteFailure why = win::whyNotWritable(win::ownFolder(pictureDir()));
+    if (!why.failed()) why = {win::WriteFault::Other, win::ownFolder(pictureDir()), file.errorString()};
+    why.place = win::ownFolder(pictureDir());
+    return why;
+}
+
+QString pictureNotRenamedText(const QString& from, const QString& to, const win::WriteFailure& failed)
+{
+    const QString head = QStringLiteral("商品已保存，但商品图片 %1 没有改为新编号的 %2，该商品暂时没有图片。")
+                             .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
+    return win::writeFailureMessage(head, failed);
+}
+
+QString pictureSourceProblem(const QString& source, PictureChoice when)
+{
+    const QString head = when == PictureChoice::Browsing ? QStringLiteral("所选的文件不能作为商品图片。")
+                                                         : QStringLiteral("商品已保存，但商品图片没有保存。");
+    const QString file = QDir::toNativeSeparators(source);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return head + QStringLiteral("\r\n\r\n图片文件 %1 不能读取。请确认文件还在，并且本工作站的系统用户 %2 "
+                                     "有读取它的权限，再重新选择图片。（%3）")
+                          .arg(file, win::systemUser(), in.errorString());
+    const QString ext = QFileInfo(source).suffix().toLower();
+    const bool known = ext == u"jpg" || ext == u"bmp" || ext == u"gif" || ext == u"png";
+    QImageReader reader(&in);
+    if (!known || !reader.canRead() || reader.read().isNull())
+        return head + QStringLiteral("\r\n\r\n文件 %1 不是完好的 bmp、jpg、png 或 gif 图片，读不出其中的图像。"
+                                     "请另选一个图片文件。")
+                          .arg(file);
+    return {};
 }
 
 }  // namespace jxc::masterdata

@@ -40,4 +40,20 @@ bool savePicture(const QImage& image, const QString& destination, win::WriteFail
 enum class PictureOf { SavedGoods, CameraShot };
 QString pictureNotKeptText(const QString& target, const win::WriteFailure& failed, PictureOf of = PictureOf::SavedGoods);
 
+// Moves picture/<oldCode>.jpg to picture/<newCode>.jpg after a code change. Nothing is moved when
+// the old code has no picture, when the new code has one of its own or when a code is not a plain
+// file name. Returns why the picture could not be moved (failed() false when it was, or when there
+// was nothing to move).
+win::WriteFailure renameGoodsPicture(const QString& oldCode, const QString& newCode);
+// The note of a picture left under the old code: the goods were saved, the picture file named
+// with where it should have gone, and the cause in the shared sentences.
+QString pictureNotRenamedText(const QString& from, const QString& to, const win::WriteFailure& failed);
+
+// A picture file chosen by 浏览 that cannot become a goods picture: it cannot be read (gone, or the
+// system user may not read it), or it holds no picture of a kind the program stores (bmp, jpg, png,
+// gif) that can be decoded. "" when it can. `when` says what the note follows: the choice itself
+// (the file is not taken), or a save (the goods were saved without it).
+enum class PictureChoice { Browsing, SavedGoods };
+QString pictureSourceProblem(const QString& source, PictureChoice when);
+
 }  // namespace jxc::masterdata

@@ -456,25 +456,16 @@ TEST_F(AddGoodsTest, FailureLeavesDatabaseAndPicturesUntouched)
 // The picture/ folder of the program as it fails on a clerk's machine: the goods are saved all the
 // same, the note after the save names the picture and says the true cause in Chinese, and an old
 // picture stays whole with nothing cut beside it.
-struct FailingPictureFolder {
-    const char* name;
-    const char* said;   // %1 the picture folder, %2 the system user
-    const char* words;  // the system's own, in brackets after it
-};
-void PrintTo(const FailingPictureFolder& f, std::ostream* os) { *os << f.name; }
+using test::FailingPictureFolder;
 
 class PictureNotKept : public AddGoodsTest, public ::testing::WithParamInterface<FailingPictureFolder> {};
 
 TEST_P(PictureNotKept, TheGoodsAreSavedAndTheNoteSaysWhy)
 {
-    const FailingPictureFolder& p = GetParam();
-    test::SmallDisk disk(1024);
-    JXC_NEEDS_SMALL_DISK(disk);
-    test::FolderOfAnother another;
-    const bool permissions = p.name == std::string("FolderNotWritable");
+    test::FailingPictureFolderPlace place(GetParam());
+    JXC_NEEDS_SMALL_DISK(place);
     // picture/ of the program folder lies on the failing disk (or in the other user's folder).
-    QDir(pictureDir()).removeRecursively();
-    ASSERT_TRUE(QFile::link(permissions ? another.path() : disk.path(), pictureDir()));
+    ASSERT_TRUE(place.link());
     QImage noise(300, 300, QImage::Format_RGB32);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRandomGenerator::global()->generate());
@@ -489,12 +480,9 @@ TEST_P(PictureNotKept, TheGoodsAreSavedAndTheNoteSaysWhy)
     const QByteArray oldBytes = test::readFile(old);
     ASSERT_FALSE(oldBytes.isEmpty());
 
-    if (permissions && !another.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
-    if (p.name == std::string("DiskFull")) disk.fill();
-    if (p.name == std::string("DiskReadOnly") && !disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+    if (!place.fail()) GTEST_SKIP() << "this failure cannot be made here";
     const QStringList before = QDir(pictureDir()).entryList(QDir::Files | QDir::Hidden);
-    const QString said = QString::fromUtf8(p.said).arg(QDir::toNativeSeparators(pictureDir()), win::systemUser()) +
-                         QStringLiteral("（%1）").arg(QString::fromUtf8(p.words));
+    const QString said = place.said();
 
     // A new item with a picture chosen by 浏览.
     GoodsDraft second = draft(QStringLiteral("20000002"));
@@ -521,15 +509,7 @@ TEST_P(PictureNotKept, TheGoodsAreSavedAndTheNoteSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, PictureNotKept,
-    ::testing::Values(
-        FailingPictureFolder{"DiskFull", "磁盘空间不足，文件没有写入。请清理文件夹 %1 所在磁盘的空间后再试。",
-                             "No space left on device"},
-        FailingPictureFolder{"DiskReadOnly", "文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。",
-                             "Read-only file system"},
-        FailingPictureFolder{"FolderNotWritable",
-                             "本工作站的系统用户 %2 没有写入文件夹 %1 的权限，文件没有写入。请管理员给系统用户 %2 "
-                             "开放这个文件夹的写权限后再试。",
-                             "Permission denied"}),
+    ::testing::Values(test::kPictureDiskFull, test::kPictureDiskReadOnly, test::kPictureFolderNotWritable),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddGoodsTest, CodeThatIsNoPlainFileNameSavesWithoutPicture)

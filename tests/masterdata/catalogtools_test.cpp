@@ -282,6 +282,7 @@ TEST_F(CatalogToolsTest, PriceLevelOfTheFocusedClass)
 TEST_F(CatalogToolsTest, BatchDeleteStaysOpenWithItsNotesAndMinimumStockCloses)
 {
     c().exec(u"insert into jxc_jhsp (gl_djh,g_sn) values ('CJ25030510001','50000001')"_s);
+    c().exec(u"insert into jxc_jhd (gl_djh,j_status) values ('CJ25030510001',0)"_s);
     open([&](TF_Spxxgl* w) {
         select(w, {u"50000001"_s, u"20000001"_s});
         dialogs->onModal(u"TF_Spxxgl_Zdkc"_s, [&](ui::Form* f) {

@@ -78,8 +78,10 @@ protected:
                   "('20000005','KIT','1000',2)"_s);
         // X: on a purchase line. Z: a sales ledger row. W: a pending stock-take line.
         c().exec(u"insert into jxc_jhsp (gl_djh,g_sn) values ('CJ25030510001','20000001')"_s);
+        c().exec(u"insert into jxc_jhd (gl_djh,j_status) values ('CJ25030510001',0)"_s);
         c().exec(u"insert into jxc_goodslist (gl_flag,gl_djh,g_sn) values ('xs','XS25030510002','20000003')"_s);
         c().exec(u"insert into jxc_kcpdsp (gl_djh,g_sn) values ('PD25030510003','20000004')"_s);
+        c().exec(u"insert into jxc_kcpd (gl_djh,pd_status) values ('PD25030510003',0)"_s);
         // Y: an opening row, an extra unit and barcode, a quote, a queued label, a kit component.
         c().exec(u"insert into jxc_goodslist (gl_flag,gl_djh,g_sn) values ('qc','','20000002')"_s);
         c().exec(u"insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values ('20000002','箱',12)"_s);

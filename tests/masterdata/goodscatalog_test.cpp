@@ -166,33 +166,71 @@ TEST_F(CatalogTest, OneCopyServesOnePaste)
     EXPECT_EQ(cat.takePaste(), 0);
 }
 
-TEST_F(CatalogTest, DeleteRefusesTheBuiltinItemAndGoodsInUse)
+// What holds a goods item from a delete, one row each, on an item with no stock otherwise: the
+// refusal names the document, the operator who holds a draft or a pick, the carried row or the
+// stock, asks nothing and deletes nothing.
+struct HoldCase {
+    const char* name;
+    const char* setup;  // statements separated by ';'
+    const char* said;
+};
+void PrintTo(const HoldCase& k, std::ostream* os) { *os << k.name; }
+
+class DeleteHeld : public CatalogTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(DeleteHeld, IsRefusedNamingWhatHoldsIt)
+{
+    c().exec(QStringLiteral("update jxc_goods set g_kc=0 where g_sn='A1'"));
+    for (const QString& sql : QString::fromUtf8(GetParam().setup).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        c().exec(sql);
+    QStringList asked;
+    const cmd::Outcome o = runWith([](const cmd::Answers& a) { return deleteGoods(QStringLiteral("A1"), a); }, {true}, &asked);
+    EXPECT_EQ(o.status, cmd::Status::Refused);
+    EXPECT_EQ(o.message, QString::fromUtf8(GetParam().said));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='A1'")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, DeleteHeld,
+    ::testing::Values(
+        HoldCase{"PendingPurchase",
+                 "insert into jxc_jhd (gl_djh,j_status) values ('CJ24030510001',0);"
+                 "insert into jxc_jhsp (gl_djh,g_sn,a_name) values ('CJ24030510001','A1','李四')",
+                 "该商品已发生过业务，单据号：CJ24030510001 不能删除！"},
+        HoldCase{"PendingRequisition",
+                 "insert into jxc_bmlyd (gl_djh,ly_status) values ('LY24030510002',0);"
+                 "insert into jxc_bmlysp (gl_djh,g_sn) values ('LY24030510002','A1')",
+                 "该商品已发生过业务，单据号：LY24030510002 不能删除！"},
+        HoldCase{"DraftOfAnotherOperator", "insert into jxc_thsp (gl_djh,g_sn,a_name) values ('TH24030510003','A1','李四')",
+                 "该商品在操作员 李四 正在录入、还没有保存的单据 TH24030510003 中，不能删除！"},
+        HoldCase{"DraftStockTake", "insert into jxc_kcpdsp (gl_djh,g_sn,a_name) values ('PD24030510004','A1','王五')",
+                 "该商品在操作员 王五 正在录入、还没有保存的单据 PD24030510004 中，不能删除！"},
+        HoldCase{"PostedSale", "insert into jxc_goodslist (gl_flag,gl_djh,g_sn) values ('xs','XS24030510005','A1')",
+                 "该商品已发生过业务，单据号：XS24030510005 不能删除！"},
+        HoldCase{"CarriedBySettlement",
+                 "insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_sl,gl_kc,gl_note) values ('qc','','A1',0,0,'数据结算结转')",
+                 "该商品有数据结算结转的库存记录，不能删除！"},
+        HoldCase{"StockOnHand", "update jxc_goods set g_kc=7.5 where g_sn='A1'", "该商品还有库存 7.5，不能删除！"},
+        HoldCase{"PickedByTwoOperators",
+                 "insert into jxc_tempspxf (g_sn,ts_sl,ts_dzl,a_name) values ('A1',7,1,'李四'),('A1',1,1,'王五'),"
+                 "('A1',2,1,'李四')",
+                 "该商品已被操作员 李四、王五 选中，还没有确定到单据中，不能删除！请先在选择商品的窗口中确定或删除该商品。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CatalogTest, DeleteRefusesTheBuiltinItem)
 {
     EXPECT_EQ(runWith([](const cmd::Answers& a) { return deleteGoods(kBuiltinGoodsSn, a); }, {true}).message,
               kBuiltinNoDelete);
-    // A pending line of any kind names the document; the first found wins.
-    struct Case {
-        const char* table;
-        const char* number;
-    };
-    for (const Case& k : {Case{"jxc_jhsp", "CJ24030510001"}, Case{"jxc_bmlysp", "LY24030510002"},
-                          Case{"jxc_thsp", "TH24030510003"}, Case{"jxc_kcpdsp", "PD24030510004"},
-                          Case{"jxc_goodslist", "XS24030510005"}}) {
-        c().exec(QStringLiteral("insert into %1 (gl_djh,g_sn) values (?,'A1')").arg(QLatin1String(k.table)),
-                 {QString::fromLatin1(k.number)});
-        QStringList asked;
-        const cmd::Outcome o = runWith([](const cmd::Answers& a) { return deleteGoods(QStringLiteral("A1"), a); }, {true}, &asked);
-        EXPECT_EQ(o.status, cmd::Status::Refused) << k.table;
-        EXPECT_EQ(o.message, goodsInUseText(QString::fromLatin1(k.number))) << k.table;
-        EXPECT_TRUE(asked.isEmpty()) << k.table;
-        c().exec(QStringLiteral("delete from %1").arg(QLatin1String(k.table)));
-    }
     EXPECT_EQ(goodsInUseText(QStringLiteral("CJ24030510001")), u"该商品已发生过业务，单据号：CJ24030510001 不能删除！");
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='A1'")), 1);
 }
 
 TEST_F(CatalogTest, DeleteTakesEverySideRowAndThePicture)
 {
+    c().exec(QStringLiteral("update jxc_goods set g_kc=0 where g_sn='A1'"));
+    // Another operator's report work rows and a draft extra unit of the modify window name it too.
+    c().exec(QStringLiteral("insert into jxc_jxchz (g_sn,hz_kc,a_name) values ('A1',3,'李四')"));
+    c().exec(QStringLiteral("insert into jxc_goodsdwtmp (g_sn,dw_name,a_name) values ('A1','盒','李四')"));
     c().exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,g_sn) values ('qc','','A1')"));
     c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('A1','B1',1)"));  // as the kit
     c().exec(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('A2','A1',1)"));  // as a component
@@ -214,7 +252,8 @@ TEST_F(CatalogTest, DeleteTakesEverySideRowAndThePicture)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='A1'")), 1);
 
     ASSERT_TRUE(runWith([](const cmd::Answers& a) { return deleteGoods(QStringLiteral("A1"), a); }, {true}).isDone());
-    for (const char* t : {"jxc_goods", "jxc_goodslist", "jxc_goodsdw", "jxc_goodstm", "jxc_khbj", "jxc_tm"})
+    for (const char* t : {"jxc_goods", "jxc_goodslist", "jxc_goodsdw", "jxc_goodstm", "jxc_khbj", "jxc_tm", "jxc_jxchz",
+                          "jxc_goodsdwtmp"})
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where g_sn='A1'").arg(QLatin1String(t))), 0) << t;
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_plxx where g_sn='A1' or pl_gsn='A1'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_plxx")), 1);
@@ -224,6 +263,7 @@ TEST_F(CatalogTest, DeleteTakesEverySideRowAndThePicture)
 
 TEST_F(CatalogTest, DeleteFailureKeepsRowsAndPicture)
 {
+    c().exec(QStringLiteral("update jxc_goods set g_kc=0 where g_sn='A1'"));
     c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values ('A1','箱',12)"));
     QDir().mkpath(pictureDir());
     QFile f(goodsPicturePath(QStringLiteral("A1")));

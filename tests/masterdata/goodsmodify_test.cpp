@@ -2,6 +2,10 @@
 
 #include "masterdatafixture.h"
 
+#include "support/diskfaults.h"
+#include "support/goodsopened.h"
+
+#include "core/schemacatalog.h"
 #include "core/settings.h"
 #include "masterdata/extraunits.h"
 #include "masterdata/goodscatalog.h"
@@ -33,33 +37,7 @@ protected:
         d.openingStock = stock;
         ASSERT_TRUE(runWith([d](const cmd::Answers& a) { return addGoods(d, a); }, {}).isDone());
     }
-    // The modify window as activation fills it from the stored row.
-    GoodsChange opened(const QString& code)
-    {
-        db::Query q(&c(), {});
-        q.open(QStringLiteral("select * from jxc_goods where g_sn=?"), {code});
-        GoodsChange ch;
-        ch.id = q.field(QStringLiteral("id")).asLargeInt();
-        ch.previousCode = code;
-        ch.averageAtOpening = q.field(QStringLiteral("g_pjjj")).asFloat();
-        ch.stockBoxEnabled = openingStockEditable(code);
-        GoodsDraft& d = ch.draft;
-        d.className = QStringLiteral("默认类别");
-        d.classSn = q.field(QStringLiteral("gc_sn")).asString();
-        d.classCid = q.field(QStringLiteral("gc_cid")).asString();
-        d.code = code;
-        d.name = q.field(QStringLiteral("g_name")).asString();
-        d.spec = q.field(QStringLiteral("gg_name")).asString();
-        d.unit = q.field(QStringLiteral("dw_name")).asString();
-        d.color = q.field(QStringLiteral("color_name")).asString();
-        d.barcode = q.field(QStringLiteral("g_sptm")).asString();
-        d.shelf = q.field(QStringLiteral("hj_name")).asString();
-        d.salePrice = q.field(QStringLiteral("g_sj")).asFloat();
-        d.purchasePrice = q.field(QStringLiteral("g_jj")).asFloat();
-        d.average = ch.averageAtOpening;
-        d.openingStock = q.field(QStringLiteral("g_kc")).asFloat();
-        return ch;
-    }
+    static GoodsChange opened(const QString& code) { return test::openedGoods(code); }
     cmd::Outcome save(const GoodsChange& ch, QList<bool> answers = {}, QStringList* asked = nullptr)
     {
         return runWith([ch](const cmd::Answers& a) { return modifyGoods(ch, a); }, std::move(answers), asked);
@@ -88,6 +66,12 @@ TEST_F(ModifyGoodsTest, CodeChangeCarriesIntoEveryTableAndThePicture)
     c().exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,g_sn,gl_sl) values ('cj','CJ1','20000001',5)"));
     c().exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,g_sn,gl_sl) values ('xs','XS1','20000001',1)"));
     c().exec(QStringLiteral("insert into jxc_tm (g_sn,tm_sl) values ('20000001',2)"));
+    // Another operator's picked row, staged extra unit and barcode and report work row.
+    c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values "
+                            "('20000001',10,7,70,1,'李四')"));
+    c().exec(QStringLiteral("insert into jxc_goodsdwtmp (g_sn,dw_name,g_zhxs,a_name) values ('20000001','盒',6,'李四')"));
+    c().exec(QStringLiteral("insert into jxc_goodstmp (g_sn,g_sptm,a_name) values ('20000001','X8','李四')"));
+    c().exec(QStringLiteral("insert into jxc_jxchz (g_sn,hz_kc,a_name) values ('20000001',5,'李四')"));
     QDir().mkpath(pictureDir());
     QFile pic(goodsPicturePath(QStringLiteral("20000001")));
     ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
@@ -110,12 +94,19 @@ TEST_F(ModifyGoodsTest, CodeChangeCarriesIntoEveryTableAndThePicture)
                   {"jxc_plxx", "g_sn", 1},     {"jxc_plxx", "pl_gsn", 1},    {"jxc_scrksp", "g_sn", 1},
                   {"jxc_bmlysp", "g_sn", 1},   {"jxc_kcpdsp", "g_sn", 1},    {"jxc_khbj", "g_sn", 1},
                   {"jxc_goodsdw", "g_sn", 1},  {"jxc_goodstm", "g_sn", 1},   {"jxc_rklist", "g_sn", 1},
-                  {"jxc_cklist", "g_sn", 1},   {"jxc_tm", "g_sn", 1}};
+                  {"jxc_cklist", "g_sn", 1},   {"jxc_tm", "g_sn", 1},        {"jxc_tempspxf", "g_sn", 1},
+                  {"jxc_goodsdwtmp", "g_sn", 1}, {"jxc_goodstmp", "g_sn", 1}, {"jxc_jxchz", "g_sn", 1}};
     for (const auto& p : places) {
         const QString t = QLatin1String(p.table), col = QLatin1String(p.column);
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where %2='20000001'").arg(t, col)), 0) << p.table << p.column;
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where %2='20000099'").arg(t, col)), p.rows) << p.table << p.column;
     }
+    // No column of the set that holds a goods code keeps the old one.
+    for (const ColumnRef& col : goodsCodeColumns())
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where %2='20000001'").arg(col.table, col.column)), 0)
+            << col.table.toStdString() << '.' << col.column.toStdString();
+    // The picked row shows in its operator's picker, joined to the goods by the new code.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf a,jxc_goods b where a.g_sn=b.g_sn and a.a_name='李四'")), 1);
     // The kit 20000009 now names its component by the new code.
     EXPECT_EQ(text(QStringLiteral("select pl_gsn from jxc_plxx where g_sn='20000009'")), u"20000099");
     EXPECT_EQ(text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
@@ -141,6 +132,39 @@ TEST_F(ModifyGoodsTest, PictureOfTheNewCodeIsKept)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("20000099"));
 }
+
+// A code change while picture/ cannot be written: the change is saved, the picture stays whole under
+// the old code, and the note names both files and the true cause.
+class PictureNotRenamed : public ModifyGoodsTest, public ::testing::WithParamInterface<test::FailingPictureFolder> {};
+
+TEST_P(PictureNotRenamed, TheChangeIsSavedAndTheNoteSaysWhy)
+{
+    test::FailingPictureFolderPlace place(GetParam());
+    JXC_NEEDS_SMALL_DISK(place);
+    ASSERT_TRUE(place.link());
+    add(QStringLiteral("20000001"));
+    const QString old = goodsPicturePath(QStringLiteral("20000001"));
+    test::writeFile(old, QByteArray("old picture"));
+    if (!place.fail()) GTEST_SKIP() << "this failure cannot be made here";
+
+    GoodsChange ch = opened(QStringLiteral("20000001"));
+    ch.draft.code = QStringLiteral("20000099");
+    QString note;
+    ASSERT_TRUE(runWith([&](const cmd::Answers& a) { return modifyGoods(ch, a, &note); }, {}).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='20000099'")), 1);
+    const QString said = place.said();
+    EXPECT_EQ(note, QStringLiteral("商品已保存，但商品图片 %1 没有改为新编号的 %2，该商品暂时没有图片。\r\n\r\n")
+                        .arg(QDir::toNativeSeparators(old),
+                             QDir::toNativeSeparators(goodsPicturePath(QStringLiteral("20000099")))) +
+                        said);
+    EXPECT_EQ(test::readFile(old), QByteArray("old picture"));
+    EXPECT_FALSE(QFile::exists(goodsPicturePath(QStringLiteral("20000099"))));
+}
+
+// A rename takes no room of the disk: a full one moves the picture.
+INSTANTIATE_TEST_SUITE_P(Folders, PictureNotRenamed,
+                         ::testing::Values(test::kPictureDiskReadOnly, test::kPictureFolderNotWritable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModifyGoodsTest, RefusalsAndQuestions)
 {
@@ -266,6 +290,12 @@ TEST_F(ModifyGoodsTest, FailurePartWayLeavesEverythingAsItWas)
 {
     add(QStringLiteral("20000001"), 5);
     c().exec(QStringLiteral("insert into jxc_tm (g_sn,tm_sl) values ('20000001',2)"));
+    // Another operator's picked row, staged extra unit and barcode and report work row.
+    c().exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values "
+                            "('20000001',10,7,70,1,'李四')"));
+    c().exec(QStringLiteral("insert into jxc_goodsdwtmp (g_sn,dw_name,g_zhxs,a_name) values ('20000001','盒',6,'李四')"));
+    c().exec(QStringLiteral("insert into jxc_goodstmp (g_sn,g_sptm,a_name) values ('20000001','X8','李四')"));
+    c().exec(QStringLiteral("insert into jxc_jxchz (g_sn,hz_kc,a_name) values ('20000001',5,'李四')"));
     QDir().mkpath(pictureDir());
     QFile pic(goodsPicturePath(QStringLiteral("20000001")));
     ASSERT_TRUE(pic.open(QIODevice::WriteOnly));

@@ -2,9 +2,13 @@
 
 #include "core/loginstate.h"
 #include "core/settings.h"
+#include "masterdata/goodspicture.h"
 #include "platform/db/dberror.h"
+#include "platform/win/filewrite.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +108,43 @@ void sendKey(QWidget* w, int key, const QString& text)
 void type(QLineEdit* e, const QString& text)
 {
     for (QChar ch : text) sendKey(e, 0, QString(ch));
+}
+
+void PrintTo(const FailingPictureFolder& f, std::ostream* os) { *os << f.name; }
+
+const FailingPictureFolder kPictureDiskFull{"DiskFull", "磁盘空间不足，文件没有写入。请清理文件夹 %1 所在磁盘的空间后再试。",
+                                            "No space left on device"};
+const FailingPictureFolder kPictureDiskReadOnly{
+    "DiskReadOnly", "文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。", "Read-only file system"};
+const FailingPictureFolder kPictureFolderNotWritable{
+    "FolderNotWritable",
+    "本工作站的系统用户 %2 没有写入文件夹 %1 的权限，文件没有写入。请管理员给系统用户 %2 开放这个文件夹的写权限后再试。",
+    "Permission denied"};
+
+FailingPictureFolderPlace::FailingPictureFolderPlace(const FailingPictureFolder& how) : how_(how) {}
+
+bool FailingPictureFolderPlace::link()
+{
+    QDir(masterdata::pictureDir()).removeRecursively();
+    const bool permissions = how_.name == std::string("FolderNotWritable");
+    return QFile::link(permissions ? another_.path() : disk_.path(), masterdata::pictureDir());
+}
+
+bool FailingPictureFolderPlace::fail()
+{
+    const std::string name = how_.name;
+    if (name == "FolderNotWritable") return another_.shut();
+    if (name == "DiskReadOnly") return disk_.makeReadOnly();
+    disk_.fill();
+    return true;
+}
+
+QString FailingPictureFolderPlace::said() const
+{
+    return QString::fromUtf8(how_.said)
+               .replace(QStringLiteral("%1"), QDir::toNativeSeparators(masterdata::pictureDir()))
+               .replace(QStringLiteral("%2"), win::systemUser()) +
+           QStringLiteral("（%1）").arg(QString::fromUtf8(how_.words));
 }
 
 }  // namespace jxc::test

@@ -5,6 +5,7 @@
 #include "core/dbo.h"
 #include "masterdata/forms/camerasource.h"
 #include "platform/app/command.h"
+#include "support/diskfaults.h"
 #include "support/fixtures.h"
 
 #include <QString>
@@ -59,5 +60,34 @@ protected:
 void sendKey(QWidget* w, int key, const QString& text = {});
 // Types as a keyboard does, one character at a time.
 void type(QLineEdit* e, const QString& text);
+
+// The picture/ folder of the program as it fails on a clerk's machine: on a full disk, on a disk that
+// only reads, or in a folder the system user may not write. `said` holds %1 for the picture folder
+// and %2 for the system user; `words` are the system's own, in brackets after it.
+struct FailingPictureFolder {
+    const char* name;
+    const char* said;
+    const char* words;
+};
+void PrintTo(const FailingPictureFolder& f, std::ostream* os);
+extern const FailingPictureFolder kPictureDiskFull, kPictureDiskReadOnly, kPictureFolderNotWritable;
+
+// picture/ made a link onto the place that fails in the way `how` says; files may be put in it
+// until fail() makes it fail (false where this machine cannot: the test then skips).
+class FailingPictureFolderPlace {
+public:
+    explicit FailingPictureFolderPlace(const FailingPictureFolder& how);
+    bool ready() const { return disk_.ready(); }
+    // Links picture/ onto the place; false when it could not.
+    bool link();
+    bool fail();
+    // The cause as the program says it, with the system's words.
+    QString said() const;
+
+private:
+    FailingPictureFolder how_;
+    SmallDisk disk_{1024};
+    FolderOfAnother another_;
+};
 
 }  // namespace jxc::test

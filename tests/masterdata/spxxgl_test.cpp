@@ -247,7 +247,9 @@ TEST_F(CatalogueWindowTest, ClassClickShowsSubclassesAndTheClassMenuFollowsTheNo
 
 TEST_F(CatalogueWindowTest, DeleteSaysWhichDocumentUsesTheGoodsAndOtherwiseDeletes)
 {
+    c().exec(QStringLiteral("insert into jxc_jhd (gl_djh,j_status) values ('CJ24030510001',0)"));
     c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn) values ('CJ24030510001','A1')"));
+    c().exec(QStringLiteral("update jxc_goods set g_kc=0 where g_sn='B1'"));
     open([&](TF_Spxxgl* w) {
         focus(w, QStringLiteral("A1"));
         w->btnDelClick();

@@ -85,7 +85,7 @@ WithoutOverride::WithoutOverride()
     if (syscall(SYS_capget, &header_, saved_) != 0) return;
     __user_cap_data_struct lowered[2];
     std::copy(std::begin(saved_), std::end(saved_), lowered);
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_FOWNER}) lowered[cap / 32].effective &= ~(1u << (cap % 32));
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) lowered[cap / 32].effective &= ~(1u << (cap % 32));
     lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
 }
 

@@ -48,8 +48,8 @@ private:
     bool mounted_ = false;
 };
 
-// The superuser's rights to write any file, given up by this thread while it lives, so that a
-// file's permissions bind as they bind a clerk. Nothing to give up for anyone else.
+// The superuser's rights to read and write any file, given up by this thread while it lives, so
+// that a file's permissions bind as they bind a clerk. Nothing to give up for anyone else.
 class WithoutOverride {
 public:
     WithoutOverride();

@@ -991,6 +991,12 @@ void TF_Spxxgl_Add::N_BrowseClick()
 {
     const QString file = ui::dialogs().openFileName(QStringLiteral("打开"), QStringLiteral("(*.bmp;*.jpg;*.png)|*.bmp;*.jpg;*.png"), {});
     if (file.isEmpty()) return;
+    // A file that cannot be read or holds no picture is said now, not dropped at the save.
+    if (const QString problem = masterdata::pictureSourceProblem(file, masterdata::PictureChoice::Browsing);
+        !problem.isEmpty()) {
+        ui::showInfo(problem);
+        return;
+    }
     browsedPicture_ = file;
     tpic->setText(file);
     showPicture(file);
