@@ -6,8 +6,11 @@
 #include "core/handover.h"
 #include "core/settings.h"
 #include "platform/grid/currencyedit.h"
+#include "platform/db/dberror.h"
 #include "platform/grid/dbgrid.h"
+#include "platform/win/filewrite.h"
 #include "platform/win/programdir.h"
+#include "support/diskfaults.h"
 #include "support/fixtures.h"
 
 #include <QAction>
@@ -19,6 +22,11 @@
 #include <QMenu>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
 
 using namespace jxc;
 
@@ -147,6 +155,110 @@ TEST_F(GridLayoutTest, SaveAndLoadRoundTrip)
     EXPECT_TRUE(other.autoColumnWidth());
     EXPECT_EQ(other.columnCount(), 0);
 }
+
+// Layout/ as it fails on a clerk's machine. The folder is the program's own, so no other can be
+// chosen: the advice is the one for the program's folders (the administrator's rights, a disk that
+// may be written, a file moved out of the way), never "另选一个文件夹", and a layout the clerk had
+// stays as it was.
+struct LayoutTrouble {
+    const char* name;
+    const char* said;   // %1 the Layout folder, %2 the system user
+    const char* words;  // the system's own
+};
+void PrintTo(const LayoutTrouble& t, std::ostream* os) { *os << t.name; }
+
+class LayoutFolder : public GridLayoutTest, public ::testing::WithParamInterface<LayoutTrouble> {};
+
+TEST_P(LayoutFolder, ALayoutThatCannotBeSavedSaysWhatCanBeDone)
+{
+    const std::string name = GetParam().name;
+    test::SmallDisk disk(1024);
+    test::FolderOfAnother another;
+    std::unique_ptr<test::WithoutOverride> asAClerk;
+    struct Restore {
+        QString program = win::programDir();
+        QString layout;
+        ~Restore()
+        {
+            win::setProgramDir(program);
+            if (!layout.isEmpty()) {
+                const QByteArray f = QFile::encodeName(layout);
+                [[maybe_unused]] const int owned = ::chown(f.constData(), ::geteuid(), ::getegid());
+                ::chmod(f.constData(), 0700);
+            }
+        }
+    } restore;
+    const bool onDisk = name == "DiskReadOnly" || name == "DiskReadOnlyNoLayoutYet" || name == "DiskFull";
+    if (onDisk) {
+        JXC_NEEDS_SMALL_DISK(disk);
+        win::setProgramDir(disk.path());
+    }
+    if (name == "NoLayoutInAFolderOfAnother") {
+        win::setProgramDir(another.path());
+        if (!another.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    }
+    const QString folder = win::programPath(QStringLiteral("Layout"));
+    const QString ini = gridLayoutPath(QStringLiteral("kccx"));
+    if (name == "LayoutIsAFile") test::writeFile(folder, "not a folder");
+    QByteArray before;
+    if (name == "DiskReadOnly" || name == "DiskFull" || name == "FolderNotWritable") {
+        layoutEditFlag = QStringLiteral("1");
+        saveGridLayout(QStringLiteral("kccx"), &grid);
+        before = test::readFile(ini);
+        ASSERT_TRUE(before.contains("g_name"));
+    }
+    if (name.starts_with("DiskReadOnly") && !disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+    if (name == "DiskFull") disk.fill();
+    if (name == "FolderNotWritable") {
+        // Another user's folder that the operator may only read.
+        restore.layout = folder;
+        const QByteArray f = QFile::encodeName(folder);
+        ASSERT_EQ(::chmod(f.constData(), 0555), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(f.constData(), 65534, 65534), 0);
+        }
+        asAClerk = std::make_unique<test::WithoutOverride>();
+        if (!asAClerk->binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    }
+
+    grid.column(QStringLiteral("g_name"))->setWidth(321);
+    layoutEditFlag = QStringLiteral("1");
+    dialogs->shown.clear();
+    try {
+        saveGridLayout(QStringLiteral("kccx"), &grid);
+        FAIL() << "saved a layout where none can be written";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("不能写入布局文件 %1\r\n\r\n").arg(ini) +
+                                   QString::fromUtf8(GetParam().said).arg(QDir::toNativeSeparators(folder), win::systemUser()) +
+                                   QStringLiteral("（%1）").arg(QString::fromUtf8(GetParam().words)));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("另选")));
+    }
+    EXPECT_FALSE(dialogs->texts().contains(QStringLiteral("布局调整成功！")));
+    asAClerk.reset();
+    if (!before.isEmpty()) {
+        EXPECT_EQ(test::readFile(ini), before);
+    }
+    if (name == "LayoutIsAFile") {
+        EXPECT_EQ(test::readFile(folder), QByteArray("not a folder"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, LayoutFolder,
+    ::testing::Values(
+        LayoutTrouble{"LayoutIsAFile", "%1 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名后再试。", "Not a directory"},
+        LayoutTrouble{"DiskReadOnly", "文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。",
+                      "Read-only file system"},
+        LayoutTrouble{"DiskReadOnlyNoLayoutYet", "文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。",
+                      "Read-only file system"},
+        LayoutTrouble{"FolderNotWritable",
+                      "本工作站的系统用户 %2 没有写入文件夹 %1 的权限，文件没有写入。请管理员给系统用户 %2 开放这个文件夹的写权限后再试。",
+                      "Permission denied"},
+        LayoutTrouble{"NoLayoutInAFolderOfAnother",
+                      "文件夹 %1 不存在，也不能建立，文件没有写入。请管理员建立这个文件夹，并给系统用户 %2 开放它的写权限后再试。",
+                      "No such file or directory"},
+        LayoutTrouble{"DiskFull", "磁盘空间不足，文件没有写入。请清理文件夹 %1 所在磁盘的空间后再试。", "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridLayoutTest, FormatRoutinesOnColumnsAndEditors)
 {

@@ -7,11 +7,13 @@
 #include "platform/format/datetime.h"
 #include "platform/win/programdir.h"
 #include "platform/win/registry.h"
+#include "support/diskfaults.h"
 #include "support/fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -160,4 +162,64 @@ TEST(Program, ASecondStartEndsAtOnceWithoutAWindow)
     EXPECT_TRUE(QFile::exists(appDir.path() + QStringLiteral("/data/jxc.mdb")));
     EXPECT_TRUE(QFile::exists(appDir.path() + QStringLiteral("/data/codeinfo.dll")));
 }
+
+// A start where the system's temporary folder cannot be used (a file in its place, a folder that is
+// not there) or can, from a folder of its own: the program comes up to its login with its skin on
+// (the skin's images are made then), and writes nothing outside its own folders: nothing into the
+// folder it was started in, the temporary folder or the root of the disk.
+class StartWithTemporaryFolder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StartWithTemporaryFolder, WritesNothingOutsideTheProgramsFolders)
+{
+    const std::string name = GetParam();
+    QTemporaryDir lockDir, appDir, started, around, session;
+    QDir(appDir.path()).mkpath(QStringLiteral("skinfiles"));
+    const QDir skins(QStringLiteral(JXC_TEST_SOURCE_DIR "/../assets/skinfiles"));
+    for (const QString& f : skins.entryList({QStringLiteral("*.skinres")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(skins.filePath(f), appDir.path() + QStringLiteral("/skinfiles/") + f));
+    QString temp = around.path() + QStringLiteral("/tmp");
+    if (name == "AFileInItsPlace") test::writeFile(temp, "not a folder");
+    if (name == "Sound") {
+        ASSERT_TRUE(QDir().mkpath(temp));
+    }
+    const auto everything = [](const QString& path) {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList rootBefore = everything(QStringLiteral("/"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("JXC_INSTANCE_DIR"), lockDir.path());
+    env.insert(QStringLiteral("JXC_PROGRAM_DIR"), appDir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    // The session's own folder, as a desktop login gives one: without it the toolkit makes one of
+    // its own in the temporary folder (in "/" where that folder is missing), which is not the
+    // program's doing.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), session.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(started.path());
+    program.start(QStringLiteral(JXC_APP_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The skin goes on right after the start-up databases are opened, before the login window: the
+    // program is given ample time past the set list's creation to get there.
+    const QString list = appDir.path() + QStringLiteral("/data/codeinfo.dll");
+    for (int i = 0; i < 300 && !QFile::exists(list); ++i) QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(list));
+    QThread::msleep(2000);
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished(5000);
+
+    EXPECT_EQ(everything(started.path()), QStringList()) << "the folder the program was started in";
+    EXPECT_EQ(everything(lockDir.path()), QStringList{QStringLiteral("dnmavro.lock")});
+    if (name == "AFileInItsPlace") EXPECT_EQ(test::readFile(temp), QByteArray("not a folder"));
+    else if (name == "Missing") EXPECT_FALSE(QFileInfo::exists(temp));
+    else EXPECT_EQ(everything(temp), QStringList()) << "the temporary folder";
+    for (const QString& entry : everything(QStringLiteral("/")))
+        EXPECT_TRUE(rootBefore.contains(entry)) << "written into /: " << entry.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, StartWithTemporaryFolder, ::testing::Values("Sound", "AFileInItsPlace", "Missing"),
+                         [](const auto& info) { return std::string(info.param); });
 #endif

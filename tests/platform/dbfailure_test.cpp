@@ -101,7 +101,7 @@ const FailureCase kFailures[] = {
     {false, 14, "", "unable to open database file", "%2 是一个文件夹，不是文件，刚才的操作没有完成。", "请把这个文件夹移走或改名", 0,
      EISDIR},
     {false, 266, "", "disk I/O error", "%2 是一个文件夹，不是文件", "移走或改名", 0, EISDIR},
-    {false, 14, "", "unable to open database file", "文件夹 %1 的路径中有一项是文件而不是文件夹", "请检查数据文件所在的文件夹", 0, ENOTDIR},
+    {false, 14, "", "unable to open database file", "%1 是一个文件，不是文件夹，刚才的操作没有完成。", "请把这个文件移走或改名", 0, ENOTDIR},
     {false, 14, "", "unable to open database file", "打开的文件太多，不能再打开文件夹 %1 中的数据文件", "请关闭不用的窗口和其他程序", 0,
      EMFILE},
     {false, 14, "", "unable to open database file", "打开的文件太多，", "请关闭不用的窗口和其他程序", 0, ENFILE},
@@ -392,7 +392,8 @@ TEST(FileOpen, WhatIsInTheWayIsSaidWithWhere)
          },
          true,
          [&](const QString& f) {
-             return QStringLiteral("无法创建数据库文件 %1：文件夹 %2 的路径中有一项是文件而不是文件夹").arg(f, folder + QStringLiteral("/data"));
+             return QStringLiteral("无法创建数据库文件 %1：%2 是一个文件，不是文件夹，刚才的操作没有完成。请把这个文件移走或改名后再试。")
+                 .arg(f, folder + QStringLiteral("/data"));
          },
          "unable to open database file"},
     };

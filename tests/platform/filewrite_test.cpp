@@ -212,6 +212,81 @@ TEST_P(FileWriteFailure, SaysTheTrueCauseAndLeavesNothingCut)
 INSTANTIATE_TEST_SUITE_P(Files, FileWriteFailure, ::testing::ValuesIn(kPlaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file where a folder should be (the folder itself, or one on its way) is said as that file, named,
+// never as a folder that does not exist: creating the folder, as that advice says, cannot work
+// while the file stands there. The advice follows the place: the clerk's own folder, a folder of
+// the program's, the system's temporary folder. Nothing is written, the file in the way keeps its
+// content.
+struct FileInTheWay {
+    const char* name;
+    const char* blocker;  // the file in the way, under the test's folder
+    const char* target;   // what is written, under the test's folder; "" for a workbook written through TMPDIR
+    std::function<void(const QString&)> write;
+    const char* said;  // %1 the file in the way, %2 the folder it stands for
+};
+void PrintTo(const FileInTheWay& f, std::ostream* os) { *os << f.name; }
+
+class AFileWhereAFolderShouldBe : public ::testing::TestWithParam<FileInTheWay> {};
+
+TEST_P(AFileWhereAFolderShouldBe, IsNamedWithAdviceThatCanBeFollowed)
+{
+    const FileInTheWay& p = GetParam();
+    QTemporaryDir roomy;
+    struct Restore {
+        QByteArray temp = qgetenv("TMPDIR");
+        ~Restore() { qputenv("TMPDIR", temp); }
+    } restore;
+    const QString blocker = roomy.filePath(utf8(p.blocker));
+    writeFile(blocker, "in the way");
+    QString target = roomy.filePath(utf8(p.target));
+    QString folder = QFileInfo(target).absolutePath();
+    if (QString::fromUtf8(p.target).isEmpty()) {
+        qputenv("TMPDIR", QFile::encodeName(blocker));
+        target = roomy.filePath(utf8("stock.xlsx"));
+        folder = blocker;
+    }
+    const QStringList before = listing(roomy.path());
+    try {
+        p.write(target);
+        ADD_FAILURE() << "wrote through a file";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().endsWith(
+            utf8(p.said).arg(QDir::toNativeSeparators(blocker), QDir::toNativeSeparators(folder)) + utf8("（Not a directory）")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(utf8("不存在"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(listing(roomy.path()), before);
+    EXPECT_EQ(readFile(blocker), QByteArray("in the way"));
+}
+
+void throwIfFailed(const QString& path, const win::WriteFailure& f)
+{
+    if (f.failed()) throw db::DbError(win::writeFailureMessage(utf8("不能写入文件 %1").arg(path), f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, AFileWhereAFolderShouldBe,
+    ::testing::Values(
+        FileInTheWay{"TheClerksFolderIsAFile", "报表", "报表/清单.pdf",
+                     [](const QString& f) { throwIfFailed(f, win::saveWhole(f, QByteArray("pdf"))); },
+                     "%1 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名，或另选一个文件夹保存。"},
+        FileInTheWay{"AFileOnTheWayToTheClerksFolder", "报表", "报表/三月/清单.pdf",
+                     [](const QString& f) { throwIfFailed(f, win::saveWhole(f, QByteArray("pdf"))); },
+                     "%1 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名，或另选一个文件夹保存。"},
+        FileInTheWay{"TheProgramsFolderIsAFile", "Layout", "Layout/kccx.ini",
+                     [](const QString& f) { throwIfFailed(f, win::saveOwnFile(f, QByteArray("[Columns]"))); },
+                     "%1 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名后再试。"},
+        FileInTheWay{"ATemplateWhoseFolderIsAFile", "report", "report/商品标签.fr3",
+                     [](const QString& f) {
+                         report::Report rep;
+                         rep.loadFromFile(f);
+                         rep.saveInPlace();
+                     },
+                     "%1 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名后再试。"},
+        FileInTheWay{"TheTemporaryFolderIsAFile", "tmp", "", [](const QString& f) { excel::writeXlsx(f, manyRows(10)); },
+                     "系统的临时文件夹 %2 是一个文件，不是文件夹，文件没有写入。请管理员为系统另设一个可以写入的临时文件夹后再试。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A cause without a sentence of its own keeps each writer's sentence, the system's words after it.
 TEST(FileWriteFailure, AnyOtherCauseKeepsTheWritersOwnSentence)
 {

@@ -13,7 +13,9 @@
 #include "platform/report/report.h"
 #include "platform/report/textlayout.h"
 #include "platform/ui/dialogs.h"
+#include "support/diskfaults.h"
 #include "support/fixtures.h"
+#include "platform/win/filewrite.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -1083,6 +1087,76 @@ TEST_F(ReportWindowTest, DesignerEditsAndSavesBackToTheFile)
     EXPECT_EQ(again.templ().bands[size_t(master) + 1].columns, 4);
     EXPECT_DOUBLE_EQ(again.templ().bands[size_t(master) + 1].columnGap, 2.5);
 }
+
+// The designer saves a template only to its own place in the program's report folder; where that
+// folder cannot be written (a disk that only reads, a folder of another user), the box says what
+// can be done there (a disk that may be written, the administrator's rights), never to choose
+// another folder, which the designer does not offer. The template keeps its content.
+class DesignerSave : public jxc::test::DataModuleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DesignerSave, ToAFolderThatCannotBeWrittenSaysWhatCanBeDone)
+{
+    const std::string name = GetParam();
+    jxc::test::SmallDisk disk(1024);
+    std::unique_ptr<jxc::test::WithoutOverride> asAClerk;
+    QString folder = dir->file(QStringLiteral("report"));
+    if (name == "DiskReadOnly") {
+        JXC_NEEDS_SMALL_DISK(disk);
+        folder = disk.file(QStringLiteral("report"));
+    }
+    struct Restore {
+        QByteArray folder;
+        ~Restore()
+        {
+            [[maybe_unused]] const int owned = ::chown(folder.constData(), ::geteuid(), ::getegid());
+            ::chmod(folder.constData(), 0700);
+        }
+    } restore{QFile::encodeName(folder)};
+    const QString path = folder + QStringLiteral("/cgjh.fr3");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(assetsReport(QStringLiteral("cgjh.fr3")), path));
+    const QByteArray before = jxc::test::readFile(path);
+    QString said;
+    if (name == "DiskReadOnly") {
+        if (!disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
+        said = QStringLiteral("文件夹 %1 所在的磁盘只能读取，文件没有写入。请管理员让这个磁盘可以写入后再试。（Read-only file system）")
+                   .arg(QDir::toNativeSeparators(folder));
+    } else {
+        // Another user's folder that the operator may only read.
+        ASSERT_EQ(::chmod(restore.folder.constData(), 0555), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(restore.folder.constData(), 65534, 65534), 0);
+        }
+        asAClerk = std::make_unique<jxc::test::WithoutOverride>();
+        if (!asAClerk->binding()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+        said = QStringLiteral("本工作站的系统用户 %2 没有写入文件夹 %1 的权限，文件没有写入。请管理员给系统用户 %2 "
+                              "开放这个文件夹的写权限后再试。（Permission denied）")
+                   .arg(QDir::toNativeSeparators(folder), jxc::win::systemUser());
+    }
+    Report rep;
+    ASSERT_TRUE(rep.loadFromFile(path));
+    dialogs->onModal(QStringLiteral("TF_ReportDesigner"), [&](ui::Form* f) {
+        auto* d = static_cast<DesignerForm*>(f);
+        d->select(-1);
+        EXPECT_TRUE(d->setProperty(QStringLiteral("标题"), QStringLiteral("进货单(本店)")));
+        QPushButton* save = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("保存")) save = b;
+        ASSERT_NE(save, nullptr);
+        save->click();
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("不能保存报表模板 %1\r\n\r\n%2").arg(path, said));
+        EXPECT_TRUE(d->isModified());
+        EXPECT_TRUE(dialogs->files.empty()) << "no other place is asked for";
+        dialogs->answers.push_back(ui::Answer::No);  // "报表已修改，是否保存？": leave without saving
+    });
+    rep.designReport();
+    asAClerk.reset();
+    EXPECT_EQ(jxc::test::readFile(path), before);
+    EXPECT_TRUE(dialogs->unexpected.isEmpty()) << dialogs->unexpected.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DesignerSave, ::testing::Values("DiskReadOnly", "FolderNotWritable"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The designer behaves as the other windows: it opens with the focus in its property table,
 // its title names the template, a line clicked in the outline opens no edit row, and Esc closes

@@ -10,12 +10,14 @@
 #include "platform/ui/application.h"
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
+#include "support/diskfaults.h"
 #include "support/skincolours.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -570,6 +572,97 @@ int pixelsNear(const QImage& img, const QRect& r, const QColor& c, int tolerance
     return n;
 }
 }  // namespace
+
+// The system's temporary folder as a clerk's machine may have it: sound, a file in its place, not
+// there at all, on a disk that only reads. Each with a text colour of its own, so that each makes
+// its glyphs anew.
+struct TemporaryFolder {
+    const char* name;
+    QString (*make)(jxc::test::SmallDisk& disk, const QString& roomy);  // "" where it cannot be made here
+    QColor text;
+};
+void PrintTo(const TemporaryFolder& t, std::ostream* os) { *os << t.name; }
+
+class SkinGlyphs : public ::testing::TestWithParam<TemporaryFolder> {};
+
+// A checked box shows its mark and an unchecked one none, whatever the temporary folder: the marks
+// are the skin's images, held in the program's memory. Nothing is written into the temporary
+// folder, the folder the program was started in, or the root of the disk.
+TEST_P(SkinGlyphs, ACheckBoxShowsItsStateWhateverTheTemporaryFolder)
+{
+    const TemporaryFolder& t = GetParam();
+    QTemporaryDir roomy, started;
+    jxc::test::SmallDisk disk(256);
+    struct Restore {
+        QByteArray temp = qgetenv("TMPDIR");
+        QString current = QDir::currentPath();
+        QString sheet = qApp->styleSheet();
+        ~Restore()
+        {
+            qputenv("TMPDIR", temp);
+            QDir::setCurrent(current);
+            qApp->setStyleSheet(sheet);
+        }
+    } restore;
+    const QString temp = t.make(disk, roomy.path());
+    if (temp.isEmpty()) GTEST_SKIP() << "this system cannot make the temporary folder";
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    const auto everything = [](const QString& path) {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList tempBefore = everything(temp), rootBefore = everything(QStringLiteral("/"));
+    const QByteArray tempFile = QFileInfo(temp).isFile() ? jxc::test::readFile(temp) : QByteArray();
+
+    qApp->setStyleSheet(completeSkinSheet(
+        QStringLiteral("QComboBox { color: %1; background: #ffffff; border: 1px solid #c5cfda; }").arg(t.text.name())));
+    const auto shot = [](bool checked, QRect* indicator) {
+        QCheckBox box(QStringLiteral("系统退出时自动备份"));
+        box.setChecked(checked);
+        box.resize(box.sizeHint());
+        box.ensurePolished();
+        QStyleOptionButton opt;
+        opt.initFrom(&box);
+        *indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, &box);
+        return box.grab().toImage();
+    };
+    QRect on, off;
+    const QImage ticked = shot(true, &on), unticked = shot(false, &off);
+    ASSERT_TRUE(on.isValid());
+    ASSERT_EQ(on, off);
+    EXPECT_GT(pixelsNear(ticked, on, t.text, 60), 6) << "the checked box shows its mark";
+    EXPECT_EQ(pixelsNear(unticked, off, t.text, 60), 0) << "the unchecked box shows none";
+    EXPECT_NE(ticked.copy(on), unticked.copy(off));
+
+    EXPECT_EQ(everything(started.path()), QStringList()) << "nothing in the folder the program was started in";
+    EXPECT_EQ(everything(temp), tempBefore) << "nothing in the temporary folder";
+    if (QFileInfo(temp).isFile()) {
+        EXPECT_EQ(jxc::test::readFile(temp), tempFile);
+    }
+    const QStringList rootAfter = everything(QStringLiteral("/"));
+    for (const QString& name : rootAfter)
+        EXPECT_TRUE(rootBefore.contains(name) || !name.endsWith(QLatin1String(".png"))) << "written into /: " << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SkinGlyphs,
+    ::testing::Values(
+        TemporaryFolder{"Sound", [](jxc::test::SmallDisk&, const QString& roomy) { return roomy; }, QColor(0xb0, 0x10, 0x60)},
+        TemporaryFolder{"AFileInItsPlace",
+                        [](jxc::test::SmallDisk&, const QString& roomy) {
+                            const QString file = roomy + QStringLiteral("/tmp");
+                            jxc::test::writeFile(file, "not a folder");
+                            return file;
+                        },
+                        QColor(0x10, 0x60, 0xb0)},
+        TemporaryFolder{"Missing", [](jxc::test::SmallDisk&, const QString& roomy) { return roomy + QStringLiteral("/gone"); },
+                        QColor(0x10, 0xa0, 0x40)},
+        TemporaryFolder{"OnADiskThatOnlyReads",
+                        [](jxc::test::SmallDisk& disk, const QString&) {
+                            return disk.ready() && disk.makeReadOnly() ? disk.path() : QString();
+                        },
+                        QColor(0xa0, 0x60, 0x10)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A skin's combo box, enabled and disabled, in a light and a dark skin: its drop-down button is set
 // off by one line in the field's border colour and carries an arrow in the field's text colour

@@ -168,7 +168,7 @@ TEST(SingleInstance, ALockLeftByADeadProcessDoesNotBlock)
 // such case (above).
 struct FailingLockFolder {
     const char* name;
-    const char* said;   // %1 the folder, %2 the system user
+    const char* said;   // %1 the folder, %2 the system user, %3 a file in the way
     const char* words;  // the system's own
 };
 void PrintTo(const FailingLockFolder& f, std::ostream* os) { *os << f.name; }
@@ -184,16 +184,20 @@ TEST_P(LockFolder, IsRefusedWithItsTrueCause)
     jxc::test::FolderOfAnother another;
     QString folder = disk.file(QStringLiteral("运行"));
     if (name == "FolderNotWritable") folder = another.path();  // another user's, that the operator may only read
-    // A file where a folder on the way should be: the folder is not there and cannot be made.
-    if (name == "FolderMissing") {
+    // A file where the folder, or one on its way, should be: that file is named (%3), not the folder.
+    if (name == "AFileOnTheWay" || name == "AFileInThePlace") {
         QFile file(disk.file(QStringLiteral("运行")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        folder = disk.file(QStringLiteral("运行/锁"));
+        folder = disk.file(name == "AFileOnTheWay" ? QStringLiteral("运行/锁") : QStringLiteral("运行"));
+    } else if (name == "FolderMissing") {
+        // Another user's folder, where the lock's folder is not there and the operator may not make it.
+        folder = another.file(QStringLiteral("运行"));
     } else {
         ASSERT_TRUE(QDir().mkpath(folder));
     }
     if (name == "DiskReadOnly" && !disk.makeReadOnly()) GTEST_SKIP() << "the disk cannot be made read-only here";
-    if (name == "FolderNotWritable" && !another.shut()) GTEST_SKIP() << "the superuser's rights cannot be given up here";
+    if ((name == "FolderNotWritable" || name == "FolderMissing") && !another.shut())
+        GTEST_SKIP() << "the superuser's rights cannot be given up here";
     if (name == "DiskFull") disk.fill();
     qputenv("JXC_INSTANCE_DIR", QFile::encodeName(folder));
     SingleInstance guard(QStringLiteral("dnmavro"));
@@ -201,7 +205,10 @@ TEST_P(LockFolder, IsRefusedWithItsTrueCause)
 
     EXPECT_FALSE(guard.acquire());
     EXPECT_TRUE(guard.refused());
-    const QString said = QString::fromUtf8(p.said).arg(QDir::toNativeSeparators(folder), systemUser()) +
+    const QString said = QString::fromUtf8(p.said)
+                             .replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder))
+                             .replace(QStringLiteral("%2"), systemUser())
+                             .replace(QStringLiteral("%3"), QDir::toNativeSeparators(disk.file(QStringLiteral("运行")))) +
                          QStringLiteral("（%1）").arg(QString::fromUtf8(p.words));
     EXPECT_EQ(guard.refusalText(), QStringLiteral("不能建立本系统的运行锁文件 %1，本系统不能启动。\r\n\r\n%2\r\n\r\n系统将退出！")
                                        .arg(QDir::toNativeSeparators(guard.lockPath()), said));
@@ -220,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLockFolder{"FolderMissing",
                           "文件夹 %1 不存在，也不能建立，文件没有写入。请管理员建立这个文件夹，并给系统用户 %2 "
                           "开放它的写权限后再试。",
+                          "No such file or directory"},
+        FailingLockFolder{"AFileOnTheWay", "%3 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名后再试。",
+                          "Not a directory"},
+        FailingLockFolder{"AFileInThePlace", "%3 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名后再试。",
                           "Not a directory"},
         FailingLockFolder{"DiskFull", "磁盘空间不足，文件没有写入。请清理文件夹 %1 所在磁盘的空间后再试。",
                           "No space left on device"}),

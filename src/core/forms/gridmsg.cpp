@@ -52,9 +52,7 @@ void showGridMsg(grid::DBGrid* view)
 void saveGridLayout(const QString& name, grid::DBGrid* view)
 {
     if (!win::isPlainFileName(name)) throw db::DbError(QStringLiteral("布局名称无效：%1").arg(name));
-    if (!win::forceDirectories(win::programPath(QStringLiteral("Layout"))))
-        throw db::DbError(QStringLiteral("不能创建文件夹 %1").arg(win::programPath(QStringLiteral("Layout"))));
-    view->storeLayout(gridLayoutPath(name));
+    view->storeLayout(gridLayoutPath(name));  // Layout/ made where it is missing
     ui::showInfo(QStringLiteral("布局调整成功！"));
     layoutEditFlag.clear();
 }

@@ -25,7 +25,8 @@ namespace {
 // Every cause the data layer tells of, each with its one sentence below.
 enum class Cause {
     // A database file, with its places %1 the folder, %2 the file, %3 the system user the program
-    // runs as, %4 the name that is in the way.
+    // runs as, %4 the name that is in the way (a folder where the file should be, a file where a
+    // folder should be).
     DiskFull,
     IoError,
     FileReadOnly,
@@ -90,8 +91,7 @@ constexpr Sentence kSentences[] = {
     {Cause::NotDatabase, false,
      u"文件不是本系统能读取的数据库（或已损坏得无法读取），刚才的操作没有完成。请选择正确的文件，或用备份恢复帐套数据。"},
     {Cause::NameIsFolder, true, u"%4 是一个文件夹，不是文件，刚才的操作没有完成。请把这个文件夹移走或改名后再试。"},
-    {Cause::PathNotFolder, true,
-     u"文件夹 %1 的路径中有一项是文件而不是文件夹，刚才的操作没有完成。请检查数据文件所在的文件夹后再试。"},
+    {Cause::PathNotFolder, true, u"%4 是一个文件，不是文件夹，刚才的操作没有完成。请把这个文件移走或改名后再试。"},
     {Cause::TooManyFiles, true,
      u"打开的文件太多，不能再打开文件夹 %1 中的数据文件，刚才的操作没有完成。请关闭不用的窗口和其他程序后再试。"},
     {Cause::Gone, true,
@@ -258,7 +258,9 @@ std::vector<QString> filePlaces(const QString& file, Cause cause)
 {
     const QString folder = native(QFileInfo(file).absolutePath());
     const QString user = cause == Cause::FolderNotWritable || cause == Cause::NoRight ? win::systemUser() : QString();
-    const QString inTheWay = cause == Cause::NameIsFolder ? native(folderInTheWay(file)) : QString();
+    const QString inTheWay = cause == Cause::NameIsFolder    ? native(folderInTheWay(file))
+                             : cause == Cause::PathNotFolder ? native(win::fileInPlaceOf(QFileInfo(file).absolutePath()))
+                                                             : QString();
     return {folder, native(file), user, inTheWay};
 }
 

@@ -955,7 +955,9 @@ void DBGrid::storeLayout(const QString& path) const
                        error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : aside.errorString()}));
         bytes = written.readAll();
     }
-    const win::WriteFailure failed = win::saveWhole(path, bytes);
+    // Layouts live in a folder of the program's (Layout/), not one the clerk chose: the advice is
+    // for that folder (rights, a disk that may be written), never to choose another.
+    const win::WriteFailure failed = win::saveOwnFile(path, bytes);
     if (failed.failed()) throw db::DbError(win::writeFailureMessage(head, failed));
 }
 

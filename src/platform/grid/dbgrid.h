@@ -275,7 +275,8 @@ public:
     // Asks for a file name ("(*.xlsx)|*.xlsx|(*.xls)|*.xls") and exports; false when cancelled.
     bool exportWithDialog(const QString& fileName = {}) const;
 
-    // Layout: shown order, widths, visibility, filter and summaries, in an ini file.
+    // Layout: shown order, widths, visibility, filter and summaries, in an ini file in a folder of
+    // the program's own, made where it is missing (a failure is said as of that folder).
     void storeLayout(const QString& path) const;
     // Restores what the file holds: stored columns the grid lacks are created, columns the file
     // does not name stay as they are. False when the file does not exist.

@@ -406,14 +406,17 @@ void DesignerForm::deleteSelected()
 
 bool DesignerForm::save()
 {
-    QString path = report_->fileName();
-    if (path.isEmpty()) {
-        path = ui::saveFileAs(QStringLiteral("保存报表"), QStringLiteral("报表模板 (*.fr3)"));
+    // A template with a place of its own (report/<name>.fr3) is saved there and nowhere else, so
+    // a failure is said as of that folder; only a new one is saved where the clerk chooses.
+    if (!report_->fileName().isEmpty()) {
+        report_->saveInPlace();
+    } else {
+        const QString path = ui::saveFileAs(QStringLiteral("保存报表"), QStringLiteral("报表模板 (*.fr3)"));
         if (path.isEmpty()) {
             return false;
         }
+        report_->saveToFile(path);
     }
-    report_->saveToFile(path);
     modified_ = false;
     return true;
 }

@@ -914,14 +914,21 @@ bool Report::loadFromFile(const QString& path)
     return true;
 }
 
+namespace {
+void templateWritten(const QString& path, const win::WriteFailure& failed)
+{
+    if (failed.failed())
+        throw db::DbError(win::writeFailureMessage(QStringLiteral("不能保存报表模板 %1").arg(path), failed), path);
+}
+}  // namespace
+
 void Report::saveToFile(const QString& path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const win::WriteFailure failed = win::saveWhole(path, templ_.toXml().toUtf8());
-    if (failed.failed()) {
-        throw db::DbError(win::writeFailureMessage(QStringLiteral("不能保存报表模板 %1").arg(path), failed), path);
-    }
+    templateWritten(path, win::saveWhole(path, templ_.toXml().toUtf8()));
 }
+
+void Report::saveInPlace() const { templateWritten(fileName_, win::saveOwnFile(fileName_, templ_.toXml().toUtf8())); }
 
 void Report::setVariable(const QString& name, const QString& value)
 {

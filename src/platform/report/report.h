@@ -85,6 +85,9 @@ public:
     bool loadFromFile(const QString& path);
     // Writes the template to the file (the folder is created); throws db::DbError on failure.
     void saveToFile(const QString& path) const;
+    // Saves back to fileName(), the template's own place in the program's report folder: a
+    // failure's advice is for that folder (no other one can be chosen there).
+    void saveInPlace() const;
     const QString& fileName() const { return fileName_; }
     Template& templ() { return templ_; }
     const Template& templ() const { return templ_; }

@@ -1,16 +1,23 @@
 #include "platform/ui/skinsheet.h"
 
+#include <QBuffer>
 #include <QColor>
-#include <QDir>
+#include <QHashFunctions>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QResource>
+#include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <utility>
+#include <vector>
 
 namespace jxc::ui {
 
@@ -47,40 +54,99 @@ FieldColours fieldColours(const QString& sheet)
 
 enum class Glyph { Down, Up, Check, Dash };
 
-// Draws a small glyph (an arrow, a check mark, a dash) in `c` on a 10 by 10 pixel field, at 1x and
-// at 2x (Qt picks "@2x" on a high-density screen), and returns the 1x file's path for url().
+template <typename T>
+void putBig(QByteArray& out, T value)
+{
+    char bytes[sizeof(T)];
+    qToBigEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+// `files` (name, bytes) as one folder of resources, laid out as the resource system reads a
+// compiled resource file (format 2): a header, the entries (the folder, then its files in the
+// order of their names' hashes, which the lookup halves), the files' bytes, their names.
+QByteArray resourceFolder(std::vector<std::pair<QString, QByteArray>> files)
+{
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return qt_hash(a.first) < qt_hash(b.first); });
+    QByteArray entries, payload, names;
+    constexpr quint16 kFolder = 0x02;
+    putBig<quint32>(entries, 0);  // the folder's own name: none
+    putBig<quint16>(entries, kFolder);
+    putBig<quint32>(entries, quint32(files.size()));
+    putBig<quint32>(entries, 1);  // its first file is the entry after it
+    putBig<quint64>(entries, 0);  // time of change
+    for (const auto& [name, bytes] : files) {
+        putBig<quint32>(entries, quint32(names.size()));
+        putBig<quint16>(entries, 0);  // a plain file
+        putBig<quint16>(entries, quint16(QLocale::AnyTerritory));
+        putBig<quint16>(entries, quint16(QLocale::C));
+        putBig<quint32>(entries, quint32(payload.size()));
+        putBig<quint64>(entries, 0);
+        putBig<quint16>(names, quint16(name.size()));
+        putBig<quint32>(names, qt_hash(name));
+        for (const QChar ch : name) putBig<quint16>(names, ch.unicode());
+        putBig<quint32>(payload, quint32(bytes.size()));
+        payload += bytes;
+    }
+    constexpr quint32 kHeader = 20;
+    QByteArray out("qres");
+    putBig<quint32>(out, 2);
+    putBig<quint32>(out, kHeader);
+    putBig<quint32>(out, kHeader + quint32(entries.size()));
+    putBig<quint32>(out, kHeader + quint32(entries.size() + payload.size()));
+    return out + entries + payload + names;
+}
+
+// A small glyph (an arrow, a check mark, a dash) in `c` on a 10 by 10 pixel field as PNG bytes, at
+// `scale` times the size.
+QByteArray glyphImage(const QColor& c, Glyph g, int scale)
+{
+    QImage img(10 * scale, 10 * scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    switch (g) {
+    case Glyph::Down:
+    case Glyph::Up:
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPolygon(g == Glyph::Down ? QPolygonF{QPointF(1, 3), QPointF(9, 3), QPointF(5, 7.5)}
+                                       : QPolygonF{QPointF(1, 7), QPointF(9, 7), QPointF(5, 2.5)});
+        break;
+    case Glyph::Check:
+        p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF{QPointF(1.5, 5), QPointF(4, 7.5), QPointF(8.5, 2)});
+        break;
+    case Glyph::Dash:
+        p.fillRect(QRectF(2, 4, 6, 2), c);
+        break;
+    }
+    p.end();
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    img.save(&out, "PNG");
+    return png;
+}
+
+// The path for url() of a glyph in `c`, at 1x and at 2x (Qt picks "@2x" on a high-density screen).
+// The images are held in memory under the program's resources (":/jxc-skin/"), made once per
+// colour: no folder on the disk is needed for them, so a temporary folder that cannot be used (or
+// a start in "/") never leaves a checked box without its mark, and nothing is written anywhere.
 QString glyphFile(const QColor& c, Glyph g)
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/jxc-skin-XXXXXX"));
-    static const char16_t* const names[] = {u"down", u"up", u"check", u"dash"};
-    const QString base = dir.path() + QStringLiteral("/%1-%2").arg(names[int(g)], c.name(QColor::HexRgb).mid(1));
-    const QString path = base + QStringLiteral(".png");
-    if (QFile::exists(path)) return path;
-    for (int scale : {1, 2}) {
-        QImage img(10 * scale, 10 * scale, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
-        switch (g) {
-        case Glyph::Down:
-        case Glyph::Up:
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            p.drawPolygon(g == Glyph::Down ? QPolygonF{QPointF(1, 3), QPointF(9, 3), QPointF(5, 7.5)}
-                                           : QPolygonF{QPointF(1, 7), QPointF(9, 7), QPointF(5, 2.5)});
-            break;
-        case Glyph::Check:
-            p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPolyline(QPolygonF{QPointF(1.5, 5), QPointF(4, 7.5), QPointF(8.5, 2)});
-            break;
-        case Glyph::Dash:
-            p.fillRect(QRectF(2, 4, 6, 2), c);
-            break;
-        }
-        p.end();
-        img.save(scale == 1 ? path : base + QStringLiteral("@2x.png"));
-    }
+    static const char16_t* const kinds[] = {u"down", u"up", u"check", u"dash"};
+    // The resource system reads each folder where it lies, for as long as the program runs.
+    static std::deque<QByteArray> held;
+    static QSet<QString> made;
+    const QString name = QStringLiteral("%1-%2").arg(kinds[int(g)], c.name(QColor::HexRgb).mid(1));
+    const QString path = QStringLiteral(":/jxc-skin/%1.png").arg(name);
+    if (made.contains(name)) return path;
+    held.push_back(resourceFolder({{name + QStringLiteral(".png"), glyphImage(c, g, 1)},
+                                   {name + QStringLiteral("@2x.png"), glyphImage(c, g, 2)}}));
+    if (QResource::registerResource(reinterpret_cast<const uchar*>(held.back().constData()), QStringLiteral("/jxc-skin")))
+        made.insert(name);
     return path;
 }
 

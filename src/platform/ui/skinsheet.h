@@ -7,8 +7,8 @@
 // corner button is drawn like its column titles; disabled menu items and check boxes are set off
 // from enabled ones.
 // A style sheet that gives these buttons a border cannot fall back to the platform's arrows, and it
-// cannot draw a triangle, so the arrows and marks are drawn once per colour into a folder that lives as long
-// as the program.
+// cannot draw a triangle, so the arrows and marks are drawn once per colour and held in memory as
+// resources of the program: never written to a disk.
 
 #include <QColor>
 #include <QString>

@@ -29,6 +29,26 @@ QString withWords(const QString& text, const QString& words)
 QString causeSentence(const WriteFailure& f)
 {
     const QString folder = QDir::toNativeSeparators(f.place.folder);
+    // A file where a folder should be is not a missing folder: it has to be moved out of the way
+    // (creating the folder, as the missing folder's advice says, cannot work while it stands).
+    if (f.fault == WriteFault::FileInPlace) {
+        const QString file = QDir::toNativeSeparators(fileInPlaceOf(f.place.folder));
+        switch (f.place.kind) {
+        case WritePlace::Kind::Temporary:
+            if (file == folder)
+                return QStringLiteral("系统的临时文件夹 %1 是一个文件，不是文件夹，文件没有写入。请管理员为系统另设一个可以写入的"
+                                      "临时文件夹后再试。")
+                    .arg(folder);
+            return QStringLiteral("系统的临时文件夹 %1 不能使用：%2 是一个文件，不是文件夹，文件没有写入。请管理员把这个文件"
+                                  "移走，或为系统另设一个可以写入的临时文件夹后再试。")
+                .arg(folder, file);
+        case WritePlace::Kind::Own:
+            return QStringLiteral("%1 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名后再试。").arg(file);
+        case WritePlace::Kind::Target:
+            return QStringLiteral("%1 是一个文件，不是文件夹，文件没有写入。请把这个文件移走或改名，或另选一个文件夹保存。")
+                .arg(file);
+        }
+    }
     switch (f.place.kind) {
     case WritePlace::Kind::Temporary:
         switch (f.fault) {
@@ -92,8 +112,8 @@ WriteFault writeFault(int error)
     case EACCES:
     case EPERM: return WriteFault::NoRight;
     case EROFS: return WriteFault::ReadOnly;
-    case ENOENT:
-    case ENOTDIR: return WriteFault::NoFolder;
+    case ENOENT: return WriteFault::NoFolder;
+    case ENOTDIR: return WriteFault::FileInPlace;
     default: return WriteFault::Other;
     }
 }
@@ -135,6 +155,16 @@ WriteFailure saveWhole(const QString& path, QByteArray bytes)
     return saveWhole(path, [&bytes] { return std::exchange(bytes, QByteArray()); });
 }
 
+WriteFailure saveOwnFile(const QString& path, QByteArray bytes)
+{
+    const WritePlace place = ownFolder(QFileInfo(path).absolutePath());
+    WriteFailure failed;
+    if (!QDir().mkpath(place.folder)) failed = whyNotWritable(place);
+    if (!failed.failed()) failed = saveWhole(path, std::move(bytes));
+    failed.place = place;
+    return failed;
+}
+
 }  // namespace jxc::win
 
 namespace jxc::win {
@@ -144,7 +174,18 @@ WriteFailure whyNotWritable(const WritePlace& place)
     const QByteArray folder = QFile::encodeName(place.folder);
     const auto failed = [&place](int error) { return WriteFailure{writeFault(error), place, systemWords(error)}; };
     struct stat st {};
-    if (::stat(folder.constData(), &st) != 0) return failed(errno);
+    if (::stat(folder.constData(), &st) != 0) {
+        const int error = errno;
+        // A folder that is not there could not be made where it should be: on a disk that only
+        // reads, that disk is the cause, not the folder.
+        if (error == ENOENT) {
+            QString at = QFileInfo(place.folder).absolutePath();
+            while (!QFileInfo::exists(at) && !QDir(at).isRoot()) at = QFileInfo(at).absolutePath();
+            if (::faccessat(AT_FDCWD, QFile::encodeName(at).constData(), W_OK, AT_EACCESS) != 0 && errno == EROFS)
+                return failed(EROFS);
+        }
+        return failed(error);
+    }
     if (!S_ISDIR(st.st_mode)) return failed(ENOTDIR);
     if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) return failed(errno);
     // Room: a work file of a few KB, as a small file of the program needs, written and removed.
@@ -169,6 +210,16 @@ QString systemUser()
         return QString::fromLocal8Bit(found->pw_name);
     const QString user = qEnvironmentVariable("USER");
     return user.isEmpty() ? QString::number(::geteuid()) : user;
+}
+
+QString fileInPlaceOf(const QString& folder)
+{
+    for (QString at = QDir::cleanPath(QDir(folder).absolutePath()); !QDir(at).isRoot();
+         at = QFileInfo(at).absolutePath()) {
+        const QFileInfo here(at);
+        if (here.exists() && !here.isDir()) return at;
+    }
+    return folder;
 }
 
 }  // namespace jxc::win

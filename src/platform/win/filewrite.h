@@ -13,11 +13,11 @@ namespace jxc::win {
 
 // Why a write failed, as far as the clerk (or whoever looks after the computer) can do something
 // about it.
-enum class WriteFault { None, DiskFull, NoRight, ReadOnly, NoFolder, Other };
+enum class WriteFault { None, DiskFull, NoRight, ReadOnly, NoFolder, FileInPlace, Other };
 
 // From the system's error number: no room (or the operator's quota), no permission, a disk that
-// only reads, a folder that is not there (or a file in its place on the way); anything else
-// Other, 0 too.
+// only reads, a folder that is not there, a file standing where the folder (or one on its way)
+// should be; anything else Other, 0 too.
 WriteFault writeFault(int error);
 
 // Where a write failed: the folder of the file the clerk asked for, the system's temporary folder
@@ -58,11 +58,20 @@ QString writeFailureMessage(const QString& head, const WriteFailure& failure);
 WriteFailure saveWhole(const QString& path, const std::function<QByteArray()>& chunk);
 WriteFailure saveWhole(const QString& path, QByteArray bytes);
 
+// saveWhole for a file in a folder of the program's own (Layout/, report/): the folder is made
+// where it is missing, and a failure is said as of that folder, which the clerk did not choose.
+WriteFailure saveOwnFile(const QString& path, QByteArray bytes);
+
 // Why no new file can be written in `place`: its folder missing, not to be written by the system
 // user, on a disk that only reads, or without room for a few KB (a work file written and removed
 // at once). failed() false when one can. For a writer whose library keeps the system's error to
 // itself.
 WriteFailure whyNotWritable(const WritePlace& place);
+
+// The file that stands where `folder` or a folder on its way should be (what ENOTDIR means): the
+// nearest of them that is there and is no folder; `folder` itself when none is (moved since).
+//   "/srv/帐套/Layout/旧" with a file "/srv/帐套/Layout" -> "/srv/帐套/Layout"
+QString fileInPlaceOf(const QString& folder);
 
 // The system user the program runs as: whom the administrator gives the rights to.
 QString systemUser();
