@@ -166,9 +166,11 @@ protected:
 };
 
 // A refusal at login names one cause in one sentence, with at most a short text of the engine or
-// the system in brackets after it: no second line, no report of the engine's.
-void expectOneSentence(const QString& box)
+// the system in brackets after it: no second line, no report of the engine's. The box of a set its
+// backups can bring back goes on, after an empty line, with the offer to restore it.
+void expectOneSentence(const QString& shown)
 {
+    const QString box = shown.section(QStringLiteral("\r\n\r\n"), 0, 0);
     EXPECT_FALSE(box.contains(QLatin1Char('\n')) || box.contains(QLatin1Char('\r'))) << box.toStdString();
     EXPECT_EQ(box.count(QStringLiteral("。")), 1) << box.toStdString();
     const QString after = box.mid(box.indexOf(QStringLiteral("。")) + 1);
