@@ -186,30 +186,44 @@ TEST_F(AccountSets, ABackupThatCannotBeMadeSaysWhy)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-// A set not in use whose file is damaged, backed up from 帐套管理: said as damaged by its name and
-// file, with the folder chosen for its backups; no copy is left, nothing pruned.
-TEST_F(AccountSets, ADamagedSetIsSaidDamagedAndNoCopyIsLeft)
+// A set not in use whose file is damaged, backed up from 帐套管理 into a folder chosen for this
+// one copy: said as damaged by its name and file, with the folder where its backups are (its own
+// backup settings' folder, or the factory folder while it has none), not the folder just chosen,
+// which may hold none; no copy is left, nothing pruned.
+TEST_F(AccountSets, ADamagedSetIsSaidDamagedWithTheFolderOfItsOwnBackupsAndNoCopyIsLeft)
 {
     JXC_SKIP_ON_SERVER("the pages of a set file");
     ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), QString()).isDone());
     const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    const QString own = dir->file(QStringLiteral("分店的备份"));
     {
         db::Connection set;
         set.open(file);
+        set.exec(QStringLiteral("delete from jxc_backup"));
         ASSERT_TRUE(test::damageTable(set, QStringLiteral("jxc_goodslist")));
     }
     const QString folder = dir->file(QStringLiteral("备份"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString old = folder + QStringLiteral("/分店24_01_01_08_00_00.DAT");
     test::writeFile(old, "an earlier backup");
-    const cmd::Outcome r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
+    const auto said = [&](const QString& backups) {
+        return backupFailedText(folder + QStringLiteral("/分店24_03_05_10_22_00.DAT"),
+                                QStringLiteral("帐套“分店”的数据文件 %1 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
+                                               "在“系统维护 → 备份恢复”中用备份文件夹 %2 中最近的一个备份恢复帐套数据后再使用；"
+                                               "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）")
+                                    .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(backups)));
+    };
+    cmd::Outcome r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
     EXPECT_EQ(r.status, cmd::Status::Refused);
-    EXPECT_EQ(r.message,
-              backupFailedText(folder + QStringLiteral("/分店24_03_05_10_22_00.DAT"),
-                               QStringLiteral("帐套“分店”的数据文件 %1 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
-                                              "在“系统维护 → 备份恢复”中用备份文件夹 %2 中最近的一个备份恢复帐套数据后再使用；"
-                                              "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）")
-                                   .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(folder))));
+    EXPECT_EQ(r.message, said(win::programPath(QStringLiteral("数据备份"))));
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,-1)"),
+                 {own});
+    }
+    r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
+    EXPECT_EQ(r.message, said(own));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("分店24_01_01_08_00_00.DAT")});
 }
 
