@@ -245,6 +245,7 @@ RestoreResult restoreSetFile(const QString& setPath, const QString& file)
     // A file that cannot be opened as a database (missing, or its first pages damaged) is made
     // afresh for the restore; the damaged one is kept, and put back when the restore is refused.
     bool made = false;
+    bool wasEmpty = false;
     QString aside;
     const auto putBack = [&] {
         if (!made) return;
@@ -252,6 +253,7 @@ RestoreResult restoreSetFile(const QString& setPath, const QString& file)
             db::dropDatabase(setPath);
         } catch (const db::DbError&) {
         }
+        if (wasEmpty) QFile(setPath).open(QIODevice::WriteOnly);
         if (!aside.isEmpty()) {
             QFile::rename(aside, setPath);
             if (QFileInfo::exists(aside + QStringLiteral("-wal"))) QFile::rename(aside + QStringLiteral("-wal"), setPath + QStringLiteral("-wal"));
@@ -272,7 +274,12 @@ RestoreResult restoreSetFile(const QString& setPath, const QString& file)
                 }
                 made = true;
                 db::Connection::createDatabase(setPath);
-            } else if (probe.kind == db::FileProbe::Kind::Missing) {
+            } else if (probe.kind == db::FileProbe::Kind::Missing || probe.kind == db::FileProbe::Kind::Empty) {
+                // An empty file would be written into as it is opened: it is made afresh, and
+                // left empty again when the restore is refused.
+                wasEmpty = probe.kind == db::FileProbe::Kind::Empty;
+                if (wasEmpty && !QFile::remove(setPath))
+                    throw db::DbError(QStringLiteral("不能删除空的数据文件 %1").arg(QDir::toNativeSeparators(setPath)), setPath);
                 made = true;
                 db::Connection::createDatabase(setPath);
             }

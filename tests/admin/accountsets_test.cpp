@@ -7,6 +7,8 @@
 #include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/startupdb.h"
+#include "platform/db/fileprobe.h"
 #include "platform/db/copy.h"
 #include "platform/db/query.h"
 #include "platform/grid/dbgrid.h"
@@ -226,6 +228,109 @@ TEST_F(AccountSets, ADamagedSetIsSaidDamagedWithTheFolderOfItsOwnBackupsAndNoCop
     EXPECT_EQ(r.message, said(own));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("分店24_01_01_08_00_00.DAT")});
 }
+
+// A set whose file is gone, emptied or damaged (where the login reads, and in its first page, so
+// that it does not open at all), restored from 帐套管理 while logged in to another set: the file is
+// made afresh or replaced whole, the set holds the backup's rows and nothing of the later work, and a
+// damaged file is kept beside it and named in the success.
+struct SetFileFault {
+    const char* name;
+    std::function<void(const QString& file)> spoil;
+    bool kept;  // a damaged file is kept beside the set
+};
+void PrintTo(const SetFileFault& c, std::ostream* os) { *os << c.name; }
+
+class RestoreBrokenSet : public AccountSets, public ::testing::WithParamInterface<SetFileFault> {};
+
+TEST_P(RestoreBrokenSet, FromTheListWindowWhileLoggedInToAnother)
+{
+    JXC_SKIP_ON_SERVER("a set's file");
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const qint64 id = idOf(QStringLiteral("100002"));
+    const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    const QString folder = dir->file(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto goods = [&](const QString& sn) {
+        db::Connection set;
+        set.open(file);
+        return db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn=?"), {sn});
+    };
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('B','in the backup')"));
+    }
+    QString backup;
+    ASSERT_TRUE(backupAccountSet(id, folder, &backup).isDone());
+    const QByteArray backupBytes = test::readFile(backup);
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('L','later')"));
+    }
+    GetParam().spoil(file);
+    // A file that is no backup is refused, and the set's file stays as it was (a deleted one gone).
+    const bool there = QFileInfo::exists(file);
+    const QByteArray spoiled = there ? test::readFile(file) : QByteArray();
+    const QString notABackup = folder + QStringLiteral("/not a backup.DAT");
+    test::writeFile(notABackup, "not a backup");
+    EXPECT_EQ(restoreAccountSet(id, notABackup).status, cmd::Status::Refused);
+    EXPECT_EQ(QFileInfo::exists(file), there);
+    if (there) EXPECT_EQ(test::readFile(file), spoiled);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("*已损坏*")}, QDir::Files), QStringList());
+
+    const cmd::Outcome r = restoreAccountSet(id, backup);
+
+    ASSERT_TRUE(r.isDone()) << r.message.toStdString();
+    EXPECT_TRUE(r.message.startsWith(kRestoreComplete)) << r.message.toStdString();
+    EXPECT_EQ(db::quickCheckFile(file), QString());
+    EXPECT_EQ(goods(QStringLiteral("B")), QStringLiteral("1"));
+    EXPECT_EQ(goods(QStringLiteral("L")), QStringLiteral("0"));
+    EXPECT_EQ(test::readFile(backup), backupBytes);
+    const QStringList kept = QDir(QFileInfo(file).absolutePath())
+                                 .entryList({QStringLiteral("jxc_100002.mdb.已损坏_*")}, QDir::Files);
+    if (GetParam().kept) {
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(QFileInfo(file).absolutePath() + u'/' + kept[0])))
+            << r.message.toStdString();
+    } else {
+        EXPECT_EQ(kept, QStringList());
+    }
+    // The set in use was not touched, and the restored one is logged in to.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), 1);
+    EXPECT_EQ(checkAccountSet(QStringLiteral("jxc_100002.mdb")).text, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RestoreBrokenSet,
+    ::testing::Values(
+        SetFileFault{"Deleted", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, false},
+        SetFileFault{"Emptied",
+                     [](const QString& f) {
+                         QFile file(f);
+                         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                     },
+                     false},
+        SetFileFault{"DamagedWhereTheLoginReads",
+                     [](const QString& f) {
+                         db::Connection set;
+                         set.open(f);
+                         ASSERT_TRUE(test::damageTable(set, QStringLiteral("jxc_admin")));
+                     },
+                     true},
+        SetFileFault{"DamagedSoThatItDoesNotOpen",
+                     [](const QString& f) {
+                         int pageSize = 0;
+                         {
+                             db::Connection set;
+                             set.open(f);
+                             pageSize = db::scalarText(set, QStringLiteral("PRAGMA page_size")).toInt();
+                             db::scalarText(set, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                         }
+                         ASSERT_TRUE(test::damagePage(f, 1, pageSize));
+                     },
+                     true}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // The built-in set backed up from 帐套管理 while another set is in use, after its file was removed:
 // the last-resort handler says the file is not found, not that its format is unknown, and ends.
