@@ -356,6 +356,69 @@ TEST_F(AccountSets, ABackupOfTheBuiltInSetWhoseFileIsGoneSaysItIsNotFound)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// 帐套管理 over a set damaged where the login reads: its backup into a folder chosen for the once
+// names the folder where the set's backups are, and its restore from that backup brings it back,
+// the damaged file kept and named.
+TEST_F(AccountSets, TheListWindowBacksUpADamagedSetNamingItsOwnFolderAndRestoresIt)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const qint64 id = idOf(QStringLiteral("100002"));
+    const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    const QString own = dir->file(QStringLiteral("分店的备份"));
+    const QString once = dir->file(QStringLiteral("这一次"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(QDir().mkpath(once));
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("delete from jxc_backup"));
+        set.exec(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,-1)"),
+                 {own});
+    }
+    QString backup;
+    ASSERT_TRUE(backupAccountSet(id, own, &backup).isDone());
+    {
+        db::Connection set;
+        set.open(file);
+        ASSERT_TRUE(test::damageTable(set, QStringLiteral("jxc_admin")));
+    }
+    auto w = std::make_unique<TF_Ztgl>();
+    w->FormCreate();
+    dialogs->onModal(QStringLiteral("TF_Ztgl"), [&](ui::Form* f) {
+        auto* z = static_cast<TF_Ztgl*>(f);
+        z->cxGrid->locate(QStringLiteral("zt_sn"), QStringLiteral("100002"));
+        dialogs->queueFolder(once);
+        dialogs->onModal(QStringLiteral("TF_Ztgl_BackUp"), [](ui::Form* d) {
+            auto* b = static_cast<TF_Ztgl_BackUp*>(d);
+            b->btnPath->click();
+            test::pressIn(b, Qt::Key_F5);
+            EXPECT_TRUE(b->isVisible());  // refused: the window stays for another try
+            b->closeForm();
+        });
+        z->mBackup->trigger();
+        dialogs->queueFile(backup);
+        dialogs->onModal(QStringLiteral("TF_Ztgl_Restore"), [](ui::Form* d) {
+            auto* r = static_cast<TF_Ztgl_Restore*>(d);
+            r->btnPath->click();
+            test::pressIn(r, Qt::Key_F5);
+        });
+        z->mRestore->trigger();
+    });
+    w->showModal();
+    ASSERT_EQ(dialogs->texts().size(), 2);
+    const QString backupSaid = dialogs->texts()[0];
+    EXPECT_TRUE(backupSaid.contains(QStringLiteral("用备份文件夹 %1 中最近的一个备份恢复帐套数据").arg(QDir::toNativeSeparators(own))))
+        << backupSaid.toStdString();
+    EXPECT_FALSE(backupSaid.contains(QStringLiteral("用备份文件夹 %1 中").arg(QDir::toNativeSeparators(once))))
+        << backupSaid.toStdString();
+    const QString restoreSaid = dialogs->texts()[1];
+    EXPECT_TRUE(restoreSaid.startsWith(kRestoreComplete)) << restoreSaid.toStdString();
+    EXPECT_TRUE(restoreSaid.contains(QDir::toNativeSeparators(file) + QStringLiteral(".已损坏_"))) << restoreSaid.toStdString();
+    EXPECT_EQ(checkAccountSet(QStringLiteral("jxc_100002.mdb")).text, QString());
+    EXPECT_EQ(QDir(once).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(AccountSets, TheListWindowAddsModifiesAndDeletes)
 {
     auto w = std::make_unique<TF_Ztgl>();

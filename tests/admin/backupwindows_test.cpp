@@ -347,6 +347,33 @@ TEST_F(BackupWindows, RestorePageRefusesWhatIsNoCopyAndRestoresACopy)
 
 // The bar tells of the file it restored: choosing another file puts it back to 0, and a choice
 // given up leaves it as it was.
+// The set in use damaged where the windows read: the restore page, as its damage box advises, brings
+// it back from the copy and says where the damaged file is kept.
+TEST_F(BackupWindows, TheRestorePageBringsBackADamagedSetAndSaysWhereTheDamagedFileIsKept)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    const QString copy = folder + QStringLiteral("/copy.DAT");
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-01','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copy));
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-02','admin','later')"));
+    ASSERT_TRUE(test::damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    dialogs->queueFile(copy);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->pages->setCurrentIndex(1);
+        w->btnFile->click();
+        test::pressIn(w, Qt::Key_F5);
+        EXPECT_EQ(w->progressRestore->value(), 100);
+    });
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    const QString said = dialogs->texts()[0];
+    EXPECT_TRUE(said.startsWith(admin::kRestoreComplete + QStringLiteral("\r\n原来已损坏的数据文件另存为 ") +
+                                QDir::toNativeSeparators(currentDb().fileName()) + QStringLiteral(".已损坏_")))
+        << said.toStdString();
+    EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='later'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), 1);
+}
+
 TEST_F(BackupWindows, TheRestoreBarGoesBackToZeroWhenAnotherFileIsChosen)
 {
     const QString copy = folder + QStringLiteral("/copy.DAT");
