@@ -730,6 +730,27 @@ TEST_P(RestoreOverDamage, ReplacesTheFileWholeAndKeepsTheDamagedOneBesideIt)
 INSTANTIATE_TEST_SUITE_P(Tables, RestoreOverDamage, ::testing::Values("jxc_goodslist", "jxc_admin"),
                          [](const auto& i) { return std::string(i.param); });
 
+// A damaged set that another workstation is logged in to is not restored over: refused as any set
+// in use, its file as it was, and no copy of it left about.
+TEST_F(RestoreTest, ADamagedSetInUseElsewhereIsRefusedAndNothingIsKept)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    const QString file = currentDb().fileName();
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    db::Connection elsewhere;
+    elsewhere.open(file);
+    ASSERT_TRUE(elsewhere.tryHold(1));
+    const QByteArray before = readFile(file);
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("正在另一台工作站使用该帐套，不能恢复"))) << r.message.toStdString();
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("*已损坏*")}, QDir::Files), QStringList());
+}
+
 // A sound set is still restored table by table, and no file is kept beside it.
 TEST_F(RestoreTest, ASoundSetKeepsNoFileBesideIt)
 {
