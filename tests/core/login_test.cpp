@@ -703,6 +703,42 @@ TEST_F(LoginTest, TheBoxOfADamagedSetOffersItsRestoreAndTheClerkLogsInAfterIt)
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("jxc_100003.mdb.已损坏_*")}, QDir::Files).size(), 1);
 }
 
+// A set whose file was deleted: the box that names it offers the restore from its backups in the
+// factory folder (the file, and with it the set's own settings, being gone), and the set is made
+// again from the backup taken; nothing is said of a damaged file.
+TEST_F(LoginTest, TheBoxOfAMissingSetOffersItsRestoreAndTheSetOpensAfterIt)
+{
+    JXC_SKIP_ON_SERVER("a set's file deleted");
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    const QString folder = win::programPath(QStringLiteral("数据备份")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        db::Connection c;
+        c.open(path);
+        c.exec(QStringLiteral("update jxc_company set c_name='仓库公司（备份）'"));
+        ASSERT_TRUE(c.backupTo(folder + QStringLiteral("仓库24_03_04_09_00_00.DAT")));
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    dialogs->queueAnswer(ui::Answer::Yes);
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join(u'|').toStdString();
+        const QString question = dialogs->texts()[0];
+        EXPECT_TRUE(question.startsWith(QStringLiteral("帐套数据库文件 %1 不存在，可能已被删除或移走").arg(path))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("最近的备份是 仓库24_03_04_09_00_00.DAT（2024-03-04 09:00:00 备份）")))
+            << question.toStdString();
+        EXPECT_FALSE(question.contains(QStringLiteral("已损坏"))) << question.toStdString();
+        EXPECT_TRUE(dialogs->texts()[1].startsWith(QStringLiteral("恢复完成！\r\n请登录恢复后的帐套“仓库”。")))
+            << dialogs->texts()[1].toStdString();
+        EXPECT_EQ(items(f->comAdmin), QStringList{QStringLiteral("admin")});
+        f->btnOKClick();
+    });
+    EXPECT_TRUE(TF_Login::execute());
+    EXPECT_EQ(ztName, QStringLiteral("仓库"));
+    EXPECT_EQ(companyName, QStringLiteral("仓库公司（备份）"));
+}
+
 TEST_F(LoginTest, WithNoBackupTheBoxSaysSoAndWhereTheDamagedFileStays)
 {
     JXC_SKIP_ON_SERVER("a damaged page of a set file");
