@@ -730,6 +730,33 @@ TEST_P(RestoreOverDamage, ReplacesTheFileWholeAndKeepsTheDamagedOneBesideIt)
 INSTANTIATE_TEST_SUITE_P(Tables, RestoreOverDamage, ::testing::Values("jxc_goodslist", "jxc_admin"),
                          [](const auto& i) { return std::string(i.param); });
 
+// A backup whose pages are of another size than the set's (an older release's) replaces a damaged
+// set as well, and the set goes on writing ahead through its log.
+TEST_F(RestoreTest, ABackupOfAnotherPageSizeReplacesADamagedSet)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    {
+        db::Connection copy;
+        copy.openFile(copyPath());
+        db::scalarText(copy, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        copy.exec(QStringLiteral("PRAGMA page_size=1024"));
+        copy.exec(QStringLiteral("VACUUM"));
+        ASSERT_EQ(db::scalarText(copy, QStringLiteral("PRAGMA page_size")), QStringLiteral("1024"));
+    }
+    ASSERT_NE(db::scalarText(currentDb(), QStringLiteral("PRAGMA page_size")), QStringLiteral("1024"));
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_FALSE(r.kept.isEmpty());
+    EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+    EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), QStringLiteral("1"));
+}
+
 // A damaged set that another workstation is logged in to is not restored over: refused as any set
 // in use, its file as it was, and no copy of it left about.
 TEST_F(RestoreTest, ADamagedSetInUseElsewhereIsRefusedAndNothingIsKept)

@@ -1020,6 +1020,18 @@ void SqliteEngine::replaceWith(const QString& source, const std::function<void()
     if (inside) inside();
     RawDb from(readOnlyUri(source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!from.get()) throw DbError(fileFailureText(from.rc(), from.error(), source, from.systemError()), path_, from.rc());
+    // A file written ahead through its log takes only pages of its own size: a source of another
+    // size (a backup of an older release) is copied with the log set aside for the time.
+    const bool otherPageSize = rawScalar(db_, "pragma page_size") != rawScalar(from.get(), "pragma page_size");
+    if (otherPageSize) execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    struct Log {
+        SqliteEngine& e;
+        bool back;
+        ~Log()
+        {
+            if (back) sqlite3_exec(e.db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        }
+    } log{*this, otherPageSize};
     sqlite3_backup* b = sqlite3_backup_init(db_, "main", from.get(), "main");
     if (!b) raise(sqlite3_extended_errcode(db_));
     // The old pages are written over as they are, never read as tables: damage in them stops
