@@ -82,19 +82,6 @@ QString folderWithSlash(QString folder)
 
 }  // namespace
 
-QString restoreFailedText(const QString& file, const QString& why)
-{
-    // Most reasons name the file themselves ("恢复文件 … 不存在"): the file is said once.
-    if (why.isEmpty()) return QStringLiteral("恢复失败！\r\n") + file;
-    if (why.contains(file)) return QStringLiteral("恢复失败！\r\n") + why;
-    return QStringLiteral("恢复失败！\r\n") + file + QStringLiteral("\r\n") + why;
-}
-
-QString restoreDoneText(const QString& note)
-{
-    return note.isEmpty() ? kRestoreComplete : kRestoreComplete + QStringLiteral("\r\n") + note;
-}
-
 std::optional<AccountSet> readAccountSet(qint64 id)
 {
     ListScope scope;
@@ -213,12 +200,14 @@ cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path)
         return cmd::Outcome::refused(backupFailedText(target, QStringLiteral("文件夹 %1 不存在。").arg(QDir::toNativeSeparators(QDir::cleanPath(dir)))));
     bool ok = false;
     QString why;
+    // A damaged set is told to be restored from where its own backups are, not from the folder
+    // chosen for this one copy.
     if (inUse(*s)) {
-        ok = backupSet(currentDb(), s->name, target, dir, &why);
+        ok = backupSet(currentDb(), s->name, target, backupFolderOf(currentDb()), &why);
     } else {
         db::Connection set;
         set.open(win::dataPath(s->dbName));
-        ok = backupSet(set, s->name, target, dir, &why);
+        ok = backupSet(set, s->name, target, backupFolderOf(set), &why);
     }
     return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target, why));
 }
@@ -229,15 +218,10 @@ cmd::Outcome restoreAccountSet(qint64 id, const QString& file)
     if (!s) return cmd::Outcome::nothing();
     if (inUse(*s)) return cmd::Outcome::refused(kSetInUseNotRestored);
     if (file.trimmed().isEmpty()) return cmd::Outcome::refused(kRestorePathRequired);
-    QString note;
-    try {
-        db::Connection set;
-        set.open(win::dataPath(s->dbName));
-        note = restoreSetFrom(set, file.trimmed());
-    } catch (const db::DbError& e) {
-        return cmd::Outcome::refused(restoreFailedText(file.trimmed(), e.message()));
-    }
-    return cmd::Outcome::done(restoreDoneText(note));
+    // A set whose file is missing, empty or damaged is restored too: that is what its backups are for.
+    const RestoreResult r = restoreSetFile(win::dataPath(s->dbName), file.trimmed());
+    if (!r.done) return cmd::Outcome::refused(restoreFailedText(file.trimmed(), r.message));
+    return cmd::Outcome::done(restoreDoneText(r.note, r.kept));
 }
 
 }  // namespace jxc::admin

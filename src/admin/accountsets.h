@@ -26,14 +26,12 @@ inline const QString kSetDeleteQuestion =
 inline const QString kBackupPathRequired = QStringLiteral("备份路径必须填写！");
 inline const QString kRestorePathRequired = QStringLiteral("恢复路径必须填写！");
 inline const QString kBackupDone = QStringLiteral("备份完成！");
-inline const QString kRestoreComplete = QStringLiteral("恢复完成！");
+inline const QString kRestoreComplete = jxc::kRestoreDone;
 // "备份失败！" / "恢复失败！" and the file's name on the next line; the reason follows (a restore's
 // names the file in its place when it names it itself).
 using jxc::backupFailedText;
-QString restoreFailedText(const QString& file, const QString& why);
-// "恢复完成！", and on the next line `note`, what the clerk is told of a set's file that could not
-// be compacted (RestoreResult::note), when there is one.
-QString restoreDoneText(const QString& note);
+using jxc::restoreFailedText;
+using jxc::restoreDoneText;
 
 struct AccountSet {
     qint64 id = 0;
@@ -64,10 +62,12 @@ void setDefaultZT();
 // an empty folder ("备份路径必须填写！"), a folder that does not exist, a failed copy. Done carries
 // "备份完成！"; `path` gets the file written or attempted.
 cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path = nullptr);
-// Replaces the set's database by the backup `file` (which must be a sound copy of an account set).
-// The set in use is refused here: it is restored from the backup window, where its settings
-// are reloaded; so is a set another workstation is logged in to (restoreSetFrom). Done carries
-// restoreDoneText: "恢复完成！", and why the set's file could not be compacted when it could not.
+// Replaces the set's database by the backup `file` (which must be a sound copy of an account set),
+// also where the set's file is missing, empty or damaged (restoreSetFile). The set in use is
+// refused here: it is restored from the backup window, where its settings are reloaded; so is a
+// set another workstation is logged in to (restoreSetFrom). Done carries restoreDoneText:
+// "恢复完成！", why the set's file could not be compacted when it could not, and where the damaged
+// file was kept.
 cmd::Outcome restoreAccountSet(qint64 id, const QString& file);
 
 }  // namespace jxc::admin

@@ -10,6 +10,7 @@
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
+#include "platform/db/fileprobe.h"
 #include "platform/db/query.h"
 #include "platform/db/connection.h"
 #include "platform/format/datetime.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -70,12 +73,14 @@ QString backupFailedText(const QString& file, const QString& why, const QString&
 }
 
 bool backupSet(db::Connection& source, const QString& setName, const QString& target, const QString& backupFolder,
-               QString* why)
+               QString* why, bool* setDamaged)
 {
     db::CopyFault fault;
     QString said;
+    if (setDamaged) *setDamaged = false;
     if (db::backupWithReason(source, target, &said, &fault)) return true;
     if (fault.setDamaged) said = db::damagedSetNotCopiedText(setName, source.fileName(), backupFolder);
+    if (setDamaged) *setDamaged = fault.setDamaged;
     if (why) *why = said;
     return false;
 }
@@ -99,13 +104,13 @@ BackupResult backupDatabase(const QString& setName)
     if (folder.isEmpty()) return r;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     r.path = folder + backupFileName(setName, fmt::now());
-    r.done = backupSet(currentDb(), setName, r.path, folder, &r.message);
+    r.done = backupSet(currentDb(), setName, r.path, folder, &r.message, &r.setDamaged);
     // Old copies are pruned only once a new one is safely there.
     if (r.done) deleteBackupFiles(folder);
     return r;
 }
 
-QString automaticBackup(const QString& setName, const QString& name)
+QString automaticBackup(const QString& setName, const QString& name, bool* setDamaged)
 {
     BackupResult r;
     try {
@@ -113,7 +118,9 @@ QString automaticBackup(const QString& setName, const QString& name)
     } catch (const db::DbError& e) {
         r.done = false;
         r.message = e.message();
+        r.setDamaged = db::saysSetDamaged(r.message);
     }
+    if (setDamaged) *setDamaged = r.setDamaged;
     if (r.done || (!r.failed() && r.message.isEmpty())) return {};
     try {
         writeLog(name + QStringLiteral("失败：") + (r.message.isEmpty() ? r.path : r.message));
@@ -141,7 +148,7 @@ QString missingLayout(db::Connection& c)
 
 }  // namespace
 
-QString restoreSetFrom(db::Connection& target, const QString& file)
+QString restoreSetFrom(db::Connection& target, const QString& file, QString* kept)
 {
     progress::Step step(db::kRestoringText);
     // Another workstation's work since the backup would be gone under its feet, without a word.
@@ -213,14 +220,142 @@ QString restoreSetFrom(db::Connection& target, const QString& file)
         });
     }
     // Looked at again inside the restore's transaction: a login that came in meanwhile.
-    return db::restoreFrom(target, copy, kSetTables, refuseWhileHeld);
+    return db::restoreFrom(target, copy, kSetTables, refuseWhileHeld, kept);
+}
+
+QString restoreDoneText(const QString& note, const QString& kept)
+{
+    QString text = kRestoreDone;
+    if (!note.isEmpty()) text += QStringLiteral("\r\n") + note;
+    if (!kept.isEmpty()) text += QStringLiteral("\r\n") + db::damagedFileKeptText(kept);
+    return text;
+}
+
+QString restoreFailedText(const QString& file, const QString& why)
+{
+    // Most reasons name the file themselves ("恢复文件 … 不存在"): the file is said once.
+    if (why.isEmpty()) return QStringLiteral("恢复失败！\r\n") + file;
+    if (why.contains(file)) return QStringLiteral("恢复失败！\r\n") + why;
+    return QStringLiteral("恢复失败！\r\n") + file + QStringLiteral("\r\n") + why;
+}
+
+RestoreResult restoreSetFile(const QString& setPath, const QString& file)
+{
+    RestoreResult r;
+    // A file that cannot be opened as a database (missing, or its first pages damaged) is made
+    // afresh for the restore; the damaged one is kept, and put back when the restore is refused.
+    bool made = false;
+    bool wasEmpty = false;
+    QString aside;
+    const auto putBack = [&] {
+        if (!made) return;
+        try {
+            db::dropDatabase(setPath);
+        } catch (const db::DbError&) {
+        }
+        if (wasEmpty) QFile(setPath).open(QIODevice::WriteOnly);
+        if (!aside.isEmpty()) {
+            QFile::rename(aside, setPath);
+            if (QFileInfo::exists(aside + QStringLiteral("-wal"))) QFile::rename(aside + QStringLiteral("-wal"), setPath + QStringLiteral("-wal"));
+        }
+    };
+    try {
+        if (!db::server()) {
+            const db::FileProbe probe = db::probeFile(setPath);
+            if (probe.kind == db::FileProbe::Kind::NotDatabase) {
+                aside = db::keepDamagedFile(setPath);
+                try {
+                    // Refused while another workstation holds the set.
+                    db::dropDatabase(setPath);
+                } catch (const db::DbError&) {
+                    QFile::remove(aside);
+                    QFile::remove(aside + QStringLiteral("-wal"));
+                    throw;
+                }
+                made = true;
+                db::Connection::createDatabase(setPath);
+            } else if (probe.kind == db::FileProbe::Kind::Missing || probe.kind == db::FileProbe::Kind::Empty) {
+                // An empty file would be written into as it is opened: it is made afresh, and
+                // left empty again when the restore is refused.
+                wasEmpty = probe.kind == db::FileProbe::Kind::Empty;
+                if (wasEmpty && !QFile::remove(setPath))
+                    throw db::DbError(QStringLiteral("不能删除空的数据文件 %1").arg(QDir::toNativeSeparators(setPath)), setPath);
+                made = true;
+                db::Connection::createDatabase(setPath);
+            }
+        }
+        db::Connection set;
+        set.open(setPath);
+        r.note = restoreSetFrom(set, file, &r.kept);
+    } catch (const db::DbError& e) {
+        putBack();
+        r.message = e.message();
+        return r;
+    }
+    if (!aside.isEmpty()) r.kept = aside;
+    r.done = true;
+    return r;
+}
+
+QString backupFolderOf(db::Connection& c)
+{
+    QString folder;
+    try {
+        folder = db::scalarText(c, QStringLiteral("select back_path from jxc_backup order by id limit 1")).trimmed();
+    } catch (const db::DbError&) {
+        // A set whose settings cannot be read backs up, by the factory settings, into the factory folder.
+    }
+    if (folder.isEmpty()) return defaultBackupFolder();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+QString backupFolderOfSet(const QString& setPath)
+{
+    try {
+        db::Connection c;
+        if (db::server()) c.open(setPath);
+        else c.openFileReadOnly(setPath);
+        return backupFolderOf(c);
+    } catch (const db::DbError&) {
+        return defaultBackupFolder();
+    }
+}
+
+std::optional<FoundBackup> latestSoundBackup(const QString& folder, const QString& setName)
+{
+    // "默认帐套" + "yy_MM_dd_HH_mm_ss.DAT": the set's own, and not those of "默认帐套2".
+    const QString stampFormat = QStringLiteral("yy_MM_dd_HH_mm_ss");
+    const int stampLength = static_cast<int>(stampFormat.size()) + 4;
+    const QString prefix = backupFileName(setName, QDateTime(QDate(2000, 1, 1), QTime(0, 0))).chopped(stampLength);
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (name.size() == prefix.size() + stampLength && name.startsWith(prefix, Qt::CaseInsensitive) && isBackupFileName(name))
+            names << name;
+    // The stamp sorts as the time does (within the century its two digits name).
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return a.mid(prefix.size()) > b.mid(prefix.size()); });
+    progress::Step looking(QStringLiteral("正在查找最近的备份…"), progress::kSecondsTaken, progress::Counts::Seconds);
+    for (const QString& name : names) {
+        const QString path = QDir(folder).filePath(name);
+        bool sound = false;
+        progress::runAside(looking, [&] {
+            const db::FileProbe probe = db::probeFile(path);
+            sound = probe.kind == db::FileProbe::Kind::Database && probe.hasTable(QStringLiteral("jxc_xtcs")) &&
+                    probe.hasTable(QStringLiteral("jxc_admin")) && db::quickCheckFile(path).isEmpty();
+        });
+        if (!sound) continue;
+        QDateTime time = QDateTime::fromString(name.mid(prefix.size(), stampFormat.size()), stampFormat);
+        if (time.isValid() && time.date().year() < 2000) time = time.addYears(100);
+        return FoundBackup{path, time};
+    }
+    return std::nullopt;
 }
 
 RestoreResult restoreDatabase(const QString& file)
 {
     RestoreResult r;
     try {
-        r.note = restoreSetFrom(currentDb(), file);
+        r.note = restoreSetFrom(currentDb(), file, &r.kept);
     } catch (const db::DbError& e) {
         r.message = e.message();
         return r;

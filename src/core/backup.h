@@ -27,6 +27,7 @@ struct BackupResult {
     bool done = false;  // a verified copy is in place
     QString path;       // its full name (also set when it failed)
     QString message;    // why it failed, for the clerk
+    bool setDamaged = false;  // it failed because the set itself is damaged
     // A copy was due and was not made (no folder stored, or a build folder: none was due).
     bool failed() const { return !done && !path.isEmpty(); }
 };
@@ -41,7 +42,7 @@ QString backupFailedText(const QString& file, const QString& why = {}, const QSt
 // latest backup in `backupFolder`, the folder its backups go to. A caller prunes nothing after a
 // false return.
 bool backupSet(db::Connection& source, const QString& setName, const QString& target, const QString& backupFolder,
-               QString* why);
+               QString* why, bool* setDamaged = nullptr);
 
 // One backup of the current account set: factory backup settings when jxc_backup has no row yet
 // (not in a build folder), then a verified copy into back_path, then deleteBackupFiles. An empty
@@ -54,7 +55,17 @@ struct RestoreResult {
     // Restored, but the set's file could not be compacted: why, for the clerk (empty when it was,
     // and on a server).
     QString note;
+    // Where the damaged file the restore replaced was kept (empty when the set was sound or had none).
+    QString kept;
 };
+
+inline const QString kRestoreDone = QStringLiteral("恢复完成！");
+// "恢复完成！", then on lines of their own `note` (the file not compacted) and where the damaged
+// file was kept, as far as there is any.
+QString restoreDoneText(const QString& note, const QString& kept = {});
+// "恢复失败！" and the file's name on the next line; the reason follows (naming the file in its
+// place when it names it itself).
+QString restoreFailedText(const QString& file, const QString& why);
 
 // Replaces the database of `target` by the backup file `file`, brought to this version's tables
 // first in a copy of its own. Refused, with `target` and the file untouched, when the file is not a
@@ -65,10 +76,32 @@ struct RestoreResult {
 // the restore's transaction), this connection's own login left out. Throws DbError saying why in
 // words for the user. A file set is compacted afterwards (db::compactRestoredFile): returns why it
 // could not be, the restore standing all the same, or "".
-[[nodiscard]] QString restoreSetFrom(db::Connection& target, const QString& file);
+// A damaged set file is kept beside it first and replaced whole (db::restoreFrom): `kept` gets
+// the name it was kept under.
+[[nodiscard]] QString restoreSetFrom(db::Connection& target, const QString& file, QString* kept = nullptr);
 
 // restoreSetFrom on the current account set; once replaced, the settings cache is read again.
 RestoreResult restoreDatabase(const QString& file);
+
+// restoreSetFrom on the set whose database is `setPath` (a file under data/, or the server database
+// it maps to), opened for the restore: also a set whose file is missing, empty or too damaged to
+// open, which is made afresh and filled from the backup, the damaged file kept beside it. A restore
+// refused leaves the set's file as it was (a missing one missing).
+RestoreResult restoreSetFile(const QString& setPath, const QString& file);
+
+// The folder the set's backups go to: back_path of its settings (`c` its connection, or `setPath`
+// looked at read only), or the factory folder when it has none or its settings cannot be read (a
+// set missing or damaged). Ends in "/".
+QString backupFolderOf(db::Connection& c);
+QString backupFolderOfSet(const QString& setPath);
+
+// The newest of the set `setName`'s stamped backups in `folder` that is a sound copy of an account
+// set (looked at read only), with the time its name is stamped with; nullopt when there is none.
+struct FoundBackup {
+    QString file;
+    QDateTime time;
+};
+std::optional<FoundBackup> latestSoundBackup(const QString& folder, const QString& setName);
 
 // The two automatic backups, named as their switches in the backup window name them.
 inline const QString kExitBackup = QStringLiteral("系统退出时自动备份");
@@ -79,7 +112,8 @@ inline const QString kTimedBackup = QStringLiteral("自动备份");
 // returned, backupFailedText under "<name>失败！", which is what the backup window says of the same
 // failure. "" when the copy was made or none was due. Throws nothing of the database's: a log row
 // that cannot be written either (the same full disk) leaves only the text.
-QString automaticBackup(const QString& setName, const QString& name);
+// `setDamaged`, when given, is set when the copy failed because the set itself is damaged.
+QString automaticBackup(const QString& setName, const QString& name, bool* setDamaged = nullptr);
 
 // Deletes the stamped backup files of `folder` whose modification time lies more than back_days
 // days before the start of today; back_days 0 or empty keeps all. Returns the number deleted.

@@ -173,7 +173,7 @@ SetRefusal damaged(const QString& path, const QString& report)
     const QString text =
         QStringLiteral("帐套数据库文件 %1 已损坏，不能登录，").arg(QDir::toNativeSeparators(path)) + kRestoreOrChoose;
     const QString brief = briefReport(report);
-    return {brief.isEmpty() ? text : text + QStringLiteral("（%1）").arg(brief), QStringLiteral("帐套数据库已损坏，无法登录！")};
+    return {brief.isEmpty() ? text : text + QStringLiteral("（%1）").arg(brief), QStringLiteral("帐套数据库已损坏，无法登录！"), true};
 }
 
 // The file the list names is not there: deleted or moved away, not damaged.
@@ -181,7 +181,7 @@ SetRefusal missing(const QString& path)
 {
     return {QStringLiteral("帐套数据库文件 %1 不存在，可能已被删除或移走，不能登录，").arg(QDir::toNativeSeparators(path)) +
                 kRestoreOrChoose,
-            QStringLiteral("帐套数据库不存在，无法登录！")};
+            QStringLiteral("帐套数据库不存在，无法登录！"), true};
 }
 
 SetRefusal unreadable(const QString& path, const QString& why)
@@ -230,7 +230,7 @@ SetRefusal checkAccountSet(const QString& file)
     case db::FileProbe::Kind::Empty:
         return {QStringLiteral("帐套数据库文件 %1 是空的，不是本系统的帐套，不能登录，").arg(QDir::toNativeSeparators(path)) +
                     kRestoreOrChoose,
-                QStringLiteral("帐套数据库是空的，无法登录！")};
+                QStringLiteral("帐套数据库是空的，无法登录！"), true};
     case db::FileProbe::Kind::NotDatabase:
         return probe.damaged ? damaged(path, probe.error) : notASet(path);
     case db::FileProbe::Kind::Database:

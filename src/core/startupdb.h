@@ -40,6 +40,8 @@ QString folderInFilesPlaceText(const QString& file, DataFileUse use = DataFileUs
 struct SetRefusal {
     QString text;
     QString note;
+    // A file missing, empty or damaged: what its backups are for, and the box offers the restore.
+    bool restorable = false;
     bool refused() const { return !text.isEmpty(); }
 };
 

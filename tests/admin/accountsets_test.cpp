@@ -7,6 +7,8 @@
 #include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/startupdb.h"
+#include "platform/db/fileprobe.h"
 #include "platform/db/copy.h"
 #include "platform/db/query.h"
 #include "platform/grid/dbgrid.h"
@@ -186,32 +188,149 @@ TEST_F(AccountSets, ABackupThatCannotBeMadeSaysWhy)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-// A set not in use whose file is damaged, backed up from 帐套管理: said as damaged by its name and
-// file, with the folder chosen for its backups; no copy is left, nothing pruned.
-TEST_F(AccountSets, ADamagedSetIsSaidDamagedAndNoCopyIsLeft)
+// A set not in use whose file is damaged, backed up from 帐套管理 into a folder chosen for this
+// one copy: said as damaged by its name and file, with the folder where its backups are (its own
+// backup settings' folder, or the factory folder while it has none), not the folder just chosen,
+// which may hold none; no copy is left, nothing pruned.
+TEST_F(AccountSets, ADamagedSetIsSaidDamagedWithTheFolderOfItsOwnBackupsAndNoCopyIsLeft)
 {
     JXC_SKIP_ON_SERVER("the pages of a set file");
     ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), QString()).isDone());
     const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    const QString own = dir->file(QStringLiteral("分店的备份"));
     {
         db::Connection set;
         set.open(file);
+        set.exec(QStringLiteral("delete from jxc_backup"));
         ASSERT_TRUE(test::damageTable(set, QStringLiteral("jxc_goodslist")));
     }
     const QString folder = dir->file(QStringLiteral("备份"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString old = folder + QStringLiteral("/分店24_01_01_08_00_00.DAT");
     test::writeFile(old, "an earlier backup");
-    const cmd::Outcome r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
+    const auto said = [&](const QString& backups) {
+        return backupFailedText(folder + QStringLiteral("/分店24_03_05_10_22_00.DAT"),
+                                QStringLiteral("帐套“分店”的数据文件 %1 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
+                                               "在“系统维护 → 备份恢复”中用备份文件夹 %2 中最近的一个备份恢复帐套数据后再使用；"
+                                               "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）")
+                                    .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(backups)));
+    };
+    cmd::Outcome r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
     EXPECT_EQ(r.status, cmd::Status::Refused);
-    EXPECT_EQ(r.message,
-              backupFailedText(folder + QStringLiteral("/分店24_03_05_10_22_00.DAT"),
-                               QStringLiteral("帐套“分店”的数据文件 %1 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
-                                              "在“系统维护 → 备份恢复”中用备份文件夹 %2 中最近的一个备份恢复帐套数据后再使用；"
-                                              "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）")
-                                   .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(folder))));
+    EXPECT_EQ(r.message, said(win::programPath(QStringLiteral("数据备份"))));
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,-1)"),
+                 {own});
+    }
+    r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
+    EXPECT_EQ(r.message, said(own));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("分店24_01_01_08_00_00.DAT")});
 }
+
+// A set whose file is gone, emptied or damaged (where the login reads, and in its first page, so
+// that it does not open at all), restored from 帐套管理 while logged in to another set: the file is
+// made afresh or replaced whole, the set holds the backup's rows and nothing of the later work, and a
+// damaged file is kept beside it and named in the success.
+struct SetFileFault {
+    const char* name;
+    std::function<void(const QString& file)> spoil;
+    bool kept;  // a damaged file is kept beside the set
+};
+void PrintTo(const SetFileFault& c, std::ostream* os) { *os << c.name; }
+
+class RestoreBrokenSet : public AccountSets, public ::testing::WithParamInterface<SetFileFault> {};
+
+TEST_P(RestoreBrokenSet, FromTheListWindowWhileLoggedInToAnother)
+{
+    JXC_SKIP_ON_SERVER("a set's file");
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const qint64 id = idOf(QStringLiteral("100002"));
+    const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    const QString folder = dir->file(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto goods = [&](const QString& sn) {
+        db::Connection set;
+        set.open(file);
+        return db::scalarText(set, QStringLiteral("select count(*) from jxc_goods where g_sn=?"), {sn});
+    };
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('B','in the backup')"));
+    }
+    QString backup;
+    ASSERT_TRUE(backupAccountSet(id, folder, &backup).isDone());
+    const QByteArray backupBytes = test::readFile(backup);
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('L','later')"));
+    }
+    GetParam().spoil(file);
+    // A file that is no backup is refused, and the set's file stays as it was (a deleted one gone).
+    const bool there = QFileInfo::exists(file);
+    const QByteArray spoiled = there ? test::readFile(file) : QByteArray();
+    const QString notABackup = folder + QStringLiteral("/not a backup.DAT");
+    test::writeFile(notABackup, "not a backup");
+    EXPECT_EQ(restoreAccountSet(id, notABackup).status, cmd::Status::Refused);
+    EXPECT_EQ(QFileInfo::exists(file), there);
+    if (there) EXPECT_EQ(test::readFile(file), spoiled);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("*已损坏*")}, QDir::Files), QStringList());
+
+    const cmd::Outcome r = restoreAccountSet(id, backup);
+
+    ASSERT_TRUE(r.isDone()) << r.message.toStdString();
+    EXPECT_TRUE(r.message.startsWith(kRestoreComplete)) << r.message.toStdString();
+    EXPECT_EQ(db::quickCheckFile(file), QString());
+    EXPECT_EQ(goods(QStringLiteral("B")), QStringLiteral("1"));
+    EXPECT_EQ(goods(QStringLiteral("L")), QStringLiteral("0"));
+    EXPECT_EQ(test::readFile(backup), backupBytes);
+    const QStringList kept = QDir(QFileInfo(file).absolutePath())
+                                 .entryList({QStringLiteral("jxc_100002.mdb.已损坏_*")}, QDir::Files);
+    if (GetParam().kept) {
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(QFileInfo(file).absolutePath() + u'/' + kept[0])))
+            << r.message.toStdString();
+    } else {
+        EXPECT_EQ(kept, QStringList());
+    }
+    // The set in use was not touched, and the restored one is logged in to.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), 1);
+    EXPECT_EQ(checkAccountSet(QStringLiteral("jxc_100002.mdb")).text, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RestoreBrokenSet,
+    ::testing::Values(
+        SetFileFault{"Deleted", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }, false},
+        SetFileFault{"Emptied",
+                     [](const QString& f) {
+                         QFile file(f);
+                         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                     },
+                     false},
+        SetFileFault{"DamagedWhereTheLoginReads",
+                     [](const QString& f) {
+                         db::Connection set;
+                         set.open(f);
+                         ASSERT_TRUE(test::damageTable(set, QStringLiteral("jxc_admin")));
+                     },
+                     true},
+        SetFileFault{"DamagedSoThatItDoesNotOpen",
+                     [](const QString& f) {
+                         int pageSize = 0;
+                         {
+                             db::Connection set;
+                             set.open(f);
+                             pageSize = db::scalarText(set, QStringLiteral("PRAGMA page_size")).toInt();
+                             db::scalarText(set, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                         }
+                         ASSERT_TRUE(test::damagePage(f, 1, pageSize));
+                     },
+                     true}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // The built-in set backed up from 帐套管理 while another set is in use, after its file was removed:
 // the last-resort handler says the file is not found, not that its format is unknown, and ends.
@@ -235,6 +354,69 @@ TEST_F(AccountSets, ABackupOfTheBuiltInSetWhoseFileIsGoneSaysItIsNotFound)
     }
     resetProgramEnd();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// 帐套管理 over a set damaged where the login reads: its backup into a folder chosen for the once
+// names the folder where the set's backups are, and its restore from that backup brings it back,
+// the damaged file kept and named.
+TEST_F(AccountSets, TheListWindowBacksUpADamagedSetNamingItsOwnFolderAndRestoresIt)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const qint64 id = idOf(QStringLiteral("100002"));
+    const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    const QString own = dir->file(QStringLiteral("分店的备份"));
+    const QString once = dir->file(QStringLiteral("这一次"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(QDir().mkpath(once));
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("delete from jxc_backup"));
+        set.exec(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,-1)"),
+                 {own});
+    }
+    QString backup;
+    ASSERT_TRUE(backupAccountSet(id, own, &backup).isDone());
+    {
+        db::Connection set;
+        set.open(file);
+        ASSERT_TRUE(test::damageTable(set, QStringLiteral("jxc_admin")));
+    }
+    auto w = std::make_unique<TF_Ztgl>();
+    w->FormCreate();
+    dialogs->onModal(QStringLiteral("TF_Ztgl"), [&](ui::Form* f) {
+        auto* z = static_cast<TF_Ztgl*>(f);
+        z->cxGrid->locate(QStringLiteral("zt_sn"), QStringLiteral("100002"));
+        dialogs->queueFolder(once);
+        dialogs->onModal(QStringLiteral("TF_Ztgl_BackUp"), [](ui::Form* d) {
+            auto* b = static_cast<TF_Ztgl_BackUp*>(d);
+            b->btnPath->click();
+            test::pressIn(b, Qt::Key_F5);
+            EXPECT_TRUE(b->isVisible());  // refused: the window stays for another try
+            b->closeForm();
+        });
+        z->mBackup->trigger();
+        dialogs->queueFile(backup);
+        dialogs->onModal(QStringLiteral("TF_Ztgl_Restore"), [](ui::Form* d) {
+            auto* r = static_cast<TF_Ztgl_Restore*>(d);
+            r->btnPath->click();
+            test::pressIn(r, Qt::Key_F5);
+        });
+        z->mRestore->trigger();
+    });
+    w->showModal();
+    ASSERT_EQ(dialogs->texts().size(), 2);
+    const QString backupSaid = dialogs->texts()[0];
+    EXPECT_TRUE(backupSaid.contains(QStringLiteral("用备份文件夹 %1 中最近的一个备份恢复帐套数据").arg(QDir::toNativeSeparators(own))))
+        << backupSaid.toStdString();
+    EXPECT_FALSE(backupSaid.contains(QStringLiteral("用备份文件夹 %1 中").arg(QDir::toNativeSeparators(once))))
+        << backupSaid.toStdString();
+    const QString restoreSaid = dialogs->texts()[1];
+    EXPECT_TRUE(restoreSaid.startsWith(kRestoreComplete)) << restoreSaid.toStdString();
+    EXPECT_TRUE(restoreSaid.contains(QDir::toNativeSeparators(file) + QStringLiteral(".已损坏_"))) << restoreSaid.toStdString();
+    EXPECT_EQ(checkAccountSet(QStringLiteral("jxc_100002.mdb")).text, QString());
+    EXPECT_EQ(QDir(once).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(AccountSets, TheListWindowAddsModifiesAndDeletes)

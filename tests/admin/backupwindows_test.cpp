@@ -75,6 +75,20 @@ protected:
         ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
     }
     QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    // The file restored from on the restore page of the backup window, its bar full: the one box
+    // said, or "" when there was not just one.
+    QString restoreOnThePage(const QString& file)
+    {
+        dialogs->queueFile(file);
+        play<TF_Backup>([](TF_Backup* w) {
+            w->pages->setCurrentIndex(1);
+            w->btnFile->click();
+            test::pressIn(w, Qt::Key_F5);
+            EXPECT_EQ(w->progressRestore->value(), 100);
+        });
+        EXPECT_EQ(dialogs->texts().size(), 1);
+        return dialogs->texts().size() == 1 ? dialogs->texts()[0] : QString();
+    }
     // The backup window asked to copy into `folder`, keeping five days, and the copy failing.
     void backUpIntoFolderFailing()
     {
@@ -347,6 +361,25 @@ TEST_F(BackupWindows, RestorePageRefusesWhatIsNoCopyAndRestoresACopy)
 
 // The bar tells of the file it restored: choosing another file puts it back to 0, and a choice
 // given up leaves it as it was.
+// The set in use damaged where the windows read: the restore page, as its damage box advises, brings
+// it back from the copy and says where the damaged file is kept.
+TEST_F(BackupWindows, TheRestorePageBringsBackADamagedSetAndSaysWhereTheDamagedFileIsKept)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    const QString copy = folder + QStringLiteral("/copy.DAT");
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-01','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copy));
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-02','admin','later')"));
+    ASSERT_TRUE(test::damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    const QString said = restoreOnThePage(copy);
+    EXPECT_TRUE(said.startsWith(admin::kRestoreComplete + QStringLiteral("\r\n原来已损坏的数据文件另存为 ") +
+                                QDir::toNativeSeparators(currentDb().fileName()) + QStringLiteral(".已损坏_")))
+        << said.toStdString();
+    EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='later'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), 1);
+}
+
 TEST_F(BackupWindows, TheRestoreBarGoesBackToZeroWhenAnotherFileIsChosen)
 {
     const QString copy = folder + QStringLiteral("/copy.DAT");
@@ -388,15 +421,7 @@ TEST_F(BackupWindows, ARestoreWhoseFileKeepsItsSizeSaysWhyBesideItsSuccess)
     reader.open(currentDb().fileName());
     db::Statement reading(reader, QStringLiteral("select log_note from jxc_log"));
     ASSERT_TRUE(reading.next());
-    dialogs->queueFile(copy);
-    play<TF_Backup>([](TF_Backup* w) {
-        w->pages->setCurrentIndex(1);
-        w->btnFile->click();
-        test::pressIn(w, Qt::Key_F5);
-        EXPECT_EQ(w->progressRestore->value(), 100);
-    });
-    ASSERT_EQ(dialogs->texts().size(), 1);
-    const QString said = dialogs->texts()[0];
+    const QString said = restoreOnThePage(copy);
     EXPECT_TRUE(said.startsWith(admin::kRestoreComplete + QStringLiteral("\r\n数据已经恢复并压缩"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("另一个程序正在读取数据库文件 %1").arg(currentDb().fileName())))
         << said.toStdString();

@@ -184,6 +184,44 @@ TEST_F(BackupTest, ACopyThatFailsItsCheckSaysWhetherTheSetItselfIsDamaged)
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
 }
 
+// A copy that fails its check while the set itself cannot be looked at (held by another user, or,
+// here, its file out of reach for that moment): whether it is damaged is not known, so the clerk is
+// not told merely to try again, but how to find out.
+TEST_F(BackupTest, ACopyThatFailsItsCheckWhereTheSetCannotBeLookedAtSaysHowToFindOut)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    storeSettings(15, folder());
+    const QString file = currentDb().fileName();
+    const QString away = file + QStringLiteral(".away");
+    struct Spoiling {
+        QString file, away;
+        ~Spoiling()
+        {
+            db::setBeforeCopyCheck({});
+            if (QFileInfo::exists(away)) QFile::rename(away, file);
+        }
+    } spoiling{file, away};
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const int pageSize = db::scalarText(currentDb(), QStringLiteral("PRAGMA page_size")).toInt();
+    db::setBeforeCopyCheck([&](const QString& copy) {
+        ASSERT_TRUE(damagePage(copy, 2, pageSize));
+        ASSERT_TRUE(QFile::rename(file, away));
+    });
+    QString why;
+    db::CopyFault fault;
+    EXPECT_FALSE(db::backupWithReason(currentDb(), folder() + QStringLiteral("a.DAT"), &why, &fault));
+    ASSERT_TRUE(QFile::rename(away, file));
+    EXPECT_FALSE(fault.setDamaged);
+    EXPECT_TRUE(why.startsWith(QStringLiteral("备份的副本没有通过检查，已删除；帐套的数据文件 %1 这时不能读取（可能正被其他用户占用），"
+                                              "没能检查它本身是否已损坏。")
+                                   .arg(QDir::toNativeSeparators(file))))
+        << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("请再试一次"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("请让其他用户退出这个帐套后再备份一次"))) << why.toStdString();
+    EXPECT_TRUE(db::saysFileCause(why));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(BackupTest, NoCopyOfAClosedConnectionOrOfWorkNotYetCommitted)
 {
     db::Connection closed;
@@ -625,6 +663,132 @@ INSTANTIATE_TEST_SUITE_P(
         // The upgrade step of 2023-04-27 adds the contact note the older copy lacks.
         OtherBackup{"OlderVersion", {"update jxc_xtcs set cs_employdate='2023-04-01'", "alter table jxc_company drop column c_note"}, nullptr}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A set damaged where the login does not read (the goods list) and where it does (the operators),
+// restored from a sound backup: the damaged file cannot be emptied table by table, so it is kept
+// beside the set, with the work entered after the backup, and the set's file is replaced whole. The
+// set then passes its check and holds the backup's rows and nothing of the later work; the backup
+// keeps its bytes and its time.
+class RestoreOverDamage : public RestoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RestoreOverDamage, ReplacesTheFileWholeAndKeepsTheDamagedOneBesideIt)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','in the copy')"));
+    // Once through a restore first, which brings a backup to this version's rows: the backup then
+    // comes back exactly as it is.
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    ASSERT_TRUE(restoreDatabase(copyPath()).done);
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    dateBack(copyPath(), 3);
+    const FileState backup = fileState(copyPath());
+    const db::DatabaseSums backupSums = [&] {
+        db::Connection c;
+        c.openFileReadOnly(copyPath());
+        return db::databaseSums(c);
+    }();
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-06','admin','later')"));
+    currentDb().exec(QStringLiteral("create table zz_later (id integer)"));
+    const QString file = currentDb().fileName();
+    ASSERT_TRUE(damageTable(currentDb(), QString::fromUtf8(GetParam())));
+    ASSERT_TRUE(db::fileDamaged(file));
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+    {
+        const db::DatabaseSums now = db::databaseSums(currentDb());
+        for (const auto& [t, sum] : backupSums)
+            EXPECT_TRUE(now.count(t) && now.at(t) == sum) << t.toStdString();
+        EXPECT_EQ(now.size(), backupSums.size());
+    }
+    EXPECT_FALSE(currentDb().tableExists(QStringLiteral("zz_later")));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='later'")), QStringLiteral("0"));
+    EXPECT_EQ(fileState(copyPath()), backup);
+    // The damaged file beside the set, named for what it is, with the later work in it.
+    ASSERT_FALSE(r.kept.isEmpty());
+    EXPECT_EQ(QFileInfo(r.kept).absolutePath(), QFileInfo(file).absolutePath());
+    EXPECT_TRUE(QFileInfo(r.kept).fileName().startsWith(QFileInfo(file).fileName() + QStringLiteral(".已损坏_")))
+        << r.kept.toStdString();
+    EXPECT_TRUE(db::fileDamaged(r.kept));
+    {
+        db::Connection kept;
+        kept.openFileReadOnly(r.kept);
+        EXPECT_EQ(db::scalarText(kept, QStringLiteral("select count(*) from jxc_log where log_note='later'")),
+                  QStringLiteral("1"));
+    }
+    const QString said = restoreDoneText(r.note, r.kept);
+    EXPECT_TRUE(said.startsWith(kRestoreDone)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(r.kept))) << said.toStdString();
+    // The set works on: a login's write and new rows with fresh ids.
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-07','admin','after')"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(distinct id) from jxc_log")),
+              getSqlValue(QStringLiteral("select count(*) from jxc_log")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, RestoreOverDamage, ::testing::Values("jxc_goodslist", "jxc_admin"),
+                         [](const auto& i) { return std::string(i.param); });
+
+// A backup whose pages are of another size than the set's (an older release's) replaces a damaged
+// set as well, and the set goes on writing ahead through its log.
+TEST_F(RestoreTest, ABackupOfAnotherPageSizeReplacesADamagedSet)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    {
+        db::Connection copy;
+        copy.openFile(copyPath());
+        db::scalarText(copy, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        copy.exec(QStringLiteral("PRAGMA page_size=1024"));
+        copy.exec(QStringLiteral("VACUUM"));
+        ASSERT_EQ(db::scalarText(copy, QStringLiteral("PRAGMA page_size")), QStringLiteral("1024"));
+    }
+    ASSERT_NE(db::scalarText(currentDb(), QStringLiteral("PRAGMA page_size")), QStringLiteral("1024"));
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_FALSE(r.kept.isEmpty());
+    EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+    EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), QStringLiteral("1"));
+}
+
+// A damaged set that another workstation is logged in to is not restored over: refused as any set
+// in use, its file as it was, and no copy of it left about.
+TEST_F(RestoreTest, ADamagedSetInUseElsewhereIsRefusedAndNothingIsKept)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    const QString file = currentDb().fileName();
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    db::Connection elsewhere;
+    elsewhere.open(file);
+    ASSERT_TRUE(elsewhere.tryHold(1));
+    const QByteArray before = readFile(file);
+
+    const RestoreResult r = restoreDatabase(copyPath());
+
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("正在另一台工作站使用该帐套，不能恢复"))) << r.message.toStdString();
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("*已损坏*")}, QDir::Files), QStringList());
+}
+
+// A sound set is still restored table by table, and no file is kept beside it.
+TEST_F(RestoreTest, ASoundSetKeepsNoFileBesideIt)
+{
+    ASSERT_TRUE(currentDb().backupTo(copyPath()));
+    const RestoreResult r = restoreDatabase(copyPath());
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_TRUE(r.kept.isEmpty());
+    if (currentDb().engine() == db::EngineKind::SQLite)
+        EXPECT_EQ(QDir(QFileInfo(currentDb().fileName()).absolutePath()).entryList({QStringLiteral("*已损坏*")}, QDir::Files),
+                  QStringList());
+}
 
 // A foreign hand's table "x; drop table …" is one more table, its index "a, b" one more index, and
 // an index on an expression, which has no column to rebuild it by, is left out; none stops the

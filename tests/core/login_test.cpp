@@ -12,7 +12,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
+#include "platform/db/fileprobe.h"
 #include "platform/win/programdir.h"
+#include "support/diskfaults.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
@@ -166,9 +168,11 @@ protected:
 };
 
 // A refusal at login names one cause in one sentence, with at most a short text of the engine or
-// the system in brackets after it: no second line, no report of the engine's.
-void expectOneSentence(const QString& box)
+// the system in brackets after it: no second line, no report of the engine's. The box of a set its
+// backups can bring back goes on, after an empty line, with the offer to restore it.
+void expectOneSentence(const QString& shown)
 {
+    const QString box = shown.section(QStringLiteral("\r\n\r\n"), 0, 0);
     EXPECT_FALSE(box.contains(QLatin1Char('\n')) || box.contains(QLatin1Char('\r'))) << box.toStdString();
     EXPECT_EQ(box.count(QStringLiteral("。")), 1) << box.toStdString();
     const QString after = box.mid(box.indexOf(QStringLiteral("。")) + 1);
@@ -639,6 +643,128 @@ TEST_F(LoginTest, ADamagedSetOfAnEarlierReleaseIsRefusedBeforeItsUpgrade)
     EXPECT_FALSE(TF_Login::execute());
     EXPECT_TRUE(adminName.isEmpty());
     F_DataModule->ADOConn.close();
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// A set damaged where the login reads (its operators): the box that refuses it offers to restore it
+// from the newest sound backup in its backup folder, with the backup's time, and says what a restore
+// means. Taken, the set is restored, the damaged file kept beside it and named, and the clerk logs
+// in to the restored set. With no backup there, the box says so and where the damaged file stays.
+TEST_F(LoginTest, TheBoxOfADamagedSetOffersItsRestoreAndTheClerkLogsInAfterIt)
+{
+    JXC_SKIP_ON_SERVER("a damaged page of a set file");
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    const QString folder = dir->file(QStringLiteral("仓库的备份/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString older = folder + QStringLiteral("仓库24_03_01_09_00_00.DAT");
+    const QString newest = folder + QStringLiteral("仓库24_03_04_09_00_00.DAT");
+    {
+        db::Connection c;
+        c.open(path);
+        c.exec(QStringLiteral("delete from jxc_backup"));
+        c.exec(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,-1)"),
+               {folder});
+        ASSERT_TRUE(c.backupTo(older));
+        c.exec(QStringLiteral("update jxc_company set c_name='仓库公司（备份）'"));
+        ASSERT_TRUE(c.backupTo(newest));
+        c.exec(QStringLiteral("update jxc_company set c_name='备份以后'"));
+        ASSERT_TRUE(test::damageTable(c, QStringLiteral("jxc_admin")));
+    }
+    // A later file of the set's name that is no sound backup is passed over; another set's is not its.
+    test::writeFile(folder + QStringLiteral("仓库24_03_05_08_00_00.DAT"), "cut short");
+    ASSERT_TRUE(QFile::copy(newest, folder + QStringLiteral("仓库224_03_05_09_00_00.DAT")));
+
+    dialogs->queueAnswer(ui::Answer::Yes);
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join(u'|').toStdString();
+        const QString question = dialogs->texts()[0];
+        EXPECT_EQ(dialogs->shown[0].kind, ui::BoxKind::YesNoCancel);
+        EXPECT_TRUE(question.startsWith(QStringLiteral("帐套数据库文件 %1 已损坏，不能登录").arg(path))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("备份时间以后录入的业务需要重新录入"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("已损坏的数据文件会另存一份，不会删除"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("备份文件夹 %1 中最近的备份是 仓库24_03_04_09_00_00.DAT（2024-03-04 09:00:00 备份）")
+                                          .arg(QDir::cleanPath(folder))))
+            << question.toStdString();
+        const QString done = dialogs->texts()[1];
+        EXPECT_TRUE(done.startsWith(QStringLiteral("恢复完成！"))) << done.toStdString();
+        EXPECT_TRUE(done.contains(path + QStringLiteral(".已损坏_"))) << done.toStdString();
+        EXPECT_TRUE(done.endsWith(QStringLiteral("请登录恢复后的帐套“仓库”。"))) << done.toStdString();
+        // The restored set is offered as any sound one, and logged in to.
+        EXPECT_EQ(items(f->comAdmin), QStringList{QStringLiteral("admin")});
+        f->btnOKClick();  // admin, no password
+    });
+    EXPECT_TRUE(TF_Login::execute());
+    EXPECT_EQ(adminName, QStringLiteral("admin"));
+    EXPECT_EQ(ztName, QStringLiteral("仓库"));
+    EXPECT_EQ(companyName, QStringLiteral("仓库公司（备份）"));
+    EXPECT_EQ(db::quickCheckFile(path), QString());
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("jxc_100003.mdb.已损坏_*")}, QDir::Files).size(), 1);
+}
+
+// A set whose file was deleted: the box that names it offers the restore from its backups in the
+// factory folder (the file, and with it the set's own settings, being gone), and the set is made
+// again from the backup taken; nothing is said of a damaged file.
+TEST_F(LoginTest, TheBoxOfAMissingSetOffersItsRestoreAndTheSetOpensAfterIt)
+{
+    JXC_SKIP_ON_SERVER("a set's file deleted");
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    const QString folder = win::programPath(QStringLiteral("数据备份")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        db::Connection c;
+        c.open(path);
+        c.exec(QStringLiteral("update jxc_company set c_name='仓库公司（备份）'"));
+        ASSERT_TRUE(c.backupTo(folder + QStringLiteral("仓库24_03_04_09_00_00.DAT")));
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    dialogs->queueAnswer(ui::Answer::Yes);
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join(u'|').toStdString();
+        const QString question = dialogs->texts()[0];
+        EXPECT_TRUE(question.startsWith(QStringLiteral("帐套数据库文件 %1 不存在，可能已被删除或移走").arg(path))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("最近的备份是 仓库24_03_04_09_00_00.DAT（2024-03-04 09:00:00 备份）")))
+            << question.toStdString();
+        EXPECT_FALSE(question.contains(QStringLiteral("已损坏"))) << question.toStdString();
+        EXPECT_TRUE(dialogs->texts()[1].startsWith(QStringLiteral("恢复完成！\r\n请登录恢复后的帐套“仓库”。")))
+            << dialogs->texts()[1].toStdString();
+        EXPECT_EQ(items(f->comAdmin), QStringList{QStringLiteral("admin")});
+        f->btnOKClick();
+    });
+    EXPECT_TRUE(TF_Login::execute());
+    EXPECT_EQ(ztName, QStringLiteral("仓库"));
+    EXPECT_EQ(companyName, QStringLiteral("仓库公司（备份）"));
+}
+
+TEST_F(LoginTest, WithNoBackupTheBoxSaysSoAndWhereTheDamagedFileStays)
+{
+    JXC_SKIP_ON_SERVER("a damaged page of a set file");
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    {
+        db::Connection c;
+        c.open(path);
+        c.exec(QStringLiteral("delete from jxc_backup"));
+        ASSERT_TRUE(test::damageTable(c, QStringLiteral("jxc_admin")));
+    }
+    const QByteArray before = fileBytes(path);
+    dialogs->queueAnswer(ui::Answer::No);
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_EQ(dialogs->shown[0].kind, ui::BoxKind::YesNo);
+        EXPECT_TRUE(dialogs->texts()[0].contains(
+            QStringLiteral("备份文件夹 %1 中没有找到这个帐套的备份；已损坏的数据文件 %2 保留在原处，没有删除。")
+                .arg(QDir::cleanPath(win::programPath(QStringLiteral("数据备份"))), path)))
+            << dialogs->texts()[0].toStdString();
+        EXPECT_EQ(items(f->comAdmin), QStringList());
+        EXPECT_EQ(f->lMsg->text(), QStringLiteral("帐套数据库已损坏，无法登录！"));
+        f->btnCancelClick();
+    });
+    EXPECT_FALSE(TF_Login::execute());
     EXPECT_EQ(fileBytes(path), before);
 }
 

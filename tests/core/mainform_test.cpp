@@ -1,6 +1,7 @@
 #include "core/appstate.h"
 #include "core/backup.h"
 #include "core/forms/mainform.h"
+#include "core/forms/setrestore.h"
 #include "core/forms/mryt.h"
 #include "core/forms/skin.h"
 #include "core/product.h"
@@ -8,6 +9,9 @@
 #include "core/handover.h"
 #include "core/mainwin_support.h"
 #include "platform/db/copy.h"
+#include "platform/db/dberror.h"
+#include "platform/db/failure.h"
+#include "support/diskfaults.h"
 #include "support/keyboard.h"
 
 #include <QApplication>
@@ -526,6 +530,101 @@ TEST_F(MainFormTest, AnAutomaticBackupThatFindsNoRoomIsLoggedAndTheExitOneIsSaid
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
         w.hide();
     }
+}
+
+// A set damaged in a table the windows read, met after login: the box that ends the program for it
+// offers the restore from the newest sound backup of the set in its folder. Taken, the set is
+// restored in place and the clerk logs in to it again, the program going on; declined, the program
+// ends as before, the set left as it was.
+class DamageMetAfterLogin : public MainFormTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DamageMetAfterLogin, TheBoxThatEndsTheProgramOffersTheRestore)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    const bool taken = GetParam();
+    const QString folder = dir->file(QStringLiteral("copies/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    execSql(QStringLiteral("delete from jxc_backup"));
+    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,0)"), {folder});
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-04','admin','in the copy')"));
+    ASSERT_TRUE(currentDb().backupTo(folder + QStringLiteral("默认帐套24_03_04_09_00_00.DAT")));
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05','admin','later')"));
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    QString message;
+    try {
+        getSqlValue(QStringLiteral("select * from jxc_goodslist"));
+    } catch (const db::DbError& e) {
+        message = e.message();
+    }
+    ASSERT_TRUE(db::saysSetDamaged(message)) << "[" << message.toStdString() << "]";
+    const QByteArray damaged = test::readFile(currentDb().fileName());
+
+    int logins = 0;
+    TF_MainForm::loginHook() = [&] {
+        ++logins;
+        return true;
+    };
+    form->show();
+    form->Timer1.setEnabled(false);
+    logins = 0;
+    F_MainForm = form.get();
+    dialogs->shown.clear();
+    dialogs->queueAnswer(taken ? ui::Answer::Yes : ui::Answer::Cancel);
+    EXPECT_TRUE(offerRestoreOfDamagedSet(message));
+    F_MainForm = nullptr;
+    TF_MainForm::loginHook() = {};
+
+    ASSERT_GE(dialogs->texts().size(), 1);
+    const QString question = dialogs->texts()[0];
+    EXPECT_TRUE(question.startsWith(message + QStringLiteral("\r\n\r\n不恢复时，系统将退出！"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("最近的备份是 默认帐套24_03_04_09_00_00.DAT（2024-03-04 09:00:00 备份）")))
+        << question.toStdString();
+    if (taken) {
+        EXPECT_FALSE(programEnding());
+        EXPECT_EQ(logins, 1);
+        ASSERT_EQ(dialogs->texts().size(), 2);
+        EXPECT_TRUE(dialogs->texts()[1].startsWith(kRestoreDone)) << dialogs->texts()[1].toStdString();
+        EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+        EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note in ('in the copy','later')")),
+                  QStringLiteral("1"));
+        getSqlValue(QStringLiteral("select * from jxc_goodslist"));  // the windows read it again
+    } else {
+        EXPECT_TRUE(programEnding());
+        EXPECT_EQ(logins, 0);
+        EXPECT_EQ(dialogs->texts().size(), 1);
+        EXPECT_EQ(test::readFile(currentDb().fileName()), damaged);
+    }
+    form->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DamageMetAfterLogin, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "Restored" : "Declined"); });
+
+// The timed backup that finds the set damaged says so on the screen, once for the set, not every
+// hour; each time it goes into the log. A copy made again (the set restored) lets later damage be
+// said again.
+TEST_F(MainFormTest, TheTimedBackupSaysADamagedSetOnTheScreenOnce)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    const QString folder = dir->file(QStringLiteral("copies/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    execSql(QStringLiteral("delete from jxc_backup"));
+    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (-1,1,15,?,0)"), {folder});
+    loadSettings();
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    execSql(QStringLiteral("delete from jxc_log"));
+    dialogs->shown.clear();
+    form->TimerBackUpTimer();
+    form->TimerBackUpTimer();
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_EQ(dialogs->shown[0].kind, ui::BoxKind::Info);
+    const QString said = dialogs->texts()[0];
+    EXPECT_TRUE(said.startsWith(kTimedBackup + QStringLiteral("失败！"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("帐套“默认帐套”的数据文件 %1 已损坏").arg(currentDb().fileName()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(QDir::cleanPath(folder)))) << said.toStdString();
+    EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note like ?"), {kTimedBackup + QStringLiteral("失败：%")}),
+              QStringLiteral("2"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ void TF_Backup::restore()
     // The restored set's backup settings drive the timer from now on.
     applyBackupTimer(true);
     progressRestore->setValue(100);
-    ui::showInfo(admin::restoreDoneText(r.note));
+    ui::showInfo(admin::restoreDoneText(r.note, r.kept));
 }
 
 // ---- TF_Backup2 ---------------------------------------------------------------------------------

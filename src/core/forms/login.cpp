@@ -6,6 +6,7 @@
 #include "core/forms/artwork.h"
 #include "core/forms/combofill.h"
 #include "core/forms/mainform.h"
+#include "core/forms/setrestore.h"
 #include "core/forms/skin.h"
 #include "core/forms/uifont.h"
 #include "core/loginstate.h"
@@ -166,20 +167,32 @@ QString TF_Login::ztListUnreadableText()
     return QStringLiteral("帐套列表 %1 不能读取，无法登录！").arg(win::dataPath(QStringLiteral("codeinfo.dll")));
 }
 
-void TF_Login::refuseSet(const QString& text, const QString& note)
+void TF_Login::refuseSet(const QString& text, const QString& note, bool restorable)
 {
     // Named once, with nobody offered to log in; the reason, which names the set, is said again on
     // 确定.
     setUnopenable = text;
+    setRestorable = restorable;
     comAdmin->clear();
     tpwd->clear();
     lMsg->setText(note);
-    ui::showInfo(setUnopenable);
+    if (restorable) offerRestore();
+    else ui::showInfo(setUnopenable);
+}
+
+void TF_Login::offerRestore()
+{
+    // The set is let go: the restore opens it on its own, and may make its file afresh.
+    F_DataModule->ADOConn.close();
+    const QString file = getComboKey(comZt, comZt->currentIndex());
+    // Restored: the set is looked at and opened again, and its operators offered.
+    if (offerSetRestore(comZt->currentText(), win::dataPath(file), setUnopenable, false)) setAdminValue();
 }
 
 void TF_Login::setAdminValue()
 {
     setUnopenable.clear();
+    setRestorable = false;
     setCheckedWhole = false;
     const QString file = getComboKey(comZt, comZt->currentIndex());
     try {
@@ -187,7 +200,7 @@ void TF_Login::setAdminValue()
         F_DataModule->ADOConn.close();
         const SetRefusal refusal = checkAccountSet(file);
         if (refusal.refused()) {
-            refuseSet(refusal.text, refusal.note);
+            refuseSet(refusal.text, refusal.note, refusal.restorable);
             return;
         }
         connectDatabase(file);
@@ -245,7 +258,8 @@ void TF_Login::btnOKClick()
     // on the screen.
     if (!chosenSetStillListed()) return;
     if (!setUnopenable.isEmpty()) {
-        ui::showInfo(setUnopenable);
+        if (setRestorable) offerRestore();
+        else ui::showInfo(setUnopenable);
         return;
     }
     // A set made by an earlier release is upgraded by this login, and the upgrade rewrites tables
@@ -254,7 +268,7 @@ void TF_Login::btnOKClick()
     if (!setCheckedWhole && upgradeDue(currentDb())) {
         const SetRefusal damage = checkAccountSetWhole(currentDb());
         if (damage.refused()) {
-            refuseSet(damage.text, damage.note);
+            refuseSet(damage.text, damage.note, damage.restorable);
             return;
         }
     }

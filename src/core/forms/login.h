@@ -61,8 +61,11 @@ private:
     bool chosenSetStillListed();
     std::vector<ListedSet> listedSets;  // the list rows behind comZt's items, in its order
     bool setCheckedWhole = false;  // the chosen set's whole file was looked at
-    // Offers nobody to log in to the chosen set, and says why.
-    void refuseSet(const QString& text, const QString& note);
+    // Offers nobody to log in to the chosen set, and says why; a set missing, empty or damaged
+    // (`restorable`) in the box that offers to restore it from a backup.
+    void refuseSet(const QString& text, const QString& note, bool restorable = false);
+    void offerRestore();
+    bool setRestorable = false;  // setUnopenable names a set its backups can bring back
 };
 
 extern ui::FormInstance<TF_Login> F_Login;

@@ -823,7 +823,22 @@ void TF_MainForm::TimeremailTimer()
     if (sendMailHook()) sendMailHook()();
 }
 
-void TF_MainForm::TimerBackUpTimer() { automaticBackup(ztName, kTimedBackup); }
+void TF_MainForm::TimerBackUpTimer()
+{
+    bool damaged = false;
+    const QString failed = automaticBackup(ztName, kTimedBackup, &damaged);
+    // A damaged set is said on the screen, once for the set: every later hour finds it so again,
+    // and the clerk must stop entering work in it now, not read it in the log later.
+    if (!damaged) {
+        // A copy made: the set is sound (restored, say), and damage found later is said again.
+        if (failed.isEmpty()) damageShownFor_.clear();
+        return;
+    }
+    const QString set = ztDbName;
+    if (damageShownFor_ == set) return;
+    damageShownFor_ = set;
+    ui::showInfo(failed);
+}
 
 int TF_MainForm::deleteBackupFiles(const QString& folder) { return jxc::deleteBackupFiles(folder); }
 

@@ -79,7 +79,8 @@ public:
 
     // Timers.
     void Timer1Timer();
-    // A failure goes into the operation log only: nobody may be at the screen to answer a box.
+    // A failure goes into the operation log; a set found damaged is also said on the screen, once
+    // for the set.
     void TimerBackUpTimer();
     void TimeremailTimer();
 
@@ -140,6 +141,7 @@ private:
     bool fittingTitle_ = false;
     int currentPanel_ = 0;
     bool exitConfirmed_ = false;
+    QString damageShownFor_;  // the set (ztDbName) whose damage the timed backup has said
     QPixmap bg_;
 };
 

@@ -6,6 +6,7 @@
 #include "core/forms/loading.h"
 #include "core/forms/login.h"
 #include "core/forms/mainform.h"
+#include "core/forms/setrestore.h"
 #include "core/serverconfig.h"
 #include "core/startupdb.h"
 #include "platform/ui/application.h"
@@ -38,6 +39,8 @@ void endStart(const QString& text)
 bool startProgram()
 {
     ui::Application::setExceptionHandler([](const QString& message) {
+        // A damaged set: the box that says it offers its restore.
+        if (offerRestoreOfDamagedSet(message)) return;
         if (F_DataModule) F_DataModule->ApplicationEvents1Exception(message);
         else ui::showPlain(message);
     });

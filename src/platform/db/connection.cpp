@@ -313,6 +313,13 @@ QString Connection::integrityCheck()
     return engine_->integrityCheck();
 }
 
+void Connection::replaceWholeFrom(const QString& source, const std::function<void()>& inside)
+{
+    requireOpen();
+    if (depth_ > 0) throw DbError(QStringLiteral("有未完成的数据操作，不能恢复数据"), name_);
+    engine_->replaceWith(source, inside);
+}
+
 void Connection::refreshStatistics(const QStringList& tables)
 {
     if (depth_ > 0) return;
@@ -357,6 +364,11 @@ void Transaction::commit()
 {
     c_.commit();
     done_ = true;
+}
+
+void detail::Engine::replaceWith(const QString&, const std::function<void()>&)
+{
+    throw DbError(QStringLiteral("服务器数据库不能整个替换"), displayName());
 }
 
 }  // namespace jxc::db

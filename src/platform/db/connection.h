@@ -153,6 +153,12 @@ public:
     QString upsertSql(const QString& table, const QStringList& columns, const QString& key) const;
     // The engine's consistency check of the whole database: "ok" when sound.
     QString integrityCheck();
+    // Writes every page of the SQLite file `source` over this file's own, without reading its
+    // tables: a set whose pages are damaged is replaced whole, where dropping its tables one by one
+    // fails on the damage. Under this connection's writer's turn, `inside` first (what it throws
+    // replaces nothing). The source is only read. Outside a transaction; a server refuses.
+    // Throws DbError.
+    void replaceWholeFrom(const QString& source, const std::function<void()>& inside = {});
     // Lets the engine's planner learn the sizes and spreads of `tables` (every table when empty),
     // after they filled at once (a new set, a copy, a large import): a planner that knows nothing
     // of a table reads it whole where an index would find a few rows. Runs after the transaction

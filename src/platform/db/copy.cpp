@@ -12,6 +12,7 @@
 #include "platform/db/tablesql.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -305,11 +306,78 @@ bool copyBackWhole(Connection& target)
 
 }  // namespace
 
+bool fileDamaged(const QString& path)
+{
+    bool unreadable = false;
+    return !quickCheckFile(path, {}, &unreadable).isEmpty() && !unreadable;
+}
+
+QString keepDamagedFile(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString kept = path + QStringLiteral(".已损坏_") + stamp;
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo::exists(kept + QStringLiteral("-wal")); ++n)
+        kept = path + QStringLiteral(".已损坏_%1_%2").arg(stamp).arg(n);
+    const QString wal = path + QStringLiteral("-wal");
+    const bool withLog = QFileInfo(wal).size() > 0;
+    QFile from(path);
+    const bool copied = from.copy(kept) && (!withLog || QFile::copy(wal, kept + QStringLiteral("-wal")));
+    if (copied) return kept;
+    const QString why = from.errorString();
+    QFile::remove(kept);
+    QFile::remove(kept + QStringLiteral("-wal"));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    throw DbError(QStringLiteral("已损坏的数据文件 %1 没能另存一份（%2），没有恢复，当前数据没有改变。"
+                                 "请检查文件夹 %3 的写权限和所在磁盘的空间后再恢复。")
+                      .arg(QDir::toNativeSeparators(path), why, folder),
+                  path);
+}
+
+QString damagedFileKeptText(const QString& kept)
+{
+    return QStringLiteral("原来已损坏的数据文件另存为 %1，没有删除；备份时间以后录入的业务需要重新录入，"
+                          "也可以请技术支持试着从这个文件中找回。")
+        .arg(QDir::toNativeSeparators(kept));
+}
+
 QString restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
-                    const std::function<void()>& inside)
+                    const std::function<void()>& inside, QString* kept)
 {
     progress::Step step(kRestoringText);
     checkRestoreSource(target, source, requiredTables);
+    if (target.engine() == EngineKind::SQLite) {
+        progress::Step looking(kCheckingText, progress::kSecondsTaken, progress::Counts::Seconds);
+        bool damaged = false;
+        const QString file = target.fileName();
+        progress::runAside(looking, [&] { damaged = fileDamaged(file); });
+        if (damaged) {
+            // What the log holds goes into the file first, so the kept copy is the set as it was
+            // left; a copy back that fails leaves the log, which is kept beside it.
+            try {
+                copyBackWhole(target);
+            } catch (const DbError&) {
+            }
+            const QString keptAs = keepDamagedFile(file);
+            try {
+                progress::Step writing(kWritingText, progress::kSecondsTaken, progress::Counts::Seconds);
+                progress::runAside(writing, [&] {
+                    target.replaceWholeFrom(source, inside);
+                    try {
+                        copyBackWhole(target);
+                    } catch (const DbError&) {
+                    }
+                });
+            } catch (...) {
+                // Nothing replaced: the set is as it was, and no second file of it is left about.
+                QFile::remove(keptAs);
+                QFile::remove(keptAs + QStringLiteral("-wal"));
+                throw;
+            }
+            if (kept) *kept = keptAs;
+            target.refreshStatistics();
+            return compactRestoredFile(target);
+        }
+    }
     Connection from;
     from.openFileReadOnly(source);
     {

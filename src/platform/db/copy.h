@@ -84,8 +84,23 @@ void checkRestoreSource(Connection& target, const QString& source, const QString
 // and the file is compacted (compactRestoredFile). Returns "" when all went so, or what the clerk
 // is told beside the restore's success when the file could not be compacted: the restored data
 // stands either way.
+// A file that fails its check (damaged pages, which no table-by-table drop gets through) is kept
+// first under keepDamagedFile's name, which `kept` gets, and then written over whole
+// (Connection::replaceWholeFrom), `inside` run under its writer's turn; a file that cannot be kept
+// is not replaced.
 [[nodiscard]] QString restoreFrom(Connection& target, const QString& source, const QStringList& requiredTables,
-                                  const std::function<void()>& inside = {});
+                                  const std::function<void()>& inside = {}, QString* kept = nullptr);
+
+// Whether the SQLite file `path` fails the engine's check of the whole file, looked at read only;
+// a file that could not be read at all (gone, held past the wait) is not said to be damaged.
+bool fileDamaged(const QString& path);
+// A copy of the damaged set file `path` (and of the log beside it, with the work the file does not
+// yet hold) kept beside it as "<file>.已损坏_<yyyyMMdd_HHmmss>", so that work entered after the
+// last backup can still be looked for once the set is restored. Returns its name; throws DbError
+// saying why it could not be kept (a full disk, a folder that takes no file), leaving no part of it.
+QString keepDamagedFile(const QString& path);
+// What a restore's success adds when the damaged file was kept as `kept`.
+QString damagedFileKeptText(const QString& kept);
 
 // Gives back to the disk the pages a file set no longer uses (the old set's, after a restore
 // over a larger one), so that the file and every later backup of it are the size of what it

@@ -91,6 +91,9 @@ public:
     virtual qint64 lastId(const QString& table) = 0;
     virtual void setLastId(const QString& table, qint64 id) = 0;
     virtual QString integrityCheck() = 0;
+    // A file's every page written over by those of the SQLite file `source` (see
+    // Connection::replaceWholeFrom); an engine without files refuses.
+    virtual void replaceWith(const QString& source, const std::function<void()>& inside);
     // Lets the planner learn what the tables hold now (see Connection::refreshStatistics).
     virtual void refreshStatistics(const QStringList& tables) = 0;
 

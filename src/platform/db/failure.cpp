@@ -62,6 +62,8 @@ enum class Cause {
     CopyNotReplaced,
     // A set found damaged by its backup: %1 the set's name, %2 its file, %3 the folder of its backups.
     DamagedSetNotCopied,
+    // A copy that failed its check of a set file %1 that could not be looked at then.
+    CopyCheckNotRun,
     // The program's own fault.
     NotCompleted,
 };
@@ -128,6 +130,10 @@ constexpr Sentence kSentences[] = {
     {Cause::DamagedSetNotCopied, true,
      u"帐套“%1”的数据文件 %2 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
      u"在“系统维护 → 备份恢复”中用备份文件夹 %3 中最近的一个备份恢复帐套数据后再使用；以前的备份都还保留着，一个也没有删除。"},
+    {Cause::CopyCheckNotRun, true,
+     u"备份的副本没有通过检查，已删除；帐套的数据文件 %1 这时不能读取（可能正被其他用户占用），没能检查它本身是否已损坏。"
+     u"请让其他用户退出这个帐套后再备份一次：如果副本仍然没有通过检查，帐套数据已损坏，"
+     u"请在“系统维护 → 备份恢复”中用最近的备份恢复帐套数据。"},
 
     {Cause::NotCompleted, false, u"刚才的操作因程序内部的错误没有完成，请再试一次；如果仍然出错，请把括号中的内容告诉技术支持。"},
 };
@@ -377,6 +383,11 @@ QString damagedSetNotCopiedText(const QString& setName, const QString& file, con
     return withDetail(sentence(Cause::DamagedSetNotCopied, places), QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
 }
 
+QString copyCheckNotRunText(const QString& file, const QString& detail)
+{
+    return withDetail(sentence(Cause::CopyCheckNotRun, {native(file)}), detail);
+}
+
 QString copyNotMovedText(const QString& target)
 {
     const QFileInfo t(target);
@@ -392,6 +403,13 @@ QString notCompletedText(const QString& detail)
     // The sentence asks for what is in its brackets: there always are some.
     const QString d = detail.trimmed();
     return withDetail(sentence(Cause::NotCompleted, {}), d.isEmpty() ? QStringLiteral("未知错误") : d);
+}
+
+bool saysSetDamaged(const QString& message)
+{
+    for (const Cause c : {Cause::Damaged, Cause::DamagedSetNotCopied})
+        if (holds(message, QString::fromUtf16(kSentences[static_cast<std::size_t>(c)].text))) return true;
+    return false;
 }
 
 bool saysFileCause(const QString& message)

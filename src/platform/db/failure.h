@@ -65,6 +65,10 @@ QString fileNotReplacedText(const QString& target);
 // damaged: no backup was made, the clerk stops working in the set and restores it from the latest
 // backup in `backupFolder`, the earlier ones all kept. The engine's words of the damage follow.
 QString damagedSetNotCopiedText(const QString& setName, const QString& file, const QString& backupFolder);
+// A copy that failed its check while the set's file `file` could not be looked at (another user
+// holding it, a read that failed): whether the set is damaged is not known, so the clerk is told
+// how to find out, not merely to try again. `detail`: why the look failed, in the engine's words.
+QString copyCheckNotRunText(const QString& file, const QString& detail);
 
 // The machine has no memory left for the command; `detail` the library's words.
 QString outOfMemoryText(const QString& detail = {});
@@ -79,5 +83,8 @@ QString notCompletedText(const QString& detail);
 // places. A file that merely cannot be read as a database, and a failure of no known cause, say
 // none.
 bool saysFileCause(const QString& message);
+// Whether `message` says that a set's file is damaged (a damaged page met, or a backup that found
+// it so), for a caller that offers the restore there and then.
+bool saysSetDamaged(const QString& message);
 
 }  // namespace jxc::db

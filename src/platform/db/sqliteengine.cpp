@@ -563,6 +563,7 @@ public:
         ins->bindInteger(2, id);
         ins->step();
     }
+    void replaceWith(const QString& source, const std::function<void()>& inside) override;
     QString integrityCheck() override
     {
         QStringList lines;
@@ -886,15 +887,6 @@ namespace {
 
 std::function<void(const QString&)> beforeCopyCheck;
 
-// Whether the set file `source` fails the check its copy failed, looked at read only, as a file
-// being checked is: nothing is written into it or beside it. A look that could not be taken (the
-// set held past the wait, a file that cannot be opened) finds no damage.
-bool failsQuickCheck(const QString& source)
-{
-    bool unreadable = false;
-    return !quickCheckFile(source, {}, &unreadable).isEmpty() && !unreadable;
-}
-
 }  // namespace
 
 bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource,
@@ -986,11 +978,19 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
     bool damaged = false;
     if (spoiled) {
         // A copy holds the set's pages as they are: one of a damaged set fails its check however
-        // often it is made. The set itself is looked at, as long as the copy's check took.
+        // often it is made. The set itself is looked at, read only, as a file being checked is,
+        // as long as the copy's check took.
         progress::Step looking({}, progress::kSecondsTaken, progress::Counts::Seconds);
-        progress::runAside(looking, [&] { damaged = failsQuickCheck(source); });
+        QString report;
+        bool unreadable = false;
+        progress::runAside(looking, [&] { report = quickCheckFile(source, {}, &unreadable); });
+        damaged = !report.isEmpty() && !unreadable;
         if (damaged)
             failure = fileFailureText(SQLITE_CORRUPT, QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)), source);
+        else if (unreadable)
+            // Held past the wait, or a read that failed: another copy made now would be judged
+            // no better, so the clerk is told how to find out.
+            failure = copyCheckNotRunText(source, report);
     }
     if (fault) {
         fault->setDamaged = damaged;
@@ -1005,6 +1005,44 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
     removeSqliteFiles(tmp);
     if (why) *why = failure;
     return false;
+}
+
+void SqliteEngine::replaceWith(const QString& source, const std::function<void()>& inside)
+{
+    if (readOnly_) throw DbError(QStringLiteral("数据库文件 %1 只为读取而打开，不能恢复").arg(path_), path_, SQLITE_READONLY);
+    // The writer's turn keeps this program's other writers and every other workstation's out while
+    // the pages change; no engine lock of ours is open meanwhile, as the engine's backup requires.
+    takeTurn();
+    struct End {
+        SqliteEngine& e;
+        ~End() { e.endTurn(); }
+    } end{*this};
+    if (inside) inside();
+    RawDb from(readOnlyUri(source), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!from.get()) throw DbError(fileFailureText(from.rc(), from.error(), source, from.systemError()), path_, from.rc());
+    // A file written ahead through its log takes only pages of its own size: a source of another
+    // size (a backup of an older release) is copied with the log set aside for the time.
+    const bool otherPageSize = rawScalar(db_, "pragma page_size") != rawScalar(from.get(), "pragma page_size");
+    if (otherPageSize) execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    struct Log {
+        SqliteEngine& e;
+        bool back;
+        ~Log()
+        {
+            if (back) sqlite3_exec(e.db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        }
+    } log{*this, otherPageSize};
+    sqlite3_backup* b = sqlite3_backup_init(db_, "main", from.get(), "main");
+    if (!b) raise(sqlite3_extended_errcode(db_));
+    // The old pages are written over as they are, never read as tables: damage in them stops
+    // nothing.
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(b, kBackupStepPages);
+    } while (rc == SQLITE_OK);
+    const int finished = sqlite3_backup_finish(b);
+    if (rc == SQLITE_DONE) rc = finished;
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) raise(rc);
 }
 
 QString moveCopyInPlace(const QString& copy, const QString& target)
