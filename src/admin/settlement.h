@@ -5,6 +5,7 @@
 // cut-off become opening rows dated at its last second, so stock, average cost and balances go on
 // unchanged after it. The whole run is one transaction: it happens completely or not at all.
 
+#include "core/numbering.h"
 #include "platform/app/command.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ class Query;
 namespace jxc::admin {
 
 inline const QString kSettlementDone = QStringLiteral("结算完成！");
-inline const QString kSettlementCarried = QStringLiteral("数据结算结转");
+inline const QString kSettlementCarried = kSettlementCarriedText;
 inline const QString kSettlementDeleteQuestion = QStringLiteral("您确定要删除当前选中的数据吗？");
 // "<d>日期已经结算过了，还要重新结算吗？"
 QString settleAgainQuestion(const QDate& d);
