@@ -289,6 +289,7 @@ void TF_Login::btnOKClick()
     // The steps after the password: when one fails the login is not accepted, and the login in
     // force before (none at start-up) stays in force.
     const QString before[] = {loginIP, adminName, adminRole, ztDbName, ztName};
+    const qint64 sessionBefore = sessionOperatorId(currentDb());
     try {
         loginIP = localIPAddress();
         {
@@ -297,6 +298,7 @@ void TF_Login::btnOKClick()
             adminName = q.field(QStringLiteral("a_name")).asString();
             adminRole = q.field(QStringLiteral("r_sn")).asString();
         }
+        setSessionOperator(currentDb(), id);
         ztDbName = getComboKey(comZt, comZt->currentIndex());
         ztName = comZt->currentText();
         // The log row says that the operator is in: it is written once the set is whole in the
@@ -323,6 +325,7 @@ void TF_Login::btnOKClick()
         adminRole = before[2];
         ztDbName = before[3];
         ztName = before[4];
+        setSessionOperator(currentDb(), sessionBefore);
         throw;
     }
     loginAccepted = QStringLiteral("1");

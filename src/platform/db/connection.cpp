@@ -212,9 +212,18 @@ void Connection::begin()
     if (depth_ == 0) {
         beforeStatement(QStringLiteral("BEGIN IMMEDIATE"));
         engine_->begin();
-    } else {
-        exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        ++depth_;
+        if (afterBegin_) {
+            try {
+                afterBegin_();
+            } catch (...) {
+                rollback();
+                throw;
+            }
+        }
+        return;
     }
+    exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     ++depth_;
 }
 

@@ -128,6 +128,9 @@ public:
     // Called after each commit of an outermost transaction, once its work is in (a command has
     // finished). Empty: none.
     void setAfterCommit(std::function<void()> hook) { afterCommit_ = std::move(hook); }
+    // Called inside each outermost transaction as soon as it has begun, before the work of the
+    // command: what it throws rolls the transaction back and leaves begin() with it. Empty: none.
+    void setAfterBegin(std::function<void()> hook) { afterBegin_ = std::move(hook); }
 
     // A file writes its commits into a log beside it first; this copies what the log holds back
     // into the file itself, so that the file alone (copied elsewhere without its log) holds every
@@ -207,6 +210,7 @@ private:
     bool readOnly_ = false;
     std::unique_ptr<Cache> cache_;
     std::function<void()> afterCommit_;
+    std::function<void()> afterBegin_;
 };
 
 // One command's transaction: begins on construction; commit() makes it stick; leaving the scope
