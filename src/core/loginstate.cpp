@@ -55,6 +55,14 @@ void setSessionOperator(const db::Connection& c, qint64 id)
     sessionSet = id < 0 ? QString() : c.fileName();
 }
 
+SessionOperator sessionOperator() { return {sessionId, sessionSet}; }
+
+void restoreSessionOperator(const SessionOperator& s)
+{
+    sessionId = s.id;
+    sessionSet = s.set;
+}
+
 qint64 sessionOperatorId(const db::Connection& c)
 {
     return sessionId >= 0 && c.isOpen() && c.fileName() == sessionSet ? sessionId : -1;

@@ -51,6 +51,13 @@ QString localIPAddress();
 void setSessionOperator(const db::Connection& c, qint64 id);
 // The login's operator id when `c` holds the set of the login, else -1.
 qint64 sessionOperatorId(const db::Connection& c);
+// The login's operator as it stands, to put back when a new login fails half-way.
+struct SessionOperator {
+    qint64 id = -1;
+    QString set;
+};
+SessionOperator sessionOperator();
+void restoreSessionOperator(const SessionOperator& s);
 // Why the session may not write on `c`: "" while the login's operator still stands under the name
 // it logged in with (adminName), or when `c` is not the set of a login; else the sentence that
 // says what happened and asks to log in again. One lookup by the row's key.

@@ -289,7 +289,7 @@ void TF_Login::btnOKClick()
     // The steps after the password: when one fails the login is not accepted, and the login in
     // force before (none at start-up) stays in force.
     const QString before[] = {loginIP, adminName, adminRole, ztDbName, ztName};
-    const qint64 sessionBefore = sessionOperatorId(currentDb());
+    const SessionOperator sessionBefore = sessionOperator();
     try {
         loginIP = localIPAddress();
         {
@@ -325,7 +325,7 @@ void TF_Login::btnOKClick()
         adminRole = before[2];
         ztDbName = before[3];
         ztName = before[4];
-        setSessionOperator(currentDb(), sessionBefore);
+        restoreSessionOperator(sessionBefore);
         throw;
     }
     loginAccepted = QStringLiteral("1");
