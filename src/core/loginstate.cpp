@@ -84,7 +84,7 @@ QString sessionOperatorRefusal(db::Connection& c)
 
 void guardSessionWrites(db::Connection& c)
 {
-    c.setAfterBegin([&c] {
+    c.setWriteGuard([&c] {
         if (const QString refusal = sessionOperatorRefusal(c); !refusal.isEmpty()) throw db::DbError(refusal);
     });
 }

@@ -62,9 +62,10 @@ void restoreSessionOperator(const SessionOperator& s);
 // it logged in with (adminName), or when `c` is not the set of a login; else the sentence that
 // says what happened and asks to log in again. One lookup by the row's key.
 QString sessionOperatorRefusal(db::Connection& c);
-// Starts every outermost transaction on `c` with that test: a session whose operator was deleted
-// or renamed on another workstation (or in another window) writes nothing more, whatever window
-// it writes from; its command fails with the sentence (DbError) before any of its own work.
+// Starts every write on `c` with that test (each outermost transaction, and a write statement run
+// outside one): a session whose operator was deleted or renamed on another workstation writes
+// nothing more, whatever window it writes from; its command fails with the sentence (DbError)
+// before any of its own work.
 void guardSessionWrites(db::Connection& c);
 
 // One operator, one workstation: drafts and the document numbers they hold are kept per

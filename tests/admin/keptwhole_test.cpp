@@ -8,6 +8,7 @@
 #include "admin/operators.h"
 #include "admin/rightpositions.h"
 #include "admin/settlementyear.h"
+#include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/schemacatalog.h"
 #include "masterdata/partnerservice.h"
@@ -288,6 +289,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    cmd::scriptedAnswerer({true}), {});
                },
                cmd::Status::Refused, "请点“重新登录”", {}},
+        // A pick is one statement outside any transaction, as the picking windows stage it.
+        Action{"DeletedOperatorsSessionPicks",
+               [](KeptWhole& t) {
+                   ASSERT_TRUE(addOperator(t.renamed(QStringLiteral("王五"))).isDone());
+                   t.loginAs(QStringLiteral("王五"));
+                   ASSERT_TRUE(t.elsewhere([&] { return t.remove(QStringLiteral("王五")); }).isDone());
+               },
+               [](KeptWhole&) {
+                   execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_sl,ts_dzl,a_name) values ('G',1,1,?)"), {adminName});
+                   return cmd::Outcome::done();
+               },
+               cmd::Status::Refused, kOperatorGone, {}},
         Action{"RenamedOperatorsSessionSaves",
                [](KeptWhole& t) {
                    t.loginAs(kLi);

@@ -259,6 +259,8 @@ TEST_F(LoginTest, ASessionWhoseOperatorIsRenamedOrDeletedElsewhereWritesNothingM
         EXPECT_EQ(e.message(), QStringLiteral("本工作站登录的操作员“张三”已改名为“张三丰”，刚才的操作没有保存！\r\n\r\n"
                                               "请点“重新登录”，用现有的操作员重新登录后再操作。"));
     }
+    // A single statement outside any transaction, as a grid's cell writes it, alike.
+    EXPECT_THROW(currentDb().exec(QStringLiteral("update jxc_company set c_note='单句'")), db::DbError);
     elsewhere(QStringLiteral("delete from jxc_admin where a_name='张三丰'"));
     try {
         write(QStringLiteral("删除后"));
