@@ -93,6 +93,13 @@ public:
         adminName = name;
         return o;
     }
+    // This workstation logged in as 王五, whom another deletes meanwhile.
+    void loggedInAsDeletedOperator()
+    {
+        ASSERT_TRUE(addOperator(renamed(QStringLiteral("王五"))).isDone());
+        loginAs(QStringLiteral("王五"));
+        ASSERT_TRUE(elsewhere([&] { return remove(QStringLiteral("王五")); }).isDone());
+    }
     OperatorInput renamed(const QString& name) { return {name, kBuiltinSn, {}, {}, 0, false}; }
     cmd::Outcome remove(const QString& name)
     {
@@ -270,18 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
         // This workstation is logged in as 王五, whom another deletes: its next write is refused,
         // an audit, a new partner or a draft line alike, before anything of it is written.
         Action{"DeletedOperatorsSessionAudits",
-               [](KeptWhole& t) {
-                   ASSERT_TRUE(addOperator(t.renamed(QStringLiteral("王五"))).isDone());
-                   t.loginAs(QStringLiteral("王五"));
-                   ASSERT_TRUE(t.elsewhere([&] { return t.remove(QStringLiteral("王五")); }).isDone());
-               },
+               [](KeptWhole& t) { t.loggedInAsDeletedOperator(); },
                [](KeptWhole& t) { return t.audit(QStringLiteral("CJ23030110001")); }, cmd::Status::Refused, kOperatorGone, {}},
         Action{"DeletedOperatorsSessionAddsAPartner",
-               [](KeptWhole& t) {
-                   ASSERT_TRUE(addOperator(t.renamed(QStringLiteral("王五"))).isDone());
-                   t.loginAs(QStringLiteral("王五"));
-                   ASSERT_TRUE(t.elsewhere([&] { return t.remove(QStringLiteral("王五")); }).isDone());
-               },
+               [](KeptWhole& t) { t.loggedInAsDeletedOperator(); },
                [](KeptWhole&) {
                    masterdata::PartnerInput in;
                    in.name = QStringLiteral("新客户");
@@ -291,11 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                cmd::Status::Refused, "请点“重新登录”", {}},
         // A pick is one statement outside any transaction, as the picking windows stage it.
         Action{"DeletedOperatorsSessionPicks",
-               [](KeptWhole& t) {
-                   ASSERT_TRUE(addOperator(t.renamed(QStringLiteral("王五"))).isDone());
-                   t.loginAs(QStringLiteral("王五"));
-                   ASSERT_TRUE(t.elsewhere([&] { return t.remove(QStringLiteral("王五")); }).isDone());
-               },
+               [](KeptWhole& t) { t.loggedInAsDeletedOperator(); },
                [](KeptWhole&) {
                    execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_sl,ts_dzl,a_name) values ('G',1,1,?)"), {adminName});
                    return cmd::Outcome::done();
