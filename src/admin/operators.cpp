@@ -34,9 +34,12 @@ bool nameTakenByOther(const QString& name, qint64 id)
     return !getSqlValue(QStringLiteral("select id from jxc_admin where a_name=? and id<>?"), {name, id}).isEmpty();
 }
 
-QString whereAnyIs(const QStringList& columns)
+// "a=? or b=?", each column after `prefix` ("h.").
+QString whereAnyIs(const QStringList& columns, const QString& prefix = {})
 {
-    return columns.join(QStringLiteral("=? or ")) + QStringLiteral("=?");
+    QStringList terms;
+    for (const QString& c : columns) terms << prefix + c + QStringLiteral("=?");
+    return terms.join(QStringLiteral(" or "));
 }
 
 // The kind of document a table holds the headers or lines of, nullptr for other tables.
@@ -79,8 +82,7 @@ QString businessIn(db::Connection& c, const OperatorNameColumns& t, const QStrin
     // Lines of a document whose header names the operator are said with the header.
     const QStringList headerColumns = doc ? QStringList{QStringLiteral("a_name"), QString::fromLatin1(doc->h.checker)} : QStringList();
     const QString covered = lines ? QStringLiteral(" and not exists (select 1 from %1 h where h.gl_djh=%2.gl_djh and (%3))")
-                                        .arg(QString::fromLatin1(doc->header), t.table,
-                                             QStringLiteral("h.") + whereAnyIs(headerColumns).replace(QStringLiteral(" or "), QStringLiteral(" or h.")))
+                                        .arg(QString::fromLatin1(doc->header), t.table, whereAnyIs(headerColumns, QStringLiteral("h.")))
                                   : QString();
     db::Statement st(c, QStringLiteral("select %1,%2 from %3 where (%4)%5 order by id limit 1")
                             .arg(numbered ? QStringLiteral("gl_djh") : QStringLiteral("''"),
