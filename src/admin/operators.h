@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace jxc::admin {
 
@@ -35,6 +36,21 @@ struct OperatorInput {
     bool disabled = false;
 };
 
+// A table of the set that stores operators' names, with those columns (the maker's a_name and the
+// checker's *_checker), as the schema catalogue declares them.
+struct OperatorNameColumns {
+    QString table;
+    QStringList columns;
+};
+// Every such table but the operators' own, in the catalogue's order.
+std::vector<OperatorNameColumns> operatorNameColumns();
+// What a delete does with an operator's rows in each of them: the operation log keeps them as what
+// happened; per-operator preferences and work tables (the skin, a report's or an import's work
+// rows, the new-goods window's staging) go with the operator; every other row is business that
+// refuses the delete.
+enum class OperatorRows { Business, KeptAsHistory, GoWithOperator };
+OperatorRows operatorRowsOf(const QString& table);
+
 // Adds an operator with the next code, enabled. Refused, in this order: an empty name, the two
 // passwords differ, the name taken (in its stored form), the role gone. Done carries the new code.
 cmd::Outcome addOperator(const OperatorInput& in);
@@ -42,11 +58,16 @@ cmd::Outcome addOperator(const OperatorInput& in);
 // Modifies the operator with the id: name, role, round-off and the disabled flag; the password
 // only when one was typed (both edits empty keep the stored one). The built-in operator keeps its
 // role and stays enabled. Refused as addOperator, the name compared with the other operators'.
-// Nothing when the operator is gone.
+// Nothing when the operator is gone. A new name is carried into every row that stores the old one
+// (operatorNameColumns), so the operator's documents, drafts, picks and ledger rows stay theirs;
+// a session logged in as the operator elsewhere is asked to log in again at its next write, and
+// this session's own name follows when it renames its own operator.
 cmd::Outcome modifyOperator(qint64 id, const OperatorInput& in);
 
-// Deletes the operator with the id after the question. Refused, in this order: purchase receipts
-// or sales under the operator's name, the built-in operator. Nothing when the operator is gone.
+// Deletes the operator with the id after the question. Refused, in this order: any business row
+// under the operator's name (operatorRowsOf; the refusal names the first document of each kind:
+// saved, pending or unsaved, picks, ledger rows), the built-in operator. The rows that go with the
+// operator are deleted with it. Nothing when the operator is gone.
 cmd::Outcome deleteOperator(qint64 id, const cmd::Answers& answers);
 
 // What "复制操作员" remembers of an operator: the name to paste ("复制 " + name), the role, the

@@ -5,8 +5,8 @@
 // cut-off become opening rows dated at its last second, so stock, average cost and balances go on
 // unchanged after it. The whole run is one transaction: it happens completely or not at all.
 
+#include "core/numbering.h"
 #include "platform/app/command.h"
-#include "posting/stockledger.h"
 
 #include <QDate>
 #include <QString>
@@ -20,7 +20,7 @@ class Query;
 namespace jxc::admin {
 
 inline const QString kSettlementDone = QStringLiteral("结算完成！");
-inline const QString kSettlementCarried = posting::kCarriedRowNote;
+inline const QString kSettlementCarried = kSettlementCarriedText;
 inline const QString kSettlementDeleteQuestion = QStringLiteral("您确定要删除当前选中的数据吗？");
 // "<d>日期已经结算过了，还要重新结算吗？"
 QString settleAgainQuestion(const QDate& d);

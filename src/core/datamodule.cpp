@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/dbo.h"
+#include "core/loginstate.h"
 #include "core/schemacatalog.h"
 #include "platform/app/messages.h"
 #include "platform/db/failure.h"
@@ -17,6 +18,8 @@ TF_DataModule::TF_DataModule()
 #define JXC_SET_FIXED_SQL(name, sql) name.setSql(QStringLiteral(sql));
     JXC_FIXED_QUERIES(JXC_SET_FIXED_SQL)
 #undef JXC_SET_FIXED_SQL
+    // A session whose operator is gone writes nothing, from whatever window it writes.
+    guardSessionWrites(ADOConn);
 }
 
 TF_DataModule::~TF_DataModule()
@@ -75,6 +78,7 @@ TF_DataModule* createDataModule()
 
 void destroyDataModule()
 {
+    if (F_DataModule) setSessionOperator(F_DataModule->ADOConn, -1);  // the login ends with its set
     delete F_DataModule;
     F_DataModule = nullptr;
 }

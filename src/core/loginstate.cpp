@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/db/statement.h"
 
 #include <QHostAddress>
@@ -39,6 +40,53 @@ QString localIPAddress()
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
     }
     return {};
+}
+
+namespace {
+
+qint64 sessionId = -1;
+QString sessionSet;
+
+}  // namespace
+
+void setSessionOperator(const db::Connection& c, qint64 id)
+{
+    sessionId = id;
+    sessionSet = id < 0 ? QString() : c.fileName();
+}
+
+SessionOperator sessionOperator() { return {sessionId, sessionSet}; }
+
+void restoreSessionOperator(const SessionOperator& s)
+{
+    sessionId = s.id;
+    sessionSet = s.set;
+}
+
+qint64 sessionOperatorId(const db::Connection& c)
+{
+    return sessionId >= 0 && c.isOpen() && c.fileName() == sessionSet ? sessionId : -1;
+}
+
+QString sessionOperatorRefusal(db::Connection& c)
+{
+    const qint64 id = sessionOperatorId(c);
+    if (id < 0) return {};
+    bool found = false;
+    const QString name = db::scalarText(c, QStringLiteral("select a_name from jxc_admin where id=?"), {id}, &found);
+    // Stored names compare as the login compared them, exactly.
+    if (found && name == adminName) return {};
+    const QString what = found ? QStringLiteral("已改名为“%1”").arg(name) : QStringLiteral("已被删除");
+    return QStringLiteral("本工作站登录的操作员“%1”%2，刚才的操作没有保存！\r\n\r\n"
+                          "请点“重新登录”，用现有的操作员重新登录后再操作。")
+        .arg(adminName, what);
+}
+
+void guardSessionWrites(db::Connection& c)
+{
+    c.setWriteGuard([&c] {
+        if (const QString refusal = sessionOperatorRefusal(c); !refusal.isEmpty()) throw db::DbError(refusal);
+    });
 }
 
 QString holdOperatorLogin(db::Connection& c, const QString& name)

@@ -46,6 +46,28 @@ void setCompanyVariables(Report& r)
 // The first non-loopback IPv4 address of this machine, "" when it has none.
 QString localIPAddress();
 
+// The operator row of the login (its id in jxc_admin of the set open on `c`), for the test of
+// every write below; -1 when nobody is logged in (tools, tests). A login sets it with adminName.
+void setSessionOperator(const db::Connection& c, qint64 id);
+// The login's operator id when `c` holds the set of the login, else -1.
+qint64 sessionOperatorId(const db::Connection& c);
+// The login's operator as it stands, to put back when a new login fails half-way.
+struct SessionOperator {
+    qint64 id = -1;
+    QString set;
+};
+SessionOperator sessionOperator();
+void restoreSessionOperator(const SessionOperator& s);
+// Why the session may not write on `c`: "" while the login's operator still stands under the name
+// it logged in with (adminName), or when `c` is not the set of a login; else the sentence that
+// says what happened and asks to log in again. One lookup by the row's key.
+QString sessionOperatorRefusal(db::Connection& c);
+// Starts every write on `c` with that test (each outermost transaction, and a write statement run
+// outside one): a session whose operator was deleted or renamed on another workstation writes
+// nothing more, whatever window it writes from; its command fails with the sentence (DbError)
+// before any of its own work.
+void guardSessionWrites(db::Connection& c);
+
 // One operator, one workstation: drafts and the document numbers they hold are kept per
 // operator, so two clerks logged in as one operator would mix their drafts into one document.
 // Holds the operator `name` of the set open on `c` for as long as that connection stays open

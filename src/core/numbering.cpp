@@ -95,6 +95,33 @@ QString storedDateRefusal(const QString& date, const QString& number)
     return notADateText(date, number);
 }
 
+QString settledCutoffSql()
+{
+    // The carried rows are found by their empty number (indexed); the statistics list is short.
+    return QStringLiteral(
+        "select max(d) from ("
+        "select max(nj_year) as d from jxc_nj union all "
+        "select substr(max(gl_kdrq),1,10) from jxc_goodslist where gl_djh='' and ghs_name=? union all "
+        "select substr(max(k_rq),1,10) from jxc_ysyfk where gl_djh='' and k_djtxt=?) x");
+}
+
+db::Params settledCutoffParams() { return {kSettlementCarriedText, kSettlementCarriedText}; }
+
+QString settledCutoff(db::Connection& c) { return db::scalarText(c, settledCutoffSql(), settledCutoffParams()).left(10); }
+
+QString settledPeriodRefusal(const QString& cutoff, const QString& date, const QString& number)
+{
+    if (cutoff.isEmpty() || date.left(10) > cutoff) return {};
+    return QStringLiteral("单据 %1 的日期 %2 在已经结算的期间内（年终结算截止到 %3），不能审核！\r\n\r\n"
+                          "结算时库存和往来余额已结转到 %3，之前日期的单据会算错结存。请把单据日期改到 %3 之后再审核。")
+        .arg(number, date.left(10), cutoff);
+}
+
+QString settledPeriodRefusal(db::Connection& c, const QString& date, const QString& number)
+{
+    return settledPeriodRefusal(settledCutoff(c), date, number);
+}
+
 QString getDocNo(const QString& table, const QString& column, const QString& prefix, const QString& date)
 {
     const QDate d = docDate(date);

@@ -33,6 +33,25 @@ QDate docDate(const QString& date, const QString& number = {});
 // anything is posted.
 QString storedDateRefusal(const QString& date, const QString& number);
 
+// What a settlement writes into the rows it carries forward (the stock ledger's ghs_name, the
+// partner ledger's k_djtxt).
+inline const QString kSettlementCarriedText = QStringLiteral("数据结算结转");
+// The last day the books are settled to ("yyyy-MM-dd"), "" when they never were: the latest
+// cut-off a settlement recorded or carried rows forward at (a settlement whose statistics were
+// deleted, or that counted no documents, still carried the stock and the balances).
+QString settledCutoff(db::Connection& c);
+// The sentence that refuses the audit of a document dated on or before the settled cut-off, ""
+// for one dated after it. Its rows would sort before the carried ones and read from the stock and
+// the balances of before the settlement. Audits refuse with it before anything is posted; a cancel
+// of an audit in that period is not refused.
+QString settledPeriodRefusal(db::Connection& c, const QString& date, const QString& number);
+// The same in parts, for a command that sends the read together with its others: the statement
+// and its values (one row, the cut-off's day and time or NULL), and the sentence for a cut-off
+// read ("" never settled).
+QString settledCutoffSql();
+db::Params settledCutoffParams();
+QString settledPeriodRefusal(const QString& cutoff, const QString& date, const QString& number);
+
 // Whether rows of another operator than the logged-in one (adminName) hold `number`. Rows without
 // an operator name count as another's only when the current operator holds none.
 bool isDocNoUsedByOthers(const QString& table, const QString& column, const QString& number);

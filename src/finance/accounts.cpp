@@ -354,6 +354,7 @@ void AccountService::markAudited(db::Connection& c, const Registration& r)
     // Reports select on the stored text: a date none of them would find is refused before the
     // ledger is touched, and the whole command (a "审核全部" too) is rolled back.
     if (const QString date = storedDateRefusal(r.date, r.number); !date.isEmpty()) throw db::DbError(date);
+    if (const QString settled = settledPeriodRefusal(c, r.date, r.number); !settled.isEmpty()) throw db::DbError(settled);
     postLedger(r);
     c.exec(QStringLiteral("update jxc_ysyfk_dj set k_check=?,k_checker=?,k_chkrq=? where id=?"),
            {true, adminName, today(), r.id});

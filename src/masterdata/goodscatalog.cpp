@@ -3,6 +3,7 @@
 #include "platform/db/statement.h"
 
 #include "core/dbo.h"
+#include "core/numbering.h"
 #include "core/schemacatalog.h"
 #include "posting/doctypes.h"
 #include "posting/rounding.h"
@@ -418,7 +419,7 @@ std::optional<GoodsHold> GoodsRemoval::hold(const QString& goodsSn)
         return h;
     }
     ledger_->reset();
-    carried_->bind(1, posting::kCarriedRowNote).bind(2, goodsSn);
+    carried_->bind(1, kSettlementCarriedText).bind(2, goodsSn);
     const bool carried = carried_->next();
     carried_->reset();
     if (carried) return GoodsHold{GoodsHold::Kind::Carried, {}, {}, 0};

@@ -2,6 +2,7 @@
 
 #include "core/dbo.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/pycomm.h"
 #include "core/schemacatalog.h"
@@ -50,7 +51,7 @@ bool openingStockEditable(const QString& goodsSn)
     // A settlement's carried row stands for the documents it deleted: the stock it carries is theirs.
     return !exists(QStringLiteral("select g_sn from jxc_goodslist where g_sn=? and (gl_djh<>'' or "
                                   "(gl_flag='qc' and gl_note=?)) limit 1"),
-                   {goodsSn, posting::kCarriedRowNote});
+                   {goodsSn, kSettlementCarriedText});
 }
 
 QString modifyGoodsLogText(const QString& oldCode, const QString& oldName, const QString& oldSpec,
@@ -159,7 +160,7 @@ cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers,
         if (!latest.isEmpty()) {
             const qint64 id = latest.field(QStringLiteral("id")).asLargeInt();
             if (latest.field(QStringLiteral("gl_flag")).asString() == u"qc" &&
-                latest.field(QStringLiteral("gl_note")).asString() == posting::kCarriedRowNote) {
+                latest.field(QStringLiteral("gl_note")).asString() == kSettlementCarriedText) {
                 // A settlement's carried row is an opening row: the walk takes its average from its
                 // amount over its quantity. Quantity, price and amount move together, so that the
                 // carried stock is worth the new average in the row, in what follows and in the

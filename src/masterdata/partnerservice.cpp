@@ -235,15 +235,16 @@ cmd::Outcome modifyPartner(PartnerSide side, const QString& sn, const PartnerInp
 
 namespace {
 
-// Anything besides the opening rows that names the partner.
+// Anything besides the opening rows that names the partner: a document of its side, pending or
+// audited (a pending one would otherwise be left naming nobody, in no list and neither auditable
+// nor deletable), or a ledger row or registration other than the opening ones.
 bool hasBusiness(PartnerSide side, const QString& sn)
 {
     const PartnerSideInfo& s = partnerSideInfo(side);
-    if (side == PartnerSide::Supplier) {
-        // Receipts and purchase returns, pending or audited.
-        if (found(QStringLiteral("select id from jxc_jhd where ghs_sn=? limit 1"), {sn})) return true;
-        if (found(QStringLiteral("select id from jxc_thd where ghs_sn=? limit 1"), {sn})) return true;
-    }
+    const bool supplier = side == PartnerSide::Supplier;
+    for (const QString& table : supplier ? QStringList{QStringLiteral("jxc_jhd"), QStringLiteral("jxc_thd")}
+                                         : QStringList{QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_xsthd")})
+        if (found(QStringLiteral("select id from %1 where %2=? limit 1").arg(table, s.column("sn")), {sn})) return true;
     for (const QString& table : {QStringLiteral("jxc_ysyfk"), QStringLiteral("jxc_ysyfk_dj")}) {
         if (found(QStringLiteral("select id from %1 where k_type=? and k_ghskh=? and coalesce(k_djtxt,'')<>? limit 1")
                       .arg(table),
@@ -271,6 +272,8 @@ cmd::Outcome deletePartner(PartnerSide side, const QString& sn, const cmd::Answe
     c.exec(QStringLiteral("delete from jxc_ysyfk where k_type=? and k_ghskh=?"), {s.side, sn});
     if (side == PartnerSide::Supplier)
         c.exec(QStringLiteral("update jxc_goods set ghs_sn=? where ghs_sn=?"), {getDefaultGhsSn(), sn});
+    else  // the customer's own prices go with the customer
+        c.exec(QStringLiteral("delete from jxc_khbj where kh_sn=?"), {sn});
     tx.commit();
     return cmd::Outcome::done();
 }

@@ -90,8 +90,10 @@ bool openingEditable(PartnerSide side, const QString& sn);
 // never touched, and the built-in customer keeps its type.
 cmd::Outcome modifyPartner(PartnerSide side, const QString& sn, const PartnerInput& in, const cmd::Answers& answers);
 
-// Deletes a partner without business, with its opening rows; a supplier's goods move to the
-// default supplier chosen after the delete. Refuses a partner with business and the built-in one.
+// Deletes a partner without business, with its opening rows (a customer with its own prices); a
+// supplier's goods move to the default supplier chosen after the delete. Refuses a partner named
+// by any document, pending ones included, or with ledger rows or
+// registrations besides the opening ones, and the built-in partner.
 cmd::Outcome deletePartner(PartnerSide side, const QString& sn, const cmd::Answers& answers);
 
 // The disable flag of the row.

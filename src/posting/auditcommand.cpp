@@ -1,5 +1,6 @@
 #include "posting/auditcommand.h"
 
+#include "core/dbo.h"
 #include "core/numbering.h"
 #include "platform/db/dberror.h"
 #include "posting/amountcheck.h"
@@ -13,9 +14,12 @@
 
 namespace jxc::posting {
 
-QString checkAuditAllowed(const QString&, const QString&)
+QString checkAuditAllowed(const QString& number, const QString& date)
 {
-    return QStringLiteral("ok");
+    // Asked before the audit's questions; the audit itself checks again inside its transaction.
+    if (!storedDateRefusal(date, number).isEmpty()) return QStringLiteral("ok");  // the audit says it
+    const QString settled = settledPeriodRefusal(currentDb(), date, number);
+    return settled.isEmpty() ? QStringLiteral("ok") : settled;
 }
 
 cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& number, const cmd::Answers& answers,
@@ -29,6 +33,7 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
         QStringLiteral("delete from %1 where %2=0 and gl_djh=?").arg(col(t.header), col(t.h.status));
     DocHeader h;
     QString missing;
+    QString cutoff;  // of the last settlement, "" none
     {
         // The reads that open the audit do not depend on each other: on a server they go out
         // together, each round trip being time for which every other workstation waits for the set.
@@ -44,6 +49,9 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
         header->bind(1, number).send();
         std::optional<PartnerCheck> partner;
         partner.emplace(c, t, number);
+        // The settled cut-off: nothing below writes what it reads.
+        db::Statement settled(c, settledCutoffSql());
+        settled.bindAll(settledCutoffParams()).send();
 
         if (!lines.next() || lines.integer(0) == 0) return cmd::Outcome::nothing(NoLines);
         const qint64 shared = headers && headers->next() ? headers->integer(0) : -1;
@@ -55,6 +63,7 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
         }
         h = headerFrom(*header, number);
         if (h.found && !h.audited) missing = partner->missing(h);
+        cutoff = settled.next() ? settled.text(0).left(10) : QString();
     }
     if (!h.found) return cmd::Outcome::nothing(NotFound);
     if (h.audited) {
@@ -65,6 +74,8 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     // Reports select on the stored text: a document dated so that none of them would find it is
     // refused before its own writes (drafts renumbered above go back with the rollback).
     if (const QString date = storedDateRefusal(h.date, number); !date.isEmpty()) return cmd::Outcome::refused(date);
+    if (const QString settled = settledPeriodRefusal(cutoff, h.date, number); !settled.isEmpty())
+        return cmd::Outcome::refused(settled);
     if (!missing.isEmpty()) return cmd::Outcome::refused(missing);
 
     const QString overrun = sourceOverrun(c, type, number);

@@ -18,7 +18,8 @@
 
 namespace jxc::posting {
 
-// The hook asked before an audit or save-and-audit; it allows everything.
+// Asked before an audit or save-and-audit, ahead of its questions: "ok", or the refusal of a
+// document dated in a settled period (settledPeriodRefusal).
 QString checkAuditAllowed(const QString& number, const QString& date);
 
 // The audit's finer outcomes (cmd::Outcome::reason); nothing is written in any of them but the
@@ -34,7 +35,8 @@ enum AuditReason {
 using HeaderEdit = std::function<void()>;
 
 // Done when audited and posted now; Question for a stock shortage with negative stock allowed;
-// Refused for a stored date that no report would find (storedDateRefusal), a shortage without
+// Refused for a stored date that no report would find (storedDateRefusal), a date in a settled
+// period (settledPeriodRefusal), a shortage without
 // negative stock, a missing partner, or a number the books cannot hold (unholdableNumbers);
 // Nothing with an AuditReason.
 cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& number, const cmd::Answers& answers = {},

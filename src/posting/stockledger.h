@@ -18,10 +18,6 @@
 
 namespace jxc::posting {
 
-// What a settlement writes into the note (gl_note) of each opening row it carries forward: the
-// mark by which such a row is told from an opening row of a new goods item.
-inline const QString kCarriedRowNote = QStringLiteral("数据结算结转");
-
 // What an audit or a cancel changes on the goods row beside the figures the recompute settles:
 // written in the recompute's one write of that row.
 struct GoodsRowChange {

@@ -215,6 +215,7 @@ cmd::Outcome StockTakePendingService::audit(const QString& number)
         // (text compared with text, it would find none or the wrong days). An empty one the
         // engine's audit names.
         QString refusal = storedDateRefusal(date, number);
+        if (refusal.isEmpty()) refusal = settledPeriodRefusal(currentDb(), date, number);
         if (refusal.isEmpty()) refusal = getPdMsg(number, date);
         if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
     }

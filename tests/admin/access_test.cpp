@@ -323,11 +323,18 @@ TEST_P(OperatorDelete, RefusesInOrderThenAsks)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OperatorDelete,
-    ::testing::Values(DeleteCase{"purchase receipts", "100002", "jxc_jhd", "该操作员已发生过业务，不能删除！"},
-                      DeleteCase{"sales", "100002", "jxc_lsxsd", "该操作员已发生过业务，不能删除！"},
-                      DeleteCase{"the built-in operator with business", "100001", "jxc_jhd", "该操作员已发生过业务，不能删除！"},
+    ::testing::Values(DeleteCase{"purchase receipts", "100002", "jxc_jhd",
+                                 "该操作员已发生过业务，不能删除！\r\n\r\n该操作员名下有：\r\n采购进货单 X1（待审核）"},
+                      DeleteCase{"sales", "100002", "jxc_lsxsd",
+                                 "该操作员已发生过业务，不能删除！\r\n\r\n该操作员名下有：\r\n商品销售单 X1（待审核）"},
+                      DeleteCase{"the built-in operator with business", "100001", "jxc_jhd",
+                                 "该操作员已发生过业务，不能删除！\r\n\r\n该操作员名下有：\r\n采购进货单 X1（待审核）"},
                       DeleteCase{"the built-in operator", "100001", "", "内置系统管理员不能删除！"},
-                      DeleteCase{"only purchase returns", "100002", "jxc_thd", ""},
+                      // Every kind counts, not receipts and sales alone.
+                      DeleteCase{"only purchase returns", "100002", "jxc_thd",
+                                 "该操作员已发生过业务，不能删除！\r\n\r\n该操作员名下有：\r\n采购退货单 X1（待审核）"},
+                      DeleteCase{"only a stock take", "100002", "jxc_kcpd",
+                                 "该操作员已发生过业务，不能删除！\r\n\r\n该操作员名下有：\r\n库存盘点单 X1（待审核）"},
                       DeleteCase{"no documents", "100002", "", ""}));
 
 // ---- password change ------------------------------------------------------------------------------

@@ -230,6 +230,52 @@ TEST_F(LoginTest, ChooseASetRefuseAWrongPasswordThenLogIn)
     EXPECT_EQ(cgjhReport, QStringLiteral("cgjh2.fr3"));
 }
 
+// The login's operator renamed and then deleted on another workstation: this session's next write
+// is refused, whatever writes it, before anything of it is written, with the sentence that asks
+// to log in again.
+TEST_F(LoginTest, ASessionWhoseOperatorIsRenamedOrDeletedElsewhereWritesNothingMore)
+{
+    dialogs->onModal(QStringLiteral("TF_Login"), [](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comAdmin->setCurrentIndex(1);
+        f->tpwd->setText(QStringLiteral("a(b)"));
+        f->btnOKClick();
+    });
+    ASSERT_TRUE(TF_Login::execute());
+    ASSERT_EQ(adminName, QStringLiteral("张三"));
+    auto elsewhere = [](const QString& sql) {
+        db::Connection other;
+        other.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+        other.exec(sql);
+    };
+    auto write = [](const QString& note) {
+        db::Transaction tx(currentDb());
+        currentDb().exec(QStringLiteral("update jxc_company set c_note=?"), {note});
+        tx.commit();
+    };
+    write(QStringLiteral("写过"));  // its own operator, as it logged in
+
+    elsewhere(QStringLiteral("update jxc_admin set a_name='张三丰' where a_name='张三'"));
+    try {
+        write(QStringLiteral("改名后"));
+        ADD_FAILURE() << "a renamed operator's session wrote";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("本工作站登录的操作员“张三”已改名为“张三丰”，刚才的操作没有保存！\r\n\r\n"
+                                              "请点“重新登录”，用现有的操作员重新登录后再操作。"));
+    }
+    // A single statement outside any transaction, as a grid's cell writes it, alike.
+    EXPECT_THROW(currentDb().exec(QStringLiteral("update jxc_company set c_note='单句'")), db::DbError);
+    elsewhere(QStringLiteral("delete from jxc_admin where a_name='张三丰'"));
+    try {
+        write(QStringLiteral("删除后"));
+        ADD_FAILURE() << "a deleted operator's session wrote";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("本工作站登录的操作员“张三”已被删除，刚才的操作没有保存！"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(getSqlValue(QStringLiteral("select c_note from jxc_company")), QStringLiteral("写过"));
+    EXPECT_EQ(currentDb().transactionDepth(), 0);
+}
+
 // The list the window offers: the enabled sets, the default first and the others by code, each
 // with its code and file.
 TEST_F(LoginTest, TheSetListIsTheEnabledSetsDefaultFirst)

@@ -343,6 +343,58 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StoredDate,
                              return kindText(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name;
                          });
 
+// A registration, collection or payment dated on or before the last settlement's cut-off: the
+// settlement carried the partner's balance forward at the end of that day, so a row of that time
+// would be chained before the carried one. Its audit, alone or in "审核全部", is refused naming
+// the cut-off; nothing is booked. An audit made before the settlement was recorded is still
+// cancelled as before.
+class SettledPeriod : public FinanceTest, public ::testing::WithParamInterface<AccountKind> {};
+
+TEST_P(SettledPeriod, AuditIsRefusedNamingTheCutoffAndCancelStillWorks)
+{
+    const AccountKind kind = GetParam();
+    AccountService s(kind);
+    const QString side = s.config().sideCode;
+    const qint64 earlier = add(s, QStringLiteral("2024-07-05"), 20);
+    ASSERT_TRUE(s.audit(earlier, {}).isDone());
+    const qint64 id = add(s, QStringLiteral("2024-07-10"), 58);
+    c().exec(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds) values ('2024-08-01','2024-07-31','采购进货单',1)"));
+    const QString no = number(id);
+    const QString ledger = rows(QStringLiteral("select * from jxc_ysyfk order by id"));
+    const double balance = master(side);
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "审核全部" : "审核");
+        try {
+            if (all)
+                s.auditAll(QList<qint64>{id}, yes(finance::kAuditAllQuestion), nullptr);
+            else
+                s.audit(id, {});
+            ADD_FAILURE() << "audited a registration of a settled period";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(no) && e.message().contains(QStringLiteral("2024-07-31")) &&
+                        e.message().contains(QStringLiteral("不能审核")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(rows(QStringLiteral("select * from jxc_ysyfk order by id")), ledger);
+        EXPECT_DOUBLE_EQ(master(side), balance);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where id=? and k_check<>0"), {id}), 0);
+    }
+
+    ASSERT_TRUE(s.cancel(earlier, yes(s.config().cancelQuestion)).isDone());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh=?"), {number(earlier)}), 0);
+    EXPECT_DOUBLE_EQ(master(side), 0);
+
+    // Dated after the cut-off, it audits.
+    c().exec(QStringLiteral("update jxc_ysyfk_dj set k_rq='2024-08-01' where id=?"), {id});
+    ASSERT_TRUE(s.audit(id, {}).isDone());
+    EXPECT_DOUBLE_EQ(master(side), s.config().payment ? -58 : 58);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettledPeriod,
+                         ::testing::Values(AccountKind::Receivable, AccountKind::Payable, AccountKind::Collection,
+                                           AccountKind::Payment),
+                         [](const ::testing::TestParamInfo<AccountKind>& i) { return kindText(i.param); });
+
 // 7 rows of which 3 audited: n 7, m 4. Two pending rows that came to share a number each get their
 // own ledger row, and the cancel of one leaves the other's.
 TEST_F(Accounts, AuditAllAuditsEachPendingRowOnce)

@@ -261,7 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
                                            "values ('kh','100002','2023-12-31','数据结算结转',80,80)"));
                    },
                    cmd::Status::Refused, kCustomerBusiness},
-        DeleteCase{"CustomerOnlyPendingSales", PartnerSide::Customer, "100002", 0,
+        // A pending document would be left naming nobody, in no list, neither auditable nor deletable.
+        DeleteCase{"CustomerOnlyPendingSales", PartnerSide::Customer, "100002", 300,
+                   [] { exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_status) values ('XS24030510001','100002',0)")); },
+                   cmd::Status::Refused, kCustomerBusiness},
+        DeleteCase{"CustomerOnlyPendingReturn", PartnerSide::Customer, "100002", 0,
+                   [] { exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,th_status) values ('XT24030510001','100002',0)")); },
+                   cmd::Status::Refused, kCustomerBusiness},
+        DeleteCase{"CustomerSalesOfTheSupplierCode", PartnerSide::Supplier, "100002", 0,
                    [] { exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ls_status) values ('XS24030510001','100002',0)")); },
                    cmd::Status::Done, ""},
         DeleteCase{"BuiltInCustomer", PartnerSide::Customer, "100001", 0, {}, cmd::Status::Refused,

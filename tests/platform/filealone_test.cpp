@@ -2,6 +2,7 @@
 // that log (to a stick, by a tool that takes one file), holds only what was copied back into it.
 
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/statement.h"
 #include "support/fixtures.h"
 
@@ -103,6 +104,40 @@ TEST_F(DbFileAlone, TheAfterCommitHookRunsOnceACommandsWorkIsIn)
     }
     write(c, QStringLiteral("丙"));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+// What refuses the writes of a session whose operator is gone: it runs once before a command's
+// writes, at the start of its transaction (not at a savepoint inside it) or before a single
+// statement run outside one, never before a read; what it throws leaves nothing written and no
+// transaction open.
+TEST_F(DbFileAlone, TheWriteGuardRunsBeforeACommandsWrites)
+{
+    int calls = 0;
+    bool refuse = false;
+    c.setWriteGuard([&] {
+        ++calls;
+        scalarText(c, QStringLiteral("select count(*) from t"));  // its own read is not guarded again
+        if (refuse) throw DbError(QStringLiteral("不能写"));
+    });
+    scalarText(c, QStringLiteral("select count(*) from t"));
+    EXPECT_EQ(calls, 0);
+    {
+        Transaction outer(c);
+        write(c, QStringLiteral("甲"));  // a savepoint inside
+        outer.commit();
+    }
+    EXPECT_EQ(calls, 1);
+    c.exec(QStringLiteral("insert into t (name) values ('乙')"));
+    EXPECT_EQ(calls, 2);
+
+    refuse = true;
+    EXPECT_THROW(write(c, QStringLiteral("丙")), DbError);
+    EXPECT_EQ(c.transactionDepth(), 0);
+    EXPECT_THROW(c.exec(QStringLiteral("insert into t (name) values ('丁')")), DbError);
+    c.setWriteGuard({});
+    EXPECT_EQ(rowsText(c, QStringLiteral("select name from t order by id")), QStringLiteral("甲,乙"));
+    write(c, QStringLiteral("戊"));  // the connection works on
+    EXPECT_EQ(rowsText(c, QStringLiteral("select name from t order by id")), QStringLiteral("甲,乙,戊"));
 }
 
 }  // namespace

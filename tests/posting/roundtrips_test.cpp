@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, AuditRoundTrips,
 
 // On a file the cost is the statements themselves, each a step through SQLite while the set's
 // writer lock is held: the checks of the lines before the posting (a factor missing, a figure the
-// books cannot hold) read them in one pass. The bounds are what a ten-line audit runs.
+// books cannot hold) read them in one pass. The bounds are what a ten-line audit runs, the read
+// of the settled cut-off included.
 struct Budget {
     const char* name;
     const char* number;
@@ -119,7 +120,7 @@ TEST_P(AuditStatements, TenLinesWithinTheirBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, AuditStatements,
-                         ::testing::Values(Budget{"Receipt", "CJ24030210002", 59}, Budget{"Sale", "XS24030210002", 67}),
+                         ::testing::Values(Budget{"Receipt", "CJ24030210002", 60}, Budget{"Sale", "XS24030210002", 68}),
                          [](const ::testing::TestParamInfo<Budget>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -257,4 +257,31 @@ TEST_F(SalesServiceTest, AuditOnSaveAsksThePrepaymentOnce)
     EXPECT_EQ(stock(QStringLiteral("G")), 18);
 }
 
+// A sale dated on the last settlement's cut-off day: the save with audit keeps it pending and
+// says why, naming the cut-off; its audit from the pending list is refused the same way; nothing
+// is posted.
+TEST_F(SalesServiceTest, SaveWithAuditInASettledPeriodKeepsItPendingAndSaysTheCutoff)
+{
+    csShdj = QStringLiteral("1");
+    c().exec(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds) values ('2024-03-06',?,'商品销售单',1)"), {today()});
+    QString no = proposal();
+    draft(no, QStringLiteral("G"), 2, 10);
+    QString saved;
+    const cmd::Outcome o = save(input(no, 0, 1), {true, true}, &saved);
+    ASSERT_TRUE(o.isDone()) << o.message.toStdString();
+    EXPECT_TRUE(o.message.contains(saved) && o.message.contains(QStringLiteral("年终结算截止到 2024-03-05")))
+        << o.message.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh=?"), {saved}), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {saved}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh=?"), {saved}), 0);
+    EXPECT_EQ(stock(QStringLiteral("G")), 20);
+
+    const cmd::Outcome audit =
+        cmd::run([&](const cmd::Answers& a) { return sales::auditSale(saved, a); }, cmd::scriptedAnswerer({true, true}), [](const QString&) {});
+    EXPECT_EQ(audit.status, cmd::Status::Refused);
+    EXPECT_EQ(audit.message, o.message);
+    EXPECT_EQ(rows(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh=?"), {saved}), QStringLiteral("0"));
+    EXPECT_EQ(stock(QStringLiteral("G")), 20);
+}
+
 }  // namespace

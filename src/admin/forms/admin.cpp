@@ -5,6 +5,7 @@
 #include "core/dbo.h"
 #include "core/forms/combofill.h"
 #include "core/forms/gridformat.h"
+#include "core/forms/mainform.h"
 #include "core/forms/searchkey.h"
 #include "core/forms/uifont.h"
 #include "core/textsafe.h"
@@ -130,6 +131,8 @@ void TF_Admin::btnModiClick()
 {
     if (!hasRows()) return;
     reopen(runDialog<TF_Admin_Modi>());
+    // The logged-in operator may have renamed himself: the status bar names him as he is now.
+    if (F_MainForm) F_MainForm->showLoginState();
 }
 
 void TF_Admin::btnDelClick()

@@ -303,6 +303,7 @@ void TF_Login::btnOKClick()
     // The steps after the password: when one fails the login is not accepted, and the login in
     // force before (none at start-up) stays in force.
     const QString before[] = {loginIP, adminName, adminRole, ztDbName, ztName};
+    const SessionOperator sessionBefore = sessionOperator();
     try {
         loginIP = localIPAddress();
         {
@@ -311,6 +312,7 @@ void TF_Login::btnOKClick()
             adminName = q.field(QStringLiteral("a_name")).asString();
             adminRole = q.field(QStringLiteral("r_sn")).asString();
         }
+        setSessionOperator(currentDb(), id);
         ztDbName = getComboKey(comZt, comZt->currentIndex());
         ztName = comZt->currentText();
         // The log row says that the operator is in: it is written once the set is whole in the
@@ -337,6 +339,7 @@ void TF_Login::btnOKClick()
         adminRole = before[2];
         ztDbName = before[3];
         ztName = before[4];
+        restoreSessionOperator(sessionBefore);
         throw;
     }
     loginAccepted = QStringLiteral("1");

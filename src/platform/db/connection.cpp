@@ -195,6 +195,7 @@ int Connection::exec(const QString& sql, const Params& params)
     requireLive();
     if (params.isEmpty() && sql.contains(QLatin1Char(';'))) {
         // A script of several statements (schema creation); run each in turn.
+        guardAutocommitWrite();
         beforeStatement(sql);
         return engine_->execScript(sql);
     }
@@ -202,6 +203,19 @@ int Connection::exec(const QString& sql, const Params& params)
     st.bindAll(params);
     st.run();
     return st.changes();
+}
+
+void Connection::guardAutocommitWrite()
+{
+    if (depth_ > 0 || !writeGuard_ || guarding_) return;
+    guarding_ = true;
+    try {
+        writeGuard_();
+    } catch (...) {
+        guarding_ = false;
+        throw;
+    }
+    guarding_ = false;
 }
 
 qint64 Connection::lastInsertId() const { return engine_ ? engine_->lastInsertId() : 0; }
@@ -212,9 +226,21 @@ void Connection::begin()
     if (depth_ == 0) {
         beforeStatement(QStringLiteral("BEGIN IMMEDIATE"));
         engine_->begin();
-    } else {
-        exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+        ++depth_;
+        if (writeGuard_ && !guarding_) {
+            try {
+                guarding_ = true;
+                writeGuard_();
+                guarding_ = false;
+            } catch (...) {
+                guarding_ = false;
+                rollback();
+                throw;
+            }
+        }
+        return;
     }
+    exec(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     ++depth_;
 }
 

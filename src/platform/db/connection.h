@@ -128,6 +128,11 @@ public:
     // Called after each commit of an outermost transaction, once its work is in (a command has
     // finished). Empty: none.
     void setAfterCommit(std::function<void()> hook) { afterCommit_ = std::move(hook); }
+    // Called before the writes of each command: inside each outermost transaction as soon as it
+    // has begun (what it throws rolls the transaction back and leaves begin() with it), and before
+    // a statement run outside any transaction (what it throws leaves the statement unrun). Reads
+    // outside a transaction do not call it. Empty: none.
+    void setWriteGuard(std::function<void()> hook) { writeGuard_ = std::move(hook); }
 
     // A file writes its commits into a log beside it first; this copies what the log holds back
     // into the file itself, so that the file alone (copied elsewhere without its log) holds every
@@ -213,6 +218,10 @@ private:
     bool readOnly_ = false;
     std::unique_ptr<Cache> cache_;
     std::function<void()> afterCommit_;
+    std::function<void()> writeGuard_;
+    bool guarding_ = false;  // the guard's own statements are not guarded again
+    // The guard for a write outside a transaction.
+    void guardAutocommitWrite();
 };
 
 // One command's transaction: begins on construction; commit() makes it stick; leaving the scope

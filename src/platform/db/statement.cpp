@@ -119,6 +119,7 @@ bool Statement::next()
 
 void Statement::run()
 {
+    c_.guardAutocommitWrite();
     while (next()) {
     }
     cur_->reset();
@@ -126,6 +127,7 @@ void Statement::run()
 
 void Statement::runAgain()
 {
+    c_.guardAutocommitWrite();
     if (mode_ == Cached) c_.beforeStatement(sql_);
     cur_->runBatched();
 }
