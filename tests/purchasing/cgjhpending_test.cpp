@@ -272,8 +272,8 @@ TEST_F(CgjhPendingTest, TheChangeDialogMovesTheReceiptToItsNewDateAndKeepsADisab
         t->btn_Date->click();
         EXPECT_EQ(listed(t), QStringList{QStringLiteral("CJ24030110001")});
         EXPECT_EQ(t->currentNumber(), QStringLiteral("CJ24030110001"));
-        // The entry proposal is drawn again for the entry's own date.
-        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510001"));
+        // The entry keeps its number: still of its date, and no header holds it.
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510002"));
     });
     EXPECT_EQ(text(QStringLiteral("select j_jhrq||' '||ghs_sn||' '||j_note from jxc_jhd")), QStringLiteral("2024-03-01 S1 改到月初"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh='CJ24030110001'")), 1);

@@ -439,7 +439,7 @@ void DocWindow::resetForNewDocument()
         laterDate->setQuietly(fmt::today());
     }
     if (spec_.keepDateSetting && csDjrq == QLatin1String("1") && fromMenuFlag == QLatin1String("0")) fromMenuFlag.clear();
-    setNumber(service_.proposeNumber(dateText()));
+    setNumber(service_.entryNumber(dateText()));
     openGridViewData(number());
     laterDate->forget();
     updateBottomJe();
@@ -695,6 +695,21 @@ void DocWindow::dateCgChange() { laterDate->changed(); }
 
 void DocWindow::dateCgCloseUp() { laterDate->closedUp(); }
 
+void DocWindow::refreshNumber()
+{
+    // A save or change elsewhere may have taken the number shown: the entry never offers it.
+    const QString old = number();
+    QString fresh;
+    try {
+        fresh = service_.redrawForDate(old, dateText());
+    } catch (...) {
+        return;
+    }
+    if (fresh != old) setNumber(fresh);
+    openGridViewData(fresh);
+    updateBottomJe();
+}
+
 void DocWindow::dateCgExit()
 {
     laterDate->closedUp();
@@ -801,6 +816,7 @@ void DocWindow::partnerModiClick()
 void DocWindow::cxPageChange(int index)
 {
     RzPanelPartner->hide();
+    if (index == 0) refreshNumber();
     if (index == 1 && pendingTab_) pendingTab_->cxPageChange();
     if (index == 1) pendingTabShown();
     else if (index == 2) queryTabShown();
