@@ -637,6 +637,8 @@ EditorValues DocumentService::editorValues(const QString& mode, qint64 id) const
 cmd::Outcome DocumentService::confirmStagedInto(const QString& number)
 {
     db::Transaction tx(currentDb());
+    // Only into the pending document the picker was opened for.
+    if (const QString r = pendingRefusal(kind_, number); !r.isEmpty()) return cmd::Outcome::refused(r);
     insertStaged(number);
     tx.commit();
     return cmd::Outcome::done();

@@ -105,14 +105,16 @@ QString PendingService::linesSql() const
 
 bool PendingService::isPending(const QString& number) const { return refusalFor(number).isEmpty(); }
 
-QString PendingService::refusalFor(const QString& number) const
+QString PendingService::refusalFor(const QString& number) const { return pendingRefusal(doc(), number); }
+
+QString pendingRefusal(const DocKind& doc, const QString& number)
 {
-    const posting::HeaderColumns& h = doc().type->h;
-    const qint64 listed = posting::ListedDocument::expected(doc().type->type, number);
+    const posting::HeaderColumns& h = doc.type->h;
+    const qint64 listed = posting::ListedDocument::expected(doc.type->type, number);
     const QString status =
-        listed != 0 ? getSqlValue(QStringLiteral("select %1 from %2 where id=? and gl_djh=?").arg(col(h.status), doc().header()),
+        listed != 0 ? getSqlValue(QStringLiteral("select %1 from %2 where id=? and gl_djh=?").arg(col(h.status), doc.header()),
                                   {listed, number})
-                    : getSqlValue(QStringLiteral("select %1 from %2 where gl_djh=? order by %1 limit 1").arg(col(h.status), doc().header()),
+                    : getSqlValue(QStringLiteral("select %1 from %2 where gl_djh=? order by %1 limit 1").arg(col(h.status), doc.header()),
                                   {number});
     if (status.isEmpty()) return posting::listedDocumentGoneText(number);
     return status.toInt() == 0 ? QString() : kAuditedElsewhereText;

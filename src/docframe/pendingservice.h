@@ -133,6 +133,9 @@ private:
 // The number after the highest serial of `prefix` and `date` among both the headers and the
 // lines of a kind: free in both tables.
 QString nextFreeNumber(const DocKind& kind, const QString& date);
+// Why a command on the pending document of `doc` under `number` cannot run now ("": it can),
+// as PendingService::refusalFor says it.
+QString pendingRefusal(const DocKind& doc, const QString& number);
 // The number after `number` on its day: "CJ24030510007" gives "CJ24030510008".
 QString numberAfter(const QString& number);
 
