@@ -14,6 +14,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/report/preview.h"
 #include "platform/report/templatefile.h"
+#include "posting/auditcommand.h"
 #include "purchasing/forms/cgjh_check.h"
 
 #include <QApplication>
@@ -210,6 +211,62 @@ TEST_F(CgjhPendingTest, AReceiptAuditedElsewhereIsRefusedAndTheListRefreshed)
     });
     EXPECT_EQ(statusOf(a), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {a}), 1);
+}
+
+// Another workstation deletes the listed receipt and a new one takes its number at once: this
+// list's audit dialog, delete, line add and line edit act on the receipt it showed or on none,
+// say so, and read the list again. The new receipt keeps its lines and amounts.
+TEST_F(CgjhPendingTest, AStaleListNeverActsOnTheReceiptNowUnderItsNumber)
+{
+    csXsjgts = QStringLiteral("1");
+    const QString a = savePending(100, 0);
+    const auto replaced = [&] {
+        c().exec(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {a});
+        c().exec(QStringLiteral("delete from jxc_jhd where gl_djh=?"), {a});
+        adminName = QStringLiteral("other");
+        writeReceipt(a, QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 3, 11}});
+        adminName = QStringLiteral("admin");
+    };
+    const QString gone = posting::listedDocumentGoneText(a);
+    QString theirs;
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_EQ(listed(t), QStringList{a});
+        replaced();
+        theirs = rows(QStringLiteral("select j_status,j_yfje,j_sfje,a_name from jxc_jhd where gl_djh=?"), {a}) +
+                 rows(QStringLiteral("select g_sn,jh_sl,jh_zje,a_name from jxc_jhsp where gl_djh=?"), {a});
+        onModal(QStringLiteral("TF_Cgjh_Check"), [&](ui::Form* f) {
+            auto* d = static_cast<TF_Cgjh_Check*>(f);
+            d->tsfje->selectAll();
+            typeInto(d->tsfje, QStringLiteral("90"));
+            press(Qt::Key_F5);
+        });
+        t->popCheck->trigger();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        // Read again: the row listed now is the new receipt, and it may be worked on.
+        ASSERT_EQ(listed(t), QStringList{a});
+        replaced();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btn_DeleClick();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        replaced();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btnDeleClick();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        replaced();
+        t->btnTab2ModiClick();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        replaced();
+        t->btnAddClick();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        EXPECT_EQ(listed(t), QStringList{a});
+    });
+    csXsjgts.clear();
+    EXPECT_EQ(rows(QStringLiteral("select j_status,j_yfje,j_sfje,a_name from jxc_jhd where gl_djh=?"), {a}) +
+                  rows(QStringLiteral("select g_sn,jh_sl,jh_zje,a_name from jxc_jhsp where gl_djh=?"), {a}),
+              theirs);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note like '删除%'")), 0);
+    ASSERT_TRUE(audit(a).isDone());
 }
 
 TEST_F(CgjhPendingTest, TheAuditDialogTakesThePaidAmountAndClosesAfterF5)
