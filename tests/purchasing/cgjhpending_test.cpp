@@ -337,6 +337,41 @@ TEST_F(CgjhPendingTest, TheChangeDialogMovesTheReceiptToItsNewDateAndKeepsADisab
     EXPECT_EQ(dateDlgFlag, QString());
 }
 
+// A stored date that is not a date: the change dialog shows it as stored and proposes today, so a
+// save gives the receipt a real date and a number of that day, never the entry's.
+TEST_F(CgjhPendingTest, TheChangeDialogShowsAStoredDateThatIsNotADateAndProposesToday)
+{
+    const QString a = savePending(100, 0);
+    c().exec(QStringLiteral("update jxc_jhd set j_jhrq='2024/03/01' where gl_djh=?"), {a});
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        const QString entry = w->number();
+        onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+            auto* d = static_cast<docframe::TF_ModiDateJh*>(f);
+            QApplication::processEvents();
+            EXPECT_TRUE(d->storedDate->isVisible());
+            EXPECT_EQ(d->storedDate->text(), QStringLiteral("单据的日期“2024/03/01”不是有效的日期，已先改为今天，请选好开单日期后保存。"));
+            EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-05"));
+            if (!shots.isEmpty()) f->grab().save(shots + QStringLiteral("/modidate_stored.png"));
+            press(Qt::Key_F5);
+        });
+        t->btn_Date->click();
+        ASSERT_EQ(t->cxGrid2View->rowCount(), 1);
+        EXPECT_NE(t->currentNumber(), entry);
+        EXPECT_NE(t->currentNumber(), a);
+        EXPECT_EQ(w->number(), entry);
+        // A sound date: the note is gone the next time.
+        onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+            EXPECT_FALSE(static_cast<docframe::TF_ModiDateJh*>(f)->storedDate->isVisible());
+            press(Qt::Key_Escape);
+        });
+        t->btn_Date->click();
+    });
+    EXPECT_EQ(text(QStringLiteral("select j_jhrq from jxc_jhd")), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp a,jxc_jhd b where a.gl_djh=b.gl_djh")), 1);
+}
+
 // The change dialog's supplier box offers the suppliers not forbidden, the receipt's own first.
 TEST_F(CgjhPendingTest, TheChangeDialogOffersTheSuppliersNotForbidden)
 {

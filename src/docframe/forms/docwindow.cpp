@@ -695,25 +695,16 @@ void DocWindow::dateCgChange() { laterDate->changed(); }
 
 void DocWindow::dateCgCloseUp() { laterDate->closedUp(); }
 
-void DocWindow::refreshNumber()
-{
-    // A save or change elsewhere may have taken the number shown: the entry never offers it.
-    const QString old = number();
-    QString fresh;
-    try {
-        fresh = service_.redrawForDate(old, dateText());
-    } catch (...) {
-        return;
-    }
-    if (fresh != old) setNumber(fresh);
-    openGridViewData(fresh);
-    updateBottomJe();
-}
-
 void DocWindow::dateCgExit()
 {
     laterDate->closedUp();
-    // A number for the new date; a failure keeps the number as it was.
+    refreshNumber();
+}
+
+void DocWindow::refreshNumber()
+{
+    // A number for the date shown, where the one shown is of another date or a save or change
+    // elsewhere took it; a failure keeps the number as it was.
     const QString old = number();
     QString fresh;
     try {
