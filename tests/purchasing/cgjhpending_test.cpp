@@ -337,6 +337,27 @@ TEST_F(CgjhPendingTest, TheChangeDialogMovesTheReceiptToItsNewDateAndKeepsADisab
     EXPECT_EQ(dateDlgFlag, QString());
 }
 
+// Another workstation saves the number the empty entry shows: back on the entry tab the number
+// is drawn again, and the entry's save does not touch that receipt.
+TEST_F(CgjhPendingTest, TheEntryRedrawsANumberAnotherSaveTookWhenItIsShownAgain)
+{
+    run([&](TF_Cgjh* w) {
+        const QString shown = w->number();
+        adminName = QStringLiteral("other");
+        writeReceipt(shown, QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 2, 12.5}});
+        adminName = QStringLiteral("admin");
+        pendingTab(w);
+        w->cxPage->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_NE(w->number(), shown);
+        EXPECT_FALSE(w->hasLines());
+        w->btnOKClick();
+        EXPECT_EQ(dialogs->lastText(), docframe::kNoLinesText);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,jh_sl,a_name from jxc_jhsp")), QStringLiteral("CJ24030510001:2:other"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 1);
+}
+
 // A stored date that is not a date: the change dialog shows it as stored and proposes today, so a
 // save gives the receipt a real date and a number of that day, never the entry's.
 TEST_F(CgjhPendingTest, TheChangeDialogShowsAStoredDateThatIsNotADateAndProposesToday)
