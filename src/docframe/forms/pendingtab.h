@@ -7,10 +7,11 @@
 // date, partner and note, preview, the list print, export, the popups and the keys.
 //
 // Commands go through the kind's PendingService (one transaction each, refused once another
-// workstation audited the document, after which the list is refreshed). The kind fills the
+// workstation audited the document, after which the list is refreshed). Each carries the header
+// row the list showed (posting::ListedDocument) through its questions and dialogs: a document
+// deleted, re-dated or replaced under its number meanwhile is refused, and no other is touched. The kind fills the
 // columns, its audit, picker, line editor, in-grid change and preview through the hooks below.
 
-#include "docframe/forms/docwindow.h"
 #include "docframe/forms/docwindow.h"
 #include "masterdata/forms/partnerfilter.h"
 #include "docframe/pendingservice.h"
