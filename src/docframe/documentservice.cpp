@@ -70,25 +70,52 @@ QString DocumentService::proposeNumber(const QString& date) const
     return getDocNo(kind_.header(), QStringLiteral("gl_djh"), kind_.prefix(), date);
 }
 
+bool DocumentService::isDraftNumber(const QString& number) const
+{
+    return !rowExists(kind_.header(), QStringLiteral("gl_djh"), number) &&
+           !isDocNoUsedByOthers(kind_.lines(), QStringLiteral("gl_djh"), number);
+}
+
+QString DocumentService::entryNumber(const QString& date) const
+{
+    // Drafts kept by closing without saving are shown again, whatever was saved since.
+    const QString day = kind_.prefix() + docDate(date).toString(QStringLiteral("yyMMdd"));
+    const QString kept = getSqlValue(QStringLiteral("select max(gl_djh) from %1 l where l.gl_djh like ? and l.a_name=? and "
+                                                    "not exists (select 1 from %2 h where h.gl_djh=l.gl_djh)")
+                                         .arg(kind_.lines(), kind_.header()),
+                                     {day + QStringLiteral("%"), adminName});
+    if (!kept.isEmpty() && isDraftNumber(kept)) return kept;
+    const QString proposed = proposeNumber(date);
+    return isDraftNumber(proposed) ? proposed : nextFreeNumber(kind_, date);
+}
+
+QString DocumentService::draftWhere(const QString& alias) const
+{
+    return QStringLiteral("%1gl_djh=? and %1a_name=? and not exists (select 1 from %2 where gl_djh=?)").arg(alias, kind_.header());
+}
+
 QString DocumentService::draftSql() const
 {
     return QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz from jxc_goods a,%1 b "
-                          "where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? order by b.id")
-        .arg(kind_.lines());
+                          "where a.g_sn=b.g_sn and %2 order by b.id")
+        .arg(kind_.lines(), draftWhere(QStringLiteral("b.")));
 }
 
-QVariantList DocumentService::draftParams(const QString& number) const { return {number, adminName}; }
+QVariantList DocumentService::draftParams(const QString& number) const { return {number, adminName, number}; }
 
 void DocumentService::moveOwnDrafts(const QString& from, const QString& to)
 {
     if (from == to) return;
-    execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and a_name=?").arg(kind_.lines()), {to, from, adminName});
+    execSql(QStringLiteral("update %1 set gl_djh=? where %2").arg(kind_.lines(), draftWhere()),
+            QVariantList{to} + draftParams(from));
 }
 
 QString DocumentService::numberForLineAdd(const QString& number, const QString& date)
 {
-    if (!isDocNoUsedByOthers(kind_.lines(), QStringLiteral("gl_djh"), number)) return number;
-    const QString fresh = getDocNo(kind_.lines(), QStringLiteral("gl_djh"), kind_.prefix(), date);
+    // A saved header or another operator's lines under the number: the lines would land in
+    // another document, so the entry moves to a number free in both tables.
+    if (isDraftNumber(number)) return number;
+    const QString fresh = nextFreeNumber(kind_, date);
     moveOwnDrafts(number, fresh);
     return fresh;
 }
@@ -133,9 +160,15 @@ cmd::Outcome DocumentService::copyWholeDocument(const QString& headerSql, const 
 QString DocumentService::redrawForDate(const QString& number, const QString& date)
 {
     db::Transaction tx(currentDb());
+    // A number of the day that is still the operator's to use stays; else the next one after the
+    // saved headers, or one free in both tables when other lines hold that.
+    const QString day = kind_.prefix() + docDate(date).toString(QStringLiteral("yyMMdd"));
+    if (number.startsWith(day) && isDraftNumber(number)) {
+        tx.commit();
+        return number;
+    }
     QString fresh = getDocNo(kind_.header(), QStringLiteral("gl_djh"), kind_.prefix(), date);
-    if (isDocNoUsedByOthers(kind_.lines(), QStringLiteral("gl_djh"), fresh))
-        fresh = getDocNo(kind_.lines(), QStringLiteral("gl_djh"), kind_.prefix(), date);
+    if (!isDraftNumber(fresh)) fresh = nextFreeNumber(kind_, date);
     moveOwnDrafts(number, fresh);
     tx.commit();
     return fresh;
@@ -144,7 +177,10 @@ QString DocumentService::redrawForDate(const QString& number, const QString& dat
 cmd::Outcome DocumentService::deleteLine(qint64 id)
 {
     db::Transaction tx(currentDb());
-    const int n = execSql(QStringLiteral("delete from %1 where id=?").arg(kind_.lines()), {id});
+    // Only a draft line of the operator: never a line of a saved document.
+    const int n = execSql(QStringLiteral("delete from %1 where id=? and a_name=? and not exists (select 1 from %2 h where h.gl_djh=%1.gl_djh)")
+                              .arg(kind_.lines(), kind_.header()),
+                          {id, adminName});
     tx.commit();
     return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
 }
@@ -152,8 +188,8 @@ cmd::Outcome DocumentService::deleteLine(qint64 id)
 cmd::Outcome DocumentService::deleteOwnLinesOfGoods(const QString& number, const QString& goods)
 {
     db::Transaction tx(currentDb());
-    const int n = execSql(QStringLiteral("delete from %1 where g_sn=? and gl_djh=? and a_name=?").arg(kind_.lines()),
-                          {goods, number, adminName});
+    const int n = execSql(QStringLiteral("delete from %1 where g_sn=? and %2").arg(kind_.lines(), draftWhere()),
+                          QVariantList{goods} + draftParams(number));
     tx.commit();
     return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
 }
@@ -161,16 +197,14 @@ cmd::Outcome DocumentService::deleteOwnLinesOfGoods(const QString& number, const
 cmd::Outcome DocumentService::deleteOwnDrafts(const QString& number)
 {
     db::Transaction tx(currentDb());
-    execSql(QStringLiteral("delete from %1 where gl_djh=? and a_name=?").arg(kind_.lines()), {number, adminName});
+    execSql(QStringLiteral("delete from %1 where %2").arg(kind_.lines(), draftWhere()), draftParams(number));
     tx.commit();
     return cmd::Outcome::done();
 }
 
 int DocumentService::ownLineCount(const QString& number) const
 {
-    return getSqlValue(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name=?").arg(kind_.lines()),
-                       {number, adminName})
-        .toInt();
+    return getSqlValue(QStringLiteral("select count(*) from %1 where %2").arg(kind_.lines(), draftWhere()), draftParams(number)).toInt();
 }
 
 double DocumentService::entryTotal(const QString& number) const { return entryTotal(number, EntrySettings::current()); }
@@ -180,10 +214,10 @@ double DocumentService::entryTotal(const QString& number, const EntrySettings& s
     // A kind without amounts (the stock take) has no payable.
     if (!*kind_.type->l.amount) return 0;
     const QString skip = kind_.totalSkipsDiscountGoods ? QStringLiteral(" and g_sn<>?") : QString();
-    QVariantList params{number, adminName};
+    QVariantList params = draftParams(number);
     if (kind_.totalSkipsDiscountGoods) params << posting::discountGoods();
-    const double y = getSqlValue(QStringLiteral("select sum(%1) from %2 where gl_djh=? and a_name=?%3")
-                                     .arg(kind_.lineAmount(), kind_.lines(), skip),
+    const double y = getSqlValue(QStringLiteral("select sum(%1) from %2 where %3%4")
+                                     .arg(kind_.lineAmount(), kind_.lines(), draftWhere(), skip),
                                  params)
                          .toDouble();
     return s.amount(y);
@@ -270,14 +304,12 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
         const QString refusal = refusalOfSave(given);
         if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
     }
+    // Lines under a saved header are that document's, never this draft's: with none left to
+    // save, nothing is written.
     QString number = in.number;
-    if (rowExists(kind_.header(), QStringLiteral("gl_djh"), number)) {
-        const QString fresh = getDocNo(kind_.header(), QStringLiteral("gl_djh"), kind_.prefix(), in.date);
-        moveOwnDrafts(number, fresh);
-        number = fresh;
-    }
-    if (isDocNoUsedByOthers(kind_.lines(), QStringLiteral("gl_djh"), number)) {
-        const QString fresh = getDocNo(kind_.lines(), QStringLiteral("gl_djh"), kind_.prefix(), in.date);
+    if (ownLineCount(number) == 0) return cmd::Outcome::refused(kNoLinesText);
+    if (!isDraftNumber(number)) {
+        const QString fresh = nextFreeNumber(kind_, in.date);
         moveOwnDrafts(number, fresh);
         number = fresh;
     }
@@ -468,7 +500,8 @@ void editorColumns(const DocKind& k, const EditorRow& r, bool staged, QStringLis
     if (r.target == EditorTarget::NewStaged || r.target == EditorTarget::NewEntry) add(r.newColumns);
 }
 
-void writeEditorStatement(const DocKind& k, const EditorRow& r)
+// The rows written (an insert: 1).
+int writeEditorStatement(const DocKind& k, const EditorRow& r)
 {
     const bool staged = r.target == EditorTarget::NewStaged || r.target == EditorTarget::Staged;
     QStringList columns;
@@ -491,21 +524,24 @@ void writeEditorStatement(const DocKind& k, const EditorRow& r)
         execSql(QStringLiteral("insert into %1 (%2) values (%3)")
                     .arg(staged ? QStringLiteral("jxc_tempspxf") : k.lines(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                 values);
-        return;
+        return 1;
     }
     const QString owner = staged ? QStringLiteral("a_name") : col(k.type->l.owner);
     QString where = QStringLiteral(" where id=? and %1=?").arg(owner);
     if (r.target == EditorTarget::Pending) {
-        columns << owner;
-        values << adminName << r.id << r.number;
+        // The line stays the document's, whoever edits it: its operator is not rewritten, so it
+        // never becomes the editor's draft.
+        values << r.id << r.number;
         where = QStringLiteral(" where id=? and gl_djh=?");
     } else {
         values << r.id << adminName;
+        // An entry line under a number a saved header took is that document's now.
+        if (!staged) where += QStringLiteral(" and not exists (select 1 from %1 h where h.gl_djh=%2.gl_djh)").arg(k.header(), k.lines());
     }
     for (QString& c : columns) c += QStringLiteral("=?");
-    execSql(QStringLiteral("update %1 set %2").arg(staged ? QStringLiteral("jxc_tempspxf") : k.lines(), columns.join(QLatin1Char(',')))
-                + where,
-            values);
+    return execSql(QStringLiteral("update %1 set %2").arg(staged ? QStringLiteral("jxc_tempspxf") : k.lines(), columns.join(QLatin1Char(',')))
+                       + where,
+                   values);
 }
 
 }  // namespace
@@ -517,7 +553,10 @@ cmd::Outcome DocumentService::writeEditorRow(EditorRow& row, PendingService& pen
             const cmd::Outcome o = fill(row);
             if (!o.isDone()) return o;
         }
-        writeEditorStatement(kind_, row);
+        // A pending line the list showed that is no longer under its document: nothing is
+        // written, and no other document's line is.
+        if (writeEditorStatement(kind_, row) == 0 && row.target == EditorTarget::Pending)
+            return cmd::Outcome::refused(posting::listedDocumentGoneText(row.number));
         return cmd::Outcome::done();
     };
     if (row.target == EditorTarget::Pending) return pending.changeLines(row.number, write);
@@ -598,6 +637,8 @@ EditorValues DocumentService::editorValues(const QString& mode, qint64 id) const
 cmd::Outcome DocumentService::confirmStagedInto(const QString& number)
 {
     db::Transaction tx(currentDb());
+    // Only into the pending document the picker was opened for.
+    if (const QString r = pendingRefusal(kind_, number); !r.isEmpty()) return cmd::Outcome::refused(r);
     insertStaged(number);
     tx.commit();
     return cmd::Outcome::done();

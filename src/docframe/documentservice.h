@@ -4,10 +4,12 @@
 // when it is saved. Every command here runs in one transaction on the current account set and
 // leaves nothing half-done when a statement fails.
 //
-// Numbers are proposals nobody reserves. Wherever a number is drawn again because another
-// operator holds it (before a line add, for a new date, at the save), the operator's own drafts
-// move to the new number with it, so they never land in another operator's document nor drop out
-// of view.
+// An operator's draft is their lines under a number that no saved header holds; lines under a
+// saved header are that document's, whoever entered or edited them, and no command here reads,
+// moves or deletes them. Numbers are proposals nobody reserves. Wherever a number is drawn again
+// because a saved header or another operator's lines hold it (before a line add, for a new date,
+// at the save), the operator's own drafts move to the new number with it, so they never land in
+// another document nor drop out of view; an entry without drafts saves nothing.
 //
 // A kind's window service derives from DocumentService and fills the save's hooks (its header
 // columns, its balancing); the frame's skeleton does the rest.
@@ -64,8 +66,8 @@ DocKind documentKind(posting::DocType type, const QString& entryKey, const QStri
                      const QString& pendingLog);
 
 // Where a line editor's confirm writes, by the ending of its mode: "_add" a new staged row of the
-// picker, "_modi" a staged row, "_modi2" or "_modish" a line of a saved pending document (the
-// editing operator takes it over), "_new" a new line of the operator's on the entry tab, anything
+// picker, "_modi" a staged row, "_modi2" or "_modish" a line of a saved pending document (it
+// stays that document's line, under the operator who entered it), "_new" a new line of the operator's on the entry tab, anything
 // else the operator's own line on the entry tab.
 enum class EditorTarget { NewStaged, Staged, Pending, Entry, NewEntry };
 EditorTarget editorTarget(const QString& mode);
@@ -164,14 +166,24 @@ public:
 
     // The number proposed for a date: the next after the saved headers of that day.
     QString proposeNumber(const QString& date) const;
+    // The number an entry opens with on a date: the operator's drafts of that day where there are
+    // some (the highest of their numbers), else the proposal, else one free in both tables when
+    // other lines hold the proposal.
+    QString entryNumber(const QString& date) const;
+    // Whether the operator's lines may go under the number: no saved header holds it and no other
+    // operator's lines do.
+    bool isDraftNumber(const QString& number) const;
 
-    // The entry grid's query: the operator's lines under the number with their goods' fields, in
-    // entry order. Lines of other operators under the same number are never shown.
+    // The condition on lines (`alias` "b." or "") that picks the operator's drafts under a number,
+    // bound by draftParams.
+    QString draftWhere(const QString& alias = {}) const;
+    // The entry grid's query: the operator's drafts under the number with their goods' fields, in
+    // entry order. Lines of other operators, and lines under a saved header, are never shown.
     virtual QString draftSql() const;
     QVariantList draftParams(const QString& number) const;
 
-    // Runs `write` with the number the lines go under, in one transaction: when another
-    // operator's lines hold `number`, a number drawn from the line table replaces it (and the
+    // Runs `write` with the number the lines go under, in one transaction: when a saved header or
+    // another operator's lines hold `number`, a number free in both tables replaces it (and the
     // operator's earlier drafts move along). `number` receives the number used. An outcome of
     // `write` other than Done rolls back.
     cmd::Outcome addLines(QString& number, const QString& date, const std::function<cmd::Outcome(const QString&)>& write);
@@ -185,10 +197,11 @@ public:
     cmd::Outcome copyWholeDocument(const QString& headerSql, const QString& linesSql, const QString& source,
                                    QString& number, const QString& date, DocumentCopy* out);
 
-    // Draws the number again for a new date and moves the operator's drafts to it; returns it.
+    // The number for a date: the entry's own while it is a draft number of that day, else drawn
+    // again (the operator's drafts move to it); returns it.
     QString redrawForDate(const QString& number, const QString& date);
 
-    // Deletes one line by its id.
+    // Deletes one draft line of the operator by its id.
     cmd::Outcome deleteLine(qint64 id);
     // Deletes every line of the goods that the operator holds under the number.
     cmd::Outcome deleteOwnLinesOfGoods(const QString& number, const QString& goods);
@@ -205,8 +218,8 @@ public:
     QString saveQuestion(const EntrySettings& s) const;
 
     // Saves the draft as a pending document (and audits it with audit on save): refuses without
-    // lines or partner, asks its question, then in one transaction redraws the number when a
-    // saved header or another operator's lines hold it (moving the operator's drafts), writes the
+    // drafts or partner, asks its question, then in one transaction refuses again without drafts,
+    // redraws the number when a saved header or another operator's lines hold it (moving the operator's drafts), writes the
     // header over the operator's lines under the final number, balances, logs or audits; a line
     // or total the books cannot hold (posting::unholdableNumbers) refuses it all. A stock
     // question of the audit rolls everything back and is returned; a refused audit leaves the

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/textsafe.h"
 #include "platform/db/likepattern.h"
+#include "posting/auditcommand.h"
 #include "posting/rounding.h"
 
 namespace jxc::docframe {
@@ -40,6 +41,15 @@ QString nextFreeNumber(const DocKind& kind, const QString& date)
     const QString byHeaders = getDocNo(kind.header(), QStringLiteral("gl_djh"), kind.prefix(), date);
     const QString byLines = getDocNo(kind.lines(), QStringLiteral("gl_djh"), kind.prefix(), date);
     return std::max(byHeaders, byLines);
+}
+
+QString numberAfter(const QString& number)
+{
+    // Characters 9 to 13 are the daily serial ("CJ24030510001").
+    bool ok = false;
+    const int serial = number.mid(8, 5).toInt(&ok);
+    if (!ok || number.size() != 13) return number;
+    return number.left(8) + QString::number(serial + 1);
 }
 
 PendingKind entryPendingKind(const DocKind& doc, const QString& partnerTable, const QString& partnerPrefix,
@@ -93,19 +103,47 @@ QString PendingService::linesSql() const
         .arg(doc().lines());
 }
 
-bool PendingService::isPending(const QString& number) const
+bool PendingService::isPending(const QString& number) const { return refusalFor(number).isEmpty(); }
+
+QString PendingService::refusalFor(const QString& number) const { return pendingRefusal(doc(), number); }
+
+QString pendingRefusal(const DocKind& doc, const QString& number)
 {
-    const posting::HeaderColumns& h = doc().type->h;
-    return !getSqlValue(QStringLiteral("select id from %1 where gl_djh=? and %2=0 limit 1").arg(doc().header(), col(h.status)), {number})
-                .isEmpty();
+    const posting::HeaderColumns& h = doc.type->h;
+    const qint64 listed = posting::ListedDocument::expected(doc.type->type, number);
+    const QString status =
+        listed != 0 ? getSqlValue(QStringLiteral("select %1 from %2 where id=? and gl_djh=?").arg(col(h.status), doc.header()),
+                                  {listed, number})
+                    : getSqlValue(QStringLiteral("select %1 from %2 where gl_djh=? order by %1 limit 1").arg(col(h.status), doc.header()),
+                                  {number});
+    if (status.isEmpty()) return posting::listedDocumentGoneText(number);
+    return status.toInt() == 0 ? QString() : kAuditedElsewhereText;
 }
+
+namespace {
+
+// The pending header a command changes: the listed row under a ListedDocument scope, else every
+// pending header under the number. Bound after the statement's own values: pendingKeys().
+QString pendingHeaderWhere(const DocKind& doc, const QString& number)
+{
+    const QString status = col(doc.type->h.status);
+    return posting::ListedDocument::expected(doc.type->type, number) != 0 ? QStringLiteral("id=? and gl_djh=? and %1=0").arg(status)
+                                                                          : QStringLiteral("gl_djh=? and %1=0").arg(status);
+}
+
+QVariantList pendingKeys(const DocKind& doc, const QString& number)
+{
+    const qint64 listed = posting::ListedDocument::expected(doc.type->type, number);
+    return listed != 0 ? QVariantList{listed, number} : QVariantList{number};
+}
+
+}  // namespace
 
 cmd::Outcome PendingService::deleteDocument(const QString& number)
 {
     db::Transaction tx(currentDb());
-    if (!isPending(number)) return cmd::Outcome::refused(kAuditedElsewhereText);
-    const posting::HeaderColumns& h = doc().type->h;
-    execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(doc().header(), col(h.status)), {number});
+    if (const QString r = refusalFor(number); !r.isEmpty()) return cmd::Outcome::refused(r);
+    execSql(QStringLiteral("delete from %1 where %2").arg(doc().header(), pendingHeaderWhere(doc(), number)), pendingKeys(doc(), number));
     // An audited copy under the number (a race of two saves) keeps its lines.
     if (!rowExists(doc().header(), QStringLiteral("gl_djh"), number))
         execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(doc().lines()), {number});
@@ -117,8 +155,10 @@ cmd::Outcome PendingService::deleteDocument(const QString& number)
 cmd::Outcome PendingService::deleteLine(const QString& number, qint64 lineId)
 {
     db::Transaction tx(currentDb());
-    if (!isPending(number)) return cmd::Outcome::refused(kAuditedElsewhereText);
-    execSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(doc().lines()), {lineId, number});
+    if (const QString r = refusalFor(number); !r.isEmpty()) return cmd::Outcome::refused(r);
+    // A line the list showed that is no longer this document's is never another's to delete.
+    if (execSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(doc().lines()), {lineId, number}) == 0)
+        return cmd::Outcome::refused(posting::listedDocumentGoneText(number));
     // A discount line alone is no document: it goes with the last goods.
     const bool linesLeft = !getSqlValue(QStringLiteral("select id from %1 where gl_djh=? and g_sn<>? limit 1").arg(doc().lines()),
                                         {number, posting::discountGoods()})
@@ -128,8 +168,7 @@ cmd::Outcome PendingService::deleteLine(const QString& number, qint64 lineId)
         tx.commit();
         return cmd::Outcome::done();
     }
-    const posting::HeaderColumns& h = doc().type->h;
-    execSql(QStringLiteral("delete from %1 where gl_djh=? and %2=0").arg(doc().header(), col(h.status)), {number});
+    execSql(QStringLiteral("delete from %1 where %2").arg(doc().header(), pendingHeaderWhere(doc(), number)), pendingKeys(doc(), number));
     if (!rowExists(doc().header(), QStringLiteral("gl_djh"), number))
         execSql(QStringLiteral("delete from %1 where gl_djh=?").arg(doc().lines()), {number});
     if (!kind_.lastLineLog.isEmpty()) writeLog(kind_.lastLineLog + number);
@@ -142,7 +181,7 @@ cmd::Outcome PendingService::deleteLine(const QString& number, qint64 lineId)
 cmd::Outcome PendingService::changeLines(const QString& number, const std::function<cmd::Outcome()>& write)
 {
     db::Transaction tx(currentDb());
-    if (!isPending(number)) return cmd::Outcome::refused(kAuditedElsewhereText);
+    if (const QString r = refusalFor(number); !r.isEmpty()) return cmd::Outcome::refused(r);
     cmd::Outcome o = write();
     if (!o.isDone()) return o;
     updateHeaderAmounts(number);
@@ -154,25 +193,26 @@ cmd::Outcome PendingService::changeDocument(const DocumentChange& c, QString* ne
 {
     const posting::HeaderColumns& h = doc().type->h;
     db::Transaction tx(currentDb());
-    if (!isPending(c.number)) return cmd::Outcome::refused(kAuditedElsewhereText);
+    if (const QString r = refusalFor(c.number); !r.isEmpty()) return cmd::Outcome::refused(r);
     // A note or partner change keeps the number, whoever entered the lines; only a new date needs
-    // a number of its own day, and never one that lines or a header already hold.
+    // a number of its own day, and never one that lines or a header already hold, nor the one the
+    // entry shows (its next line would go into this document).
     QString number = c.number;
     if (c.date != c.oldDate) {
         number = c.proposed;
-        if (number.isEmpty() || number == c.number || rowExists(doc().lines(), QStringLiteral("gl_djh"), number) ||
-            rowExists(doc().header(), QStringLiteral("gl_djh"), number))
+        if (number.isEmpty() || number == c.number || number == c.entryNumber ||
+            rowExists(doc().lines(), QStringLiteral("gl_djh"), number) || rowExists(doc().header(), QStringLiteral("gl_djh"), number))
             number = nextFreeNumber(doc(), c.date);
+        if (number == c.entryNumber) number = numberAfter(number);
     }
     const QString note = safeNameText(c.note.trimmed()).left(200);
-    if (*h.partner)
-        execSql(QStringLiteral("update %1 set gl_djh=?,%2=?,%3=?,%4=? where gl_djh=? and %5=0")
-                    .arg(doc().header(), col(h.date), col(h.partner), col(h.note), col(h.status)),
-                {number, c.date, c.partnerCode, note, c.number});
-    else
-        execSql(QStringLiteral("update %1 set gl_djh=?,%2=?,%3=? where gl_djh=? and %4=0")
-                    .arg(doc().header(), col(h.date), col(h.note), col(h.status)),
-                {number, c.date, note, c.number});
+    QVariantList values{number, c.date};
+    if (*h.partner) values << c.partnerCode;
+    values << note << pendingKeys(doc(), c.number);
+    execSql(QStringLiteral("update %1 set gl_djh=?,%2=?%3,%4=? where %5")
+                .arg(doc().header(), col(h.date), *h.partner ? QStringLiteral(",%1=?").arg(col(h.partner)) : QString(), col(h.note),
+                     pendingHeaderWhere(doc(), c.number)),
+            values);
     if (number != c.number)
         execSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(doc().lines()), {number, c.number});
     tx.commit();

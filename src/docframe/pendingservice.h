@@ -7,6 +7,9 @@
 // Every command is one transaction that first re-reads the header: once another workstation has
 // audited the document, nothing is written and the command is refused with
 // kAuditedElsewhereText, so an audited document's books never lose their lines or their number.
+// Under a posting::ListedDocument scope (the pending tab opens one for each command) the header
+// must also still be the row the list showed: a document deleted, re-dated or replaced by another
+// under its number is refused with posting::listedDocumentGoneText, and no other is touched.
 // The header's amounts follow the lines the same way for every kind (updateHeaderAmounts).
 
 #include "docframe/documentservice.h"
@@ -71,6 +74,9 @@ struct DocumentChange {
     QString date;         // the chosen date
     QString partnerCode;  // the chosen partner's code
     QString note;         // as typed
+    // The number the entry tab shows: a new number is never that one, so the entry's next line
+    // does not land in this document.
+    QString entryNumber;
 };
 
 class PendingService {
@@ -91,8 +97,11 @@ public:
     // The lines under a number (every operator's) with their goods' fields, in entry order.
     virtual QString linesSql() const;
 
-    // Whether a pending header holds the number.
+    // Whether a pending header holds the number (the listed row, under a ListedDocument scope).
     bool isPending(const QString& number) const;
+    // Why a command on the pending document under `number` cannot run now ("": it can): audited
+    // meanwhile (kAuditedElsewhereText), or gone or no longer the listed row.
+    QString refusalFor(const QString& number) const;
 
     // Deletes the pending document with all its lines and logs it.
     cmd::Outcome deleteDocument(const QString& number);
@@ -106,7 +115,7 @@ public:
     // back.
     cmd::Outcome changeLines(const QString& number, const std::function<cmd::Outcome()>& write);
     // The date, partner and note. Only a new date gives a new number: the dialog's proposal, or
-    // the next free one of that date when lines or a header hold it. `newNumber` receives the
+    // the next free one of that date when lines or a header hold it or the entry shows it. `newNumber` receives the
     // number the document has afterwards.
     cmd::Outcome changeDocument(const DocumentChange& change, QString* newNumber = nullptr);
 
@@ -124,5 +133,10 @@ private:
 // The number after the highest serial of `prefix` and `date` among both the headers and the
 // lines of a kind: free in both tables.
 QString nextFreeNumber(const DocKind& kind, const QString& date);
+// Why a command on the pending document of `doc` under `number` cannot run now ("": it can),
+// as PendingService::refusalFor says it.
+QString pendingRefusal(const DocKind& doc, const QString& number);
+// The number after `number` on its day: "CJ24030510007" gives "CJ24030510008".
+QString numberAfter(const QString& number);
 
 }  // namespace jxc::docframe

@@ -14,6 +14,32 @@
 
 namespace jxc::posting {
 
+namespace {
+thread_local const ListedDocument* innermost = nullptr;
+}
+
+ListedDocument::ListedDocument(DocType type, const QString& number, qint64 headerId)
+    : type_(type), number_(number), id_(headerId), outer_(innermost)
+{
+    innermost = this;
+}
+
+ListedDocument::~ListedDocument() { innermost = outer_; }
+
+qint64 ListedDocument::expected(DocType type, const QString& number)
+{
+    for (const ListedDocument* d = innermost; d; d = d->outer_)
+        if (d->type_ == type && d->number_ == number) return d->id_;
+    return 0;
+}
+
+QString listedDocumentGoneText(const QString& number)
+{
+    return QStringLiteral("单据 %1 已被删除或修改，刚才的操作没有执行！\r\n\r\n（可能已在其他工作站删除、审核或改了日期，"
+                          "列表已重新读取，请重新选择单据）")
+        .arg(number);
+}
+
 QString checkAuditAllowed(const QString& number, const QString& date)
 {
     // Asked before the audit's questions; the audit itself checks again inside its transaction.
@@ -66,6 +92,9 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
         cutoff = settled.next() ? settled.text(0).left(10) : QString();
     }
     if (!h.found) return cmd::Outcome::nothing(NotFound);
+    // A list older than the document: the row it showed is gone or holds another number now.
+    if (const qint64 listed = ListedDocument::expected(type, number); listed != 0 && listed != h.id)
+        return cmd::Outcome::refused(listedDocumentGoneText(number));
     if (h.audited) {
         c.exec(deletePending, {number});
         tx.commit();

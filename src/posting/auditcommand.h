@@ -18,6 +18,31 @@
 
 namespace jxc::posting {
 
+// The saved document a command of a pending list was opened for: the header row the list showed
+// (its id) under its number. While one is in scope, an audit of that kind and number goes ahead
+// only on that row, and the pending commands of the document frame touch no other: a list older
+// than the document (the row deleted, audited, or given another number, and its number taken by
+// another document) is refused with listedDocumentGoneText and nothing is written. Scopes nest;
+// the innermost one of a kind and number counts.
+class ListedDocument {
+public:
+    ListedDocument(DocType type, const QString& number, qint64 headerId);
+    ~ListedDocument();
+    ListedDocument(const ListedDocument&) = delete;
+    ListedDocument& operator=(const ListedDocument&) = delete;
+    // The header id in scope for the kind and number, 0 when none is.
+    static qint64 expected(DocType type, const QString& number);
+
+private:
+    DocType type_;
+    QString number_;
+    qint64 id_;
+    const ListedDocument* outer_;
+};
+
+// What the clerk is told when the listed document is no longer the one under its number.
+QString listedDocumentGoneText(const QString& number);
+
 // Asked before an audit or save-and-audit, ahead of its questions: "ok", or the refusal of a
 // document dated in a settled period (settledPeriodRefusal).
 QString checkAuditAllowed(const QString& number, const QString& date);

@@ -162,7 +162,8 @@ QString SalesService::draftSql() const
 {
     return QStringLiteral("select b.*,(coalesce(a.g_name,'')||coalesce(b.g_tmbz,'')||coalesce(b.t_zp,'')) as g_name,a.g_jm,a.g_jj,"
                           "a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,b.ls_dj*coalesce(b.ls_dzl,1) as sj,a.hj_name "
-                          "from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? order by b.id");
+                          "from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and %1 order by b.id")
+        .arg(draftWhere(QStringLiteral("b.")));
 }
 
 cmd::Outcome SalesService::scan(QString& number, const QString& date, const QString& customer, const QString& code,

@@ -12,6 +12,8 @@
 #include "posting/auditcommand.h"
 #include "posting/rounding.h"
 
+#include <optional>
+
 namespace jxc::stockdocs {
 
 using posting::keep8;
@@ -86,7 +88,8 @@ StockTakeService::StockTakeService() : DocumentService(stockTakeKind()) {}
 QString StockTakeService::draftSql() const
 {
     return QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,a.dw_name from jxc_goods a,"
-                          "jxc_kcpdsp b where a.g_sn=b.g_sn and b.gl_djh=? and b.a_name=? order by b.id");
+                          "jxc_kcpdsp b where a.g_sn=b.g_sn and %1 order by b.id")
+        .arg(draftWhere(QStringLiteral("b.")));
 }
 
 QString StockTakeService::refusalOfSave(const docframe::SaveInput& in) const { return stockTakeDateRefusal(in.date); }
@@ -227,11 +230,14 @@ cmd::Outcome StockTakePendingService::audit(const QString& number)
     return o;
 }
 
-cmd::Outcome StockTakePendingService::auditAll(const QStringList& numbers)
+cmd::Outcome StockTakePendingService::auditAll(const QStringList& numbers, const QList<qint64>& listedIds)
 {
     QString collected;
     bool any = false;
-    for (const QString& n : numbers) {
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QString& n = numbers.at(i);
+        std::optional<posting::ListedDocument> listed;
+        if (i < listedIds.size()) listed.emplace(posting::DocType::PD, n, listedIds.at(i));
         const cmd::Outcome o = audit(n);
         if (o.status == cmd::Status::Refused) {
             // getPdMsg's texts end in a blank line; the engine's refusals are set apart alike.
@@ -248,7 +254,7 @@ cmd::Outcome StockTakePendingService::auditAll(const QStringList& numbers)
 cmd::Outcome StockTakePendingService::changeDate(const docframe::DocumentChange& change, QString* newNumber)
 {
     db::Transaction tx(currentDb());
-    if (!isPending(change.number)) return cmd::Outcome::refused(docframe::kAuditedElsewhereText);
+    if (const QString r = refusalFor(change.number); !r.isEmpty()) return cmd::Outcome::refused(r);
     const QString refusal = stockTakeDateRefusal(change.date, change.number);
     if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
     cmd::Outcome o = changeDocument(change, newNumber);

@@ -100,8 +100,9 @@ public:
     // business is dated after its day; tested again inside the transaction.
     cmd::Outcome audit(const QString& number);
     // "审核数据": each listed stock take audited in turn; the refusals' texts come back joined,
-    // a blank line apart, in the Done outcome's message.
-    cmd::Outcome auditAll(const QStringList& numbers);
+    // a blank line apart, in the Done outcome's message. With `listedIds` (one per number, the
+    // header ids the list showed) each audits that row or nothing (posting::ListedDocument).
+    cmd::Outcome auditAll(const QStringList& numbers, const QList<qint64>& listedIds = {});
 
     // The date and note of a pending stock take, under the save's two guards for the new date.
     cmd::Outcome changeDate(const docframe::DocumentChange& change, QString* newNumber = nullptr);

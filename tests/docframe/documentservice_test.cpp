@@ -227,22 +227,45 @@ TEST_F(FrameServiceTest, TheSaveRefusesADraftTheBooksCannotHold)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log")), 0);
 }
 
-TEST_F(FrameServiceTest, ASavedHeaderOrAnotherOperatorsLinesUnderTheNumberMoveOnlyOwnDrafts)
+TEST_F(FrameServiceTest, AnotherOperatorsLinesUnderTheNumberMoveOnlyOwnDrafts)
 {
     const QString no = QStringLiteral("CT24030510001");
-    savedByOther(no);
+    draft(no, QStringLiteral("G2"), 1, 4, QStringLiteral("other"));
     draft(no, QStringLiteral("G1"), 2, 10);
     draft(QStringLiteral("CT24030510002"), QStringLiteral("G2"), 7, 4, QStringLiteral("other"));
     draft(no, QStringLiteral("G1"), 1, 10);
     QString saved;
     ASSERT_TRUE(save(input(no), {true}, &saved).isDone());
-    // The header takes 10002 first; other's lines hold it, so the line table gives 10003.
+    // Other's lines hold 10001 and 10002: the first number free in both tables is 10003.
     EXPECT_EQ(saved, QStringLiteral("CT24030510003"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name='admin'"), {saved}), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name='other'"), {no}), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh='CT24030510002' and a_name='other'")), 1);
     // The payable is the operator's lines under the final number: 2 x 10 + 1 x 10.
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {saved}), -30.0);
+}
+
+TEST_F(FrameServiceTest, LinesUnderASavedHeaderAreNeverTheOperatorsDrafts)
+{
+    // Another operator saved the number the entry showed; a line of the operator's name came into
+    // that document (an edit or an add on the pending tab).
+    const QString no = QStringLiteral("CT24030510001");
+    savedByOther(no);
+    draft(no, QStringLiteral("G1"), 2, 10);
+    const QString before = snapshot();
+    EXPECT_TRUE(draftsShown(no).isEmpty());
+    EXPECT_EQ(service.ownLineCount(no), 0);
+    EXPECT_DOUBLE_EQ(service.entryTotal(no), 0.0);
+    QStringList asked;
+    EXPECT_EQ(save(input(no), {true}, nullptr, &asked).message, docframe::kNoLinesText);
+    EXPECT_TRUE(asked.isEmpty());
+    // Redrawing, deleting the drafts or a line by its id leave the document whole.
+    EXPECT_EQ(service.redrawForDate(no, QStringLiteral("2024-03-05")), QStringLiteral("CT24030510002"));
+    service.deleteOwnDrafts(no);
+    service.deleteOwnLinesOfGoods(no, QStringLiteral("G1"));
+    EXPECT_FALSE(service.deleteLine(lineId(QStringLiteral("jxc_thsp"), no, 1)).isDone());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {no}), 2);
 }
 
 TEST_F(FrameServiceTest, ALineAddOnAnotherOperatorsNumberTakesTheOwnDraftsAlong)
@@ -295,7 +318,7 @@ TEST_F(FrameServiceTest, ClosingWithoutSavingDeletesOnlyTheOperatorsDrafts)
 TEST_F(FrameServiceTest, AFailingSaveRollsBackTheRenumberingAndTheHeader)
 {
     const QString no = QStringLiteral("CT24030510001");
-    savedByOther(no);
+    draft(no, QStringLiteral("G2"), 1, 4, QStringLiteral("other"));
     draft(no, QStringLiteral("G1"), 2, 10);
     const QString before = snapshot();
     const qint64 logs = count(QStringLiteral("select count(*) from jxc_log"));
@@ -410,10 +433,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,CT24030510002:other:4:1:4::1:1::::"},
         EditorCase{"cgth_modi2", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
                    "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,"
-                   "CT24030510002:admin:2.5:4:10:说明:8:2:盒:69:甲:"},
+                   "CT24030510002:other:2.5:4:10:说明:8:2:盒:69:甲:"},
         EditorCase{"cgth_modish", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
                    "CT24030510001:admin:1:1:1::1:1::::,CT24030510001:other:1:1:1::1:1::::,"
-                   "CT24030510002:admin:2.5:4:10:说明:8:2:盒:69:甲:"},
+                   "CT24030510002:other:2.5:4:10:说明:8:2:盒:69:甲:"},
         EditorCase{"cgth", "admin:1:1:1::1:1:::1::,other:1:1:1::1:1:::1::",
                    "CT24030510001:admin:2.5:4:10:说明:8:2:盒:69:甲:,CT24030510001:other:1:1:1::1:1::::,"
                    "CT24030510002:other:4:1:4::1:1::::"},

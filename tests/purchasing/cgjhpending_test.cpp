@@ -14,6 +14,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/report/preview.h"
 #include "platform/report/templatefile.h"
+#include "posting/auditcommand.h"
 #include "purchasing/forms/cgjh_check.h"
 
 #include <QApplication>
@@ -212,6 +213,62 @@ TEST_F(CgjhPendingTest, AReceiptAuditedElsewhereIsRefusedAndTheListRefreshed)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {a}), 1);
 }
 
+// Another workstation deletes the listed receipt and a new one takes its number at once: this
+// list's audit dialog, delete, line add and line edit act on the receipt it showed or on none,
+// say so, and read the list again. The new receipt keeps its lines and amounts.
+TEST_F(CgjhPendingTest, AStaleListNeverActsOnTheReceiptNowUnderItsNumber)
+{
+    csXsjgts = QStringLiteral("1");
+    const QString a = savePending(100, 0);
+    const auto replaced = [&] {
+        c().exec(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {a});
+        c().exec(QStringLiteral("delete from jxc_jhd where gl_djh=?"), {a});
+        adminName = QStringLiteral("other");
+        writeReceipt(a, QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 3, 11}});
+        adminName = QStringLiteral("admin");
+    };
+    const QString gone = posting::listedDocumentGoneText(a);
+    QString theirs;
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_EQ(listed(t), QStringList{a});
+        replaced();
+        theirs = rows(QStringLiteral("select j_status,j_yfje,j_sfje,a_name from jxc_jhd where gl_djh=?"), {a}) +
+                 rows(QStringLiteral("select g_sn,jh_sl,jh_zje,a_name from jxc_jhsp where gl_djh=?"), {a});
+        onModal(QStringLiteral("TF_Cgjh_Check"), [&](ui::Form* f) {
+            auto* d = static_cast<TF_Cgjh_Check*>(f);
+            d->tsfje->selectAll();
+            typeInto(d->tsfje, QStringLiteral("90"));
+            press(Qt::Key_F5);
+        });
+        t->popCheck->trigger();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        // Read again: the row listed now is the new receipt, and it may be worked on.
+        ASSERT_EQ(listed(t), QStringList{a});
+        replaced();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btn_DeleClick();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        replaced();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btnDeleClick();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        replaced();
+        t->btnTab2ModiClick();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        replaced();
+        t->btnAddClick();
+        EXPECT_EQ(dialogs->lastText(), gone);
+        EXPECT_EQ(listed(t), QStringList{a});
+    });
+    csXsjgts.clear();
+    EXPECT_EQ(rows(QStringLiteral("select j_status,j_yfje,j_sfje,a_name from jxc_jhd where gl_djh=?"), {a}) +
+                  rows(QStringLiteral("select g_sn,jh_sl,jh_zje,a_name from jxc_jhsp where gl_djh=?"), {a}),
+              theirs);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note like '删除%'")), 0);
+    ASSERT_TRUE(audit(a).isDone());
+}
+
 TEST_F(CgjhPendingTest, TheAuditDialogTakesThePaidAmountAndClosesAfterF5)
 {
     csXsjgts = QStringLiteral("1");
@@ -272,12 +329,68 @@ TEST_F(CgjhPendingTest, TheChangeDialogMovesTheReceiptToItsNewDateAndKeepsADisab
         t->btn_Date->click();
         EXPECT_EQ(listed(t), QStringList{QStringLiteral("CJ24030110001")});
         EXPECT_EQ(t->currentNumber(), QStringLiteral("CJ24030110001"));
-        // The entry proposal is drawn again for the entry's own date.
-        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510001"));
+        // The entry keeps its number: still of its date, and no header holds it.
+        EXPECT_EQ(w->number(), QStringLiteral("CJ24030510002"));
     });
     EXPECT_EQ(text(QStringLiteral("select j_jhrq||' '||ghs_sn||' '||j_note from jxc_jhd")), QStringLiteral("2024-03-01 S1 改到月初"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh='CJ24030110001'")), 1);
     EXPECT_EQ(dateDlgFlag, QString());
+}
+
+// Another workstation saves the number the empty entry shows: back on the entry tab the number
+// is drawn again, and the entry's save does not touch that receipt.
+TEST_F(CgjhPendingTest, TheEntryRedrawsANumberAnotherSaveTookWhenItIsShownAgain)
+{
+    run([&](TF_Cgjh* w) {
+        const QString shown = w->number();
+        adminName = QStringLiteral("other");
+        writeReceipt(shown, QStringLiteral("2024-03-05"), {{QStringLiteral("G1"), 2, 12.5}});
+        adminName = QStringLiteral("admin");
+        pendingTab(w);
+        w->cxPage->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_NE(w->number(), shown);
+        EXPECT_FALSE(w->hasLines());
+        w->btnOKClick();
+        EXPECT_EQ(dialogs->lastText(), docframe::kNoLinesText);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,jh_sl,a_name from jxc_jhsp")), QStringLiteral("CJ24030510001:2:other"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 1);
+}
+
+// A stored date that is not a date: the change dialog shows it as stored and proposes today, so a
+// save gives the receipt a real date and a number of that day, never the entry's.
+TEST_F(CgjhPendingTest, TheChangeDialogShowsAStoredDateThatIsNotADateAndProposesToday)
+{
+    const QString a = savePending(100, 0);
+    c().exec(QStringLiteral("update jxc_jhd set j_jhrq='2024/03/01' where gl_djh=?"), {a});
+    const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        const QString entry = w->number();
+        onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+            auto* d = static_cast<docframe::TF_ModiDateJh*>(f);
+            QApplication::processEvents();
+            EXPECT_TRUE(d->storedDate->isVisible());
+            EXPECT_EQ(d->storedDate->text(), QStringLiteral("单据的日期“2024/03/01”不是有效的日期，已先改为今天，请选好开单日期后保存。"));
+            EXPECT_EQ(d->dateText(), QStringLiteral("2024-03-05"));
+            if (!shots.isEmpty()) f->grab().save(shots + QStringLiteral("/modidate_stored.png"));
+            press(Qt::Key_F5);
+        });
+        t->btn_Date->click();
+        ASSERT_EQ(t->cxGrid2View->rowCount(), 1);
+        EXPECT_NE(t->currentNumber(), entry);
+        EXPECT_NE(t->currentNumber(), a);
+        EXPECT_EQ(w->number(), entry);
+        // A sound date: the note is gone the next time.
+        onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+            EXPECT_FALSE(static_cast<docframe::TF_ModiDateJh*>(f)->storedDate->isVisible());
+            press(Qt::Key_Escape);
+        });
+        t->btn_Date->click();
+    });
+    EXPECT_EQ(text(QStringLiteral("select j_jhrq from jxc_jhd")), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp a,jxc_jhd b where a.gl_djh=b.gl_djh")), 1);
 }
 
 // The change dialog's supplier box offers the suppliers not forbidden, the receipt's own first.

@@ -104,6 +104,8 @@ TEST_F(CgthTabsTest, AuditingAllAsksOrRefusesForShortStock)
         });
         EXPECT_EQ(statusOf(no), QString::fromLatin1(r.status));
         EXPECT_DOUBLE_EQ(stock(QStringLiteral("G2")), r.stock);
+        // The pending return goes whole: lines without a header would be this operator's drafts.
+        c().exec(QStringLiteral("delete from jxc_thsp where gl_djh in (select gl_djh from jxc_thd where th_status=0)"));
         c().exec(QStringLiteral("delete from jxc_thd where th_status=0"));
     }
 }

@@ -238,7 +238,8 @@ TEST_F(ReturnServiceTest, APendingReturnsLineChangeFollowsTheHeaderOnlyWhilePend
         l.price = 10;
         ASSERT_TRUE(editor(l, {}).isDone());
         EXPECT_EQ(row(QStringLiteral("select th_yfje,th_sfje from jxc_thd")), QString::fromLatin1(r.header));
-        EXPECT_EQ(text(QStringLiteral("select a_name from jxc_thsp")), adminName);
+        // The line stays the return's, under the operator who entered it.
+        EXPECT_EQ(text(QStringLiteral("select a_name from jxc_thsp")), QStringLiteral("other"));
     }
     // Audited elsewhere meanwhile: nothing is written.
     c().exec(QStringLiteral("update jxc_thd set th_status=1"));

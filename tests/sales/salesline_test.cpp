@@ -266,7 +266,7 @@ TEST_F(SalesLineTest, ANewEntryLineFollowsTheNumberAnotherOperatorTookAlong)
     EXPECT_EQ(lines(l.sale.number), (QStringList{QStringLiteral("G 个 2x7.5=15"), QStringLiteral("H 瓶 1x12=12")}));
 }
 
-TEST_F(SalesLineTest, APendingSalesLineTakesTheEditorAsOwnerAndTheAmountsFollowUnlessAuditedMeanwhile)
+TEST_F(SalesLineTest, APendingSalesLineKeepsItsOwnerAndTheAmountsFollowUnlessAuditedMeanwhile)
 {
     const QString no = QStringLiteral("XS24030510001");
     writeSale(no, today(), {{QStringLiteral("G"), 2, 7.5, 1, 5}, {QStringLiteral("H"), 1, 12, 1, 8}}, -1, 1);
@@ -275,8 +275,9 @@ TEST_F(SalesLineTest, APendingSalesLineTakesTheEditorAsOwnerAndTheAmountsFollowU
     SaleLine l = line(sales::mode::kPending, QStringLiteral("G"), 8, 3, pendingSale);
     l.id = lineId(QStringLiteral("jxc_lsxssp"), no);
     ASSERT_TRUE(write(l).isDone());
-    // 3 x 8 + 12 = 36; the line is the editing operator's now.
-    EXPECT_EQ(rows(QStringLiteral("select a_name,ls_zje from jxc_lsxssp where id=?"), {l.id}), QStringLiteral("admin:24"));
+    // 3 x 8 + 12 = 36; the line stays the document's, under the operator who entered it, so it
+    // never becomes the editor's draft.
+    EXPECT_EQ(rows(QStringLiteral("select a_name,ls_zje from jxc_lsxssp where id=?"), {l.id}), QStringLiteral("other:24"));
     EXPECT_EQ(rows(QStringLiteral("select ls_yfje from jxc_lsxsd")), QStringLiteral("36"));
 
     // Audited at another workstation meanwhile: refused, unchanged.

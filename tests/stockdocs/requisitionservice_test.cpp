@@ -410,7 +410,7 @@ TEST_F(RequisitionServiceTest, ANewDateTakesTheNextNumberFreeAmongLinesAndHeader
     draft(QStringLiteral("LY24061210001"), QStringLiteral("G1"), 1, 4.5, QStringLiteral("other"));
     draft(QStringLiteral("LY24061210002"), QStringLiteral("G1"), 1, 4.5, QStringLiteral("other"));
     docframe::DocumentChange change{no, QStringLiteral("2024-06-18"), QStringLiteral("LY24061210001"), QStringLiteral("2024-06-12"),
-                                    QStringLiteral("100002"), QStringLiteral("改")};
+                                    QStringLiteral("100002"), QStringLiteral("改"), {}};
     QString moved;
     ASSERT_TRUE(pending.changeDocument(change, &moved).isDone());
     EXPECT_EQ(moved, QStringLiteral("LY24061210003"));
@@ -419,7 +419,7 @@ TEST_F(RequisitionServiceTest, ANewDateTakesTheNextNumberFreeAmongLinesAndHeader
 
     // Only the note: the number stays.
     docframe::DocumentChange note{moved, QStringLiteral("2024-06-12"), moved, QStringLiteral("2024-06-12"), QStringLiteral("100002"),
-                                  QStringLiteral("只改备注")};
+                                  QStringLiteral("只改备注"), {}};
     ASSERT_TRUE(pending.changeDocument(note, &moved).isDone());
     EXPECT_EQ(moved, QStringLiteral("LY24061210003"));
 }

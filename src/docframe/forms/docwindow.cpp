@@ -439,7 +439,7 @@ void DocWindow::resetForNewDocument()
         laterDate->setQuietly(fmt::today());
     }
     if (spec_.keepDateSetting && csDjrq == QLatin1String("1") && fromMenuFlag == QLatin1String("0")) fromMenuFlag.clear();
-    setNumber(service_.proposeNumber(dateText()));
+    setNumber(service_.entryNumber(dateText()));
     openGridViewData(number());
     laterDate->forget();
     updateBottomJe();
@@ -698,7 +698,13 @@ void DocWindow::dateCgCloseUp() { laterDate->closedUp(); }
 void DocWindow::dateCgExit()
 {
     laterDate->closedUp();
-    // A number for the new date; a failure keeps the number as it was.
+    refreshNumber();
+}
+
+void DocWindow::refreshNumber()
+{
+    // A number for the date shown, where the one shown is of another date or a save or change
+    // elsewhere took it; a failure keeps the number as it was.
     const QString old = number();
     QString fresh;
     try {
@@ -801,6 +807,7 @@ void DocWindow::partnerModiClick()
 void DocWindow::cxPageChange(int index)
 {
     RzPanelPartner->hide();
+    if (index == 0) refreshNumber();
     if (index == 1 && pendingTab_) pendingTab_->cxPageChange();
     if (index == 1) pendingTabShown();
     else if (index == 2) queryTabShown();

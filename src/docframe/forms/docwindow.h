@@ -128,6 +128,9 @@ public:
     QString number() const;
     QString dateText() const;
     void setNumber(const QString& n);
+    // The number drawn again where it is not of the date shown, or a saved header or another
+    // operator's lines hold it now (the drafts move along), and the lines read again.
+    void refreshNumber();
 
     // The lines on screen.
     void openGridViewData(const QString& number);

@@ -64,6 +64,12 @@ TF_ModiDateJh::TF_ModiDateJh()
     g->addWidget(tnote, 3, 1);
     g->setColumnStretch(1, 1);
     lay->addLayout(g);
+    storedDate = new QLabel(this);
+    storedDate->setObjectName(QStringLiteral("storedDate"));
+    storedDate->setWordWrap(true);
+    storedDate->setStyleSheet(QStringLiteral("color: #b00000;"));
+    storedDate->hide();
+    lay->addWidget(storedDate);
     auto* row = new ui::ButtonRow(this);
     btnSave = row->add(QStringLiteral("保存(F5)"), this, &TF_ModiDateJh::btnSaveClick);
     btnExit = row->add(QStringLiteral("退出(Esc)"), this, [this] { closeForm(); });
@@ -87,12 +93,27 @@ TF_ModiDateJh::~TF_ModiDateJh() { laterDate->release(); }
 
 void TF_ModiDateJh::setDateQuietly(const QDate& d) { laterDate->setQuietly(d); }
 
+void TF_ModiDateJh::setStoredDate(const QString& stored)
+{
+    const QDate d = fmt::parseDate(stored.left(10));
+    if (d.isValid()) {
+        storedDate->hide();
+        setDateQuietly(d);
+        return;
+    }
+    // A date no calendar can show: the clerk sees what is stored and saves a real one, never a
+    // date the box would make up.
+    storedDate->setText(QStringLiteral("单据的日期“%1”不是有效的日期，已先改为今天，请选好开单日期后保存。").arg(stored.trimmed()));
+    storedDate->show();
+    setDateQuietly(fmt::today());
+}
+
 void TF_ModiDateJh::setDocument(const QString& number, const QString& date, const QString& note, const QString& table,
                                 const QString& nameColumn, const QString& keyColumn, const QString& where,
                                 const QString& partnerCode)
 {
     gldjh->setText(number);
-    setDateQuietly(fmt::parseDate(date.left(10)));
+    setStoredDate(date);
     tnote->setText(note);
     fillKeyComboBoxWhere(comGhs, table, nameColumn, keyColumn, QStringLiteral("id"), where, QString());
     int index = -1;

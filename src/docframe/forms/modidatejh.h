@@ -53,6 +53,7 @@ public:
     QComboBox* comGhs = nullptr;
     QDateEdit* dateCg = nullptr;
     QLineEdit* tnote = nullptr;
+    QLabel* storedDate = nullptr;  // a stored date that is not a date, shown as it is stored
     QPushButton* btnSave = nullptr;
     QPushButton* btnExit = nullptr;
     LaterDateGuard* laterDate = nullptr;  // the question about a later date and its answer
@@ -64,6 +65,9 @@ protected:
     QGridLayout* fieldGrid = nullptr;
     // Sets the date without asking the future-date question.
     void setDateQuietly(const QDate& d);
+    // The document's stored date ('yyyy-MM-dd...'), quietly; one that is not a date is shown as
+    // stored, and today is proposed instead.
+    void setStoredDate(const QString& stored);
 
 private:
     QString initialNumber_;

@@ -248,6 +248,7 @@ void PendingTab::build()
     writeCellsThrough(cxGrid3View, service_.doc().lines(), [this] { return currentLineId(); },
                       [this](qint64 id, const QString& field, const QString& text) {
                           const QString number = currentNumber();
+                          const posting::ListedDocument listed(service_.doc().type->type, number, listedId(number));
                           cmd::Outcome o;
                           ui::guarded([&] { o = service_.changeLines(number, [&] { return changeCell(id, field, text); }); });
                           if (!o.isDone()) {
@@ -375,6 +376,18 @@ QString PendingTab::currentField(const QString& field) const
 
 QString PendingTab::currentNumber() const { return currentField(QStringLiteral("gl_djh")); }
 
+qint64 PendingTab::listedId(const QString& number) const
+{
+    if (!hasRows()) return -1;
+    const int selected = cxGrid2View->focusedRow();
+    if (selected >= 0 && cxGrid2View->value(selected, QStringLiteral("gl_djh")).toString() == number)
+        return cxGrid2View->value(selected, QStringLiteral("id")).toLongLong();
+    for (int r = 0; r < cxGrid2View->rowCount(); ++r)
+        if (cxGrid2View->value(r, QStringLiteral("gl_djh")).toString() == number) return cxGrid2View->value(r, QStringLiteral("id")).toLongLong();
+    // Not listed: no row can be the one the command was opened for.
+    return -1;
+}
+
 QString PendingTab::currentDate() const { return currentField(col(service_.doc().type->h.date)).left(10); }
 
 bool PendingTab::hasLines() const { return Q_Shsp->isOpen() && !Q_Shsp->isEmpty(); }
@@ -456,8 +469,10 @@ void PendingTab::addThrough(QPushButton* button, const std::function<void(const 
 {
     if (!hasRows() || !button || !button->isEnabled()) return;
     const QString number = currentNumber();
-    if (!service_.isPending(number)) {
-        showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
+    // Every line the picker confirms goes into the listed document or nowhere.
+    const posting::ListedDocument listed(service_.doc().type->type, number, listedId(number));
+    if (const QString r = service_.refusalFor(number); !r.isEmpty()) {
+        showOutcome(cmd::Outcome::refused(r));
         return;
     }
     djCaller = service_.doc().pendingKey;
@@ -487,8 +502,9 @@ void PendingTab::btnTab2ModiClick()
     const QString number = currentNumber();
     const qint64 id = currentLineId();
     const QString goods = cxGrid3View->value(cxGrid3View->focusedRow(), QStringLiteral("g_sn")).toString();
-    if (!service_.isPending(number)) {
-        showOutcome(cmd::Outcome::refused(kAuditedElsewhereText));
+    const posting::ListedDocument listed(service_.doc().type->type, number, listedId(number));
+    if (const QString r = service_.refusalFor(number); !r.isEmpty()) {
+        showOutcome(cmd::Outcome::refused(r));
         return;
     }
     djCaller = service_.doc().pendingKey;
@@ -509,6 +525,7 @@ void PendingTab::btnDeleClick()
     if (!hasLines() || !btnDele->isEnabled()) return;
     const QString number = currentNumber();
     const qint64 id = currentLineId();
+    const posting::ListedDocument listed(service_.doc().type->type, number, listedId(number));
     if (!ui::askYesNo(kDeleteLineQuestion)) return;
     const cmd::Outcome o = service_.deleteLine(number, id);
     if (!o.isDone()) {
@@ -531,10 +548,20 @@ void PendingTab::btn_CheckClick()
     // The rows as listed now, in list order: the list's search decides what is audited.
     QList<std::pair<QString, QString>> rows;
     const QString dateField = col(service_.doc().type->h.date);
-    for (int r = 0; r < cxGrid2View->rowCount(); ++r)
-        rows.append({cxGrid2View->value(r, QStringLiteral("gl_djh")).toString(), cxGrid2View->value(r, dateField).toString().left(10)});
+    listedIds_.clear();
+    for (int r = 0; r < cxGrid2View->rowCount(); ++r) {
+        const QString number = cxGrid2View->value(r, QStringLiteral("gl_djh")).toString();
+        rows.append({number, cxGrid2View->value(r, dateField).toString().left(10)});
+        listedIds_.insert(number, cxGrid2View->value(r, QStringLiteral("id")).toLongLong());
+    }
     auditRows(rows);
+    listedIds_.clear();
     reopenList();
+}
+
+qint64 PendingTab::auditedRowId(const QString& number) const
+{
+    return listedIds_.value(number, -1);
 }
 
 void PendingTab::auditRows(const QList<std::pair<QString, QString>>& rows)
@@ -545,7 +572,9 @@ void PendingTab::auditRows(const QList<std::pair<QString, QString>>& rows)
             ui::showInfo(allowed);
             continue;
         }
-        // A failure of one document is shown and rolled back whole; the others go on.
+        // A failure of one document is shown and rolled back whole; the others go on. Each audits
+        // the row that was listed, or nothing.
+        const posting::ListedDocument listed(service_.doc().type->type, number, auditedRowId(number));
         ui::guarded([&] { checkDj(number); });
     }
 }
@@ -560,7 +589,12 @@ void PendingTab::btnRCheckClick()
 {
     if (!hasRows() || !auditAllowed_) return;
     const QString number = currentNumber();
-    auditSelected();
+    {
+        // The question and the kind's dialog may stay open while other workstations work: the
+        // audit takes the row that was listed, or nothing.
+        const posting::ListedDocument listed(service_.doc().type->type, number, listedId(number));
+        auditSelected();
+    }
     reopenList(number);
 }
 
@@ -572,6 +606,7 @@ void PendingTab::btn_DeleClick()
     }
     if (!canDelete_) return;
     const QString number = currentNumber();
+    const posting::ListedDocument listed(service_.doc().type->type, number, listedId(number));
     if (ui::askYesNo(kDeletePendingQuestion)) {
         const cmd::Outcome o = service_.deleteDocument(number);
         if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
@@ -582,14 +617,17 @@ void PendingTab::btn_DeleClick()
 void PendingTab::btn_DateClick()
 {
     if (!hasRows()) return;
-    const QString changed = changeSelected(currentNumber());
+    QString changed;
+    {
+        const QString number = currentNumber();
+        const posting::ListedDocument listed(service_.doc().type->type, number, listedId(number));
+        changed = changeSelected(number);
+    }
     if (changed.isEmpty()) return;
     reopenList(changed);
-    // The entry's proposal is drawn again for its own date; its drafts go with it.
-    const QString fresh = entry_.redrawForDate(window_.number(), window_.dateText());
-    if (fresh != window_.number()) window_.setNumber(fresh);
-    window_.openGridViewData(fresh);
-    window_.updateBottomJe();
+    // The entry keeps its number while it is still a draft number of its date; else it is drawn
+    // again, its drafts with it.
+    window_.refreshNumber();
 }
 
 void PendingTab::putInChangeDialog(TF_ModiDateJh& dlg, const QString& number, const QString& date)
@@ -620,6 +658,7 @@ QString PendingTab::changeSelected(const QString& number)
     c.date = dlg->dateText();
     c.partnerCode = dlg->partnerCode();
     c.note = dlg->note();
+    c.entryNumber = window_.number();
     QString changed;
     const cmd::Outcome o = applyChange(c, *dlg, &changed);
     if (!o.isDone()) {

@@ -7,10 +7,11 @@
 // date, partner and note, preview, the list print, export, the popups and the keys.
 //
 // Commands go through the kind's PendingService (one transaction each, refused once another
-// workstation audited the document, after which the list is refreshed). The kind fills the
+// workstation audited the document, after which the list is refreshed). Each carries the header
+// row the list showed (posting::ListedDocument) through its questions and dialogs: a document
+// deleted, re-dated or replaced under its number meanwhile is refused, and no other is touched. The kind fills the
 // columns, its audit, picker, line editor, in-grid change and preview through the hooks below.
 
-#include "docframe/forms/docwindow.h"
 #include "docframe/forms/docwindow.h"
 #include "masterdata/forms/partnerfilter.h"
 #include "docframe/pendingservice.h"
@@ -18,6 +19,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -170,6 +172,10 @@ public:
 
     bool hasRows() const;
     QString currentNumber() const;
+    // The header row id the list shows under `number` (the selected row first); -1 when the
+    // list shows none. Every command carries it (posting::ListedDocument), so it acts on the
+    // document it was opened for or on none.
+    qint64 listedId(const QString& number) const;
     QString currentField(const QString& field) const;
     qint64 currentLineId() const;
     bool hasLines() const;
@@ -223,7 +229,7 @@ protected:
     // The audit of one listed document (`checkDj`); Done when it was audited now.
     virtual cmd::Outcome checkDj(const QString& number);
     // 审核数据 over the listed (number, date) rows, in list order: by default the hook and checkDj
-    // for each, a refusal shown per document.
+    // for each, a refusal shown per document. auditedRowId gives each row's header id as listed.
     virtual void auditRows(const QList<std::pair<QString, QString>>& rows);
     // 单据审核(&W): by default the question and checkDj without the hook.
     virtual void auditSelected();
@@ -251,6 +257,8 @@ protected:
     virtual void openGiftPicker(const QString& number) { (void)number; }
     // The header's date column value of the selected row.
     QString currentDate() const;
+    // During 审核数据: the header id listed under `number`, -1 for none.
+    qint64 auditedRowId(const QString& number) const;
 
     // Shows a refusal; a document audited elsewhere also refreshes the list.
     void showOutcome(const cmd::Outcome& o);
@@ -273,6 +281,7 @@ private:
     bool canAdd_ = false;
     bool auditAllowed_ = false;
     QString shownNumber_;
+    QHash<QString, qint64> listedIds_;
 };
 
 }  // namespace jxc::docframe

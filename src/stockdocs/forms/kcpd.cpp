@@ -196,9 +196,13 @@ protected:
     void auditRows(const QList<std::pair<QString, QString>>& rows) override
     {
         QStringList numbers;
-        for (const auto& r : rows) numbers << r.first;
+        QList<qint64> ids;
+        for (const auto& r : rows) {
+            numbers << r.first;
+            ids << auditedRowId(r.first);
+        }
         cmd::Outcome o;
-        ui::guarded([&] { o = pending_.auditAll(numbers); });
+        ui::guarded([&] { o = pending_.auditAll(numbers, ids); });
         if (o.isDone() && !o.message.isEmpty()) ui::showInfo(o.message);
     }
     void openPicker(const QString& number) override { runKcpdAdd(kcpd_, number, true); }

@@ -28,7 +28,7 @@ TF_ModiDate::TF_ModiDate()
 void TF_ModiDate::setStockTake(const QString& number, const QString& date, const QString& note)
 {
     gldjh->setText(number);
-    setDateQuietly(fmt::parseDate(date.left(10)));
+    setStoredDate(date);
     tnote->setText(note);
     comGhs->clear();
 }
