@@ -205,9 +205,8 @@ int Connection::exec(const QString& sql, const Params& params)
     return st.changes();
 }
 
-void Connection::guardAutocommitWrite()
+void Connection::runWriteGuard()
 {
-    if (depth_ > 0 || !writeGuard_ || guarding_) return;
     guarding_ = true;
     try {
         writeGuard_();
@@ -216,6 +215,12 @@ void Connection::guardAutocommitWrite()
         throw;
     }
     guarding_ = false;
+}
+
+void Connection::guardAutocommitWrite()
+{
+    if (depth_ > 0 || !writeGuard_ || guarding_) return;
+    runWriteGuard();
 }
 
 qint64 Connection::lastInsertId() const { return engine_ ? engine_->lastInsertId() : 0; }
@@ -229,11 +234,8 @@ void Connection::begin()
         ++depth_;
         if (writeGuard_ && !guarding_) {
             try {
-                guarding_ = true;
-                writeGuard_();
-                guarding_ = false;
+                runWriteGuard();
             } catch (...) {
-                guarding_ = false;
                 rollback();
                 throw;
             }

@@ -222,6 +222,8 @@ private:
     bool guarding_ = false;  // the guard's own statements are not guarded again
     // The guard for a write outside a transaction.
     void guardAutocommitWrite();
+    // Runs the guard once, its own statements unguarded.
+    void runWriteGuard();
 };
 
 // One command's transaction: begins on construction; commit() makes it stick; leaving the scope
