@@ -20,6 +20,34 @@ namespace jxc::docframe {
 
 using posting::col;
 
+namespace {
+
+// The partner the window chose, when it is no longer in its table: deleted on another workstation
+// while the window was open, before any document named it. A header saved under it would name
+// nobody, in no pending list, neither auditable nor deletable. "" when it is there or the kind
+// names none.
+QString partnerGoneText(const posting::DocTypeInfo& t, const QString& code, const QString& shown)
+{
+    const char* table = nullptr;
+    const char* word = nullptr;
+    switch (t.side) {
+    case posting::Side::Supplier: table = "jxc_ghsxx"; word = "供货商"; break;
+    case posting::Side::Customer: table = "jxc_khxx"; word = "客户"; break;
+    case posting::Side::Department: table = "jxc_dept"; word = "部门"; break;
+    case posting::Side::None: return {};
+    }
+    if (!*t.h.partner) return {};
+    const QString column = col(t.h.partner);
+    if (!getSqlValue(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(column, QLatin1String(table)), {code})
+             .isEmpty())
+        return {};
+    const QString what = QString::fromUtf8(word);
+    const QString name = shown.trimmed().isEmpty() ? code : shown.trimmed();
+    return QStringLiteral("%1“%2”已被删除（可能已在其他工作站删除），单据没有保存！\r\n\r\n请重新选择%1后再保存。").arg(what, name);
+}
+
+}  // namespace
+
 EntrySettings EntrySettings::current()
 {
     EntrySettings s;
@@ -290,6 +318,8 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
         const QString refusal = refusalOfSave(given);
         if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
     }
+    if (const QString gone = partnerGoneText(*kind_.type, given.partnerCode, given.partnerText); !gone.isEmpty())
+        return cmd::Outcome::refused(gone);
     const QString before = questionBeforeSave(given, s);
     if (!before.isEmpty())
         if (auto q = answers.ask(before)) return *q;
@@ -304,6 +334,8 @@ cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& a
         const QString refusal = refusalOfSave(given);
         if (!refusal.isEmpty()) return cmd::Outcome::refused(refusal);
     }
+    if (const QString gone = partnerGoneText(*kind_.type, given.partnerCode, given.partnerText); !gone.isEmpty())
+        return cmd::Outcome::refused(gone);
     // Lines under a saved header are that document's, never this draft's: with none left to
     // save, nothing is written.
     QString number = in.number;

@@ -213,6 +213,69 @@ INSTANTIATE_TEST_SUITE_P(
                     SettledCase{"KindNotSettledByPaidNoDiscountLine", false, 0, "1", 27, 30, 30, false}),
     [](const testing::TestParamInfo<SettledCase>& i) { return std::string(i.param.name); });
 
+// The supplier, customer or department chosen in an open window, deleted on another workstation
+// before the save (it had no document then): the save is refused naming it, nothing is written and
+// the draft stays. A header under it would name nobody, in no pending list, neither auditable nor
+// deletable.
+struct GonePartnerCase {
+    const char* name;
+    posting::DocType type;
+    const char* partnerTable;
+    const char* partnerColumn;
+    const char* code;
+    const char* shown;
+    const char* says;
+};
+void PrintTo(const GonePartnerCase& k, std::ostream* os) { *os << k.name; }
+
+class FrameServicePartnerGone : public test::DocTest, public testing::WithParamInterface<GonePartnerCase> {};
+
+TEST_P(FrameServicePartnerGone, TheSaveIsRefusedAndNothingIsWritten)
+{
+    const GonePartnerCase& k = GetParam();
+    const posting::DocTypeInfo& t = posting::docTypeInfo(k.type);
+    docframe::DocKind kind;
+    kind.type = &t;
+    kind.partnerRefusal = QStringLiteral("请选择！");
+    kind.confirmPending = QStringLiteral("保存吗？");
+    kind.pendingLog = QStringLiteral("增加未审核单据");
+    DocumentService service{kind};
+    csShdj = QStringLiteral("0");
+    addGoods(QStringLiteral("G1"), 10.0, 100.0);
+    const QString no = QString::fromLatin1(t.code) + QStringLiteral("24030510001");
+    c().exec(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,%3,%4,%5,%6,g_zhxs) values (?,'G1',2,2,10,20,?,1)")
+                 .arg(kind.lines(), kind.lineQty(), kind.lineTotalQty(), kind.linePrice(), kind.lineAmount(),
+                      posting::col(t.l.owner)),
+             {no, adminName});
+    c().exec(QStringLiteral("delete from %1 where %2=?").arg(QLatin1String(k.partnerTable), QLatin1String(k.partnerColumn)),
+             {QString::fromLatin1(k.code)});
+    docframe::SaveInput in;
+    in.number = no;
+    in.date = QStringLiteral("2024-03-05");
+    in.partnerText = QString::fromUtf8(k.shown);
+    in.partnerCode = QString::fromLatin1(k.code);
+    in.settlement = 1;
+    QStringList asked;
+    const cmd::Outcome o =
+        cmd::run([&](const cmd::Answers& a) { return service.save(in, a); }, cmd::scriptedAnswerer({true}, &asked), [](const QString&) {});
+    EXPECT_EQ(o.status, cmd::Status::Refused);
+    EXPECT_TRUE(o.message.contains(QString::fromUtf8(k.says))) << o.message.toStdString();
+    EXPECT_TRUE(asked.isEmpty());  // refused before the save's question
+    EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(kind.header())), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(kind.lines()), {no}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameServicePartnerGone,
+    testing::Values(GonePartnerCase{"Supplier", posting::DocType::CJ, "jxc_ghsxx", "ghs_sn", "S1", "供货商S1", "供货商“供货商S1”已被删除"},
+                    GonePartnerCase{"Customer", posting::DocType::XS, "jxc_khxx", "kh_sn", "K1", "客户K1", "客户“客户K1”已被删除"},
+                    GonePartnerCase{"RequisitionsDepartment", posting::DocType::LY, "jxc_dept", "de_sn", "100002", "生产部",
+                                    "部门“生产部”已被删除"},
+                    GonePartnerCase{"ProductionsDepartment", posting::DocType::SC, "jxc_dept", "de_sn", "100003", "设备部",
+                                    "部门“设备部”已被删除"}),
+    [](const testing::TestParamInfo<GonePartnerCase>& i) { return std::string(i.param.name); });
+
 // A draft whose amount the books cannot hold (1e300 x 1e300 is infinite) is not saved: the header
 // the save wrote in its transaction is rolled back with it, and the draft stays to be corrected.
 TEST_F(FrameServiceTest, TheSaveRefusesADraftTheBooksCannotHold)
