@@ -4,6 +4,7 @@
 #include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/schemacatalog.h"
+#include "core/startupdb.h"
 #include "platform/app/messages.h"
 #include "platform/db/failure.h"
 #include "platform/win/programdir.h"
@@ -47,6 +48,8 @@ db::Query* TF_DataModule::queryByName(const QString& name)
 void TF_DataModule::DataModuleCreate()
 {
     const QString path = win::dataPath(QStringLiteral("jxc.mdb"));
+    // A lost start-up set is left for the login, which offers its restore.
+    if (startupSetLost()) return;
     if (win::isReadOnly(path)) win::clearReadOnly(path);  // a failure shows up when connecting
     connectDatabase(QStringLiteral("jxc.mdb"));
 }

@@ -62,6 +62,9 @@ QString prepare(const StartupFile& f)
 {
     const QString path = win::dataPath(f.name);
     if (db::server()) return prepareOnServer(f, path);
+    // The start-up set lost from an installed program is the login's to say, with its restore:
+    // neither made afresh (the clerk would work on in an empty set) nor the end of the program.
+    if (f.name == QLatin1String("jxc.mdb") && startupSetLost()) return {};
     const db::FileProbe probe = db::probeFile(path);
     if (probe.kind == db::FileProbe::Kind::Folder) return folderInFilesPlaceText(path);
     if (probe.kind == db::FileProbe::Kind::Unreadable) return dataFileUnreadableText(path, probe.error);
@@ -278,6 +281,27 @@ SetRefusal unopenedSet(const db::DbError& e)
         return {QStringLiteral("帐套数据库 %1 不存在，可能已被删除，不能登录，").arg(e.fileName()) + kRestoreOrChoose,
                 QStringLiteral("帐套数据库不存在，无法登录！")};
     return {e.message(), QStringLiteral("帐套数据库不能打开，无法登录！")};
+}
+
+bool startupSetLost()
+{
+    if (db::server()) return false;
+    const db::FileProbe probe = db::probeFile(win::dataPath(QStringLiteral("jxc.mdb")));
+    // Damaged: our engine's file, whatever the list says.
+    if (probe.kind == db::FileProbe::Kind::NotDatabase) return probe.damaged;
+    if (probe.kind != db::FileProbe::Kind::Missing && probe.kind != db::FileProbe::Kind::Empty) return false;
+    // Missing or empty where a set list names it: the set was there. A new install has no list.
+    const QString list = win::dataPath(QStringLiteral("codeinfo.dll"));
+    if (!db::probeFile(list).hasTable(QStringLiteral("jxc_xtzt"))) return false;
+    try {
+        db::Connection c;
+        c.openFileReadOnly(list);
+        return !db::scalarText(c, QStringLiteral("select zt_dbname from jxc_xtzt where zt_dbname=? limit 1"),
+                               {QStringLiteral("jxc.mdb")})
+                    .isEmpty();
+    } catch (const db::DbError&) {
+        return false;
+    }
 }
 
 QString prepareStartupDatabases()

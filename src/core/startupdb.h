@@ -21,6 +21,11 @@ class DbError;
 // the start ("" when the databases are ready).
 QString prepareStartupDatabases();
 
+// The start-up set data/jxc.mdb lost from an installed program: deleted or emptied while the
+// set list names it, or damaged so that its tables cannot be read. It is neither made afresh nor
+// opened at the start; the login says so and offers its restore from a backup.
+bool startupSetLost();
+
 // prepareStartupDatabases() without its text: true when the databases are ready.
 inline bool ensureStartupDatabases() { return prepareStartupDatabases().isEmpty(); }
 

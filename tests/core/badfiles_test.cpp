@@ -356,3 +356,76 @@ TEST_F(ProgramStart, AnUnreadableAccountSetListIsSaidAtLoginNotAWrongPassword)
     EXPECT_TRUE(texts[0].startsWith(TF_Login::ztListUnreadableText())) << texts[0].toStdString();
     EXPECT_EQ(texts[1], TF_Login::ztListUnreadableText());  // not "用户密码不正确"
 }
+
+// The start-up set itself lost from an installed program (its list is there): deleted, emptied, or
+// its tables' directory written over. The start neither ends nor makes an empty set in its place,
+// under which the clerk would go on working unaware: the login says what became of the set and
+// offers its newest backup, and the set opens after the restore with the backup's data.
+struct LostStartupSet {
+    const char* name;
+    std::function<void(const QString& mdb)> lose;
+    const char* said;     // how the box begins, %1 the file
+    bool damagedKept;     // the damaged file stays beside the set
+};
+
+void PrintTo(const LostStartupSet& s, std::ostream* os) { *os << s.name; }
+
+class StartupSetLost : public ProgramStart, public ::testing::WithParamInterface<LostStartupSet> {};
+
+TEST_P(StartupSetLost, IsSaidAtLoginAndRestoredFromItsBackup)
+{
+    JXC_SKIP_ON_SERVER("the start-up set's file");
+    ASSERT_TRUE(ensureStartupDatabases());
+    const QString mdb = data("jxc.mdb");
+    const QString folder = win::programPath(QStringLiteral("数据备份")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        db::Connection c;
+        c.open(mdb);
+        c.exec(QStringLiteral("update jxc_company set c_name='备份里的公司'"));
+        ASSERT_TRUE(c.backupTo(folder + QStringLiteral("默认帐套24_03_04_09_00_00.DAT")));
+        c.exec(QStringLiteral("pragma wal_checkpoint(TRUNCATE)"));
+    }
+    QFile::remove(mdb + QStringLiteral("-wal"));
+    QFile::remove(mdb + QStringLiteral("-shm"));
+    GetParam().lose(mdb);
+
+    // The login's box, shown as the window comes up, is answered 是: the newest backup.
+    dialogs.queueAnswer(ui::Answer::Yes);
+    EXPECT_FALSE(startProgram());  // the login window is closed afterwards
+    EXPECT_EQ(programExitCode(), 0);
+    EXPECT_EQ(logins, 1);
+    const QStringList said = dialogs.texts();
+    ASSERT_EQ(said.size(), 2) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said[0].startsWith(QString::fromUtf8(GetParam().said).arg(QDir::toNativeSeparators(mdb)))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("最近的备份是 默认帐套24_03_04_09_00_00.DAT"))) << said[0].toStdString();
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("恢复完成！"))) << said[1].toStdString();
+    EXPECT_EQ(QDir(win::programPath(QStringLiteral("data"))).entryList({QStringLiteral("jxc.mdb.已损坏_*")}, QDir::Files).size(),
+              GetParam().damagedKept ? 1 : 0);
+
+    // The next start opens the restored set.
+    endProgram();
+    resetProgramEnd();
+    login = [](TF_Login* f) { f->btnOKClick(); };
+    EXPECT_TRUE(startProgram());
+    EXPECT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(adminName, QStringLiteral("admin"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select c_name from jxc_company")), QStringLiteral("备份里的公司"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupSetLost,
+    ::testing::Values(LostStartupSet{"Deleted", [](const QString& mdb) { ASSERT_TRUE(QFile::remove(mdb)); },
+                                     "帐套数据库文件 %1 不存在，可能已被删除或移走", false},
+                      LostStartupSet{"Emptied", [](const QString& mdb) { writeBytes(mdb, {}); }, "帐套数据库文件 %1 是空的", false},
+                      // The first page's table directory written over, its file header left: the
+                      // engine knows the file as its own and finds it malformed.
+                      LostStartupSet{"DirectoryWrittenOver",
+                                     [](const QString& mdb) {
+                                         QFile f(mdb);
+                                         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                                         ASSERT_TRUE(f.seek(100));
+                                         f.write(QByteArray("\x07ABCDEFG", 8));
+                                     },
+                                     "帐套数据库文件 %1 已损坏", true}),
+    [](const ::testing::TestParamInfo<LostStartupSet>& i) { return std::string(i.param.name); });
