@@ -207,7 +207,10 @@ cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path)
     } else {
         db::Connection set;
         set.open(win::dataPath(s->dbName));
-        ok = backupSet(set, s->name, target, backupFolderOf(set), &why);
+        bool damaged = false;
+        ok = backupSet(set, s->name, target, backupFolderOf(set), &why, &damaged);
+        // 备份恢复 restores only the set logged in to; this one is restored from here.
+        if (damaged) why += kRestoreOtherSetHere;
     }
     return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target, why));
 }

@@ -26,6 +26,9 @@ inline const QString kSetDeleteQuestion =
 inline const QString kBackupPathRequired = QStringLiteral("备份路径必须填写！");
 inline const QString kRestorePathRequired = QStringLiteral("恢复路径必须填写！");
 inline const QString kBackupDone = QStringLiteral("备份完成！");
+// Added to the damage of a set that is not the one logged in to, whose restore is here.
+inline const QString kRestoreOtherSetHere =
+    QStringLiteral("\r\n这个帐套不是当前登录的帐套：请在“帐套管理”中选中它，用“备份恢复 → 从帐套备份文件恢复数据”恢复。");
 inline const QString kRestoreComplete = jxc::kRestoreDone;
 // "备份失败！" / "恢复失败！" and the file's name on the next line; the reason follows (a restore's
 // names the file in its place when it names it itself).

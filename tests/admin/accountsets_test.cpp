@@ -212,7 +212,8 @@ TEST_F(AccountSets, ADamagedSetIsSaidDamagedWithTheFolderOfItsOwnBackupsAndNoCop
         return backupFailedText(folder + QStringLiteral("/分店24_03_05_10_22_00.DAT"),
                                 QStringLiteral("帐套“分店”的数据文件 %1 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
                                                "在“系统维护 → 备份恢复”中用备份文件夹 %2 中最近的一个备份恢复帐套数据后再使用；"
-                                               "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）")
+                                               "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）\r\n"
+                                               "这个帐套不是当前登录的帐套：请在“帐套管理”中选中它，用“备份恢复 → 从帐套备份文件恢复数据”恢复。")
                                     .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(backups)));
     };
     cmd::Outcome r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
@@ -411,6 +412,9 @@ TEST_F(AccountSets, TheListWindowBacksUpADamagedSetNamingItsOwnFolderAndRestores
     EXPECT_TRUE(backupSaid.contains(QStringLiteral("用备份文件夹 %1 中最近的一个备份恢复帐套数据").arg(QDir::toNativeSeparators(own))))
         << backupSaid.toStdString();
     EXPECT_FALSE(backupSaid.contains(QStringLiteral("用备份文件夹 %1 中").arg(QDir::toNativeSeparators(once))))
+        << backupSaid.toStdString();
+    // The advice is the one this window follows next: 备份恢复 would restore only the set logged in to.
+    EXPECT_TRUE(backupSaid.endsWith(QStringLiteral("请在“帐套管理”中选中它，用“备份恢复 → 从帐套备份文件恢复数据”恢复。")))
         << backupSaid.toStdString();
     const QString restoreSaid = dialogs->texts()[1];
     EXPECT_TRUE(restoreSaid.startsWith(kRestoreComplete)) << restoreSaid.toStdString();
