@@ -648,7 +648,23 @@ QString PendingTab::changeSelected(const QString& number)
     TF_ModiDateJh* dlg = spec_.dateDialog ? spec_.dateDialog() : F_ModiDateJh.get();
     putInChangeDialog(*dlg, number, oldDate);
     fillChangeDialog(*dlg);
-    dlg->showModal();
+    const QString entryNumber = window_.number();
+    {
+        // The dialog shows the number the change gives, as this service draws it.
+        struct Proposal {
+            TF_ModiDateJh* dlg;
+            ~Proposal() { dlg->setNumberProposal({}); }
+        } proposal{dlg};
+        dlg->setNumberProposal([&](const QString& date) {
+            DocumentChange c;
+            c.number = number;
+            c.oldDate = oldDate;
+            c.date = date;
+            c.entryNumber = entryNumber;
+            return service_.numberForChange(c);
+        });
+        dlg->showModal();
+    }
     if (dateDlgFlag.isEmpty()) return {};
     dateDlgFlag.clear();
     DocumentChange c;
@@ -658,7 +674,7 @@ QString PendingTab::changeSelected(const QString& number)
     c.date = dlg->dateText();
     c.partnerCode = dlg->partnerCode();
     c.note = dlg->note();
-    c.entryNumber = window_.number();
+    c.entryNumber = entryNumber;
     QString changed;
     const cmd::Outcome o = applyChange(c, *dlg, &changed);
     if (!o.isDone()) {
