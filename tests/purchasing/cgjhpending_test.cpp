@@ -362,6 +362,29 @@ TEST_F(CgjhPendingTest, APickerOrEditorOnAReceiptDeletedMeanwhileClosesAndTheLis
     }
 }
 
+// 审核数据 by an operator without the audit right says the right is missing, as the other gates
+// do, and audits nothing; with the right back it audits.
+TEST_F(CgjhPendingTest, AuditingAllWithoutTheAuditRightSaysSo)
+{
+    const QString a = savePending(100, 0);
+    c().exec(QStringLiteral("update jxc_role set cggl='10111111111111111111' where r_sn=?"), {adminRole});
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_EQ(listed(t), QStringList{a});
+        ASSERT_TRUE(t->btn_Check->isEnabled());
+        t->btn_Check->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("您没有权限进行审核数据！")});
+        EXPECT_EQ(listed(t), QStringList{a});
+        // The right given meanwhile on another workstation: the next press audits.
+        c().exec(QStringLiteral("update jxc_role set cggl='11111111111111111111' where r_sn=?"), {adminRole});
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btn_Check->click();
+        EXPECT_EQ(dialogs->lastText(), docframe::kAuditAllQuestion);
+        EXPECT_TRUE(listed(t).isEmpty());
+    });
+    EXPECT_EQ(statusOf(a), QStringLiteral("1"));
+}
+
 TEST_F(CgjhPendingTest, TheAuditDialogTakesThePaidAmountAndClosesAfterF5)
 {
     csXsjgts = QStringLiteral("1");

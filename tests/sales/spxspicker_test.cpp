@@ -200,10 +200,11 @@ TEST_P(SpxsRenamedPicker, EveryWayOutSaysTheRenameAndClosesWithoutWriting)
             p->goodsGrid1->selectRow(rowOf(p->goodsGrid1, QStringLiteral("Z")));
             p->btnSeleClick();
             ASSERT_EQ(p->stagedGrid->rowCount(), 2);
-            // Renamed elsewhere: the name goes with every row that holds it.
-            c().exec(QStringLiteral("update jxc_admin set a_name='老王' where id=?"), {me});
+            // Renamed elsewhere: the name goes with every row that holds it (the operator's row last,
+            // as this workstation's writes are refused from then on).
             for (const char* table : {"jxc_tempspxf", "jxc_lsxssp"})
                 c().exec(QStringLiteral("update %1 set a_name='老王' where a_name='admin'").arg(QLatin1String(table)));
+            c().exec(QStringLiteral("update jxc_admin set a_name='老王' where id=?"), {me});
             picks = rows(QStringLiteral("select g_sn,ts_sl,a_name from jxc_tempspxf order by id"));
             const int boxes = static_cast<int>(dialogs->shown.size());
             switch (GetParam()) {
@@ -231,12 +232,18 @@ TEST_P(SpxsRenamedPicker, EveryWayOutSaysTheRenameAndClosesWithoutWriting)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
 }
 
+std::string wayOutName(const ::testing::TestParamInfo<PickerWayOut>& i)
+{
+    switch (i.param) {
+    case PickerWayOut::Ok: return "Ok";
+    case PickerWayOut::Cancel: return "Cancel";
+    case PickerWayOut::CloseBox: return "CloseBox";
+    }
+    return {};
+}
+
 INSTANTIATE_TEST_SUITE_P(WaysOut, SpxsRenamedPicker,
-                         ::testing::Values(PickerWayOut::Ok, PickerWayOut::Cancel, PickerWayOut::CloseBox),
-                         [](const ::testing::TestParamInfo<PickerWayOut>& i) {
-                             const char* names[] = {"Ok", "Cancel", "CloseBox"};
-                             return std::string(names[static_cast<int>(i.param)]);
-                         });
+                         ::testing::Values(PickerWayOut::Ok, PickerWayOut::Cancel, PickerWayOut::CloseBox), wayOutName);
 
 // The class tab lists the goods of the class the arrow keys reach, as a click there would; beside
 // the tree its goods list keeps its columns' own widths and scrolls instead of cutting them.
