@@ -31,21 +31,22 @@ qsizetype lineCut(const QString& text, qsizetype lines, qsizetype* total)
 
 QString shownPart(const QString& text, qsizetype limit, const QString& what, qint64 cutAtBytes, qsizetype maxLines)
 {
-    QString head = text;
+    // The part within the lines allowed ends at `end`.
+    qsizetype end = text.size();
     QString lineNote;
     if (maxLines > 0) {
         qsizetype lines = 0;
         const qsizetype cut = lineCut(text, maxLines, &lines);
         if (lines > maxLines) {
-            head = text.left(cut);
+            end = cut;
             lineNote = QStringLiteral("……（%1共 %2 行，只显示前 %3 行）").arg(what).arg(lines).arg(maxLines);
         }
     }
-    const bool whole = head.size() <= limit;
-    qsizetype cut = whole ? head.size() : limit;
+    const bool whole = end <= limit;
+    qsizetype cut = whole ? end : limit;
     // A character outside the basic plane is not split in two.
-    if (!whole && cut > 0 && head.at(cut - 1).isHighSurrogate()) --cut;
-    head.truncate(cut);
+    if (!whole && cut > 0 && text.at(cut - 1).isHighSurrogate()) --cut;
+    const QString head = text.left(cut);
     if (cutAtBytes > 0) {
         const QString shown = whole ? QString() : QStringLiteral("，这里只显示前 %1 个字符").arg(cut);
         return head + QStringLiteral("……（%1超过 %2 字节，超出的部分没有收下%3）").arg(what).arg(cutAtBytes).arg(shown);
