@@ -240,7 +240,7 @@ TEST_F(CopySet, TheBackupFolderOfTheMachineItCameFromIsSaidAndResetOnTheServer)
     {
         db::Connection m;
         open(m, moved);
-        EXPECT_EQ(test::rowsText(m, settings).join(u','), QStringLiteral("-1:6:30:%1:-1").arg(old));
+        EXPECT_EQ(test::rowsText(m, settings), QStringLiteral("True:6:30:%1:True").arg(old));
     }
 
     const SetLocation there = other(QStringLiteral("moved"));
@@ -249,7 +249,7 @@ TEST_F(CopySet, TheBackupFolderOfTheMachineItCameFromIsSaidAndResetOnTheServer)
     db::Connection t;
     open(t, there);
     const QString now = there.file ? old : defaultBackupFolder();
-    EXPECT_EQ(test::rowsText(t, settings).join(u','), QStringLiteral("-1:6:30:%1:-1").arg(now));
+    EXPECT_EQ(test::rowsText(t, settings), QStringLiteral("True:6:30:%1:True").arg(now));
     if (there.file) {
         EXPECT_TRUE(onto.backupNote.contains(QStringLiteral("仍是"))) << onto.backupNote.toStdString();
     } else {
@@ -266,7 +266,7 @@ TEST_F(CopySet, TheBackupFolderOfTheMachineItCameFromIsSaidAndResetOnTheServer)
             << kept.backupNote.toStdString();
         db::Connection k;
         open(k, other(QStringLiteral("kept")));
-        EXPECT_EQ(test::rowsText(k, settings).join(u','), QStringLiteral("-1:6:30:%1:-1").arg(old));
+        EXPECT_EQ(test::rowsText(k, settings), QStringLiteral("True:6:30:%1:True").arg(old));
     }
 
     // A set that keeps no folder (backups switched off) is copied as it is, and nothing is said.
