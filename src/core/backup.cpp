@@ -260,7 +260,14 @@ RestoreResult restoreSetFile(const QString& setPath, const QString& file)
         }
     };
     try {
-        if (!db::server()) {
+        if (db::server()) {
+            // A database dropped on the server is made again for the restore, and dropped again
+            // when the restore is refused.
+            if (!db::Connection::databaseExists(setPath)) {
+                made = true;
+                db::Connection::createDatabase(setPath);
+            }
+        } else {
             const db::FileProbe probe = db::probeFile(setPath);
             if (probe.kind == db::FileProbe::Kind::NotDatabase) {
                 aside = db::keepDamagedFile(setPath);
