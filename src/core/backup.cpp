@@ -135,6 +135,8 @@ namespace {
 
 const QStringList kSetTables{QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")};
 
+int restores = 0;
+
 // What a database lacks of this version's tables and columns, in words; empty when nothing.
 QString missingLayout(db::Connection& c)
 {
@@ -220,8 +222,12 @@ QString restoreSetFrom(db::Connection& target, const QString& file, QString* kep
         });
     }
     // Looked at again inside the restore's transaction: a login that came in meanwhile.
-    return db::restoreFrom(target, copy, kSetTables, refuseWhileHeld, kept);
+    const QString note = db::restoreFrom(target, copy, kSetTables, refuseWhileHeld, kept);
+    ++restores;
+    return note;
 }
+
+int restoresMade() { return restores; }
 
 QString restoreDoneText(const QString& note, const QString& kept)
 {
