@@ -135,6 +135,8 @@ namespace {
 
 const QStringList kSetTables{QStringLiteral("jxc_xtcs"), QStringLiteral("jxc_admin")};
 
+int restores = 0;
+
 // What a database lacks of this version's tables and columns, in words; empty when nothing.
 QString missingLayout(db::Connection& c)
 {
@@ -220,8 +222,12 @@ QString restoreSetFrom(db::Connection& target, const QString& file, QString* kep
         });
     }
     // Looked at again inside the restore's transaction: a login that came in meanwhile.
-    return db::restoreFrom(target, copy, kSetTables, refuseWhileHeld, kept);
+    const QString note = db::restoreFrom(target, copy, kSetTables, refuseWhileHeld, kept);
+    ++restores;
+    return note;
 }
+
+int restoresMade() { return restores; }
 
 QString restoreDoneText(const QString& note, const QString& kept)
 {
@@ -260,7 +266,14 @@ RestoreResult restoreSetFile(const QString& setPath, const QString& file)
         }
     };
     try {
-        if (!db::server()) {
+        if (db::server()) {
+            // A database dropped on the server is made again for the restore, and dropped again
+            // when the restore is refused.
+            if (!db::Connection::databaseExists(setPath)) {
+                made = true;
+                db::Connection::createDatabase(setPath);
+            }
+        } else {
             const db::FileProbe probe = db::probeFile(setPath);
             if (probe.kind == db::FileProbe::Kind::NotDatabase) {
                 aside = db::keepDamagedFile(setPath);

@@ -80,6 +80,10 @@ QString restoreFailedText(const QString& file, const QString& why);
 // the name it was kept under.
 [[nodiscard]] QString restoreSetFrom(db::Connection& target, const QString& file, QString* kept = nullptr);
 
+// How many restores this program has made, of any set: what was found of a set before one (its
+// damage) may no longer hold after it.
+int restoresMade();
+
 // restoreSetFrom on the current account set; once replaced, the settings cache is read again.
 RestoreResult restoreDatabase(const QString& file);
 

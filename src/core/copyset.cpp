@@ -1,11 +1,14 @@
 #include "core/copyset.h"
 
+#include "core/backup.h"
 #include "core/serverconfig.h"
 #include "platform/db/copy.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/win/programdir.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,6 +62,41 @@ void openTarget(db::Connection& c, const SetLocation& at, bool* created)
     if (*created) db::Connection::createDatabase(at.name);
     if (at.file) c.openFile(at.name);
     else c.open(at.name);
+}
+
+// See CopySetReport::backupNote. Run once the copy is in place and checked: the copy stays
+// whatever happens here, and the clerk is told where the backups go.
+QString settleBackupFolder(db::Connection& target, const SetLocation& to)
+{
+    QString folder;
+    try {
+        if (!target.tables().contains(QStringLiteral("jxc_backup"), Qt::CaseInsensitive)) return {};
+        folder = db::scalarText(target, QStringLiteral("select back_path from jxc_backup order by id limit 1")).trimmed();
+    } catch (const db::DbError&) {
+        return {};
+    }
+    // No folder (backups switched off, or no settings yet: the first exit backup stores the
+    // factory ones of the workstation it runs on).
+    if (folder.isEmpty()) return {};
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (to.file)
+        return QStringLiteral("帐套的备份路径仍是 %1：在另一台电脑上使用这个帐套时，请登录后在“系统维护 → 备份恢复”中改为那台电脑上的文件夹。")
+            .arg(shown);
+    const QString factory = defaultBackupFolder();
+    if (QDir::cleanPath(folder) == QDir::cleanPath(factory)) return {};
+    const QString shownFactory = QDir::toNativeSeparators(factory);
+    try {
+        db::Transaction t(target);
+        target.exec(QStringLiteral("update jxc_backup set back_path=? where coalesce(back_path,'')<>''"), {factory});
+        t.commit();
+    } catch (const db::DbError& e) {
+        return QStringLiteral("帐套的备份路径仍是 %1（复制前那台电脑上的文件夹），没能改为本工作站的 %2：%3。"
+                              "请登录后在“系统维护 → 备份恢复”中改为工作站上的文件夹，否则各工作站的备份都放到这个路径。")
+            .arg(shown, shownFactory, e.message());
+    }
+    return QStringLiteral("帐套的备份路径原来是 %1（复制前那台电脑上的文件夹），已改为本工作站程序目录中的 %2；"
+                          "要放到别处，请登录后在“系统维护 → 备份恢复”中修改。")
+        .arg(shown, shownFactory);
 }
 
 void removeFile(const QString& path)
@@ -156,6 +194,7 @@ CopySetReport copyAccountSet(const SetLocation& from, const SetLocation& to)
         }
         r.ok = r.sourceSum == r.targetSum;
         r.message = r.ok ? copy.message : QStringLiteral("复制后两边的校验和不一致");
+        if (r.ok) r.backupNote = settleBackupFolder(target, to);
         return r;
     }
     r.message = copy.message;

@@ -38,6 +38,11 @@ struct CopySetReport {
     // place); equal when the copy holds exactly what the source holds.
     QByteArray sourceSum;
     QByteArray targetSum;
+    // The set's backup folder (its settings' back_path), said after a copy that went through: a
+    // folder of the machine the set came from. A set copied onto the server gets this program
+    // folder's factory folder instead, since every workstation's backups go where it says; a
+    // copy into a file keeps it. Empty when the set stores none.
+    QString backupNote;
 };
 
 CopySetReport copyAccountSet(const SetLocation& from, const SetLocation& to);

@@ -61,10 +61,10 @@ QString prepareOnServer(const StartupFile& f, const QString& path)
 QString prepare(const StartupFile& f)
 {
     const QString path = win::dataPath(f.name);
-    if (db::server()) return prepareOnServer(f, path);
     // The start-up set lost from an installed program is the login's to say, with its restore:
     // neither made afresh (the clerk would work on in an empty set) nor the end of the program.
     if (f.name == QLatin1String("jxc.mdb") && startupSetLost()) return {};
+    if (db::server()) return prepareOnServer(f, path);
     const db::FileProbe probe = db::probeFile(path);
     if (probe.kind == db::FileProbe::Kind::Folder) return folderInFilesPlaceText(path);
     if (probe.kind == db::FileProbe::Kind::Unreadable) return dataFileUnreadableText(path, probe.error);
@@ -256,6 +256,17 @@ SetRefusal checkAccountSet(const QString& file)
 
 SetRefusal checkAccountSetWritable(db::Connection& c)
 {
+    if (c.engine() == db::EngineKind::PostgreSQL) {
+        // A database emptied on the server (or made by hand and never filled): no set to log in to.
+        const QStringList tables = c.tables();
+        if (tables.isEmpty())
+            return {QStringLiteral("帐套数据库 %1 是空的，没有本系统的数据，不能登录，").arg(c.fileName()) + kRestoreOrChoose,
+                    QStringLiteral("帐套数据库是空的，无法登录！"), true};
+        for (const QString& t : loginTables())
+            if (!tables.contains(t, Qt::CaseInsensitive))
+                return {QStringLiteral("数据库 %1 不是本系统的帐套，不能登录，请选择另一个帐套。").arg(c.fileName()),
+                        QStringLiteral("不是本系统的帐套，无法登录！")};
+    }
     if (db::mayWrite(c, loginTables())) return {};
     const auto& s = db::server();
     const QString who = s ? s->user : QString();
@@ -279,13 +290,49 @@ SetRefusal unopenedSet(const db::DbError& e)
     // A database the list names that the server does not have: dropped, not damaged.
     if (e.code() == db::kServerDatabaseMissing)
         return {QStringLiteral("帐套数据库 %1 不存在，可能已被删除，不能登录，").arg(e.fileName()) + kRestoreOrChoose,
-                QStringLiteral("帐套数据库不存在，无法登录！")};
+                QStringLiteral("帐套数据库不存在，无法登录！"), true};
     return {e.message(), QStringLiteral("帐套数据库不能打开，无法登录！")};
 }
 
+namespace {
+
+const QString kStartupSet = QStringLiteral("jxc.mdb");
+const QString kSetList = QStringLiteral("codeinfo.dll");
+
+// Whether the list of sets on `list` names the start-up set.
+bool listNamesStartupSet(db::Connection& list)
+{
+    return !db::scalarText(list, QStringLiteral("select zt_dbname from jxc_xtzt where zt_dbname=? limit 1"), {kStartupSet})
+                .isEmpty();
+}
+
+// On a server the start-up set is lost when its database is missing or holds no table while the
+// list of sets, there beside it, names it: the list is made after the set at the first start.
+bool startupSetLostOnServer()
+{
+    try {
+        db::Connection set;
+        set.open(win::dataPath(kStartupSet));
+        if (!set.tables().isEmpty()) return false;
+    } catch (const db::DbError& e) {
+        if (e.code() != db::kServerDatabaseMissing) return false;  // said when the start opens it
+    }
+    try {
+        const QString list = win::dataPath(kSetList);
+        if (!db::Connection::databaseExists(list)) return false;
+        db::Connection c;
+        c.open(list);
+        return c.tables().contains(QStringLiteral("jxc_xtzt"), Qt::CaseInsensitive) && listNamesStartupSet(c);
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool startupSetLost()
 {
-    if (db::server()) return false;
+    if (db::server()) return startupSetLostOnServer();
     const db::FileProbe probe = db::probeFile(win::dataPath(QStringLiteral("jxc.mdb")));
     // Damaged: our engine's file, whatever the list says.
     if (probe.kind == db::FileProbe::Kind::NotDatabase) return probe.damaged;
@@ -296,12 +343,45 @@ bool startupSetLost()
     try {
         db::Connection c;
         c.openFileReadOnly(list);
-        return !db::scalarText(c, QStringLiteral("select zt_dbname from jxc_xtzt where zt_dbname=? limit 1"),
-                               {QStringLiteral("jxc.mdb")})
-                    .isEmpty();
+        return listNamesStartupSet(c);
     } catch (const db::DbError&) {
         return false;
     }
+}
+
+QString serverStartupQuestion()
+{
+    const std::optional<db::ServerConfig>& s = db::server();
+    if (!s) return {};
+    QStringList made;
+    try {
+        const bool lost = startupSetLost();
+        for (const auto& [file, what] : {std::pair{kStartupSet, QStringLiteral("启动帐套")}, std::pair{kSetList, QStringLiteral("帐套列表")}}) {
+            if (file == kStartupSet && lost) continue;
+            const QString path = win::dataPath(file);
+            bool make = !db::Connection::databaseExists(path);
+            if (!make) {
+                // One there without tables (a first start cut short) is filled by the start.
+                db::Connection c;
+                c.open(path);
+                make = c.tables().isEmpty();
+            }
+            if (make) made << QStringLiteral("%1（%2）").arg(s->databaseName(path), what);
+        }
+    } catch (const db::DbError&) {
+        // A server that does not answer now is said by the start itself.
+        return {};
+    }
+    if (made.isEmpty()) return {};
+    const QString prefix = s->prefix.isEmpty() ? QStringLiteral("没有前缀") : QStringLiteral("现在是“%1”").arg(s->prefix);
+    return QStringLiteral("数据库服务器 %1:%2 上还没有本系统的数据库 %3。\r\n\r\n"
+                          "这是本系统第一次用这个服务器吗？按“是”现在在服务器上建立%4；"
+                          "按“否”不在服务器上建立任何数据库，系统将退出，请先核对数据库服务器设置文件 %5 中的 host、port 和 "
+                          "prefix（数据库名称的前缀，%6）。")
+        .arg(s->host)
+        .arg(s->port)
+        .arg(made.join(QStringLiteral("、")), made.size() > 1 ? QStringLiteral("这些数据库") : QStringLiteral("这个数据库"),
+             QDir::toNativeSeparators(win::dataPath(QStringLiteral("server.ini"))), prefix);
 }
 
 QString prepareStartupDatabases()

@@ -22,9 +22,17 @@ class DbError;
 QString prepareStartupDatabases();
 
 // The start-up set data/jxc.mdb lost from an installed program: deleted or emptied while the
-// set list names it, or damaged so that its tables cannot be read. It is neither made afresh nor
+// set list names it, or damaged so that its tables cannot be read; on a server, its database
+// dropped or holding no table while the list there names it. It is neither made afresh nor
 // opened at the start; the login says so and offers its restore from a backup.
 bool startupSetLost();
+
+// On a server (data/server.ini), the question asked before the start makes anything there: the
+// server and the databases the start would make (or fill, found without tables), and
+// where the settings that named them are, so that a misspelt prefix is not answered with new
+// empty books. "" when nothing is to be made (a lost start-up set is not made afresh), on files
+// (a new install makes its own), and when the server does not answer (the start says that).
+QString serverStartupQuestion();
 
 // prepareStartupDatabases() without its text: true when the databases are ready.
 inline bool ensureStartupDatabases() { return prepareStartupDatabases().isEmpty(); }

@@ -182,21 +182,23 @@ cmd::Outcome modifyGoods(const GoodsChange& change, const cmd::Answers& answers,
                 {color, oldColor, code});
     tx.commit();
 
-    // The picture follows the code unless the new code already has one of its own; a picture
-    // browsed now goes over it. Each failure is said after the save, which stands without it.
+    // The picture follows the code unless the new code already has one of its own, also where a
+    // move at an earlier save could not be made; a picture browsed now goes over it. Each failure
+    // is said after the save, which stands without it.
     QString note;
-    if (codeChanged) {
-        const win::WriteFailure moved = renameGoodsPicture(previous, code);
-        if (moved.failed())
-            note = pictureNotRenamedText(goodsPicturePath(previous), goodsPicturePath(code), moved);
-    }
+    QString leftIn;
+    if (const win::WriteFailure moved = followGoodsCode(previous, code, &leftIn); moved.failed())
+        note = pictureNotRenamedText(leftIn, goodsPicturePath(code), moved);
     const QString browsed = d.browsedPicture.trimmed();
     if (!browsed.isEmpty() && !goodsPicturePath(code).isEmpty()) {
         win::WriteFailure failed;
         if (const QString problem = pictureSourceProblem(browsed, PictureChoice::SavedGoods); !problem.isEmpty())
             note = problem;
-        else if (savePic(browsed, code + QStringLiteral(".jpg"), &failed))
-            note.clear();  // the new picture stands in for the one left under the old code
+        else if (savePic(browsed, code + QStringLiteral(".jpg"), &failed)) {
+            // The new picture stands in for the one left under the old code.
+            note.clear();
+            forgetPictureMove(code);
+        }
         else if (failed.failed())
             note = pictureNotKeptText(goodsPicturePath(code), failed);
     }

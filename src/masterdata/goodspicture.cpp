@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <map>
+
 namespace jxc::masterdata {
 
 QString pictureDir() { return win::programPath(QStringLiteral("picture")); }
@@ -96,8 +98,38 @@ QString pictureNotRenamedText(const QString& from, const QString& to, const win:
 {
     const QString head = QStringLiteral("商品已保存，但商品图片 %1 没有改为新编号的 %2，该商品暂时没有图片。")
                              .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to));
-    return win::writeFailureMessage(head, failed);
+    return win::writeFailureMessage(head, failed) +
+           QStringLiteral("\r\n\r\n图片文件夹可以写入以后，在“修改商品”中再保存一次这个商品，图片就会改为新编号的；"
+                          "如果本程序在那之前退出过，请在“修改商品”中用商品图片的“操作 → 浏览”选择图片文件 %1 后保存。")
+               .arg(QDir::toNativeSeparators(from));
 }
+
+namespace {
+
+// Goods code -> the code whose picture file still holds its picture, after a move that failed.
+std::map<QString, QString>& picturesLeftBehind()
+{
+    static std::map<QString, QString> left;
+    return left;
+}
+
+}  // namespace
+
+win::WriteFailure followGoodsCode(const QString& previous, const QString& code, QString* from)
+{
+    std::map<QString, QString>& left = picturesLeftBehind();
+    QString source = previous;
+    if (const auto it = left.find(previous); it != left.end()) {
+        source = it->second;
+        left.erase(it);
+    }
+    const win::WriteFailure moved = renameGoodsPicture(source, code);
+    if (moved.failed()) left[code] = source;
+    if (from) *from = goodsPicturePath(source);
+    return moved;
+}
+
+void forgetPictureMove(const QString& code) { picturesLeftBehind().erase(code); }
 
 QString pictureSourceProblem(const QString& source, PictureChoice when)
 {

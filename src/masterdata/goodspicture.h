@@ -46,8 +46,18 @@ QString pictureNotKeptText(const QString& target, const win::WriteFailure& faile
 // was nothing to move).
 win::WriteFailure renameGoodsPicture(const QString& oldCode, const QString& newCode);
 // The note of a picture left under the old code: the goods were saved, the picture file named
-// with where it should have gone, and the cause in the shared sentences.
+// with where it should have gone, the cause in the shared sentences, and how the move is finished
+// once the folder takes it: a save of the goods again, or the file chosen by 操作 → 浏览.
 QString pictureNotRenamedText(const QString& from, const QString& to, const win::WriteFailure& failed);
+
+// The picture of the goods item saved as `code`, `previous` before the save (the same when its
+// code stayed), brought to picture/<code>.jpg: from picture/<previous>.jpg (renameGoodsPicture),
+// or from the file where a move that failed at an earlier save of the item left it. A move that
+// fails is remembered for the item (while the program runs), so that its next save finishes it.
+// Returns why it failed, `from` (when given) getting the file the picture stays in.
+win::WriteFailure followGoodsCode(const QString& previous, const QString& code, QString* from = nullptr);
+// Forgets a move remembered for the goods item `code`: a picture of its own was stored for it.
+void forgetPictureMove(const QString& code);
 
 // A picture file chosen by 浏览 that cannot become a goods picture: it cannot be read (gone, or the
 // system user may not read it), or it holds no picture of a kind the program stores (bmp, jpg, png,

@@ -64,5 +64,6 @@ int main(int argc, char** argv)
     }
     print(stdout, QStringLiteral("%1").arg(r.message));
     print(stdout, QStringLiteral("校验和：源 %1，目标 %2，一致").arg(QString::fromLatin1(r.sourceSum), QString::fromLatin1(r.targetSum)));
+    if (!r.backupNote.isEmpty()) print(stdout, r.backupNote);
     return 0;
 }

@@ -333,6 +333,40 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// On the server a set whose database was dropped is restored from 帐套管理 the same way while
+// logged in to another set: the database is made again for the restore, and dropped again when the
+// backup is refused, so that a refused restore leaves the server as it found it.
+TEST_F(AccountSets, ADroppedServerSetIsMadeAgainByItsRestoreAndNotByARefusedOne)
+{
+    if (!test::onServer()) GTEST_SKIP() << "a database of the server (the file's cases are RestoreBrokenSet)";
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const qint64 id = idOf(QStringLiteral("100002"));
+    const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    {
+        db::Connection set;
+        set.open(file);
+        set.exec(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('B','in the backup')"));
+    }
+    const QString folder = dir->file(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString backup;
+    ASSERT_TRUE(backupAccountSet(id, folder, &backup).isDone());
+    db::dropDatabase(file);
+    ASSERT_FALSE(db::Connection::databaseExists(file));
+
+    const QString notABackup = folder + QStringLiteral("/not a backup.DAT");
+    test::writeFile(notABackup, "not a backup");
+    EXPECT_EQ(restoreAccountSet(id, notABackup).status, cmd::Status::Refused);
+    EXPECT_FALSE(db::Connection::databaseExists(file));
+
+    const cmd::Outcome r = restoreAccountSet(id, backup);
+    ASSERT_TRUE(r.isDone()) << r.message.toStdString();
+    db::Connection set;
+    set.open(file);
+    EXPECT_EQ(db::scalarText(set, QStringLiteral("select g_name from jxc_goods where g_sn='B'")), QStringLiteral("in the backup"));
+    EXPECT_EQ(checkAccountSetWritable(set).text, QString());
+}
+
 // The built-in set backed up from 帐套管理 while another set is in use, after its file was removed:
 // the last-resort handler says the file is not found, not that its format is unknown, and ends.
 TEST_F(AccountSets, ABackupOfTheBuiltInSetWhoseFileIsGoneSaysItIsNotFound)

@@ -158,6 +158,41 @@ TEST_F(BackupWindows, AFolderThatIsNotThereOrACopyThatFailsWritesNoCopy)
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/旧24_01_01_00_00_00.DAT")));
 }
 
+// A file where the backup folder (or a folder on its way) should be is named, as the backups at
+// exit name it, never said to be a folder that is not there: making that folder, as that box
+// would have the clerk do, cannot work while the file stands. Nothing is written, the file keeps
+// its content.
+TEST_F(BackupWindows, AFileWhereTheFolderShouldBeIsNamed)
+{
+    const QString blocker = dir->file(QStringLiteral("备份盘"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("in the way");
+    }
+    for (const QString& path : {blocker, blocker + QStringLiteral("/三月")}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs->shown.clear();
+        dialogs->queueFolder(path);
+        play<TF_Backup>([](TF_Backup* w) {
+            w->btnPath->click();
+            w->btnOK->click();
+            EXPECT_EQ(w->progressBackup->value(), 0);
+        });
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        const QString said = dialogs->texts()[0];
+        EXPECT_TRUE(said.startsWith(QStringLiteral("备份失败！\r\n") + path + QStringLiteral("/默认帐套")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("%1 是一个文件，不是文件夹").arg(QDir::toNativeSeparators(blocker))))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("不存在"))) << said.toStdString();
+        EXPECT_EQ(backupRow(), QStringLiteral("0:12:15:") + path + QStringLiteral(":1"));  // the settings stay saved
+    }
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("in the way"));
+}
+
 // A folder on a disk with too little room: the box says so and names the folder; no part of the
 // copy stays in it.
 TEST_F(BackupWindows, ACopyThatFindsNoRoomSaysWhyAndLeavesNoPartOfIt)
@@ -378,6 +413,35 @@ TEST_F(BackupWindows, TheRestorePageBringsBackADamagedSetAndSaysWhereTheDamagedF
     EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='later'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), 1);
+}
+
+// After a restore the backup page shows the restored set's settings: saved from what it showed
+// before, they would go back over them.
+TEST_F(BackupWindows, AfterARestoreTheBackupPageShowsTheRestoredSettings)
+{
+    const QString copy = folder + QStringLiteral("/copy.DAT");
+    execSql(QStringLiteral("delete from jxc_backup"));
+    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (-1,6,10,?,-1)"),
+            {folder});
+    ASSERT_TRUE(currentDb().backupTo(copy));
+    execSql(QStringLiteral("update jxc_backup set back_auto=0,back_sj=3,back_days=5,back_path=?,back_exit=0"),
+            {dir->file(QStringLiteral("别处"))});
+    dialogs->queueFile(copy);
+    play<TF_Backup>([&](TF_Backup* w) {
+        EXPECT_EQ(w->tpath->text(), dir->file(QStringLiteral("别处")));
+        w->pages->setCurrentIndex(1);
+        w->btnFile->click();
+        test::pressIn(w, Qt::Key_F5);
+        ASSERT_EQ(w->progressRestore->value(), 100);
+        EXPECT_TRUE(w->isVisible());
+        w->pages->setCurrentIndex(0);
+        EXPECT_EQ(w->tpath->text(), folder);
+        EXPECT_TRUE(w->chkAuto->isChecked());
+        EXPECT_EQ(w->spinHours->value(), 6);
+        EXPECT_EQ(w->comDays->currentText(), QStringLiteral("10"));
+        EXPECT_TRUE(w->chkExit->isChecked());
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{admin::kRestoreComplete});
 }
 
 TEST_F(BackupWindows, TheRestoreBarGoesBackToZeroWhenAnotherFileIsChosen)

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/copy.h"
+#include "platform/db/dberror.h"
 #include "platform/db/failure.h"
 #include "platform/app/progress.h"
 #include "platform/db/statement.h"
@@ -1034,6 +1035,38 @@ TEST_F(Compaction, AReaderOfTheOldSetKeepsTheFileItsSizeUntilItIsDone)
     reading.reset();
     EXPECT_TRUE(target.checkpoint());  // what the program's copy back does after a save, and its close
     EXPECT_LE(sizeOf(set), sizeOf(backup) * 5 / 4);
+}
+
+// A damaged set whose copy cannot be kept beside it, the disk being full: nothing is restored,
+// the set stays byte for byte, no part of a copy is left, and the box says the disk is full in the
+// words the program uses for every full disk, naming the set's folder.
+TEST_F(Compaction, ADamagedSetThatCannotBeKeptForAFullDiskSaysTheDiskIsFull)
+{
+    test::SmallDisk disk(16 * 1024);
+    JXC_NEEDS_SMALL_DISK(disk);
+    const QString set = disk.file(QStringLiteral("jxc.mdb"));
+    openLargeSet(set);
+    ASSERT_TRUE(damageTable(target, QStringLiteral("t")));
+    ASSERT_TRUE(db::fileDamaged(set));
+    disk.leaveRoom(256 * 1024);
+    const QByteArray before = readFile(set);
+
+    QString said;
+    try {
+        (void)db::restoreFrom(target, backup, {});
+        ADD_FAILURE() << "restored over a set whose copy could not be kept";
+    } catch (const db::DbError& e) {
+        said = e.message();
+    }
+    EXPECT_TRUE(said.startsWith(QStringLiteral("已损坏的数据文件 %1 没能另存一份，没有恢复，当前数据没有改变。\r\n\r\n"
+                                               "磁盘空间不足，文件没有写入。请清理文件夹 %2 所在磁盘的空间后再试。")
+                                    .arg(QDir::toNativeSeparators(set), QDir::toNativeSeparators(disk.path()))))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("（No space left on device）"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("未知错误"))) << said.toStdString();
+    EXPECT_EQ(readFile(set), before);
+    EXPECT_EQ(QDir(disk.path()).entryList({QStringLiteral("*已损坏*")}, QDir::Files | QDir::Hidden), QStringList());
+    target.close();  // while the disk is still there
 }
 
 }  // namespace

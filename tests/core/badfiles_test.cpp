@@ -12,6 +12,7 @@
 #include "core/serverconfig.h"
 #include "core/startupdb.h"
 #include "platform/db/connection.h"
+#include "platform/db/copy.h"
 #include "platform/db/dberror.h"
 #include "platform/win/programdir.h"
 #include "platform/win/singleinstance.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -228,6 +231,10 @@ struct UnusableServer {
     bool needsServer;
     // The server.ini to write; `said` gets a part of what the box must say.
     std::function<void(db::ServerConfig& s, QString& said)> make;
+    // The first start's question is asked (and answered 是) before the box.
+    bool asked = false;
+    // The file written as it stands instead, %1 the host and %2 the port of `make`'s server.
+    const char* text = nullptr;
 };
 
 void PrintTo(const UnusableServer& u, std::ostream* os) { *os << u.name; }
@@ -252,14 +259,20 @@ TEST_P(ServerStart, EndsWithOneBoxNamingTheServerAndCreatesNothing)
     GetParam().make(s, said);
     const QString ini = data("server.ini");
     QFile::remove(ini);
-    ASSERT_TRUE(writeServerConfig(ini, s));
+    if (GetParam().text) {
+        writeBytes(ini, QString::fromUtf8(GetParam().text).arg(s.host).arg(s.port).toUtf8());
+    } else {
+        ASSERT_TRUE(writeServerConfig(ini, s));
+    }
+    if (GetParam().asked) dialogs.queueAnswer(ui::Answer::Yes);
 
     EXPECT_FALSE(startProgram());
     EXPECT_TRUE(programEnding());
     EXPECT_EQ(programExitCode(), 1);
     EXPECT_EQ(logins, 0);
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].contains(said)) << dialogs.texts()[0].toStdString();
+    ASSERT_EQ(dialogs.texts().size(), GetParam().asked ? 2 : 1);
+    EXPECT_TRUE(dialogs.texts().last().contains(said)) << dialogs.texts().last().toStdString();
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u'|').toStdString();
     endProgram();
     EXPECT_EQ(QDir(win::programPath(QStringLiteral("data"))).entryList(QDir::Files | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("server.ini")});
@@ -291,7 +304,25 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](db::ServerConfig& s, QString& said) {
                                          s.host.clear();
                                          said = QStringLiteral("需要 host");
-                                     }}),
+                                     }},
+                      // A role the administrator did not allow to create databases: the missing
+                      // right is named, not a right to write.
+                      UnusableServer{"UserWithoutCreateDb", true,
+                                     [](db::ServerConfig& s, QString& said) {
+                                         s.user = qEnvironmentVariable("JXC_PG_PASSWORD_USER");
+                                         s.password = qEnvironmentVariable("JXC_PG_PASSWORD");
+                                         said = QStringLiteral("数据库用户 %1 没有建立数据库的权限（CREATEDB），数据库 %2 没有建立。"
+                                                               "请通知管理员授予用户 %1 建立数据库的权限（ALTER ROLE %1 CREATEDB）后再试。")
+                                                    .arg(s.user, s.databaseName(QStringLiteral("jxc.mdb")));
+                                     },
+                                     true},
+                      // A misspelt section or key is named, not passed over.
+                      UnusableServer{"MisspeltSection", false,
+                                     [](db::ServerConfig&, QString& said) { said = QStringLiteral("不认识的节 [sever]"); },
+                                     false, "[sever]\nhost=%1\nport=%2\n"},
+                      UnusableServer{"MisspeltKey", false,
+                                     [](db::ServerConfig&, QString& said) { said = QStringLiteral("不认识的设置 prot="); },
+                                     false, "[server]\nhost=%1\nprot=%2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramStart, AFolderOrFileThatCannotBeWrittenIsNamedInOneBox)
@@ -429,3 +460,249 @@ INSTANTIATE_TEST_SUITE_P(
                                      },
                                      "帐套数据库文件 %1 已损坏", true}),
     [](const ::testing::TestParamInfo<LostStartupSet>& i) { return std::string(i.param.name); });
+
+// What server.ini says, read as the start reads it: every section and key the program does not know
+// is named (a misspelt one would otherwise be passed over and the server named by what is left), and
+// so is what is missing or no port; section and keys in any case, a password with a comma whole.
+struct IniCase {
+    const char* name;
+    const char* text;
+    const char* said;  // a part of the refusal; "" when the file is read
+    const char* read;  // host:port:user:prefix:password when read
+};
+
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+
+class ServerIniText : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(ServerIniText, NamesWhatItDoesNotKnowOrMisses)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("server.ini"));
+    writeBytes(path, QByteArray(GetParam().text));
+    db::ServerConfig s;
+    QString error;
+    const bool read = readServerConfig(path, &s, &error);
+    const QString said = QString::fromUtf8(GetParam().said);
+    if (said.isEmpty()) {
+        ASSERT_TRUE(read) << error.toStdString();
+        EXPECT_EQ(QStringLiteral("%1:%2:%3:%4:%5").arg(s.host).arg(s.port).arg(s.user, s.prefix, s.password),
+                  QString::fromUtf8(GetParam().read));
+    } else {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(error, QStringLiteral("数据库服务器设置文件 %1 无效：").arg(path) + said);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ServerIniText,
+    ::testing::Values(
+        IniCase{"MisspeltSection", "[sever]\nhost=10.0.0.5\nport=5432\n", "不认识的节 [sever]，服务器的设置要写在 [server] 节中。", ""},
+        IniCase{"MisspeltKey", "[server]\nhost=10.0.0.5\nprot=5433\n",
+                "[server] 节中有不认识的设置 prot=，能用的设置是 host、port、user、prefix、password。", ""},
+        IniCase{"OutsideAnySection", "host=10.0.0.5\n[server]\nport=5432\n", "设置 host= 不在 [server] 节中，请在它前面加一行 [server]。", ""},
+        IniCase{"NoHost", "[server]\nport=5432\nuser=jxc\n", "[server] 节中需要 host=（数据库服务器的名称或地址）。", ""},
+        IniCase{"PortNotANumber", "[server]\nhost=10.0.0.5\nport=54x2\n", "port=54x2 不是端口号（1～65535 之间的整数）。", ""},
+        IniCase{"PortOutOfRange", "[server]\nhost=10.0.0.5\nport=70000\n", "port=70000 不是端口号（1～65535 之间的整数）。", ""},
+        IniCase{"Sound", "[server]\nhost=10.0.0.5\nport=5433\nuser=jxc\nprefix=shop_\n", "", "10.0.0.5:5433:jxc:shop_:"},
+        IniCase{"AnyCaseAndACommaInThePassword", "; 店里的服务器\n[Server]\nHost=db.local\nUSER=jxc\nPassword=ab,cd\n", "",
+                "db.local:5432:jxc::ab,cd"}),
+    [](const ::testing::TestParamInfo<IniCase>& i) { return std::string(i.param.name); });
+
+// On the server the start-up set's database dropped, or emptied of its tables, while the list of
+// sets there still names it: as with the file, the start makes nothing in its place (no new empty
+// books for admin) and asks nothing of a first start; the login says what became of the set and
+// offers its newest backup. Declined, the server stays as it was; taken, the set opens with the
+// backup's data.
+struct LostServerSet {
+    const char* name;
+    std::function<void(const QString& mdb)> lose;
+    const char* said;  // how the box begins, %1 the database as the server names it
+};
+
+void PrintTo(const LostServerSet& s, std::ostream* os) { *os << s.name; }
+
+class ServerStartupSetLost : public ProgramStart, public ::testing::WithParamInterface<LostServerSet> {};
+
+TEST_P(ServerStartupSetLost, IsSaidAtLoginWithItsRestoreAndNothingIsMadeInItsPlace)
+{
+    if (!test::onServer()) GTEST_SKIP() << "a database of the server (the file's case is StartupSetLost)";
+    ASSERT_TRUE(ensureStartupDatabases());
+    const QString mdb = data("jxc.mdb");
+    const QString folder = win::programPath(QStringLiteral("数据备份")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        db::Connection c;
+        c.open(mdb);
+        c.exec(QStringLiteral("update jxc_company set c_name='备份里的公司'"));
+        ASSERT_TRUE(c.backupTo(folder + QStringLiteral("默认帐套24_03_04_09_00_00.DAT")));
+    }
+    GetParam().lose(mdb);
+    const bool stillThere = db::Connection::databaseExists(mdb);
+    const db::ServerConfig& server = *test::testServer();
+    const QString said =
+        QString::fromUtf8(GetParam().said).arg(QStringLiteral("%1:%2/%3").arg(server.host).arg(server.port).arg(server.databaseName(mdb)));
+
+    // 取消 in the login's box.
+    dialogs.queueAnswer(ui::Answer::Cancel);
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(programExitCode(), 0);
+    EXPECT_EQ(logins, 1);
+    ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(said)) << dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("最近的备份是 默认帐套24_03_04_09_00_00.DAT"))) << dialogs.texts()[0].toStdString();
+    EXPECT_EQ(adminName, QString());
+    endProgram();
+    ASSERT_EQ(db::Connection::databaseExists(mdb), stillThere);
+    if (stillThere) {
+        db::Connection c;
+        c.open(mdb);
+        EXPECT_EQ(c.tables(), QStringList());
+    }
+
+    // 是: restored from the backup.
+    resetProgramEnd();
+    dialogs.queueAnswer(ui::Answer::Yes);
+    EXPECT_FALSE(startProgram());  // the login window is closed afterwards
+    ASSERT_EQ(dialogs.texts().size(), 3) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.texts()[1], dialogs.texts()[0]);
+    EXPECT_TRUE(dialogs.texts()[2].startsWith(QStringLiteral("恢复完成！"))) << dialogs.texts()[2].toStdString();
+    endProgram();
+
+    resetProgramEnd();
+    login = [](TF_Login* f) { f->btnOKClick(); };
+    EXPECT_TRUE(startProgram());
+    EXPECT_EQ(dialogs.texts().size(), 3) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(adminName, QStringLiteral("admin"));
+    EXPECT_EQ(getSqlValue(QStringLiteral("select c_name from jxc_company")), QStringLiteral("备份里的公司"));
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerStartupSetLost,
+    ::testing::Values(LostServerSet{"Dropped", [](const QString& mdb) { db::dropDatabase(mdb); },
+                                    "帐套数据库 %1 不存在，可能已被删除，不能登录，请用这个帐套的备份恢复它"},
+                      LostServerSet{"Emptied",
+                                    [](const QString& mdb) {
+                                        db::Connection c;
+                                        c.open(mdb);
+                                        for (const QString& t : c.tables()) c.exec(QStringLiteral("drop table %1").arg(t));
+                                    },
+                                    "帐套数据库 %1 是空的，没有本系统的数据，不能登录，请用这个帐套的备份恢复它"}),
+    [](const ::testing::TestParamInfo<LostServerSet>& i) { return std::string(i.param.name); });
+
+// A start on a server where none of the program's databases are, a first start or a prefix= with a
+// typo ("shop" for "shop_"), asks before it makes anything, naming the server, the databases and the
+// file that named them. 否 ends the start with the server untouched; 是 makes them and the login
+// follows; the next start asks nothing.
+class ServerFirstStart : public ProgramStart {
+protected:
+    void TearDown() override
+    {
+        ProgramStart::TearDown();
+        if (test::onServer()) {
+            db::setServer(test::testServer());
+            db::dropServerDatabases(typo);
+        }
+    }
+    db::ServerConfig typo;
+};
+
+TEST_F(ServerFirstStart, AsksNamingTheServerAndTheDatabasesAndNoLeavesTheServerUntouched)
+{
+    if (!test::onServer()) GTEST_SKIP() << "needs the test server";
+    typo = *test::testServer();
+    typo.prefix += QStringLiteral("shop");
+    const QString ini = data("server.ini");
+    QFile::remove(ini);
+    ASSERT_TRUE(writeServerConfig(ini, typo));
+    const QString jxc = typo.databaseName(data("jxc.mdb"));
+    const QString list = typo.databaseName(data("codeinfo.dll"));
+    const auto onServer = [&] {
+        db::setServer(typo);
+        return QStringList{db::Connection::databaseExists(data("jxc.mdb")) ? jxc : QString(),
+                           db::Connection::databaseExists(data("codeinfo.dll")) ? list : QString()};
+    };
+
+    dialogs.queueAnswer(ui::Answer::No);
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(programExitCode(), 0);
+    EXPECT_EQ(logins, 0);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    const QString question = dialogs.texts()[0];
+    EXPECT_EQ(question,
+              QStringLiteral("数据库服务器 %1:%2 上还没有本系统的数据库 %3（启动帐套）、%4（帐套列表）。\r\n\r\n"
+                             "这是本系统第一次用这个服务器吗？按“是”现在在服务器上建立这些数据库；"
+                             "按“否”不在服务器上建立任何数据库，系统将退出，请先核对数据库服务器设置文件 %5 中的 host、port 和 "
+                             "prefix（数据库名称的前缀，现在是“%6”）。")
+                  .arg(typo.host)
+                  .arg(typo.port)
+                  .arg(jxc, list, QDir::toNativeSeparators(ini), typo.prefix));
+    endProgram();
+    EXPECT_EQ(onServer(), (QStringList{QString(), QString()}));
+    EXPECT_EQ(QDir(win::programPath(QStringLiteral("data"))).entryList(QDir::Files), QStringList{QStringLiteral("server.ini")});
+
+    resetProgramEnd();
+    dialogs.queueAnswer(ui::Answer::Yes);
+    login = [](TF_Login* f) { f->btnOKClick(); };
+    EXPECT_TRUE(startProgram());
+    EXPECT_EQ(dialogs.texts(), (QStringList{question, question}));
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(adminName, QStringLiteral("admin"));
+    EXPECT_EQ(onServer(), (QStringList{jxc, list}));
+    endProgram();
+
+    resetProgramEnd();
+    EXPECT_TRUE(startProgram());
+    EXPECT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(logins, 2);
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u'|').toStdString();
+}
+
+// The password changed on the server while the program runs, and then in server.ini: the next
+// connection reads the file again and goes in with it, as it does with a fixed password file
+// (~/.pgpass), and keeps it for the connections after. While the file still holds the refused
+// password the refusal is said, once, with nothing tried in a loop.
+TEST_F(ProgramStart, APasswordFixedInServerIniCountsFromTheNextConnection)
+{
+    const QString user = qEnvironmentVariable("JXC_PG_PASSWORD_USER");
+    if (!test::onServer() || user.isEmpty()) GTEST_SKIP() << "needs the test server's role with a password";
+    ASSERT_TRUE(ensureStartupDatabases());
+    const auto back = qScopeGuard([] {
+        db::setServer(test::testServer());
+        db::setServerSettingsReader({});
+    });
+    db::ServerConfig now = *test::testServer();
+    now.user = user;
+    now.password = qEnvironmentVariable("JXC_PG_PASSWORD");
+    const QString ini = data("server.ini");
+    QFile::remove(ini);
+    ASSERT_TRUE(writeServerConfig(ini, now));
+    QString problem;
+    ASSERT_TRUE(loadServerConfig(&problem)) << problem.toStdString();
+
+    // The program runs with the password the server no longer takes, and so does the file.
+    db::ServerConfig before = now;
+    before.password = QStringLiteral("old") + now.password;
+    db::setServer(before);
+    ASSERT_TRUE(writeServerConfig(ini, before));
+    db::Connection c;
+    try {
+        c.open(data("jxc.mdb"));
+        ADD_FAILURE() << "logged in with the old password";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.code(), db::kServerLoginRefused) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(user)) << e.message().toStdString();
+    }
+    EXPECT_EQ(db::server()->password, before.password);
+
+    // The file fixed: the next connection goes in, and the password is kept.
+    ASSERT_TRUE(writeServerConfig(ini, now));
+    EXPECT_NO_THROW(c.open(data("jxc.mdb")));
+    EXPECT_TRUE(c.isOpen());
+    EXPECT_EQ(db::server()->password, now.password);
+    EXPECT_EQ(db::server()->user, user);
+    ASSERT_TRUE(QFile::remove(ini));
+    db::Connection list;
+    EXPECT_NO_THROW(list.open(data("codeinfo.dll")));
+}

@@ -600,6 +600,87 @@ TEST_P(DamageMetAfterLogin, TheBoxThatEndsTheProgramOffersTheRestore)
 INSTANTIATE_TEST_SUITE_P(Answers, DamageMetAfterLogin, ::testing::Bool(),
                          [](const auto& i) { return std::string(i.param ? "Restored" : "Declined"); });
 
+// A window with unsaved work in the set: it asks before it closes, as a document with lines does,
+// unless that work went with the set.
+class WindowWithWork : public ui::Form {
+public:
+    WindowWithWork(QString name, QStringList* closed) : name_(std::move(name)), closed_(closed) {}
+    QString className() const override { return name_; }
+    bool FormCloseQuery() override { return dataReplaced() || ui::askYesNo(QStringLiteral("单据还没有保存，是否退出？")); }
+    void FormClose() override { *closed_ << name_; }
+
+private:
+    QString name_;
+    QStringList* closed_;
+};
+
+// Damage met in a window opened from another: once the set is restored, both windows close, the
+// topmost first and without a question about work that went with the set, before the re-login
+// opens over the main window alone. Opened again, a window reads the restored set.
+TEST_F(MainFormTest, WindowsOpenOverTheMainWindowCloseAfterARestoreBeforeTheReLogin)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    const QString folder = dir->file(QStringLiteral("copies/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    execSql(QStringLiteral("delete from jxc_backup"));
+    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,0)"), {folder});
+    ASSERT_TRUE(currentDb().backupTo(folder + QStringLiteral("默认帐套24_03_04_09_00_00.DAT")));
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    QString message;
+    try {
+        getSqlValue(QStringLiteral("select * from jxc_goodslist"));
+    } catch (const db::DbError& e) {
+        message = e.message();
+    }
+    ASSERT_TRUE(db::saysSetDamaged(message)) << message.toStdString();
+
+    QStringList closed;
+    WindowWithWork outer(QStringLiteral("TF_Cgjh"), &closed), inner(QStringLiteral("TF_Cgjh_Add"), &closed);
+    int logins = 0;
+    bool windowsOpenAtLogin = true;
+    TF_MainForm::loginHook() = [&] {
+        ++logins;
+        windowsOpenAtLogin = outer.isVisible() || inner.isVisible();
+        return true;
+    };
+    form->show();
+    form->Timer1.setEnabled(false);
+    logins = 0;  // the first show's
+    windowsOpenAtLogin = true;
+    F_MainForm = form.get();
+    dialogs->shown.clear();
+    bool restored = false;
+    dialogs->onModal(QStringLiteral("TF_Cgjh"), [&](ui::Form*) { inner.showModal(); });
+    dialogs->onModal(QStringLiteral("TF_Cgjh_Add"), [&](ui::Form*) {
+        dialogs->queueAnswer(ui::Answer::Yes);
+        restored = offerRestoreOfDamagedSet(message);
+        EXPECT_FALSE(inner.isVisible());
+        EXPECT_FALSE(outer.isVisible());
+    });
+    outer.showModal();
+    F_MainForm = nullptr;
+    TF_MainForm::loginHook() = {};
+
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(closed, (QStringList{QStringLiteral("TF_Cgjh_Add"), QStringLiteral("TF_Cgjh")}));
+    EXPECT_EQ(logins, 1);
+    EXPECT_FALSE(windowsOpenAtLogin);
+    ASSERT_EQ(dialogs->texts().size(), 2);  // the offer and the restore's result: no question of the windows
+    EXPECT_TRUE(dialogs->texts()[1].startsWith(kRestoreDone)) << dialogs->texts()[1].toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(db::scalarText(currentDb(), QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+
+    // Closed as the clerk closes it, the window still asks.
+    dialogs->shown.clear();
+    dialogs->onModal(QStringLiteral("TF_Cgjh"), [&](ui::Form* w) {
+        dialogs->queueAnswer(ui::Answer::Yes);
+        w->closeForm();
+    });
+    outer.showModal();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("单据还没有保存，是否退出？")});
+    form->hide();
+}
+
 // The timed backup that finds the set damaged says so on the screen, once for the set, not every
 // hour; each time it goes into the log. A copy made again (the set restored) lets later damage be
 // said again.
@@ -624,6 +705,36 @@ TEST_F(MainFormTest, TheTimedBackupSaysADamagedSetOnTheScreenOnce)
     EXPECT_TRUE(said.contains(QDir::toNativeSeparators(QDir::cleanPath(folder)))) << said.toStdString();
     EXPECT_EQ(getSqlValue(QStringLiteral("select count(*) from jxc_log where log_note like ?"), {kTimedBackup + QStringLiteral("失败：%")}),
               QStringLiteral("2"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Damage said once by the timed backup, then the set restored: damage met again after the restore
+// is said again, once, though no timed copy was made in between.
+TEST_F(MainFormTest, TheTimedBackupSaysDamageMetAfterARestoreAgain)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    const QString folder = dir->file(QStringLiteral("copies/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    execSql(QStringLiteral("delete from jxc_backup"));
+    execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (-1,1,15,?,0)"), {folder});
+    loadSettings();
+    const QString backup = dir->file(QStringLiteral("sound.DAT"));
+    ASSERT_TRUE(currentDb().backupTo(backup));
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    dialogs->shown.clear();
+    form->TimerBackUpTimer();
+    form->TimerBackUpTimer();
+    ASSERT_EQ(dialogs->texts().size(), 1);
+
+    const RestoreResult r = restoreDatabase(backup);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    ASSERT_TRUE(damageTable(currentDb(), QStringLiteral("jxc_goodslist")));
+    dialogs->shown.clear();
+    form->TimerBackUpTimer();
+    form->TimerBackUpTimer();
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("帐套“默认帐套”的数据文件 %1 已损坏").arg(currentDb().fileName())))
+        << dialogs->texts()[0].toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

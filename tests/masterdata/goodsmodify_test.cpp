@@ -134,10 +134,11 @@ TEST_F(ModifyGoodsTest, PictureOfTheNewCodeIsKept)
 }
 
 // A code change while picture/ cannot be written: the change is saved, the picture stays whole under
-// the old code, and the note names both files and the true cause.
+// the old code, and the note names both files, the true cause and how the move is finished. Once
+// the folder takes files again, saving the goods again (its code as it stands) moves the picture.
 class PictureNotRenamed : public ModifyGoodsTest, public ::testing::WithParamInterface<test::FailingPictureFolder> {};
 
-TEST_P(PictureNotRenamed, TheChangeIsSavedAndTheNoteSaysWhy)
+TEST_P(PictureNotRenamed, TheChangeIsSavedTheNoteSaysWhyAndALaterSaveMovesThePicture)
 {
     test::FailingPictureFolderPlace place(GetParam());
     JXC_NEEDS_SMALL_DISK(place);
@@ -153,12 +154,30 @@ TEST_P(PictureNotRenamed, TheChangeIsSavedAndTheNoteSaysWhy)
     ASSERT_TRUE(runWith([&](const cmd::Answers& a) { return modifyGoods(ch, a, &note); }, {}).isDone());
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='20000099'")), 1);
     const QString said = place.said();
+    const QString fresh = goodsPicturePath(QStringLiteral("20000099"));
     EXPECT_EQ(note, QStringLiteral("商品已保存，但商品图片 %1 没有改为新编号的 %2，该商品暂时没有图片。\r\n\r\n")
-                        .arg(QDir::toNativeSeparators(old),
-                             QDir::toNativeSeparators(goodsPicturePath(QStringLiteral("20000099")))) +
-                        said);
+                            .arg(QDir::toNativeSeparators(old), QDir::toNativeSeparators(fresh)) +
+                        said +
+                        QStringLiteral("\r\n\r\n图片文件夹可以写入以后，在“修改商品”中再保存一次这个商品，图片就会改为新编号的；"
+                                       "如果本程序在那之前退出过，请在“修改商品”中用商品图片的“操作 → 浏览”选择图片文件 %1 后保存。")
+                            .arg(QDir::toNativeSeparators(old)));
     EXPECT_EQ(test::readFile(old), QByteArray("old picture"));
-    EXPECT_FALSE(QFile::exists(goodsPicturePath(QStringLiteral("20000099"))));
+    EXPECT_FALSE(QFile::exists(fresh));
+
+    // Saved again while the folder still takes nothing: the same note, nothing lost.
+    QString again;
+    ASSERT_TRUE(runWith([&](const cmd::Answers& a) { return modifyGoods(opened(QStringLiteral("20000099")), a, &again); }, {})
+                    .isDone());
+    EXPECT_EQ(again, note);
+    EXPECT_EQ(test::readFile(old), QByteArray("old picture"));
+
+    ASSERT_TRUE(place.heal());
+    QString healed = QStringLiteral("not run");
+    ASSERT_TRUE(runWith([&](const cmd::Answers& a) { return modifyGoods(opened(QStringLiteral("20000099")), a, &healed); }, {})
+                    .isDone());
+    EXPECT_EQ(healed, QString());
+    EXPECT_EQ(test::readFile(fresh), QByteArray("old picture"));
+    EXPECT_FALSE(QFile::exists(old));
 }
 
 // A rename takes no room of the disk: a full one moves the picture.

@@ -139,6 +139,17 @@ bool FailingPictureFolderPlace::fail()
     return true;
 }
 
+bool FailingPictureFolderPlace::heal()
+{
+    const std::string name = how_.name;
+    if (name == "FolderNotWritable") {
+        another_.open();
+        return true;
+    }
+    if (name == "DiskReadOnly") return disk_.makeWritable();
+    return QFile::remove(disk_.file(QStringLiteral(".filler")));
+}
+
 QString FailingPictureFolderPlace::said() const
 {
     return QString::fromUtf8(how_.said)

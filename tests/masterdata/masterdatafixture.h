@@ -81,6 +81,8 @@ public:
     // Links picture/ onto the place; false when it could not.
     bool link();
     bool fail();
+    // The place taking files again, as once the administrator has seen to it; false where it cannot.
+    bool heal();
     // The cause as the program says it, with the system's words.
     QString said() const;
 

@@ -5,9 +5,12 @@
 #include "platform/format/datetime.h"
 #include "masterdatafixture.h"
 
+#include "core/backup.h"
 #include "core/datamodule.h"
+#include "core/forms/setrestore.h"
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
+#include "core/loginstate.h"
 #include "core/settings.h"
 #include "core/windowregistry.h"
 #include "masterdata/forms/masterdatawindows.h"
@@ -20,6 +23,8 @@
 #include "masterdata/goodspicture.h"
 #include "platform/app/messages.h"
 #include "platform/app/progress.h"
+#include "platform/db/dberror.h"
+#include "platform/db/failure.h"
 #include "platform/db/statement.h"
 #include "platform/excel/workbookreader.h"
 #include "platform/excel/workbookwriter.h"
@@ -187,6 +192,53 @@ TEST_F(CatalogueWindowTest, SearchFiltersAsTypedOrOnEnterAndTheFooterFollows)
             w->closeForm();
         });
     }
+}
+
+// The catalogue open while its set is restored under it (damage met mid-work, restored from the
+// box that says it), having read the set when all its goods were gone: it closes, for what it
+// shows is of the set as it was. Opened again, it shows the restored goods with their footer, and
+// a search finds them.
+TEST_F(CatalogueWindowTest, RestoredUnderItTheWindowClosesAndOpensOnTheRestoredGoods)
+{
+    JXC_SKIP_ON_SERVER("the pages of a set file");
+    ztName = QStringLiteral("默认帐套");
+    ztDbName = QStringLiteral("jxc.mdb");
+    const QString folder = dir->file(QStringLiteral("copies/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    c().exec(QStringLiteral("delete from jxc_backup"));
+    c().exec(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,0)"),
+             {folder});
+    ASSERT_TRUE(c().backupTo(folder + QStringLiteral("默认帐套24_03_04_09_00_00.DAT")));
+    c().exec(QStringLiteral("delete from jxc_goods"));
+
+    open([&](TF_Spxxgl* w) {
+        EXPECT_EQ(shown(w), u"");
+        EXPECT_EQ(footer(w, "g_name"), u"0");
+        ASSERT_TRUE(test::damageTable(c(), QStringLiteral("jxc_goodslist")));
+        QString message;
+        try {
+            text(QStringLiteral("select * from jxc_goodslist"));
+        } catch (const db::DbError& e) {
+            message = e.message();
+        }
+        dialogs->queueAnswer(ui::Answer::Yes);
+        ASSERT_TRUE(db::saysSetDamaged(message)) << message.toStdString();
+        EXPECT_TRUE(offerRestoreOfDamagedSet(message)) << message.toStdString();
+        EXPECT_FALSE(w->isVisible());
+    });
+    ASSERT_EQ(dialogs->texts().size(), 2);
+    EXPECT_TRUE(dialogs->texts()[1].startsWith(kRestoreDone)) << dialogs->texts()[1].toStdString();
+
+    open([&](TF_Spxxgl* w) {
+        EXPECT_EQ(shown(w), u"A1,A2,B1");
+        EXPECT_EQ(footer(w, "g_name"), u"3");
+        type(w->tkey, QStringLiteral("pen"));
+        w->btnSearchClick();
+        EXPECT_EQ(shown(w), u"A1,B1");
+        w->closeForm();
+    });
+    ztName.clear();
+    ztDbName.clear();
 }
 
 TEST_F(CatalogueWindowTest, ClassClickShowsSubclassesAndTheClassMenuFollowsTheNode)

@@ -162,6 +162,21 @@ TEST_F(CgjhWindowTest, DraftsLeftOpenAreShownAgainAndClosingAsksAboutThem)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp")), 0);
 }
 
+// The set replaced under an open receipt (a restore): the window closes asking nothing, for its
+// lines were of the set as it was; the drafts of the set there now are neither saved nor deleted.
+TEST_F(CgjhWindowTest, OverAReplacedSetTheWindowClosesWithoutAskingAndTouchesNoDraft)
+{
+    run([&](TF_Cgjh* w) {
+        scan(QStringLiteral("6901"));
+        dialogs->shown.clear();
+        EXPECT_TRUE(ui::Form::closeOverReplacedData());
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(dialogs->shown.empty());
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 0);
+}
+
 TEST_F(CgjhWindowTest, TheGridsCellsAndTheLineEditorChangeALine)
 {
     run([&](TF_Cgjh* w) {

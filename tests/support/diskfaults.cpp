@@ -78,6 +78,12 @@ bool SmallDisk::makeReadOnly()
                                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
+bool SmallDisk::makeWritable()
+{
+    return mounted_ && ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV,
+                               nullptr) == 0;
+}
+
 WithoutOverride::WithoutOverride()
 {
     if (geteuid() != 0) return;
@@ -115,10 +121,12 @@ bool damageTable(db::Connection& c, const QString& table)
 
 FolderOfAnother::FolderOfAnother() = default;
 
-FolderOfAnother::~FolderOfAnother()
+FolderOfAnother::~FolderOfAnother() { open(); }
+
+void FolderOfAnother::open()
 {
     asAClerk_.reset();
-    // Back to the test's own, for QTemporaryDir to remove.
+    // Back to the test's own (for QTemporaryDir to remove it, at the end).
     const QByteArray p = QFile::encodeName(path());
     [[maybe_unused]] const int owned = ::chown(p.constData(), ::geteuid(), ::getegid());
     ::chmod(p.constData(), 0700);

@@ -38,6 +38,8 @@ public:
     void fill();
     // Lets the disk be read only from now on, as a write-protected medium; false where it cannot.
     bool makeReadOnly();
+    // Lets it be written again, as once the administrator has seen to it; false where it cannot.
+    bool makeWritable();
     qint64 room() const;
 
 private:
@@ -87,6 +89,8 @@ public:
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const { return dir_.filePath(name); }
     bool shut();
+    // The folder the operator's own again, as once the administrator has opened it.
+    void open();
 
 private:
     QTemporaryDir dir_;

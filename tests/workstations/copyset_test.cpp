@@ -7,6 +7,7 @@
 
 #include "reliability/invariants.h"
 
+#include "core/backup.h"
 #include "core/copyset.h"
 #include "core/dbo.h"
 #include "platform/db/copy.h"
@@ -15,6 +16,7 @@
 #include "platform/db/statement.h"
 #include "support/posting/docfixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -217,6 +219,61 @@ TEST_F(CopySet, AFailureHalfWayLeavesTheTargetAsItWas)
         EXPECT_TRUE(copyAccountSet(original(), remote).ok);
     }
     EXPECT_EQ(test::invariantFaults(c()), QStringList());
+}
+
+// The backup folder a set keeps is a folder of the machine it was made on. Copied onto the server,
+// where every workstation backs up to where it says, the set gets this program folder's factory
+// folder, its other backup settings as they were, and the copy says so; copied into a file it keeps
+// the folder, and the copy says where it points. Without a server every stop is a file.
+TEST_F(CopySet, TheBackupFolderOfTheMachineItCameFromIsSaidAndResetOnTheServer)
+{
+    const QString old = QStringLiteral("/home/旧电脑/数据备份/");
+    const QString settings = QStringLiteral("select back_auto,back_sj,back_days,back_path,back_exit from jxc_backup");
+    c().exec(QStringLiteral("delete from jxc_backup"));
+    c().exec(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (-1,6,30,?,-1)"), {old});
+
+    const SetLocation moved = file(QStringLiteral("moved.DAT"));
+    const CopySetReport toFile = copyAccountSet(original(), moved);
+    ASSERT_TRUE(toFile.ok) << toFile.message.toStdString();
+    EXPECT_TRUE(toFile.backupNote.startsWith(QStringLiteral("帐套的备份路径仍是 %1").arg(QDir::toNativeSeparators(old))))
+        << toFile.backupNote.toStdString();
+    {
+        db::Connection m;
+        open(m, moved);
+        EXPECT_EQ(test::rowsText(m, settings), QStringLiteral("True:6:30:%1:True").arg(old));
+    }
+
+    const SetLocation there = other(QStringLiteral("moved"));
+    const CopySetReport onto = copyAccountSet(moved, there);
+    ASSERT_TRUE(onto.ok) << onto.message.toStdString();
+    db::Connection t;
+    open(t, there);
+    const QString now = there.file ? old : defaultBackupFolder();
+    EXPECT_EQ(test::rowsText(t, settings), QStringLiteral("True:6:30:%1:True").arg(now));
+    if (there.file) {
+        EXPECT_TRUE(onto.backupNote.contains(QStringLiteral("仍是"))) << onto.backupNote.toStdString();
+    } else {
+        EXPECT_EQ(onto.backupNote, QStringLiteral("帐套的备份路径原来是 %1（复制前那台电脑上的文件夹），已改为本工作站程序目录中的 %2；"
+                                                  "要放到别处，请登录后在“系统维护 → 备份恢复”中修改。")
+                                       .arg(QDir::toNativeSeparators(old), QDir::toNativeSeparators(now)));
+        // The copy stands when the folder cannot be changed, and says where the backups still go.
+        failAt(QStringLiteral("update jxc_backup"), 1);
+        const CopySetReport kept = copyAccountSet(moved, other(QStringLiteral("kept")));
+        clearFailure();
+        ASSERT_TRUE(kept.ok) << kept.message.toStdString();
+        EXPECT_TRUE(kept.backupNote.contains(QStringLiteral("帐套的备份路径仍是 %1").arg(QDir::toNativeSeparators(old))) &&
+                    kept.backupNote.contains(QStringLiteral("injected failure")))
+            << kept.backupNote.toStdString();
+        db::Connection k;
+        open(k, other(QStringLiteral("kept")));
+        EXPECT_EQ(test::rowsText(k, settings), QStringLiteral("True:6:30:%1:True").arg(old));
+    }
+
+    // A set that keeps no folder (backups switched off) is copied as it is, and nothing is said.
+    c().exec(QStringLiteral("update jxc_backup set back_path=''"));
+    const CopySetReport none = copyAccountSet(original(), other(QStringLiteral("nofolder")));
+    ASSERT_TRUE(none.ok) << none.message.toStdString();
+    EXPECT_EQ(none.backupNote, QString());
 }
 
 // The command-line tool, as a user runs it from the program folder.

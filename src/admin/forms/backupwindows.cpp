@@ -13,10 +13,12 @@
 #include "platform/format/datetime.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
+#include "platform/win/filewrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -213,6 +215,12 @@ void TF_Backup::FormActivate()
     applyUiFontSize(this);
     pages->setCurrentIndex(0);
     pnlNote->hide();
+    showSettings();
+    chkAuto->setFocus();
+}
+
+void TF_Backup::showSettings()
+{
     progressBackup->setValue(0);
     const admin::BackupSettings s = admin::readBackupSettings();
     tpath->setText(s.path);
@@ -221,7 +229,6 @@ void TF_Backup::FormActivate()
     spinHours->setValue(s.hours);
     comDays->setCurrentText(s.days);
     chkAutoClick();
-    chkAuto->setFocus();
 }
 
 void TF_Backup::chkAutoClick() { spinHours->setEnabled(chkAuto->isChecked()); }
@@ -282,8 +289,12 @@ void TF_Backup::backUp()
     const QString folder = admin::backupFolder(path);
     admin::makeFactoryFolder(path);
     if (!QDir(folder).exists()) {
-        ui::showInfo(admin::kBackupFolderMissing);
-        return;
+        // A file standing in the folder's place is named by the copy's own failure, as the
+        // backups at exit and on the hour name it: making the folder cannot work while it stands.
+        if (!QFileInfo(win::fileInPlaceOf(folder)).isFile()) {
+            ui::showInfo(admin::kBackupFolderMissing);
+            return;
+        }
     }
     // Old copies go only once the new one is safely there.
     if (copyInto(folder, progressBackup)) deleteBackupFiles(folder);
@@ -303,10 +314,14 @@ void TF_Backup::restore()
         ui::showInfo(admin::restoreFailedText(file, r.message));
         return;
     }
-    // The restored set's backup settings drive the timer from now on.
+    // The restored set's backup settings drive the timer from now on, and the backup page shows
+    // them: saved from what it showed before, they would go back over the restored ones.
     applyBackupTimer(true);
+    showSettings();
     progressRestore->setValue(100);
     ui::showInfo(admin::restoreDoneText(r.note, r.kept));
+    // Any other window open showed the set as it was.
+    ui::Form::closeOverReplacedData(this);
 }
 
 // ---- TF_Backup2 ---------------------------------------------------------------------------------

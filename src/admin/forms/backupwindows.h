@@ -56,6 +56,8 @@ public:
 private:
     void backUp();
     void restore();
+    // The backup page from the set's stored settings.
+    void showSettings();
 };
 
 class TF_Backup2 : public ui::Form {

@@ -207,13 +207,13 @@ void TF_Login::setAdminValue()
         const SetRefusal readOnly = checkAccountSetWritable(currentDb());
         if (readOnly.refused()) {
             F_DataModule->ADOConn.close();
-            refuseSet(readOnly.text, readOnly.note);
+            refuseSet(readOnly.text, readOnly.note, readOnly.restorable);
             return;
         }
     } catch (const db::DbError& e) {
         // A set whose database is gone or unusable (a database missing on the server).
         const SetRefusal unopened = unopenedSet(e);
-        refuseSet(unopened.text, unopened.note);
+        refuseSet(unopened.text, unopened.note, unopened.restorable);
         return;
     }
     try {

@@ -835,8 +835,10 @@ void TF_MainForm::TimerBackUpTimer()
         return;
     }
     const QString set = ztDbName;
-    if (damageShownFor_ == set) return;
+    // Damage met after a restore is other damage than that said before it.
+    if (damageShownFor_ == set && damageShownBefore_ == restoresMade()) return;
     damageShownFor_ = set;
+    damageShownBefore_ = restoresMade();
     ui::showInfo(failed);
 }
 

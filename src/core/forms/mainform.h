@@ -80,7 +80,7 @@ public:
     // Timers.
     void Timer1Timer();
     // A failure goes into the operation log; a set found damaged is also said on the screen, once
-    // for the set.
+    // for the set until a restore.
     void TimerBackUpTimer();
     void TimeremailTimer();
 
@@ -142,6 +142,7 @@ private:
     int currentPanel_ = 0;
     bool exitConfirmed_ = false;
     QString damageShownFor_;  // the set (ztDbName) whose damage the timed backup has said
+    int damageShownBefore_ = 0;  // restoresMade() when it said it: a restore since makes it new
     QPixmap bg_;
 };
 

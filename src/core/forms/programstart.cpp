@@ -57,6 +57,12 @@ bool startProgram()
         endStart(problem);
         return false;
     }
+    // Nothing is made on a server unasked: a misspelt prefix would give empty books under the
+    // shop's name. 否 leaves the server as it is.
+    if (const QString question = serverStartupQuestion(); !question.isEmpty() && !ui::askYesNo(question)) {
+        requestProgramEnd(0);
+        return false;
+    }
     if (const QString problem = prepareStartupDatabases(); !problem.isEmpty()) {
         endStart(problem);
         return false;

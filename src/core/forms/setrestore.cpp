@@ -11,6 +11,7 @@
 #include "platform/db/failure.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
 #include "platform/win/programdir.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ bool offerSetRestore(const QString& setName, const QString& setPath, const QStri
         return false;
     }
     ui::showInfo(restoreDoneText(r.note, r.kept) + QStringLiteral("\r\n请登录恢复后的帐套“%1”。").arg(setName));
+    // What the windows open over the main window show was read from the set as it was.
+    if (current) ui::Form::closeOverReplacedData();
     return true;
 }
 

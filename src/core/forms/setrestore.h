@@ -16,7 +16,8 @@ QString setRestoreQuestion(const QString& fault, const QString& setName, const Q
 // Says `fault` and offers to restore the set `setName`, whose database is `setPath`, from a backup
 // now: the newest sound one in its backup folder, or another backup file chosen in the file dialog.
 // `current`: the set is the one connected as currentDb() (restored in place, its settings read
-// again); otherwise it is opened for the restore alone. The result is said in a box. True when the
+// again, and every window open over the main window closed, as it showed the set as it was);
+// otherwise it is opened for the restore alone. The result is said in a box. True when the
 // set was restored, for the caller to let the clerk log in to it; false when the clerk declined,
 // chose no file, or the restore was refused (said).
 bool offerSetRestore(const QString& setName, const QString& setPath, const QString& fault, bool current);

@@ -670,7 +670,8 @@ void DocWindow::btnCancelClick() { closeForm(); }
 bool DocWindow::FormCloseQuery()
 {
     canClose = true;
-    if (!hasLines()) return true;
+    // The drafts were rows of a set now replaced: neither saved nor deleted from the one there now.
+    if (dataReplaced() || !hasLines()) return true;
     const ui::Answer a = ui::askYesNoCancel(kUnsavedQuestion);
     if (a == ui::Answer::Cancel) {
         canClose = false;

@@ -558,7 +558,8 @@ void GoodsPicker::btnCancelClick() { closeForm(); }
 
 bool GoodsPicker::FormCloseQuery()
 {
-    if (confirmed_ || abandoned_ || stagedGrid->rowCount() == 0) return true;
+    // Staged lines of a set now replaced are neither confirmed nor cleared from the one there now.
+    if (confirmed_ || abandoned_ || dataReplaced() || stagedGrid->rowCount() == 0) return true;
     if (sessionEnded()) return true;
     const ui::Answer a = ui::askYesNoCancel(spec_.closeQuestion);
     if (a == ui::Answer::Cancel) return false;

@@ -28,6 +28,12 @@ std::optional<ServerConfig>& serverSlot()
     return s;
 }
 
+ServerSettingsReader& readerSlot()
+{
+    static ServerSettingsReader reader;
+    return reader;
+}
+
 bool isServerUri(const QString& name)
 {
     return name.startsWith(QLatin1String("postgresql://")) || name.startsWith(QLatin1String("postgres://"));
@@ -43,6 +49,37 @@ QString ServerConfig::databaseName(const QString& filePath) const
 void setServer(std::optional<ServerConfig> server) { serverSlot() = std::move(server); }
 
 const std::optional<ServerConfig>& server() { return serverSlot(); }
+
+void setServerSettingsReader(ServerSettingsReader reader) { readerSlot() = std::move(reader); }
+
+namespace detail {
+
+std::optional<ServerConfig> credentialsReadAgain(const ServerConfig& refused)
+{
+    const std::optional<ServerConfig>& set = serverSlot();
+    // Only the login in force on the server the program works on: a copy between two named
+    // servers, or a login as another user, has no settings file of its own.
+    if (!set || !readerSlot() || set->host != refused.host || set->port != refused.port || set->user != refused.user ||
+        set->password != refused.password)
+        return std::nullopt;
+    const std::optional<ServerConfig> now = readerSlot()();
+    if (!now || now->host != set->host || now->port != set->port || now->prefix != set->prefix) return std::nullopt;
+    if (now->user == refused.user && now->password == refused.password) return std::nullopt;
+    ServerConfig fresh = refused;
+    fresh.user = now->user;
+    fresh.password = now->password;
+    return fresh;
+}
+
+void keepCredentials(const ServerConfig& taken)
+{
+    std::optional<ServerConfig>& set = serverSlot();
+    if (!set || set->host != taken.host || set->port != taken.port) return;
+    set->user = taken.user;
+    set->password = taken.password;
+}
+
+}  // namespace detail
 
 void pingServer(const ServerConfig& server) { detail::pingPg(server); }
 

@@ -47,6 +47,14 @@ struct ServerConfig {
 // Where the databases the program opens by file name live; nullopt: files.
 void setServer(std::optional<ServerConfig> server);
 const std::optional<ServerConfig>& server();
+// Where the server's settings can be read again (the program's settings file): nullopt when they
+// cannot be read now. When the server refuses a login to the server that is set, the settings are
+// read again, and a user or password changed there since the program started (the password
+// changed on the server, and then in the settings) is taken at once: the connection is tried once
+// more with it and it stays in force. The server, port and prefix are never changed while the
+// program runs.
+using ServerSettingsReader = std::function<std::optional<ServerConfig>()>;
+void setServerSettingsReader(ServerSettingsReader reader);
 // Throws DbError naming the host when the server cannot be reached or refuses the login.
 void pingServer(const ServerConfig& server);
 // Drops every database of the server whose name starts with the server's prefix (a test's sets).

@@ -10,6 +10,7 @@
 #include "platform/db/sqliteengine.h"
 #include "platform/db/statement.h"
 #include "platform/db/tablesql.h"
+#include "platform/win/filewrite.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -312,6 +313,33 @@ bool fileDamaged(const QString& path)
     return !quickCheckFile(path, {}, &unreadable).isEmpty() && !unreadable;
 }
 
+namespace {
+
+// The file `from` copied whole to `to` (nothing of it left on a failure), with the cause of a
+// failure as the system gives it; failed() false when copied.
+win::WriteFailure copyKeptFile(const QString& from, const QString& to)
+{
+    const win::WritePlace place = win::ownFolder(QFileInfo(to).absolutePath());
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return {win::WriteFault::Other, place, in.errorString()};
+    struct ReadFailed {};
+    win::WriteFailure failed;
+    try {
+        failed = win::saveWhole(to, [&in]() -> QByteArray {
+            QByteArray piece = in.read(qint64(1) << 20);
+            if (in.error() != QFileDevice::NoError) throw ReadFailed{};
+            return piece;
+        });
+    } catch (const ReadFailed&) {
+        return {win::WriteFault::Other, place, in.errorString()};
+    }
+    failed.place = place;
+    if (!failed.failed()) QFile::setPermissions(to, in.permissions());
+    return failed;
+}
+
+}  // namespace
+
 QString keepDamagedFile(const QString& path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -320,16 +348,18 @@ QString keepDamagedFile(const QString& path)
         kept = path + QStringLiteral(".已损坏_%1_%2").arg(stamp).arg(n);
     const QString wal = path + QStringLiteral("-wal");
     const bool withLog = QFileInfo(wal).size() > 0;
-    QFile from(path);
-    const bool copied = from.copy(kept) && (!withLog || QFile::copy(wal, kept + QStringLiteral("-wal")));
-    if (copied) return kept;
-    const QString why = from.errorString();
+    win::WriteFailure failed = copyKeptFile(path, kept);
+    if (!failed.failed() && withLog) failed = copyKeptFile(wal, kept + QStringLiteral("-wal"));
+    if (!failed.failed()) return kept;
     QFile::remove(kept);
     QFile::remove(kept + QStringLiteral("-wal"));
+    // The cause in the words every writer of the program uses (a full disk is said as such);
+    // a cause without a sentence of its own keeps the advice to look at both.
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    throw DbError(QStringLiteral("已损坏的数据文件 %1 没能另存一份（%2），没有恢复，当前数据没有改变。"
-                                 "请检查文件夹 %3 的写权限和所在磁盘的空间后再恢复。")
-                      .arg(QDir::toNativeSeparators(path), why, folder),
+    throw DbError(QStringLiteral("已损坏的数据文件 %1 没能另存一份，没有恢复，当前数据没有改变。\r\n\r\n")
+                          .arg(QDir::toNativeSeparators(path)) +
+                      win::writeFailureText(
+                          failed, QStringLiteral("请检查文件夹 %1 的写权限和所在磁盘的空间后再恢复。").arg(folder)),
                   path);
 }
 

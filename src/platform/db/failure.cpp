@@ -50,6 +50,8 @@ enum class Cause {
     ServerReadOnly,
     ServerNoRight,
     ServerTooManyConnections,
+    // A server whose user %2 may not create databases (%3 the database not created).
+    ServerNoCreateDb,
     // The lock file beside a database file: %1 the file, %2 the lock file, %3 the folder.
     LockNoRight,
     LockReadOnlyDisk,
@@ -114,6 +116,9 @@ constexpr Sentence kSentences[] = {
      u"数据库服务器 %1 不允许本工作站所用的数据库用户做这项操作，刚才的操作没有完成。请通知管理员授予写入权限后再试。"},
     {Cause::ServerTooManyConnections, true,
      u"数据库服务器 %1 的连接数已满。请关闭其他工作站上不用的本系统后再试，或请管理员调大服务器允许的连接数。"},
+    {Cause::ServerNoCreateDb, true,
+     u"数据库服务器 %1 的数据库用户 %2 没有建立数据库的权限（CREATEDB），数据库 %3 没有建立。"
+     u"请通知管理员授予用户 %2 建立数据库的权限（ALTER ROLE %2 CREATEDB）后再试。"},
 
     {Cause::LockNoRight, true,
      u"本工作站的用户没有权限使用数据库文件 %1 旁的锁文件 %2，刚才的操作没有完成，请让管理员开放文件夹 %3 及其中文件的写权限后再试。"},
@@ -331,6 +336,11 @@ QString createFailureText(const QString& file, int code, const QString& detail, 
 QString serverFailureText(const QByteArray& state, const QString& detail, const QString& host)
 {
     return withDetail(sentence(serverCause(state), {host}), detail);
+}
+
+QString serverNoCreateDbText(const QString& host, const QString& user, const QString& database, const QString& detail)
+{
+    return withDetail(sentence(Cause::ServerNoCreateDb, {host, user, database}), detail);
 }
 
 int serverFailureCode(const QByteArray& state)

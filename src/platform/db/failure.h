@@ -41,6 +41,9 @@ bool systemErrorSaysWhy(int systemError);
 
 // The server: `state` its SQLSTATE, `host` "host:port".
 QString serverFailureText(const QByteArray& state, const QString& detail, const QString& host);
+// A database the server's user `user` may not create (it lacks CREATEDB): the right named, which
+// the administrator grants.
+QString serverNoCreateDbText(const QString& host, const QString& user, const QString& database, const QString& detail);
 // The code of a server failure with a sentence of its own (kServerDiskFull …), 0 for any other.
 int serverFailureCode(const QByteArray& state);
 

@@ -128,7 +128,17 @@ PGconn* connectOrThrow(const ServerConfig& s, const QString& database)
     QString detail = readableConnectError(raw);
     if (detail.isEmpty()) detail = QStringLiteral("连接超时");
     const QString display = pgDisplayName(s, database);
-    switch (connectFailureCode(raw, needsPassword)) {
+    const int failure = connectFailureCode(raw, needsPassword);
+    if (failure == kServerLoginRefused) {
+        // The password changed on the server and then in the settings file while the program ran:
+        // the settings are what the clerk fixes, and they count from now on, not from a restart.
+        if (const std::optional<ServerConfig> fresh = credentialsReadAgain(s)) {
+            PGconn* conn = connectOrThrow(*fresh, database);
+            keepCredentials(*fresh);
+            return conn;
+        }
+    }
+    switch (failure) {
     case kServerDatabaseMissing:
         throw DbError(QStringLiteral("数据库服务器 %1 上没有数据库 %2").arg(hostOf(s), database), display,
                       kServerDatabaseMissing);

@@ -1160,6 +1160,14 @@ void createPgDatabase(const ServerConfig& server, const QString& database)
 {
     auto engine = openWith(server, QStringLiteral("postgres"));
     auto& admin = static_cast<PgEngine&>(*engine);
+    // A user without the right is told which right it lacks, before the server refuses with its
+    // "permission denied", which would be read as a right to write.
+    PGresult* r = admin.simple("SELECT rolcreatedb OR rolsuper FROM pg_roles WHERE rolname=current_user");
+    const bool mayCreate = PQntuples(r) == 0 || QByteArray(PQgetvalue(r, 0, 0)) == "t";
+    PQclear(r);
+    if (!mayCreate)
+        throw DbError(serverNoCreateDbText(hostOf(server), QString::fromUtf8(PQuser(admin.conn())), database, {}),
+                      pgDisplayName(server, database), kServerReadOnly);
     ensureTemplate(admin, server);
     createFrom(admin, server, database, kTemplate);
 }

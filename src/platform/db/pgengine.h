@@ -26,5 +26,10 @@ void dropPgDatabase(const ServerConfig& server, const QString& database);
 // the server speaks; `needsPassword` is libpq's own "a password was asked and none given".
 int connectFailureCode(const QString& message, bool needsPassword);
 void copyPgDatabase(const ServerConfig& server, const QString& source, const QString& target);
+// A login refused with `refused` on the server that is set: the user and password its settings
+// name now, when they were changed since (see setServerSettingsReader); nullopt otherwise.
+std::optional<ServerConfig> credentialsReadAgain(const ServerConfig& refused);
+// The user and password of `taken` kept for the server that is set: they were let in.
+void keepCredentials(const ServerConfig& taken);
 
 }  // namespace jxc::db::detail

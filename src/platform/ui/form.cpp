@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
 #include <QAbstractItemView>
@@ -207,6 +208,28 @@ bool Form::closeForm()
     if (!isVisible()) return true;
     reject();
     return !isVisible();
+}
+
+bool Form::closeOverReplacedData(const Form* except)
+{
+    const auto closes = [except](QWidget* w) -> Form* {
+        auto* f = qobject_cast<Form*>(w);
+        return f && f->isVisible() && f != mainForm() && f != except ? f : nullptr;
+    };
+    const auto close = [](Form* f) {
+        QPointer<Form> guard(f);
+        f->dataReplaced_ = true;
+        guarded([f] { f->closeForm(); });
+        if (!guard) return true;
+        f->dataReplaced_ = false;
+        return !f->isVisible();
+    };
+    // The modal windows from the top down, each opened by the one under it; then any other.
+    while (Form* top = closes(QApplication::activeModalWidget()))
+        if (!close(top)) return false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (Form* f = closes(w); f && !close(f)) return false;
+    return true;
 }
 
 void Form::closeOnEscape()

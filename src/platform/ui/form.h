@@ -40,6 +40,15 @@ public:
     // Closes as the window's own close button would (FormCloseQuery can veto).
     bool closeForm();
 
+    // Closes every window shown over the main window, the topmost first, `except` left open: what
+    // they show was read from data that is no longer there (the account set replaced by a restore).
+    // Each closes as by closeForm, with dataReplaced() true meanwhile, so that a window whose unsaved
+    // work was rows of that data closes without asking about them: they went with it. A window that
+    // still refuses stays open, and so do the windows under it. False when one refused.
+    static bool closeOverReplacedData(const Form* except = nullptr);
+    // Whether the window is being closed by closeOverReplacedData.
+    bool dataReplaced() const { return dataReplaced_; }
+
     virtual void FormCreate() {}
     virtual void FormShow() {}
     virtual void FormActivate() {}
@@ -112,6 +121,7 @@ private:
     bool skipNextActivate_ = false;
     bool destroyed_ = false;
     bool closing_ = false;
+    bool dataReplaced_ = false;
 };
 
 // Puts the application-wide rules of the windows in place (the key preview, plain-text labels);
