@@ -17,6 +17,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <map>
 
 namespace jxc::sales {
 
@@ -41,18 +42,66 @@ QString tradeStateText(const QString& state)
     return texts.value(state);
 }
 
-// Records a row the gateway's answer calls for. The answer stands whether or not the row could be
-// kept: the cashier is told both.
-void keepRecord(const PaymentRow& row, PaymentStep* step)
+// Records a row the gateway's answer calls for (a pending one, or a confirmed payment). The answer
+// stands whether or not the row could be kept: the cashier is told both.
+void keepRecord(const PaymentRow& row, PaymentStep* step, cmd::Outcome (*record)(const PaymentRow&) = recordPayment)
 {
     try {
-        recordPayment(row);
+        record(row);
     } catch (const std::exception& e) {
         step->message += QStringLiteral("\n付款记录未能保存：") + QString::fromUtf8(e.what());
     }
 }
 
+void insertRow(const PaymentRow& r)
+{
+    execSql(QStringLiteral("insert into jxc_wxfk (gl_djh,auth_code,out_trade_no,total_fee,mch_create_ip,service,err_code,"
+                           "err_msg,trade_type,transaction_id,out_transaction_id,mch_id,time_end,wx_flag,wx_time,a_name) "
+                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {r.docNo, r.authCode, r.outTradeNo, fmt::round8(r.totalFee), r.createIp, r.service, r.errCode, r.errMsg,
+             r.tradeType, r.transactionId, r.outTransactionId, r.mchId, r.timeEnd, r.flag, r.time, r.operatorName});
+}
+
+// The sales' charges as the till left them, by the account set and the sales number.
+std::map<std::pair<QString, QString>, SaleCharge>& chargeBook()
+{
+    static std::map<std::pair<QString, QString>, SaleCharge> book;
+    return book;
+}
+
+std::pair<QString, QString> chargeKey(const QString& sale)
+{
+    return {currentDb().fileName(), sale};
+}
+
+QString yuanText(double yuan)
+{
+    return fmt::floatToText(yuan);
+}
+
 }  // namespace
+
+QString alreadyPaidText(const QString& sale, double amount)
+{
+    return QStringLiteral("销售单 %1 已经收款 %2 元（支付网关已确认），不能再次收款！").arg(sale, yuanText(amount));
+}
+
+std::optional<SaleCharge> keptCharge(const QString& sale)
+{
+    const auto it = chargeBook().find(chargeKey(sale));
+    if (it == chargeBook().end()) return std::nullopt;
+    return it->second;
+}
+
+void keepCharge(const QString& sale, const SaleCharge& charge)
+{
+    chargeBook()[chargeKey(sale)] = charge;
+}
+
+void forgetKeptCharges()
+{
+    chargeBook().clear();
+}
 
 QString gatewayBaseAddress()
 {
@@ -216,13 +265,60 @@ bool replySignatureValid(const QMap<QString, QString>& fields, const QString& ke
 cmd::Outcome recordPayment(const PaymentRow& r)
 {
     db::Transaction tx(currentDb());
-    execSql(QStringLiteral("insert into jxc_wxfk (gl_djh,auth_code,out_trade_no,total_fee,mch_create_ip,service,err_code,"
-                           "err_msg,trade_type,transaction_id,out_transaction_id,mch_id,time_end,wx_flag,wx_time,a_name) "
-                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            {r.docNo, r.authCode, r.outTradeNo, fmt::round8(r.totalFee), r.createIp, r.service, r.errCode, r.errMsg,
-             r.tradeType, r.transactionId, r.outTransactionId, r.mchId, r.timeEnd, r.flag, r.time, r.operatorName});
+    insertRow(r);
     tx.commit();
     return cmd::Outcome::done();
+}
+
+cmd::Outcome recordConfirmedPayment(const PaymentRow& r)
+{
+    db::Transaction tx(currentDb());
+    qint64 pendingId = -1;
+    QString pendingCode;
+    {
+        db::Query q(&currentDb(), QStringLiteral("orderRows"));
+        openSql(q, QStringLiteral("select id,err_msg,auth_code from jxc_wxfk where out_trade_no=? order by id desc"), {r.outTradeNo});
+        for (q.first(); !q.eof(); q.next()) {
+            // The order's payment stands already: one payment, one row.
+            if (q.field(QStringLiteral("err_msg")).asString() != kPayPendingNote) return cmd::Outcome::nothing();
+            if (pendingId < 0) {
+                pendingId = q.field(QStringLiteral("id")).asLargeInt();
+                pendingCode = q.field(QStringLiteral("auth_code")).asString();
+            }
+        }
+    }
+    if (pendingId < 0) {
+        insertRow(r);
+    } else {
+        // The row that waited for this answer is the payment now: the list shows one row of it.
+        execSql(QStringLiteral("update jxc_wxfk set gl_djh=?,auth_code=?,total_fee=?,mch_create_ip=?,service=?,err_code=?,"
+                               "err_msg=?,trade_type=?,transaction_id=?,out_transaction_id=?,mch_id=?,time_end=?,wx_flag=?,"
+                               "wx_time=?,a_name=? where id=?"),
+                {r.docNo, r.authCode.isEmpty() ? pendingCode : r.authCode, fmt::round8(r.totalFee), r.createIp, r.service,
+                 r.errCode, r.errMsg, r.tradeType, r.transactionId, r.outTransactionId, r.mchId, r.timeEnd, r.flag, r.time,
+                 r.operatorName, pendingId});
+    }
+    tx.commit();
+    return cmd::Outcome::done();
+}
+
+StoredCharge storedCharge(const QString& outTradeNo)
+{
+    StoredCharge out;
+    if (outTradeNo.isEmpty()) return out;
+    db::Query q(&currentDb(), QStringLiteral("orderRows"));
+    openSql(q, QStringLiteral("select err_msg,auth_code,total_fee from jxc_wxfk where out_trade_no=? order by id desc"), {outTradeNo});
+    for (q.first(); !q.eof(); q.next()) {
+        const double yuan = q.field(QStringLiteral("total_fee")).asFloat() / 100;
+        if (q.field(QStringLiteral("err_msg")).asString() != kPayPendingNote) {
+            if (!out.confirmed) out.confirmed = yuan;
+        } else if (!out.pending) {
+            out.pending = true;
+            out.authCode = q.field(QStringLiteral("auth_code")).asString();
+            out.amount = yuan;
+        }
+    }
+    return out;
 }
 
 double PaymentSession::amount() const
@@ -230,10 +326,45 @@ double PaymentSession::amount() const
     return fmt::textToFloat(amountText);
 }
 
+void PaymentSession::openForSale(const QString& saleNo)
+{
+    // Whatever the session knew, it knows of this sale only what is kept or stored for it.
+    sale_ = saleNo;
+    docNo = saleNo;
+    pending_ = chargeUnknown_ = false;
+    confirmed_.reset();
+    chargedCode_.clear();
+    chargedAmount_.reset();
+    const std::optional<SaleCharge> kept = keptCharge(saleNo);
+    if (kept) {
+        if (!kept->outTradeNo.isEmpty()) docNo = kept->outTradeNo;
+        chargeUnknown_ = kept->unknown;
+        pending_ = kept->pending;
+        confirmed_ = kept->confirmed;
+        chargedCode_ = kept->authCode;
+        if (kept->amount > 0) chargedAmount_ = kept->amount;
+    }
+    const StoredCharge stored = storedCharge(docNo);
+    // A charge the gateway asked to be queried, from before the program last started: its end is
+    // as unknown as the row says, until a query here tells it.
+    if (!kept && stored.pending) {
+        chargeUnknown_ = pending_ = true;
+        chargedCode_ = stored.authCode;
+        chargedAmount_ = stored.amount;
+    }
+    if (!confirmed_ && stored.confirmed) {
+        confirmed_ = stored.confirmed;
+        chargeUnknown_ = pending_ = false;
+    }
+}
+
 PaymentStep PaymentSession::pay()
 {
-    pending_ = false;
     PaymentStep step;
+    if (confirmed_) {
+        step.message = alreadyPaidText(sale(), *confirmed_);
+        return step;
+    }
     if (authCode.trimmed().isEmpty()) {
         step.message = kPayNoAuthCode;
         return step;
@@ -242,10 +373,26 @@ PaymentStep PaymentSession::pay()
         step.message = kPayNoAmount;
         return step;
     }
-    // A new charge: whatever was unknown of an earlier one, the cashier has moved on from it.
-    step = exchange(Kind::Pay, micropayParams(authCode.trimmed(), csMchid, getNonceStr(), companyShortName, docNo,
-                                              amount(), loginIP));
-    chargeUnknown_ = step.offerQuery;
+    // Another workstation, or this one before the program last started, may have been paid for
+    // the order already.
+    if (const StoredCharge stored = storedCharge(docNo); stored.confirmed) {
+        confirmed_ = stored.confirmed;
+        chargeUnknown_ = pending_ = false;
+        remember();
+        step.message = alreadyPaidText(sale(), *confirmed_);
+        return step;
+    }
+    pending_ = false;
+    chargedCode_ = authCode.trimmed();
+    chargedAmount_ = amount();
+    // An earlier charge of the order whose end is unknown stays unknown whatever becomes of this
+    // one, unless the gateway confirms the order paid: a refusal of this one ("订单已支付") tells
+    // nothing of the earlier.
+    const bool earlierUnknown = chargeUnknown_;
+    step = exchange(Kind::Pay, micropayParams(chargedCode_, csMchid, getNonceStr(), companyShortName, docNo, amount(), loginIP));
+    chargeUnknown_ = !confirmed_ && (earlierUnknown || step.offerQuery);
+    if (earlierUnknown && !step.offerQuery) step = keepWarning(step);
+    remember();
     return step;
 }
 
@@ -257,7 +404,48 @@ PaymentStep PaymentSession::keepWarning(PaymentStep step) const
 
 PaymentStep PaymentSession::query()
 {
-    return exchange(Kind::Query, queryParams(csMchid, getNonceStr(), docNo));
+    const PaymentStep step = exchange(Kind::Query, queryParams(csMchid, getNonceStr(), docNo));
+    remember();
+    return step;
+}
+
+void PaymentSession::remember() const
+{
+    if (sale().isEmpty()) return;
+    SaleCharge c;
+    c.outTradeNo = docNo;
+    c.authCode = chargedCode_;
+    c.amount = chargedAmount_.value_or(0);
+    c.unknown = chargeUnknown_;
+    c.pending = pending_;
+    c.confirmed = confirmed_;
+    keepCharge(sale(), c);
+}
+
+QString PaymentSession::leaveQuestion() const
+{
+    if (!chargeUnknown_) return {};
+    return QStringLiteral("销售单 %1 的这笔付款%2还没有查明结果：顾客可能已经付款。退出后，这笔付款不记入销售单的实收金额；"
+                          "查明之前不要向顾客再次收款。再按“微信收款(F6)”打开本窗口，仍可以按“付款查询(F6)”查明。\n"
+                          "确定要退出吗？")
+        .arg(sale(), chargedAmount_ ? QStringLiteral("（%1 元）").arg(yuanText(*chargedAmount_)) : QString());
+}
+
+QString PaymentSession::chargeAgainQuestion() const
+{
+    if (!chargeUnknown_) return {};
+    return QStringLiteral("销售单 %1 的上一笔付款%2还没有查明结果：顾客可能已经付款，再次收款可能让顾客付两次。"
+                          "请先按“付款查询(F6)”查明。\n仍要再次收款吗？")
+        .arg(sale(), chargedAmount_ ? QStringLiteral("（%1 元）").arg(yuanText(*chargedAmount_)) : QString());
+}
+
+QString PaymentSession::stateText() const
+{
+    if (confirmed_) return QStringLiteral("销售单 %1 已收款 %2 元，不能再次收款。").arg(sale(), yuanText(*confirmed_));
+    if (chargeUnknown_)
+        return QStringLiteral("销售单 %1 的付款%2还没有查明结果，顾客可能已经付款：请按“付款查询(F6)”查明，查明之前不要再次收款。")
+            .arg(sale(), chargedAmount_ ? QStringLiteral("（%1 元）").arg(yuanText(*chargedAmount_)) : QString());
+    return {};
 }
 
 PaymentStep PaymentSession::exchange(Kind kind, const PayParams& params)
@@ -338,11 +526,14 @@ PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>&
 {
     auto field = [&](const char* name) { return f.value(QString::fromLatin1(name)); };
     // The gateway's own words in a box: a runaway one would hold the till while the box laid it out.
-    auto shown = [&](const char* name) { return fmt::shownPart(field(name), fmt::kShownInBox); };
+    auto shown = [&](const char* name) { return fmt::shownInBox(field(name)); };
     const QString failed = kind == Kind::Pay ? kPayFailed : kQueryFailed;
+    // A query's row is the charge's: its code and amount, whatever the window shows now.
+    const QString code = kind == Kind::Query && !chargedCode_.isEmpty() ? chargedCode_ : authCode.trimmed();
+    const double asked = chargedAmount_.value_or(amount());
     PaymentRow row;
-    row.authCode = authCode.trimmed();
-    row.totalFee = fmt::textToFloat(totalFeeText(amount()));
+    row.authCode = code;
+    row.totalFee = fmt::textToFloat(totalFeeText(asked));
     row.createIp = loginIP;
     row.mchId = csMchid;
     row.flag = callerFlag;
@@ -355,7 +546,7 @@ PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>&
     // The confirmed amount is what the gateway says it charged, else what was asked.
     bool feeOk = false;
     const double fee = fmt::textToFloat(field("total_fee"), 0, &feeOk);
-    const double charged = feeOk && fee > 0 ? fee / 100 : amount();
+    const double charged = feeOk && fee > 0 ? fee / 100 : asked;
 
     if (field("status") != QLatin1String("0")) {
         step.message = failed;
@@ -379,27 +570,41 @@ PaymentStep PaymentSession::getFkParsed(Kind kind, const QMap<QString, QString>&
         }
         return step;
     }
+    // A confirmed payment is recorded alike whether the charge's own answer or a query told it:
+    // under the order it was charged for, with the gateway's numbers, once.
+    auto recordConfirmed = [&] {
+        row.docNo = field("out_trade_no").isEmpty() ? docNo : field("out_trade_no");
+        row.outTradeNo = row.docNo;
+        row.service = field("service");
+        row.errCode = field("err_code");
+        row.errMsg = field("err_msg");
+        if (kind == Kind::Query) row.totalFee = fmt::textToFloat(totalFeeText(charged));
+        confirmed_ = charged;
+        pending_ = false;
+        chargeUnknown_ = false;
+        keepRecord(row, &step, recordConfirmedPayment);
+    };
     const QString state = field("trade_state");
     if (!state.isEmpty()) {
-        step.message = tradeStateText(state) + QStringLiteral(" 付款金额：") + shown("total_fee") + QStringLiteral(" 分");
+        const QString known = tradeStateText(state);
+        step.message = (known.isEmpty() ? fmt::shownInBox(state) : known) + QStringLiteral(" 付款金额：") + shown("total_fee") +
+                       QStringLiteral(" 分");
         step.offerQuery = true;
-        // A known state ends the doubt; a payment still being made (or a state we do not know) does not.
-        if (state != QLatin1String("USERPAYING") && !tradeStateText(state).isEmpty()) chargeUnknown_ = false;
         if (state == QLatin1String("SUCCESS")) {
-            pending_ = false;
-            confirmed_ = charged;
+            recordConfirmed();
+        } else if (state == QLatin1String("USERPAYING") || known.isEmpty()) {
+            // A payment still being made, or a state we do not know: the amount is not a paid one,
+            // and the charge is as unknown as ever.
+            chargeUnknown_ = true;
+            step = keepWarning(step);
+        } else {
+            // The charge ended without a payment.
+            chargeUnknown_ = false;
         }
         return step;
     }
     step.message = kPaySucceeded;
-    row.docNo = field("out_trade_no");
-    row.outTradeNo = row.docNo;
-    row.service = field("service");
-    row.errCode = field("err_code");
-    row.errMsg = field("err_msg");
-    confirmed_ = charged;
-    pending_ = false;
-    keepRecord(row, &step);
+    recordConfirmed();
     return step;
 }
 

@@ -9,6 +9,13 @@
 // that reports SUCCESS. Everything else (a network error, an unreadable or wrongly signed reply, a
 // refusal, a pending state) leaves the sale's received amount alone.
 //
+// A sale is charged at most once. The payment window is made for one use, but a sale's charge
+// outlives it: what the till learnt of a sale's charge (gone out with its end unknown, or
+// confirmed) is kept for the sale, by the account set and the sales number, for as long as the
+// program runs, and the window opened again for the sale takes it up. What must outlive the
+// program stands in jxc_wxfk: a confirmed payment's row (one per order number, whether the charge
+// itself or a query confirmed it), and a pending one's "需要查询" row.
+//
 // The exchange waits on the network on a worker thread, as a long step ("正在等待支付网关答复…" with
 // the seconds waited), while the program's own thread keeps its events running; everything that
 // touches the database, the settings or the work file stays on the program's thread, before or
@@ -95,6 +102,38 @@ struct PaymentRow {
 
 // Appends one row in its own transaction.
 cmd::Outcome recordPayment(const PaymentRow& row);
+// Records a payment the gateway confirmed, once per order number (row.outTradeNo), in its own
+// transaction: the order's pending "需要查询" row becomes it (keeping its payment code when the row
+// brings none), else a row is added. Nothing when a confirmed row of the order stands already (a
+// second query that says SUCCESS, another workstation).
+cmd::Outcome recordConfirmedPayment(const PaymentRow& row);
+
+// What the stored rows say of the order `outTradeNo`: the amount (yuan) of its confirmed payment,
+// and whether a pending row stands for it (with its payment code and amount).
+struct StoredCharge {
+    std::optional<double> confirmed;
+    bool pending = false;
+    QString authCode;
+    double amount = 0;
+};
+StoredCharge storedCharge(const QString& outTradeNo);
+
+// ---- What the till knows of a sale's charge ----
+
+struct SaleCharge {
+    QString outTradeNo;               // the order number the charge went out under
+    QString authCode;                 // the code it charged, trimmed
+    double amount = 0;                // yuan asked
+    bool unknown = false;             // it went out and nothing has told yet how it ended
+    bool pending = false;             // the gateway asked for a query
+    std::optional<double> confirmed;  // the amount (yuan) the gateway confirmed
+};
+// The charge of the sale numbered `sale` in the account set open now, as the till last left it;
+// nullopt when the program has not charged the sale since it started.
+std::optional<SaleCharge> keptCharge(const QString& sale);
+void keepCharge(const QString& sale, const SaleCharge& charge);
+// Forgets every sale's charge (tests).
+void forgetKeptCharges();
 
 // ---- One payment window's exchange with the gateway ----
 
@@ -117,7 +156,14 @@ public:
     int connectTimeoutMs = 15000;   // the connection and the TLS handshake together
     int readTimeoutMs = 90000;      // the reply's longest silence
 
-    // "付款(F5)" and "付款查询(F6)".
+    // Takes up the sale numbered `sale` (the sales window's number): what the till knows of its
+    // charge, else what the stored rows say of its order. docNo becomes the order number its
+    // charge went out under. Without it, the session's sale is its docNo.
+    void openForSale(const QString& sale);
+
+    // "付款(F5)" and "付款查询(F6)". A sale whose payment is confirmed is not charged again: pay()
+    // then says so and sends nothing (the stored rows are looked at again first, as another
+    // workstation may have charged the order).
     PaymentStep pay();
     PaymentStep query();
 
@@ -126,6 +172,12 @@ public:
     bool chargeUnknown() const { return chargeUnknown_; }
     // The amount (yuan) the gateway confirmed, nullopt while nothing is confirmed.
     std::optional<double> confirmedAmount() const { return confirmed_; }
+    // While the charge is unknown: the question before the window is left, and before the sale
+    // is charged again; "" otherwise.
+    QString leaveQuestion() const;
+    QString chargeAgainQuestion() const;
+    // What the window says of the sale's charge: confirmed, or unknown; "" otherwise.
+    QString stateText() const;
 
 private:
     enum class Kind { Pay, Query };
@@ -134,13 +186,20 @@ private:
     // and whether it confirms a payment.
     PaymentStep getFkParsed(Kind kind, const QMap<QString, QString>& reply, PaymentStep step);
     double amount() const;
+    QString sale() const { return sale_.isEmpty() ? docNo : sale_; }
+    // The sale's charge as the session leaves it, kept for the next opening.
+    void remember() const;
 
     // A query that did not tell how the charge ended says so, and that the customer may have paid.
     PaymentStep keepWarning(PaymentStep step) const;
 
+    QString sale_;
     bool pending_ = false;
     bool chargeUnknown_ = false;
     std::optional<double> confirmed_;
+    // The charge that went out last: its code and amount (yuan), for the row a query confirms.
+    QString chargedCode_;
+    std::optional<double> chargedAmount_;
 };
 
 // The texts the window shows (the gateway's own texts aside).
@@ -165,5 +224,7 @@ inline const QString kPayStillUnknown =
 inline const QString kQueryNotDone = QStringLiteral("付款查询没有完成。");
 // The long step of a request on its way.
 inline const QString kPayWaitingForGateway = QStringLiteral("正在等待支付网关答复…");
+// "销售单 X 已经收款 36.9 元（支付网关已确认），不能再次收款！"
+QString alreadyPaidText(const QString& sale, double amount);
 
 }  // namespace jxc::sales

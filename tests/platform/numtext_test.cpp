@@ -67,3 +67,37 @@ TEST(ShownPart, BeginningAndHowMuchThereWas)
         EXPECT_EQ(shownPart(r.text, r.limit, r.what, r.cutAt), r.shown);
     }
 }
+
+// A box shows at most so many lines of a text from outside, whatever ends them; a text short in
+// lines but long in characters is cut by its characters as before.
+TEST(ShownPart, BoundedInLinesToo)
+{
+    using jxc::fmt::shownPart;
+    QString manyLines;
+    for (int i = 0; i < 10000; ++i) manyLines += QStringLiteral("x\n");
+    const struct {
+        const char* name;
+        QString text;
+        qsizetype maxLines;
+        QString shown;
+    } rows[] = {
+        {"three lines, three allowed", QStringLiteral("a\nb\nc"), 3, QStringLiteral("a\nb\nc")},
+        {"a break at the end opens no line", QStringLiteral("a\nb\n"), 2, QStringLiteral("a\nb\n")},
+        {"four lines, three allowed", QStringLiteral("a\nb\nc\nd"), 3, QStringLiteral("a\nb\nc……（共 4 行，只显示前 3 行）")},
+        {"CR LF is one end, CR and separators end lines", QStringLiteral("a\r\nb\rc\u2028d\u2029e"), 2,
+         QStringLiteral("a\r\nb……（共 5 行，只显示前 2 行）")},
+        {"twenty thousand characters as x and a line break", manyLines, 10,
+         QStringLiteral("x\nx\nx\nx\nx\nx\nx\nx\nx\nx……（共 10000 行，只显示前 10 行）")},
+        {"few lines, too many characters", QStringLiteral("ab\n") + QString(600, QLatin1Char('y')), 10,
+         QStringLiteral("ab\n") + QString(497, QLatin1Char('y')) + QStringLiteral("……（共 603 个字符，只显示前 500 个）")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString shown = shownPart(r.text, jxc::fmt::kShownInBox, {}, 0, r.maxLines);
+        EXPECT_EQ(shown, r.shown);
+        QString body = shown;
+        if (body.endsWith(QLatin1Char('\n'))) body.chop(1);
+        EXPECT_LE(body.count(QLatin1Char('\n')) + 1, r.maxLines);
+    }
+    EXPECT_EQ(jxc::fmt::shownInBox(manyLines), shownPart(manyLines, jxc::fmt::kShownInBox, {}, 0, jxc::fmt::kShownLinesInBox));
+}

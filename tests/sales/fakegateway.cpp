@@ -155,7 +155,11 @@ QMap<QString, QString> queryReply(const QString& state)
             {QStringLiteral("out_trade_no"), QStringLiteral("XS24061810007")},
             {QStringLiteral("total_fee"), QStringLiteral("3690")},
             {QStringLiteral("trade_state"), state},
-            {QStringLiteral("trade_type"), QStringLiteral("pay.weixin.micropay")}};
+            {QStringLiteral("trade_type"), QStringLiteral("pay.weixin.micropay")},
+            {QStringLiteral("service"), QStringLiteral("unified.trade.query")},
+            {QStringLiteral("transaction_id"), QStringLiteral("7551000001201806185186512345")},
+            {QStringLiteral("out_transaction_id"), QStringLiteral("4200000123201806185123456789")},
+            {QStringLiteral("time_end"), QStringLiteral("20240305102230")}};
 }
 
 GatewayScene::GatewayScene(FakeGateway& g, const QString& folder) : gateway(g), dir(folder)
@@ -280,6 +284,7 @@ const std::vector<GatewayTrouble>& gatewayTroubles()
 void PaymentTest::SetUp()
 {
     PostingTest::SetUp();
+    sales::forgetKeptCharges();
     csMchid = kTestMchId;
     csKey = kTestKey;
     csWxzf = QStringLiteral("True");
@@ -296,6 +301,7 @@ void PaymentTest::TearDown()
     adminName.clear();
     loginIP.clear();
     companyShortName.clear();
+    sales::forgetKeptCharges();
     PostingTest::TearDown();
 }
 

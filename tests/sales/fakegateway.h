@@ -107,7 +107,7 @@ private:
 
 // The reply fields of a completed micropay of 36.9 for "XS24061810007".
 QMap<QString, QString> paidReply();
-// A query reply with `state`.
+// A query reply with `state` for "XS24061810007" of 36.9, with the gateway's numbers of the order.
 QMap<QString, QString> queryReply(const QString& state);
 
 // Around the gateway, what a request can meet on its way instead: a plain web server, a listener

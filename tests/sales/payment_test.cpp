@@ -187,12 +187,54 @@ TEST_F(PaymentExchange, ConfirmedAmountIsWhatTheGatewayCharged)
     gateway->answer(test::signedReply(reply));
     session.pay();
     EXPECT_DOUBLE_EQ(session.confirmedAmount().value_or(0), 36.0);
-    // Without a fee in the reply, the amount asked for.
+    // Without a fee in the reply, the amount asked for (another sale: this one is paid).
+    PaymentSession other = session;
+    other.openForSale(QStringLiteral("XS24061810008"));
     reply.remove(QStringLiteral("total_fee"));
+    reply[QStringLiteral("out_trade_no")] = other.docNo;
     gateway->answer(test::unsignedReply(reply));
-    session.pay();
-    EXPECT_DOUBLE_EQ(session.confirmedAmount().value_or(0), 36.9);
+    other.pay();
+    EXPECT_DOUBLE_EQ(other.confirmedAmount().value_or(0), 36.9);
     EXPECT_EQ(paymentRows(), 2);
+}
+
+// Once the gateway confirmed a sale's payment, the sale is not charged again: not by this session,
+// not by a window opened again for it, not after the program started again (the stored row says
+// it), and not when another workstation was paid for the order. Nothing more reaches the gateway.
+TEST_F(PaymentExchange, APaidSaleIsNeverChargedAgain)
+{
+    gateway->answer(test::signedReply(test::paidReply()));
+    session.openForSale(kDocNo);
+    ASSERT_EQ(session.pay().message, kPaySucceeded);
+    const QString paid = alreadyPaidText(kDocNo, 36.9);
+    EXPECT_EQ(paid, QStringLiteral("销售单 XS24061810007 已经收款 36.9 元（支付网关已确认），不能再次收款！"));
+    EXPECT_EQ(session.pay().message, paid);
+
+    PaymentSession reopened;
+    reopened.openForSale(kDocNo);
+    EXPECT_DOUBLE_EQ(reopened.confirmedAmount().value_or(0), 36.9);
+    EXPECT_EQ(reopened.stateText(), QStringLiteral("销售单 XS24061810007 已收款 36.9 元，不能再次收款。"));
+    reopened.authCode = kCode;
+    reopened.amountText = QStringLiteral("36.9");
+    EXPECT_EQ(reopened.pay().message, paid);
+
+    // The program started again: only the stored row knows.
+    forgetKeptCharges();
+    PaymentSession afterRestart;
+    afterRestart.openForSale(kDocNo);
+    EXPECT_DOUBLE_EQ(afterRestart.confirmedAmount().value_or(0), 36.9);
+    EXPECT_TRUE(afterRestart.leaveQuestion().isEmpty());
+
+    // A session opened before another workstation was paid for the order looks again before sending.
+    PaymentSession early = session;
+    early.openForSale(QStringLiteral("XS24061810009"));
+    early.authCode = kCode;
+    c().exec(QStringLiteral("insert into jxc_wxfk (gl_djh,out_trade_no,total_fee,err_msg,wx_time) values (?,?,850,'',?)"),
+             {early.docNo, early.docNo, QStringLiteral("2024-03-05 10:00:00")});
+    EXPECT_EQ(early.pay().message, alreadyPaidText(QStringLiteral("XS24061810009"), 8.5));
+
+    EXPECT_EQ(gateway->requests().size(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_wxfk where out_trade_no=?"), {kDocNo}), 1);
 }
 
 TEST_F(PaymentExchange, PendingThenQueriedUntilPaid)
@@ -213,17 +255,23 @@ TEST_F(PaymentExchange, PendingThenQueriedUntilPaid)
 
     gateway->answer(test::signedReply(test::queryReply(QStringLiteral("USERPAYING"))));
     step = session.query();
-    EXPECT_EQ(step.message, QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分"));
+    // Still being paid: the amount is not a paid one, and the warning stays.
+    EXPECT_EQ(step.message, QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分\n") + kPayStillUnknown + QStringLiteral("。"));
     EXPECT_TRUE(step.offerQuery);
     EXPECT_TRUE(session.pending());
+    EXPECT_TRUE(session.chargeUnknown());
     EXPECT_FALSE(session.confirmedAmount().has_value());
 
     gateway->answer(test::signedReply(test::queryReply(QStringLiteral("SUCCESS"))));
     step = session.query();
     EXPECT_EQ(step.message, QStringLiteral("SUCCESS—支付成功 付款金额：3690 分"));
     EXPECT_FALSE(session.pending());
+    EXPECT_FALSE(session.chargeUnknown());
     EXPECT_DOUBLE_EQ(session.confirmedAmount().value_or(0), 36.9);
-    EXPECT_EQ(paymentRows(), 1) << "a query writes no row";
+    // The pending row became the payment, with the gateway's numbers: one charge, one row.
+    EXPECT_EQ(rowText(), QStringLiteral("XS24061810007|130000111122223333|XS24061810007|3690|192.168.1.20|unified.trade.query|||"
+                                        "pay.weixin.micropay|7551000001201806185186512345|4200000123201806185123456789|"
+                                        "755437000006|20240305102230|spxs|2024-03-05 10:22:00|张三"));
     const auto sent = gateway->requests().value(2);
     EXPECT_EQ(sent.value(QStringLiteral("service")), QStringLiteral("unified.trade.query"));
     EXPECT_EQ(sent.value(QStringLiteral("out_trade_no")), kDocNo);
@@ -239,15 +287,87 @@ TEST_F(PaymentExchange, QueryStatesThatAreNoPayment)
         {"REVOKED", "REVOKED—已冲正 付款金额：3690 分"},
         {"REFUND", "REFUND—转入退款 付款金额：3690 分"},
         {"PAYERROR", "PAYERROR—支付失败(其他原因，如银行返回失败) 付款金额：3690 分"},
-        {"SOMETHING", " 付款金额：3690 分"},
     };
     for (const auto& [state, text] : states) {
         gateway->answer(test::signedReply(test::queryReply(QString::fromLatin1(state))));
         EXPECT_EQ(session.query().message, QString::fromUtf8(text));
         EXPECT_FALSE(session.confirmedAmount().has_value()) << state;
+        EXPECT_FALSE(session.chargeUnknown()) << state << ": the charge ended";
     }
     EXPECT_EQ(paymentRows(), 0);
 }
+
+// After a charge whose end is unknown, a query's trade state that does not say how it ended
+// (still being paid, or a state the program does not know) keeps the warning with the amount; a
+// state that ends it drops the warning; SUCCESS records the payment as the charge's own answer
+// would have. The states' rows: whether the doubt stays, and the rows of jxc_wxfk after it.
+struct StateCase {
+    const char* state;
+    const char* said;  // the message before the warning, if any
+    bool stillUnknown;
+    qint64 rows;
+};
+
+class QueryStates : public PaymentExchange, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(QueryStates, KeepTheWarningUntilTheStateSaysHowTheChargeEnded)
+{
+    const StateCase& c = GetParam();
+    gateway->answer(test::hangUp());
+    session.openForSale(kDocNo);
+    ASSERT_TRUE(session.pay().offerQuery);
+    ASSERT_TRUE(session.chargeUnknown());
+    // The cashier scans another code meanwhile: the query's row is the charge's, not the window's.
+    session.authCode = QStringLiteral("999");
+    session.amountText = QStringLiteral("1");
+
+    auto reply = test::queryReply(QString::fromLatin1(c.state));
+    reply[QStringLiteral("total_fee")] = QStringLiteral("850");
+    gateway->answer(test::signedReply(reply));
+    const PaymentStep step = session.query();
+    const QString warning = QStringLiteral("\n") + kPayStillUnknown + QStringLiteral("。");
+    EXPECT_EQ(step.message, QString::fromUtf8(c.said) + (c.stillUnknown ? warning : QString()));
+    EXPECT_EQ(session.chargeUnknown(), c.stillUnknown);
+    EXPECT_EQ(session.leaveQuestion().isEmpty(), !c.stillUnknown);
+    EXPECT_EQ(session.stateText().contains(QStringLiteral("顾客可能已经付款")), c.stillUnknown) << session.stateText().toStdString();
+    EXPECT_TRUE(step.offerQuery) << "the query stays reachable";
+    EXPECT_EQ(paymentRows(), c.rows);
+
+    // What the window opened again for the sale takes up.
+    PaymentSession reopened;
+    reopened.openForSale(kDocNo);
+    EXPECT_EQ(reopened.chargeUnknown(), c.stillUnknown);
+    EXPECT_EQ(reopened.confirmedAmount().has_value(), c.rows == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, QueryStates,
+    ::testing::Values(StateCase{"USERPAYING", "USERPAYING—用户支付中 付款金额：850 分", true, 0},
+                      StateCase{"ACCEPT", "ACCEPT 付款金额：850 分", true, 0},
+                      StateCase{"NOTPAY", "NOTPAY—未支付 付款金额：850 分", false, 0},
+                      StateCase{"CLOSED", "CLOSED—已关闭 付款金额：850 分", false, 0},
+                      StateCase{"SUCCESS", "SUCCESS—支付成功 付款金额：850 分", false, 1}),
+    [](const auto& info) { return std::string(info.param.state); });
+
+// A charge confirmed by a query is stored as a direct success is, once: the charge's code and the
+// amount the gateway gives, the gateway's numbers; a second SUCCESS stores nothing more.
+TEST_F(PaymentExchange, AQueryThatConfirmsStoresThePaymentOnce)
+{
+    gateway->answer(test::hangUp());
+    session.openForSale(kDocNo);
+    ASSERT_TRUE(session.pay().offerQuery);
+    EXPECT_EQ(paymentRows(), 0);
+    session.authCode.clear();
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("SUCCESS"))));
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("SUCCESS"))));
+    EXPECT_EQ(session.query().message, QStringLiteral("SUCCESS—支付成功 付款金额：3690 分"));
+    EXPECT_EQ(session.query().message, QStringLiteral("SUCCESS—支付成功 付款金额：3690 分"));
+    EXPECT_EQ(rowText(), QStringLiteral("XS24061810007|130000111122223333|XS24061810007|3690|192.168.1.20|unified.trade.query|||"
+                                        "pay.weixin.micropay|7551000001201806185186512345|4200000123201806185123456789|"
+                                        "755437000006|20240305102230|spxs|2024-03-05 10:22:00|张三"));
+    EXPECT_DOUBLE_EQ(session.confirmedAmount().value_or(0), 36.9);
+}
+
 
 struct FailureCase {
     const char* name;
@@ -400,7 +520,7 @@ TEST_F(PaymentExchange, TheWarningLastsUntilAQueryTellsHowTheChargeEnded)
     EXPECT_EQ(session.query().message, QStringLiteral("授权码已过期\n") + kPayStillUnknown + QStringLiteral("。"));
     EXPECT_TRUE(session.chargeUnknown());
     gateway->answer(test::signedReply(test::queryReply(QStringLiteral("USERPAYING"))));
-    EXPECT_EQ(session.query().message, QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分"));
+    EXPECT_EQ(session.query().message, QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分\n") + kPayStillUnknown + QStringLiteral("。"));
     EXPECT_TRUE(session.chargeUnknown());
     gateway->answer(test::signedReply(test::queryReply(QStringLiteral("NOTPAY"))));
     EXPECT_EQ(session.query().message, QStringLiteral("NOTPAY—未支付 付款金额：3690 分"));
@@ -490,4 +610,27 @@ TEST_F(PaymentExchange, WorkFileStaysInTmpWhileOnItsWay)
     EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << "deleted after the post";
     EXPECT_FALSE(QFile::exists(win::programPath(QStringLiteral("x/XS1.xml"))));
     EXPECT_EQ(gateway->requests().value(0).value(QStringLiteral("out_trade_no")), QStringLiteral("../x/XS1"));
+}
+
+// While the first charge's end is unknown, the questions name the sale, the amount and the risk;
+// a second charge refused outright does not end the doubt of the first.
+TEST_F(PaymentExchange, AnUnknownChargeStaysUnknownThroughARefusedSecondCharge)
+{
+    gateway->answer(test::noAnswer());
+    session.readTimeoutMs = 1000;
+    session.openForSale(kDocNo);
+    ASSERT_TRUE(session.pay().offerQuery);
+    EXPECT_EQ(session.leaveQuestion(),
+              QStringLiteral("销售单 XS24061810007 的这笔付款（36.9 元）还没有查明结果：顾客可能已经付款。退出后，这笔付款不记入销售单的"
+                             "实收金额；查明之前不要向顾客再次收款。再按“微信收款(F6)”打开本窗口，仍可以按“付款查询(F6)”查明。\n"
+                             "确定要退出吗？"));
+    EXPECT_TRUE(session.chargeAgainQuestion().contains(QStringLiteral("再次收款可能让顾客付两次"))) << session.chargeAgainQuestion().toStdString();
+
+    auto paidAlready = refused();
+    paidAlready[QStringLiteral("err_code")] = QStringLiteral("ORDERPAID");
+    paidAlready[QStringLiteral("err_msg")] = QStringLiteral("订单已支付");
+    gateway->answer(withFields(paidAlready));
+    EXPECT_EQ(session.pay().message, QStringLiteral("订单已支付\n") + kPayStillUnknown + QStringLiteral("。"));
+    EXPECT_TRUE(session.chargeUnknown());
+    EXPECT_EQ(paymentRows(), 0);
 }

@@ -17,6 +17,7 @@
 #include "sales/payment.h"
 #include "support/skincolours.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,7 @@ TEST_F(PaymentWindowTest, ARunawayReplyIsShownInPartAndTheTillGoesOn)
             << shown.right(80).toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("共 4194"))) << shown.right(80).toStdString();
         EXPECT_TRUE(w->btnFk->isEnabled());
+        dialogs->queueAnswer(ui::Answer::Yes);  // leave with the charge unknown
         sendKey(w->tsqm, Qt::Key_Escape);
     });
     EXPECT_LT(clock.elapsed(), 20000);
@@ -207,7 +210,11 @@ TEST_F(PaymentWindowTest, PendingPaymentLeavesTheReceivedAmount)
         EXPECT_EQ(dialogs->lastText(), QStringLiteral("需要用户输入支付密码"));
         EXPECT_FALSE(w->btnFkcx->isHidden());
         shoot(w, QStringLiteral("wxfk_pending"));
+        // The customer is still paying: leaving asks.
+        dialogs->queueAnswer(ui::Answer::Yes);
         sendKey(w->tsqm, Qt::Key_Escape);
+        EXPECT_EQ(dialogs->shown.back().kind, ui::BoxKind::YesNo);
+        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("顾客可能已经付款"))) << dialogs->lastText().toStdString();
     });
     EXPECT_EQ(dlgValue, QStringLiteral("0"));
     EXPECT_EQ(rows(QStringLiteral("select err_msg from jxc_wxfk")), QStringLiteral("需要查询"));
@@ -228,7 +235,8 @@ TEST_F(PaymentWindowTest, PendingQueriedWithF6UntilPaid)
         enter(w);
         sendKey(w->tsqm, Qt::Key_F5);
         sendKey(w->tsqm, Qt::Key_F6);
-        EXPECT_EQ(dialogs->lastText(), QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分"));
+        EXPECT_EQ(dialogs->lastText(),
+                  QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分\n") + sales::kPayStillUnknown + QStringLiteral("。"));
         EXPECT_FALSE(w->btnFkcx->isHidden());
         w->btnFkcx->click();
         EXPECT_EQ(dialogs->lastText(), QStringLiteral("SUCCESS—支付成功 付款金额：3690 分"));
@@ -285,6 +293,7 @@ TEST_F(PaymentWindowTest, AQueryThatCannotConnectKeepsTheWarning)
         EXPECT_GE(showInRealBox(dialogs->shown.back(), QStringLiteral("wxfk_query_failed_box")), 0);
         EXPECT_FALSE(w->btnFkcx->isHidden());
         EXPECT_TRUE(w->btnFkcx->isEnabled());
+        dialogs->queueAnswer(ui::Answer::Yes);
         sendKey(w->tsqm, Qt::Key_Escape);
     });
     EXPECT_EQ(dlgValue, QStringLiteral("0"));
@@ -462,7 +471,12 @@ TEST_P(PaymentWindowTroubles, OfferAQueryOnlyWhereTheRequestWentOut)
         ASSERT_EQ(dialogs->steps.size(), 1u);
         EXPECT_EQ(dialogs->steps[0].text, sales::kPayWaitingForGateway);
         EXPECT_GE(dialogs->steps[0].ended, 0) << "the step ended";
+        // Where the customer may have paid, leaving asks first, naming the risk.
+        if (t.offerQuery) dialogs->queueAnswer(ui::Answer::Yes);
+        const size_t before = dialogs->shown.size();
         sendKey(w->tsqm, Qt::Key_Escape);
+        EXPECT_EQ(dialogs->shown.size(), before + (t.offerQuery ? 1 : 0));
+        if (t.offerQuery) EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("顾客可能已经付款"))) << dialogs->lastText().toStdString();
         EXPECT_FALSE(w->isVisible());
     });
     EXPECT_EQ(dlgValue, QStringLiteral("0"));
@@ -475,7 +489,8 @@ INSTANTIATE_TEST_SUITE_P(All, PaymentWindowTroubles, ::testing::ValuesIn(test::g
 
 TEST_F(PaymentWindowTest, OpenedByClassNameForOneUse)
 {
-    // The sale opens the window through the registry, freed after use; a second use starts idle.
+    // The sale opens the window through the registry, freed after use; a use for another sale
+    // starts idle.
     registerSalesWindows();
     gateway->answer(test::signedReply(test::paidReply()));
     dialogs->onModal(QStringLiteral("TF_Wxfk"), [](ui::Form* f) {
@@ -486,15 +501,189 @@ TEST_F(PaymentWindowTest, OpenedByClassNameForOneUse)
     });
     EXPECT_EQ(openWindow(QStringLiteral("TF_Wxfk"), Keep::Freed), QDialog::Rejected);
     EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    payDocNo = QStringLiteral("XS24061810008");
     dlgValue = QStringLiteral("0");
     dialogs->onModal(QStringLiteral("TF_Wxfk"), [](ui::Form* f) {
         auto* w = static_cast<TF_Wxfk*>(f);
         EXPECT_TRUE(w->rfk->toPlainText().isEmpty());
         EXPECT_TRUE(w->tsqm->text().isEmpty());
+        EXPECT_EQ(w->tddh->text(), QStringLiteral("XS24061810008"));
+        EXPECT_TRUE(w->btnFk->isEnabled());
+        EXPECT_TRUE(w->btnFkcx->isHidden());
+        EXPECT_TRUE(w->lState->isHidden());
         sendKey(w->tsqm, Qt::Key_Escape);
     });
     openWindow(QStringLiteral("TF_Wxfk"), Keep::Freed);
     EXPECT_EQ(dlgValue, QStringLiteral("0"));
+}
+
+namespace {
+
+// The charges that reached the gateway, and the queries.
+int requestsOf(const test::FakeGateway& g, const char* service)
+{
+    int n = 0;
+    for (const auto& r : g.requests()) n += r.value(QStringLiteral("service")) == QLatin1String(service) ? 1 : 0;
+    return n;
+}
+const char* const kCharge = "unified.trade.micropay";
+const char* const kQuery = "unified.trade.query";
+
+}  // namespace
+
+// The charge went out and the connection was cut: the cashier cannot leave without being told the
+// risk, opened again for the sale the window still offers 付款查询 and asks before charging again,
+// and only a trade state that says how the charge ended lets go of the warning. The SUCCESS a query
+// brings is stored as a payment (with the gateway's numbers) and handed to the sale; after it the
+// sale is never charged again.
+TEST_F(PaymentWindowTest, AnUnknownChargeIsKeptForTheSaleUntilAStateSaysHowItEnded)
+{
+    gateway->answer(test::hangUp());
+    pay([this](TF_Wxfk* w) {
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        ASSERT_TRUE(dialogs->lastText().contains(sales::kPayMayHaveBeenCharged)) << dialogs->lastText().toStdString();
+        EXPECT_FALSE(w->btnFkcx->isHidden());
+        EXPECT_TRUE(w->tddh->isReadOnly()) << "the query asks about the order that went out";
+        EXPECT_TRUE(w->lState->isVisible());
+        shoot(w, QStringLiteral("wxfk_unknown"));
+        // No keeps the window, and Esc asks again.
+        dialogs->queueAnswer(ui::Answer::No);
+        sendKey(w->tsqm, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        const QString asked = dialogs->lastText();
+        EXPECT_EQ(dialogs->shown.back().kind, ui::BoxKind::YesNo);
+        EXPECT_TRUE(asked.contains(QStringLiteral("XS24061810007"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("顾客可能已经付款"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("付款查询(F6)"))) << asked.toStdString();
+        dialogs->queueAnswer(ui::Answer::Yes);
+        sendKey(w->tsqm, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+
+    // Opened again for the sale: the query is there, and a charge asks first.
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("USERPAYING"))));
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("ACCEPT"))));
+    pay([this](TF_Wxfk* w) {
+        EXPECT_FALSE(w->btnFkcx->isHidden());
+        EXPECT_TRUE(w->btnFk->isEnabled());
+        EXPECT_EQ(w->lState->text(), QStringLiteral("销售单 XS24061810007 的付款（36.9 元）还没有查明结果，顾客可能已经付款："
+                                                    "请按“付款查询(F6)”查明，查明之前不要再次收款。"));
+        enter(w);
+        dialogs->queueAnswer(ui::Answer::No);
+        sendKey(w->tsqm, Qt::Key_F5);
+        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("再次收款可能让顾客付两次"))) << dialogs->lastText().toStdString();
+        EXPECT_EQ(requestsOf(*gateway, kCharge), 1);
+
+        const QString warning = QStringLiteral("\n") + sales::kPayStillUnknown + QStringLiteral("。");
+        sendKey(w->tsqm, Qt::Key_F6);
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("USERPAYING—用户支付中 付款金额：3690 分") + warning);
+        sendKey(w->tsqm, Qt::Key_F6);
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("ACCEPT 付款金额：3690 分") + warning);
+        dialogs->queueAnswer(ui::Answer::Yes);
+        sendKey(w->tsqm, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("0"));
+    EXPECT_EQ(paymentRows(), 0);
+
+    // Once more: the query says SUCCESS.
+    gateway->answer(test::signedReply(test::queryReply(QStringLiteral("SUCCESS"))));
+    pay([this](TF_Wxfk* w) {
+        ASSERT_FALSE(w->btnFkcx->isHidden());
+        sendKey(w->tsqm, Qt::Key_F6);
+        EXPECT_EQ(dialogs->lastText(), QStringLiteral("SUCCESS—支付成功 付款金额：3690 分"));
+        EXPECT_FALSE(w->btnFk->isEnabled());
+        EXPECT_EQ(w->lState->text(), QStringLiteral("销售单 XS24061810007 已收款 36.9 元，不能再次收款。"));
+        // F5 says so and sends nothing.
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), sales::alreadyPaidText(QStringLiteral("XS24061810007"), 36.9));
+        const size_t before = dialogs->shown.size();
+        sendKey(w->tsqm, Qt::Key_Escape);
+        EXPECT_EQ(dialogs->shown.size(), before) << "nothing is unknown: no question";
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    EXPECT_EQ(requestsOf(*gateway, kCharge), 1);
+    EXPECT_EQ(requestsOf(*gateway, kQuery), 3);
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,auth_code,total_fee,transaction_id,wx_flag,a_name from jxc_wxfk")).toStdString(),
+              "XS24061810007:130000111122223333:3690:7551000001201806185186512345:spxs:张三");
+}
+
+// After 支付成功 the sale is paid: 付款 is off, F5 says so, and opened again the window says so;
+// no second charge reaches the gateway and one payment row stands.
+TEST_F(PaymentWindowTest, APaidSaleIsNeverChargedAgain)
+{
+    gateway->answer(test::signedReply(test::paidReply()));
+    pay([this](TF_Wxfk* w) {
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        ASSERT_EQ(dialogs->lastText(), sales::kPaySucceeded);
+        EXPECT_FALSE(w->btnFk->isEnabled());
+        EXPECT_TRUE(w->tsqm->isReadOnly());
+        sendKey(w->tsqm, Qt::Key_F5);
+        w->btnFkClick();
+        EXPECT_EQ(dialogs->lastText(), sales::alreadyPaidText(QStringLiteral("XS24061810007"), 36.9));
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    dlgValue = QStringLiteral("36.9");
+    pay([this](TF_Wxfk* w) {
+        EXPECT_FALSE(w->btnFk->isEnabled());
+        EXPECT_TRUE(w->btnFkcx->isHidden());
+        EXPECT_EQ(w->lState->text(), QStringLiteral("销售单 XS24061810007 已收款 36.9 元，不能再次收款。"));
+        shoot(w, QStringLiteral("wxfk_paid_again"));
+        sendKey(w->tsqm, Qt::Key_F5);
+        EXPECT_EQ(dialogs->lastText(), sales::alreadyPaidText(QStringLiteral("XS24061810007"), 36.9));
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlgValue, QStringLiteral("36.9"));
+    EXPECT_EQ(requestsOf(*gateway, kCharge), 1);
+    EXPECT_EQ(paymentRows(), 1);
+}
+
+// A gateway text of many short lines: the box shows its first lines and how many there were, and
+// laid out for real it stands on the screen with 确定 on it.
+TEST_F(PaymentWindowTest, AGatewayTextOfManyShortLinesKeepsItsBoxOnTheScreen)
+{
+    QString lines;
+    for (int i = 0; i < 10000; ++i) lines += QStringLiteral("x\n");
+    gateway->answer(test::signedReply({{QStringLiteral("status"), QStringLiteral("0")},
+                                       {QStringLiteral("result_code"), QStringLiteral("1")},
+                                       {QStringLiteral("err_code"), QStringLiteral("SYSTEMERROR")},
+                                       {QStringLiteral("err_msg"), lines}}));
+    pay([this](TF_Wxfk* w) {
+        enter(w);
+        sendKey(w->tsqm, Qt::Key_F5);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        const QString said = dialogs->lastText();
+        EXPECT_LE(said.count(QLatin1Char('\n')) + 1, fmt::kShownLinesInBox) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("x……（共 10000 行，只显示前 10 行）"))) << said.right(40).toStdString();
+
+        // The real box: its frame and its 确定 inside the screen.
+        QRect frame, ok, screen;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            frame = box->frameGeometry();
+            screen = box->screen()->availableGeometry();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("确定")) ok = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+            const QString shots = qEnvironmentVariable("JXC_SCREENSHOT_DIR");
+            if (!shots.isEmpty()) box->grab().save(shots + QStringLiteral("/wxfk_many_lines_box.png"));
+            box->accept();
+        });
+        closer.start(5);
+        ui::QtDialogs().messageBox(dialogs->shown.back().kind, ui::kTitleInfo, said);
+        ASSERT_FALSE(ok.isNull()) << "the box was not seen";
+        EXPECT_LE(frame.height(), screen.height()) << frame.height() << " px";
+        EXPECT_TRUE(screen.contains(ok)) << ok.y() << " of " << screen.height();
+        sendKey(w->tsqm, Qt::Key_Escape);
+    });
+    EXPECT_EQ(paymentRows(), 0);
 }
 
 // ---- Payment records ----

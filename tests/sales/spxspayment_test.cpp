@@ -37,6 +37,7 @@ protected:
     {
         SalesTest::SetUp();
         clearHandoverValues();
+        sales::forgetKeptCharges();
         registerMasterdataWindows();
         registerSalesWindows();
         showSalePrice = true;
@@ -60,6 +61,7 @@ protected:
         }
         for (QString* s : {&csWxzf, &csMchid, &csKey}) s->clear();
         clearHandoverValues();
+        sales::forgetKeptCharges();
         SalesTest::TearDown();
     }
     void run(const std::function<void(TF_Spxs*)>& script)
@@ -132,12 +134,62 @@ TEST_F(SpxsPaymentTest, UnconfirmedPaymentLeavesTheReceivedAmount)
     payWith(QStringLiteral("7.5"));
     run([&](TF_Spxs* w) {
         test::scan(QStringLiteral("6901"));
+        dialogs->queueAnswer(ui::Answer::Yes);  // leave the payment window with the customer still paying
         press(Qt::Key_F6);
-        EXPECT_EQ(dialogs->lastText(), QStringLiteral("需要用户输入支付密码"));
+        EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("需要用户输入支付密码"));
+        EXPECT_TRUE(dialogs->lastText().contains(QStringLiteral("顾客可能已经付款"))) << dialogs->lastText().toStdString();
         EXPECT_DOUBLE_EQ(w->tssje->value(), 0);
         dialogs->queueAnswer(ui::Answer::No);
     });
     EXPECT_EQ(rows(QStringLiteral("select err_msg from jxc_wxfk")), QStringLiteral("需要查询"));
+}
+
+// The charge went out and the connection was cut; the cashier leaves the payment window, and
+// opens it again from the sale: 付款查询 is there, the query says SUCCESS, and the sale takes the
+// amount with its payment stored. A third opening cannot charge the sale again.
+TEST_F(SpxsPaymentTest, AnUnknownChargeIsQueriedFromTheSaleOpenedAgain)
+{
+    gateway->answer(test::hangUp());
+    auto success = test::queryReply(QStringLiteral("SUCCESS"));
+    success[QStringLiteral("out_trade_no")] = kSale;
+    success[QStringLiteral("total_fee")] = QStringLiteral("750");
+    gateway->answer(test::signedReply(success));
+    payWith(QStringLiteral("7.5"));
+    run([&](TF_Spxs* w) {
+        test::scan(QStringLiteral("6901"));
+        dialogs->queueAnswer(ui::Answer::Yes);  // leave, the charge unknown
+        press(Qt::Key_F6);
+        EXPECT_TRUE(dialogs->texts().value(0).contains(sales::kPayMayHaveBeenCharged)) << dialogs->texts().value(0).toStdString();
+        EXPECT_DOUBLE_EQ(w->tssje->value(), 0);
+
+        dialogs->onModal(QStringLiteral("TF_Wxfk"), [this](ui::Form* f) {
+            QApplication::processEvents();
+            auto* p = static_cast<TF_Wxfk*>(f);
+            EXPECT_EQ(p->tddh->text(), kSale);
+            ASSERT_FALSE(p->btnFkcx->isHidden());
+            press(Qt::Key_F6);
+            EXPECT_EQ(dialogs->lastText(), QStringLiteral("SUCCESS—支付成功 付款金额：750 分"));
+            press(Qt::Key_Escape);
+        });
+        w->btnWxskClick();  // 微信收款(F6) again
+        EXPECT_DOUBLE_EQ(w->tssje->value(), 7.5);
+
+        dialogs->onModal(QStringLiteral("TF_Wxfk"), [this](ui::Form* f) {
+            QApplication::processEvents();
+            auto* p = static_cast<TF_Wxfk*>(f);
+            EXPECT_FALSE(p->btnFk->isEnabled());
+            test::scan(QStringLiteral("130000111122223333"));
+            press(Qt::Key_F5);
+            EXPECT_EQ(dialogs->lastText(), sales::alreadyPaidText(kSale, 7.5));
+            press(Qt::Key_Escape);
+        });
+        w->btnWxskClick();  // 微信收款(F6) again
+        EXPECT_DOUBLE_EQ(w->tssje->value(), 7.5);
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    EXPECT_EQ(gateway->requests().size(), 2) << "one charge, one query";
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,total_fee,transaction_id from jxc_wxfk")),
+              kSale + QStringLiteral(":750:7551000001201806185186512345"));
 }
 
 TEST_F(SpxsPaymentTest, NoLinesNoPayment)

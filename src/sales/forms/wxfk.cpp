@@ -41,6 +41,14 @@ TF_Wxfk::TF_Wxfk()
     rfk->setReadOnly(true);
     rfk->setTabChangesFocus(true);
     lay->addLayout(fields, 1);
+    // How the sale's charge stands, when it is paid already or its end is unknown.
+    lState = new QLabel(this);
+    lState->setWordWrap(true);
+    QFont bold = lState->font();
+    bold.setBold(true);
+    lState->setFont(bold);
+    lState->setVisible(false);
+    lay->addWidget(lState);
 
     auto* row = new ui::ButtonRow(this);
     btnFk = row->add(QStringLiteral("付款(F5)"), this, &TF_Wxfk::btnFkClick);
@@ -71,15 +79,37 @@ void TF_Wxfk::FormActivate()
     rfk->clear();
     btnFkcx->setVisible(false);
     tsqm->clear();
-    tddh->setText(payDocNo);
     tzje->setText(dlgValue);
+    // The sale's charge outlives this window: opened again, it takes up what is known of it.
     session_ = sales::PaymentSession{};
+    session_.openForSale(payDocNo);
+    session_.callerFlag = dateDlgFlag;  // a payment a query confirms is recorded for the caller too
+    tddh->setText(session_.docNo);
+    showState();
     tsqm->setFocus();
+}
+
+void TF_Wxfk::showState()
+{
+    const bool unknown = session_.chargeUnknown();
+    const bool paid = session_.confirmedAmount().has_value();
+    // While a charge is unknown the query asks about the order it went out under; once paid, the
+    // sale is charged no more.
+    if (unknown) btnFkcx->setVisible(true);
+    btnFk->setEnabled(!paid);
+    tddh->setReadOnly(unknown || paid);
+    tzje->setReadOnly(paid);
+    tsqm->setReadOnly(paid);
+    const QString state = session_.stateText();
+    lState->setText(state);
+    lState->setVisible(!state.isEmpty());
 }
 
 void TF_Wxfk::btnFkClick()
 {
     if (busy_) return;
+    // Charged again while the first charge's end is unknown, the customer may pay twice.
+    if (const QString q = session_.chargeAgainQuestion(); !q.isEmpty() && !ui::askYesNo(q)) return;
     session_.docNo = tddh->text();
     session_.authCode = tsqm->text();
     session_.amountText = tzje->text();
@@ -105,6 +135,7 @@ void TF_Wxfk::exchange(const std::function<sales::PaymentStep()>& request)
         const auto idleAgain = qScopeGuard([this] {
             busy_ = false;
             for (QPushButton* b : {btnFk, btnFkcx, btnCancel}) b->setEnabled(true);
+            showState();
         });
         step = request();
     }
@@ -119,6 +150,15 @@ void TF_Wxfk::showStep(const sales::PaymentStep& step)
     if (step.message.isEmpty()) return;
     if (step.box == ui::BoxKind::Plain) ui::showPlain(step.message);
     else ui::showInfo(step.message);
+}
+
+bool TF_Wxfk::FormCloseQuery()
+{
+    if (busy_) return false;
+    // Left while the charge is unknown, the cashier is told what is at stake and where to find
+    // out later.
+    const QString q = session_.leaveQuestion();
+    return q.isEmpty() || ui::askYesNo(q);
 }
 
 void TF_Wxfk::btnCancelClick()

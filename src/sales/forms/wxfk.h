@@ -5,6 +5,10 @@
 // only when the gateway confirmed the payment, and then to the amount it confirmed. While a request
 // is on its way the window takes no other (付款, 付款查询 and their keys do nothing) and cannot be
 // closed.
+//
+// Opened again for a sale, it takes up what is known of the sale's charge: a sale paid already has
+// 付款 off and says so; while a charge's end is unknown 付款查询 is there, charging again and
+// leaving the window ask first, naming the risk.
 
 #include "sales/payment.h"
 #include "platform/ui/form.h"
@@ -25,7 +29,7 @@ public:
     QString className() const override { return QStringLiteral("TF_Wxfk"); }
 
     void FormActivate() override;
-    bool FormCloseQuery() override { return !busy_; }
+    bool FormCloseQuery() override;
     void btnFkClick();
     void btnFkcxClick();
     void btnCancelClick();
@@ -34,6 +38,7 @@ public:
     QLineEdit* tddh;        // 销售单号
     QLineEdit* tsqm;        // 授权码
     QLabel* lHint;
+    QLabel* lState;         // how the sale's charge stands (paid already, or unknown)
     QPlainTextEdit* rfk;    // 返回信息
     QPushButton* btnFk;
     QPushButton* btnFkcx;
@@ -48,6 +53,8 @@ private:
     // Runs one request of the session with the buttons off, then shows what came of it.
     void exchange(const std::function<sales::PaymentStep()>& request);
     void showStep(const sales::PaymentStep& step);
+    // The buttons, the fields that may change and the state line, as the sale's charge stands.
+    void showState();
     sales::PaymentSession session_;
     bool busy_ = false;
 };
