@@ -205,12 +205,18 @@ cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path)
     if (inUse(*s)) {
         ok = backupSet(currentDb(), s->name, target, backupFolderOf(currentDb()), &why);
     } else {
-        db::Connection set;
-        set.open(win::dataPath(s->dbName));
-        bool damaged = false;
-        ok = backupSet(set, s->name, target, backupFolderOf(set), &why, &damaged);
         // 备份恢复 restores only the set logged in to; this one is restored from here.
-        if (damaged) why += kRestoreOtherSetHere;
+        const auto where = db::DamagedSetRestore::FromSetList;
+        const QString setPath = win::dataPath(s->dbName);
+        // An empty or broken file is said before anything opens it: opened for writing, an empty
+        // one would be given a database header and no longer be known as the set it was.
+        if (const std::optional<QString> broken = brokenSetFile(setPath))
+            return cmd::Outcome::refused(
+                backupFailedText(target, db::damagedSetNotCopiedText(s->name, setPath, backupFolderOfSet(setPath), where, *broken)));
+        db::Connection set;
+        if (db::server()) set.open(setPath);
+        else set.openFileReadOnly(setPath);
+        ok = backupSet(set, s->name, target, backupFolderOf(set), &why, nullptr, where);
     }
     return ok ? cmd::Outcome::done(kBackupDone) : cmd::Outcome::refused(backupFailedText(target, why));
 }

@@ -26,9 +26,6 @@ inline const QString kSetDeleteQuestion =
 inline const QString kBackupPathRequired = QStringLiteral("备份路径必须填写！");
 inline const QString kRestorePathRequired = QStringLiteral("恢复路径必须填写！");
 inline const QString kBackupDone = QStringLiteral("备份完成！");
-// Added to the damage of a set that is not the one logged in to, whose restore is here.
-inline const QString kRestoreOtherSetHere =
-    QStringLiteral("\r\n这个帐套不是当前登录的帐套：请在“帐套管理”中选中它，用“备份恢复 → 从帐套备份文件恢复数据”恢复。");
 inline const QString kRestoreComplete = jxc::kRestoreDone;
 // "备份失败！" / "恢复失败！" and the file's name on the next line; the reason follows (a restore's
 // names the file in its place when it names it itself).
@@ -62,8 +59,11 @@ cmd::Outcome deleteAccountSet(qint64 id, const cmd::Answers& answers);
 void setDefaultZT();
 
 // A checked copy of the set's database into `folder` as <name><yy_MM_dd_HH_mm_ss>.DAT. Refused:
-// an empty folder ("备份路径必须填写！"), a folder that does not exist, a failed copy. Done carries
-// "备份完成！"; `path` gets the file written or attempted.
+// an empty folder ("备份路径必须填写！"), a folder that does not exist, a failed copy, and a set
+// whose file is empty, no database or without a set's tables, said as damaged (brokenSetFile). A
+// set not logged in to is only read (its file stays byte for byte as it was), and its damage is
+// told to be restored from here. Done carries "备份完成！"; `path` gets the file written or
+// attempted.
 cmd::Outcome backupAccountSet(qint64 id, const QString& folder, QString* path = nullptr);
 // Replaces the set's database by the backup `file` (which must be a sound copy of an account set),
 // also where the set's file is missing, empty or damaged (restoreSetFile). The set in use is

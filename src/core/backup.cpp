@@ -13,6 +13,7 @@
 #include "platform/db/fileprobe.h"
 #include "platform/db/query.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/format/datetime.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/programdir.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -72,17 +74,140 @@ QString backupFailedText(const QString& file, const QString& why, const QString&
     return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
 }
 
+namespace {
+
+const QString kNoSetTables = QStringLiteral("没有帐套的数据表");
+
+// Whether the database holds a set's tables; true when it cannot be told (a damaged directory),
+// which the copy's own check then finds.
+bool holdsSetTables(db::Connection& c)
+{
+    try {
+        return c.tableExists(QStringLiteral("jxc_xtcs")) && c.tableExists(QStringLiteral("jxc_admin"));
+    } catch (const db::DbError&) {
+        return true;
+    }
+}
+
+struct ListRow {
+    QString sn;
+    QString name;
+    QString file;
+};
+
+// Every row of the set list, disabled sets too, read without writing into it.
+std::vector<ListRow> setListRows()
+{
+    std::vector<ListRow> rows;
+    try {
+        db::Connection list;
+        const QString path = win::dataPath(QStringLiteral("codeinfo.dll"));
+        if (db::server()) list.open(path);
+        else list.openFileReadOnly(path);
+        db::Statement st(list, QStringLiteral("select zt_sn,zt_name,zt_dbname from jxc_xtzt"));
+        while (st.next()) rows.push_back({st.text(0), st.text(1), st.text(2)});
+    } catch (const db::DbError&) {
+    }
+    return rows;
+}
+
+// Whether `setPath` (a file, or a server connection's "<host>:<port>/<database>") is the database
+// of the list's file `listed`.
+bool isListedFile(const QString& setPath, const QString& listed)
+{
+    if (listed.isEmpty()) return false;
+    const QString path = win::dataPath(listed);
+    if (QDir::cleanPath(setPath).compare(QDir::cleanPath(path), Qt::CaseInsensitive) == 0) return true;
+    const auto& server = db::server();
+    return server && setPath.endsWith(QLatin1Char('/') + server->databaseName(path));
+}
+
+}  // namespace
+
 bool backupSet(db::Connection& source, const QString& setName, const QString& target, const QString& backupFolder,
-               QString* why, bool* setDamaged)
+               QString* why, bool* setDamaged, db::DamagedSetRestore where)
 {
     db::CopyFault fault;
     QString said;
     if (setDamaged) *setDamaged = false;
-    if (db::backupWithReason(source, target, &said, &fault)) return true;
-    if (fault.setDamaged) said = db::damagedSetNotCopiedText(setName, source.fileName(), backupFolder);
+    // A copy of a set that holds nothing would pass its check and restore nothing.
+    if (!holdsSetTables(source)) {
+        if (setDamaged) *setDamaged = true;
+        if (why) *why = db::damagedSetNotCopiedText(setName, source.fileName(), backupFolder, where, kNoSetTables);
+        return false;
+    }
+    if (db::backupWithReason(source, target, &said, &fault, setMarkOf(listedSetCode(source.fileName())))) return true;
+    if (fault.setDamaged) said = db::damagedSetNotCopiedText(setName, source.fileName(), backupFolder, where);
     if (setDamaged) *setDamaged = fault.setDamaged;
     if (why) *why = said;
     return false;
+}
+
+std::optional<QString> brokenSetFile(const QString& setPath)
+{
+    if (db::server()) return std::nullopt;
+    const db::FileProbe probe = db::probeFile(setPath);
+    switch (probe.kind) {
+    case db::FileProbe::Kind::Empty:
+        return QStringLiteral("文件是空的");
+    case db::FileProbe::Kind::NotDatabase:
+        return probe.error;
+    case db::FileProbe::Kind::Database:
+        if (!probe.hasTable(QStringLiteral("jxc_xtcs")) || !probe.hasTable(QStringLiteral("jxc_admin"))) return kNoSetTables;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString listedSetCode(const QString& setPath)
+{
+    for (const ListRow& row : setListRows())
+        if (isListedFile(setPath, row.file)) return row.sn;
+    return {};
+}
+
+qint32 setMarkOf(const QString& code)
+{
+    bool ok = false;
+    const qint32 mark = code.trimmed().toInt(&ok);
+    return ok && mark > 0 ? mark : 0;
+}
+
+QString otherSetBackupQuestion(const QString& file, const QString& setPath, const QString& setName)
+{
+    const qint32 mark = db::copySetMark(file);
+    if (mark <= 0) return {};
+    const std::vector<ListRow> rows = setListRows();
+    QString code;
+    for (const ListRow& row : rows)
+        if (isListedFile(setPath, row.file)) code = row.sn;
+    if (code.isEmpty() || setMarkOf(code) == mark) return {};
+    // The set the backup was made of by its name in the list; a set deleted since by the name its
+    // backup file was given.
+    QString of;
+    for (const ListRow& row : rows)
+        if (setMarkOf(row.sn) == mark) of = row.name;
+    const QString fileName = QFileInfo(file).fileName();
+    if (of.isEmpty() && isBackupFileName(fileName)) of = fileName.chopped(21);
+    // Two sets of one name are told apart by the backup's code.
+    if (of.isEmpty()) of = QStringLiteral("编号 %1").arg(mark);
+    else if (of == setName) of += QStringLiteral("（编号 %1）").arg(mark);
+    return QStringLiteral("恢复文件 %1 是帐套“%2”的备份，不是帐套“%3”的备份。用它恢复，帐套“%3”现有的数据将全部换成帐套“%2”备份时的数据。"
+                          "\r\n\r\n确定要用帐套“%2”的备份恢复帐套“%3”吗？")
+        .arg(QDir::toNativeSeparators(file), of, setName);
+}
+
+QString setBackupsFilter(const QString& setName)
+{
+    // The name as backupFileName writes it; a character a filter reads as its own ("*", a space
+    // between patterns, "|" and ";" between entries …) matches itself as any one character.
+    QString prefix = backupFileName(setName, QDateTime(QDate(2000, 1, 1), QTime(0, 0))).chopped(21);
+    for (QChar& ch : prefix)
+        if (QStringLiteral(" ;|()[]*?").contains(ch)) ch = QLatin1Char('?');
+    QString label = setName;
+    label.replace(u'|', u'｜');
+    return QStringLiteral("帐套“%1”的备份|%2??_??_??_??_??_??.dat|(*.dat)|*.dat|(*.*)|*.*").arg(label, prefix);
 }
 
 BackupResult backupDatabase(const QString& setName)
@@ -275,7 +400,11 @@ RestoreResult restoreSetFile(const QString& setPath, const QString& file)
             }
         } else {
             const db::FileProbe probe = db::probeFile(setPath);
-            if (probe.kind == db::FileProbe::Kind::NotDatabase) {
+            // The set's file written over by another database is kept as a damaged one is: the
+            // restore's drop of its tables would lose them.
+            const bool foreign = probe.kind == db::FileProbe::Kind::Database && !probe.tables.isEmpty() &&
+                                 !(probe.hasTable(QStringLiteral("jxc_xtcs")) && probe.hasTable(QStringLiteral("jxc_admin")));
+            if (probe.kind == db::FileProbe::Kind::NotDatabase || foreign) {
                 aside = db::keepDamagedFile(setPath);
                 try {
                     // Refused while another workstation holds the set.

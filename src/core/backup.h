@@ -3,6 +3,8 @@
 // named <account set name><yy_MM_dd_HH_mm_ss>.DAT, before anything is pruned; pruning deletes only
 // files that carry that stamp and are older than the days kept.
 
+#include "platform/db/failure.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -37,12 +39,34 @@ inline const QString kBackupFailed = QStringLiteral("备份失败！");
 QString backupFailedText(const QString& file, const QString& why = {}, const QString& head = kBackupFailed);
 
 // The checked copy of the account set `setName` (its database `source`) into the file `target`,
-// as db::backupWithReason makes it, `why` saying why it was not made. A set found damaged on the
-// way is said as such: its name and file, that no backup was made, and to restore it from the
-// latest backup in `backupFolder`, the folder its backups go to. A caller prunes nothing after a
-// false return.
+// as db::backupWithReason makes it, `why` saying why it was not made. The copy carries the code
+// the set list gives the set (setMarkOf). A set found damaged on the way, or holding none of a
+// set's tables, is said as such: its name and file, that no backup was made, and to restore it
+// from the latest backup in `backupFolder`, the folder its backups go to, from where `where`
+// says. A caller prunes nothing after a false return.
 bool backupSet(db::Connection& source, const QString& setName, const QString& target, const QString& backupFolder,
-               QString* why, bool* setDamaged = nullptr);
+               QString* why, bool* setDamaged = nullptr,
+               db::DamagedSetRestore where = db::DamagedSetRestore::FromBackupWindow);
+
+// Why the file `setPath` that the set list names cannot be an account set, looked at read only:
+// empty, not a database, damaged so that its tables cannot be read, or without a set's tables
+// (the words go in the brackets of the damage sentence). nullopt for a file that may be one (its
+// pages are checked by the copy), one that is missing or cannot be read, and on a server.
+std::optional<QString> brokenSetFile(const QString& setPath);
+
+// The code (zt_sn) the set list gives the set whose database is `setPath` (a file under data/, or
+// a connection's name on the server); "" when the list names no such set or cannot be read.
+QString listedSetCode(const QString& setPath);
+// The mark a backup of the set of list code `code` carries: the code as a number; 0 when it is none.
+qint32 setMarkOf(const QString& code);
+// When the backup `file` carries the mark of another set than the one whose database is `setPath`
+// (named `setName`): the question to ask before a restore would put that set's data in its place,
+// naming both sets. "" when the file carries no mark (a backup made before marks were written),
+// the set's code cannot be told, or the marks agree.
+QString otherSetBackupQuestion(const QString& file, const QString& setPath, const QString& setName);
+// The filter of a file window that opens on the backups of the set `setName`: its own stamped
+// backups first, then every backup file, then every file.
+QString setBackupsFilter(const QString& setName);
 
 // One backup of the current account set: factory backup settings when jxc_backup has no row yet
 // (not in a build folder), then a verified copy into back_path, then deleteBackupFiles. An empty

@@ -153,12 +153,6 @@ const QStringList& loginTables()
 
 const QString kRestoreOrChoose = QStringLiteral("请用这个帐套的备份恢复它，或选择另一个帐套。");
 
-SetRefusal notASet(const QString& path)
-{
-    return {QStringLiteral("数据库文件 %1 不是本系统的帐套，不能登录，请选择另一个帐套。").arg(QDir::toNativeSeparators(path)),
-            QStringLiteral("不是本系统的帐套，无法登录！")};
-}
-
 // The engine's report of damage in short, for support: its first finding. The engine gives a
 // finding per damaged page, twenty and more lines in one.
 QString briefReport(const QString& report)
@@ -235,12 +229,16 @@ SetRefusal checkAccountSet(const QString& file)
                     kRestoreOrChoose,
                 QStringLiteral("帐套数据库是空的，无法登录！"), true};
     case db::FileProbe::Kind::NotDatabase:
-        return probe.damaged ? damaged(path, probe.error) : notASet(path);
+        // The list names the file where it gives it: it is this program's set, whatever its first
+        // page now says (written over, or another database put in its place), and its backups
+        // bring it back.
+        return damaged(path, probe.error);
     case db::FileProbe::Kind::Database:
         break;
     }
     for (const QString& t : loginTables())
-        if (!probe.hasTable(t)) return notASet(path);
+        if (!probe.hasTable(t))
+            return damaged(path, probe.tables.isEmpty() ? QStringLiteral("没有帐套的数据表") : QStringLiteral("缺少数据表 %1").arg(t));
     bool notRead = false;
     const QString report = db::quickCheckFile(path, loginTables(), &notRead);
     if (notRead) return QFileInfo::exists(path) ? unreadable(path, report) : missing(path);
@@ -335,9 +333,13 @@ bool startupSetLost()
     if (db::server()) return startupSetLostOnServer();
     const db::FileProbe probe = db::probeFile(win::dataPath(QStringLiteral("jxc.mdb")));
     // Damaged: our engine's file, whatever the list says.
-    if (probe.kind == db::FileProbe::Kind::NotDatabase) return probe.damaged;
-    if (probe.kind != db::FileProbe::Kind::Missing && probe.kind != db::FileProbe::Kind::Empty) return false;
-    // Missing or empty where a set list names it: the set was there. A new install has no list.
+    if (probe.kind == db::FileProbe::Kind::NotDatabase && probe.damaged) return true;
+    const bool notOurs = probe.kind == db::FileProbe::Kind::NotDatabase ||
+                         (probe.kind == db::FileProbe::Kind::Database && !probe.hasTable(QStringLiteral("jxc_admin")));
+    if (!notOurs && probe.kind != db::FileProbe::Kind::Missing && probe.kind != db::FileProbe::Kind::Empty) return false;
+    // Missing, empty, or not a set (its first page written over, another database in its place)
+    // where a set list names it: the set was there. A new install has no list; a file of another
+    // program found there without one is refused untouched.
     const QString list = win::dataPath(QStringLiteral("codeinfo.dll"));
     if (!db::probeFile(list).hasTable(QStringLiteral("jxc_xtzt"))) return false;
     try {

@@ -21,9 +21,10 @@ class DbError;
 // the start ("" when the databases are ready).
 QString prepareStartupDatabases();
 
-// The start-up set data/jxc.mdb lost from an installed program: deleted or emptied while the
-// set list names it, or damaged so that its tables cannot be read; on a server, its database
-// dropped or holding no table while the list there names it. It is neither made afresh nor
+// The start-up set data/jxc.mdb lost from an installed program: deleted, emptied or no longer a
+// set (its first page written over) while the set list names it, or damaged so that its tables
+// cannot be read; on a server, its database dropped or holding no table while the list there names
+// it. It is neither made afresh nor
 // opened at the start; the login says so and offers its restore from a backup.
 bool startupSetLost();
 
@@ -80,7 +81,8 @@ SetRefusal checkSetStillListed(db::Connection& list, const ListedSet& chosen);
 // Looks at the file of an account set (a file name under data/) read-only before a login opens it
 // for writing: a file that is missing, empty, not a database, another program's database, or whose
 // tables the login writes are damaged is refused and left byte for byte as it was, with nothing
-// made beside it. A sound set has its read-only mark cleared, as the start-up files do, and is
+// made beside it. The list names the file, so one that is not a set is this set damaged (its first
+// page written over), and every such refusal offers the restore. A sound set has its read-only mark cleared, as the start-up files do, and is
 // refused when it still cannot be written. On a server there is no file to look at. Each refusal is
 // one sentence: the one cause, what to do, and at most a short text of the engine in brackets.
 SetRefusal checkAccountSet(const QString& file);

@@ -211,9 +211,9 @@ TEST_F(AccountSets, ADamagedSetIsSaidDamagedWithTheFolderOfItsOwnBackupsAndNoCop
     const auto said = [&](const QString& backups) {
         return backupFailedText(folder + QStringLiteral("/分店24_03_05_10_22_00.DAT"),
                                 QStringLiteral("帐套“分店”的数据文件 %1 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
-                                               "在“系统维护 → 备份恢复”中用备份文件夹 %2 中最近的一个备份恢复帐套数据后再使用；"
-                                               "以前的备份都还保留着，一个也没有删除。（database disk image is malformed）\r\n"
-                                               "这个帐套不是当前登录的帐套：请在“帐套管理”中选中它，用“备份恢复 → 从帐套备份文件恢复数据”恢复。")
+                                               "在“帐套管理”中选中帐套“分店”，用“备份恢复 → 从帐套备份文件恢复数据”选择备份文件夹 %2 "
+                                               "中最近的一个备份恢复后再使用；以前的备份都还保留着，一个也没有删除。"
+                                               "（database disk image is malformed）")
                                     .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(backups)));
     };
     cmd::Outcome r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
@@ -367,6 +367,173 @@ TEST_F(AccountSets, ADroppedServerSetIsMadeAgainByItsRestoreAndNotByARefusedOne)
     EXPECT_EQ(checkAccountSetWritable(set).text, QString());
 }
 
+// A set not logged in to whose file holds nothing a backup could restore, backed up from 帐套管理:
+// refused with the damage sentence (not "备份完成！" over a copy with no tables), no file left in the
+// folder, and the set's file left byte for byte (an empty one was given a header when it was opened
+// for writing, after which the login no longer knew it for the set and offered no restore).
+struct BrokenSetFile {
+    const char* name;
+    std::function<void(const QString& file)> spoil;
+    const char* why;  // in the brackets of the damage sentence
+};
+void PrintTo(const BrokenSetFile& c, std::ostream* os) { *os << c.name; }
+
+class BrokenSetBackup : public AccountSets, public ::testing::WithParamInterface<BrokenSetFile> {};
+
+TEST_P(BrokenSetBackup, IsRefusedAndTheSetsFileStaysAsItWas)
+{
+    JXC_SKIP_ON_SERVER("a set's file");
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    const QString file = win::dataPath(QStringLiteral("jxc_100002.mdb"));
+    GetParam().spoil(file);
+    for (const char* suffix : {"-wal", "-shm", "-holds"}) QFile::remove(file + QLatin1String(suffix));
+    const QByteArray before = test::readFile(file);
+    const QString folder = dir->file(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const cmd::Outcome r = backupAccountSet(idOf(QStringLiteral("100002")), folder);
+
+    EXPECT_EQ(r.status, cmd::Status::Refused);
+    EXPECT_TRUE(r.message.startsWith(backupFailedText(folder + QStringLiteral("/分店24_03_05_10_22_00.DAT"),
+                                                      QStringLiteral("帐套“分店”的数据文件 %1 已损坏，这次没有做成备份。")
+                                                          .arg(QDir::toNativeSeparators(file)))))
+        << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("在“帐套管理”中选中帐套“分店”"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith(QStringLiteral("（%1）").arg(QString::fromUtf8(GetParam().why)))) << r.message.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(test::readFile(file), before);
+    EXPECT_EQ(test::besideFiles(file), QStringList());
+    // The login still knows it for the set and offers its restore.
+    const SetRefusal atLogin = checkAccountSet(QStringLiteral("jxc_100002.mdb"));
+    EXPECT_TRUE(atLogin.restorable) << atLogin.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenSetBackup,
+    ::testing::Values(BrokenSetFile{"Empty",
+                                    [](const QString& f) {
+                                        QFile file(f);
+                                        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                                    },
+                                    "文件是空的"},
+                      BrokenSetFile{"FirstPageWrittenOver",
+                                    [](const QString& f) {
+                                        {
+                                            db::Connection set;
+                                            set.open(f);
+                                            db::scalarText(set, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                                        }
+                                        ASSERT_TRUE(test::damagePage(f, 1, 4096));
+                                    },
+                                    "file is not a database"},
+                      // What the backup that opened an empty set for writing left: a header, no table.
+                      BrokenSetFile{"AHeaderAndNoTable",
+                                    [](const QString& f) {
+                                        ASSERT_TRUE(QFile::remove(f));
+                                        db::Connection::createDatabase(f);
+                                    },
+                                    "没有帐套的数据表"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A backup carries the code of the set it was made of. Restored into another set from 帐套管理, it
+// is asked about first, both sets named and 否 the default; 否 leaves the other set as it was, 是
+// restores. A backup of the set itself, and one made before backups carried their set, are
+// restored without the question.
+TEST_F(AccountSets, ABackupOfAnotherSetIsAskedAboutBeforeItIsRestored)
+{
+    ASSERT_TRUE(addAccountSet(QStringLiteral("分店"), {}).isDone());
+    ASSERT_TRUE(addAccountSet(QStringLiteral("仓库"), {}).isDone());
+    const qint64 branch = idOf(QStringLiteral("100002"));
+    const qint64 store = idOf(QStringLiteral("100003"));
+    const QString storeFile = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    const QString folder = dir->file(QStringLiteral("备份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto company = [](const QString& file) {
+        db::Connection set;
+        set.open(win::dataPath(file));
+        return db::scalarText(set, QStringLiteral("select c_name from jxc_company"));
+    };
+    {
+        db::Connection set;
+        set.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+        set.exec(QStringLiteral("update jxc_company set c_name='分店公司'"));
+    }
+    {
+        db::Connection set;
+        set.open(storeFile);
+        set.exec(QStringLiteral("update jxc_company set c_name='仓库公司'"));
+    }
+    QString branchBackup;
+    ASSERT_TRUE(backupAccountSet(branch, folder, &branchBackup).isDone());
+    EXPECT_EQ(db::copySetMark(branchBackup), 100002);
+    QString storeBackup;
+    ASSERT_TRUE(backupAccountSet(store, folder, &storeBackup).isDone());
+    EXPECT_EQ(db::copySetMark(storeBackup), 100003);
+    db::Connection store1;
+    store1.open(storeFile);
+    const db::DatabaseSums storeSums = db::databaseSums(store1);
+    store1.close();
+    const QByteArray storeBytes = db::server() ? QByteArray() : test::readFile(storeFile);
+
+    // 帐套管理 → 从帐套备份文件恢复数据 of 仓库 with 分店's backup, answered 否, then 是.
+    auto w = std::make_unique<TF_Ztgl>();
+    w->FormCreate();
+    const auto restoreFromList = [&](const QString& file) {
+        dialogs->onModal(QStringLiteral("TF_Ztgl"), [&](ui::Form* f) {
+            auto* z = static_cast<TF_Ztgl*>(f);
+            z->cxGrid->locate(QStringLiteral("zt_sn"), QStringLiteral("100003"));
+            dialogs->queueFile(file);
+            dialogs->onModal(QStringLiteral("TF_Ztgl_Restore"), [](ui::Form* d) {
+                auto* r = static_cast<TF_Ztgl_Restore*>(d);
+                r->btnPath->click();
+                test::pressIn(r, Qt::Key_F5);
+                if (r->isVisible()) r->closeForm();
+            });
+            z->mRestore->trigger();
+        });
+        w->showModal();
+    };
+    dialogs->queueAnswer(ui::Answer::No);
+    restoreFromList(branchBackup);
+    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs->shown[0].kind, ui::BoxKind::NoYes);
+    EXPECT_EQ(dialogs->shown[0].text,
+              QStringLiteral("恢复文件 %1 是帐套“分店”的备份，不是帐套“仓库”的备份。用它恢复，帐套“仓库”现有的数据将全部换成帐套“分店”备份时的数据。"
+                             "\r\n\r\n确定要用帐套“分店”的备份恢复帐套“仓库”吗？")
+                  .arg(QDir::toNativeSeparators(branchBackup)));
+    EXPECT_EQ(company(QStringLiteral("jxc_100003.mdb")), QStringLiteral("仓库公司"));
+    {
+        db::Connection set;
+        set.open(storeFile);
+        EXPECT_TRUE(db::databaseSums(set) == storeSums);
+    }
+    if (!db::server()) EXPECT_EQ(test::readFile(storeFile), storeBytes);
+
+    dialogs->queueAnswer(ui::Answer::Yes);
+    restoreFromList(branchBackup);
+    ASSERT_EQ(dialogs->shown.size(), 3u) << dialogs->texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs->shown[1].text, dialogs->shown[0].text);
+    EXPECT_TRUE(dialogs->shown[2].text.startsWith(kRestoreComplete)) << dialogs->shown[2].text.toStdString();
+    EXPECT_EQ(company(QStringLiteral("jxc_100003.mdb")), QStringLiteral("分店公司"));
+
+    // Its own backup, and a copy that carries no set (made before backups did), ask nothing.
+    restoreFromList(storeBackup);
+    ASSERT_EQ(dialogs->shown.size(), 4u) << dialogs->texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs->shown[3].text.startsWith(kRestoreComplete)) << dialogs->shown[3].text.toStdString();
+    EXPECT_EQ(company(QStringLiteral("jxc_100003.mdb")), QStringLiteral("仓库公司"));
+    const QString unmarked = folder + QStringLiteral("/分店24_01_01_08_00_00.DAT");
+    {
+        db::Connection set;
+        set.open(win::dataPath(QStringLiteral("jxc_100002.mdb")));
+        ASSERT_TRUE(db::backupWithReason(set, unmarked, nullptr));
+    }
+    EXPECT_EQ(db::copySetMark(unmarked), 0);
+    restoreFromList(unmarked);
+    ASSERT_EQ(dialogs->shown.size(), 5u) << dialogs->texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs->shown[4].text.startsWith(kRestoreComplete)) << dialogs->shown[4].text.toStdString();
+    EXPECT_EQ(company(QStringLiteral("jxc_100003.mdb")), QStringLiteral("分店公司"));
+}
+
 // The built-in set backed up from 帐套管理 while another set is in use, after its file was removed:
 // the last-resort handler says the file is not found, not that its format is unknown, and ends.
 TEST_F(AccountSets, ABackupOfTheBuiltInSetWhoseFileIsGoneSaysItIsNotFound)
@@ -443,13 +610,15 @@ TEST_F(AccountSets, TheListWindowBacksUpADamagedSetNamingItsOwnFolderAndRestores
     w->showModal();
     ASSERT_EQ(dialogs->texts().size(), 2);
     const QString backupSaid = dialogs->texts()[0];
-    EXPECT_TRUE(backupSaid.contains(QStringLiteral("用备份文件夹 %1 中最近的一个备份恢复帐套数据").arg(QDir::toNativeSeparators(own))))
+    EXPECT_TRUE(backupSaid.contains(QStringLiteral("选择备份文件夹 %1 中最近的一个备份恢复").arg(QDir::toNativeSeparators(own))))
         << backupSaid.toStdString();
-    EXPECT_FALSE(backupSaid.contains(QStringLiteral("用备份文件夹 %1 中").arg(QDir::toNativeSeparators(once))))
+    EXPECT_FALSE(backupSaid.contains(QStringLiteral("备份文件夹 %1 中").arg(QDir::toNativeSeparators(once))))
         << backupSaid.toStdString();
-    // The advice is the one this window follows next: 备份恢复 would restore only the set logged in to.
-    EXPECT_TRUE(backupSaid.endsWith(QStringLiteral("请在“帐套管理”中选中它，用“备份恢复 → 从帐套备份文件恢复数据”恢复。")))
+    // One piece of advice, the one this window follows next: 备份恢复 would restore only the set
+    // logged in to, putting this set's backup over it.
+    EXPECT_TRUE(backupSaid.contains(QStringLiteral("在“帐套管理”中选中帐套“分店”，用“备份恢复 → 从帐套备份文件恢复数据”")))
         << backupSaid.toStdString();
+    EXPECT_FALSE(backupSaid.contains(QStringLiteral("系统维护"))) << backupSaid.toStdString();
     const QString restoreSaid = dialogs->texts()[1];
     EXPECT_TRUE(restoreSaid.startsWith(kRestoreComplete)) << restoreSaid.toStdString();
     EXPECT_TRUE(restoreSaid.contains(QDir::toNativeSeparators(file) + QStringLiteral(".已损坏_"))) << restoreSaid.toStdString();

@@ -6,11 +6,13 @@
 #include "admin/dataclearing.h"
 #include "admin/forms/backupwindows.h"
 #include "core/backup.h"
+#include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
 #include "platform/db/copy.h"
 #include "platform/db/failure.h"
+#include "platform/db/query.h"
 #include "platform/db/statement.h"
 #include "platform/format/datetime.h"
 #include "platform/ui/timer.h"
@@ -392,6 +394,35 @@ TEST_F(BackupWindows, RestorePageRefusesWhatIsNoCopyAndRestoresACopy)
     EXPECT_EQ(shown[2], admin::kRestoreComplete);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='later'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='in the copy'")), 1);
+}
+
+// A backup of another set chosen on the restore page (the advice once given for a damaged set not
+// logged in to): asked first, both sets named, 否 the default; 否 leaves the set in use as it was.
+TEST_F(BackupWindows, ABackupOfAnotherSetIsAskedAboutAndNoLeavesTheSetInUse)
+{
+    ASSERT_TRUE(admin::addAccountSet(QStringLiteral("分店"), {}).isDone());
+    connectZtDatabase();
+    const qint64 branch = db::scalarText(F_DataModule->ADOConnZT, QStringLiteral("select id from jxc_xtzt where zt_sn='100002'")).toLongLong();
+    closeZtDatabase();
+    QString copy;
+    ASSERT_TRUE(admin::backupAccountSet(branch, folder, &copy).isDone());
+    execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-02','admin','the set in use')"));
+    const db::DatabaseSums before = db::databaseSums(currentDb());
+    dialogs->queueAnswer(ui::Answer::No);
+    dialogs->queueFile(copy);
+    play<TF_Backup>([](TF_Backup* w) {
+        w->pages->setCurrentIndex(1);
+        w->btnFile->click();
+        test::pressIn(w, Qt::Key_F5);
+        EXPECT_EQ(w->progressRestore->value(), 0);
+    });
+    ASSERT_EQ(dialogs->shown.size(), 1u) << dialogs->texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs->shown[0].kind, ui::BoxKind::NoYes);
+    EXPECT_TRUE(dialogs->shown[0].text.startsWith(QStringLiteral("恢复文件 %1 是帐套“分店”的备份，不是帐套“默认帐套”的备份。")
+                                                      .arg(QDir::toNativeSeparators(copy))))
+        << dialogs->shown[0].text.toStdString();
+    EXPECT_TRUE(db::databaseSums(currentDb()) == before);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note='the set in use'")), 1);
 }
 
 // The bar tells of the file it restored: choosing another file puts it back to 0, and a choice

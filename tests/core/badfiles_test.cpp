@@ -115,6 +115,9 @@ TEST_P(BadStartupFile, IsRefusedAndLeftByteForByte)
     // The other start-up file is a sound one, so that only the bad file can be the cause.
     ASSERT_TRUE(ensureStartupDatabases());
     QFile::remove(path);
+    // A start-up set no set list names (a new install's): a file found there is nobody's set, and
+    // another program's is refused. One the list names is the set damaged (StartupSetLost).
+    if (QLatin1String(GetParam().file) == QLatin1String("jxc.mdb")) ASSERT_TRUE(QFile::remove(data("codeinfo.dll")));
     GetParam().make(path);
     const QByteArray before = checksum(path);
     ASSERT_FALSE(before.isEmpty());
@@ -388,8 +391,8 @@ TEST_F(ProgramStart, AnUnreadableAccountSetListIsSaidAtLoginNotAWrongPassword)
     EXPECT_EQ(texts[1], TF_Login::ztListUnreadableText());  // not "用户密码不正确"
 }
 
-// The start-up set itself lost from an installed program (its list is there): deleted, emptied, or
-// its tables' directory written over. The start neither ends nor makes an empty set in its place,
+// The start-up set itself lost from an installed program (its list is there): deleted, emptied,
+// its tables' directory or its whole first page written over, or another database in its place. The start neither ends nor makes an empty set in its place,
 // under which the clerk would go on working unaware: the login says what became of the set and
 // offers its newest backup, and the set opens after the restore with the backup's data.
 struct LostStartupSet {
@@ -457,6 +460,18 @@ INSTANTIATE_TEST_SUITE_P(
                                          ASSERT_TRUE(f.open(QIODevice::ReadWrite));
                                          ASSERT_TRUE(f.seek(100));
                                          f.write(QByteArray("\x07ABCDEFG", 8));
+                                     },
+                                     "帐套数据库文件 %1 已损坏", true},
+                      // Its first 4096 bytes written over, the file header with them: no longer
+                      // known as a database at all, but still the set the list names.
+                      LostStartupSet{"FirstPageWrittenOver",
+                                     [](const QString& mdb) { ASSERT_TRUE(test::damagePage(mdb, 1, 4096)); },
+                                     "帐套数据库文件 %1 已损坏", true},
+                      // Another program's database put in its place.
+                      LostStartupSet{"AnotherDatabaseInItsPlace",
+                                     [](const QString& mdb) {
+                                         ASSERT_TRUE(QFile::remove(mdb));
+                                         writeForeignDatabase(mdb);
                                      },
                                      "帐套数据库文件 %1 已损坏", true}),
     [](const ::testing::TestParamInfo<LostStartupSet>& i) { return std::string(i.param.name); });

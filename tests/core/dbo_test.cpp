@@ -211,6 +211,8 @@ TEST_F(Dbo, EveryFailureSentenceOfTheDataLayerIsToldAsItsCause)
     add(QStringLiteral("copy not moved"), db::copyNotMovedText(mdb));
     add(QStringLiteral("copy not replaced"), db::fileNotReplacedText(mdb));
     add(QStringLiteral("damaged set not copied"), db::damagedSetNotCopiedText(QStringLiteral("默认帐套"), mdb, QStringLiteral("/Shop/备份")));
+    add(QStringLiteral("damaged set not copied, restored from the list"),
+        db::damagedSetNotCopiedText(QStringLiteral("默认帐套"), mdb, QStringLiteral("/Shop/备份"), db::DamagedSetRestore::FromSetList));
     add(QStringLiteral("out of memory"), db::outOfMemoryText(QStringLiteral("std::bad_alloc")));
 
     for (const Said& s : said) {

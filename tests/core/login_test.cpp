@@ -13,6 +13,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/failure.h"
 #include "platform/db/fileprobe.h"
+#include "platform/ui/dialogs.h"
 #include "platform/win/programdir.h"
 #include "support/diskfaults.h"
 #include "support/fixtures.h"
@@ -590,7 +591,8 @@ void PrintTo(const BadSetFile& b, std::ostream* os) { *os << b.name; }
 class LoginBadSetFile : public LoginTest, public ::testing::WithParamInterface<BadSetFile> {};
 
 // A file the set list names that is not a sound set is refused when chosen, in Chinese, before the
-// password, and left byte for byte as it was with nothing made beside it.
+// password, with the offer of its restore: the list names it, so it is the set, damaged, whatever
+// its first page says. Declined, it is left byte for byte as it was with nothing made beside it.
 TEST_P(LoginBadSetFile, IsRefusedWhenChosenAndLeftByteForByte)
 {
     JXC_SKIP_ON_SERVER("a set file that is not a sound set");
@@ -611,6 +613,8 @@ TEST_P(LoginBadSetFile, IsRefusedWhenChosenAndLeftByteForByte)
         const QString box = dialogs->texts()[0];
         EXPECT_TRUE(box.contains(QString::fromUtf8(GetParam().said))) << box.toStdString();
         EXPECT_TRUE(box.contains(path)) << box.toStdString();
+        EXPECT_EQ(dialogs->shown[0].kind, ui::BoxKind::YesNo);  // no backup of it: 是 chooses one, 否 declines
+        EXPECT_TRUE(box.contains(QStringLiteral("现在就用备份恢复帐套“旧帐”吗？"))) << box.toStdString();
         EXPECT_FALSE(box.contains(QStringLiteral("no such table"))) << box.toStdString();
         expectOneSentence(box);
         EXPECT_EQ(items(f->comAdmin), QStringList());
@@ -633,7 +637,7 @@ TEST_P(LoginBadSetFile, IsRefusedWhenChosenAndLeftByteForByte)
 INSTANTIATE_TEST_SUITE_P(
     Files, LoginBadSetFile,
     ::testing::Values(
-        BadSetFile{"AnotherProgramsDatabase", "不是本系统的帐套",
+        BadSetFile{"AnotherProgramsDatabase", "已损坏，不能登录",
                    [](const QString& p) {
                        db::Connection::createDatabase(p);
                        db::Connection c;
@@ -643,7 +647,7 @@ INSTANTIATE_TEST_SUITE_P(
                        c.exec(QStringLiteral("pragma journal_mode=delete"));
                    }},
         BadSetFile{"EmptyFile", "是空的", [](const QString& p) { writeBytes(p, QByteArray()); }},
-        BadSetFile{"NotADatabase", "不是本系统的帐套", [](const QString& p) { writeBytes(p, QByteArray(4096, 'x')); }},
+        BadSetFile{"NotADatabase", "已损坏，不能登录", [](const QString& p) { writeBytes(p, QByteArray(4096, 'x')); }},
         BadSetFile{"DamagedOperatorTable", "已损坏",
                    [](const QString& p) {
                        db::Connection::createDatabase(p);
@@ -812,6 +816,78 @@ TEST_F(LoginTest, WithNoBackupTheBoxSaysSoAndWhereTheDamagedFileStays)
     });
     EXPECT_FALSE(TF_Login::execute());
     EXPECT_EQ(fileBytes(path), before);
+}
+
+// A listed set whose first 4096 bytes were written over, header and all: said damaged, named, and
+// its restore offered. 否 opens the file window on the set's own backups; a file chosen there that
+// is no set (another program's database) is refused, both files left byte for byte and nothing
+// kept; offered again on 确定, 是 restores the newest backup and the set opens.
+TEST_F(LoginTest, ASetWhoseFirstPageIsWrittenOverIsRestoredFromTheBoxThatNamesIt)
+{
+    JXC_SKIP_ON_SERVER("the first page of a set file");
+    const QString path = win::dataPath(QStringLiteral("jxc_100003.mdb"));
+    const QString folder = win::programPath(QStringLiteral("数据备份")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString backup = folder + QStringLiteral("仓库24_03_04_09_00_00.DAT");
+    {
+        db::Connection c;
+        c.open(path);
+        c.exec(QStringLiteral("update jxc_company set c_name='仓库公司（备份）'"));
+        ASSERT_TRUE(c.backupTo(backup));
+        c.exec(QStringLiteral("update jxc_company set c_name='备份以后'"));
+        c.exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    }
+    removeBesideFiles(path);
+    ASSERT_TRUE(test::damagePage(path, 1, 4096));
+    const QByteArray damaged = fileBytes(path);
+    const QString foreign = dir->file(QStringLiteral("别的程序.dat"));
+    db::Connection::createDatabase(foreign);
+    {
+        db::Connection c;
+        c.openFile(foreign);
+        c.exec(QStringLiteral("create table notes (id integer primary key, body text)"));
+        c.exec(QStringLiteral("pragma journal_mode=delete"));
+    }
+    const QByteArray foreignBytes = fileBytes(foreign);
+
+    dialogs->queueAnswer(ui::Answer::No);
+    dialogs->queueFile(foreign);
+    dialogs->onModal(QStringLiteral("TF_Login"), [&](ui::Form* form) {
+        auto* f = static_cast<TF_Login*>(form);
+        f->comZt->setCurrentIndex(f->comZt->findText(QStringLiteral("仓库")));
+        ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join(u'|').toStdString();
+        const QString question = dialogs->texts()[0];
+        EXPECT_EQ(dialogs->shown[0].kind, ui::BoxKind::YesNoCancel);
+        EXPECT_TRUE(question.startsWith(QStringLiteral("帐套数据库文件 %1 已损坏，不能登录").arg(path))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("最近的备份是 仓库24_03_04_09_00_00.DAT"))) << question.toStdString();
+        // The file window opens in the set's backup folder on its own backups, not another set's.
+        ASSERT_EQ(dialogs->filesAsked.size(), 1u);
+        EXPECT_EQ(dialogs->filesAsked[0].at, folder);
+        const QString own = ui::qtFileFilter(dialogs->filesAsked[0].filter).section(QStringLiteral(";;"), 0, 0);
+        const QString pattern = own.mid(own.lastIndexOf(u'(') + 1).chopped(1);
+        EXPECT_TRUE(QDir::match(pattern, QStringLiteral("仓库24_03_04_09_00_00.DAT"))) << own.toStdString();
+        EXPECT_FALSE(QDir::match(pattern, QStringLiteral("分店24_03_04_09_00_00.DAT"))) << own.toStdString();
+        EXPECT_FALSE(QDir::match(pattern, QStringLiteral("仓库224_03_04_09_00_00.DAT"))) << own.toStdString();
+        EXPECT_TRUE(dialogs->texts()[1].startsWith(QStringLiteral("恢复失败！"))) << dialogs->texts()[1].toStdString();
+        EXPECT_EQ(fileBytes(path), damaged);
+        EXPECT_EQ(fileBytes(foreign), foreignBytes);
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*已损坏*")}, QDir::Files), QStringList());
+        EXPECT_EQ(items(f->comAdmin), QStringList());
+
+        dialogs->queueAnswer(ui::Answer::Yes);
+        f->btnOKClick();
+        ASSERT_EQ(dialogs->texts().size(), 4) << dialogs->texts().join(u'|').toStdString();
+        EXPECT_EQ(dialogs->texts()[2], question);
+        EXPECT_TRUE(dialogs->texts()[3].startsWith(QStringLiteral("恢复完成！"))) << dialogs->texts()[3].toStdString();
+        EXPECT_TRUE(dialogs->texts()[3].contains(path + QStringLiteral(".已损坏_"))) << dialogs->texts()[3].toStdString();
+        EXPECT_EQ(items(f->comAdmin), QStringList{QStringLiteral("admin")});
+        f->btnOKClick();
+    });
+    EXPECT_TRUE(TF_Login::execute());
+    EXPECT_EQ(ztName, QStringLiteral("仓库"));
+    EXPECT_EQ(companyName, QStringLiteral("仓库公司（备份）"));
+    EXPECT_EQ(db::quickCheckFile(path), QString());
+    EXPECT_EQ(fileBytes(foreign), foreignBytes);
 }
 
 // The log row says that the operator is in: a login whose upgrade fails is refused without it, and

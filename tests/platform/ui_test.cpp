@@ -219,7 +219,7 @@ TEST_P(QuestionKeys, ALetterAnswersTheBox)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         for (QAbstractButton* b : box->buttons()) captions << b->text();
-        // Typed where the focus stands: on the default button 是 as the box opens.
+        // Typed where the focus stands: on the default button as the box opens.
         QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : box->defaultButton();
         QKeyEvent e(QEvent::KeyPress, GetParam().key, Qt::NoModifier, QString(QChar(GetParam().key)).toLower());
         QApplication::sendEvent(at, &e);
@@ -244,7 +244,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuestionKeys,
                                          QuestionKeyCase{"YesNoByY", BoxKind::YesNo, Qt::Key_Y, Answer::Yes},
                                          QuestionKeyCase{"ThreeWayByN", BoxKind::YesNoCancel, Qt::Key_N, Answer::No},
                                          QuestionKeyCase{"ThreeWayByC", BoxKind::YesNoCancel, Qt::Key_C, Answer::Cancel},
-                                         QuestionKeyCase{"ThreeWayByY", BoxKind::YesNoCancel, Qt::Key_Y, Answer::Yes}),
+                                         QuestionKeyCase{"ThreeWayByY", BoxKind::YesNoCancel, Qt::Key_Y, Answer::Yes},
+                                         // Enter takes the default: 是, or 否 where a Yes replaces data.
+                                         QuestionKeyCase{"YesNoByEnter", BoxKind::YesNo, Qt::Key_Return, Answer::Yes},
+                                         QuestionKeyCase{"NoByDefaultByEnter", BoxKind::NoYes, Qt::Key_Return, Answer::No},
+                                         QuestionKeyCase{"NoByDefaultByY", BoxKind::NoYes, Qt::Key_Y, Answer::Yes}),
                          [](const testing::TestParamInfo<QuestionKeyCase>& i) { return std::string(i.param.name); });
 
 // The windows name their filters as "描述|*.a;*.b|…"; Qt's dialog must end up filtering by the

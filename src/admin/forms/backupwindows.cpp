@@ -5,6 +5,7 @@
 #include "core/backup.h"
 #include "core/dbo.h"
 #include "core/forms/mainform.h"
+#include "core/forms/setrestore.h"
 #include "core/forms/uifont.h"
 #include "core/loginstate.h"
 #include "core/settings.h"
@@ -307,6 +308,7 @@ void TF_Backup::restore()
         ui::showInfo(admin::kRestorePathRequired);
         return;
     }
+    if (!otherSetBackupAccepted(file, currentDb().fileName(), ztName)) return;
     progressRestore->setValue(20);
     const RestoreResult r = restoreDatabase(file);
     if (!r.done) {

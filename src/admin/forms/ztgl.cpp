@@ -4,12 +4,14 @@
 #include "core/datamodule.h"
 #include "core/dbo.h"
 #include "core/forms/searchkey.h"
+#include "core/forms/setrestore.h"
 #include "core/forms/uifont.h"
 #include "core/loginstate.h"
 #include "platform/app/messages.h"
 #include "platform/grid/dbgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit.h"
+#include "platform/win/programdir.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -281,6 +283,10 @@ void ZtglCopyDialog::btnOKClick()
     if (path.isEmpty()) {
         ui::showInfo(restore_ ? admin::kRestorePathRequired : admin::kBackupPathRequired);
         return;
+    }
+    if (restore_) {
+        const auto s = admin::readAccountSet(setId);
+        if (s && !otherSetBackupAccepted(path, win::dataPath(s->dbName), s->name)) return;
     }
     progress->setValue(20);
     const cmd::Outcome r = restore_ ? admin::restoreAccountSet(setId, path) : admin::backupAccountSet(setId, path);

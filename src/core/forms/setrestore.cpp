@@ -56,9 +56,10 @@ bool offerSetRestore(const QString& setName, const QString& setPath, const QStri
         choose = true;
     }
     if (choose) {
-        file = ui::dialogs().openFileName(QStringLiteral("选择恢复文件"), QStringLiteral("(*.dat)|*.dat|(*.*)|*.*"), folder);
+        file = ui::dialogs().openFileName(QStringLiteral("选择恢复文件"), setBackupsFilter(setName), folder);
         if (file.isEmpty()) return false;
     }
+    if (!otherSetBackupAccepted(file, setPath, setName)) return false;
     const RestoreResult r = current ? restoreDatabase(file) : restoreSetFile(setPath, file);
     if (!r.done) {
         ui::showInfo(restoreFailedText(file, r.message));
@@ -89,6 +90,12 @@ bool offerRestoreOfDamagedSet(const QString& message)
     }
     if (ends) requestProgramEnd(1);
     return true;
+}
+
+bool otherSetBackupAccepted(const QString& file, const QString& setPath, const QString& setName)
+{
+    const QString question = otherSetBackupQuestion(file, setPath, setName);
+    return question.isEmpty() || ui::askNoByDefault(question);
 }
 
 QString listedSetName(const QString& file)

@@ -14,7 +14,8 @@ QString setRestoreQuestion(const QString& fault, const QString& setName, const Q
                            const QString& latestTime, const QString& damagedFile);
 
 // Says `fault` and offers to restore the set `setName`, whose database is `setPath`, from a backup
-// now: the newest sound one in its backup folder, or another backup file chosen in the file dialog.
+// now: the newest sound one in its backup folder, or another backup file chosen in the file dialog,
+// which opens on the set's own backups; a backup of another set is asked about first.
 // `current`: the set is the one connected as currentDb() (restored in place, its settings read
 // again, and every window open over the main window closed, as it showed the set as it was);
 // otherwise it is opened for the restore alone. The result is said in a box. True when the
@@ -28,6 +29,11 @@ bool offerSetRestore(const QString& setName, const QString& setPath, const QStri
 // start-up set (data/jxc.mdb), whose damage ends the program, ends it when the clerk declines.
 // False when the message says no damage of that set: the handler says it as before.
 bool offerRestoreOfDamagedSet(const QString& message);
+
+// Before the backup `file` is restored over the set `setName` (its database `setPath`): when the
+// backup is of another set, asks whether to put that set's data in its place, naming both, 否 the
+// default (otherSetBackupQuestion). True when the restore may go on.
+bool otherSetBackupAccepted(const QString& file, const QString& setPath, const QString& setName);
 
 // The set file `file` (a file under data/) by the name the account-set list gives it; the file's
 // own name when the list does not name it.

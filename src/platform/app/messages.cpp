@@ -15,7 +15,7 @@ Answer message(BoxKind kind, const QString& title, const QString& text)
 {
     if (handler()) return handler()(kind, title, text);
     qWarning().noquote() << title << text;
-    if (kind == BoxKind::YesNo) return Answer::No;
+    if (kind == BoxKind::YesNo || kind == BoxKind::NoYes) return Answer::No;
     if (kind == BoxKind::YesNoCancel) return Answer::Cancel;
     return Answer::Ok;
 }
@@ -28,6 +28,8 @@ void showInfo(const QString& text) { message(BoxKind::Info, kTitleInfo, text); }
 void showPlain(const QString& text) { message(BoxKind::Plain, kTitleInfo, text); }
 
 bool askYesNo(const QString& text) { return message(BoxKind::YesNo, kTitleAsk, text) == Answer::Yes; }
+
+bool askNoByDefault(const QString& text) { return message(BoxKind::NoYes, kTitleAsk, text) == Answer::Yes; }
 
 Answer askYesNoCancel(const QString& text) { return message(BoxKind::YesNoCancel, kTitleAsk, text); }
 

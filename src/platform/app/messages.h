@@ -16,6 +16,7 @@ enum class BoxKind {
     Plain,        // "系统提示", OK, no icon (the global exception handler)
     YesNo,        // "信息提醒", Yes/No
     YesNoCancel,  // "信息提醒", Yes/No/Cancel
+    NoYes,        // "信息提醒", Yes/No with No the default: a question whose Yes replaces data
 };
 
 inline const QString kTitleInfo = QStringLiteral("系统提示");
@@ -24,6 +25,8 @@ inline const QString kTitleAsk = QStringLiteral("信息提醒");
 void showInfo(const QString& text);
 void showPlain(const QString& text);
 bool askYesNo(const QString& text);  // true on Yes
+// The same with 否 the default button, for a Yes that cannot be taken back: Enter answers No.
+bool askNoByDefault(const QString& text);
 Answer askYesNoCancel(const QString& text);
 
 using MessageHandler = std::function<Answer(BoxKind kind, const QString& title, const QString& text)>;

@@ -499,7 +499,7 @@ int backupRoom = 0;  // pages; 0: the disk's own room
 
 void setBackupRoom(int pages) { backupRoom = pages; }
 
-bool backupWithReason(Connection& source, const QString& target, QString* why, CopyFault* fault)
+bool backupWithReason(Connection& source, const QString& target, QString* why, CopyFault* fault, qint32 setMark)
 {
     if (fault) *fault = {};
     if (!source.isOpen() || target.isEmpty()) return false;
@@ -510,11 +510,23 @@ bool backupWithReason(Connection& source, const QString& target, QString* why, C
         return false;
     }
     if (source.engine() == EngineKind::SQLite)
-        return detail::sqliteBackup(source.fileName(), target, backupRoom, why, source.isReadOnly(), fault);
-    return copyToNewFile(source, target, backupRoom, why);
+        return detail::sqliteBackup(source.fileName(), target, backupRoom, why, source.isReadOnly(), fault, setMark);
+    return copyToNewFile(source, target, backupRoom, why, setMark);
 }
 
-bool copyToNewFile(Connection& source, const QString& target, int roomPages, QString* why)
+qint32 copySetMark(const QString& file)
+{
+    try {
+        Connection c;
+        c.openFileReadOnly(file);
+        Statement st(c, QStringLiteral("PRAGMA user_version"));
+        return st.next() ? static_cast<qint32>(st.integer(0)) : 0;
+    } catch (const DbError&) {
+        return 0;
+    }
+}
+
+bool copyToNewFile(Connection& source, const QString& target, int roomPages, QString* why, qint32 setMark)
 {
     const QString tmp = target + QStringLiteral(".part");
     QString failure;
@@ -526,6 +538,7 @@ bool copyToNewFile(Connection& source, const QString& target, int roomPages, QSt
         if (roomPages > 0) to.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(roomPages));
         const CopyResult r = copyDatabase(source, to);
         if (!r.ok) failure = r.message;
+        if (failure.isEmpty()) to.exec(QStringLiteral("PRAGMA user_version=%1").arg(setMark));
         // A single file that opens on its own, without a write-ahead log beside it.
         if (failure.isEmpty()) to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         if (failure.isEmpty() && to.integrityCheck() != QLatin1String("ok")) failure = copyCheckFailedText();

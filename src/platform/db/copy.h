@@ -129,8 +129,14 @@ struct CopyFault {
 
 // Connection::backupTo, saying in `why` why a copy was not made, for the clerk (a full disk names
 // the folder the copy was written into), and in `fault` what kind of failure it was. Only an
-// SQLite file is ever found damaged.
-bool backupWithReason(Connection& source, const QString& target, QString* why, CopyFault* fault = nullptr);
+// SQLite file is ever found damaged. The copy carries `setMark` in its file header (the engine's
+// user version, which no table holds): which set it was made from, read back by copySetMark; 0
+// says none, as in a copy made before marks were written.
+bool backupWithReason(Connection& source, const QString& target, QString* why, CopyFault* fault = nullptr,
+                      qint32 setMark = 0);
+// The mark a copy carries (see backupWithReason), read without writing anything; 0 when it carries
+// none or cannot be read.
+qint32 copySetMark(const QString& file);
 // Test hook: the room a backup's copy finds on the disk it is written to, in pages of the copy
 // (0: the disk's own); a copy that needs more fails as on a full disk.
 void setBackupRoom(int pages);
@@ -141,6 +147,7 @@ void setBeforeCopyCheck(std::function<void(const QString& copy)> hook);
 // The backup of a database that is not an SQLite file: a copy into a new SQLite file `target`
 // (replacing it once the copy is complete and checked), in at most `roomPages` pages when that is
 // above 0. See Connection::backupTo.
-bool copyToNewFile(Connection& source, const QString& target, int roomPages = 0, QString* why = nullptr);
+bool copyToNewFile(Connection& source, const QString& target, int roomPages = 0, QString* why = nullptr,
+                   qint32 setMark = 0);
 
 }  // namespace jxc::db

@@ -62,8 +62,10 @@ enum class Cause {
     CopyCheckFailed,
     CopyNotMoved,
     CopyNotReplaced,
-    // A set found damaged by its backup: %1 the set's name, %2 its file, %3 the folder of its backups.
+    // A set found damaged by its backup: %1 the set's name, %2 its file, %3 the folder of its backups;
+    // the set logged in to, and another set of the list (restored from the list window).
     DamagedSetNotCopied,
+    DamagedOtherSetNotCopied,
     // A copy that failed its check of a set file %1 that could not be looked at then.
     CopyCheckNotRun,
     // The program's own fault.
@@ -135,6 +137,10 @@ constexpr Sentence kSentences[] = {
     {Cause::DamagedSetNotCopied, true,
      u"帐套“%1”的数据文件 %2 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
      u"在“系统维护 → 备份恢复”中用备份文件夹 %3 中最近的一个备份恢复帐套数据后再使用；以前的备份都还保留着，一个也没有删除。"},
+    {Cause::DamagedOtherSetNotCopied, true,
+     u"帐套“%1”的数据文件 %2 已损坏，这次没有做成备份。请立即停止在这个帐套中录入业务，"
+     u"在“帐套管理”中选中帐套“%1”，用“备份恢复 → 从帐套备份文件恢复数据”选择备份文件夹 %3 中最近的一个备份恢复后再使用；"
+     u"以前的备份都还保留着，一个也没有删除。"},
     {Cause::CopyCheckNotRun, true,
      u"备份的副本没有通过检查，已删除；帐套的数据文件 %1 这时不能读取（可能正被其他用户占用），没能检查它本身是否已损坏。"
      u"请让其他用户退出这个帐套后再备份一次：如果副本仍然没有通过检查，帐套数据已损坏，"
@@ -387,10 +393,12 @@ QString copyFolderRefusedText(const QString& folder, const QString& detail)
 
 QString copyCheckFailedText() { return sentence(Cause::CopyCheckFailed, {}); }
 
-QString damagedSetNotCopiedText(const QString& setName, const QString& file, const QString& backupFolder)
+QString damagedSetNotCopiedText(const QString& setName, const QString& file, const QString& backupFolder,
+                                DamagedSetRestore where, const QString& detail)
 {
     const std::vector<QString> places{setName, native(file), native(QDir::cleanPath(backupFolder))};
-    return withDetail(sentence(Cause::DamagedSetNotCopied, places), QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+    const Cause cause = where == DamagedSetRestore::FromSetList ? Cause::DamagedOtherSetNotCopied : Cause::DamagedSetNotCopied;
+    return withDetail(sentence(cause, places), detail.isEmpty() ? QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)) : detail);
 }
 
 QString copyCheckNotRunText(const QString& file, const QString& detail)
@@ -417,7 +425,7 @@ QString notCompletedText(const QString& detail)
 
 bool saysSetDamaged(const QString& message)
 {
-    for (const Cause c : {Cause::Damaged, Cause::DamagedSetNotCopied})
+    for (const Cause c : {Cause::Damaged, Cause::DamagedSetNotCopied, Cause::DamagedOtherSetNotCopied})
         if (holds(message, QString::fromUtf16(kSentences[static_cast<std::size_t>(c)].text))) return true;
     return false;
 }

@@ -64,10 +64,15 @@ QString copyFolderRefusedText(const QString& folder, const QString& detail);
 QString copyCheckFailedText();
 QString copyNotMovedText(const QString& target);
 QString fileNotReplacedText(const QString& target);
+// Where a damaged set is restored from: the set logged in to from 系统维护 → 备份恢复, any other set
+// of the list from 帐套管理 (备份恢复 restores only the set logged in to).
+enum class DamagedSetRestore { FromBackupWindow, FromSetList };
 // A backup of the set `setName` whose copy failed its check because the set's file `file` is
 // damaged: no backup was made, the clerk stops working in the set and restores it from the latest
-// backup in `backupFolder`, the earlier ones all kept. The engine's words of the damage follow.
-QString damagedSetNotCopiedText(const QString& setName, const QString& file, const QString& backupFolder);
+// backup in `backupFolder`, where `where` says, the earlier ones all kept. `detail` follows in
+// brackets (the engine's words of the damage when empty).
+QString damagedSetNotCopiedText(const QString& setName, const QString& file, const QString& backupFolder,
+                                DamagedSetRestore where = DamagedSetRestore::FromBackupWindow, const QString& detail = {});
 // A copy that failed its check while the set's file `file` could not be looked at (another user
 // holding it, a read that failed): whether the set is damaged is not known, so the clerk is told
 // how to find out, not merely to try again. `detail`: why the look failed, in the engine's words.

@@ -890,7 +890,7 @@ std::function<void(const QString&)> beforeCopyCheck;
 }  // namespace
 
 bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource,
-                  CopyFault* fault)
+                  CopyFault* fault, qint32 setMark)
 {
     // A connection of its own reads what is committed, as the connection asking for the copy
     // (outside a transaction) would.
@@ -951,6 +951,9 @@ bool sqliteBackup(const QString& source, const QString& target, int roomPages, Q
                 // Pages the engine could not read back as pages of a database: the set may be damaged.
                 spoiled = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
             }
+            // The set the copy was made from, in its header, where no table of the copy changes
+            // for it (0: none said).
+            if (failure.isEmpty()) rawScalar(dest.get(), QByteArray("pragma user_version=" + QByteArray::number(setMark)).constData());
             // A single file that opens on its own, without a write-ahead log beside it.
             if (failure.isEmpty() &&
                 rawScalar(dest.get(), "pragma journal_mode=delete").compare(QStringLiteral("delete"), Qt::CaseInsensitive) != 0) {

@@ -29,9 +29,9 @@ QString createCopyFile(const QString& path);
 // The page-level copy of the SQLite file `source` into a checked file (see Connection::backupTo),
 // in at most `roomPages` pages when that is above 0; `why` says why it failed, for the clerk, and
 // `fault` what kind of failure it was (see backupWithReason). A `readOnlySource` is read as
-// openSqliteReadOnly reads it.
+// openSqliteReadOnly reads it. The copy carries `setMark` (see backupWithReason).
 bool sqliteBackup(const QString& source, const QString& target, int roomPages, QString* why, bool readOnlySource = false,
-                  CopyFault* fault = nullptr);
+                  CopyFault* fault = nullptr, qint32 setMark = 0);
 
 // A database file and the files SQLite and the holds keep beside it.
 QStringList sqliteFiles(const QString& path);

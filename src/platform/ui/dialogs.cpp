@@ -85,7 +85,7 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
     // A message that quotes a stored name shows it as it is.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    const bool question = kind == BoxKind::YesNo || kind == BoxKind::YesNoCancel;
+    const bool question = kind == BoxKind::YesNo || kind == BoxKind::NoYes || kind == BoxKind::YesNoCancel;
     box.setIcon(kind == BoxKind::Plain ? QMessageBox::NoIcon : question ? QMessageBox::Question : QMessageBox::Information);
     // Wide enough for its whole caption under any window manager (title bar buttons and icon beside it).
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -107,9 +107,10 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
         box.setDefaultButton(ok);
         break;
     case BoxKind::YesNo:
+    case BoxKind::NoYes:
         yes = box.addButton(yesText, QMessageBox::YesRole);
         no = box.addButton(noText, QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(kind == BoxKind::NoYes ? no : yes);
         box.setEscapeButton(no);
         break;
     case BoxKind::YesNoCancel:
@@ -125,7 +126,7 @@ Answer QtDialogs::messageBox(BoxKind kind, const QString& title, const QString& 
     if (clicked && clicked == yes) return Answer::Yes;
     if (clicked && clicked == no) return Answer::No;
     if (clicked && clicked == cancel) return Answer::Cancel;
-    if (kind == BoxKind::YesNo) return Answer::No;
+    if (kind == BoxKind::YesNo || kind == BoxKind::NoYes) return Answer::No;
     if (kind == BoxKind::YesNoCancel) return Answer::Cancel;
     return Answer::Ok;
 }
@@ -386,8 +387,9 @@ Answer ScriptedDialogs::messageBox(BoxKind kind, const QString& title, const QSt
     return kind == BoxKind::YesNoCancel ? Answer::Cancel : Answer::No;
 }
 
-QString ScriptedDialogs::openFileName(const QString& caption, const QString&, const QString&)
+QString ScriptedDialogs::openFileName(const QString& caption, const QString& filter, const QString& dir)
 {
+    filesAsked.push_back({caption, filter, dir});
     return takeScripted(files, unexpected, QStringLiteral("open file: ") + caption).value_or(QString());
 }
 

@@ -122,6 +122,14 @@ public:
     std::deque<QString> files;
     std::deque<int> saveTypes;       // the types chosen in save dialogs, in order; none: the first
     std::deque<QString> folders;
+    // Every file window opened (save windows too): its caption, filter and the folder or file it
+    // opened on, in order.
+    struct FileAsked {
+        QString caption;
+        QString filter;
+        QString at;
+    };
+    std::vector<FileAsked> filesAsked;
     std::map<QString, Script> scripts;
     QStringList modalsShown;         // class names of windows shown modally, in order
     QStringList unexpected;          // questions and windows nobody scripted
