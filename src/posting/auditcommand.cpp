@@ -70,6 +70,8 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
             headers.emplace(c, sql);
             headers->bind(1, number).send();
         }
+        db::Statement foreign(c, foreignDraftsUnderNumberSql(type));
+        foreign.bind(1, number).bind(2, number).send();
         std::optional<db::Statement> header;
         header.emplace(c, headerSql(t, false));
         header->bind(1, number).send();
@@ -81,7 +83,11 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
 
         if (!lines.next() || lines.integer(0) == 0) return cmd::Outcome::nothing(NoLines);
         const qint64 shared = headers && headers->next() ? headers->integer(0) : -1;
-        if (renumberDrafts(c, type, number, shared)) {
+        const bool othersDrafts = foreign.next() && foreign.integer(0) > 0;
+        bool moved = renumberDrafts(c, type, number, shared);
+        // Another operator's drafts under the number are not posted with the document.
+        if (othersDrafts) moved = separateForeignDrafts(c, type, number) > 0 || moved;
+        if (moved) {
             // Drafts moved: what was read ahead is of before; read it again.
             header.emplace(c, headerSql(t, false));
             header->bind(1, number);
