@@ -51,10 +51,11 @@ QString headersUnderNumberSql(DocType type)
     return t.renumbersDrafts ? fill("select count(*) from {H} where gl_djh=?", t) : QString();
 }
 
-QString foreignDraftsUnderNumberSql(DocType type)
+QString linesUnderNumberSql(DocType type)
 {
-    return fill("select count(*) from {L} l where l.gl_djh=? and not exists (select 1 from {H} h where h.gl_djh=l.gl_djh "
-                "and (coalesce(h.{O},'')=coalesce(l.{LO},'') or h.{S}=1)) and exists (select 1 from {H} h where h.gl_djh=?)",
+    return fill("select count(*),coalesce(sum(case when not exists (select 1 from {H} h where h.gl_djh=l.gl_djh and "
+                "(coalesce(h.{O},'')=coalesce(l.{LO},'') or h.{S}=1)) and exists (select 1 from {H} h where h.gl_djh=l.gl_djh) "
+                "then 1 else 0 end),0) from {L} l where l.gl_djh=?",
                 docTypeInfo(type));
 }
 

@@ -31,8 +31,8 @@ QString headersUnderNumberSql(DocType type);
 // into a saved document from its pending tab carries the document's maker. Lines under an audited
 // header were posted with it and stay. Any kind; returns the operators moved.
 int separateForeignDrafts(db::Connection& c, DocType type, const QString& number);
-// The count of such lines under a number (bound: the number twice).
-QString foreignDraftsUnderNumberSql(DocType type);
+// The count of lines under a number ("?") and, second, of such drafts among them.
+QString linesUnderNumberSql(DocType type);
 // After a command wrote lines into the pending document from its pending tab: every line under the
 // number that no header's maker owns takes the maker of the document's first pending header.
 void ownLinesByMaker(db::Connection& c, DocType type, const QString& number);

@@ -247,7 +247,7 @@ TEST_F(Upgrade, AFailedStepIsUndoneKeepsItsKeyAndIsNotRetried)
     EXPECT_FALSE(currentDb().columnExists(QStringLiteral("jxc_jxchz"), QStringLiteral("ck_sn")));  // never reached
 
     const std::vector<int> ran = runUpgradeSteps(currentDb());
-    EXPECT_EQ(ran, (std::vector<int>{59, 60, 61}));
+    EXPECT_EQ(ran, (std::vector<int>{59, 60, 61, 62}));
     EXPECT_TRUE(currentDb().columnExists(QStringLiteral("jxc_jxchz"), QStringLiteral("ck_sn")));
     EXPECT_EQ(key(), kSchemaKey);
 }
