@@ -48,6 +48,12 @@ QString partnerGoneText(const posting::DocTypeInfo& t, const QString& code, cons
 
 }  // namespace
 
+QString documentLinesOf(const DocKind& k, const QString& number, const QString& owner)
+{
+    return QStringLiteral("select 1 from %1 h where h.gl_djh=%2 and (h.%3=%4 or h.%5=1)")
+        .arg(k.header(), number, col(k.type->h.maker), owner, col(k.type->h.status));
+}
+
 EntrySettings EntrySettings::current()
 {
     EntrySettings s;
@@ -108,9 +114,9 @@ QString DocumentService::ownDraftNumbersSql() const
 {
     // The numbers of a day under which the operator has drafts: lines of theirs under no header
     // of theirs and no audited one.
-    return QStringLiteral("select distinct l.gl_djh from %1 l where l.gl_djh like ? and l.a_name=? and not exists "
-                          "(select 1 from %2 h where h.gl_djh=l.gl_djh and (h.%3=l.a_name or h.%4=1)) order by l.gl_djh desc")
-        .arg(kind_.lines(), kind_.header(), col(kind_.type->h.maker), col(kind_.type->h.status));
+    return QStringLiteral("select distinct l.gl_djh from %1 l where l.gl_djh like ? and l.a_name=? and not exists (%2) "
+                          "order by l.gl_djh desc")
+        .arg(kind_.lines(), documentLinesOf(kind_, QStringLiteral("l.gl_djh"), QStringLiteral("l.a_name")));
 }
 
 QString DocumentService::gatherDrafts(const QString& number, const QString& date, QStringList* sources) const
@@ -161,8 +167,7 @@ QString DocumentService::draftWhere(const QString& alias) const
     // The operator's lines under the number, unless they are a document's: under a header the
     // operator made, or under an audited one (posted with it). Under another operator's pending
     // header they are still the operator's drafts, to be moved away.
-    return QStringLiteral("%1gl_djh=? and %1a_name=? and not exists (select 1 from %2 where gl_djh=? and (%3=? or %4=1))")
-        .arg(alias, kind_.header(), col(kind_.type->h.maker), col(kind_.type->h.status));
+    return QStringLiteral("%1gl_djh=? and %1a_name=? and not exists (%2)").arg(alias, documentLinesOf(kind_, QStringLiteral("?"), QStringLiteral("?")));
 }
 
 QString DocumentService::draftSql() const
@@ -234,9 +239,9 @@ cmd::Outcome DocumentService::deleteLine(qint64 id)
 {
     db::Transaction tx(currentDb());
     // Only a draft line of the operator: never a line of a saved document.
-    const int n = execSql(QStringLiteral("delete from %1 where id=? and a_name=? and not exists (select 1 from %2 h where "
-                                         "h.gl_djh=%1.gl_djh and (h.%3=%1.a_name or h.%4=1))")
-                              .arg(kind_.lines(), kind_.header(), col(kind_.type->h.maker), col(kind_.type->h.status)),
+    const int n = execSql(QStringLiteral("delete from %1 where id=? and a_name=? and not exists (%2)")
+                              .arg(kind_.lines(), documentLinesOf(kind_, kind_.lines() + QStringLiteral(".gl_djh"),
+                                                                  kind_.lines() + QStringLiteral(".a_name"))),
                           {id, adminName});
     tx.commit();
     return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
@@ -599,8 +604,8 @@ int writeEditorStatement(const DocKind& k, const EditorRow& r)
         // An entry line is the operator's draft: never a line of a document of theirs nor of an
         // audited one.
         if (!staged)
-            where += QStringLiteral(" and not exists (select 1 from %1 h where h.gl_djh=%2.gl_djh and (h.%3=%2.%4 or h.%5=1))")
-                         .arg(k.header(), k.lines(), col(k.type->h.maker), owner, col(k.type->h.status));
+            where += QStringLiteral(" and not exists (%1)")
+                         .arg(documentLinesOf(k, k.lines() + QStringLiteral(".gl_djh"), k.lines() + QLatin1Char('.') + owner));
     }
     for (QString& c : columns) c += QStringLiteral("=?");
     return execSql(QStringLiteral("update %1 set %2").arg(staged ? QStringLiteral("jxc_tempspxf") : k.lines(), columns.join(QLatin1Char(',')))

@@ -59,6 +59,11 @@ struct SaveInput {
 
 class PendingService;
 
+// The subquery that finds the document a line under `number` belongs to (SQL expressions of the
+// line's number and operator): a header of that number its operator made, or an audited one (its
+// lines were posted with it). A line without one is its operator's draft.
+QString documentLinesOf(const DocKind& k, const QString& number, const QString& owner);
+
 // A kind's descriptor with what every kind gives alike: its entry in the catalogue of document
 // kinds, the caller keys of its entry and pending tabs, the save's two questions (the audit's
 // names the query tab where an audit is cancelled) and the log of a pending save.
