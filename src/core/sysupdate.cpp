@@ -108,6 +108,72 @@ Step zeroedColumns(int no, const QString& date, const QString& table, const QStr
             [table, columns, jetType](Upgrade& u) { u.addZeroed(table, columns, jetType); }};
 }
 
+// Sets of the earlier program hold drafts of several operators under one number (there every entry
+// proposed the next header number): an operator's lines among another's drafts, or under a header
+// another operator saved. Here a line under a saved header is that document's only when it carries
+// the document's maker (what the pending tab writes carries it), and an operator's drafts are
+// never under another's number. Lines posted with an audited document take its maker's name; any
+// other operator's lines under a pending header, and all but the first operator's lines under a
+// number without header, move together to a free number of their own of that day. Nothing else
+// about a line changes.
+void separateMeetingDrafts(Upgrade& u)
+{
+    struct Kind {
+        const char* header;
+        const char* lines;
+        const char* status;
+    };
+    static const Kind kinds[] = {{"jxc_jhd", "jxc_jhsp", "j_status"},     {"jxc_thd", "jxc_thsp", "th_status"},
+                                 {"jxc_lsxsd", "jxc_lsxssp", "ls_status"}, {"jxc_xsthd", "jxc_xsthsp", "th_status"},
+                                 {"jxc_bmlyd", "jxc_bmlysp", "ly_status"}, {"jxc_scrkd", "jxc_scrksp", "sc_status"},
+                                 {"jxc_kcpd", "jxc_kcpdsp", "pd_status"}};
+    db::Connection& c = u.c_;
+    for (const Kind& k : kinds) {
+        const QString h = QLatin1String(k.header);
+        const QString l = QLatin1String(k.lines);
+        const QString s = QLatin1String(k.status);
+        if (!c.tableExists(h) || !c.tableExists(l)) continue;
+        const QString notMaker = QStringLiteral("not exists (select 1 from %1 h where h.gl_djh=%2.gl_djh and "
+                                                "coalesce(h.a_name,'')=coalesce(%2.a_name,''))")
+                                     .arg(h, l);
+        u.exec(QStringLiteral("update %1 set a_name=(select h.a_name from %2 h where h.gl_djh=%1.gl_djh and h.%3=1 order by h.id desc "
+                              "limit 1) where exists (select 1 from %2 h where h.gl_djh=%1.gl_djh and h.%3=1) and %4")
+                   .arg(l, h, s, notMaker));
+        struct Move {
+            QString number;
+            QString op;
+        };
+        std::vector<Move> moves;
+        {
+            db::Query q(&c, QStringLiteral("q"));
+            q.open(QStringLiteral("select distinct gl_djh,coalesce(a_name,'') from %1 where exists (select 1 from %2 h where "
+                                  "h.gl_djh=%1.gl_djh) and %3 order by 1,2")
+                       .arg(l, h, notMaker));
+            for (; !q.eof(); q.next()) moves.push_back({q.field(0).asString(), q.field(1).asString()});
+            q.open(QStringLiteral("select gl_djh,coalesce(a_name,''),min(id) from %1 where not exists (select 1 from %2 h where "
+                                  "h.gl_djh=%1.gl_djh) group by gl_djh,coalesce(a_name,'') order by 1,3")
+                       .arg(l, h));
+            QString last;
+            for (; !q.eof(); q.next()) {
+                const QString number = q.field(0).asString();
+                if (number == last) moves.push_back({number, q.field(1).asString()});
+                last = number;
+            }
+        }
+        for (const Move& m : moves) {
+            const QString day = m.number.left(8);
+            const QString largest = db::scalarText(c, QStringLiteral("select max(n) from (select gl_djh as n from %1 where gl_djh like ? "
+                                                                     "union all select gl_djh as n from %2 where gl_djh like ?) x")
+                                                          .arg(h, l),
+                                                   {day + QStringLiteral("%"), day + QStringLiteral("%")});
+            bool ok = false;
+            const int serial = largest.size() > 12 ? largest.mid(8, 5).toInt(&ok) : 0;
+            const QString fresh = day + QString::number(std::max(ok ? serial : 0, 10000) + 1);
+            u.exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=? and coalesce(a_name,'')=?").arg(l), {fresh, m.number, m.op});
+        }
+    }
+}
+
 // The dated steps, in the order they run. Column type changes need nothing on SQLite (its
 // columns hold any width, and every amount is already REAL), so the "alter" changes are absent.
 const std::vector<Step>& steps()
@@ -432,6 +498,7 @@ const std::vector<Step>& steps()
              u.add(QStringLiteral("jxc_bmlyd"), QStringLiteral("xm_name"), kText);
              u.add(QStringLiteral("jxc_goodslist"), QStringLiteral("xm_name"), kText);
          }},
+        {62, u"2026-12-15"_qs, u"2026-12-15"_qs, {}, separateMeetingDrafts},
     };
     return all;
 }

@@ -26,7 +26,7 @@ bool upgradeDue(db::Connection& c);
 std::vector<int> runUpgradeSteps(db::Connection& c);
 
 // The key a complete run leaves.
-inline const QString kSchemaKey = QStringLiteral("2023-06-05");
+inline const QString kSchemaKey = QStringLiteral("2026-12-15");
 
 // Creates the catalogue's indexes that an account set made by an earlier release lacks and drops
 // the ones a wider index replaced; run with the upgrade at every login. Tables the set does not

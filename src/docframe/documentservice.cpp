@@ -48,6 +48,12 @@ QString partnerGoneText(const posting::DocTypeInfo& t, const QString& code, cons
 
 }  // namespace
 
+QString documentLinesOf(const DocKind& k, const QString& number, const QString& owner)
+{
+    return QStringLiteral("select 1 from %1 h where h.gl_djh=%2 and (h.%3=%4 or h.%5=1)")
+        .arg(k.header(), number, col(k.type->h.maker), owner, col(k.type->h.status));
+}
+
 EntrySettings EntrySettings::current()
 {
     EntrySettings s;
@@ -104,22 +110,64 @@ bool DocumentService::isDraftNumber(const QString& number) const
            !isDocNoUsedByOthers(kind_.lines(), QStringLiteral("gl_djh"), number);
 }
 
-QString DocumentService::entryNumber(const QString& date) const
+QString DocumentService::ownDraftNumbersSql() const
 {
-    // Drafts kept by closing without saving are shown again, whatever was saved since.
-    const QString day = kind_.prefix() + docDate(date).toString(QStringLiteral("yyMMdd"));
-    const QString kept = getSqlValue(QStringLiteral("select max(gl_djh) from %1 l where l.gl_djh like ? and l.a_name=? and "
-                                                    "not exists (select 1 from %2 h where h.gl_djh=l.gl_djh)")
-                                         .arg(kind_.lines(), kind_.header()),
-                                     {day + QStringLiteral("%"), adminName});
-    if (!kept.isEmpty() && isDraftNumber(kept)) return kept;
-    const QString proposed = proposeNumber(date);
-    return isDraftNumber(proposed) ? proposed : nextFreeNumber(kind_, date);
+    // The numbers of a day under which the operator has drafts: lines of theirs under no header
+    // of theirs and no audited one.
+    return QStringLiteral("select distinct l.gl_djh from %1 l where l.gl_djh like ? and l.a_name=? and not exists (%2) "
+                          "order by l.gl_djh desc")
+        .arg(kind_.lines(), documentLinesOf(kind_, QStringLiteral("l.gl_djh"), QStringLiteral("l.a_name")));
 }
+
+QString DocumentService::gatherDrafts(const QString& number, const QString& date, QStringList* sources) const
+{
+    // Every draft of the operator of that day goes under one number: the entry's own when it is of
+    // that day and still the operator's to use, else the highest of the drafts' numbers that is,
+    // else the next after the saved headers, or one free in both tables when other lines hold that.
+    // Drafts that share a number with another operator's lines or lie under another's header move
+    // away with the rest, so none is left under another document nor out of view.
+    const QString day = kind_.prefix() + docDate(date).toString(QStringLiteral("yyMMdd"));
+    QStringList held;
+    {
+        db::Query& q = openSelect(ownDraftNumbersSql(), {day + QStringLiteral("%"), adminName});
+        for (q.first(); !q.eof(); q.next()) held << q.field(0).asString();
+        q.close();
+    }
+    QString target;
+    if (number.startsWith(day) && isDraftNumber(number)) target = number;
+    for (const QString& n : held)
+        if (target.isEmpty() && isDraftNumber(n)) target = n;
+    if (target.isEmpty()) {
+        target = proposeNumber(date);
+        if (!isDraftNumber(target)) target = nextFreeNumber(kind_, date);
+    }
+    if (!number.isEmpty() && !held.contains(number) && ownLineCount(number) > 0) held << number;
+    held.removeAll(target);
+    *sources = held;
+    return target;
+}
+
+QString DocumentService::numberWithDrafts(const QString& number, const QString& date)
+{
+    // Read first: a window shown or a date left with nothing to move writes nothing.
+    QStringList sources;
+    QString target = gatherDrafts(number, date, &sources);
+    if (sources.isEmpty()) return target;
+    db::Transaction tx(currentDb());
+    target = gatherDrafts(number, date, &sources);
+    for (const QString& n : sources) moveOwnDrafts(n, target);
+    tx.commit();
+    return target;
+}
+
+QString DocumentService::entryNumber(const QString& date) { return numberWithDrafts(QString(), date); }
 
 QString DocumentService::draftWhere(const QString& alias) const
 {
-    return QStringLiteral("%1gl_djh=? and %1a_name=? and not exists (select 1 from %2 where gl_djh=?)").arg(alias, kind_.header());
+    // The operator's lines under the number, unless they are a document's: under a header the
+    // operator made, or under an audited one (posted with it). Under another operator's pending
+    // header they are still the operator's drafts, to be moved away.
+    return QStringLiteral("%1gl_djh=? and %1a_name=? and not exists (%2)").arg(alias, documentLinesOf(kind_, QStringLiteral("?"), QStringLiteral("?")));
 }
 
 QString DocumentService::draftSql() const
@@ -129,7 +177,7 @@ QString DocumentService::draftSql() const
         .arg(kind_.lines(), draftWhere(QStringLiteral("b.")));
 }
 
-QVariantList DocumentService::draftParams(const QString& number) const { return {number, adminName, number}; }
+QVariantList DocumentService::draftParams(const QString& number) const { return {number, adminName, number, adminName}; }
 
 void DocumentService::moveOwnDrafts(const QString& from, const QString& to)
 {
@@ -201,29 +249,15 @@ cmd::Outcome DocumentService::copyWholeDocument(const QString& headerSql, const 
     return o;
 }
 
-QString DocumentService::redrawForDate(const QString& number, const QString& date)
-{
-    db::Transaction tx(currentDb());
-    // A number of the day that is still the operator's to use stays; else the next one after the
-    // saved headers, or one free in both tables when other lines hold that.
-    const QString day = kind_.prefix() + docDate(date).toString(QStringLiteral("yyMMdd"));
-    if (number.startsWith(day) && isDraftNumber(number)) {
-        tx.commit();
-        return number;
-    }
-    QString fresh = getDocNo(kind_.header(), QStringLiteral("gl_djh"), kind_.prefix(), date);
-    if (!isDraftNumber(fresh)) fresh = nextFreeNumber(kind_, date);
-    moveOwnDrafts(number, fresh);
-    tx.commit();
-    return fresh;
-}
+QString DocumentService::redrawForDate(const QString& number, const QString& date) { return numberWithDrafts(number, date); }
 
 cmd::Outcome DocumentService::deleteLine(qint64 id)
 {
     db::Transaction tx(currentDb());
     // Only a draft line of the operator: never a line of a saved document.
-    const int n = execSql(QStringLiteral("delete from %1 where id=? and a_name=? and not exists (select 1 from %2 h where h.gl_djh=%1.gl_djh)")
-                              .arg(kind_.lines(), kind_.header()),
+    const int n = execSql(QStringLiteral("delete from %1 where id=? and a_name=? and not exists (%2)")
+                              .arg(kind_.lines(), documentLinesOf(kind_, kind_.lines() + QStringLiteral(".gl_djh"),
+                                                                  kind_.lines() + QStringLiteral(".a_name"))),
                           {id, adminName});
     tx.commit();
     return n > 0 ? cmd::Outcome::done() : cmd::Outcome::nothing();
@@ -586,8 +620,11 @@ int writeEditorStatement(const DocKind& k, const EditorRow& r)
         where = QStringLiteral(" where id=? and gl_djh=?");
     } else {
         values << r.id << adminName;
-        // An entry line under a number a saved header took is that document's now.
-        if (!staged) where += QStringLiteral(" and not exists (select 1 from %1 h where h.gl_djh=%2.gl_djh)").arg(k.header(), k.lines());
+        // An entry line is the operator's draft: never a line of a document of theirs nor of an
+        // audited one.
+        if (!staged)
+            where += QStringLiteral(" and not exists (%1)")
+                         .arg(documentLinesOf(k, k.lines() + QStringLiteral(".gl_djh"), k.lines() + QLatin1Char('.') + owner));
     }
     for (QString& c : columns) c += QStringLiteral("=?");
     return execSql(QStringLiteral("update %1 set %2").arg(staged ? QStringLiteral("jxc_tempspxf") : k.lines(), columns.join(QLatin1Char(',')))

@@ -59,6 +59,11 @@ struct SaveInput {
 
 class PendingService;
 
+// The subquery that finds the document a line under `number` belongs to (SQL expressions of the
+// line's number and operator): a header of that number its operator made, or an audited one (its
+// lines were posted with it). A line without one is its operator's draft.
+QString documentLinesOf(const DocKind& k, const QString& number, const QString& owner);
+
 // A kind's descriptor with what every kind gives alike: its entry in the catalogue of document
 // kinds, the caller keys of its entry and pending tabs, the save's two questions (the audit's
 // names the query tab where an audit is cancelled) and the log of a pending save.
@@ -166,16 +171,20 @@ public:
 
     // The number proposed for a date: the next after the saved headers of that day.
     QString proposeNumber(const QString& date) const;
-    // The number an entry opens with on a date: the operator's drafts of that day where there are
-    // some (the highest of their numbers), else the proposal, else one free in both tables when
-    // other lines hold the proposal.
-    QString entryNumber(const QString& date) const;
+    // The number an entry opens with on a date: the operator's drafts of that day gathered under
+    // one number of theirs (the highest of their numbers still theirs to use), else the proposal,
+    // else one free in both tables when other lines hold the proposal. Drafts that meet another
+    // operator's lines or lie under another's saved header move with the rest. One transaction.
+    QString entryNumber(const QString& date);
     // Whether the operator's lines may go under the number: no saved header holds it and no other
     // operator's lines do.
     bool isDraftNumber(const QString& number) const;
 
     // The condition on lines (`alias` "b." or "") that picks the operator's drafts under a number,
-    // bound by draftParams.
+    // bound by draftParams: their lines there unless a header they made, or an audited one, holds
+    // the number (those lines are that document's). A line written into a saved document from
+    // the pending tab takes the document's maker as its operator, so lines of another operator
+    // under a pending header are that operator's drafts, which their next command moves away.
     QString draftWhere(const QString& alias = {}) const;
     // The entry grid's query: the operator's drafts under the number with their goods' fields, in
     // entry order. Lines of other operators, and lines under a saved header, are never shown.
@@ -203,8 +212,9 @@ public:
     cmd::Outcome copyWholeDocument(const QString& headerSql, const QString& linesSql, const QString& source,
                                    QString& number, const QString& date, DocumentCopy* out);
 
-    // The number for a date: the entry's own while it is a draft number of that day, else drawn
-    // again (the operator's drafts move to it); returns it.
+    // The number for a date: the entry's own while it is a draft number of that day, else the
+    // number the operator's kept drafts of that day hold, else one drawn again; the entry's lines
+    // and every draft of the operator of that day move to it (one transaction). Returns it.
     QString redrawForDate(const QString& number, const QString& date);
 
     // Deletes one draft line of the operator by its id.
@@ -300,6 +310,11 @@ protected:
     }
 
     void moveOwnDrafts(const QString& from, const QString& to);
+    // The number every draft of the operator of the day of `date` (and the drafts under `number`)
+    // go under, and the numbers they move from (`sources`); see entryNumber and redrawForDate.
+    QString gatherDrafts(const QString& number, const QString& date, QStringList* sources) const;
+    // gatherDrafts with the moves, in one transaction when there is something to move.
+    QString numberWithDrafts(const QString& number, const QString& date);
     QString numberForLineAdd(const QString& number, const QString& date);
 
     // Moves the operator's staged rows onto the document's lines and clears them (inside the
@@ -307,6 +322,7 @@ protected:
     void insertStaged(const QString& number);
 
 private:
+    QString ownDraftNumbersSql() const;
     void writeHeader(const SaveInput& in, const QString& number, double payable, const EntrySettings& s);
 
     DocKind kind_;

@@ -7,6 +7,7 @@
 #include "core/textsafe.h"
 #include "platform/db/likepattern.h"
 #include "posting/auditcommand.h"
+#include "posting/renumber.h"
 #include "posting/rounding.h"
 
 namespace jxc::docframe {
@@ -143,6 +144,8 @@ cmd::Outcome PendingService::deleteDocument(const QString& number)
 {
     db::Transaction tx(currentDb());
     if (const QString r = refusalFor(number); !r.isEmpty()) return cmd::Outcome::refused(r);
+    // Another operator's drafts under the number are not the document's to delete.
+    posting::separateForeignDrafts(currentDb(), doc().type->type, number);
     execSql(QStringLiteral("delete from %1 where %2").arg(doc().header(), pendingHeaderWhere(doc(), number)), pendingKeys(doc(), number));
     // An audited copy under the number (a race of two saves) keeps its lines.
     if (!rowExists(doc().header(), QStringLiteral("gl_djh"), number))
@@ -156,6 +159,7 @@ cmd::Outcome PendingService::deleteLine(const QString& number, qint64 lineId)
 {
     db::Transaction tx(currentDb());
     if (const QString r = refusalFor(number); !r.isEmpty()) return cmd::Outcome::refused(r);
+    posting::separateForeignDrafts(currentDb(), doc().type->type, number);
     // A line the list showed that is no longer this document's is never another's to delete.
     if (execSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(doc().lines()), {lineId, number}) == 0)
         return cmd::Outcome::refused(posting::listedDocumentGoneText(number));
@@ -182,8 +186,12 @@ cmd::Outcome PendingService::changeLines(const QString& number, const std::funct
 {
     db::Transaction tx(currentDb());
     if (const QString r = refusalFor(number); !r.isEmpty()) return cmd::Outcome::refused(r);
+    // Only the document's lines are its to change; what is written into it from here is its own,
+    // under its maker's name, so that it never reads as the writer's draft.
+    posting::separateForeignDrafts(currentDb(), doc().type->type, number);
     cmd::Outcome o = write();
     if (!o.isDone()) return o;
+    posting::ownLinesByMaker(currentDb(), doc().type->type, number);
     updateHeaderAmounts(number);
     tx.commit();
     return o;
@@ -194,6 +202,8 @@ cmd::Outcome PendingService::changeDocument(const DocumentChange& c, QString* ne
     const posting::HeaderColumns& h = doc().type->h;
     db::Transaction tx(currentDb());
     if (const QString r = refusalFor(c.number); !r.isEmpty()) return cmd::Outcome::refused(r);
+    // Another operator's drafts under the number do not go with the document.
+    posting::separateForeignDrafts(currentDb(), doc().type->type, c.number);
     const QString number = numberForChange(c);
     const QString note = safeNameText(c.note.trimmed()).left(200);
     QVariantList values{number, c.date};

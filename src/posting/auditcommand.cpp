@@ -76,7 +76,8 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
     {
         // The reads that open the audit do not depend on each other: on a server they go out
         // together, each round trip being time for which every other workstation waits for the set.
-        db::Statement lines(c, QStringLiteral("select count(*) from %1 where gl_djh=?").arg(col(t.lines)));
+        // The lines, and among them any other operator's drafts under the number.
+        db::Statement lines(c, linesUnderNumberSql(type));
         lines.bind(1, number).send();
         std::optional<db::Statement> headers;
         if (const QString sql = headersUnderNumberSql(type); !sql.isEmpty()) {
@@ -93,8 +94,12 @@ cmd::Outcome auditDocument(db::Connection& c, DocType type, const QString& numbe
         settled.bindAll(settledCutoffParams()).send();
 
         if (!lines.next() || lines.integer(0) == 0) return cmd::Outcome::nothing(NoLines);
+        const bool othersDrafts = lines.integer(1) > 0;
         const qint64 shared = headers && headers->next() ? headers->integer(0) : -1;
-        if (renumberDrafts(c, type, number, shared)) {
+        bool moved = renumberDrafts(c, type, number, shared);
+        // Another operator's drafts under the number are not posted with the document.
+        if (othersDrafts) moved = separateForeignDrafts(c, type, number) > 0 || moved;
+        if (moved) {
             // Drafts moved: what was read ahead is of before; read it again.
             header.emplace(c, headerSql(t, false));
             header->bind(1, number);

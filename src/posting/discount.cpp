@@ -21,10 +21,12 @@ void applyDiscount(db::Connection& c, DocType type, const QString& number, doubl
                                        .arg(col(t.lines), col(t.l.amount), col(t.l.goods)),
                                    {keep8(difference), discountGoods(), number});
         if (changed == 0) {
-            db::Statement ins(c, QStringLiteral("insert into %1 (gl_djh,%2,%3,%4) values (?,?,?,%5)")
+            // The discount line is the document's: under its maker's name once it is saved.
+            db::Statement ins(c, QStringLiteral("insert into %1 (gl_djh,%2,%3,%4) values (?,?,coalesce((select %6 from %7 where "
+                                                "gl_djh=? order by id limit 1),?),%5)")
                                  .arg(col(t.lines), col(t.l.amount), col(t.l.owner), col(t.discount.lineColumns),
-                                      col(t.discount.lineValues)));
-            ins.bind(1, number).bind(2, keep8(difference)).bind(3, x.operatorName).run();
+                                      col(t.discount.lineValues), col(t.h.maker), col(t.header)));
+            ins.bind(1, number).bind(2, keep8(difference)).bind(3, number).bind(4, x.operatorName).run();
         }
     } else if (x.discountMode == QLatin1String("0")) {
         struct Line {

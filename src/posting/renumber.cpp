@@ -51,6 +51,54 @@ QString headersUnderNumberSql(DocType type)
     return t.renumbersDrafts ? fill("select count(*) from {H} where gl_djh=?", t) : QString();
 }
 
+QString linesUnderNumberSql(DocType type)
+{
+    return fill("select count(*),coalesce(sum(case when not exists (select 1 from {H} h where h.gl_djh=l.gl_djh and "
+                "(coalesce(h.{O},'')=coalesce(l.{LO},'') or h.{S}=1)) and exists (select 1 from {H} h where h.gl_djh=l.gl_djh) "
+                "then 1 else 0 end),0) from {L} l where l.gl_djh=?",
+                docTypeInfo(type));
+}
+
+int separateForeignDrafts(db::Connection& c, DocType type, const QString& number)
+{
+    const DocTypeInfo& t = docTypeInfo(type);
+    Work tx(c);
+    QString date;
+    {
+        db::Statement st(c, fill("select {D} from {H} where gl_djh=? order by id limit 1", t));
+        st.bind(1, number);
+        if (st.next()) date = st.text(0);
+    }
+    std::vector<QString> owners;
+    if (!date.isEmpty()) {
+        db::Statement st(c, fill("select distinct coalesce(l.{LO},'') from {L} l where l.gl_djh=? and not exists (select 1 "
+                                 "from {H} h where h.gl_djh=l.gl_djh and (coalesce(h.{O},'')=coalesce(l.{LO},'') or h.{S}=1))",
+                                 t));
+        st.bind(1, number);
+        while (st.next()) owners.push_back(st.text(0));
+    }
+    for (const QString& op : owners) {
+        // A draft's date is stored text: one not of the form yyyy-MM-dd is named with its number.
+        docDate(date, number);
+        const QString fresh = drawNumber(c, t, date);
+        db::Statement lines(c, fill("update {L} set gl_djh=? where gl_djh=? and coalesce({LO},'')=?", t));
+        lines.bind(1, fresh).bind(2, number).bind(3, op);
+        lines.run();
+    }
+    tx.commit();
+    return static_cast<int>(owners.size());
+}
+
+void ownLinesByMaker(db::Connection& c, DocType type, const QString& number)
+{
+    const DocTypeInfo& t = docTypeInfo(type);
+    c.exec(fill("update {L} set {LO}=(select h.{O} from {H} h where h.gl_djh={L}.gl_djh and h.{S}=0 order by h.id limit 1) "
+                "where gl_djh=? and not exists (select 1 from {H} h where h.gl_djh={L}.gl_djh and coalesce(h.{O},'')=coalesce({L}.{LO},'')) "
+                "and exists (select 1 from {H} h where h.gl_djh={L}.gl_djh and h.{S}=0)",
+                t),
+           {number});
+}
+
 bool renumberDrafts(db::Connection& c, DocType type, const QString& number, qint64 headers)
 {
     const DocTypeInfo* t = &docTypeInfo(type);

@@ -24,4 +24,17 @@ bool renumberDrafts(db::Connection& c, DocType type, const QString& number, qint
 // that do not renumber.
 QString headersUnderNumberSql(DocType type);
 
+// Lines under a pending document's number whose operator made no header under it are that
+// operator's drafts, not the document's (sets of the earlier program hold them, where two
+// operators' entries met on one number): each such operator's lines move together to a number of
+// their own, drawn for the header's date, before a command acts on the document. A line written
+// into a saved document from its pending tab carries the document's maker. Lines under an audited
+// header were posted with it and stay. Any kind; returns the operators moved.
+int separateForeignDrafts(db::Connection& c, DocType type, const QString& number);
+// The count of lines under a number ("?") and, second, of such drafts among them.
+QString linesUnderNumberSql(DocType type);
+// After a command wrote lines into the pending document from its pending tab: every line under the
+// number that no header's maker owns takes the maker of the document's first pending header.
+void ownLinesByMaker(db::Connection& c, DocType type, const QString& number);
+
 }  // namespace jxc::posting

@@ -657,9 +657,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "较新版本"},
         // This version's key, so no upgrade step stands in for what is missing.
         OtherBackup{"GoodsWithoutAColumn",
-                    {"update jxc_xtcs set cs_employdate='2023-06-05'", "alter table jxc_goods drop column g_bz"},
+                    {"update jxc_xtcs set cs_employdate='2026-12-15'", "alter table jxc_goods drop column g_bz"},
                     "数据表 jxc_goods 缺少字段 g_bz"},
-        OtherBackup{"WithoutATable", {"update jxc_xtcs set cs_employdate='2023-06-05'", "drop table jxc_bqjl"},
+        OtherBackup{"WithoutATable", {"update jxc_xtcs set cs_employdate='2026-12-15'", "drop table jxc_bqjl"},
                     "缺少数据表 jxc_bqjl"},
         // The upgrade step of 2023-04-27 adds the contact note the older copy lacks.
         OtherBackup{"OlderVersion", {"update jxc_xtcs set cs_employdate='2023-04-01'", "alter table jxc_company drop column c_note"}, nullptr}),

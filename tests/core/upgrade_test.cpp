@@ -77,9 +77,9 @@ TEST_F(Upgrade, NewDatabaseRunsEveryStepAndKeepsItsData)
     ASSERT_EQ(key(), QString());
     const auto before = contents();
     const std::vector<int> ran = runUpgradeSteps(currentDb());
-    ASSERT_EQ(ran.size(), 61u);
-    for (int i = 0; i < 61; ++i) EXPECT_EQ(ran[i], i + 1);  // 41 (tested 2020-11-02) after 40 (2020-11-28)
-    EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
+    ASSERT_EQ(ran.size(), 62u);
+    for (int i = 0; i < 62; ++i) EXPECT_EQ(ran[i], i + 1);  // 41 (tested 2020-11-02) after 40 (2020-11-28)
+    EXPECT_EQ(key(), kSchemaKey);
     // Only the kit columns that the factory goods row leaves empty are filled, as on any database.
     EXPECT_EQ(changedTables(before, contents()), QStringList{QStringLiteral("jxc_goods")});
     EXPECT_EQ(test::rowsText(currentDb(), QStringLiteral("select g_tssp, g_tsjf from jxc_goods where g_sn='00000000'"), {},
@@ -101,7 +101,7 @@ TEST_F(Upgrade, LoweredKeyOnCurrentDataChangesNothingButTheKey)
     setKey(QStringLiteral("1900-01-01"));
     const auto before = contents();
     runUpgradeSteps(currentDb());
-    EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
+    EXPECT_EQ(key(), kSchemaKey);
     EXPECT_EQ(changedTables(before, contents()), QStringList());
 }
 
@@ -116,7 +116,8 @@ TEST_F(Upgrade, KeyDecidesWhichStepsRun)
         {"2020-06-20", {37, 61}, {35, 36}},      // both test 2020-06-19
         {"2020-11-03", {40, 42}, {41}},          // 40 tests 2020-11-28, 41 tests 2020-11-02
         {"2014-2-9", {15}, {1, 8, 9}},           // compared as text: sorts after 2014-12-10
-        {"2023-06-05", {}, {61}},
+        {"2023-06-05", {62}, {61}},
+        {"2026-12-15", {}, {62}},
         {"2099-01-01", {}, {1}},
     };
     for (const Case& c : cases) {
@@ -157,7 +158,7 @@ TEST_P(UpgradeOldLayout, ReachesTheCurrentLayoutAndKey)
     runUpgradeSteps(currentDb());
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
+    EXPECT_EQ(key(), kSchemaKey);
     EXPECT_EQ(layoutDifferences(), QStringList());
 }
 
@@ -246,9 +247,9 @@ TEST_F(Upgrade, AFailedStepIsUndoneKeepsItsKeyAndIsNotRetried)
     EXPECT_FALSE(currentDb().columnExists(QStringLiteral("jxc_jxchz"), QStringLiteral("ck_sn")));  // never reached
 
     const std::vector<int> ran = runUpgradeSteps(currentDb());
-    EXPECT_EQ(ran, (std::vector<int>{59, 60, 61}));
+    EXPECT_EQ(ran, (std::vector<int>{59, 60, 61, 62}));
     EXPECT_TRUE(currentDb().columnExists(QStringLiteral("jxc_jxchz"), QStringLiteral("ck_sn")));
-    EXPECT_EQ(key(), QStringLiteral("2023-06-05"));
+    EXPECT_EQ(key(), kSchemaKey);
 }
 
 // A set made when the ledger's goods index was narrower loses that index at the next login and

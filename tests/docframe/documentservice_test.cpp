@@ -308,12 +308,36 @@ TEST_F(FrameServiceTest, AnotherOperatorsLinesUnderTheNumberMoveOnlyOwnDrafts)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {saved}), -30.0);
 }
 
-TEST_F(FrameServiceTest, LinesUnderASavedHeaderAreNeverTheOperatorsDrafts)
+TEST_F(FrameServiceTest, TheOperatorsLinesUnderAnotherOperatorsSavedNumberSaveUnderANumberOfTheirOwn)
 {
-    // Another operator saved the number the entry showed; a line of the operator's name came into
-    // that document (an edit or an add on the pending tab).
+    // Another operator saved the number the entry showed while the operator's drafts were under
+    // it (what the pending tab writes into a document carries the document's maker, so these are
+    // the operator's drafts): they are shown, counted and saved apart, all together.
+    const QString no = QStringLiteral("CT24030510001");
+    draft(no, QStringLiteral("G1"), 2, 10);
+    savedByOther(no);
+    draft(no, QStringLiteral("G1"), 1, 10);
+    const QString theirs = rows(QStringLiteral("select id||gl_djh||a_name||th_sl from jxc_thsp where a_name='other' order by id"));
+    const QString theirHeader = rows(QStringLiteral("select id||gl_djh||a_name||th_yfje from jxc_thd order by id"));
+    EXPECT_EQ(draftsShown(no), (QStringList{QStringLiteral("G1x2"), QStringLiteral("G1x1")}));
+    EXPECT_EQ(service.ownLineCount(no), 2);
+    EXPECT_DOUBLE_EQ(service.entryTotal(no), 30.0);
+    QString saved;
+    ASSERT_TRUE(save(input(no), {true}, &saved).isDone());
+    EXPECT_EQ(saved, QStringLiteral("CT24030510002"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name='admin'"), {saved}), 2);
+    EXPECT_DOUBLE_EQ(real(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {saved}), -30.0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=? and a_name<>'other'"), {no}), 0);
+    EXPECT_EQ(rows(QStringLiteral("select id||gl_djh||a_name||th_sl from jxc_thsp where a_name='other' order by id")), theirs);
+    EXPECT_EQ(rows(QStringLiteral("select id||gl_djh||a_name||th_yfje from jxc_thd where gl_djh=? order by id"), {no}), theirHeader);
+}
+
+TEST_F(FrameServiceTest, LinesPostedWithAnAuditedDocumentAreNeverTheOperatorsDrafts)
+{
+    // The earlier program posted every line under a number, whoever entered it.
     const QString no = QStringLiteral("CT24030510001");
     savedByOther(no);
+    ASSERT_TRUE(audit(no).isDone());
     draft(no, QStringLiteral("G1"), 2, 10);
     const QString before = snapshot();
     EXPECT_TRUE(draftsShown(no).isEmpty());

@@ -8,6 +8,7 @@
 
 #include "core/loginstate.h"
 #include "core/numbering.h"
+#include "core/sysupdate.h"
 #include "docframe/documentservice.h"
 #include "docframe/pendingservice.h"
 #include "posting/auditcommand.h"
@@ -171,10 +172,11 @@ protected:
                           }).isDone());
         return n;
     }
-    cmd::Outcome save(const QString& number)
+    cmd::Outcome save(const QString& number, double paid = 0)
     {
         docframe::SaveInput in;
         in.number = number;
+        in.paid = paid;
         in.date = kDay;
         in.partnerText = QStringLiteral("某某");
         in.partnerCode = QString::fromLatin1(GetParam().partner);
@@ -197,6 +199,20 @@ protected:
         EXPECT_EQ(status(header(), col(info().h.status), number), QStringLiteral("1"));
     }
 
+    // Lines under a saved header that are not its maker's: another operator's lines in a document.
+    qint64 linesInAnotherDocument()
+    {
+        return count(QStringLiteral("select count(*) from %1 l where exists (select 1 from %2 h where h.gl_djh=l.gl_djh) and "
+                                    "not exists (select 1 from %2 h where h.gl_djh=l.gl_djh and h.a_name=l.a_name)")
+                         .arg(lines(), header()));
+    }
+    double ownAmount(const QString& number)
+    {
+        if (!*info().l.amount) return 0;
+        return getSqlValue(QStringLiteral("select coalesce(sum(%1),0) from %2 where gl_djh=? and a_name='admin'").arg(col(info().l.amount), lines()),
+                           {number})
+            .toDouble();
+    }
     std::unique_ptr<docframe::DocumentService> entry;
     std::unique_ptr<docframe::PendingService> pending;
 };
@@ -309,11 +325,16 @@ TEST_P(DraftIdentityTest, LinesWrittenIntoASavedDocumentStayItsThroughTheEntrysC
             sc.received = 3;  // due 4: a discount line of -1 in this clerk's name
             sc.settlement = 0;
             ASSERT_TRUE(sales::SalesPendingService().changeSale(sc).isDone());
-            ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name='admin'"), {shown}), 1);
+            // The discount line is the sale's, under its maker's name.
+            ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and g_sn=? and a_name='other'"),
+                            {shown, posting::discountGoods()}),
+                      1);
             break;
         }
         }
         const QString saved = state(shown);
+        // What this clerk wrote into it is the document's, under its maker's name.
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name<>'other'").arg(lines()), {shown}), 0);
 
         // Nothing of it is the entry's.
         EXPECT_TRUE(draftsShown(shown).isEmpty());
@@ -412,6 +433,199 @@ TEST_P(DraftIdentityTest, KeptDraftsStayInViewAndTheEntryNeverOpensOnASavedNumbe
     const QString fresh = entry->entryNumber(kDay);
     EXPECT_TRUE(entry->isDraftNumber(fresh));
     EXPECT_EQ(fresh, no(kDay, 4));
+}
+
+// Drafts of two operators on one number, as sets of the earlier program hold them: the other
+// operator's two lines there, alone or saved as a document, and one line of this clerk's. Whatever
+// this clerk does next (open the entry, scan, add a line, choose the date, save, or another
+// workstation audits the document) puts all of the clerk's lines under one number of the clerk's
+// own, with the right totals, and the other operator's lines stay where they were.
+enum class Meeting { Drafts, UnderTheirDocument };
+enum class Next { Open, Scan, Add, DateChange, Save, TheirAudit };
+
+TEST_P(DraftIdentityTest, DraftsThatMeetOnANumberMoveApartEachOperatorsLinesTogether)
+{
+    for (const Meeting meeting : {Meeting::Drafts, Meeting::UnderTheirDocument}) {
+        for (const Next next : {Next::Open, Next::Scan, Next::Add, Next::DateChange, Next::Save, Next::TheirAudit}) {
+            if (next == Next::TheirAudit && meeting == Meeting::Drafts) continue;
+            SCOPED_TRACE(std::to_string(static_cast<int>(meeting)) + "/" + std::to_string(static_cast<int>(next)));
+            // Each round on a number of its own; what earlier rounds left stays where it is.
+            const qint64 since = count(QStringLiteral("select coalesce(max(id),0) from %1").arg(lines()));
+            const qint64 sinceHeader = count(QStringLiteral("select coalesce(max(id),0) from %1").arg(header()));
+            const QString number = docframe::nextFreeNumber(entry->kind(), kDay);
+            if (meeting == Meeting::Drafts) {
+                as(QStringLiteral("other"), [&] {
+                    writeDraftLine(number, QStringLiteral("G2"));
+                    writeDraftLine(number, QStringLiteral("G3"));
+                });
+                writeDraftLine(number, QStringLiteral("G1"));
+            } else {
+                writeDraftLine(number, QStringLiteral("G1"));
+                as(QStringLiteral("other"), [&] { writeDoc(number, kDay, {{QStringLiteral("G2"), 1}, {QStringLiteral("G3"), 1}}); });
+            }
+            // The other operator's part of the number: the header and their lines.
+            const QString theirs = [&] {
+                const QString all = state(number);
+                QStringList kept;
+                for (const QString& line : all.section(QLatin1Char('|'), 1).split(QLatin1Char(',')))
+                    if (!line.endsWith(QLatin1String(" admin"))) kept << line;
+                return all.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + kept.join(QLatin1Char(','));
+            }();
+            QString mine;
+            double amount = 10;  // the clerk's G1 at 10
+            switch (next) {
+            case Next::Open:
+                mine = entry->entryNumber(kDay);
+                EXPECT_EQ(draftsShown(mine), QStringList{QStringLiteral("G1")});
+                break;
+            case Next::Scan:
+                mine = scan(number, QStringLiteral("G1"));
+                EXPECT_EQ(draftsShown(mine), (QStringList{QStringLiteral("G1"), QStringLiteral("G1")}));
+                amount = 20;
+                break;
+            case Next::Add: {
+                docframe::EditorRow row;
+                row.target = docframe::EditorTarget::NewEntry;
+                row.number = number;
+                row.date = kDay;
+                row.goods = QStringLiteral("G3");
+                row.figures = *info().l.price;
+                row.price = 5;
+                row.qty = row.totalQty = 1;
+                row.amount = 5;
+                if (!row.figures) row.columns = {{QString(), col(info().l.qty), 1}};
+                ASSERT_TRUE(entry->writeEditorRow(row, *pending).isDone());
+                mine = row.number;
+                EXPECT_EQ(draftsShown(mine), (QStringList{QStringLiteral("G1"), QStringLiteral("G3")}));
+                amount = 15;
+                break;
+            }
+            case Next::DateChange:
+                mine = entry->redrawForDate(number, kDay);
+                EXPECT_EQ(draftsShown(mine), QStringList{QStringLiteral("G1")});
+                break;
+            case Next::Save: {
+                const cmd::Outcome o = save(number, 10);
+                ASSERT_TRUE(o.isDone()) << o.message.toStdString();
+                mine = getSqlValue(QStringLiteral("select gl_djh from %1 where a_name='admin' and id>?").arg(header()), {sinceHeader});
+                EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where a_name='admin' and id>?").arg(header()), {sinceHeader}), 1);
+                if (*info().h.payable) {
+                    EXPECT_NEAR(getSqlValue(QStringLiteral("select %1 from %2 where gl_djh=?").arg(col(info().h.payable), header()), {mine})
+                                    .toDouble(),
+                                entry->kind().headerSign * 10.0, 1e-9);
+                }
+                break;
+            }
+            case Next::TheirAudit:
+                ASSERT_TRUE(audit(number).isDone());
+                EXPECT_EQ(status(header(), col(info().h.status), number), QStringLiteral("1"));
+                // Posted with exactly the other operator's lines.
+                EXPECT_EQ(state(number).section(QLatin1Char('|'), 1), theirs.section(QLatin1Char('|'), 1));
+                mine = getSqlValue(QStringLiteral("select gl_djh from %1 where a_name='admin' and id>?").arg(lines()), {since});
+                EXPECT_EQ(entry->entryNumber(kDay), mine);
+                break;
+            }
+            EXPECT_NE(mine, number);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where a_name='admin' and id>? and gl_djh<>?").arg(lines()), {since, mine}), 0);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where a_name<>'admin' and gl_djh=?").arg(lines()), {mine}), 0);
+            EXPECT_EQ(linesInAnotherDocument(), 0);
+            EXPECT_NEAR(ownAmount(mine), *info().l.amount ? amount : 0.0, 1e-9);
+            if (next == Next::TheirAudit) continue;
+            EXPECT_EQ(state(number), theirs);
+            if (meeting == Meeting::UnderTheirDocument) expectAudits(number);
+            // The save audits at once where the settings say so.
+            if (next == Next::Save && status(header(), col(info().h.status), mine) != QLatin1String("1"))
+                expectAudits(mine);
+            else if (next != Next::Save)
+                ASSERT_TRUE(entry->deleteOwnDrafts(mine).isDone());
+        }
+    }
+}
+
+// Drafts kept on another day stay the clerk's to reach: choosing that day shows them, after
+// another operator saved a number of that day, with the entry empty or holding lines of its own.
+TEST_P(DraftIdentityTest, KeptDraftsOfAnotherDayAreShownWhenThatDayIsChosen)
+{
+    const QString earlier = QStringLiteral("2024-03-04");
+    for (const bool withLines : {false, true}) {
+        SCOPED_TRACE(withLines ? "entry with lines" : "entry empty");
+        for (const QString& t : {header(), lines()})
+            c().exec(QStringLiteral("delete from %1 where gl_djh like ?").arg(t), {prefix() + QStringLiteral("%")});
+        const QString kept = no(earlier, 1);
+        writeDraftLine(kept, QStringLiteral("G1"));
+        as(QStringLiteral("other"), [&] {
+            const QString theirs = entry->entryNumber(earlier);
+            EXPECT_NE(theirs, kept);
+            writeDoc(theirs, earlier, {{QStringLiteral("G2"), 1}});
+        });
+        QString shown = entry->entryNumber(kDay);
+        QStringList expected{QStringLiteral("G1")};
+        if (withLines) {
+            shown = scan(shown, QStringLiteral("G3"));
+            expected << QStringLiteral("G3");
+        }
+        const QString chosen = entry->redrawForDate(shown, earlier);
+        EXPECT_EQ(chosen, kept);
+        EXPECT_EQ(draftsShown(chosen), expected);
+        EXPECT_EQ(entry->entryTotal(chosen), *info().l.amount ? (withLines ? 15.0 : 10.0) : 0.0);
+        // And back: the day chosen again keeps them together.
+        EXPECT_EQ(entry->redrawForDate(chosen, earlier), kept);
+        EXPECT_EQ(entry->entryNumber(earlier), kept);
+    }
+}
+
+// A set of the earlier program: drafts of two operators under one number, a draft under another
+// operator's pending document and a line posted with another's audited one. The upgrade after the
+// login separates the drafts, each operator's together, and gives posted lines their document's
+// maker; the clerk's entry then shows all the clerk's drafts of the day on one number.
+TEST_P(DraftIdentityTest, TheUpgradeSeparatesDraftsThatMetInAnEarlierSet)
+{
+    const QString shared = no(kDay, 1), pendingDoc = no(kDay, 2), audited = no(kDay, 3);
+    as(QStringLiteral("other"), [&] { writeDraftLine(shared, QStringLiteral("G2")); });
+    writeDraftLine(shared, QStringLiteral("G1"));
+    as(QStringLiteral("other"), [&] { writeDraftLine(shared, QStringLiteral("G3")); });
+    writeDraftLine(pendingDoc, QStringLiteral("G1"));
+    as(QStringLiteral("other"), [&] {
+        writeDoc(pendingDoc, kDay, {{QStringLiteral("G2"), 2}});
+        writeDoc(audited, kDay, {{QStringLiteral("G3"), 1}});
+    });
+    ASSERT_TRUE(audit(audited).isDone());
+    // The earlier program posted every line under the number.
+    writeDraftLine(no(QStringLiteral("2024-01-01"), 1), QStringLiteral("G2"));
+    c().exec(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(lines()), {audited, no(QStringLiteral("2024-01-01"), 1)});
+    const QString sharedTheirs = rows(QStringLiteral("select g_sn||a_name from %1 where gl_djh=? and a_name='other' order by id").arg(lines()), {shared});
+    const QString pendingState = state(pendingDoc).section(QLatin1Char('|'), 0, 0);
+    const QString auditedLines = rows(QStringLiteral("select id||g_sn from %1 where gl_djh=? order by id").arg(lines()), {audited});
+
+    c().exec(QStringLiteral("update jxc_xtcs set cs_employdate='2023-06-05'"));
+    const std::vector<int> ran = runUpgradeSteps(c());
+    ASSERT_FALSE(ran.empty());
+    EXPECT_EQ(getSqlValue(QStringLiteral("select cs_employdate from jxc_xtcs")), kSchemaKey);
+
+    // The other operator's lines and documents are where they were; the posted line stays posted.
+    EXPECT_EQ(rows(QStringLiteral("select g_sn||a_name from %1 where gl_djh=? order by id").arg(lines()), {shared}), sharedTheirs);
+    EXPECT_EQ(state(pendingDoc).section(QLatin1Char('|'), 0, 0), pendingState);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=? and a_name='admin'").arg(lines()), {pendingDoc}), 0);
+    EXPECT_EQ(rows(QStringLiteral("select id||g_sn from %1 where gl_djh=? order by id").arg(lines()), {audited}), auditedLines);
+    EXPECT_EQ(linesInAnotherDocument(), 0);
+    // The clerk's two drafts each went to a number of their own that no one else holds.
+    const QStringList numbers =
+        rows(QStringLiteral("select distinct gl_djh from %1 where a_name='admin' and gl_djh like ? order by gl_djh").arg(lines()),
+             {no(kDay, 0).left(8) + QStringLiteral("%")})
+            .split(QLatin1Char(','));
+    ASSERT_EQ(numbers.size(), 2);
+    for (const QString& n : numbers) {
+        EXPECT_TRUE(n.startsWith(no(kDay, 0).left(8)));
+        EXPECT_TRUE(entry->isDraftNumber(n)) << n.toStdString();
+    }
+    // The entry gathers them on one.
+    const QString shown = entry->entryNumber(kDay);
+    EXPECT_EQ(draftsShown(shown), (QStringList{QStringLiteral("G1"), QStringLiteral("G1")}));
+    // A second run changes nothing.
+    const QString after = rows(QStringLiteral("select id||gl_djh||a_name from %1 order by id").arg(lines()));
+    c().exec(QStringLiteral("update jxc_xtcs set cs_employdate='2023-06-05'"));
+    runUpgradeSteps(c());
+    EXPECT_EQ(rows(QStringLiteral("select id||gl_djh||a_name from %1 order by id").arg(lines())), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

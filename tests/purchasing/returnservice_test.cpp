@@ -228,7 +228,6 @@ TEST_F(ReturnServiceTest, APendingReturnsLineChangeFollowsTheHeaderOnlyWhilePend
         csCgje = QString::fromLatin1(r.cgje);
         writePurchaseReturn(QStringLiteral("CT24030410001"), QStringLiteral("2024-03-04"), {{QStringLiteral("G1"), 1, 10}});
         c().exec(QStringLiteral("update jxc_thd set th_sfje=-5"));
-        c().exec(QStringLiteral("update jxc_thsp set a_name='other'"));
         ReturnLine l;
         l.mode = QStringLiteral("cgth_modish");
         l.goods = QStringLiteral("G1");
@@ -236,10 +235,14 @@ TEST_F(ReturnServiceTest, APendingReturnsLineChangeFollowsTheHeaderOnlyWhilePend
         l.number = QStringLiteral("CT24030410001");
         l.qty = 4;
         l.price = 10;
-        ASSERT_TRUE(editor(l, {}).isDone());
+        // Another operator changes it on the pending tab.
+        adminName = QStringLiteral("other");
+        const cmd::Outcome o = editor(l, {});
+        adminName = QStringLiteral("admin");
+        ASSERT_TRUE(o.isDone());
         EXPECT_EQ(row(QStringLiteral("select th_yfje,th_sfje from jxc_thd")), QString::fromLatin1(r.header));
-        // The line stays the return's, under the operator who entered it.
-        EXPECT_EQ(text(QStringLiteral("select a_name from jxc_thsp")), QStringLiteral("other"));
+        // The line stays the return's, under its maker's name.
+        EXPECT_EQ(text(QStringLiteral("select a_name from jxc_thsp")), QStringLiteral("admin"));
     }
     // Audited elsewhere meanwhile: nothing is written.
     c().exec(QStringLiteral("update jxc_thd set th_status=1"));

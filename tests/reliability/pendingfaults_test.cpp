@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "posting/discount.h"
 #include "purchasing/receiptpending.h"
+#include "purchasing/receiptservice.h"
 #include "purchasing/returnpending.h"
 #include "support/posting/docfixture.h"
 
@@ -94,6 +95,50 @@ TEST_F(PendingFaults, DeleteChangeAndLineDelete)
     EXPECT_EQ(db::scalarText(c(), QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {moved}), QStringLiteral("30"));
     everyStatementFails([&] { return pending.deleteDocument(moved); });
     EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {moved}), QStringLiteral("0"));
+}
+
+// Another operator's draft line under the receipt's number (sets of the earlier program hold them):
+// the delete, the audit and that operator's entry each move it to a number of its own, whatever
+// statement fails first.
+TEST_F(PendingFaults, AnotherOperatorsDraftUnderTheReceiptMovesApart)
+{
+    const auto otherDraft = [&] {
+        c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name,jh_zsl,g_zhxs) values (?,'G1',6,1,6,'other',1,1)"),
+                 {kNumber});
+    };
+    const auto apart = [&] {
+        EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where a_name='other' and gl_djh like 'CJ240302%' "
+                                                     "and gl_djh<>? and gl_djh not in (select gl_djh from jxc_jhd)"),
+                                 {kNumber}),
+                  QStringLiteral("1"));
+    };
+    otherDraft();
+    everyStatementFails([&] { return purchasing::auditChecked({kNumber, 30, 0, QStringLiteral("核对")}); });
+    apart();
+    // Posted with its own lines only: 5 of G1.
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select sum(gl_sl) from jxc_goodslist where gl_djh=? and g_sn='G1'"), {kNumber}),
+              QStringLiteral("5"));
+    c().exec(QStringLiteral("delete from jxc_jhsp where a_name='other'"));
+
+    writeReceipt(QStringLiteral("CJ24030210002"), QStringLiteral("2024-03-02"), {{QStringLiteral("G2"), 1, 4}});
+    c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name,jh_zsl,g_zhxs) values "
+                            "('CJ24030210002','G1',6,1,6,'other',1,1)"));
+    everyStatementFails([&] { return pending.deleteDocument(QStringLiteral("CJ24030210002")); });
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where a_name='other'")), QStringLiteral("1"));
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where gl_djh='CJ24030210002'")), QStringLiteral("0"));
+    c().exec(QStringLiteral("delete from jxc_jhsp where a_name='other'"));
+
+    writeReceipt(QStringLiteral("CJ24030210003"), QStringLiteral("2024-03-02"), {{QStringLiteral("G2"), 1, 4}});
+    c().exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zje,a_name,jh_zsl,g_zhxs) values "
+                            "('CJ24030210003','G1',6,1,6,'other',1,1)"));
+    adminName = QStringLiteral("other");
+    purchasing::ReceiptService entry;
+    QString shown;
+    test::everyStatementLeavesNothing(c(), [&] { shown = entry.entryNumber(QStringLiteral("2024-03-02")); });
+    EXPECT_NE(shown, QStringLiteral("CJ24030210003"));
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where a_name='other' and gl_djh=?"), {shown}),
+              QStringLiteral("1"));
+    EXPECT_EQ(db::scalarText(c(), QStringLiteral("select count(*) from jxc_jhsp where gl_djh='CJ24030210003'")), QStringLiteral("1"));
 }
 
 }  // namespace

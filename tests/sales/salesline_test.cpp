@@ -270,14 +270,16 @@ TEST_F(SalesLineTest, APendingSalesLineKeepsItsOwnerAndTheAmountsFollowUnlessAud
 {
     const QString no = QStringLiteral("XS24030510001");
     writeSale(no, today(), {{QStringLiteral("G"), 2, 7.5, 1, 5}, {QStringLiteral("H"), 1, 12, 1, 8}}, -1, 1);
-    c().exec(QStringLiteral("update jxc_lsxssp set a_name='other'"));
     const sales::SaleContext pendingSale{QStringLiteral("sh"), no, today(), QStringLiteral("K1")};
     SaleLine l = line(sales::mode::kPending, QStringLiteral("G"), 8, 3, pendingSale);
     l.id = lineId(QStringLiteral("jxc_lsxssp"), no);
+    // Another operator changes it on the pending tab.
+    adminName = QStringLiteral("other");
     ASSERT_TRUE(write(l).isDone());
-    // 3 x 8 + 12 = 36; the line stays the document's, under the operator who entered it, so it
-    // never becomes the editor's draft.
-    EXPECT_EQ(rows(QStringLiteral("select a_name,ls_zje from jxc_lsxssp where id=?"), {l.id}), QStringLiteral("other:24"));
+    adminName = QStringLiteral("admin");
+    // 3 x 8 + 12 = 36; the line stays the document's, under its maker's name, so it never becomes
+    // the editor's draft.
+    EXPECT_EQ(rows(QStringLiteral("select a_name,ls_zje from jxc_lsxssp where id=?"), {l.id}), QStringLiteral("admin:24"));
     EXPECT_EQ(rows(QStringLiteral("select ls_yfje from jxc_lsxsd")), QStringLiteral("36"));
 
     // Audited at another workstation meanwhile: refused, unchanged.

@@ -119,9 +119,11 @@ TEST_F(ProductionServiceTest, TheEditorWritesByModeRefusesNoQuantityAndNeverChan
     ASSERT_TRUE(edit(rework, QStringLiteral("scrk"), lineId(QStringLiteral("jxc_scrksp"), QStringLiteral("ST24061210001")), 5, 4.6).isDone());
     EXPECT_EQ(lines(QStringLiteral("ST24061210001")), QStringLiteral("P1 个 5 4.6 23 5 -1"));
 
-    // A pending rework's line keeps its operator; the header's negative total follows.
+    // A pending rework another operator made: its line keeps its maker's name; the header's
+    // negative total follows.
     writeReworkReturn(QStringLiteral("ST24061210002"), kDate, {{QStringLiteral("P1"), 1, 4}});
     c().exec(QStringLiteral("update jxc_scrksp set a_name='other' where gl_djh='ST24061210002'"));
+    c().exec(QStringLiteral("update jxc_scrkd set a_name='other' where gl_djh='ST24061210002'"));
     ASSERT_TRUE(edit(rework, QStringLiteral("scrk_modi2"), lineId(QStringLiteral("jxc_scrksp"), QStringLiteral("ST24061210002")), 2, 4.5,
                      QStringLiteral("个"), QStringLiteral("ST24061210002"))
                     .isDone());

@@ -204,8 +204,10 @@ TEST_F(StockTakeTest, EditorTakesZeroAndRefusesNegativeCounts)
     const qint64 line = lineOf(QStringLiteral("PD24062010001"), QStringLiteral("G1"));
     const CountEdit negative{QStringLiteral("kcpd_modi2"), QStringLiteral("G1"), line, QStringLiteral("PD24062010001"), -1};
     EXPECT_EQ(service.writeCount(negative).message, stockdocs::kCountNegativeText);
-    // A pending stock take's line: its header's sums follow; the line keeps its operator.
+    // A pending stock take another operator made: its header's sums follow; the line keeps its
+    // maker's name.
     c().exec(QStringLiteral("update jxc_kcpdsp set a_name='other'"));
+    c().exec(QStringLiteral("update jxc_kcpd set a_name='other'"));
     ASSERT_TRUE(service.writeCount({QStringLiteral("kcpd_modi2"), QStringLiteral("G1"), line, QStringLiteral("PD24062010001"), 0}).isDone());
     EXPECT_EQ(rows(QStringLiteral("select a.pd_sl,a.a_name,b.pd_sl,b.kc_sl from jxc_kcpdsp a,jxc_kcpd b where a.gl_djh=b.gl_djh")),
               QStringLiteral("0:other:0:5"));
