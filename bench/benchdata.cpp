@@ -43,7 +43,7 @@ QString dataDir()
 
 // Raised whenever the generated rows or the schema they need change, so that an older file is not
 // reused.
-constexpr int kGeneration = 2;
+constexpr int kGeneration = 3;
 
 QString fileFor(const DataSetSpec& s)
 {

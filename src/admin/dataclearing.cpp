@@ -28,15 +28,23 @@ QString setBackupFolder()
 
 }  // namespace
 
-cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Answers& answers)
+QString clearingRefusal()
 {
     // The clearing is the data-clearing window's function, whichever window runs it (the
     // first-use guide is open to everyone through the help hub).
-    if (const QString refusal = windowRefusal(QStringLiteral("TF_Sjql")); !refusal.isEmpty())
-        return cmd::Outcome::refused(refusal);
+    if (const QString refusal = windowRefusal(QStringLiteral("TF_Sjql")); !refusal.isEmpty()) return refusal;
+    return setInUseElsewhere(currentDb(), kClearAction, false);
+}
+
+cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Answers& answers)
+{
+    if (const QString refusal = clearingRefusal(); !refusal.isEmpty()) return cmd::Outcome::refused(refusal);
     if (auto q = answers.ask(question)) return *q;
     db::Connection& c = currentDb();
     db::Transaction tx(c);
+    // A workstation that logged in while the question was open.
+    if (const QString held = setInUseElsewhere(c, kClearAction, false); !held.isEmpty())
+        return cmd::Outcome::refused(held);
     switch (level) {
         case ClearLevel::WipeAll: createAllTables(c); break;
         case ClearLevel::KeepGoods: resetBusinessData(c); break;

@@ -21,7 +21,16 @@ inline const QString kClearDone = QStringLiteral("删除完成！");
 inline const QString kGuideClearQuestion = QStringLiteral("您确定要进行数据清理操做吗？");
 inline const QString kGuideSkipQuestion = QStringLiteral("您确定不清除任何数据，准备进行下一步吗？");
 
-// Clears at `level` once `question` is answered Yes; refused without the right of data clearing.
+inline const QString kClearAction = QStringLiteral("清理数据");
+
+// Why the clearing may not run now: "" when it may, else the refusal: without the right of data
+// clearing, or while operators are logged in to the set on other workstations (named), whose
+// documents and stock would be gone under their feet. The windows say it before their questions.
+QString clearingRefusal();
+
+// Clears at `level` once `question` is answered Yes; refused as clearingRefusal says (the other
+// workstations looked at again inside the transaction). The carried rows of a settlement go with
+// the ledgers, and with them the settled period's hold on audits; its statistics stay.
 cmd::Outcome clearData(ClearLevel level, const QString& question, const cmd::Answers& answers);
 
 // The copy of the set in use into the program folder before a clearing or a settlement:

@@ -2,7 +2,11 @@
 
 #include "core/datepreset.h"
 #include "core/dbo.h"
+#include "core/loginstate.h"
+#include "platform/db/statement.h"
 #include "platform/format/datetime.h"
+
+#include <QSet>
 
 namespace jxc::admin {
 
@@ -118,6 +122,32 @@ void carryBalances(const QString& cutoff)
             {kSettlementCarried, kSettlementCarried, cutoff, cutoff});
 }
 
+// The documents up to the cut-off that nobody audited yet, which the settlement deletes without
+// counting them: the numbers of every kind, registrations last.
+QStringList pendingUpTo(const QString& cutoff)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const Kind& k : kKinds) {
+        const QString header = str(k.header);
+        if (seen.contains(header)) continue;
+        seen.insert(header);
+        db::Statement st(currentDb(), QStringLiteral("select gl_djh from %1 where coalesce(%2,0)<>1 and %3<=? order by gl_djh")
+                                          .arg(header, str(k.status), str(k.date)));
+        st.bind(1, cutoff);
+        while (st.next()) out << st.text(0);
+    }
+    db::Statement reg(currentDb(),
+                      QStringLiteral("select gl_djh from jxc_ysyfk_dj where coalesce(k_check,0)=0 and k_rq<=? order by gl_djh"));
+    reg.bind(1, cutoff);
+    while (reg.next()) out << reg.text(0);
+    return out;
+}
+
+// Another workstation in the set would go on with documents the settlement deletes (a receipt it
+// just saved) or with stock and balances it rewrites.
+QString inUseElsewhere() { return setInUseElsewhere(currentDb(), QStringLiteral("结算"), false); }
+
 bool settledAtOrAfter(const QString& day)
 {
     return !getSqlValue(QStringLiteral("select nj_year from jxc_nj where nj_year>=? limit 1"), {day}).isEmpty();
@@ -127,10 +157,18 @@ bool settledAtOrAfter(const QString& day)
 
 QString settleAgainQuestion(const QDate& d) { return fmt::dateText(d) + QStringLiteral("日期已经结算过了，还要重新结算吗？"); }
 
-QString settleQuestion(const QDate& d)
+QString settleQuestion(const QDate& d, const QStringList& pending)
 {
-    return QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【") + fmt::dateText(d) +
-           QStringLiteral("】及之前的所有数据将被删除。\r\n\r\n您确定要进行数据结算吗！");
+    QString out = QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【") + fmt::dateText(d) +
+                  QStringLiteral("】及之前的所有数据将被删除。\r\n\r\n");
+    if (!pending.isEmpty()) {
+        constexpr int kNamed = 20;
+        out += QStringLiteral("其中还没有审核的单据 %1 张也将被删除：%2%3。\r\n\r\n")
+                   .arg(pending.size())
+                   .arg(pending.mid(0, kNamed).join(QStringLiteral("、")),
+                        pending.size() > kNamed ? QStringLiteral(" 等") : QString());
+    }
+    return out + QStringLiteral("您确定要进行数据结算吗！");
 }
 
 QString settlementNotice(const QDate& d)
@@ -151,18 +189,22 @@ cmd::Outcome settlePeriod(const QDate& date, const cmd::Answers& answers, const 
 {
     const QString day = fmt::dateText(date);
     const QString cutoff = periodEndText(date);
+    if (const QString held = inUseElsewhere(); !held.isEmpty()) return cmd::Outcome::refused(held);
     if (settledAtOrAfter(day))
         if (auto q = answers.ask(settleAgainQuestion(date))) return *q;
-    if (auto q = answers.ask(settleQuestion(date))) return *q;
+    if (auto q = answers.ask(settleQuestion(date, pendingUpTo(cutoff)))) return *q;
     if (before) {
         const cmd::Outcome r = before();
         if (!r.isDone()) return r;
     }
 
     db::Transaction tx(currentDb());
-    // Another workstation may have settled since the question was asked.
+    // Another workstation may have logged in or settled since the questions were asked, or a
+    // document up to the cut-off been saved: what the questions said is asked again.
+    if (const QString held = inUseElsewhere(); !held.isEmpty()) return cmd::Outcome::refused(held);
     if (settledAtOrAfter(day))
         if (auto q = answers.ask(settleAgainQuestion(date))) return *q;
+    if (auto q = answers.ask(settleQuestion(date, pendingUpTo(cutoff)))) return *q;
     const QString today = fmt::dateText(fmt::today());
     for (const Kind& k : kKinds) writeStatistics(k, today, day, cutoff);
     execSql(QStringLiteral("delete from jxc_log where log_time<=?"), {cutoff});

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,8 +25,9 @@ inline const QString kSettlementCarried = kSettlementCarriedText;
 inline const QString kSettlementDeleteQuestion = QStringLiteral("您确定要删除当前选中的数据吗？");
 // "<d>日期已经结算过了，还要重新结算吗？"
 QString settleAgainQuestion(const QDate& d);
-// The confirmation that names the day.
-QString settleQuestion(const QDate& d);
+// The confirmation that names the day and the documents up to it still pending (`pending`
+// numbers), which go uncounted.
+QString settleQuestion(const QDate& d, const QStringList& pending = {});
 // "将删除： <d> 及该日期之前的全部数据！"
 QString settlementNotice(const QDate& d);
 // The last day of the year before `today`'s.
@@ -38,8 +40,9 @@ QStringList settlementKinds();
 // asked for); anything but Done stops the settlement with that outcome.
 using BeforeSettling = std::function<cmd::Outcome()>;
 
-// Settles everything up to the end of `date`. Asks first whether to settle again when a run at
-// this day or later is recorded, then the confirmation. The statistics rows of kinds with neither
+// Settles everything up to the end of `date`. Refused, naming them, while operators are logged in
+// to the set on other workstations (looked at again inside the transaction). Asks first whether to
+// settle again when a run at this day or later is recorded, then the confirmation. The statistics rows of kinds with neither
 // documents nor quantity are removed at the end (those of earlier runs too).
 cmd::Outcome settlePeriod(const QDate& date, const cmd::Answers& answers, const BeforeSettling& before = {});
 

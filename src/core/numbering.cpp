@@ -97,11 +97,15 @@ QString storedDateRefusal(const QString& date, const QString& number)
 
 QString settledCutoffSql()
 {
-    // The carried rows are found by their empty number (indexed); the statistics list is short.
+    // Every audit reads this. The carried rows are found, and their latest day read, at the end of the
+    // ledgers' (number, partner or kind, day) indexes: one index entry each, however long the
+    // ledgers are; a max over the date index alone would walk every row later than the last carried
+    // one (all of them in a set never settled). The statistics list is no part of it: what a
+    // back-dated document would miscount is the carried stock and balances, and where a clearing
+    // removed them (keeping the statistics) nothing of that time is left to miscount.
     return QStringLiteral(
         "select max(d) from ("
-        "select max(nj_year) as d from jxc_nj union all "
-        "select substr(max(gl_kdrq),1,10) from jxc_goodslist where gl_djh='' and ghs_name=? union all "
+        "select substr(max(gl_kdrq),1,10) as d from jxc_goodslist where gl_djh='' and ghs_name=? union all "
         "select substr(max(k_rq),1,10) from jxc_ysyfk where gl_djh='' and k_djtxt=?) x");
 }
 

@@ -37,8 +37,8 @@ QString storedDateRefusal(const QString& date, const QString& number);
 // partner ledger's k_djtxt).
 inline const QString kSettlementCarriedText = QStringLiteral("数据结算结转");
 // The last day the books are settled to ("yyyy-MM-dd"), "" when they never were: the latest
-// cut-off a settlement recorded or carried rows forward at (a settlement whose statistics were
-// deleted, or that counted no documents, still carried the stock and the balances).
+// cut-off a settlement carried stock or balances forward at. Its statistics alone hold nothing (a
+// clearing keeps them while it removes the carried rows).
 QString settledCutoff(db::Connection& c);
 // The sentence that refuses the audit of a document dated on or before the settled cut-off, ""
 // for one dated after it. Its rows would sort before the carried ones and read from the stock and

@@ -99,6 +99,9 @@ const TableSpec kTables[] = {
      u"c_sn varchar (8); c_name nvarchar (64); c_jc nvarchar (32); c_lxr nvarchar (32);"
      u"c_tele nvarchar (32); c_address nvarchar (128); c_note nvarchar (200)",
      u""},
+    // The ledgers' (number, partner or kind, day) index finds a settlement's carried rows and their
+    // latest day, the settled cut-off every audit reads first, in one entry; the number index alone
+    // keeps a document's rows in the order they were written.
     {u"jxc_goodslist", true,
      u"gl_flag varchar (8); gl_djh varchar (16); gl_kdrq varchar (32); g_sn varchar (32);"
      u"g_name nvarchar (128); g_jm varchar (32); dw_name nvarchar (64); gl_dj numeric(28,8);"
@@ -111,7 +114,7 @@ const TableSpec kTables[] = {
      u"gl_djh2 nvarchar (16); xm_name nvarchar (32); gl_fdmc varchar (64); gl_note nvarchar (200);"
      u"gl_bz nvarchar (64); gl_dqkc numeric(28,8); t_ph nvarchar (64); t_zp nvarchar (16);"
      u"t_scrq varchar (16); t_lh nvarchar (32); t_khdh nvarchar (32); g_xlh text",
-     u"g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_zje, gl_zcb; gl_djh; ghs_sn, gl_flag, gl_kdrq; gl_kdrq"},
+     u"g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_zje, gl_zcb; gl_djh; gl_djh, ghs_name, gl_kdrq; ghs_sn, gl_flag, gl_kdrq; gl_kdrq"},
     {u"jxc_jhsp", true,
      u"gl_djh varchar (16); jh_dj numeric(28,8); jh_sl numeric(28,8); jh_zje numeric(28,8);"
      u"g_sn varchar (32); jh_zsl numeric(28,8); g_zhxs numeric(28,8); id2 int; g_tmbz nvarchar (32);"
@@ -229,7 +232,7 @@ const TableSpec kTables[] = {
      u"k_flag int; k_type varchar (4); k_djlx varchar (4); k_djtxt nvarchar (16);"
      u"gl_djh2 nvarchar (16); k_note nvarchar (200); u_sn varchar (8); a_name nvarchar (32);"
      u"k_ghskh varchar (8)",
-     u"k_ghskh, k_type, k_rq, id; gl_djh"},
+     u"k_ghskh, k_type, k_rq, id; gl_djh; gl_djh, k_djtxt, k_rq"},
     {u"jxc_plxx", true,
      u"g_sn varchar (32); pl_gsn varchar (32); pl_sl numeric(28,8); pl_note nvarchar (200);"
      u"a_name nvarchar (32)",

@@ -328,8 +328,6 @@ QString goodsHoldText(const GoodsHold& hold)
     case GoodsHold::Kind::Draft:
         return QStringLiteral("该商品在%1正在录入、还没有保存的单据 %2 中，不能删除！").arg(who, hold.number);
     case GoodsHold::Kind::Carried: return QStringLiteral("该商品有数据结算结转的库存记录，不能删除！");
-    case GoodsHold::Kind::Stock:
-        return QStringLiteral("该商品还有库存 %1，不能删除！").arg(fmt::floatToText(hold.stock));
     case GoodsHold::Kind::Picked:
         return QStringLiteral("该商品已被%1选中，还没有确定到单据中，不能删除！请先在选择商品的窗口中确定或删除该商品。")
             .arg(who);
@@ -378,9 +376,12 @@ GoodsRemoval::GoodsRemoval(LedgerBusiness ledger)
         c, ledger == LedgerBusiness::RowsWithNumber
                ? QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and g_sn=? order by id limit 1")
                : QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? order by id limit 1"));
+    // A carried row stands for the documents the settlement deleted; one that carried nothing (the
+    // goods item at 0, valued at 0) stands for none.
     carried_ = std::make_unique<db::Statement>(
-        c, QStringLiteral("select id from jxc_goodslist where gl_flag='qc' and gl_note=? and g_sn=? limit 1"));
-    stock_ = std::make_unique<db::Statement>(c, QStringLiteral("select g_kc from jxc_goods where g_sn=? limit 1"));
+        c, QStringLiteral("select id from jxc_goodslist where gl_flag='qc' and gl_note=? and g_sn=? and "
+                          "(round(coalesce(gl_sl,0),8)<>0 or round(coalesce(gl_zje,0),8)<>0 or "
+                          "round(coalesce(gl_kc,0),8)<>0 or round(coalesce(gl_kczje,0),8)<>0) limit 1"));
     picked_ = std::make_unique<db::Statement>(
         c, QStringLiteral("select distinct a_name from jxc_tempspxf where g_sn=? order by a_name"));
     const QSet<QString> lineTables = documentLineTables();
@@ -414,7 +415,7 @@ std::optional<GoodsHold> GoodsRemoval::hold(const QString& goodsSn)
     }
     ledger_->bind(1, goodsSn);
     if (ledger_->next()) {
-        GoodsHold h{GoodsHold::Kind::Document, ledger_->text(0), {}, 0};
+        GoodsHold h{GoodsHold::Kind::Document, ledger_->text(0), {}};
         ledger_->reset();
         return h;
     }
@@ -422,16 +423,12 @@ std::optional<GoodsHold> GoodsRemoval::hold(const QString& goodsSn)
     carried_->bind(1, kSettlementCarriedText).bind(2, goodsSn);
     const bool carried = carried_->next();
     carried_->reset();
-    if (carried) return GoodsHold{GoodsHold::Kind::Carried, {}, {}, 0};
-    stock_->bind(1, goodsSn);
-    const double stock = stock_->next() ? posting::keep8(stock_->real(0)) : 0.0;
-    stock_->reset();
-    if (stock != 0) return GoodsHold{GoodsHold::Kind::Stock, {}, {}, stock};
+    if (carried) return GoodsHold{GoodsHold::Kind::Carried, {}, {}};
     picked_->bind(1, goodsSn);
     QStringList pickers;
     while (picked_->next()) pickers << picked_->text(0);
     picked_->reset();
-    if (!pickers.isEmpty()) return GoodsHold{GoodsHold::Kind::Picked, {}, pickers, 0};
+    if (!pickers.isEmpty()) return GoodsHold{GoodsHold::Kind::Picked, {}, pickers};
     return std::nullopt;
 }
 

@@ -127,17 +127,17 @@ enum class LedgerBusiness { RowsWithNumber, AllButOpeningRows };
 // What keeps a goods item from being deleted, in the order it is looked for:
 //  - Document: a line of a saved document of any kind (pending included), or a ledger row;
 //  - Draft: a line of a document an operator is entering and has not saved;
-//  - Carried: a stock-ledger row a settlement carried forward (it has no document number);
-//  - Stock: stock on hand (the goods row's);
+//  - Carried: a stock-ledger row a settlement carried forward holding stock or value (it has no
+//    document number; one at 0 quantity and 0 amount holds nothing);
 //  - Picked: rows an operator picked (or staged by an import) and has not confirmed.
 // A later audit, save or confirm would otherwise post, save or stage goods that no longer exist,
-// and stock would leave the books without a document.
+// and stock that documents brought would leave the books without one. Opening stock entered by
+// hand holds nothing: it goes with the goods item.
 struct GoodsHold {
-    enum class Kind { Document, Draft, Carried, Stock, Picked };
+    enum class Kind { Document, Draft, Carried, Picked };
     Kind kind = Kind::Document;
     QString number;         // Document, Draft
     QStringList operators;  // Draft, Picked
-    double stock = 0;       // Stock
 };
 // The refusal: "该商品已发生过业务，单据号：<number> 不能删除！" for a document, a sentence of its
 // own for the others.
@@ -162,7 +162,7 @@ public:
 private:
     struct LineLook;
     std::vector<LineLook> lines_;
-    std::unique_ptr<db::Statement> ledger_, carried_, stock_, picked_;
+    std::unique_ptr<db::Statement> ledger_, carried_, picked_;
     std::vector<std::unique_ptr<db::Statement>> deletes_;
     std::unique_ptr<db::Statement> goods_;
 };

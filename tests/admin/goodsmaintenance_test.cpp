@@ -6,6 +6,7 @@
 #include "admin/settlement.h"
 #include "core/loginstate.h"
 #include "core/schemacatalog.h"
+#include "masterdata/goodsbatch.h"
 #include "masterdata/goodscatalog.h"
 #include "masterdata/goodsmodify.h"
 #include "reliability/invariants.h"
@@ -229,15 +230,72 @@ INSTANTIATE_TEST_SUITE_P(
                 "delete from jxc_jhsp where g_sn='C002'; delete from jxc_lsxssp where g_sn='C002'",
                 "该商品已被操作员 李四 选中，还没有确定到单据中，不能删除！请先在选择商品的窗口中确定或删除该商品。"},
         // The carried row has no document number: before the settlement the receipt refused it.
-        Refusal{"StockCarriedBySettlement", "C001", true, "", "该商品有数据结算结转的库存记录，不能删除！"},
-        Refusal{"NothingLeftButCarried", "C004", true, "", "该商品有数据结算结转的库存记录，不能删除！"},
-        // An opening stock of 6 at 2 entered in the add window, no document yet.
-        Refusal{"OpeningStockOnly", "C003", false,
-                "update jxc_goods set g_kc=6,g_pjjj=2,g_hyj=12 where g_sn='C003';"
-                "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_dj,gl_zje,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,"
-                "gl_kczje) values ('qc','','2019-01-01','C003',6,2,12,0,0,6,2,12)",
-                "该商品还有库存 6，不能删除！"}),
+        Refusal{"StockCarriedBySettlement", "C001", true, "", "该商品有数据结算结转的库存记录，不能删除！"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A delete that goes ahead, alone or in the batch delete: the goods item leaves with every row of
+// its code (its opening or carried row, extra unit, barcode, quote, queued label), and every other
+// row of the set stays as it was.
+struct Removal {
+    const char* name;
+    const char* goods;
+    bool settleFirst;
+    const char* extra;  // statements run before the settlement, "" for none
+};
+void PrintTo(const Removal& r, std::ostream* os) { *os << r.name; }
+
+class GoodsMaintenanceRemoval : public GoodsMaintenance, public ::testing::WithParamInterface<std::tuple<Removal, bool>> {};
+
+TEST_P(GoodsMaintenanceRemoval, TakesTheGoodsWithItsRowsAndNothingElse)
+{
+    const auto& [k, batch] = GetParam();
+    const QString code = QString::fromLatin1(k.goods);
+    for (const QString& sql : QString::fromUtf8(k.extra).split(QLatin1Char(';'), Qt::SkipEmptyParts)) c().exec(sql);
+    if (k.settleFirst) ASSERT_TRUE(settle().isDone());
+    c().exec(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values (?,'箱',12)"), {code});
+    c().exec(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm) values (?,'6900000000077')"), {code});
+    c().exec(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_dj) values (?,'200001',3)"), {code});
+    c().exec(QStringLiteral("insert into jxc_tm (g_sn,tm_sl) values (?,2)"), {code});
+    const QString mark = QLatin1Char('|') + code + QLatin1Char('|');
+    QStringList others = codeRows();
+    ASSERT_GE(others.filter(mark).size(), 6);  // the goods row, its ledger row and the four above
+    others.erase(std::remove_if(others.begin(), others.end(), [&](const QString& r) { return r.contains(mark); }), others.end());
+
+    if (batch) {
+        masterdata::BatchDeleteResult r;
+        const QList<qint64> ids{count(QStringLiteral("select id from jxc_goods where g_sn=?"), {code})};
+        const cmd::Outcome o =
+            cmd::run([&](const cmd::Answers& a) { return deleteGoodsBatch(ids, a, &r); }, test::yesToAll(), {});
+        ASSERT_TRUE(o.isDone()) << o.message.toStdString();
+        EXPECT_EQ(o.message, QStringLiteral("成功删除：1  个商品信息。"));
+        EXPECT_EQ(r.notes, QStringList{});
+    } else {
+        const cmd::Outcome o = remove(code);
+        ASSERT_TRUE(o.isDone()) << o.message.toStdString();
+    }
+    EXPECT_EQ(codeRows(), others);
+    expectBooksWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletes, GoodsMaintenanceRemoval,
+    ::testing::Combine(
+        ::testing::Values(
+            // An opening stock of 4 at 2 entered in the add window, no document yet.
+            Removal{"OpeningStockOnly", "C003", false,
+                    "update jxc_goods set g_kc=4,g_pjjj=2,g_hyj=8 where g_sn='C003';"
+                    "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_dj,gl_zje,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,"
+                    "gl_kczje) values ('qc','','2024-01-10','C003',4,2,8,0,0,4,2,8)"},
+            // Received and sold out before the cut-off: the settlement carried 0 at 0.
+            Removal{"NothingLeftButCarried", "C004", true, ""},
+            // Never stocked, its opening row at 0 carried by the settlement.
+            Removal{"NeverStockedButCarried", "C003", true,
+                    "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_dj,gl_zje,gl_sqsl,gl_sqje,gl_kc,gl_pjjj,"
+                    "gl_kczje) values ('qc','','2023-01-10','C003',0,0,0,0,0,0,0,0)"}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_Batch" : "_Single");
+    });
 
 TEST_F(GoodsMaintenance, PicksAreRefusedOneStatementAtATime)
 {

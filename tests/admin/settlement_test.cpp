@@ -2,6 +2,7 @@
 // forward, and that the books still agree afterwards.
 
 #include "admin/accountsets.h"
+#include "admin/dataclearing.h"
 #include "admin/forms/nzjs.h"
 #include "admin/settlementyear.h"
 #include "core/loginstate.h"
@@ -36,7 +37,9 @@ TEST_F(Settlement, CountsDeletesAndCarriesForwardUpToTheEndOfTheDay)
     const cmd::Outcome r = settle(cmd::scriptedAnswerer({true}, &asked));
     ASSERT_TRUE(r.isDone()) << r.message.toStdString();
     EXPECT_EQ(r.message, kSettlementDone);
-    EXPECT_EQ(asked, QStringList{settleQuestion(kCutoff)});
+    EXPECT_EQ(asked, QStringList{settleQuestion(kCutoff, kPendingAtCutoff)});
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("其中还没有审核的单据 1 张也将被删除：CJ22123110001。"))) << asked[0].toStdString();
 
     EXPECT_EQ(ledger(QStringLiteral("G")),
               QStringLiteral("qc:2022-12-31 23:59:59:5:6:30:0:0:5:30::数据结算结转:数据结算结转,"
@@ -120,6 +123,26 @@ TEST_F(Settlement, EveryKindIsCountedFromItsOwnDocuments)
 }
 
 // A balance that is zero only after rounding is settled to nothing as well.
+// A clearing that keeps the master data takes the carried rows with the ledgers: the settled
+// period holds nothing any more, and a receipt dated inside it audits (its statistics stay).
+TEST_F(Settlement, AClearingAfterItLiftsTheSettledPeriod)
+{
+    ASSERT_TRUE(settle(cmd::scriptedAnswerer({true})).isDone());
+    EXPECT_EQ(settledCutoff(c()), QStringLiteral("2022-12-31"));
+    const cmd::Outcome cleared =
+        cmd::run([](const cmd::Answers& a) { return clearData(ClearLevel::KeepMasterData, kClearQuestion, a); },
+                 cmd::scriptedAnswerer({true}), {});
+    ASSERT_TRUE(cleared.isDone()) << cleared.message.toStdString();
+    EXPECT_EQ(settledCutoff(c()), QString());
+    EXPECT_EQ(statistics(), QStringLiteral("2022-12-31:采购进货单:1:8:48,2022-12-31:商品销售单:1:3:27"));
+
+    writeReceipt(QStringLiteral("CJ22060110001"), QStringLiteral("2022-06-01 09:00:00"), {{QStringLiteral("G"), 4, 5}}, 0);
+    const cmd::Outcome o = audit(QStringLiteral("CJ22060110001"));
+    ASSERT_TRUE(o.isDone()) << o.message.toStdString();
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("G")), 4);
+    EXPECT_EQ(test::invariantFaults(c()).join(QLatin1Char('\n')).toStdString(), "");
+}
+
 TEST_F(Settlement, ABalanceZeroAtEightDecimalsLeavesNoRow)
 {
     c().exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh,k_type,k_rq,k_qcje,k_yfje,k_sfje,k_yhje,k_ljje) "
@@ -173,7 +196,7 @@ TEST_F(SettlementWindow, SettlesAfterAVerifiedCopyAndListsTheStatistics)
         EXPECT_EQ(w->cxGrid->rowCount(), 1);
     });
     const QString path = win::programPath(copy);
-    EXPECT_EQ(dialogs->texts(), (QStringList{settleQuestion(kCutoff), QStringLiteral("备份成功！备份文件保存在：") + path,
+    EXPECT_EQ(dialogs->texts(), (QStringList{settleQuestion(kCutoff, kPendingAtCutoff), QStringLiteral("备份成功！备份文件保存在：") + path,
                                              kSettlementDone, kSettlementDeleteQuestion}));
     db::Connection c;
     c.openFile(path);
@@ -194,7 +217,7 @@ TEST_F(SettlementWindow, AFailedCopySettlesNothing)
         EXPECT_TRUE(w->btnJs->isEnabled());
         EXPECT_EQ(w->cxGrid->rowCount(), 0);
     });
-    EXPECT_EQ(dialogs->texts(), (QStringList{settleQuestion(kCutoff), backupFailedText(path, db::fileNotReplacedText(path))}));
+    EXPECT_EQ(dialogs->texts(), (QStringList{settleQuestion(kCutoff, kPendingAtCutoff), backupFailedText(path, db::fileNotReplacedText(path))}));
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -11,6 +11,8 @@
 namespace jxc::test {
 
 inline const QDate kCutoff(2022, 12, 31);
+// What the settlement at kCutoff deletes uncounted, named in its question.
+inline const QStringList kPendingAtCutoff{QStringLiteral("CJ22123110001")};
 
 class SettlementYear : public DocTest {
 protected:

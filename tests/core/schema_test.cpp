@@ -158,14 +158,15 @@ TEST_F(Schema, IndexesOfTheHotPaths)
     };
     // A goods item's rows in order, carrying what the stock summary sums; a partner's goods lines
     // of one kind over a period (the account statements); any business after a day (the stock
-    // take's guards and its cancel of every later document).
+    // take's guards and its cancel of every later document); a settlement's carried rows and their
+    // latest day, the settled cut-off every audit reads (in both ledgers).
     EXPECT_EQ(indexed(QStringLiteral("jxc_goodslist")),
               (QStringList{QStringLiteral("g_sn,gl_kdrq,id,gl_flag,gl_sl,gl_zje,gl_zcb"), QStringLiteral("ghs_sn,gl_flag,gl_kdrq"),
-                           QStringLiteral("gl_djh"), QStringLiteral("gl_kdrq")}));
+                           QStringLiteral("gl_djh"), QStringLiteral("gl_djh,ghs_name,gl_kdrq"), QStringLiteral("gl_kdrq")}));
     // The summary's work rows are cleared and read back per operator, grouped by goods.
     EXPECT_EQ(indexed(QStringLiteral("jxc_jxchz")), QStringList{QStringLiteral("a_name,g_sn")});
     EXPECT_EQ(indexed(QStringLiteral("jxc_ysyfk")),
-              (QStringList{QStringLiteral("gl_djh"), QStringLiteral("k_ghskh,k_type,k_rq,id")}));
+              (QStringList{QStringLiteral("gl_djh"), QStringLiteral("gl_djh,k_djtxt,k_rq"), QStringLiteral("k_ghskh,k_type,k_rq,id")}));
     EXPECT_EQ(indexed(QStringLiteral("jxc_rklist")),
               (QStringList{QStringLiteral("g_sn,gl_kdrq,id"), QStringLiteral("gl_djh")}));
     for (const char* t : {"jxc_jhd", "jxc_xsthd", "jxc_bmlyd"})

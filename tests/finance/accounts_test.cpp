@@ -359,6 +359,8 @@ TEST_P(SettledPeriod, AuditIsRefusedNamingTheCutoffAndCancelStillWorks)
     ASSERT_TRUE(s.audit(earlier, {}).isDone());
     const qint64 id = add(s, QStringLiteral("2024-07-10"), 58);
     c().exec(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds) values ('2024-08-01','2024-07-31','采购进货单',1)"));
+    c().exec(QStringLiteral("insert into jxc_goodslist (g_sn,gl_kdrq,gl_flag,gl_djh,ghs_name,gl_note) "
+                            "values ('G9','2024-07-31 23:59:00','qc','','数据结算结转','数据结算结转')"));
     const QString no = number(id);
     const QString ledger = rows(QStringLiteral("select * from jxc_ysyfk order by id"));
     const double balance = master(side);

@@ -209,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"PostedSale", "insert into jxc_goodslist (gl_flag,gl_djh,g_sn) values ('xs','XS24030510005','A1')",
                  "该商品已发生过业务，单据号：XS24030510005 不能删除！"},
         HoldCase{"CarriedBySettlement",
-                 "insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_sl,gl_kc,gl_note) values ('qc','','A1',0,0,'数据结算结转')",
+                 "insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_sl,gl_zje,gl_kc,gl_kczje,gl_note) "
+                 "values ('qc','','A1',2.5,5,2.5,5,'数据结算结转')",
                  "该商品有数据结算结转的库存记录，不能删除！"},
-        HoldCase{"StockOnHand", "update jxc_goods set g_kc=7.5 where g_sn='A1'", "该商品还有库存 7.5，不能删除！"},
         HoldCase{"PickedByTwoOperators",
                  "insert into jxc_tempspxf (g_sn,ts_sl,ts_dzl,a_name) values ('A1',7,1,'李四'),('A1',1,1,'王五'),"
                  "('A1',2,1,'李四')",

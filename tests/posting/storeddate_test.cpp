@@ -136,11 +136,15 @@ const QString kCutoffDay = QStringLiteral("2024-02-29");
 
 class SettledFebruary : public DatedDocuments {
 protected:
-    // What a settlement at the end of February leaves: its statistics row and carried rows.
+    // What a settlement at the end of February leaves: its statistics row and a carried row (a
+    // customer's balance, of a customer the documents here do not name).
     void settleFebruary()
     {
         c().exec(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values ('2024-03-01',?,'采购进货单',1,10,30)"),
                  {kCutoffDay});
+        c().exec(QStringLiteral("insert into jxc_ysyfk (k_type,k_ghskh,k_rq,gl_djh,k_djtxt,k_note,k_yfje,k_ljje) "
+                                "values ('kh','K9',?,'','数据结算结转','数据结算结转',5,5)"),
+                 {kCutoffDay + QStringLiteral(" 23:59:00")});
     }
 };
 
@@ -207,8 +211,9 @@ void PrintTo(const CutoffSource& s, std::ostream* os) { *os << s.name; }
 
 class SettledCutoff : public DocTest, public ::testing::WithParamInterface<CutoffSource> {};
 
-// The cut-off is found whichever trace of the settlement is left: its statistics may have been
-// deleted, or it counted no document and kept none, while the carried rows stand.
+// The cut-off is found from the carried rows, whichever ledger kept them: a settlement's statistics
+// may have been deleted, or it counted no document and kept none, while the carried rows stand;
+// the statistics a clearing kept, the carried rows gone with the ledgers, hold nothing.
 TEST_P(SettledCutoff, IsTheLatestTraceOfASettlement)
 {
     const CutoffSource& s = GetParam();
@@ -223,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, SettledCutoff,
     ::testing::Values(
         CutoffSource{"NeverSettled", "", ""},
-        CutoffSource{"Statistics", "insert into jxc_nj (nj_year,nj_xm) values ('2023-12-31','a'),('2022-12-31','b')", "2023-12-31"},
+        CutoffSource{"StatisticsWithoutCarriedRows", "insert into jxc_nj (nj_year,nj_xm) values ('2023-12-31','a'),('2022-12-31','b')", ""},
         CutoffSource{"CarriedStockOnly",
                      "insert into jxc_goodslist (g_sn,gl_kdrq,gl_flag,gl_djh,ghs_name) values ('G1','2023-12-31 23:59:59','qc','','数据结算结转')",
                      "2023-12-31"},
@@ -231,9 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "insert into jxc_ysyfk (k_type,k_ghskh,k_rq,gl_djh,k_djtxt) values ('kh','K1','2023-12-31 23:59:59','','数据结算结转')",
                      "2023-12-31"},
         CutoffSource{"LatestOfAll",
-                     "insert into jxc_nj (nj_year,nj_xm) values ('2022-12-31','a');"
-                     "insert into jxc_goodslist (g_sn,gl_kdrq,gl_flag,gl_djh,ghs_name) values ('G1','2023-06-30 23:59:59','qc','','数据结算结转')",
-                     "2023-06-30"}),
+                     "insert into jxc_nj (nj_year,nj_xm) values ('2024-12-31','a');"
+                     "insert into jxc_goodslist (g_sn,gl_kdrq,gl_flag,gl_djh,ghs_name) values ('G1','2023-06-30 23:59:59','qc','','数据结算结转');"
+                     "insert into jxc_ysyfk (k_type,k_ghskh,k_rq,gl_djh,k_djtxt) values ('kh','K1','2023-09-30 23:59:59','','数据结算结转')",
+                     "2023-09-30"}),
     [](const ::testing::TestParamInfo<CutoffSource>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -264,6 +264,9 @@ TEST_F(SalesServiceTest, SaveWithAuditInASettledPeriodKeepsItPendingAndSaysTheCu
 {
     csShdj = QStringLiteral("1");
     c().exec(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds) values ('2024-03-06',?,'商品销售单',1)"), {today()});
+    c().exec(QStringLiteral("insert into jxc_ysyfk (k_type,k_ghskh,k_rq,gl_djh,k_djtxt,k_yfje,k_ljje) "
+                            "values ('ghs','G9',?,'','数据结算结转',5,5)"),
+             {today() + QStringLiteral(" 23:59:00")});
     QString no = proposal();
     draft(no, QStringLiteral("G"), 2, 10);
     QString saved;

@@ -6,6 +6,8 @@
 // never opens, nor logs in to, the set that took the deleted one's code and file.
 
 #include "admin/accountsets.h"
+#include "admin/dataclearing.h"
+#include "admin/settlement.h"
 #include "core/backup.h"
 #include "core/dbo.h"
 #include "core/forms/login.h"
@@ -167,6 +169,47 @@ TEST_F(HeldSets, ThisWorkstationRestoresItsOwnSetWhenNoOtherIsIn)
     db::Connection second;
     second.open(win::dataPath(QStringLiteral("jxc.mdb")));
     EXPECT_FALSE(holdOperatorLogin(second, QStringLiteral("admin")).isEmpty());
+}
+
+// The settlement and the clearing delete and rewrite what another workstation works on (乙's
+// pending receipt of the settled year, the stock it sees): while 乙 is logged in both are refused
+// naming 乙, before their questions and with nothing written; once 乙 is out they go ahead.
+TEST_F(HeldSets, SettlementAndClearingWaitForTheOthersToLeave)
+{
+    c().exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn) values ('100011','乙','100001')"));
+    ASSERT_EQ(holdOperatorLogin(c(), QStringLiteral("admin")), QString());  // this workstation's login
+    addGoods(QStringLiteral("G"));
+    writeReceipt(QStringLiteral("CJ22123110001"), QStringLiteral("2022-12-31 10:00:00"), {{QStringLiteral("G"), 2, 3}}, 0);
+    const QDate cutoff(2022, 12, 31);
+    const auto settle = [&] {
+        return cmd::run([&](const cmd::Answers& a) { return settlePeriod(cutoff, a); }, cmd::scriptedAnswerer({true}), {});
+    };
+    const auto clear = [] {
+        return cmd::run([](const cmd::Answers& a) { return clearData(ClearLevel::KeepMasterData, kClearQuestion, a); },
+                        cmd::scriptedAnswerer({true}), {});
+    };
+
+    Probe other;
+    logIn(other, QStringLiteral("乙"), QStringLiteral("jxc.mdb"));
+    const QString before = rows(QStringLiteral("select gl_djh,j_status from jxc_jhd")) + rows(QStringLiteral("select count(*) from jxc_nj"));
+    QStringList asked;
+    const cmd::Outcome settled =
+        cmd::run([&](const cmd::Answers& a) { return settlePeriod(cutoff, a); }, cmd::scriptedAnswerer({true}, &asked), {});
+    EXPECT_EQ(settled.status, cmd::Status::Refused);
+    EXPECT_EQ(settled.message, setInUseText({QStringLiteral("乙")}, QStringLiteral("结算")));
+    EXPECT_EQ(asked, QStringList{});
+    EXPECT_EQ(clearingRefusal(), setInUseText({QStringLiteral("乙")}, kClearAction));
+    const cmd::Outcome cleared = clear();
+    EXPECT_EQ(cleared.status, cmd::Status::Refused);
+    EXPECT_EQ(cleared.message, setInUseText({QStringLiteral("乙")}, kClearAction));
+    EXPECT_EQ(rows(QStringLiteral("select gl_djh,j_status from jxc_jhd")) + rows(QStringLiteral("select count(*) from jxc_nj")), before);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn='G'")), 1);
+
+    logOut(other);
+    EXPECT_TRUE(once([&] { return settle().isDone(); }));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 0);
+    EXPECT_TRUE(once([&] { return clear().isDone(); }));
+    EXPECT_EQ(clearingRefusal(), QString());
 }
 
 TEST_F(HeldSets, TheRemovalItselfRefusesASetSomeoneCameInto)

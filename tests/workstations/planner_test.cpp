@@ -7,6 +7,7 @@
 #include "core/copyset.h"
 #include "core/createtable.h"
 #include "core/dbo.h"
+#include "core/numbering.h"
 #include "platform/db/statement.h"
 #include "support/fixtures.h"
 #include "support/posting/docfixture.h"
@@ -88,3 +89,35 @@ TEST_F(Planner, ANewSetAndItsCopyFindTheirRowsThroughTheIndexes)
 }
 
 }  // namespace
+
+// The settled cut-off, which every audit reads first, comes from one entry of each ledger's
+// (number, partner or kind, day) index, also where the date index would seem the shorter way: a
+// ledger of many documents and none of its rows carried by a settlement.
+TEST_F(Planner, TheSettledCutOffReadsOneIndexEntryPerLedger)
+{
+    c().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<30000) "
+                            "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ghs_name,gl_sl,gl_zje) "
+                            "select 'cj', 'CJ2403051' || (10000 + i / 5), '2024-0' || (1 + i % 9) || '-1' || (i % 10), "
+                            "'G' || (i % 50), 'S' || (i % 30), 1, 2 from n"));
+    c().exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ghs_name,gl_sl,gl_zje) "
+                            "values ('qc','','2023-12-31','G1','',4,8)"));
+    c().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                            "insert into jxc_ysyfk (gl_djh,k_rq,k_djtxt,k_type,k_ghskh,k_yfje) "
+                            "select 'CJ2403051' || (10000 + i / 5), '2024-0' || (1 + i % 9) || '-1' || (i % 10), "
+                            "'采购进货', 'gh', 'S' || (i % 30), 2 from n"));
+    c().exec(QStringLiteral("analyze"));
+
+    // The values as the audit binds them, written in so that the server plans them as such.
+    QString sql = settledCutoffSql();
+    for (const QVariant& v : settledCutoffParams()) sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral("'%1'").arg(v.toString()));
+    const QString p = plan(c(), sql);
+    // Every plan line on a ledger names that index: no walk of the table or of another index.
+    const std::pair<const char*, const char*> ledgers[] = {{"jxc_goodslist", "ix_jxc_goodslist_gl_djh_ghs_name_gl_kdrq"},
+                                                           {"jxc_ysyfk", "ix_jxc_ysyfk_gl_djh_k_djtxt_k_rq"}};
+    for (const auto& [table, index] : ledgers) {
+        EXPECT_TRUE(p.contains(QLatin1String(index))) << p.toStdString();
+        for (const QString& line : p.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String(table))) EXPECT_TRUE(line.contains(QLatin1String(index))) << p.toStdString();
+    }
+    EXPECT_EQ(settledCutoff(c()), QString());
+}

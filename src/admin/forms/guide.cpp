@@ -111,6 +111,10 @@ void TF_Sjql::btnOK1Click()
 
 void TF_Sjql::btnOK2Click()
 {
+    if (const QString refusal = admin::clearingRefusal(); !refusal.isEmpty()) {
+        ui::showInfo(refusal);
+        return;
+    }
     if (ui::askYesNo(admin::kClearBackupQuestion)) {
         const cmd::Outcome copy = admin::copyBeforeClearing(QString(), QStringLiteral("备份成功！备份文件保存在"));
         // Without the copy the user asked for, nothing is cleared.
