@@ -160,6 +160,22 @@ cmd::Outcome DocumentService::addLines(QString& number, const QString& date,
     return o;
 }
 
+cmd::Outcome DocumentService::startCopy(QString& number, const QString& date,
+                                        const std::function<cmd::Outcome(const QString&)>& write)
+{
+    db::Transaction tx(currentDb());
+    // The entry's number while nothing at all is under it; else one free in both tables, so the
+    // drafts the operator kept there stay as they were and the copy holds the source's lines only.
+    const bool empty = !rowExists(kind_.header(), QStringLiteral("gl_djh"), number) &&
+                       !rowExists(kind_.lines(), QStringLiteral("gl_djh"), number);
+    const QString used = empty ? number : nextFreeNumber(kind_, date);
+    cmd::Outcome o = write(used);
+    if (!o.isDone()) return o;
+    tx.commit();
+    number = used;
+    return o;
+}
+
 cmd::Outcome DocumentService::copyWholeDocument(const QString& headerSql, const QString& linesSql, const QString& source,
                                                 QString& number, const QString& date, DocumentCopy* out)
 {
@@ -175,7 +191,7 @@ cmd::Outcome DocumentService::copyWholeDocument(const QString& headerSql, const 
     copy.note = q.field(2).asString();
     copy.paid = posting::keep8(q.field(3).asFloat());
     q.close();
-    const cmd::Outcome o = addLines(number, date, [&](const QString& n) {
+    const cmd::Outcome o = startCopy(number, date, [&](const QString& n) {
         copy.lines = execSql(linesSql, {n, adminName, from});
         copy.payable = entryTotal(n);
         return cmd::Outcome::done();
@@ -309,6 +325,9 @@ void DocumentService::writeHeader(const SaveInput& in, const QString& number, do
 cmd::Outcome DocumentService::save(const SaveInput& given, const cmd::Answers& answers, QString* savedNumber)
 {
     const EntrySettings s = EntrySettings::current();
+    // The operator deleted or renamed on another workstation: the drafts went with the name, so
+    // "no business" would be untrue; the session is told why it can save nothing.
+    if (const QString gone = sessionOperatorRefusal(currentDb()); !gone.isEmpty()) return cmd::Outcome::refused(gone);
     if (ownLineCount(given.number) == 0) return cmd::Outcome::refused(kNoLinesText);
     // A name typed without choosing a row leaves the code of the earlier choice; an empty box or
     // no code at all is refused alike. A kind without partner (the stock take) tests none.

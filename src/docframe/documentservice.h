@@ -188,8 +188,14 @@ public:
     // `write` other than Done rolls back.
     cmd::Outcome addLines(QString& number, const QString& date, const std::function<cmd::Outcome(const QString&)>& write);
 
-    // A whole audited document copied onto the operator's entry (a return taking over its receipt
-    // or sale), the lines in one transaction as addLines writes them: `headerSql` reads the source's
+    // Runs `write` with the number a copy of a whole document starts under, in one transaction: the
+    // entry's number while nothing is under it, else a number free in both tables; the operator's
+    // drafts are never moved or joined. `number` receives the number used. An outcome of `write`
+    // other than Done rolls back.
+    cmd::Outcome startCopy(QString& number, const QString& date, const std::function<cmd::Outcome(const QString&)>& write);
+
+    // A whole audited document copied into a return of its own (a return taking over its receipt
+    // or sale), the lines in one transaction as startCopy writes them: `headerSql` reads the source's
     // partner code and name, note and paid amount, in that order (the source number bound; no row
     // when it is missing or not audited: nothing is copied); `linesSql` copies its lines (bound:
     // the entry's number, the operator, the source number). What the copy is due is what the copied

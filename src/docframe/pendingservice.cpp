@@ -194,17 +194,7 @@ cmd::Outcome PendingService::changeDocument(const DocumentChange& c, QString* ne
     const posting::HeaderColumns& h = doc().type->h;
     db::Transaction tx(currentDb());
     if (const QString r = refusalFor(c.number); !r.isEmpty()) return cmd::Outcome::refused(r);
-    // A note or partner change keeps the number, whoever entered the lines; only a new date needs
-    // a number of its own day, and never one that lines or a header already hold, nor the one the
-    // entry shows (its next line would go into this document).
-    QString number = c.number;
-    if (c.date != c.oldDate) {
-        number = c.proposed;
-        if (number.isEmpty() || number == c.number || number == c.entryNumber ||
-            rowExists(doc().lines(), QStringLiteral("gl_djh"), number) || rowExists(doc().header(), QStringLiteral("gl_djh"), number))
-            number = nextFreeNumber(doc(), c.date);
-        if (number == c.entryNumber) number = numberAfter(number);
-    }
+    const QString number = numberForChange(c);
     const QString note = safeNameText(c.note.trimmed()).left(200);
     QVariantList values{number, c.date};
     if (*h.partner) values << c.partnerCode;
@@ -218,6 +208,21 @@ cmd::Outcome PendingService::changeDocument(const DocumentChange& c, QString* ne
     tx.commit();
     if (newNumber) *newNumber = number;
     return cmd::Outcome::done();
+}
+
+QString PendingService::numberForChange(const DocumentChange& c) const
+{
+    // A note or partner change keeps the number, whoever entered the lines; only a new date needs
+    // a number of its own day, and never one that lines or a header already hold, nor the one the
+    // entry shows (its next line would go into this document).
+    if (c.date == c.oldDate) return c.number;
+    const QString day = doc().prefix() + docDate(c.date).toString(QStringLiteral("yyMMdd"));
+    QString number = c.proposed;
+    if (!number.startsWith(day) || number == c.number || number == c.entryNumber ||
+        rowExists(doc().lines(), QStringLiteral("gl_djh"), number) || rowExists(doc().header(), QStringLiteral("gl_djh"), number))
+        number = nextFreeNumber(doc(), c.date);
+    if (number == c.entryNumber) number = numberAfter(number);
+    return number;
 }
 
 void PendingService::updateHeaderAmounts(const QString& number)

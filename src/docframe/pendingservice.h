@@ -118,6 +118,10 @@ public:
     // the next free one of that date when lines or a header hold it or the entry shows it. `newNumber` receives the
     // number the document has afterwards.
     cmd::Outcome changeDocument(const DocumentChange& change, QString* newNumber = nullptr);
+    // The number changeDocument gives the document as the tables stand: its own while the date
+    // stays; else `proposed` when it is of the new date and free, or the next free one of that date,
+    // never the entry's. The change dialog shows it, so the number saved is the number shown.
+    QString numberForChange(const DocumentChange& change) const;
 
     // Recomputes the header's amounts from its lines (inside the caller's transaction): the
     // payable from the lines (without the discount goods where the kind leaves them out), the

@@ -3,6 +3,7 @@
 #include "core/dbo.h"
 #include "core/numbering.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "posting/amountcheck.h"
 #include "posting/postdocument.h"
 #include "posting/renumber.h"
@@ -31,6 +32,18 @@ qint64 ListedDocument::expected(DocType type, const QString& number)
     for (const ListedDocument* d = innermost; d; d = d->outer_)
         if (d->type_ == type && d->number_ == number) return d->id_;
     return 0;
+}
+
+bool ListedDocument::innermostGone(db::Connection& c)
+{
+    const ListedDocument* d = innermost;
+    if (!d) return false;
+    const DocTypeInfo& t = docTypeInfo(d->type_);
+    bool found = false;
+    const QString status = db::scalarText(
+        c, QStringLiteral("select %1 from %2 where id=? and gl_djh=?").arg(col(t.h.status), col(t.header)), {d->id_, d->number_},
+        &found);
+    return !found || status.toInt() != 0;
 }
 
 QString listedDocumentGoneText(const QString& number)

@@ -32,6 +32,10 @@ public:
     ListedDocument& operator=(const ListedDocument&) = delete;
     // The header id in scope for the kind and number, 0 when none is.
     static qint64 expected(DocType type, const QString& number);
+    // Whether the innermost scope's row is no longer a pending document of its number (deleted,
+    // audited, or given another number meanwhile): a window acting on it can write nothing more
+    // there. False when no scope is open.
+    static bool innermostGone(db::Connection& c);
 
 private:
     DocType type_;

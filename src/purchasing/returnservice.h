@@ -47,8 +47,8 @@ public:
     cmd::Outcome stageDefaults(const QStringList& goods, const std::function<bool(const QString&)>& askShortage);
 
     // The whole-receipt return: the audited receipt's lines (the discount line too, the source
-    // number not kept) become the operator's lines under `number` (redrawn when another
-    // operator's lines hold it). Nothing when no audited receipt has the number; `out` receives
+    // number not kept) become a return of their own: under `number` while nothing is under it,
+    // else under a free number `number` receives (drafts kept there stay apart). Nothing when no audited receipt has the number; `out` receives
     // the receipt's supplier, note and amounts.
     cmd::Outcome copyReceipt(const QString& receipt, QString& number, const QString& date, docframe::DocumentCopy* out);
 

@@ -40,8 +40,8 @@ public:
     cmd::Outcome stageDefaults(const QStringList& goods, const QString& customer, const QString& date);
 
     // The whole-sale return: every line of the audited sale (gifts and the discount line too)
-    // becomes the operator's line under `number` (redrawn when another operator's lines hold
-    // it) with the sale's prices and costs. Nothing when no audited sale has the number; `out`
+    // becomes a line of a return of its own (under `number` while nothing is under it, else under
+    // a free number `number` receives) with the sale's prices and costs. Nothing when no audited sale has the number; `out`
     // receives the sale's customer, note, the copied lines' sum and what was paid.
     cmd::Outcome copySale(const QString& sale, QString& number, const QString& date, docframe::DocumentCopy* out);
 

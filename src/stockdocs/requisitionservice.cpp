@@ -102,7 +102,7 @@ cmd::Outcome RequisitionService::copyReceipt(QString& number, const QString& dat
         return cmd::Outcome::nothing();
     if (note) *note = getSqlValue(QStringLiteral("select j_note from jxc_jhd where gl_djh=? order by id limit 1"), {receipt});
     const EntrySettings s = EntrySettings::current();
-    return addLines(number, date, [&](const QString& n) {
+    return startCopy(number, date, [&](const QString& n) {
         struct Line {
             QString goods;
             double qty, factor, totalQty;

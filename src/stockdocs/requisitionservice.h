@@ -61,8 +61,9 @@ public:
     // stock is allowed, all or of one class, by purchase count (or `order`).
     static QString goodsListSql(bool byClass, bool anyStock, const QString& order = {});
 
-    // The whole purchase receipt `receipt` copied onto the operator's drafts under `number`
-    // (which may be redrawn): every goods line with the receipt number as its source, priced at
+    // The whole purchase receipt `receipt` copied into a requisition of its own (startCopy: the
+    // operator's kept drafts stay apart; `number` receives the copy's): every goods line with the
+    // receipt number as its source, priced at
     // cost per line unit. The discount goods is not a goods anybody takes and is left out.
     // Nothing when the receipt does not exist (Nothing outcome); its note comes back in `note`.
     cmd::Outcome copyReceipt(QString& number, const QString& date, const QString& receipt, QString* note = nullptr);

@@ -15,7 +15,10 @@
 #include "platform/report/preview.h"
 #include "platform/report/templatefile.h"
 #include "posting/auditcommand.h"
+#include "posting/forms/auditflow.h"
+#include "purchasing/forms/cgjh_add.h"
 #include "purchasing/forms/cgjh_check.h"
+#include "purchasing/forms/cgjh_sele.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,6 +272,119 @@ TEST_F(CgjhPendingTest, AStaleListNeverActsOnTheReceiptNowUnderItsNumber)
     ASSERT_TRUE(audit(a).isDone());
 }
 
+// The audit dialog of a receipt deleted on another workstation while it was open (its number not
+// taken again) says so, as the audit of a listed row does, and the list is read again.
+TEST_F(CgjhPendingTest, TheAuditDialogOfAReceiptDeletedMeanwhileSaysSo)
+{
+    csXsjgts = QStringLiteral("1");
+    const QString a = savePending(100, 0);
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_EQ(listed(t), QStringList{a});
+        onModal(QStringLiteral("TF_Cgjh_Check"), [&](ui::Form*) {
+            c().exec(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {a});
+            c().exec(QStringLiteral("delete from jxc_jhd where gl_djh=?"), {a});
+            press(Qt::Key_F5);
+        });
+        t->popCheck->trigger();
+        EXPECT_EQ(dialogs->lastText(), posting::staleAuditText(a, posting::NoLines));
+        EXPECT_TRUE(listed(t).isEmpty());
+    });
+    csXsjgts.clear();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);
+}
+
+// A picker or line editor working on a pending receipt that another workstation deletes: the
+// refusal is said once, the window closes without writing (every way out: 确定, 取消 then 是, and
+// the editor's 确定), and the list behind is read again.
+TEST_F(CgjhPendingTest, APickerOrEditorOnAReceiptDeletedMeanwhileClosesAndTheListIsReadAgain)
+{
+    enum class Way { PickerOk, PickerCancelYes, EditorOk };
+    for (const Way way : {Way::PickerOk, Way::PickerCancelYes, Way::EditorOk}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const QString a = savePending(100, 0);
+        const QString keep = savePending(100, 0, QStringLiteral("S2"));
+        const auto deletedElsewhere = [&] {
+            c().exec(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {a});
+            c().exec(QStringLiteral("delete from jxc_jhd where gl_djh=?"), {a});
+        };
+        const auto stillOpen = [](ui::Form* f) {
+            if (!f->isVisible()) return false;
+            f->hide();  // no hang: the test fails instead
+            return true;
+        };
+        run([&](TF_Cgjh* w) {
+            PendingTab* t = pendingTab(w);
+            ASSERT_EQ(listed(t), (QStringList{a, keep}));
+            ASSERT_EQ(t->currentNumber(), a);
+            const int boxes = static_cast<int>(dialogs->shown.size());
+            if (way == Way::EditorOk) {
+                onModal(QStringLiteral("TF_Cgjh_Sele"), [&](ui::Form* f) {
+                    auto* e = static_cast<TF_Cgjh_Sele*>(f);
+                    e->tsl->selectAll();
+                    typeInto(e->tsl, QStringLiteral("3"));
+                    deletedElsewhere();
+                    press(Qt::Key_F5);
+                    EXPECT_FALSE(stillOpen(f));
+                });
+                t->btnTab2ModiClick();
+            } else {
+                onModal(QStringLiteral("TF_Cgjh_Add"), [&](ui::Form* f) {
+                    auto* p = static_cast<TF_Cgjh_Add*>(f);
+                    QApplication::processEvents();
+                    typeInto(p->tkey, QStringLiteral("g2"));
+                    ASSERT_EQ(p->goodsGrid1->rowCount(), 1);
+                    p->goodsGrid1->setFocusedRow(0);
+                    p->AutoSelect();
+                    ASSERT_EQ(p->stagedGrid->rowCount(), 1);
+                    deletedElsewhere();
+                    if (way == Way::PickerOk) {
+                        press(Qt::Key_F5);
+                    } else {
+                        dialogs->queueAnswer(ui::Answer::Yes);
+                        press(Qt::Key_Escape);
+                    }
+                    EXPECT_FALSE(stillOpen(f));
+                });
+                t->btnAddClick();
+            }
+            // Said once; the list shows what is pending now, the other receipt selected.
+            EXPECT_EQ(dialogs->texts().mid(boxes).count(posting::listedDocumentGoneText(a)), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(listed(t), QStringList{keep});
+            EXPECT_EQ(t->currentNumber(), keep);
+            EXPECT_EQ(t->cxGrid3View->rowCount(), 1);
+        });
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {a}), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+        EXPECT_EQ(rows(QStringLiteral("select g_sn,jh_sl from jxc_jhsp where gl_djh=?"), {keep}), QStringLiteral("G1:8"));
+        c().exec(QStringLiteral("delete from jxc_jhsp"));
+        c().exec(QStringLiteral("delete from jxc_jhd"));
+    }
+}
+
+// 审核数据 by an operator without the audit right says the right is missing, as the other gates
+// do, and audits nothing; with the right back it audits.
+TEST_F(CgjhPendingTest, AuditingAllWithoutTheAuditRightSaysSo)
+{
+    const QString a = savePending(100, 0);
+    c().exec(QStringLiteral("update jxc_role set cggl='10111111111111111111' where r_sn=?"), {adminRole});
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        ASSERT_EQ(listed(t), QStringList{a});
+        ASSERT_TRUE(t->btn_Check->isEnabled());
+        t->btn_Check->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("您没有权限进行审核数据！")});
+        EXPECT_EQ(listed(t), QStringList{a});
+        // The right given meanwhile on another workstation: the next press audits.
+        c().exec(QStringLiteral("update jxc_role set cggl='11111111111111111111' where r_sn=?"), {adminRole});
+        dialogs->queueAnswer(ui::Answer::Yes);
+        t->btn_Check->click();
+        EXPECT_EQ(dialogs->lastText(), docframe::kAuditAllQuestion);
+        EXPECT_TRUE(listed(t).isEmpty());
+    });
+    EXPECT_EQ(statusOf(a), QStringLiteral("1"));
+}
+
 TEST_F(CgjhPendingTest, TheAuditDialogTakesThePaidAmountAndClosesAfterF5)
 {
     csXsjgts = QStringLiteral("1");
@@ -437,6 +553,51 @@ TEST_F(CgjhPendingTest, TheChangeDialogsCalendarHoldsARefusedLaterDay)
         EXPECT_EQ(listed(t), QStringList{QStringLiteral("CJ24030810001")});
     });
     EXPECT_EQ(text(QStringLiteral("select j_jhrq from jxc_jhd")), QStringLiteral("2024-03-08"));
+}
+
+// The change dialog shows the number the receipt gets: moved to the day the entry shows, never the
+// entry's own number, and the number shown is the number saved. Saved with nothing changed, it
+// keeps its number.
+TEST_F(CgjhPendingTest, TheChangeDialogShowsTheNumberTheReceiptGetsAndNothingChangedKeepsIt)
+{
+    const QString a = savePending(100, 0);
+    const QString before = QStringLiteral("CJ24030410001");
+    c().exec(QStringLiteral("update jxc_jhd set gl_djh=?,j_jhrq='2024-03-04' where gl_djh=?"), {before, a});
+    c().exec(QStringLiteral("update jxc_jhsp set gl_djh=? where gl_djh=?"), {before, a});
+    QString shownNumber;
+    run([&](TF_Cgjh* w) {
+        PendingTab* t = pendingTab(w);
+        const QString entry = w->number();
+        ASSERT_EQ(entry, QStringLiteral("CJ24030510001"));
+        onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+            auto* d = static_cast<docframe::TF_ModiDateJh*>(f);
+            EXPECT_EQ(d->gldjh->text(), before);
+            d->dateCg->setFocus();
+            d->dateCg->setDate(QDate(2024, 3, 5));
+            d->tnote->setFocus();
+            QApplication::processEvents();
+            shownNumber = d->gldjh->text();
+            EXPECT_NE(shownNumber, entry);
+            press(Qt::Key_F5);
+        });
+        t->btn_Date->click();
+        EXPECT_EQ(shownNumber, QStringLiteral("CJ24030510002"));
+        EXPECT_EQ(listed(t), QStringList{shownNumber});
+        EXPECT_EQ(w->number(), entry);
+        // Opened again and saved as it stands: the number stays.
+        for (const bool throughTheDateBox : {false, true}) {
+            onModal(QStringLiteral("TF_ModiDateJh"), [&](ui::Form* f) {
+                auto* d = static_cast<docframe::TF_ModiDateJh*>(f);
+                EXPECT_EQ(d->gldjh->text(), shownNumber);
+                if (throughTheDateBox) d->dateCg->setFocus();
+                press(Qt::Key_F5);
+            });
+            t->btn_Date->click();
+            EXPECT_EQ(listed(t), QStringList{shownNumber}) << throughTheDateBox;
+        }
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {shownNumber}), 1);
+    EXPECT_EQ(text(QStringLiteral("select j_jhrq from jxc_jhd")), QStringLiteral("2024-03-05"));
 }
 
 TEST_F(CgjhPendingTest, TheListPrintHonoursTheGridsFilterAndAMissingTemplateIsSaid)

@@ -286,14 +286,16 @@ TEST_F(CgthTabsTest, OnlyTheAuditAndItsCancelHaveRightsOfTheirOwn)
             EXPECT_TRUE(t->btnAdd->isEnabled());
             EXPECT_TRUE(t->btnDele->isEnabled());
             EXPECT_TRUE(t->btn_Dele->isEnabled());
-            EXPECT_EQ(t->btn_Check->isEnabled(), all);
+            // 审核数据 can be pressed either way: without the right it says so.
+            EXPECT_TRUE(t->btn_Check->isEnabled());
             QueryTab* q = queryTab(w);
             EXPECT_EQ(q->btnUnChk->isEnabled(), all);
             EXPECT_EQ(q->cancelActions.first()->isEnabled(), all);
             if (!all) {
                 q->btnUnChkClick();
-                t->btn_CheckClick();
                 EXPECT_TRUE(dialogs->texts().isEmpty());
+                t->btn_CheckClick();
+                EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("您没有权限进行审核数据！")});
             }
         });
     }

@@ -166,6 +166,36 @@ TEST_F(CgthWindowTest, AWholeReceiptArrivesFilledAndTheHandOverIsUsedOnce)
     });
 }
 
+// A whole receipt handed over while the operator keeps drafts of the day: the return shows the
+// receipt's lines alone under a number of its own; the kept drafts stay, shown again next time.
+TEST_F(CgthWindowTest, AWholeReceiptStartsAReturnOfItsOwnBesideTheKeptDrafts)
+{
+    writeReceipt(QStringLiteral("CJ24030110001"), QStringLiteral("2024-03-01"), {{QStringLiteral("G1"), 2, 10}}, 30, 0);
+    ASSERT_TRUE(audit(QStringLiteral("CJ24030110001")).isDone());
+    const QString kept = QStringLiteral("CT24030510001");
+    c().exec(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_zsl,g_zhxs,a_name) values (?,'G2',6,5,30,5,1,'admin')"),
+             {kept});
+    toThDjh = QStringLiteral("CJ24030110001");
+    QString copy;
+    run([&](TF_Cgth* w) {
+        copy = w->number();
+        EXPECT_NE(copy, kept);
+        ASSERT_EQ(w->cxGridView->rowCount(), 1);
+        EXPECT_EQ(w->cxGridView->value(0, QStringLiteral("g_sn")).toString(), QStringLiteral("G1"));
+        EXPECT_EQ(w->yfje->text(), QStringLiteral("20.00"));
+        EXPECT_DOUBLE_EQ(w->tsfje->value(), 30.0);
+        dialogs->queueAnswer(ui::Answer::No);  // closing: the copy goes
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {copy}), 0);
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,th_sl,a_name from jxc_thsp")), QStringLiteral("G2:5:admin"));
+    run([&](TF_Cgth* w) {
+        EXPECT_EQ(w->number(), kept);
+        ASSERT_EQ(w->cxGridView->rowCount(), 1);
+        EXPECT_EQ(w->cxGridView->value(0, QStringLiteral("g_sn")).toString(), QStringLiteral("G2"));
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+}
+
 TEST_F(CgthWindowTest, F9EditsTheSuppliersRowWithOrWithoutThePanelAndEscClosesThePanelFirst)
 {
     int edited = 0;

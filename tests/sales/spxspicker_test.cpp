@@ -165,6 +165,86 @@ TEST_F(SpxsPickerTest, ManyGoodsArePickedWithF2CorrectedInTheGridAndConfirmedWit
     csZdzk.clear();
 }
 
+// This workstation's operator renamed on another workstation while the picker is open with picks:
+// every way out (确定, 取消, the close box) says the rename and closes the picker without writing (the picks stay as the
+// rename left them), so 重新登录 can be reached; the entry's 保存 says the rename as well, not
+// "no business", and the window closes.
+enum class PickerWayOut { Ok, Cancel, CloseBox };
+
+class SpxsRenamedPicker : public SpxsPickerTest, public ::testing::WithParamInterface<PickerWayOut> {
+protected:
+    void TearDown() override
+    {
+        setSessionOperator(c(), -1);
+        adminName = QStringLiteral("admin");
+        SpxsPickerTest::TearDown();
+    }
+};
+
+TEST_P(SpxsRenamedPicker, EveryWayOutSaysTheRenameAndClosesWithoutWriting)
+{
+    const qint64 me = text(QStringLiteral("select id from jxc_admin where a_name='admin'")).toLongLong();
+    setSessionOperator(c(), me);
+    const QString refusal = QStringLiteral("本工作站登录的操作员“admin”已改名为“老王”，刚才的操作没有保存！");
+    QString entry;
+    QString picks;
+    run([&](TF_Spxs* w) {
+        entry = w->number();
+        draft(entry, QStringLiteral("G"), 1, 7.5);
+        w->openGridViewData(entry);
+        dialogs->onModal(QStringLiteral("TF_Spxs_Add"), [&](ui::Form* f) {
+            auto* p = static_cast<TF_Spxs_Add*>(f);
+            QApplication::processEvents();
+            p->goodsGrid1->clearSelection();
+            p->goodsGrid1->selectRow(rowOf(p->goodsGrid1, QStringLiteral("H")));
+            p->goodsGrid1->selectRow(rowOf(p->goodsGrid1, QStringLiteral("Z")));
+            p->btnSeleClick();
+            ASSERT_EQ(p->stagedGrid->rowCount(), 2);
+            // Renamed elsewhere: the name goes with every row that holds it (the operator's row last,
+            // as this workstation's writes are refused from then on).
+            for (const char* table : {"jxc_tempspxf", "jxc_lsxssp"})
+                c().exec(QStringLiteral("update %1 set a_name='老王' where a_name='admin'").arg(QLatin1String(table)));
+            c().exec(QStringLiteral("update jxc_admin set a_name='老王' where id=?"), {me});
+            picks = rows(QStringLiteral("select g_sn,ts_sl,a_name from jxc_tempspxf order by id"));
+            const int boxes = static_cast<int>(dialogs->shown.size());
+            switch (GetParam()) {
+            case PickerWayOut::Ok: press(Qt::Key_F5); break;
+            case PickerWayOut::Cancel: press(Qt::Key_Escape); break;
+            case PickerWayOut::CloseBox: p->close(); break;
+            }
+            // No question whether to save what cannot be saved: the rename, once.
+            const QStringList said = dialogs->texts().mid(boxes);
+            ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(said.first().startsWith(refusal)) << said.first().toStdString();
+            EXPECT_FALSE(p->isVisible());
+            if (p->isVisible()) p->hide();  // no hang: the test fails instead
+        });
+        press(Qt::Key_F2);
+        // The entry's save says the rename too.
+        backTo(w);
+        w->btnOKClick();
+        EXPECT_TRUE(dialogs->lastText().startsWith(refusal)) << dialogs->lastText().toStdString();
+        // Closing without saving: the drafts cannot be deleted either, and the window closes.
+        dialogs->queueAnswer(ui::Answer::No);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,ts_sl,a_name from jxc_tempspxf order by id")), picks);
+    EXPECT_EQ(rows(QStringLiteral("select g_sn,ls_sl,a_name from jxc_lsxssp where gl_djh=?"), {entry}), QStringLiteral("G:1:老王"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
+}
+
+std::string wayOutName(const ::testing::TestParamInfo<PickerWayOut>& i)
+{
+    switch (i.param) {
+    case PickerWayOut::Ok: return "Ok";
+    case PickerWayOut::Cancel: return "Cancel";
+    case PickerWayOut::CloseBox: return "CloseBox";
+    }
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, SpxsRenamedPicker,
+                         ::testing::Values(PickerWayOut::Ok, PickerWayOut::Cancel, PickerWayOut::CloseBox), wayOutName);
+
 // The class tab lists the goods of the class the arrow keys reach, as a click there would; beside
 // the tree its goods list keeps its columns' own widths and scrolls instead of cutting them.
 TEST_F(SpxsPickerTest, TheArrowKeysInTheClassTreeListTheClassReached)

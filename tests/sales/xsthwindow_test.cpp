@@ -684,7 +684,13 @@ TEST_F(XsthWindowTest, RightsGateAddingAuditingAndCancelling)
             EXPECT_EQ(w->btnAddOld->isEnabled(), k.add);
             w->cxPage->setCurrentIndex(1);
             QApplication::processEvents();
-            EXPECT_EQ(w->pendingTab()->btn_Check->isEnabled(), k.audit);
+            // 审核数据 can be pressed either way: without the right it says so.
+            EXPECT_TRUE(w->pendingTab()->btn_Check->isEnabled());
+            const int boxes = static_cast<int>(dialogs->shown.size());
+            if (!k.audit) {
+                w->pendingTab()->btn_CheckClick();
+                EXPECT_EQ(dialogs->texts().mid(boxes), QStringList{QStringLiteral("您没有权限进行审核数据！")});
+            }
             w->cxPage->setCurrentIndex(2);
             QApplication::processEvents();
             EXPECT_TRUE(w->cxPage->isTabEnabled(2));

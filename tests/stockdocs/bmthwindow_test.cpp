@@ -654,7 +654,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TF_Bmth* w) {
                       EXPECT_TRUE(w->btnAddOld->isEnabled());
                       w->cxPage->setCurrentIndex(1);
-                      EXPECT_FALSE(w->pendingTab()->btn_Check->isEnabled());
+                      // Pressable, and without the right it says so.
+                      EXPECT_TRUE(w->pendingTab()->btn_Check->isEnabled());
+                      w->pendingTab()->btn_CheckClick();
+                      EXPECT_EQ(static_cast<ui::ScriptedDialogs&>(ui::dialogs()).lastText(),
+                                QStringLiteral("您没有权限进行审核数据！"));
                   }},
         RightCase{"CancelAudit", 15,
                   [](TF_Bmth* w) {

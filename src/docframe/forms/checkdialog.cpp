@@ -121,7 +121,11 @@ void CheckDialog::btnOKClick()
         CheckDialog* dlg;
         ~CloseAfter() { dlg->closeForm(); }
     } closeAfter{this};
-    if (getFirstId(posting::col(posting::docTypeInfo(kind_.type).lines), QStringLiteral("gl_djh"), n).isEmpty()) return;
+    if (getFirstId(posting::col(posting::docTypeInfo(kind_.type).lines), QStringLiteral("gl_djh"), n).isEmpty()) {
+        // Deleted meanwhile on another workstation: said as the audit of a listed row says it.
+        ui::showInfo(posting::staleAuditText(n, posting::NoLines));
+        return;
+    }
     const QString allowed = posting::checkAuditAllowed(n, document_.date);
     if (allowed != QLatin1String("ok")) {
         ui::showInfo(allowed);

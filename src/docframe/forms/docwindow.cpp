@@ -680,7 +680,9 @@ bool DocWindow::FormCloseQuery()
         // The window closes whatever the save did; a declined or refused save leaves the drafts.
         ui::guarded([this] { btnOKClick(); });
     } else {
-        service_.deleteOwnDrafts(number());
+        // Closes whatever the delete did too: a session whose operator was renamed or deleted
+        // elsewhere may write nothing, and is told so on its way to 重新登录.
+        ui::guarded([this] { service_.deleteOwnDrafts(number()); });
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "core/forms/uifont.h"
 #include "core/forms/windowopen.h"
 #include "core/handover.h"
+#include "core/loginstate.h"
 #include "core/settings.h"
 #include "docframe/forms/docwindow.h"
 #include "docframe/goodslist.h"
@@ -15,6 +16,7 @@
 #include "platform/grid/dbgrid.h"
 #include "platform/grid/dbtreeview.h"
 #include "platform/ui/kit.h"
+#include "posting/auditcommand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -332,6 +334,7 @@ void GoodsPicker::FormActivate()
     applyUiFontSize(this);
     tabAlongTheScreen();
     confirmed_ = false;
+    abandoned_ = false;
     tkey->clear();
     tkey->setFocus();
     if (!spec_.searchLabel.isEmpty()) lSearch->setText(spec_.searchLabel);
@@ -508,7 +511,14 @@ void GoodsPicker::btnDelAllClick()
 void GoodsPicker::btnOKClick()
 {
     if (spec_.emptyConfirmStays && stagedGrid->rowCount() == 0) return;
-    if (!confirmStagedLines()) return;
+    if (sessionEnded()) {
+        closeForm();
+        return;
+    }
+    if (!confirmStagedLines()) {
+        if (abandoned_) closeForm();
+        return;
+    }
     openStaged();
     confirmed_ = true;
     accept();
@@ -518,23 +528,42 @@ bool GoodsPicker::confirmStagedLines()
 {
     const cmd::Outcome o = intoPending_ ? service_.confirmStagedInto(number_) : service_.confirmStaged(number_, date_);
     if (o.status != cmd::Status::Refused) return true;
-    // A refused confirmation (a return over what is open, a pending document audited elsewhere)
-    // wrote nothing: said, and the picker stays open with the staged lines for the clerk to correct
-    // or to delete.
+    // A refused confirmation wrote nothing and is said. A return over what is open stays open with
+    // the staged lines for the clerk to correct or to delete; a pending document deleted, audited
+    // or renumbered meanwhile takes nothing the clerk could correct here: the picks go and the
+    // picker closes, and the list behind is read again.
     ui::showInfo(o.message);
+    if (intoPending_ && posting::ListedDocument::innermostGone(currentDb())) {
+        clearTempSpxf();
+        abandoned_ = true;
+        return false;
+    }
     openStaged();
     return false;
+}
+
+bool GoodsPicker::sessionEnded()
+{
+    // The login's operator deleted or renamed on another workstation: nothing may be written any
+    // more, the staged rows not even deleted. Said once, and the picker closes as it stands, so
+    // that 重新登录 and 退出系统 can be reached.
+    const QString refusal = sessionOperatorRefusal(currentDb());
+    if (refusal.isEmpty()) return false;
+    ui::showInfo(refusal);
+    abandoned_ = true;
+    return true;
 }
 
 void GoodsPicker::btnCancelClick() { closeForm(); }
 
 bool GoodsPicker::FormCloseQuery()
 {
-    if (confirmed_ || stagedGrid->rowCount() == 0) return true;
+    if (confirmed_ || abandoned_ || stagedGrid->rowCount() == 0) return true;
+    if (sessionEnded()) return true;
     const ui::Answer a = ui::askYesNoCancel(spec_.closeQuestion);
     if (a == ui::Answer::Cancel) return false;
     if (a == ui::Answer::Yes) {
-        if (!confirmStagedLines()) return false;
+        if (!confirmStagedLines()) return abandoned_;
     } else {
         clearTempSpxf();
     }

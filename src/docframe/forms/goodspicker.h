@@ -193,8 +193,12 @@ protected:
     DocumentService& service() const { return service_; }
 
 private:
-    // The staged rows into the document; false when the service refused them (said, nothing written).
+    // The staged rows into the document; false when the service refused them (said, nothing
+    // written; abandoned_ when the pending document they were for is gone).
     bool confirmStagedLines();
+    // Whether the session may write no more (its operator deleted or renamed elsewhere): said,
+    // and abandoned_ set.
+    bool sessionEnded();
     bool listsOnDemand() const;
     // The shown tab's list opened anew: its class, the partner box and, on demand, the search.
     void openGoodsList();
@@ -210,6 +214,8 @@ private:
     QString partner_;
     bool intoPending_;
     bool confirmed_ = false;
+    // The picker closes without writing: its document or its session's operator is gone.
+    bool abandoned_ = false;
     db::Query* goods1_ = nullptr;
     db::Query* goods2_ = nullptr;
     db::Query* classes_ = nullptr;

@@ -1,7 +1,9 @@
 #include "docframe/forms/lineeditor.h"
 
+#include "core/dbo.h"
 #include "platform/ui/form.h"
 #include "platform/ui/kit.h"
+#include "posting/auditcommand.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -22,6 +24,13 @@ EditorButtons addEditorButtons(ui::Form* editor, QBoxLayout* lay, const std::fun
     editor->keys().defaultAction(ok).enterMovesFocus();
     editor->closeOnEscape();
     return b;
+}
+
+bool closeWhenListedGone(ui::Form& editor)
+{
+    if (!posting::ListedDocument::innermostGone(currentDb())) return false;
+    editor.closeForm();
+    return true;
 }
 
 }  // namespace jxc::docframe

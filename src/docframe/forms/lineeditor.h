@@ -81,4 +81,10 @@ struct EditorButtons {
 EditorButtons addEditorButtons(ui::Form* editor, QBoxLayout* lay, const std::function<void()>& ok,
                                const std::function<QList<QPushButton*>(ui::ButtonRow*)>& before = {});
 
+// After a refused confirm (said already): an editor opened from the pending list on a document
+// deleted, audited or renumbered meanwhile closes, having written nothing, since nothing the clerk
+// corrects in it brings the document back; the list behind is read again when it has closed.
+// Returns whether it closed; an editor of the entry's own drafts stays for the clerk to correct.
+bool closeWhenListedGone(ui::Form& editor);
+
 }  // namespace jxc::docframe

@@ -165,6 +165,10 @@ void TF_ModiDateJh::dateCgExit()
         gldjh->setText(initialNumber_);
         return;
     }
+    if (propose_) {
+        gldjh->setText(propose_(dateText()));
+        return;
+    }
     const QString prefix = gldjh->text().left(2);
     const QString table = lineTableOfPrefix(prefix);
     if (table.isEmpty()) return;

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QGridLayout;
 class QDateEdit;
@@ -36,6 +38,11 @@ public:
     // partner is listed even when it is disabled, and chosen by its code.
     void setDocument(const QString& number, const QString& date, const QString& note, const QString& table,
                      const QString& nameColumn, const QString& keyColumn, const QString& where, const QString& partnerCode);
+
+    // How the caller numbers the document for a date: the number shown is then the one the save
+    // gives it. Without one, the next number of the date among the prefix's lines. Cleared by
+    // passing {}.
+    void setNumberProposal(std::function<QString(const QString& date)> propose) { propose_ = std::move(propose); }
 
     QString number() const;
     QString dateText() const;
@@ -70,6 +77,7 @@ protected:
     void setStoredDate(const QString& stored);
 
 private:
+    std::function<QString(const QString&)> propose_;
     QString initialNumber_;
     QString initialDate_;
 };

@@ -8,6 +8,7 @@
 #include "core/handover.h"
 #include "core/loginstate.h"
 #include "core/rights.h"
+#include "core/windowregistry.h"
 #include "docframe/forms/modidatejh.h"
 #include "platform/app/messages.h"
 #include "platform/db/query.h"
@@ -154,7 +155,7 @@ void PendingTab::build()
             case PendingCommand::View: return {QStringLiteral("查看单据"), &btn_ChaKan};
             case PendingCommand::Delete: return {QStringLiteral("删除单据"), &btn_Dele};
             case PendingCommand::ChangeDate: return {spec_.changeDateCaption, &btn_Date};
-            case PendingCommand::Audit: return {QStringLiteral("审核数据"), &btn_Check};
+            case PendingCommand::Audit: return {kAuditAllCaption, &btn_Check};
             case PendingCommand::AuditOne: return {QStringLiteral("单据审核"), nullptr};
             case PendingCommand::Print: return {QStringLiteral("打印"), &btn_Prin};
             case PendingCommand::PrintInRow: return {QStringLiteral("连续打印"), &btn_Lxdy};
@@ -304,7 +305,8 @@ void PendingTab::applyRights()
     canDelete_ = allowed(spec_.deleteRight);
     auditAllowed_ = allowed(spec_.auditRight);
     if (btn_Dele) btn_Dele->setEnabled(canDelete_);
-    if (btn_Check) btn_Check->setEnabled(auditAllowed_);
+    // 审核数据 stays pressable: without the right it says so, as the module gates do.
+    if (btn_Check) btn_Check->setEnabled(true);
 }
 
 void PendingTab::cxPageChange()
@@ -543,7 +545,13 @@ cmd::Outcome PendingTab::checkDj(const QString& number)
 
 void PendingTab::btn_CheckClick()
 {
-    if (!hasRows() || !auditAllowed_) return;
+    // The right as the role holds it now, not as it stood when the tab was shown.
+    if (spec_.auditRight != 0 && !hasRight(spec_.rightColumn, spec_.auditRight)) {
+        auditAllowed_ = false;
+        ui::showInfo(refusalText(kAuditAllCaption + QStringLiteral("！")));
+        return;
+    }
+    if (!hasRows()) return;
     if (!ui::askYesNo(kAuditAllQuestion)) return;
     // The rows as listed now, in list order: the list's search decides what is audited.
     QList<std::pair<QString, QString>> rows;
@@ -648,7 +656,23 @@ QString PendingTab::changeSelected(const QString& number)
     TF_ModiDateJh* dlg = spec_.dateDialog ? spec_.dateDialog() : F_ModiDateJh.get();
     putInChangeDialog(*dlg, number, oldDate);
     fillChangeDialog(*dlg);
-    dlg->showModal();
+    const QString entryNumber = window_.number();
+    {
+        // The dialog shows the number the change gives, as this service draws it.
+        struct Proposal {
+            TF_ModiDateJh* dlg;
+            ~Proposal() { dlg->setNumberProposal({}); }
+        } proposal{dlg};
+        dlg->setNumberProposal([&](const QString& date) {
+            DocumentChange c;
+            c.number = number;
+            c.oldDate = oldDate;
+            c.date = date;
+            c.entryNumber = entryNumber;
+            return service_.numberForChange(c);
+        });
+        dlg->showModal();
+    }
     if (dateDlgFlag.isEmpty()) return {};
     dateDlgFlag.clear();
     DocumentChange c;
@@ -658,7 +682,7 @@ QString PendingTab::changeSelected(const QString& number)
     c.date = dlg->dateText();
     c.partnerCode = dlg->partnerCode();
     c.note = dlg->note();
-    c.entryNumber = window_.number();
+    c.entryNumber = entryNumber;
     QString changed;
     const cmd::Outcome o = applyChange(c, *dlg, &changed);
     if (!o.isDone()) {

@@ -47,6 +47,9 @@ class Report;
 
 namespace jxc::docframe {
 
+// The caption of the audit of every listed document, and the function its refusal names.
+inline const QString kAuditAllCaption = QStringLiteral("审核数据");
+
 // The tab's commands, for the kind's order of the buttons and of the list's popup.
 enum class PendingCommand { View, Delete, ChangeDate, Audit, AuditOne, Print, PrintInRow, Export, Exit };
 

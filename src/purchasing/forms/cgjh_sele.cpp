@@ -201,6 +201,7 @@ void TF_Cgjh_Sele::cxGridViewCellDblClick()
 void TF_Cgjh_Sele::btnOKClick()
 {
     if (writeLine()) accept();
+    else docframe::closeWhenListedGone(*this);
 }
 
 bool TF_Cgjh_Sele::writeLine()

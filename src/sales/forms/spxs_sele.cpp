@@ -236,6 +236,7 @@ void TF_Spxs_Sele::btnOKClick()
     l.total = docframe::AmountCoupling::numberIn(tzje);
     l.cost = docframe::AmountCoupling::numberIn(tcbj);
     const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return sales::writeSaleLine(l, a); });
+    if (o.status == cmd::Status::Refused) docframe::closeWhenListedGone(*this);
     if (o.status == cmd::Status::Refused || o.status == cmd::Status::Declined || o.status == cmd::Status::Question) return;
     if (l.mode == sales::mode::kEntryNew) showEntryNumber(l.sale.number);
     sale = l.sale;

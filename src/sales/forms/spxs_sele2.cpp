@@ -75,6 +75,7 @@ void TF_Spxs_Sele2::btnOKClick()
     l.sale = sale;
     l.qty = docframe::AmountCoupling::numberIn(tsl);
     const cmd::Outcome o = cmd::run([&](const cmd::Answers& a) { return sales::writeGiftLine(l, a); });
+    if (o.status == cmd::Status::Refused) docframe::closeWhenListedGone(*this);
     if (o.status == cmd::Status::Refused || o.status == cmd::Status::Declined || o.status == cmd::Status::Question) return;
     accept();
 }

@@ -108,7 +108,10 @@ void TF_Bmly_Sele::btnOKClick()
     l.number = number_;
     l.qty = q;
     l.price = tcbj->value();
-    if (!cmd::run([&](const cmd::Answers&) { return service_.writeEditorLine(l); }).isDone()) return;
+    if (!cmd::run([&](const cmd::Answers&) { return service_.writeEditorLine(l); }).isDone()) {
+        docframe::closeWhenListedGone(*this);
+        return;
+    }
     closeForm();
 }
 

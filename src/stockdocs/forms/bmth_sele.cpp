@@ -95,6 +95,7 @@ void TF_Bmth_Sele::btnOKClick()
     l.qty = tsl->value();
     l.price = tcbj->value();
     if (!cmd::run([&](const cmd::Answers&) { return service_.writeEditorLine(l); }).isDone()) {
+        if (docframe::closeWhenListedGone(*this)) return;
         tsl->setFocus();
         return;
     }

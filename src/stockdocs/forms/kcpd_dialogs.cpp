@@ -140,7 +140,7 @@ void TF_Kcpd_Sele::btnOKClick()
     e.booked = stock_;
     const cmd::Outcome o = cmd::run([&](const cmd::Answers&) { return service_.writeCount(e); });
     if (o.status == cmd::Status::Refused) {
-        tsl->setFocus();
+        if (!docframe::closeWhenListedGone(*this)) tsl->setFocus();
         return;
     }
     closeForm();

@@ -153,7 +153,10 @@ void TF_Scrk_Sele::btnOKClick()
     l.price = tgpjjj->value();
     cmd::Outcome o;
     ui::guarded([&] { o = service_.writeEditorLine(l); });
-    if (o.status == cmd::Status::Refused) ui::showInfo(o.message);
+    if (o.status == cmd::Status::Refused) {
+        ui::showInfo(o.message);
+        docframe::closeWhenListedGone(*this);
+    }
     if (!o.isDone()) return;
     number_ = l.number;
     closeForm();
