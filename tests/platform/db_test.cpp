@@ -764,7 +764,11 @@ TEST_F(DbTest, AWriterThatCannotHaveTheSetIsToldAndItsNextCommandRuns)
 {
     Connection other;
     other.open(path);
-    c.exec(jxc::test::onServer() ? QStringLiteral("SET lock_timeout='200ms'") : QStringLiteral("PRAGMA busy_timeout=200"));
+    if (jxc::test::onServer()) setServerWaits({std::chrono::milliseconds(200), std::chrono::seconds(60)});
+    else c.exec(QStringLiteral("PRAGMA busy_timeout=200"));
+    struct Restore {
+        ~Restore() { setServerWaits({}); }
+    } restore;
     {
         Transaction holder(other);
         other.exec(QStringLiteral("delete from t where id=1"));
