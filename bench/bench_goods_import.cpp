@@ -6,22 +6,43 @@
 // each next to its floor, plain SQLite writing the same rows with prepared statements in one
 // transaction. After each run the rows written are deleted (untimed), so the data set stays as
 // generated.
+//
+//   bench_goods_import --grow [rows [goods|supplier]]
+// instead runs the long imports on a set made just before each (21 goods, 2 suppliers), on SQLite
+// and, with JXC_BENCH_ENGINE=pg (JXC_PG_HOST, JXC_PG_PORT, JXC_PG_USER), on the server beside it:
+// 40,000 goods with their opening rows, as many suppliers with opening amounts, a stock take of as
+// many lines. Each table grows from a page to tens of thousands of rows inside its one command,
+// which is held on the set the whole time. Prints the time, the rate of the first and of the last
+// thousand rows, and the server's time beside SQLite's; the goals: the server within 5 times
+// SQLite's time, the last thousand rows no slower than the first on each engine.
 
 #include "benchdata.h"
 
 #include "core/datamodule.h"
 #include "core/loginstate.h"
 #include "core/sysupdate.h"
+#include "core/createtable.h"
+#include "core/dbo.h"
+#include "core/schemacatalog.h"
 #include "masterdata/goodsimport.h"
+#include "masterdata/partnerimport.h"
 #include "masterdata/sideimports.h"
+#include "platform/app/progress.h"
 #include "platform/db/statement.h"
 #include "platform/excel/workbookwriter.h"
+#include "platform/win/programdir.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 using namespace jxc;
 
@@ -182,6 +203,200 @@ void floorUnits(benchmark::State& state)
     }
 }
 
+// ---- Long imports on a set that grows under them ----
+
+// The moments a long step reached each of its rows: the rate of its first and last thousand.
+class RowClock : public progress::Sink {
+public:
+    void begin(const progress::Step& step) override
+    {
+        if (step.outer()) return;
+        at_.clear();
+        clock_.start();
+        text_ = step.text();
+    }
+    void report(const progress::Step& step) override
+    {
+        if (step.text() != text_) return;
+        const auto n = static_cast<size_t>(step.done());
+        if (at_.size() <= n) at_.resize(n + 1, -1);
+        if (at_[n] < 0) at_[n] = clock_.nsecsElapsed();
+    }
+    void end(const progress::Step&) override {}
+    // Rows a second over [from, from + 1000).
+    double rate(size_t from) const
+    {
+        const size_t to = from + 1000;
+        if (to >= at_.size() || at_[from] < 0 || at_[to] < 0) return 0;
+        return 1000.0 / (static_cast<double>(at_[to] - at_[from]) / 1e9);
+    }
+    size_t rows() const { return at_.empty() ? 0 : at_.size() - 1; }
+
+private:
+    QElapsedTimer clock_;
+    QString text_;
+    std::vector<qint64> at_;
+};
+
+struct Growth {
+    double seconds = 0;
+    double first = 0, last = 0;  // rows a second
+    int imported = 0;
+};
+
+// A set made now in `folder` (a server's database when `server` is given): the schema with its
+// factory rows, 21 goods and 2 suppliers, as a shop's set is before its first import; connected.
+void makeSmallSet(const QString& folder, const std::optional<db::ServerConfig>& server)
+{
+    QDir().mkpath(folder + QStringLiteral("/data"));
+    win::setProgramDir(folder);
+    db::setServer(server);
+    if (server) db::dropServerDatabases(*server);
+    const QString path = win::dataPath(QStringLiteral("jxc.mdb"));
+    db::Connection::createDatabase(path);
+    conn().open(path);
+    createAllTables(conn());
+    createMissingIndexes(conn());
+    db::Transaction tx(conn());
+    for (int g = 0; g < 21; ++g)
+        conn().exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,dw_name,g_kc,g_pjjj,g_hyj,g_jj,g_gdcbj) "
+                                   "values (?,?,'个',10,2,20,2,0)"),
+                    {QStringLiteral("0001%1").arg(g, 4, 10, QLatin1Char('0')), QStringLiteral("原有商品%1").arg(g)});
+    for (int p = 0; p < 2; ++p)
+        conn().exec(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_lwje) values (?,?,0)"),
+                    {QStringLiteral("S%1").arg(p), QStringLiteral("原有供货商%1").arg(p)});
+    tx.commit();
+    conn().refreshStatistics();
+}
+
+void writeBook(const QString& path, const excel::TableData& t) { excel::writeXlsx(path, t); }
+
+excel::TableData goodsTable(int rows)
+{
+    excel::TableData t;
+    t.headers = {QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("商品条码"), QStringLiteral("所在库位"),
+                 QStringLiteral("期初库存"), QStringLiteral("成本总额"), QStringLiteral("预设进价")};
+    for (int i = 0; i < rows; ++i) {
+        t.rows.push_back({QStringLiteral("导入商品%1").arg(i), i % 2 ? QStringLiteral("本") : QStringLiteral("支"),
+                          QStringLiteral("IMP%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("A%1").arg(i % 20),
+                          8 + i % 5, 100, i % 3 ? QVariant(3.5) : QVariant(QString())});
+    }
+    return t;
+}
+
+excel::TableData supplierTable(int rows)
+{
+    excel::TableData t;
+    t.headers = {QStringLiteral("供货商名称"), QStringLiteral("联系人"), QStringLiteral("联系电话"), QStringLiteral("期初应付"),
+                 QStringLiteral("所属地区")};
+    for (int i = 0; i < rows; ++i)
+        t.rows.push_back({QStringLiteral("导入供货商%1").arg(i), QStringLiteral("联系人%1").arg(i % 97),
+                          QStringLiteral("0571-%1").arg(80000000 + i), i % 4 ? QVariant(100 + i % 50) : QVariant(0),
+                          QStringLiteral("地区%1").arg(i % 12)});
+    return t;
+}
+
+Growth timedImport(RowClock& rows, const std::function<int()>& import)
+{
+    Growth g;
+    QElapsedTimer t;
+    t.start();
+    g.imported = import();
+    g.seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    g.first = rows.rate(1);
+    g.last = rows.rate(rows.rows() > 1001 ? rows.rows() - 1001 : 1);
+    return g;
+}
+
+// The goods import of `rows` rows, staged untimed.
+Growth growGoods(RowClock& clock, const QString& book, int rows)
+{
+    masterdata::GoodsImport imp;
+    if (!imp.readColumns(book).isDone()) throw std::runtime_error("goods workbook not read");
+    const masterdata::GoodsImportOptions o = options();
+    imp.stagePreview(o);
+    Growth g = timedImport(clock, [&] {
+        masterdata::ImportCounts n;
+        imp.runImport(o, &n);
+        return n.imported;
+    });
+    if (g.imported != rows) throw std::runtime_error("goods import incomplete: " + std::to_string(g.imported));
+    return g;
+}
+
+Growth growSuppliers(RowClock& clock, const QString& book, int rows)
+{
+    masterdata::PartnerImport imp(masterdata::PartnerSide::Supplier);
+    if (!imp.readColumns(book).isDone()) throw std::runtime_error("supplier workbook not read");
+    imp.stageRows(true);
+    Growth g = timedImport(clock, [&] {
+        masterdata::ImportCounts n;
+        imp.runImport(&n);
+        return n.imported;
+    });
+    if (g.imported != rows) throw std::runtime_error("supplier import incomplete: " + std::to_string(g.imported));
+    return g;
+}
+
+int growMain(int rows, const QString& only)
+{
+    int argc = 1;
+    char name[] = "bench_goods_import";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    progress::setReportInterval(0);
+    RowClock clock;
+    progress::setSink(&clock);
+    bench::useFactoryDecimals();
+    adminName = QStringLiteral("admin");
+    QTemporaryDir books;
+    const QString goodsBook = books.filePath(QStringLiteral("goods.xlsx"));
+    const QString supplierBook = books.filePath(QStringLiteral("suppliers.xlsx"));
+    writeBook(goodsBook, goodsTable(rows));
+    writeBook(supplierBook, supplierTable(rows));
+
+    std::optional<db::ServerConfig> server = bench::benchServer();
+    if (server) server->prefix = QStringLiteral("jxcbench_grow%1_").arg(QCoreApplication::applicationPid());
+    struct Kind {
+        const char* name;
+        std::function<Growth()> run;
+    };
+    const std::vector<Kind> kinds{
+        {"goods import", [&] { return growGoods(clock, goodsBook, rows); }},
+        {"supplier import", [&] { return growSuppliers(clock, supplierBook, rows); }},
+    };
+    std::printf("%d rows into a set of 21 goods and 2 suppliers made just before each run\n", rows);
+    std::printf("%-18s %-8s %10s %14s %14s %9s %12s %s\n", "command", "engine", "seconds", "first 1000/s", "last 1000/s",
+                "last/1st", "x SQLite", "goal");
+    bool ok = true;
+    for (const Kind& k : kinds) {
+        if (!only.isEmpty() && !QString::fromUtf8(k.name).startsWith(only)) continue;
+        double sqliteSeconds = 0;
+        for (const bool onServer : {false, true}) {
+            if (onServer && !server) continue;
+            QTemporaryDir folder;
+            makeSmallSet(folder.path(), onServer ? server : std::nullopt);
+            const Growth g = k.run();
+            conn().close();
+            if (onServer) db::dropServerDatabases(*server);
+            db::setServer(std::nullopt);
+            const double ratio = g.first > 0 ? g.last / g.first : 0;
+            const double times = onServer && sqliteSeconds > 0 ? g.seconds / sqliteSeconds : 1;
+            if (!onServer) sqliteSeconds = g.seconds;
+            // The last thousand no slower than the first, give or take a tenth for the machine.
+            const bool met = ratio >= 0.9 && times <= 5;
+            ok = ok && met;
+            std::printf("%-18s %-8s %10.2f %14.0f %14.0f %8.2fx %11.2fx %s\n", k.name, onServer ? "server" : "SQLite",
+                        g.seconds, g.first, g.last, ratio, times, met ? "met" : "MISSED");
+            std::fflush(stdout);
+        }
+    }
+    progress::setSink(nullptr);
+    std::printf("goals: the server within 5x SQLite's time, the last thousand rows no slower than the first: %s\n",
+                ok ? "goal met" : "MISSED");
+    return ok ? 0 : 1;
+}
+
 benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
 {
     return b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -191,6 +406,14 @@ benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "--grow") {
+        db::registerBooleanColumns(booleanColumns());
+        F_DataModule = new TF_DataModule();
+        const int status = growMain(argc >= 3 ? std::atoi(argv[2]) : 40000, argc >= 4 ? QString::fromUtf8(argv[3]) : QString());
+        delete F_DataModule;
+        F_DataModule = nullptr;
+        return status;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     F_DataModule = new TF_DataModule();

@@ -305,7 +305,7 @@ const TableSpec kTables[] = {
      u"k_djtxt nvarchar (16); gl_djh2 nvarchar (16); k_note nvarchar (200); k_check bit;"
      u"k_checker nvarchar (32); k_chkrq varchar (16); u_sn varchar (8); a_name nvarchar (32);"
      u"k_ghskh varchar (8)",
-     u"gl_djh"},
+     u"gl_djh; k_ghskh, k_type"},
     {u"jxc_goodstm", true,
      u"g_sn varchar (32); g_tmbz nvarchar (32); g_sptm varchar (64)",
      u"g_sn; g_sptm"},

@@ -11,10 +11,13 @@
 #include "masterdata/importcells.h"
 #include "platform/app/progress.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowinsert.h"
+#include "platform/db/statement.h"
 #include "platform/excel/workbookreader.h"
 #include "posting/rounding.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 
@@ -32,6 +35,16 @@ const QStringList kNumberFields{QStringLiteral("g_jj"),  QStringLiteral("g_sj"),
                                 QStringLiteral("g_sj2"), QStringLiteral("g_sj3"),  QStringLiteral("g_sj4"),
                                 QStringLiteral("g_sj5"), QStringLiteral("g_kc"),   QStringLiteral("g_pjjj"),
                                 QStringLiteral("g_hyj"), QStringLiteral("g_zdkc")};
+
+// The columns the import fills: the goods row, and its opening row of the stock ledger.
+const QStringList kGoodsColumns = QStringLiteral(
+    "g_sn,g_name,g_jm,g_zhxs,dw_name2,g_jj,g_sj,g_zdkc,g_tjsp,g_sccs,g_bz,g_kc,g_scjj,g_cbj,g_cgpl,g_xspl,g_jy,g_sptm,"
+    "g_pjjj,ghs_sn,gc_cid,gc_sn,dw_name,gg_name,color_name,g_clxs,g_tym,g_tcje,g_dzll,g_tjqx,g_dxdz,g_tj,g_hyj,g_yjlx,"
+    "hj_name,g_tssp,g_jgpl,g_plpl,g_iszp,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_gdcbj").split(u',');
+const QStringList kOpeningColumns = QStringLiteral(
+    "gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,"
+    "gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,"
+    "gl_checker,gl_chkrq,t_ph").split(u',');
 
 // What the window shows while a long sheet is staged or imported.
 const QString kStagingText = QStringLiteral("正在整理要导入的商品资料…");
@@ -96,17 +109,19 @@ private:
 };
 
 // Running goods codes per class number within one run, so that a run of thousands of rows does
-// not search the goods table for each code; a taken code is stepped over.
+// not search the goods table for the largest code each time. The caller checks each candidate
+// against the table (together with its row's other checks) and steps over a taken one.
 class CodeSource {
 public:
-    QString next(const QString& cid)
+    bool knows(const QString& cid) const { return next_.contains(cid); }
+    // The class's next code not yet handed out in this run.
+    QString candidate(const QString& cid)
     {
         auto it = next_.find(cid);
-        QString code = it == next_.end() ? getNextGoodsSn(cid) : *it;
-        for (int guard = 0; guard < 1000 && goodsCodeTaken(code); ++guard) code = following(code, cid);
-        next_.insert(cid, following(code, cid));
-        return code;
+        return it == next_.end() ? getNextGoodsSn(cid) : *it;
     }
+    // `code` is used, or found taken: the class goes on after it.
+    void pass(const QString& cid, const QString& code) { next_.insert(cid, following(code, cid)); }
 
 private:
     static QString following(const QString& code, const QString& cid)
@@ -119,14 +134,54 @@ private:
     QHash<QString, QString> next_;
 };
 
-void addToDictionary(const QString& table, const QString& snColumn, const QString& nameColumn, const QString& name)
-{
-    if (name.isEmpty()) return;
-    if (!getSqlValue(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(nameColumn, table), {name}).isEmpty())
-        return;
-    execSql(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(table, snColumn, nameColumn),
-            {getNextSn(table, snColumn), name});
-}
+// The units, specifications and colours a run adds to their dictionaries: each name is looked up
+// once per run (the run holds the set, so what it found stays found), not once per row.
+class Dictionaries {
+public:
+    void add(const QString& table, const QString& snColumn, const QString& nameColumn, const QString& name)
+    {
+        if (name.isEmpty()) return;
+        QSet<QString>& known = known_[table];
+        if (known.contains(name)) return;
+        known.insert(name);
+        if (!getSqlValue(QStringLiteral("select %1 from %2 where %1=? limit 1").arg(nameColumn, table), {name}).isEmpty())
+            return;
+        execSql(QStringLiteral("insert into %1 (%2,%3) values (?,?)").arg(table, snColumn, nameColumn),
+                {getNextSn(table, snColumn), name});
+    }
+
+private:
+    QHash<QString, QSet<QString>> known_;
+};
+
+// The codes, barcodes and names the goods table holds, folded as the database compares text
+// (ASCII case ignored), read once for a run and kept up with the rows it adds: the row tests ask
+// the database nothing per row, and the rows go out in multi-row inserts.
+class TakenValues {
+public:
+    explicit TakenValues(const GoodsImportOptions& o)
+    {
+        db::Statement st(currentDb(), QStringLiteral("select g_sn,g_sptm,g_name from jxc_goods"));
+        while (st.next()) {
+            codes_.insert(folded(st.text(0)));
+            if (o.uniqueBarcode) barcodes_.insert(folded(st.text(1)));
+            if (o.uniqueName) names_.insert(folded(st.text(2)));
+        }
+    }
+    bool code(const QString& v) const { return codes_.contains(folded(v)); }
+    bool barcode(const QString& v) const { return !v.isEmpty() && barcodes_.contains(folded(v)); }
+    bool name(const QString& v) const { return names_.contains(folded(v)); }
+    void add(const QString& code, const QString& barcode, const QString& name)
+    {
+        codes_.insert(folded(code));
+        if (!barcode.isEmpty()) barcodes_.insert(folded(barcode));
+        names_.insert(folded(name));
+    }
+
+private:
+    static QByteArray folded(const QString& v) { return v.toUtf8().toLower(); }
+    QSet<QByteArray> codes_, barcodes_, names_;
+};
 
 }  // namespace
 
@@ -312,6 +367,12 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
 
     ImportCounts counts;
     CodeSource codes;
+    Dictionaries dictionaries;
+    TakenValues taken(o);
+    db::RowInsert goodsRows(currentDb(), kImportTable, kGoodsColumns);
+    db::RowInsert openingRows(currentDb(), QStringLiteral("jxc_goodslist"), kOpeningColumns);
+    // The status of each row goes with the next batch of writes, read by nobody meanwhile.
+    db::Statement rowStatus(currentDb(), QStringLiteral("update jxc_importdata set id_status=?,id_image=? where id=? and a_name=?"));
     size_t next = 0;
     progress::Step step(kImportingText, kRowsDoneText, static_cast<qint64>(sheet_.rows.size()));
     for (const QStringList& cells : sheet_.rows) {
@@ -328,7 +389,10 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
             ++counts.cancelled;
             continue;
         }
-        auto fail = [&](const QString& why) { setRowStatus(preview.id, why, kImageFailed); };
+        auto setStatus = [&](const QString& status, ImportImage image) {
+            rowStatus.bindAll({status, static_cast<int>(image), preview.id, adminName}).runAgain();
+        };
+        auto fail = [&](const QString& why) { setStatus(why, kImageFailed); };
 
         QString classSn = o.classSn;
         QString classCid = o.classCid;
@@ -349,27 +413,34 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
             classCid = cls.field(QStringLiteral("gc_cid")).asString();
         }
 
-        QString code;
-        if (!o.autoNumber) {
-            code = quoteless(row.trimmed(QStringLiteral("g_sn")));
-            if (code.isEmpty()) code = codes.next(classCid);
-        } else {
-            code = codes.next(classCid);
+        // The code the sheet gives, or the class's next one, which is stepped over while taken.
+        QString code = o.autoNumber ? QString() : quoteless(row.trimmed(QStringLiteral("g_sn")));
+        const bool ownCode = !code.isEmpty();
+        if (!ownCode) {
+            // The class's first code is found after the largest in the table, the rows of this
+            // run written first.
+            if (!codes.knows(classCid)) goodsRows.send();
+            code = codes.candidate(classCid);
         }
-        if (goodsCodeTaken(code)) {
+        bool codeTaken = taken.code(code);
+        for (int guard = 0; !ownCode && codeTaken && guard < 1000; ++guard) {
+            codes.pass(classCid, code);
+            code = codes.candidate(classCid);
+            codeTaken = taken.code(code);
+        }
+        if (!ownCode) codes.pass(classCid, code);
+        if (codeTaken) {
             fail(kCodeExistsText);
             continue;
         }
         const QString barcode = row.trimmed(QStringLiteral("g_sptm"));
-        if (o.uniqueBarcode && !barcode.isEmpty() &&
-            !getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sptm=? limit 1"), {barcode}).isEmpty()) {
+        if (o.uniqueBarcode && taken.barcode(barcode)) {
             fail(kBarcodeExistsText);
             continue;
         }
         // Sanitised as a typed name is, so that what the clerk types finds what was imported.
         const QString name = safeNameText(trimmedName).left(128);
-        if (o.uniqueName &&
-            !getSqlValue(QStringLiteral("select g_name from jxc_goods where g_name=? limit 1"), {name}).isEmpty()) {
+        if (o.uniqueName && taken.name(name)) {
             fail(kNameExistsText);
             continue;
         }
@@ -416,42 +487,36 @@ cmd::Outcome GoodsImport::runImport(const GoodsImportOptions& o, ImportCounts* c
         const QString jm = getAnsiPinyinCode(trimmedName).left(32);
         const QString shelf = row.raw(QStringLiteral("hj_name"));
 
-        execSql(QStringLiteral(
-                    "insert into jxc_goods (g_sn,g_name,g_jm,g_zhxs,dw_name2,g_jj,g_sj,g_zdkc,g_tjsp,g_sccs,g_bz,"
-                    "g_kc,g_scjj,g_cbj,g_cgpl,g_xspl,g_jy,g_sptm,g_pjjj,ghs_sn,gc_cid,"
-                    "gc_sn,dw_name,gg_name,color_name,g_clxs,g_tym,g_tcje,g_dzll,g_tjqx,"
-                    "g_dxdz,g_tj,g_hyj,g_yjlx,hj_name,g_tssp,g_jgpl,g_plpl,g_iszp,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_gdcbj) "
-                    "values (?,?,?,1,?,?,?,?,0,?,?,?,?,?,0,0,0,?,?,?,?,?,?,?,?,0,'',NULL,1,0,0,0,?,0,?,0,NULL,NULL,0,"
-                    "?,?,?,?,?,0)"),
-                {code, name, jm, unit, keep8(purchase), keep8(num.value(QStringLiteral("g_sj"))), minStock,
-                 row.namedOrNull(QStringLiteral("g_sccs")), row.namedOrNull(QStringLiteral("g_bz")), stock,
-                 keep8(purchase), keep8(purchase), barcode, keep8(average), supplier, classCid.toInt(), classSn, unit,
-                 spec, color, keep8(total), shelf, keep8(num.value(QStringLiteral("g_sj1"))),
-                 keep8(num.value(QStringLiteral("g_sj2"))), keep8(num.value(QStringLiteral("g_sj3"))),
-                 keep8(num.value(QStringLiteral("g_sj4"))), keep8(num.value(QStringLiteral("g_sj5")))});
+        goodsRows.add({code, name, jm, 1, unit, keep8(purchase), keep8(num.value(QStringLiteral("g_sj"))), minStock, 0,
+                       row.namedOrNull(QStringLiteral("g_sccs")), row.namedOrNull(QStringLiteral("g_bz")), stock,
+                       keep8(purchase), keep8(purchase), 0, 0, 0, barcode, keep8(average), supplier, classCid.toInt(),
+                       classSn, unit, spec, color, 0, QString(), QVariant(), 1, 0, 0, 0, keep8(total), 0, shelf, 0,
+                       QVariant(), QVariant(), 0, keep8(num.value(QStringLiteral("g_sj1"))),
+                       keep8(num.value(QStringLiteral("g_sj2"))), keep8(num.value(QStringLiteral("g_sj3"))),
+                       keep8(num.value(QStringLiteral("g_sj4"))), keep8(num.value(QStringLiteral("g_sj5"))), 0});
+        taken.add(code, barcode, name);
 
-        addToDictionary(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), unit);
-        addToDictionary(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), spec.toString());
-        addToDictionary(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
-                        color.toString());
+        dictionaries.add(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), unit);
+        dictionaries.add(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), spec.toString());
+        dictionaries.add(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
+                         color.toString());
 
         // Every item gets its opening row, whatever the supplier table holds: the stock recompute
         // starts from it. It is valued at the average cost (the purchase price when there is
         // none), so that a recompute keeps the stock value the row brought in even when the
         // purchase price column was not imported.
         const double openingPrice = posting::sign8(average) != 0 ? average : purchase;
-        execSql(QStringLiteral(
-                    "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,gl_dj,"
-                    "gl_sl,gl_sysl,gl_kc,gl_zje,gl_pjjj,gl_kczje,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,a_name,ghs_sn,ghs_name,"
-                    "gl_note,u_name,ck_sn,ck_name,gl_fdmc,g_xlh,gl_checker,gl_chkrq,t_ph) "
-                    "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,?,?,?,?,'','','','','','','','')"),
-                {openingDate, code, name, jm, unit, spec.toString(), color.toString(), keep8(openingPrice), stock, stock,
-                 stock, posting::roundTo(openingPrice * stock, totalPlaces), keep8(average), keep8(average * stock),
-                 adminName, supplier, supplierName, kOpeningNote});
+        const QString none;
+        openingRows.add({QStringLiteral("qc"), none, openingDate, code, name, jm, unit, spec.toString(), color.toString(),
+                         keep8(openingPrice), stock, stock, stock, posting::roundTo(openingPrice * stock, totalPlaces),
+                         keep8(average), keep8(average * stock), 0, 0, 0, 0, adminName, supplier, supplierName,
+                         kOpeningNote, none, none, none, none, none, none, none, none});
 
-        setRowStatus(preview.id, kImportedText, kImageImported);
+        setStatus(kImportedText, kImageImported);
         ++counts.imported;
     }
+    goodsRows.send();
+    openingRows.send();
     tx.commit();
     // Thousands of goods and opening rows at once: the planner learns of them now.
     if (counts.imported > 0) currentDb().refreshStatistics({QStringLiteral("jxc_goods"), QStringLiteral("jxc_goodslist")});

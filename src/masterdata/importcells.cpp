@@ -16,9 +16,4 @@ std::optional<double> cellNumber(const QString& trimmedCell)
     return v;
 }
 
-bool goodsCodeTaken(const QString& code)
-{
-    return !getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=? limit 1"), {code}).isEmpty();
-}
-
 }  // namespace jxc::masterdata

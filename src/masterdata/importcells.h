@@ -1,6 +1,5 @@
 #pragma once
-// Small rules shared by the goods imports: how a workbook cell reads as a number, and whether a
-// goods code is taken.
+// Small rules shared by the goods imports: how a workbook cell reads as a number.
 
 #include <QString>
 
@@ -12,7 +11,5 @@ namespace jxc::masterdata {
 // text that is not a finite number ("abc", "12元", "nan") or one wider than an entry box takes
 // ("1e300", "1000000000": see fmt::isEntryNumber), which each import refuses as no number.
 std::optional<double> cellNumber(const QString& trimmedCell);
-
-bool goodsCodeTaken(const QString& code);
 
 }  // namespace jxc::masterdata

@@ -326,7 +326,8 @@ TEST_F(GoodsImportTest, ADatabaseErrorRollsTheWholeRunBack)
     imp.stagePreview(o);
     const qint64 goodsBefore = count(u"select count(*) from jxc_goods"_s);
     const qint64 ledgerBefore = count(u"select count(*) from jxc_goodslist"_s);
-    failAt(u"insert into jxc_goodslist"_s, 2);
+    // The opening rows go out together at the end of the run, after the goods, units and statuses.
+    failAt(u"insert into jxc_goodslist"_s, 1);
     EXPECT_THROW(imp.runImport(o), db::DbError);
     db::Connection::setStatementHook({});
     EXPECT_EQ(count(u"select count(*) from jxc_goods"_s), goodsBefore);

@@ -764,7 +764,11 @@ TEST_F(DbTest, AWriterThatCannotHaveTheSetIsToldAndItsNextCommandRuns)
 {
     Connection other;
     other.open(path);
-    c.exec(jxc::test::onServer() ? QStringLiteral("SET lock_timeout='200ms'") : QStringLiteral("PRAGMA busy_timeout=200"));
+    if (jxc::test::onServer()) setServerWaits({std::chrono::milliseconds(200), std::chrono::seconds(60)});
+    else c.exec(QStringLiteral("PRAGMA busy_timeout=200"));
+    struct Restore {
+        ~Restore() { setServerWaits({}); }
+    } restore;
     {
         Transaction holder(other);
         other.exec(QStringLiteral("delete from t where id=1"));
@@ -944,4 +948,41 @@ TEST_F(DbTest, StatementsArePlannedAfreshAsTheirTablesGrow)
     }
     EXPECT_NE(after, before);
     EXPECT_TRUE(plan.contains(QLatin1String("Index"))) << plan.toStdString();
+}
+
+// Inside one command a table may grow from a page to tens of thousands of rows (an import). A
+// lookup the command runs for every row keeps finding its row through the index as the table
+// grows: the server keeps no plan made on the first page for the whole command. The counts of the
+// scans are the transaction's own, as the server keeps them while it runs.
+TEST_F(DbTest, ALookupInsideALongCommandKeepsToItsIndexAsTheTableGrows)
+{
+    if (!jxc::test::onServer()) GTEST_SKIP() << "the server's plans";
+    c.exec(QStringLiteral("create table grow (id %1, k %2, pad %2)").arg(c.columnDecl(ColumnType::Id), c.columnDecl(ColumnType::Text)));
+    c.exec(QStringLiteral("create index grow_k on grow (k)"));
+    // No background analyse to re-plan the statement for the grown table in the command's place.
+    c.exec(QStringLiteral("alter table grow set (autovacuum_enabled = false)"));
+    for (int i = 0; i < 21; ++i) c.exec(QStringLiteral("insert into grow (k, pad) values (?, 'x')"), {QStringLiteral("a%1").arg(i)});
+    c.refreshStatistics({QStringLiteral("grow")});
+
+    constexpr int kRows = 20000;
+    auto seqScans = [&] {
+        return scalarText(c, QStringLiteral("select seq_scan from pg_stat_xact_user_tables where relname='grow'")).toLongLong();
+    };
+    Transaction tx(c);
+    qint64 before = 0;
+    for (int i = 0; i < kRows; ++i) {
+        if (i == kRows - 1000) before = seqScans();
+        const QString key = QStringLiteral("k%1").arg(i);
+        Statement lookup(c, QStringLiteral("select id from grow where k=? limit 1"));
+        lookup.bind(1, key);
+        ASSERT_FALSE(lookup.next());
+        Statement insert(c, QStringLiteral("insert into grow (k, pad) values (?, 'some text to fill the page')"));
+        insert.bind(1, key).runAgain();
+    }
+    const qint64 after = seqScans();
+    tx.commit();
+    // The plan made on the first page may read it whole for the command's first rows, never for
+    // its last thousand.
+    EXPECT_EQ(after - before, 0);
+    EXPECT_LT(after, 2000);
 }

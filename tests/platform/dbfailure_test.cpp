@@ -9,15 +9,20 @@
 #include "platform/db/failure.h"
 #include "platform/db/query.h"
 #include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
 #include "support/fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
 #include <cerrno>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -565,6 +570,49 @@ TEST(ServerConnection, AServerWithNoRoomForAnotherSessionIsSaidInChinese)
         EXPECT_FALSE(e.message().contains(QStringLiteral("53300"))) << e.message().toStdString();
     }
     admin.exec(QStringLiteral("drop role %1").arg(role));
+}
+
+// A server whose machine takes the connection and never answers (its processes stopped): the
+// wait is bounded, shows itself, and ends in the sentence of an unreachable server. A listening
+// socket that is never accepted from does just that: the system completes the connection.
+TEST(ServerConnection, AServerThatTakesTheConnectionAndNeverAnswersIsGivenUpWithinTheBound)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof at;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), len), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len), 0);
+    const int port = ntohs(at.sin_port);
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } closing{fd};
+
+    jxc::ui::ScriptedDialogs dialogs;
+    setServerWaits({std::chrono::seconds(40), std::chrono::milliseconds(1500)});
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        Connection c;
+        c.open(QStringLiteral("postgresql://jxc@127.0.0.1:%1/silent").arg(port));
+        ADD_FAILURE() << "connected to a server that never answered";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), kServerUnreachable) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法连接数据库服务器 127.0.0.1:%1").arg(port)))
+            << e.message().toStdString();
+    }
+    setServerWaits({});
+    EXPECT_GE(waited.elapsed(), 1400);
+    EXPECT_LT(waited.elapsed(), 4000);
+    ASSERT_EQ(dialogs.steps.size(), 1u);
+    EXPECT_EQ(dialogs.steps[0].text, serverConnectWaitText(QStringLiteral("127.0.0.1:%1").arg(port)));
+    ASSERT_FALSE(dialogs.steps[0].reports.empty());
+    EXPECT_GE(dialogs.steps[0].reports.back(), 1);
+    EXPECT_GE(dialogs.steps[0].ended, 1);
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ QString ServerConfig::databaseName(const QString& filePath) const
     return (prefix + QFileInfo(filePath).completeBaseName()).toLower();
 }
 
+namespace {
+ServerWaits waits;
+}
+
+const ServerWaits& serverWaits() { return waits; }
+void setServerWaits(const ServerWaits& w) { waits = w; }
+
 void setServer(std::optional<ServerConfig> server) { serverSlot() = std::move(server); }
 
 const std::optional<ServerConfig>& server() { return serverSlot(); }

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,20 @@ struct ServerConfig {
     // The server database a data file maps to: <prefix><base name>, in lower case.
     QString databaseName(const QString& filePath) const;
 };
+
+// How long a command waits on the server. `writer`: for the set's writer lock while another
+// workstation's command holds it (the command is then refused as busy, nothing written). `answer`:
+// for any one answer of the server, and for a connection to it; past it the connection is given up
+// (a stalled or vanished server whose machine still acknowledges, which keepalives never notice),
+// the command rolled back and said as a lost connection. Both waits show the busy cursor and, after
+// a moment, a window counting the seconds. Tests shorten them; a new value holds from the next
+// command on.
+struct ServerWaits {
+    std::chrono::milliseconds writer{40000};
+    std::chrono::milliseconds answer{60000};
+};
+const ServerWaits& serverWaits();
+void setServerWaits(const ServerWaits& waits);
 
 // Where the databases the program opens by file name live; nullopt: files.
 void setServer(std::optional<ServerConfig> server);

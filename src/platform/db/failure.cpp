@@ -361,6 +361,25 @@ int serverFailureCode(const QByteArray& state)
     }
 }
 
+QString serverAnswerWaitText(const QString& host) { return QStringLiteral("正在等待数据库服务器 %1 答复…").arg(host); }
+
+QString serverConnectWaitText(const QString& host) { return QStringLiteral("正在连接数据库服务器 %1…").arg(host); }
+
+QString writerWaitText() { return QStringLiteral("另一台工作站正在处理本帐套的数据，正在等待它完成…"); }
+
+QString serverSilentText(const QString& host, int seconds, SilentDuring when)
+{
+    const QString silent = QStringLiteral("数据库服务器 %1 超过 %2 秒没有答复，已断开与它的连接").arg(host).arg(seconds);
+    switch (when) {
+    case SilentDuring::Commit:
+        return QStringLiteral("提交时") + silent + QStringLiteral("，不能确定刚才的操作是否已保存，请确认服务器正常后查看再继续。");
+    case SilentDuring::Transaction:
+        return silent + QStringLiteral("：刚才的操作没有保存，已全部撤销，请确认服务器正常后重新操作。");
+    case SilentDuring::Idle: break;
+    }
+    return silent + QStringLiteral("，请确认服务器正常后重新操作。");
+}
+
 QString lockFileFailureText(const QString& path, int err)
 {
     const QString lock = path + QStringLiteral("-holds");

@@ -47,6 +47,18 @@ QString serverNoCreateDbText(const QString& host, const QString& user, const QSt
 // The code of a server failure with a sentence of its own (kServerDiskFull …), 0 for any other.
 int serverFailureCode(const QByteArray& state);
 
+// What a long step says while a command waits on the server `host` ("host:port"): for its
+// answer, for a connection to it, for the set's writer lock that another workstation's command
+// holds.
+QString serverAnswerWaitText(const QString& host);
+QString serverConnectWaitText(const QString& host);
+QString writerWaitText();
+// The server gave no answer within `seconds` and its connection was given up (kServerConnectionLost),
+// outside a transaction, inside one (rolled back whole), or at its commit (whether it was saved is
+// not known).
+enum class SilentDuring { Idle, Transaction, Commit };
+QString serverSilentText(const QString& host, int seconds, SilentDuring when);
+
 // The lock file beside the SQLite file `path` that cannot be made, opened or locked, `err` the
 // system's error number: no permission, a read-only disk, a full disk, too many open files … are
 // each said as such, the system's words in brackets after the sentence. An error of the file

@@ -9,6 +9,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -39,26 +40,29 @@ QByteArray conninfo(const ServerConfig& s, const QString& database)
     return ci;
 }
 
+// A connection is given up after 10 s at most (a name may give two addresses, IPv6 and IPv4, each
+// tried in turn), or sooner when the wait for an answer is set shorter.
+constexpr qint64 kConnectLimitMs = 10000;
+
 // Connects as PQconnectdb does, but with the server's error codes written into the message: a
 // refused start-up has no result to read its SQLSTATE from, and the text around the code is in
-// the server's language.
-PGconn* connectVerbose(const QByteArray& info)
+// the server's language. The wait shows itself as any wait on the server does.
+PGconn* connectVerbose(const QByteArray& info, const QString& host)
 {
     PGconn* conn = PQconnectStart(info.constData());
     if (!conn || PQstatus(conn) == CONNECTION_BAD) return conn;
     PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
-    // connect_timeout waits per address; a name may give two (IPv6 and IPv4).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    ServerWait wait(ServerWait::Kind::Connect, host);
     PostgresPollingStatusType st = PGRES_POLLING_WRITING;
     while (st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        const qint64 ms = std::min<qint64>(wait.slice(), kConnectLimitMs - wait.elapsed());
+        if (ms <= 0) break;
         pollfd p{PQsocket(conn), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
         if (p.fd < 0) break;
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        st = PQconnectPoll(conn);
+        const int ready = ::poll(&p, 1, static_cast<int>(ms));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) st = PQconnectPoll(conn);
+        wait.tick();
     }
     return conn;
 }
@@ -73,7 +77,86 @@ QString readableConnectError(QString message)
     return message.trimmed();
 }
 
+// How long a wait goes on without a sign: most answers come within it, and a sign that came and
+// went at every statement would flicker.
+constexpr qint64 kSignAfterMs = 100;
+// Under a step of its own (an import), the wait keeps that step's words for so long first.
+constexpr qint64 kOwnWordsAfterMs = 1000;
+// How often a wait looks at the clock and lets the program's events run.
+constexpr qint64 kLookMs = 100;
+// The server's own limit on the writer lock ends that wait; the program gives up a while later.
+constexpr qint64 kWriterMarginMs = 5000;
+
 }  // namespace
+
+ServerWait::ServerWait(Kind kind, const QString& host)
+    : kind_(kind), host_(host), limit_(serverWaits().answer.count()), signAfter_(kSignAfterMs)
+{
+    clock_.start();
+    if (kind == Kind::Writer) {
+        limit_ = std::max<qint64>(limit_, serverWaits().writer.count() + kWriterMarginMs);
+        // Another workstation's command holds the set: that is known at once.
+        signAfter_ = 0;
+        tick();
+    }
+}
+
+ServerWait::~ServerWait() = default;
+
+int ServerWait::limitSeconds() const { return static_cast<int>((limit_ + 999) / 1000); }
+
+int ServerWait::slice() const
+{
+    const qint64 now = clock_.elapsed();
+    const qint64 left = limit_ - now;
+    if (left <= 0) return 0;
+    // Nothing to show or tick before the sign begins: the answer is simply awaited.
+    qint64 next = !step_ && !progress::current() && now < signAfter_ ? signAfter_ - now : kLookMs;
+    return static_cast<int>(std::max<qint64>(1, std::min(left, next)));
+}
+
+void ServerWait::tick()
+{
+    if (step_) {
+        step_->countSeconds();
+        return;
+    }
+    const qint64 now = clock_.elapsed();
+    // The writer lock's wait says at once what it waits for.
+    const qint64 ownWordsAfter = kind_ == Kind::Writer ? 0 : std::max(signAfter_, kOwnWordsAfterMs);
+    if (progress::Step* outer = progress::current(); outer && now < ownWordsAfter) {
+        outer->tick();
+        return;
+    }
+    if (now < signAfter_) return;
+    QString text;
+    switch (kind_) {
+    case Kind::Answer: text = serverAnswerWaitText(host_); break;
+    case Kind::Connect: text = serverConnectWaitText(host_); break;
+    case Kind::Writer: text = writerWaitText(); break;
+    }
+    step_.emplace(text, progress::kSecondsWaited, progress::Counts::Seconds);
+}
+
+bool awaitAnswer(PGconn* conn, ServerWait& wait)
+{
+    int pending = PQflush(conn);
+    for (;;) {
+        // A broken connection has its error ready for PQgetResult.
+        if (pending < 0 || !PQisBusy(conn)) return true;
+        const int ms = wait.slice();
+        if (ms <= 0) return false;
+        pollfd p{PQsocket(conn), static_cast<short>(POLLIN | (pending > 0 ? POLLOUT : 0)), 0};
+        if (p.fd < 0) return true;
+        const int ready = ::poll(&p, 1, ms);
+        if (ready < 0 && errno != EINTR) return true;
+        if (ready > 0) {
+            if (!PQconsumeInput(conn)) return true;
+            pending = PQflush(conn);
+        }
+        wait.tick();
+    }
+}
 
 QString quoteIdent(const QString& name)
 {
@@ -117,7 +200,7 @@ int connectFailureCode(const QString& message, bool needsPassword)
 
 PGconn* connectOrThrow(const ServerConfig& s, const QString& database)
 {
-    PGconn* conn = connectVerbose(conninfo(s, database));
+    PGconn* conn = connectVerbose(conninfo(s, database), hostOf(s));
     if (conn && PQstatus(conn) == CONNECTION_OK) {
         PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
         return conn;

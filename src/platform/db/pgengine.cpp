@@ -9,10 +9,12 @@
 #include <libpq-fe.h>
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -27,9 +29,10 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
 
 // Every write transaction takes this transaction-level lock first: the writers of one database
 // (advisory locks belong to a database) follow one another, as BEGIN IMMEDIATE makes them on
-// SQLite. Readers take no lock and never wait.
+// SQLite. Readers take no lock and never wait. A writer that finds the lock free takes it in the BEGIN's round trip; one that finds it taken
+// waits for it as a long step (see waitForWriterTurn).
 constexpr int kWriterLock = 727401;
-constexpr const char* kBeginWrite = "BEGIN; SELECT pg_advisory_xact_lock(727401)";
+constexpr const char* kBeginWrite = "BEGIN; SELECT pg_try_advisory_xact_lock(727401)";
 
 // The class of the session-level locks a connection holds for as long as it lives (tryHold); the
 // two-number keys of the server are apart from the one-number key of the writer lock.
@@ -46,7 +49,14 @@ constexpr int kIdleInTransactionSeconds = 30;
 // made on the nearly empty table read it whole: the first audits ran at half speed for as long as
 // they were kept (10 s). Preparing the statements again costs a round trip each every few seconds.
 constexpr int kPlanLifetimeSeconds = 3;
-constexpr int kLockWaitSeconds = 40;
+// Inside one command a table may grow from a page to tens of thousands of rows (an import, a
+// recompute, a stock take's lines), and a plan made on its first page reads it whole for every
+// row after: a 40,000-row goods import ran 20 times slower by its end. The statements are prepared
+// afresh each time the command has run twice as many statements as when they were last prepared
+// (after 1,000, 2,000, 4,000 ...), so no plan serves a table that has more than doubled since it
+// was made, at the cost of a dozen preparations in the longest command. Short commands (an audit,
+// a save) never come near the first.
+constexpr qint64 kReplanFirst = 1000;
 
 // Keepalives on both ends find a peer that is gone without a word (power, cable) within about
 // 30 s: after 10 s of silence, 4 probes 5 s apart; data left unacknowledged gives up after 30 s.
@@ -215,8 +225,11 @@ public:
     {
         // Notices (an "if not exists" that found the thing) are not for the user.
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-        QByteArray set = "SET lock_timeout='" + QByteArray::number(kLockWaitSeconds) +
-                         "s'; SET idle_in_transaction_session_timeout='" + QByteArray::number(kIdleInTransactionSeconds) +
+        // Nothing sent blocks: every wait for the server is one that shows itself and ends (see
+        // awaitAnswer), also the wait for a server that takes nothing more in.
+        PQsetnonblocking(conn_, 1);
+        QByteArray set = "SET lock_timeout='" + QByteArray::number(serverWaits().writer.count()) +
+                         "ms'; SET idle_in_transaction_session_timeout='" + QByteArray::number(kIdleInTransactionSeconds) +
                          "s'; " + kServerKeepalives;
         if (PQserverVersion(conn_) >= 120000) set += " SET tcp_user_timeout=30000;";
         // Texts read as SQLite reads them, whatever the server's own default: the LIKE patterns'
@@ -279,7 +292,7 @@ public:
     void revive() override
     {
         if (inTx_ || pipelined_) return;
-        if (PQstatus(conn_) == CONNECTION_OK) {
+        if (PQstatus(conn_) == CONNECTION_OK && !abandoned_) {
             // A session ended while this workstation sat idle (a restart of the server, an
             // administrator) has left its farewell unread on the socket: nothing was lost, and
             // the command about to start goes to a new session without a word. The server's last
@@ -290,7 +303,7 @@ public:
                 if (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK) break;
             }
         }
-        if (PQstatus(conn_) == CONNECTION_OK) {
+        if (PQstatus(conn_) == CONNECTION_OK && !abandoned_) {
             if (!names_.empty() &&
                 std::chrono::steady_clock::now() - preparedSince_ >= std::chrono::seconds(kPlanLifetimeSeconds)) {
                 // The server keeps the plan a statement got in its first runs; on a new set those
@@ -304,6 +317,7 @@ public:
         PGconn* fresh = connectOrThrow(server_, database_);
         PQfinish(conn_);
         conn_ = fresh;
+        abandoned_ = false;
         names_.clear();  // the statements prepared went with the session
         preparedSince_ = std::chrono::steady_clock::now();
         inserted_ = false;
@@ -361,9 +375,65 @@ public:
     {
         flush();
         ++trips_;
-        PGresult* r = PQexec(conn_, sql.constData());
+        PGresult* r = exec(sql);
         check(r, QString::fromUtf8(sql));
         return r;
+    }
+    // Sends a statement without parameters and waits for its answer, as PQexec does; unchecked.
+    PGresult* exec(const QByteArray& sql, ServerWait* wait = nullptr)
+    {
+        if (PQsendQuery(conn_, sql.constData()) != 1) return nullptr;
+        return answer(QString::fromUtf8(sql), wait);
+    }
+    // exec() for a statement whose failure the caller passes over (a rollback after a failure,
+    // an unlock): a server that gives no answer is given up all the same, without a word here.
+    void execQuietly(const QByteArray& sql)
+    {
+        try {
+            PQclear(exec(sql));
+        } catch (const DbError&) {
+        }
+    }
+    // The answer to what was just sent, as PQexec returns it: the last result, or the first
+    // error; nullptr when the connection broke before any came (its message says why). The wait
+    // is `wait`, or one for an answer. Past its limit the connection is given up.
+    PGresult* answer(const QString& sql, ServerWait* wait = nullptr)
+    {
+        std::optional<ServerWait> own;
+        if (!wait) wait = &own.emplace(ServerWait::Kind::Answer, host_);
+        PGresult* kept = nullptr;
+        for (;;) {
+            if (!awaitAnswer(conn_, *wait)) {
+                if (kept) PQclear(kept);
+                giveUp(sql, wait->limitSeconds());
+            }
+            PGresult* r = PQgetResult(conn_);
+            if (!r) break;
+            if (kept && PQresultStatus(kept) == PGRES_FATAL_ERROR) {
+                PQclear(r);
+                continue;
+            }
+            if (kept) PQclear(kept);
+            kept = r;
+        }
+        return kept;
+    }
+    // A server that gave no answer within the limit (stopped, its machine hanging, the network
+    // between cut in a way no keepalive sees): the connection is closed on this side, so that the
+    // server rolls the transaction back whenever it goes on, and the command is said as one whose
+    // connection was lost. The next command connects afresh.
+    [[noreturn]] void giveUp(const QString& sql, int seconds)
+    {
+        const SilentDuring when = committing_ ? SilentDuring::Commit : inTx_ ? SilentDuring::Transaction : SilentDuring::Idle;
+        if (const int fd = PQsocket(conn_); fd >= 0) ::shutdown(fd, SHUT_RDWR);
+        PQconsumeInput(conn_);
+        abandoned_ = true;
+        pipelined_ = false;
+        queued_ = 0;
+        for (PgCursor* reader : readers_)
+            if (reader) reader->deliver(nullptr);
+        readers_.clear();
+        throw DbError(serverSilentText(host_, seconds, when), display_, kServerConnectionLost, sql);
     }
     // A catalogue question with one text value ($1), checked like any statement; `what` names it
     // in an error.
@@ -372,7 +442,7 @@ public:
         const char* values[1] = {value.constData()};
         flush();
         ++trips_;
-        PGresult* r = PQexecParams(conn_, sql, 1, nullptr, values, nullptr, nullptr, 0);
+        PGresult* r = PQsendQueryParams(conn_, sql, 1, nullptr, values, nullptr, nullptr, 0) == 1 ? answer(what) : nullptr;
         check(r, what);
         return r;
     }
@@ -401,7 +471,7 @@ public:
         if (names_.size() >= 4000) forgetStatements();
         const QByteArray name = "j" + QByteArray::number(++statementNo_);
         ++trips_;
-        PGresult* r = PQprepare(conn_, name.constData(), text.constData(), n, types);
+        PGresult* r = PQsendPrepare(conn_, name.constData(), text.constData(), n, types) == 1 ? answer(sql) : nullptr;
         check(r, sql);
         PQclear(r);
         names_.emplace(key, name);
@@ -457,9 +527,15 @@ public:
             refuse(drainState_, error, batchSql_);
         }
     }
+    // flush() for a command already failing or ending: nothing is thrown.
     void flushQuietly()
     {
-        if (pipelined_) drain();
+        if (!pipelined_) return;
+        try {
+            drain();
+        } catch (const DbError&) {
+            // A server given up on: the connection is closed and the batch gone with it.
+        }
     }
     // Reads every queued result; `last` (when given) keeps the result of the last query sent.
     QString drain(PGresult** last = nullptr)
@@ -468,8 +544,16 @@ public:
         drainState_.clear();
         ++trips_;
         PQpipelineSync(conn_);
+        ServerWait wait(ServerWait::Kind::Answer, host_);
         size_t query = 0;  // whose results are being read, in the order sent
         for (;;) {
+            if (!awaitAnswer(conn_, wait)) {
+                if (last && *last) {
+                    PQclear(*last);
+                    *last = nullptr;
+                }
+                giveUp(batchSql_, wait.limitSeconds());
+            }
             PGresult* r = PQgetResult(conn_);
             if (!r) {
                 // The end of one query's results; on a lost connection no more come.
@@ -594,7 +678,7 @@ public:
         // not end the transaction.
         if (inTx) PQclear(simple("SAVEPOINT jxc_lastid"));
         ++trips_;
-        PGresult* r = PQexec(conn_, "SELECT lastval()");
+        PGresult* r = exec("SELECT lastval()");
         qint64 id = 0;
         if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) id = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
         PQclear(r);
@@ -605,18 +689,36 @@ public:
     void begin() override
     {
         inTx_ = true;
+        txRuns_ = 0;
+        replanAt_ = kReplanFirst;
         try {
-            PQclear(simple(kBeginWrite));
+            PGresult* r = simple(kBeginWrite);
+            const bool got = PQntuples(r) == 1 && QByteArray(PQgetvalue(r, 0, 0)) == "t";
+            PQclear(r);
+            if (!got) waitForWriterTurn();
         } catch (const DbError&) {
             // The writer lock not had in time: the transaction just begun must not stay open, or
             // the next command would find it aborted.
             inTx_ = false;
-            if (PQstatus(conn_) == CONNECTION_OK) {
+            if (PQstatus(conn_) == CONNECTION_OK && !abandoned_) {
                 ++trips_;
-                PQclear(PQexec(conn_, "ROLLBACK"));
+                execQuietly("ROLLBACK");
             }
             throw;
         }
+    }
+    // Another workstation's command holds the set (an import, a settlement, a restore): this one
+    // waits its turn as a long step, the busy cursor at once and a window counting the seconds,
+    // until the server's limit on a lock wait refuses it as busy.
+    void waitForWriterTurn()
+    {
+        ServerWait wait(ServerWait::Kind::Writer, host_);
+        const QByteArray sql = "SET LOCAL lock_timeout='" + QByteArray::number(serverWaits().writer.count()) +
+                               "ms'; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriterLock) + ")";
+        ++trips_;
+        PGresult* r = exec(sql, &wait);
+        check(r, QString::fromUtf8(sql));
+        PQclear(r);
     }
     void commit() override
     {
@@ -639,12 +741,18 @@ public:
     {
         inTx_ = false;
         flushQuietly();
+        if (abandoned_) return;
         ++trips_;
-        PQclear(PQexec(conn_, "ROLLBACK"));
+        execQuietly("ROLLBACK");
     }
     bool inTransaction() override
     {
         flushQuietly();
+        if (abandoned_) {
+            // Given up on: the server rolls back whatever the transaction held.
+            inTx_ = false;
+            return false;
+        }
         const PGTransactionStatusType st = PQtransactionStatus(conn_);
         const bool open = st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
         // A lost session took its transaction with it.
@@ -793,7 +901,9 @@ private:
         for (const QString& a : args) values.push_back(a.toUtf8());
         for (const QByteArray& v : values) ptrs.push_back(v.constData());
         ++trips_;
-        PGresult* r = PQexecParams(conn_, sql, static_cast<int>(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
+        PGresult* r = PQsendQueryParams(conn_, sql, static_cast<int>(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0) == 1
+                          ? answer(QString::fromUtf8(sql))
+                          : nullptr;
         check(r, QString::fromUtf8(sql));
         const bool found = PQntuples(r) > 0;
         PQclear(r);
@@ -821,6 +931,19 @@ private:
     QString batchSql_;
     bool inserted_ = false;
     qint64 trips_ = 0;  // answers waited for
+    bool abandoned_ = false;  // given up on (giveUp): connected afresh before the next command
+    qint64 txRuns_ = 0;       // statements run in the transaction
+    qint64 replanAt_ = kReplanFirst;
+
+public:
+    // Counts a statement about to run; inside a transaction the statements are prepared afresh
+    // each time their number has doubled (see kReplanFirst).
+    void countRun()
+    {
+        if (!inTx_ || ++txRuns_ < replanAt_) return;
+        replanAt_ *= 2;
+        forgetStatements();
+    }
 };
 
 PgCursor::PgCursor(PgEngine& e, const QString& sql) : e_(e), sql_(sql)
@@ -844,6 +967,7 @@ QByteArray PgCursor::signature() const
 
 PgCursor::Call PgCursor::prepareCall()
 {
+    e_.countRun();
     Call call;
     const QByteArray sig = signature();
     call.name = e_.preparedName(text_, sig);
@@ -869,8 +993,10 @@ void PgCursor::execute()
         res_ = e_.sendWithQueued(call.name, params_, call.values.data(), call.lengths.data(), formats_.data(), sql_);
     } else {
         e_.countTrip();
-        res_ = PQexecPrepared(e_.conn(), call.name.constData(), params_, call.values.data(), call.lengths.data(),
-                              formats_.data(), 0);
+        res_ = PQsendQueryPrepared(e_.conn(), call.name.constData(), params_, call.values.data(), call.lengths.data(),
+                                   formats_.data(), 0) == 1
+                   ? e_.answer(sql_)
+                   : nullptr;
         e_.check(res_, sql_);
     }
     changes_ = QByteArray(PQcmdTuples(res_)).toInt();
@@ -951,6 +1077,7 @@ void PgCursor::runBatched()
         reset();
         return;
     }
+    e_.countRun();
     const QByteArray sig = signature();
     QByteArray name = e_.preparedName(text_, sig);
     if (name.isEmpty()) {
@@ -1083,10 +1210,7 @@ bool pgDatabaseExists(const ServerConfig& server, const QString& database)
     auto admin = openWith(server, QStringLiteral("postgres"));
     auto& e = static_cast<PgEngine&>(*admin);
     const QByteArray name = database.toUtf8();
-    const char* values[1] = {name.constData()};
-    PGresult* r = PQexecParams(e.conn(), "SELECT 1 FROM pg_database WHERE datname=$1", 1, nullptr, values, nullptr,
-                               nullptr, 0);
-    e.check(r, QStringLiteral("pg_database"));
+    PGresult* r = e.withOneValue("SELECT 1 FROM pg_database WHERE datname=$1", name, QStringLiteral("pg_database"));
     const bool found = PQntuples(r) > 0;
     PQclear(r);
     return found;
@@ -1110,7 +1234,7 @@ void ensureTemplate(PgEngine& admin, const ServerConfig& server)
     PQclear(admin.simple("SELECT pg_advisory_lock(727402)"));
     struct Unlock {
         PgEngine& e;
-        ~Unlock() { PQclear(PQexec(e.conn(), "SELECT pg_advisory_unlock(727402)")); }
+        ~Unlock() { e.execQuietly("SELECT pg_advisory_unlock(727402)"); }
     } unlock{admin};
     PGresult* r = admin.simple("SELECT 1 FROM pg_database WHERE datname='" + kTemplate.toUtf8() + "'");
     const bool exists = PQntuples(r) > 0;
@@ -1122,7 +1246,7 @@ void ensureTemplate(PgEngine& admin, const ServerConfig& server)
     try {
         openWith(server, kTemplate)->execScript(QString::fromUtf8(kDatabaseSetup));
     } catch (const DbError&) {
-        PQclear(PQexec(admin.conn(), ("DROP DATABASE IF EXISTS " + quoteIdent(kTemplate).toUtf8()).constData()));
+        admin.execQuietly("DROP DATABASE IF EXISTS " + quoteIdent(kTemplate).toUtf8());
         throw;
     }
 }
@@ -1135,7 +1259,7 @@ void createFrom(PgEngine& admin, const ServerConfig& server, const QString& data
     // created once per account set, while a checkpoint is what a busy server does anyway. Servers
     // before 15 copy files anyway and know no STRATEGY.
     if (PQserverVersion(admin.conn()) >= 150000) sql += " STRATEGY FILE_COPY";
-    PGresult* r = PQexec(admin.conn(), sql.constData());
+    PGresult* r = admin.exec(sql);
     if (PQresultStatus(r) == PGRES_COMMAND_OK) {
         PQclear(r);
         return;
@@ -1188,10 +1312,7 @@ void dropPgDatabases(const ServerConfig& server)
     QByteArray like = server.prefix.toLower().toUtf8();
     like.replace("\\", "\\\\").replace("_", "\\_").replace("%", "\\%");
     like += '%';
-    const char* values[1] = {like.constData()};
-    PGresult* r = PQexecParams(e.conn(), "SELECT datname FROM pg_database WHERE datname LIKE $1", 1, nullptr, values,
-                               nullptr, nullptr, 0);
-    e.check(r, QStringLiteral("pg_database"));
+    PGresult* r = e.withOneValue("SELECT datname FROM pg_database WHERE datname LIKE $1", like, QStringLiteral("pg_database"));
     QStringList names;
     for (int i = 0; i < PQntuples(r); ++i) names << QString::fromUtf8(PQgetvalue(r, i, 0));
     PQclear(r);
@@ -1207,7 +1328,7 @@ void dropPgDatabase(const ServerConfig& server, const QString& database)
     // go: one is there already, or one came after the caller looked (see OtherUsers).
     const QByteArray sql = "DROP DATABASE IF EXISTS " + quoteIdent(database).toUtf8();
     e.countTrip();
-    PGresult* r = PQexec(e.conn(), sql.constData());
+    PGresult* r = e.exec(sql);
     const char* state = PQresultStatus(r) == PGRES_COMMAND_OK ? nullptr : PQresultErrorField(r, PG_DIAG_SQLSTATE);
     if (state && QByteArray(state) == "55006") {
         PQclear(r);

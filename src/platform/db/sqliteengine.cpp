@@ -389,11 +389,18 @@ public:
         // A writer waits for its turn as long as SQLite's own busy time-out lets it wait (which
         // stays behind the queue for writers that do not queue, such as another tool).
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeout());
-        bool got = lockByte(holdsFd_, kEntryByte, F_WRLCK, true, deadline);
-        if (got) {
-            got = lockByte(holdsFd_, kWriterByte, F_WRLCK, true, deadline);
-            lockByte(holdsFd_, kEntryByte, F_UNLCK, false, deadline);
+        bool entered = lockByte(holdsFd_, kEntryByte, F_WRLCK, false, deadline);
+        bool got = entered && lockByte(holdsFd_, kWriterByte, F_WRLCK, false, deadline);
+        if (!got) {
+            // Another instance's command holds the set: the wait is a long step (the busy cursor
+            // at once, a window counting the seconds), the program's events running meanwhile.
+            progress::Step waiting(writerWaitText(), progress::kSecondsWaited, progress::Counts::Seconds);
+            progress::runAside(waiting, [&] {
+                if (!entered) entered = lockByte(holdsFd_, kEntryByte, F_WRLCK, true, deadline);
+                got = entered && lockByte(holdsFd_, kWriterByte, F_WRLCK, true, deadline);
+            });
         }
+        if (entered) lockByte(holdsFd_, kEntryByte, F_UNLCK, false, deadline);
         if (!got) {
             throw DbError(busyText(QStringLiteral("database is locked")),
                           path_, SQLITE_BUSY);
