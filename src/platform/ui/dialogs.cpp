@@ -1,9 +1,12 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/ui/form.h"
+#include "platform/ui/showmark.h"
 #include "platform/ui/progresswindow.h"
 
 #include <QApplication>
+#include <functional>
+#include <memory>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QDir>
@@ -426,12 +429,20 @@ int ScriptedDialogs::runModal(Form* form)
         unexpected << QStringLiteral("window: ") + name;
     }
     QPointer<Form> guard(form);
-    // The script runs inside the window's own modal loop, as a user would act once it is up.
-    QTimer::singleShot(0, form, [guard, script] {
+    // The script runs inside the window's own modal loop, as a user would act once it is up; events
+    // run during its show handlers too (a wait on the server), and a window closed there would
+    // leave its loop, started afterwards, running for ever.
+    auto play = std::make_shared<std::function<void()>>();
+    *play = [guard, script, weak = std::weak_ptr<std::function<void()>>(play)] {
         if (!guard) return;
+        if (guard->property(kInShowProperty).toInt() > 0) {
+            if (auto again = weak.lock()) QTimer::singleShot(0, guard.data(), *again);
+            return;
+        }
         if (script) script(guard);
         if (guard && guard->isVisible()) guard->reject();
-    });
+    };
+    QTimer::singleShot(0, form, *play);
     return form->exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/showmark.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -324,6 +325,15 @@ void Form::showEvent(QShowEvent* e)
     // The window manager frames the window after it is mapped; look once it has.
     QTimer::singleShot(150, this, [this] { keepFrameOnScreen(); });
     if (e->spontaneous()) return;  // the window system re-showing a window is no new show
+    // Marked while its show handlers run: a wait on the server inside them lets events run before
+    // a modal window's loop has started, and a window closed then would leave that loop running.
+    const int depth = property(kInShowProperty).toInt();
+    setProperty(kInShowProperty, depth + 1);
+    struct Leave {
+        Form* f;
+        int depth;
+        ~Leave() { f->setProperty(kInShowProperty, depth); }
+    } leave{this, depth};
     FormShow();
     runActivate();
     // A window that sized itself as it was shown is centred again at its size, before it is
